@@ -1,0 +1,23 @@
+#pragma once
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <mutex>
+#include <string>
+
+namespace sandbox {
+
+/// One JSON object a line for every request answered: service, method, path, query, headers, body, status.
+class Journal {
+public:
+    explicit Journal(const std::string& path);
+    void record(const std::string& service, const httplib::Request& req, int status);
+
+private:
+    std::mutex m_mutex;
+    std::ofstream m_out;
+};
+
+} // namespace sandbox

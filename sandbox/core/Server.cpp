@@ -1,0 +1,10 @@
+#include "core/Server.h"
+
+namespace sandbox {
+
+std::vector<ServiceFactory>& serviceRegistry() {
+    static std::vector<ServiceFactory> registry;
+    return registry;
+}
+
+} // namespace sandbox

@@ -1,0 +1,62 @@
+#include "core/Server.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int usage(const char* why) {
+    std::fprintf(stderr,
+                 "ostrel-sandbox: %s\nusage: ostrel-sandbox [--port N] [--shows N] [--journal FILE]\n", why);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    sandbox::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--port") {
+            const char* v = value();
+            if (!v)
+                return usage("--port needs a number");
+            options.port = std::atoi(v);
+        } else if (arg == "--shows") {
+            const char* v = value();
+            if (!v || std::atoi(v) <= 0)
+                return usage("--shows needs a positive number");
+            options.shows = std::atoi(v);
+        } else if (arg == "--journal") {
+            const char* v = value();
+            if (!v)
+                return usage("--journal needs a file");
+            options.journal = v;
+        } else if (arg == "--help") {
+            std::printf("usage: ostrel-sandbox [--port N] [--shows N] [--journal FILE]\n");
+            return 0;
+        } else {
+            return usage(("unknown option " + arg).c_str());
+        }
+    }
+
+    httplib::Server http;
+    sandbox::Journal journal(options.journal);
+    int port = options.port == 0 ? http.bind_to_any_port("127.0.0.1") : options.port;
+    if (options.port != 0 && !http.bind_to_port("127.0.0.1", options.port))
+        return usage("cannot bind the port");
+    if (port <= 0)
+        return usage("cannot bind a port");
+    sandbox::Context context{http, journal, options, "http://127.0.0.1:" + std::to_string(port)};
+    for (const auto& make : sandbox::serviceRegistry())
+        make()->install(context);
+    http.Get("/health",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+
+    std::printf("%s\n", context.origin.c_str());
+    std::fflush(stdout);
+    http.listen_after_bind();
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "foundation/Log.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace ostrel {
+namespace {
+
+std::atomic<int> g_mask{logMask(LogLevelFilter::verbose)};
+std::atomic<LogLevelFilter> g_filter{LogLevelFilter::verbose};
+std::mutex g_sinksMutex;
+std::vector<LogSink*>& sinks() {
+    static std::vector<LogSink*> all;
+    return all;
+}
+
+char levelLetter(LogLevel level) {
+    switch (static_cast<int>(level)) {
+    case 1:
+        return 'E';
+    case 2:
+        return 'W';
+    case 4:
+        return 'I';
+    case 8:
+        return 'D';
+    case 16:
+        return 'V';
+    default:
+        return '?';
+    }
+}
+
+std::string_view fileStem(std::string_view path) {
+    if (auto slash = path.find_last_of('/'); slash != std::string_view::npos)
+        path.remove_prefix(slash + 1);
+    if (auto dot = path.find_last_of('.'); dot != std::string_view::npos)
+        path = path.substr(0, dot);
+    return path;
+}
+
+} // namespace
+
+int logMask(LogLevelFilter filter) {
+    switch (filter) {
+    case LogLevelFilter::verbose:
+        return 31;
+    case LogLevelFilter::debug:
+        return 15;
+    case LogLevelFilter::info:
+        return 7;
+    case LogLevelFilter::warning:
+        return 3;
+    case LogLevelFilter::error:
+        return 1;
+    case LogLevelFilter::off:
+        return 0;
+    }
+    return 0;
+}
+
+bool Log::passes(LogLevel level) {
+    return (g_mask.load(std::memory_order_relaxed) & static_cast<int>(level)) != 0;
+}
+
+void Log::setFilter(LogLevelFilter filter) {
+    g_filter = filter;
+    g_mask = logMask(filter);
+}
+
+LogLevelFilter Log::filter() {
+    return g_filter;
+}
+
+std::string Log::formatLine(long long msecs, LogLevel level, std::string_view fileName,
+                            std::string_view function, unsigned line, std::string_view message) {
+    // Fixed C-locale digits and the Gregorian calendar, whatever the device uses.
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
+    std::string out = t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+    out += " [";
+    out += levelLetter(level);
+    out += ':';
+    out += fileName.empty() ? std::string_view("?") : fileName;
+    out += ':';
+    out += function;
+    out += ':';
+    out += std::to_string(line);
+    out += "] ";
+    out += message;
+    return out;
+}
+
+void Log::write(LogLevel level, std::string_view message, std::source_location where) {
+    write(level, message, where.file_name(), where.function_name(), where.line());
+}
+
+void Log::write(LogLevel level, std::string_view message, std::string_view file, std::string_view function,
+                unsigned line) {
+    if (!passes(level))
+        return;
+    const std::string text =
+        formatLine(QDateTime::currentMSecsSinceEpoch(), level, fileStem(file), function, line, message);
+    std::lock_guard lock(g_sinksMutex);
+    for (LogSink* sink : sinks())
+        sink->write(level, text);
+}
+
+void Log::addSink(LogSink* sink) {
+    std::lock_guard lock(g_sinksMutex);
+    sinks().push_back(sink);
+}
+
+void Log::removeSink(LogSink* sink) {
+    std::lock_guard lock(g_sinksMutex);
+    auto& all = sinks();
+    all.erase(std::remove(all.begin(), all.end(), sink), all.end());
+}
+
+void Log::flush() {
+    std::lock_guard lock(g_sinksMutex);
+    for (LogSink* sink : sinks())
+        sink->flush();
+}
+
+} // namespace ostrel
