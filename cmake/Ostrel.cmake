@@ -24,3 +24,26 @@ function(ostrel_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OSTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
     TIMEOUT 300 LABELS "${ARG_LABELS}")
 endfunction()
+
+# ostrel_add_qml_library(name URI Ostrel.X QML_FILES ... SOURCES ... DEPS ... RESOURCES ...)
+# A static library that is also a QML module. C++ types register with QML_ELEMENT.
+# The module's files live under qrc:/Ostrel/X/. The app links ostrel::<name>_plugin and
+# imports it with Q_IMPORT_QML_PLUGIN(<URI with dots as underscores>Plugin).
+function(ostrel_add_qml_library name)
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  string(REPLACE "." "/" module_path ${ARG_URI})
+  qt_add_library(ostrel_${name} STATIC)
+  add_library(ostrel::${name} ALIAS ostrel_${name})
+  qt_add_qml_module(ostrel_${name}
+    URI ${ARG_URI}
+    VERSION 1.0
+    OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path}
+    SOURCES ${ARG_SOURCES}
+    QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES})
+  target_include_directories(ostrel_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(ostrel_${name} PRIVATE ${OSTREL_WARNINGS})
+  target_link_libraries(ostrel_${name} PUBLIC Qt6::Quick ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  add_library(ostrel::${name}_plugin ALIAS ostrel_${name}plugin)
+endfunction()
+# Note: a QML file that uses its own module's C++ types imports its module by URI.

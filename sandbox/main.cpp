@@ -8,7 +8,9 @@ namespace {
 
 int usage(const char* why) {
     std::fprintf(stderr,
-                 "ostrel-sandbox: %s\nusage: ostrel-sandbox [--port N] [--shows N] [--journal FILE]\n", why);
+                 "ostrel-sandbox: %s\nusage: ostrel-sandbox [--port N] [--shows N] [--journal FILE] "
+                 "[--data-dir DIR]\n",
+                 why);
     return 2;
 }
 
@@ -34,8 +36,13 @@ int main(int argc, char* argv[]) {
             if (!v)
                 return usage("--journal needs a file");
             options.journal = v;
+        } else if (arg == "--data-dir") {
+            const char* v = value();
+            if (!v)
+                return usage("--data-dir needs a folder");
+            options.dataDir = v;
         } else if (arg == "--help") {
-            std::printf("usage: ostrel-sandbox [--port N] [--shows N] [--journal FILE]\n");
+            std::printf("usage: ostrel-sandbox [--port N] [--shows N] [--journal FILE] [--data-dir DIR]\n");
             return 0;
         } else {
             return usage(("unknown option " + arg).c_str());

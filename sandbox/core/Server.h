@@ -36,7 +36,17 @@ public:
 };
 
 using ServiceFactory = std::function<std::unique_ptr<Service>()>;
-/// Service folders add themselves here (see services.cpp).
+/// Service folders add themselves here with SANDBOX_REGISTER_SERVICE.
 std::vector<ServiceFactory>& serviceRegistry();
 
+struct ServiceRegistration {
+    explicit ServiceRegistration(ServiceFactory factory) { serviceRegistry().push_back(std::move(factory)); }
+};
+
 } // namespace sandbox
+
+#define SANDBOX_REGISTER_SERVICE(Type)                                                                       \
+    static const ::sandbox::ServiceRegistration sandboxRegistration##Type(                                   \
+        [] { return std::make_unique<Type>(); })
+
+namespace sandbox {} // namespace sandbox

@@ -22,6 +22,8 @@ int main(int argc, char* argv[]) {
         options.showHelp(0);
 
     QQmlApplicationEngine engine;
+    // QML modules are compiled in under qrc:/Ostrel/<Module>/.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Ostrel/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
