@@ -73,20 +73,37 @@ Filter& Filter::noMembers(const Link& link) {
 }
 
 Filter& Filter::notMember(const Link& link) {
+    return memberClause(link, true);
+}
+
+Filter& Filter::isMember(const Link& link) {
+    return memberClause(link, false);
+}
+
+Filter& Filter::memberClause(const Link& link, bool negate) {
     if (&link.member() != &requireEntity())
         throw std::logic_error(link.table() + " does not hold " + requireEntity().table());
-    add("NOT EXISTS (SELECT 1 FROM " + sqlName(link.table()) +
+    add(std::string(negate ? "NOT " : "") + "EXISTS (SELECT 1 FROM " + sqlName(link.table()) +
         " WHERE member = " + sqlName(m_entity->table()) + ".row)");
     return *this;
 }
 
 Filter& Filter::noReferrers(const Filter& among, std::string_view column) {
+    return referrerClause(among, column, true);
+}
+
+Filter& Filter::hasReferrers(const Filter& among, std::string_view column) {
+    return referrerClause(among, column, false);
+}
+
+Filter& Filter::referrerClause(const Filter& among, std::string_view column, bool negate) {
     const EntityInfo& other = among.requireEntity();
     const ColumnInfo& c = other.column(column);
     if (!c.target || c.target() != &requireEntity())
         throw std::logic_error(other.table() + "." + c.name + " does not refer to " + m_entity->table());
-    add("NOT EXISTS (SELECT 1 FROM " + sqlName(other.table()) + " WHERE " + sqlName(other.table()) + "." +
-            sqlName(c.name) + " = " + sqlName(m_entity->table()) + ".row AND " + among.sql() + ")",
+    add(std::string(negate ? "NOT " : "") + "EXISTS (SELECT 1 FROM " + sqlName(other.table()) + " WHERE " +
+            sqlName(other.table()) + "." + sqlName(c.name) + " = " + sqlName(m_entity->table()) +
+            ".row AND " + among.sql() + ")",
         among.params());
     return *this;
 }

@@ -32,8 +32,15 @@ public:
     Filter& noMembers(const Link& link);
     /// As a member of `link`, no owner holds the record.
     Filter& notMember(const Link& link);
+    /// As a member of `link`, at least one owner holds the record.
+    Filter& isMember(const Link& link);
     /// No record of `among` (a filter on another entity) points at this one through `column`.
     Filter& noReferrers(const Filter& among, std::string_view column);
+    /// At least one record of `among` points at this one through `column`.
+    Filter& hasReferrers(const Filter& among, std::string_view column);
+    Filter& hasReferrers(const EntityInfo& other, std::string_view column) {
+        return hasReferrers(Filter(other), column);
+    }
     Filter& noReferrers(const EntityInfo& other, std::string_view column) {
         return noReferrers(Filter(other), column);
     }
@@ -57,6 +64,8 @@ private:
     const EntityInfo& requireEntity() const;
     std::string qualified(std::string_view column) const;
     void add(std::string sql, std::vector<SqlValue> params = {});
+    Filter& memberClause(const Link& link, bool negate);
+    Filter& referrerClause(const Filter& among, std::string_view column, bool negate);
 
     const EntityInfo* m_entity = nullptr;
     std::vector<Clause> m_clauses;
