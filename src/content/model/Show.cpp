@@ -1,6 +1,7 @@
 #include "content/model/Show.h"
 
 #include "content/model/Collections.h"
+#include "content/model/Snapshots.h"
 #include "content/model/UserRecords.h"
 #include "content/model/Video.h"
 
@@ -58,22 +59,11 @@ bool Show::shouldBeDeletedOnCollectionDelete(Context& c) const {
 std::optional<Favorite> Show::favorite(Context& c, const std::optional<std::string>& userID) const {
     if (!userID)
         return std::nullopt;
-    auto favorites = c.fetch<Favorite>(Filter::of<Favorite>().eq("show", row).eq("userID", *userID));
-    if (favorites.empty())
+    auto latest = latestBySnapshot<FavoriteCollection>(
+        c, c.fetch<Favorite>(Filter::of<Favorite>().eq("show", row).eq("userID", *userID)),
+        &Favorite::favoriteCollection);
+    if (!latest)
         return std::nullopt;
-    auto stamp = [&c](const Favorite& f) {
-        if (!f.favoriteCollection)
-            return 0.0;
-        auto collection = c.get<FavoriteCollection>(*f.favoriteCollection);
-        return collection ? collection->timestamp.value_or(0.0) : 0.0;
-    };
-    const Favorite* latest = &favorites.front();
-    double latestStamp = stamp(*latest);
-    for (const auto& f : favorites)
-        if (const double s = stamp(f); s >= latestStamp) {
-            latest = &f;
-            latestStamp = s;
-        }
     if (latest->requiresDeletion.value_or(false))
         return std::nullopt;
     return *latest;

@@ -1,6 +1,7 @@
 #include "content/model/Video.h"
 
 #include "content/model/Show.h"
+#include "content/model/Snapshots.h"
 #include "content/model/UserRecords.h"
 
 #include <algorithm>
@@ -65,22 +66,11 @@ std::optional<std::int64_t> Video::durationInMinutes() const {
 std::optional<Watch> Video::watchFor(Context& c, const std::optional<std::string>& userID) const {
     if (!userID)
         return std::nullopt;
-    auto watches = c.fetch<Watch>(Filter::of<Watch>().eq("video", row).eq("userID", *userID));
-    if (watches.empty())
+    auto latest = latestBySnapshot<WatchCollection>(
+        c, c.fetch<Watch>(Filter::of<Watch>().eq("video", row).eq("userID", *userID)),
+        &Watch::watchCollection);
+    if (!latest)
         return std::nullopt;
-    auto stamp = [&c](const Watch& w) {
-        if (!w.watchCollection)
-            return 0.0;
-        auto collection = c.get<WatchCollection>(*w.watchCollection);
-        return collection ? collection->timestamp.value_or(0.0) : 0.0;
-    };
-    const Watch* latest = &watches.front();
-    double latestStamp = stamp(*latest);
-    for (const auto& w : watches)
-        if (const double s = stamp(w); s >= latestStamp) {
-            latest = &w;
-            latestStamp = s;
-        }
     if (!latest->onContinueWatchingList.value_or(false))
         return std::nullopt;
     return *latest;
