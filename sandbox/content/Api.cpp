@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kMediaType = "application/vnd.api+json";
 
 Json errorDocument(int status, const std::string& title, const std::string& detail) {
-    return {{"errors", Json::array({{{"status", std::to_string(status)}, {"title", title}, {"detail", detail}}})}};
+    return {{"errors",
+             Json::array({{{"status", std::to_string(status)}, {"title", title}, {"detail", detail}}})}};
 }
 
 /// The client must accept the JSON:API media type (with or without parameters), or anything.
@@ -20,7 +21,8 @@ bool acceptsJsonApi(const httplib::Request& req) {
         return true;
     const auto accept = req.get_header_value("Accept");
     return accept.find(kMediaType) != std::string::npos || accept.find("*/*") != std::string::npos ||
-           accept.find("application/*") != std::string::npos || accept.find("application/json") != std::string::npos;
+           accept.find("application/*") != std::string::npos ||
+           accept.find("application/json") != std::string::npos;
 }
 
 } // namespace
@@ -43,7 +45,8 @@ std::string gzip(const std::string& body) {
 Json readDocument(const httplib::Request& req, const std::string& type) {
     const auto contentType = req.get_header_value("Content-Type");
     if (contentType.rfind(kMediaType, 0) != 0)
-        throw ApiError(415, "Unsupported Media Type", "a document must be sent as " + std::string(kMediaType));
+        throw ApiError(415, "Unsupported Media Type",
+                       "a document must be sent as " + std::string(kMediaType));
     if (req.body.size() > 64 * 1024)
         throw ApiError(413, "Payload Too Large", "a document may hold at most 64 KiB");
     auto doc = Json::parse(req.body, nullptr, false);
@@ -63,8 +66,8 @@ Json readDocument(const httplib::Request& req, const std::string& type) {
     return doc;
 }
 
-void serve(const ApiContext& context, const httplib::Request& req, httplib::Response& res, const ApiHandler& handler,
-           int defaultPageSize) {
+void serve(const ApiContext& context, const httplib::Request& req, httplib::Response& res,
+           const ApiHandler& handler, int defaultPageSize) {
     Answer answer;
     try {
         if (!req.has_header("api_key"))

@@ -39,8 +39,8 @@ using ApiHandler = std::function<Answer(const httplib::Request&, Query&)>;
 /// Runs one content API request: checks the API key and the media types, parses the JSON:API
 /// query, calls the handler, turns refusals into JSON:API errors, compresses the answer when the
 /// client accepts gzip, and journals the exchange.
-void serve(const ApiContext& context, const httplib::Request& req, httplib::Response& res, const ApiHandler& handler,
-           int defaultPageSize = 20);
+void serve(const ApiContext& context, const httplib::Request& req, httplib::Response& res,
+           const ApiHandler& handler, int defaultPageSize = 20);
 
 /// The body of a write request as a JSON:API document with a "data" object of the given type.
 Json readDocument(const httplib::Request& req, const std::string& type);

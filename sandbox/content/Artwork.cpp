@@ -33,7 +33,8 @@ QColor rgb(std::uint32_t value, int alpha = 255) {
 /// A sequence of numbers in [0, 1) from a seed.
 class Dice {
 public:
-    explicit Dice(std::uint64_t seed) : m_state(seed) {}
+    explicit Dice(std::uint64_t seed)
+        : m_state(seed) {}
     double next() { return static_cast<double>((m_state = mix(m_state)) >> 11) / 9007199254740992.0; }
     double between(double low, double high) { return low + (high - low) * next(); }
 
@@ -126,7 +127,8 @@ void paintScene(QPainter& p, const ArtworkSpec& spec, Dice& dice, double w, doub
             for (int k = 0; k < 6; ++k)
                 if (dice.next() < 0.5) {
                     p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 120));
-                    p.drawRect(QRectF(x + bw * dice.between(0.15, 0.75), h - bh * dice.between(0.2, 0.9), u * 0.008, u * 0.012));
+                    p.drawRect(QRectF(x + bw * dice.between(0.15, 0.75), h - bh * dice.between(0.2, 0.9),
+                                      u * 0.008, u * 0.012));
                 }
             x += bw;
         }
@@ -265,7 +267,8 @@ void paintTitle(QPainter& p, const ArtworkSpec& spec, const QRectF& box, Qt::Ali
         p.setFont(small);
         p.setPen(rgb(spec.palette.glow));
         p.drawText(QPointF(x, y), over);
-        p.fillRect(QRectF(x, y + metrics.descent() + size * 0.05, std::min(textWidth, size * 1.2), std::max(1.0, size * 0.04)),
+        p.fillRect(QRectF(x, y + metrics.descent() + size * 0.05, std::min(textWidth, size * 1.2),
+                          std::max(1.0, size * 0.04)),
                    rgb(spec.palette.accent));
     }
 }
@@ -306,11 +309,13 @@ QImage paintArtwork(const ArtworkSpec& spec, int width, int height) {
     const double margin = std::min(w, h) * 0.08;
     const bool wide = w / h > 1.5;
     if (spec.kind == ArtworkSpec::Kind::Poster)
-        paintTitle(p, spec, QRectF(margin, h * 0.45, w - 2 * margin, h * 0.45), Qt::AlignHCenter | Qt::AlignBottom);
+        paintTitle(p, spec, QRectF(margin, h * 0.45, w - 2 * margin, h * 0.45),
+                   Qt::AlignHCenter | Qt::AlignBottom);
     else if (wide)
         paintTitle(p, spec, QRectF(margin, h * 0.42, w * 0.62, h * 0.5), Qt::AlignLeft | Qt::AlignBottom);
     else
-        paintTitle(p, spec, QRectF(margin, h * 0.4, w - 2 * margin, h * 0.5), Qt::AlignLeft | Qt::AlignBottom);
+        paintTitle(p, spec, QRectF(margin, h * 0.4, w - 2 * margin, h * 0.5),
+                   Qt::AlignLeft | Qt::AlignBottom);
     return image;
 }
 
@@ -323,7 +328,8 @@ std::optional<ArtworkSpec> artworkSpecFor(const Catalogue& catalogue, const std:
             return std::nullopt;
         const Show* s = catalogue.show(a - 1);
         const std::string kind = imageId.substr(dash + 1);
-        if (!s || (kind != "key" && kind != "keyart" && kind != "poster" && kind != "landing" && kind != "compact"))
+        if (!s ||
+            (kind != "key" && kind != "keyart" && kind != "poster" && kind != "landing" && kind != "compact"))
             return std::nullopt;
         spec.kind = kind == "poster" ? ArtworkSpec::Kind::Poster : ArtworkSpec::Kind::KeyArt;
         spec.title = s->title;
@@ -351,7 +357,8 @@ std::optional<ArtworkSpec> artworkSpecFor(const Catalogue& catalogue, const std:
     }
     if (imageId.rfind("image-slide-", 0) == 0) {
         const auto dash = imageId.find('-', 12);
-        if (dash == std::string::npos || !parseIdNumbers("slide-" + imageId.substr(12, dash - 12), "slide", a))
+        if (dash == std::string::npos ||
+            !parseIdNumbers("slide-" + imageId.substr(12, dash - 12), "slide", a))
             return std::nullopt;
         auto slide = catalogue.slideById("slide-" + std::to_string(a));
         const std::string kind = imageId.substr(dash + 1);
@@ -370,9 +377,11 @@ std::optional<ArtworkSpec> artworkSpecFor(const Catalogue& catalogue, const std:
 }
 
 ArtworkCache::ArtworkCache(const Catalogue& catalogue, std::string folder)
-    : m_catalogue(catalogue), m_folder(std::move(folder)) {}
+    : m_catalogue(catalogue)
+    , m_folder(std::move(folder)) {}
 
-std::optional<ArtworkCache::Picture> ArtworkCache::picture(const std::string& imageId, const std::string& derivative) {
+std::optional<ArtworkCache::Picture> ArtworkCache::picture(const std::string& imageId,
+                                                           const std::string& derivative) {
     int width = 1920, height = 1080;
     if (derivative != "original") {
         const DerivativeSize* size = derivativeSize(derivative);
@@ -394,7 +403,8 @@ std::optional<ArtworkCache::Picture> ArtworkCache::picture(const std::string& im
     Picture picture{{}, jpeg ? "image/jpeg" : "image/png"};
     // The catalogue changes with the number of shows, so the disk cache is kept per count.
     const auto file = m_folder.empty() ? std::filesystem::path()
-                                       : std::filesystem::path(m_folder) / ("artwork-" + std::to_string(m_catalogue.showCount())) /
+                                       : std::filesystem::path(m_folder) /
+                                             ("artwork-" + std::to_string(m_catalogue.showCount())) /
                                              imageId / (derivative + (jpeg ? ".jpg" : ".png"));
     if (!file.empty() && std::filesystem::exists(file)) {
         std::ifstream in(file, std::ios::binary);
@@ -412,7 +422,8 @@ std::optional<ArtworkCache::Picture> ArtworkCache::picture(const std::string& im
         if (!file.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(file.parent_path(), ec);
-            const auto temp = file.string() + ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+            const auto temp = file.string() + ".tmp" +
+                              std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
             std::ofstream(temp, std::ios::binary) << picture.bytes;
             std::filesystem::rename(temp, file, ec);
         }

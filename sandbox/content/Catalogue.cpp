@@ -48,19 +48,23 @@ std::uint32_t hsv(double h, double s, double v) {
         r = x, b = c;
     else
         r = c, b = x;
-    const auto byte = [&](double part) { return static_cast<std::uint32_t>(std::clamp((part + m) * 255.0, 0.0, 255.0)); };
+    const auto byte = [&](double part) {
+        return static_cast<std::uint32_t>(std::clamp((part + m) * 255.0, 0.0, 255.0));
+    };
     return byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
 std::string ratingFor(const std::string& genre, std::uint64_t seed) {
-    if (genre == "Family" || genre == "Food" || genre == "Nature" || genre == "Travel" || genre == "Lifestyle")
+    if (genre == "Family" || genre == "Food" || genre == "Nature" || genre == "Travel" ||
+        genre == "Lifestyle")
         return seed % 2 ? "TV-G" : "TV-PG";
     if (genre == "Crime" || genre == "Thriller")
         return seed % 3 ? "TV-14" : "TV-MA";
     return seed % 2 ? "TV-PG" : "TV-14";
 }
 
-constexpr const char* kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
 
 std::string hex4(std::uint64_t value) {
     char buf[8];
@@ -71,7 +75,8 @@ std::string hex4(std::uint64_t value) {
 } // namespace
 
 bool parseIdNumbers(const std::string& id, const std::string& prefix, int& a, int* b) {
-    if (id.size() <= prefix.size() + 1 || id.compare(0, prefix.size(), prefix) != 0 || id[prefix.size()] != '-')
+    if (id.size() <= prefix.size() + 1 || id.compare(0, prefix.size(), prefix) != 0 ||
+        id[prefix.size()] != '-')
         return false;
     const auto readNumber = [&](std::size_t& pos, int& out) {
         const auto start = pos;
@@ -94,7 +99,8 @@ bool parseIdNumbers(const std::string& id, const std::string& prefix, int& a, in
     return readNumber(pos, *b) && pos == id.size();
 }
 
-Catalogue::Catalogue(int showCount, Seconds today) : m_today(today - today % kDay) {
+Catalogue::Catalogue(int showCount, Seconds today)
+    : m_today(today - today % kDay) {
     const int thisYear = yearOf(m_today);
     std::unordered_map<std::string, int> aliases;
     m_shows.reserve(static_cast<std::size_t>(showCount));
@@ -114,22 +120,26 @@ Catalogue::Catalogue(int showCount, Seconds today) : m_today(today - today % kDa
         show.genre = idea.genre;
         show.description = idea.premise;
         const auto cut = idea.premise.find_first_of(",.");
-        show.shortDescription =
-            idea.premise.size() < 90 || cut == std::string::npos ? idea.premise : idea.premise.substr(0, cut) + ".";
+        show.shortDescription = idea.premise.size() < 90 || cut == std::string::npos
+                                    ? idea.premise
+                                    : idea.premise.substr(0, cut) + ".";
         const auto r = mix(show.seed ^ 0xA5);
         const bool halfHour = show.genre == "Comedy" || show.genre == "Family" || show.genre == "Food" ||
                               show.genre == "Lifestyle" || show.genre == "Travel";
         show.runMinutes = halfHour ? 22 : 43;
         show.seasons = idea.classic ? 3 + static_cast<int>(r % 6) : 1 + static_cast<int>(r % 5);
-        show.episodesPerSeason = halfHour ? 10 + static_cast<int>((r >> 8) % 10) : 8 + static_cast<int>((r >> 8) % 6);
+        show.episodesPerSeason =
+            halfHour ? 10 + static_cast<int>((r >> 8) % 10) : 8 + static_cast<int>((r >> 8) % 6);
         show.clipsPerSeason = 2 + static_cast<int>((r >> 16) % 3);
         show.firstYear = idea.classic ? thisYear - 8 - static_cast<int>((r >> 24) % 25) - show.seasons + 1
                                       : thisYear - show.seasons + 1;
         show.rating = ratingFor(show.genre, r >> 32);
         const auto weekday = kWeekdays[(r >> 40) % 7];
         show.tuneIn = idea.classic ? "Every season streaming"
-                                   : std::string("New episodes ") + weekday + "s at " + (halfHour ? "8:30/7:30c" : "9/8c");
-        show.appTuneIn = idea.classic ? "All seasons available" : std::string("New episodes ") + weekday + "s";
+                                   : std::string("New episodes ") + weekday + "s at " +
+                                         (halfHour ? "8:30/7:30c" : "9/8c");
+        show.appTuneIn =
+            idea.classic ? "All seasons available" : std::string("New episodes ") + weekday + "s";
         show.applyHighlight = i < kSlideCount;
         show.active = i % 23 != 22;
         const double hue = static_cast<double>(r % 360);
@@ -167,7 +177,8 @@ std::vector<Video> Catalogue::makeVideos(const Show& show) const {
         if (current && season == show.seasons)
             return lastAir - static_cast<Seconds>(lastSeasonAired - episode) * 7 * kDay;
         const int year = show.firstYear + season - 1;
-        return septemberFirst(std::min(year, thisYear - 1)) + static_cast<Seconds>(episode - 1) * 7 * kDay + 3600;
+        return septemberFirst(std::min(year, thisYear - 1)) + static_cast<Seconds>(episode - 1) * 7 * kDay +
+               3600;
     };
     const auto addVideo = [&](Video v) {
         v.showIndex = show.index;
@@ -181,7 +192,8 @@ std::vector<Video> Catalogue::makeVideos(const Show& show) const {
     };
     for (int season = 1; season <= show.seasons; ++season) {
         for (int episode = 1; episode <= show.episodesPerSeason; ++episode) {
-            const auto seed = mix(show.seed + static_cast<std::uint64_t>(season) * 131u + static_cast<std::uint64_t>(episode));
+            const auto seed = mix(show.seed + static_cast<std::uint64_t>(season) * 131u +
+                                  static_cast<std::uint64_t>(episode));
             Video v;
             v.type = "Full Episode";
             v.season = season;
@@ -191,7 +203,8 @@ std::vector<Video> Catalogue::makeVideos(const Show& show) const {
             v.runTime = show.runMinutes * 60 + static_cast<Seconds>(seed % 120);
             v.airdate = airdateOf(season, episode);
             v.available = v.airdate + 5 * 3600;
-            v.expiration = current ? v.available + 3 * kYear : m_today + 2 * kYear + static_cast<Seconds>(seed % 90) * kDay;
+            v.expiration = current ? v.available + 3 * kYear
+                                   : m_today + 2 * kYear + static_cast<Seconds>(seed % 90) * kDay;
             v.dayPart = "Primetime";
             const bool newest = current && season == show.seasons && episode > lastSeasonAired - 2;
             const bool premiere = season == 1 && episode == 1;
@@ -214,7 +227,8 @@ std::vector<Video> Catalogue::makeVideos(const Show& show) const {
     }
     for (int season = 1; season <= show.seasons; ++season) {
         for (int clip = 1; clip <= show.clipsPerSeason; ++clip) {
-            const auto seed = mix(show.seed ^ (static_cast<std::uint64_t>(season) << 20) ^ static_cast<std::uint64_t>(clip));
+            const auto seed = mix(show.seed ^ (static_cast<std::uint64_t>(season) << 20) ^
+                                  static_cast<std::uint64_t>(clip));
             Video v;
             v.type = "Clip";
             v.season = season;
@@ -222,8 +236,10 @@ std::vector<Video> Catalogue::makeVideos(const Show& show) const {
             v.description = "From season " + std::to_string(season) + " of " + show.title + ".";
             v.runTime = 45 + static_cast<Seconds>(seed % 200);
             const int episode = std::min(show.episodesPerSeason, clip * 3);
-            v.airdate = airdateOf(season, std::min(episode, current && season == show.seasons ? lastSeasonAired : episode)) -
-                        2 * kDay;
+            v.airdate =
+                airdateOf(season,
+                          std::min(episode, current && season == show.seasons ? lastSeasonAired : episode)) -
+                2 * kDay;
             v.available = v.airdate;
             v.expiration = v.available + 10 * kYear;
             v.dayPart = "Daytime";
@@ -283,8 +299,8 @@ std::optional<Video> Catalogue::videoByGuid(const std::string& guid) const {
 
 std::string Catalogue::permalink(const Video& video) const {
     const Show* s = show(video.showIndex);
-    return "https://www.ostrel.example/shows/" + (s ? s->alias : std::string("show")) + "/video/" + video.guid +
-           "/" + slug(video.title);
+    return "https://www.ostrel.example/shows/" + (s ? s->alias : std::string("show")) + "/video/" +
+           video.guid + "/" + slug(video.title);
 }
 
 std::vector<Slide> Catalogue::slides() const {
@@ -298,7 +314,9 @@ std::vector<Slide> Catalogue::slides() const {
         slide.showIndex = i;
         const bool current = s.category == "Current";
         slide.label = i == 0 ? "New Episode" : current ? "New Season" : "Streaming Now";
-        slide.headline = i == 0 ? "A new episode, free to watch" : current ? s.tuneIn : "Every episode, start to finish";
+        slide.headline = i == 0    ? "A new episode, free to watch"
+                         : current ? s.tuneIn
+                                   : "Every episode, start to finish";
         slide.description = s.shortDescription;
         slide.ctaTitle = i == 0 ? "Watch Now" : "Explore the Show";
         slide.destinationType = i == 0 ? "file:mpx_video_1" : "node:tv_show";
@@ -328,9 +346,12 @@ std::vector<std::string> Catalogue::featuredShowIds(int count, int offset) const
 }
 
 std::vector<std::string> Catalogue::collectionNames() const {
-    return {"homepageCollection", "home",           "home-dynamic-carousel", "home-latest-episodes",
-            "home-featured-shows", "home-just-added", "home-latest-clips",    "home-classics",
-            "home-comedy",         "home-crime",      "available-shows",      "recommended-shows"};
+    return {"homepageCollection",    "home",
+            "home-dynamic-carousel", "home-latest-episodes",
+            "home-featured-shows",   "home-just-added",
+            "home-latest-clips",     "home-classics",
+            "home-comedy",           "home-crime",
+            "available-shows",       "recommended-shows"};
 }
 
 std::optional<Collection> Catalogue::collectionByName(const std::string& name) const {
@@ -353,8 +374,9 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
     } else if (name == "home") {
         c.title = "Home";
         c.elementType = "collections";
-        for (const auto& child : {"home-dynamic-carousel", "home-latest-episodes", "home-featured-shows",
-                                  "home-just-added", "home-latest-clips", "home-classics", "home-comedy", "home-crime"})
+        for (const auto& child :
+             {"home-dynamic-carousel", "home-latest-episodes", "home-featured-shows", "home-just-added",
+              "home-latest-clips", "home-classics", "home-comedy", "home-crime"})
             c.members.push_back(std::string("collection-") + child);
     } else if (name == "home-latest-episodes") {
         c.title = "Latest Episodes";
@@ -383,7 +405,8 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
             if (newest.size() >= 30)
                 break;
         }
-        std::sort(newest.begin(), newest.end(), [](const Video& a, const Video& b) { return a.airdate > b.airdate; });
+        std::sort(newest.begin(), newest.end(),
+                  [](const Video& a, const Video& b) { return a.airdate > b.airdate; });
         for (std::size_t i = 0; i < newest.size() && i < 16; ++i)
             c.members.push_back(newest[i].id);
     } else if (name == "home-latest-clips") {
@@ -402,7 +425,9 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
     } else if (name == "home-crime") {
         c.title = "Crime & Mystery";
         c.elementType = "shows";
-        showsWhere([](const Show& s) { return s.genre == "Crime" || s.genre == "Thriller" || s.genre == "Mystery"; }, 16);
+        showsWhere(
+            [](const Show& s) { return s.genre == "Crime" || s.genre == "Thriller" || s.genre == "Mystery"; },
+            16);
     } else if (name == "available-shows") {
         c.title = "All Shows";
         c.elementType = "shows";
@@ -414,7 +439,8 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
     } else {
         // Per show: "show-<n>-page" (its editorial rows), "show-<n>-more-like-this", "show-<n>-extras".
         const auto rest = [&](const std::string& suffix) -> const Show* {
-            if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            if (name.size() <= suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
                 return nullptr;
             return showById(name.substr(0, name.size() - suffix.size()));
         };
@@ -426,7 +452,8 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
             c.title = "More Like " + s->title;
             c.elementType = "shows";
             const Show* self = s;
-            showsWhere([self](const Show& o) { return o.index != self->index && o.genre == self->genre; }, 12);
+            showsWhere([self](const Show& o) { return o.index != self->index && o.genre == self->genre; },
+                       12);
         } else if (const Show* s = rest("-extras")) {
             c.title = "Extras";
             c.subtitle = "Clips and previews";
@@ -506,7 +533,8 @@ std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seco
                 e.title = programme.title;
                 e.description = programme.description;
                 e.label = hour < 5 ? "Overnight" : "Live";
-                e.isNew = programme.title.find("News") != std::string::npos || programme.title.find("Edition") != std::string::npos;
+                e.isNew = programme.title.find("News") != std::string::npos ||
+                          programme.title.find("Edition") != std::string::npos;
             }
             e.end = std::min(t + minutes * 60, day + kDay);
             e.id = "schedule-" + stationSlug + "-" + std::to_string(t);

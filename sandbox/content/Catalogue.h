@@ -105,7 +105,7 @@ struct Collection {
     std::string title;
     std::string subtitle;
     std::string tagline;
-    std::string elementType; // "shows", "videos", "slides" or "collections"
+    std::string elementType;          // "shows", "videos", "slides" or "collections"
     std::vector<std::string> members; // ids of the members, in order
 };
 

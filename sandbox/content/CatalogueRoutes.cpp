@@ -15,7 +15,9 @@ std::string lower(std::string text) {
     return text;
 }
 
-[[noreturn]] void refuse(const std::string& detail) { throw ApiError(400, "Invalid Query Parameter", detail); }
+[[noreturn]] void refuse(const std::string& detail) {
+    throw ApiError(400, "Invalid Query Parameter", detail);
+}
 
 long long epochFilter(const std::string& name, const std::string& value) {
     const auto n = wholeNumber(value);
@@ -138,7 +140,8 @@ void sortVideos(std::vector<Video>& videos, const Query& query) {
     }
 }
 
-Answer videoPage(const ApiContext& context, std::vector<Video> videos, Query& query, const std::string& selfPath) {
+Answer videoPage(const ApiContext& context, std::vector<Video> videos, Query& query,
+                 const std::string& selfPath) {
     sortVideos(videos, query);
     Primary primary;
     primary.selfPath = selfPath;
@@ -151,7 +154,8 @@ Answer videoPage(const ApiContext& context, std::vector<Video> videos, Query& qu
 
 /// GET videos: by guid, by permalink, by show or shows, with type, season, air date and
 /// TV-provider window filters.
-Answer videos(const ApiContext& context, Query& query, const std::string& impliedType, const std::string& path) {
+Answer videos(const ApiContext& context, Query& query, const std::string& impliedType,
+              const std::string& path) {
     const auto& catalogue = context.catalogue;
     std::optional<std::vector<Video>> chosen; // narrowed by guid, permalink or show
     if (auto guid = query.take("[guid]")) {
@@ -172,14 +176,16 @@ Answer videos(const ApiContext& context, Query& query, const std::string& implie
             if (at == std::string::npos)
                 continue;
             const auto end = link.find('/', at + 7);
-            auto v = catalogue.videoByGuid(link.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7));
+            auto v = catalogue.videoByGuid(
+                link.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7));
             if (v && catalogue.permalink(*v) == link &&
                 std::none_of(found.begin(), found.end(), [&](const Video& c) { return c.id == v->id; }))
                 found.push_back(*v);
         }
         if (chosen)
             std::erase_if(found, [&](const Video& v) {
-                return std::none_of(chosen->begin(), chosen->end(), [&](const Video& c) { return c.id == v.id; });
+                return std::none_of(chosen->begin(), chosen->end(),
+                                    [&](const Video& c) { return c.id == v.id; });
             });
         chosen = std::move(found);
     }
@@ -208,7 +214,9 @@ Answer videos(const ApiContext& context, Query& query, const std::string& implie
     std::vector<VideoTest> tests;
     videoFilters(query, tests);
     if (!impliedType.empty())
-        tests.push_back([impliedType](const Video& v) { return (v.type == "Full Episode") == (impliedType == "Full Episode"); });
+        tests.push_back([impliedType](const Video& v) {
+            return (v.type == "Full Episode") == (impliedType == "Full Episode");
+        });
     query.finish();
     std::vector<Video> candidates;
     if (chosen)
@@ -286,7 +294,8 @@ Answer videosByIds(const ApiContext& context, Query& query, const std::string& l
 bool showMatches(const Json& attributes, const std::string& name, const std::string& value) {
     const auto& a = attributes[name];
     if (a.is_boolean())
-        return (value == "1" || value == "true") == a.get<bool>() && (value == "1" || value == "0" || value == "true" || value == "false");
+        return (value == "1" || value == "true") == a.get<bool>() &&
+               (value == "1" || value == "0" || value == "true" || value == "false");
     if (a.is_string())
         return a.get<std::string>() == value;
     if (a.is_number_integer())
@@ -323,12 +332,14 @@ Answer shows(const ApiContext& context, Query& query, const std::vector<int>* on
             consider(s);
     for (auto it = query.sort().rbegin(); it != query.sort().rend(); ++it) {
         const auto& [field, descending] = *it;
-        if (std::find(schema->attributes.begin(), schema->attributes.end(), field) == schema->attributes.end() ||
+        if (std::find(schema->attributes.begin(), schema->attributes.end(), field) ==
+                schema->attributes.end() ||
             field == "social" || field == "frontends")
             refuse("shows cannot be sorted by " + field);
-        std::stable_sort(matching.begin(), matching.end(), [&, d = descending, f = field](const Json& a, const Json& b) {
-            return d ? b["attributes"][f] < a["attributes"][f] : a["attributes"][f] < b["attributes"][f];
-        });
+        std::stable_sort(
+            matching.begin(), matching.end(), [&, d = descending, f = field](const Json& a, const Json& b) {
+                return d ? b["attributes"][f] < a["attributes"][f] : a["attributes"][f] < b["attributes"][f];
+            });
     }
     Primary primary;
     primary.selfPath = path;
@@ -373,7 +384,8 @@ Answer collections(const ApiContext& context, Query& query, const std::optional<
             if (r["type"] == "collections")
                 for (auto& [rel, value] : r["relationships"].items())
                     if (value["data"].is_array() && value["data"].size() > range)
-                        value["data"].erase(value["data"].begin() + static_cast<std::ptrdiff_t>(range), value["data"].end());
+                        value["data"].erase(value["data"].begin() + static_cast<std::ptrdiff_t>(range),
+                                            value["data"].end());
     return {200, std::move(doc)};
 }
 
@@ -429,36 +441,47 @@ Answer single(const ApiContext& context, Query& query, const std::string& type, 
 void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
     const auto get = [&http, &context](const std::string& pattern, auto handler, int pageSize = 20) {
         http.Get(pattern, [&context, handler, pageSize](const httplib::Request& req, httplib::Response& res) {
-            serve(context, req, res, [&](const httplib::Request& r, Query& q) { return handler(r, q); }, pageSize);
+            serve(
+                context, req, res, [&](const httplib::Request& r, Query& q) { return handler(r, q); },
+                pageSize);
         });
     };
-    get("/content/videos", [&context](const httplib::Request&, Query& q) { return videos(context, q, "", "videos"); });
-    get("/content/videos-full-episode",
-        [&context](const httplib::Request&, Query& q) { return videos(context, q, "Full Episode", "videos-full-episode"); });
+    get("/content/videos",
+        [&context](const httplib::Request&, Query& q) { return videos(context, q, "", "videos"); });
+    get("/content/videos-full-episode", [&context](const httplib::Request&, Query& q) {
+        return videos(context, q, "Full Episode", "videos-full-episode");
+    });
     get("/content/videos-clips",
         [&context](const httplib::Request&, Query& q) { return videos(context, q, "Clip", "videos-clips"); });
-    get(R"(/content/videos/([^/]+))",
-        [&context](const httplib::Request& r, Query& q) { return videosByIds(context, q, r.matches[1].str()); });
+    get(R"(/content/videos/([^/]+))", [&context](const httplib::Request& r, Query& q) {
+        return videosByIds(context, q, r.matches[1].str());
+    });
     get("/content/search", [&context](const httplib::Request&, Query& q) { return search(context, q); });
     for (const char* path : {"/content/shows", "/content/show-detail", "/content/all-shows"})
-        get(path, [&context, p = std::string(path).substr(9)](const httplib::Request&, Query& q) {
-            return shows(context, q, nullptr, p);
-        }, 50);
-    get(R"(/content/shows/([^/]+))", [&context](const httplib::Request& r, Query& q) {
-        const std::string list = r.matches[1].str();
-        if (list.find(',') == std::string::npos)
-            return single(context, q, "shows", list);
-        std::vector<std::string> ids;
-        for (std::size_t start = 0;;) {
-            const auto comma = list.find(',', start);
-            ids.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-            if (comma == std::string::npos)
-                break;
-            start = comma + 1;
-        }
-        auto indexes = showIndexes(context.catalogue, ids);
-        return shows(context, q, &indexes, "shows/" + list);
-    }, 500);
+        get(
+            path,
+            [&context, p = std::string(path).substr(9)](const httplib::Request&, Query& q) {
+                return shows(context, q, nullptr, p);
+            },
+            50);
+    get(R"(/content/shows/([^/]+))",
+        [&context](const httplib::Request& r, Query& q) {
+            const std::string list = r.matches[1].str();
+            if (list.find(',') == std::string::npos)
+                return single(context, q, "shows", list);
+            std::vector<std::string> ids;
+            for (std::size_t start = 0;;) {
+                const auto comma = list.find(',', start);
+                ids.push_back(
+                    list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+            auto indexes = showIndexes(context.catalogue, ids);
+            return shows(context, q, &indexes, "shows/" + list);
+        },
+        500);
     get("/content/collections",
         [&context](const httplib::Request&, Query& q) { return collections(context, q, std::nullopt); });
     get("/content/collections-episodes", [&context](const httplib::Request&, Query& q) {
@@ -468,9 +491,12 @@ void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
         return collections(context, q, std::string("home-latest-clips"));
     });
     for (const char* path : {"/content/schedules", "/content/schedule"})
-        get(path, [&context](const httplib::Request&, Query& q) { return schedules(context, q); }, 100);
+        get(
+            path, [&context](const httplib::Request&, Query& q) { return schedules(context, q); }, 100);
     get(R"(/content/(images|collections|slides|iosSlides|iosProperties|tvosProperties|aggregatesShowProperties|programs)/([^/]+))",
-        [&context](const httplib::Request& r, Query& q) { return single(context, q, r.matches[1].str(), r.matches[2].str()); });
+        [&context](const httplib::Request& r, Query& q) {
+            return single(context, q, r.matches[1].str(), r.matches[2].str());
+        });
 }
 
 } // namespace sandbox::content

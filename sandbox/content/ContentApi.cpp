@@ -12,23 +12,24 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
     : m_catalogue(settings.shows, settings.today ? settings.today : static_cast<Seconds>(std::time(nullptr)))
     , m_users(settings.dataDir)
     , m_artwork(m_catalogue, settings.dataDir)
-    , m_context{m_catalogue, m_users, settings.origin, settings.origin + "/content/", settings.apiKey, journal} {
+    , m_context{m_catalogue,     m_users, settings.origin, settings.origin + "/content/",
+                settings.apiKey, journal} {
     installCatalogueRoutes(http, m_context);
     installUserRoutes(http, m_context);
     installVersionedRoutes(http, m_context);
     // Pictures are public: image loaders send no API key.
-    http.Get(R"(/content/artwork/([^/]+)/([^/]+)\.(jpg|png))", [this, &journal](const httplib::Request& req,
-                                                                                  httplib::Response& res) {
-        auto picture = m_artwork.picture(req.matches[1].str(), req.matches[2].str());
-        if (!picture) {
-            res.status = 404;
-            res.set_content("no such picture", "text/plain");
-        } else {
-            res.set_header("Cache-Control", "public, max-age=86400");
-            res.set_content(picture->bytes, picture->contentType.c_str());
-        }
-        journal.record("content", req, res.status);
-    });
+    http.Get(R"(/content/artwork/([^/]+)/([^/]+)\.(jpg|png))",
+             [this, &journal](const httplib::Request& req, httplib::Response& res) {
+                 auto picture = m_artwork.picture(req.matches[1].str(), req.matches[2].str());
+                 if (!picture) {
+                     res.status = 404;
+                     res.set_content("no such picture", "text/plain");
+                 } else {
+                     res.set_header("Cache-Control", "public, max-age=86400");
+                     res.set_content(picture->bytes, picture->contentType.c_str());
+                 }
+                 journal.record("content", req, res.status);
+             });
     // Anything else under the prefix is answered as the API would, not by the bare server.
     const auto unknown = [this](const httplib::Request& req, httplib::Response& res) {
         serve(m_context, req, res, [](const httplib::Request& r, Query&) -> Answer {

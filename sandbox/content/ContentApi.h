@@ -17,10 +17,10 @@ class ContentApi {
 public:
     struct Settings {
         int shows = 40;
-        std::string dataDir;     // empty: nothing is kept on disk
-        std::string origin;      // "http://127.0.0.1:<port>"
+        std::string dataDir; // empty: nothing is kept on disk
+        std::string origin;  // "http://127.0.0.1:<port>"
         std::string apiKey;
-        Seconds today = 0;       // 0: the current day
+        Seconds today = 0; // 0: the current day
     };
 
     ContentApi(httplib::Server& http, Journal& journal, const Settings& settings);

@@ -30,13 +30,14 @@ std::optional<std::int64_t> parseDate(const std::string& text) {
         return true;
     };
     int year, month, day, hour, minute, second, offH, offM;
-    if (!digits(0, 4, year) || text[4] != '-' || !digits(5, 2, month) || text[7] != '-' || !digits(8, 2, day) ||
-        text[10] != 'T' || !digits(11, 2, hour) || text[13] != ':' || !digits(14, 2, minute) || text[16] != ':' ||
-        !digits(17, 2, second) || (text[19] != '+' && text[19] != '-') || !digits(20, 2, offH) || text[22] != ':' ||
+    if (!digits(0, 4, year) || text[4] != '-' || !digits(5, 2, month) || text[7] != '-' ||
+        !digits(8, 2, day) || text[10] != 'T' || !digits(11, 2, hour) || text[13] != ':' ||
+        !digits(14, 2, minute) || text[16] != ':' || !digits(17, 2, second) ||
+        (text[19] != '+' && text[19] != '-') || !digits(20, 2, offH) || text[22] != ':' ||
         !digits(23, 2, offM))
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 || offH > 23 ||
-        offM > 59)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 ||
+        offH > 23 || offM > 59)
         return std::nullopt;
     std::tm tm{};
     tm.tm_year = year - 1900;

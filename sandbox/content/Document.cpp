@@ -9,7 +9,9 @@ namespace {
 
 using Key = std::pair<std::string, std::string>; // type, id
 
-Key keyOf(const Json& resource) { return {resource["type"].get<std::string>(), resource["id"].get<std::string>()}; }
+Key keyOf(const Json& resource) {
+    return {resource["type"].get<std::string>(), resource["id"].get<std::string>()};
+}
 
 std::vector<Key> related(const Json& resource, const std::string& name) {
     std::vector<Key> out;
@@ -85,7 +87,8 @@ Json buildDocument(Primary primary, const Query& query, const Resources& resourc
     if (primary.hasNext) {
         if (query.pageOffset() || query.pageLimit())
             links["next"] = resources.apiBase() + primary.selfPath + "?page[offset]=" +
-                            std::to_string(query.pageOffset().value_or(0) + query.pageLimit().value_or(query.pageSize())) +
+                            std::to_string(query.pageOffset().value_or(0) +
+                                           query.pageLimit().value_or(query.pageSize())) +
                             "&page[limit]=" + std::to_string(query.pageLimit().value_or(query.pageSize()));
         else
             links["next"] = resources.apiBase() + primary.selfPath + query.withPage(query.pageNumber() + 1);

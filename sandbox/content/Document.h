@@ -8,10 +8,10 @@ namespace sandbox::content {
 /// One answer's primary data and paging, before includes and sparse fields are applied.
 struct Primary {
     std::vector<Json> resources;
-    bool single = false;     // "data" is one object rather than a list
-    std::size_t total = 0;   // resources matching the request, over all pages
+    bool single = false;   // "data" is one object rather than a list
+    std::size_t total = 0; // resources matching the request, over all pages
     bool hasNext = false;
-    std::string selfPath;    // path below the API base, for the "links"
+    std::string selfPath; // path below the API base, for the "links"
 };
 
 /// Builds the JSON:API document: "data", "included" (each resource once, never one of the

@@ -37,7 +37,8 @@ const std::vector<ShowIdea>& curatedShows() {
         {"Saturday Kitchen Table", "Lifestyle", false,
          "Home cooks, one table and a weekly challenge: feed twelve people with what is in the cupboard."},
         {"Frontier Station", "Science Fiction", false,
-         "The crew of a research outpost on a frozen moon receives a signal that was sent before they arrived."},
+         "The crew of a research outpost on a frozen moon receives a signal that was sent before they "
+         "arrived."},
         {"The Marlowe Inheritance", "Drama", false,
          "A family of hoteliers gathers for the reading of a will that leaves everything to a stranger."},
         {"Late Shift with Ben Adeyemi", "Talk", false,
@@ -49,7 +50,8 @@ const std::vector<ShowIdea>& curatedShows() {
         {"Evergreen County", "Drama", false,
          "In a timber town facing its last winter, the sheriff's daughter returns with a plan nobody likes."},
         {"Build It Back", "Reality", false,
-         "Teams of builders restore storm-damaged homes in thirty days, with the owners watching every step."},
+         "Teams of builders restore storm-damaged homes in thirty days, with the owners watching every "
+         "step."},
         {"The Signal", "Thriller", false,
          "A radio engineer starts hearing tomorrow's news on a frequency that should be silent."},
         {"Little Giants", "Family", false,
@@ -57,7 +59,8 @@ const std::vector<ShowIdea>& curatedShows() {
         {"Open Road", "Travel", false,
          "Two old friends, one camper van and the back roads between the coast and the mountains."},
         {"Parkside", "Drama", false,
-         "The residents of a crumbling apartment block fight to keep their homes from the developers next door."},
+         "The residents of a crumbling apartment block fight to keep their homes from the developers next "
+         "door."},
         {"The Midnight Archive", "Documentary", false,
          "Historians open sealed boxes from the national archive and follow the stories inside."},
         {"Second Act", "Comedy", false,
@@ -67,7 +70,8 @@ const std::vector<ShowIdea>& curatedShows() {
         {"Ridgeback", "Western", false,
          "A widowed rancher and her hired hands hold their land against a railway company."},
         {"Starlight Diner", "Comedy", true,
-         "The staff and regulars of an all-night diner on Route 9, where the coffee is bad and the advice is worse."},
+         "The staff and regulars of an all-night diner on Route 9, where the coffee is bad and the advice is "
+         "worse."},
         {"Inspector Hale", "Crime", true,
          "A methodical county inspector solves murders in the quiet villages of the downs."},
         {"The Wexford Years", "Drama", true,
@@ -92,8 +96,7 @@ const std::vector<ShowIdea>& curatedShows() {
          "Two patrol officers walk the busiest streets of the city, one shift at a time."},
         {"The Great Bake Off-Road", "Reality", false,
          "Bakers compete in a travelling tent that never stays in the same field twice."},
-        {"Cold Case Unit", "Crime", false,
-         "A small team reopens the files that the city gave up on."},
+        {"Cold Case Unit", "Crime", false, "A small team reopens the files that the city gave up on."},
         {"Pacific Rim Kitchens", "Food", false,
          "Street food, family recipes and the markets of the ocean's coasts."},
     };
@@ -105,60 +108,75 @@ template <std::size_t N> const char* pick(const std::array<const char*, N>& word
 }
 
 constexpr std::array<const char*, 24> kAdjectives = {
-    "Silent", "Broken", "Golden", "Hidden", "Last",    "Northern", "Crimson", "Electric",
-    "Wild",   "Lost",   "Bright", "Salt",   "Iron",    "Paper",    "Velvet",  "Distant",
-    "Hollow", "Quiet",  "Scarlet","Winter", "Burning", "Open",     "Twelfth", "Restless"};
+    "Silent", "Broken", "Golden",  "Hidden", "Last",    "Northern", "Crimson", "Electric",
+    "Wild",   "Lost",   "Bright",  "Salt",   "Iron",    "Paper",    "Velvet",  "Distant",
+    "Hollow", "Quiet",  "Scarlet", "Winter", "Burning", "Open",     "Twelfth", "Restless"};
 constexpr std::array<const char*, 24> kNouns = {
-    "Harbour", "Orchard", "Frontier", "Signal", "Crossing", "Kingdom", "Season", "Avenue",
-    "Circuit", "Lantern", "Meridian", "Ledger", "Quarry",   "Summit",  "Tide",   "Current",
-    "Atlas",   "Canyon",  "Garden",   "Station","Empire",   "Parish",  "Verdict","Horizon"};
+    "Harbour", "Orchard", "Frontier", "Signal",  "Crossing", "Kingdom", "Season",  "Avenue",
+    "Circuit", "Lantern", "Meridian", "Ledger",  "Quarry",   "Summit",  "Tide",    "Current",
+    "Atlas",   "Canyon",  "Garden",   "Station", "Empire",   "Parish",  "Verdict", "Horizon"};
 constexpr std::array<const char*, 12> kGenres = {"Drama",   "Comedy", "Crime",   "Thriller",
                                                  "Reality", "Family", "Mystery", "Science Fiction",
                                                  "Nature",  "Food",   "Legal",   "Documentary"};
-constexpr std::array<const char*, 16> kPlaces = {
-    "Alder Bay", "Hollin Cross", "Kestrel Point", "Marrow Hill", "New Carden", "Oakhurst",
-    "Port Vesey", "Redmoor",     "Saltmarsh",     "Thornbury",   "Upper Ellis", "Westerly",
-    "Brackwater", "Fennick",     "Larkspur",      "Greywell"};
+constexpr std::array<const char*, 16> kPlaces = {"Alder Bay",  "Hollin Cross", "Kestrel Point", "Marrow Hill",
+                                                 "New Carden", "Oakhurst",     "Port Vesey",    "Redmoor",
+                                                 "Saltmarsh",  "Thornbury",    "Upper Ellis",   "Westerly",
+                                                 "Brackwater", "Fennick",      "Larkspur",      "Greywell"};
 constexpr std::array<const char*, 16> kPeople = {
-    "a stubborn detective",  "two estranged brothers", "a young surgeon",      "a retired spy",
-    "a travelling chef",     "a small-town mayor",     "an ambitious reporter", "a family of farmers",
-    "a team of engineers",   "a struggling band",      "a night nurse",         "a ferry captain",
-    "a pair of rival lawyers", "a schoolteacher",      "a wildlife ranger",     "a former champion"};
-constexpr std::array<const char*, 16> kTurns = {
-    "uncover what the town buried", "save a business nobody else believes in",
-    "solve the case that ended a career", "find out who is sending the letters",
-    "keep a promise made twenty years ago", "win back a crowd that has moved on",
-    "survive a winter without power", "protect a witness nobody can see",
-    "rebuild after the flood", "follow a map that should not exist",
-    "outrun a debt that keeps growing", "learn the truth about the fire",
-    "open a restaurant in ninety days", "hold the family together",
-    "expose a fraud in plain sight", "bring an old rivalry to an end"};
+    "a stubborn detective",    "two estranged brothers", "a young surgeon",       "a retired spy",
+    "a travelling chef",       "a small-town mayor",     "an ambitious reporter", "a family of farmers",
+    "a team of engineers",     "a struggling band",      "a night nurse",         "a ferry captain",
+    "a pair of rival lawyers", "a schoolteacher",        "a wildlife ranger",     "a former champion"};
+constexpr std::array<const char*, 16> kTurns = {"uncover what the town buried",
+                                                "save a business nobody else believes in",
+                                                "solve the case that ended a career",
+                                                "find out who is sending the letters",
+                                                "keep a promise made twenty years ago",
+                                                "win back a crowd that has moved on",
+                                                "survive a winter without power",
+                                                "protect a witness nobody can see",
+                                                "rebuild after the flood",
+                                                "follow a map that should not exist",
+                                                "outrun a debt that keeps growing",
+                                                "learn the truth about the fire",
+                                                "open a restaurant in ninety days",
+                                                "hold the family together",
+                                                "expose a fraud in plain sight",
+                                                "bring an old rivalry to an end"};
 constexpr std::array<const char*, 20> kEpisodeWords = {
     "Low Tide",     "The Long Way Home", "Blackout",    "First Light",  "The Offer",
     "Crossroads",   "Old Friends",       "The Visitor", "Fault Lines",  "Burn Notice",
     "Homecoming",   "The Last Word",     "Undertow",    "Open Secrets", "The Wager",
     "Storm Season", "Ghost Story",       "Paper Trail", "Checkmate",    "The Reckoning"};
-constexpr std::array<const char*, 12> kComedyWords = {
-    "The Parrot Problem", "Parents' Evening", "The Wrong Wedding", "Carpool",
-    "The Big Sleepover",  "Tax Day",          "Dinner for Eleven", "The Lost Remote",
-    "Double Booked",      "Bring Your Dog to Work", "Spring Cleaning", "The Surprise Party"};
+constexpr std::array<const char*, 12> kComedyWords = {"The Parrot Problem", "Parents' Evening",
+                                                      "The Wrong Wedding",  "Carpool",
+                                                      "The Big Sleepover",  "Tax Day",
+                                                      "Dinner for Eleven",  "The Lost Remote",
+                                                      "Double Booked",      "Bring Your Dog to Work",
+                                                      "Spring Cleaning",    "The Surprise Party"};
 constexpr std::array<const char*, 12> kFoodWords = {
     "Smoke and Salt", "Harvest Table", "The Night Market", "Bread and Butter",
     "Fire and Spice", "Sunday Roast",  "Street Corners",   "The Fish Auction",
     "Orchard Season", "Noodle Lane",   "Sweet Endings",    "Pickles and Preserves"};
-constexpr std::array<const char*, 12> kClipKinds = {
-    "Sneak Peek", "Behind the Scenes", "Inside the Episode", "Best Moments",
-    "Cast Interview", "Deleted Scene",  "Recap",              "Trailer",
-    "First Look",  "Bloopers",          "Making Of",          "Fan Favourites"};
+constexpr std::array<const char*, 12> kClipKinds = {"Sneak Peek",   "Behind the Scenes", "Inside the Episode",
+                                                    "Best Moments", "Cast Interview",    "Deleted Scene",
+                                                    "Recap",        "Trailer",           "First Look",
+                                                    "Bloopers",     "Making Of",         "Fan Favourites"};
 constexpr std::array<const char*, 10> kSynopsisOpenings = {
-    "A late-night phone call", "An unexpected guest", "A storm warning", "A missing ledger",
-    "A rival's offer", "An old photograph", "A broken promise", "A power cut", "A confession",
+    "A late-night phone call", "An unexpected guest", "A storm warning",
+    "A missing ledger",        "A rival's offer",     "An old photograph",
+    "A broken promise",        "A power cut",         "A confession",
     "A wedding invitation"};
-constexpr std::array<const char*, 10> kSynopsisTurns = {
-    "turns the whole week upside down", "forces an impossible choice", "brings an old enemy back",
-    "puts everyone's loyalty to the test", "leads to a discovery nobody expected",
-    "threatens to end everything", "sets a dangerous plan in motion", "opens an old wound",
-    "changes the rules", "ends in a night nobody will forget"};
+constexpr std::array<const char*, 10> kSynopsisTurns = {"turns the whole week upside down",
+                                                        "forces an impossible choice",
+                                                        "brings an old enemy back",
+                                                        "puts everyone's loyalty to the test",
+                                                        "leads to a discovery nobody expected",
+                                                        "threatens to end everything",
+                                                        "sets a dangerous plan in motion",
+                                                        "opens an old wound",
+                                                        "changes the rules",
+                                                        "ends in a night nobody will forget"};
 
 } // namespace
 
@@ -233,8 +251,8 @@ StationProgramme stationProgramme(int hour, std::uint64_t seed) {
     if (hour < 5)
         return {"Overnight Classics", "Favourites from the archive, through the night.", 60};
     const auto a = mix(seed);
-    static constexpr std::array<const char*, 6> titles = {"Market Watch", "The Garden Hour", "Afternoon Movie",
-                                                          "Kids' Corner", "Local Heroes", "Puzzle Hour"};
+    static constexpr std::array<const char*, 6> titles = {
+        "Market Watch", "The Garden Hour", "Afternoon Movie", "Kids' Corner", "Local Heroes", "Puzzle Hour"};
     return {pick(titles, a), "A daytime favourite of the station.", 60};
 }
 

@@ -21,7 +21,9 @@ std::vector<std::string> splitList(const std::string& text, char by) {
     return out;
 }
 
-[[noreturn]] void refuse(const std::string& detail) { throw ApiError(400, "Invalid Query Parameter", detail); }
+[[noreturn]] void refuse(const std::string& detail) {
+    throw ApiError(400, "Invalid Query Parameter", detail);
+}
 
 } // namespace
 
@@ -67,8 +69,10 @@ Query Query::parse(const httplib::Request& req, int defaultPageSize, int maxPage
                 refuse("fields names an unknown type: " + type);
             auto& set = q.m_fields[type];
             for (const auto& field : splitList(value, ',')) {
-                if (std::find(schema->attributes.begin(), schema->attributes.end(), field) == schema->attributes.end() &&
-                    std::find(schema->relationships.begin(), schema->relationships.end(), field) == schema->relationships.end())
+                if (std::find(schema->attributes.begin(), schema->attributes.end(), field) ==
+                        schema->attributes.end() &&
+                    std::find(schema->relationships.begin(), schema->relationships.end(), field) ==
+                        schema->relationships.end())
                     refuse(type + " has no field " + (field.empty() ? std::string("(empty)") : field));
                 set.insert(field);
             }
@@ -94,7 +98,8 @@ Query Query::parse(const httplib::Request& req, int defaultPageSize, int maxPage
                     refuse("no such image derivative: " + name);
                 q.m_derivatives.push_back(name);
             }
-        } else if (key == "page[number]" || key == "page[size]" || key == "page[offset]" || key == "page[limit]") {
+        } else if (key == "page[number]" || key == "page[size]" || key == "page[offset]" ||
+                   key == "page[limit]") {
             const auto n = wholeNumber(value);
             if (!n)
                 refuse(key + " must be a whole number");
@@ -138,7 +143,8 @@ std::optional<std::vector<std::string>> Query::takeList(const std::string& prefi
     std::map<long long, std::string> items;
     for (auto it = m_filters.begin(); it != m_filters.end();) {
         if (it->first.rfind(prefix + "[", 0) == 0 && it->first.back() == ']') {
-            const auto index = wholeNumber(it->first.substr(prefix.size() + 1, it->first.size() - prefix.size() - 2));
+            const auto index =
+                wholeNumber(it->first.substr(prefix.size() + 1, it->first.size() - prefix.size() - 2));
             if (!index || *index < 0 || *index > 10000)
                 refuse("filter" + it->first + " needs a list index");
             items[*index] = it->second;
@@ -181,7 +187,8 @@ std::string Query::withPage(int number) const {
         }
     }
     if (!replaced)
-        out += std::string(out.empty() ? "?" : "&") + encodeQuery("page[number]") + "=" + std::to_string(number);
+        out +=
+            std::string(out.empty() ? "?" : "&") + encodeQuery("page[number]") + "=" + std::to_string(number);
     return out;
 }
 

@@ -14,7 +14,9 @@ namespace sandbox::content {
 /// A request the server refuses, with the HTTP status and the JSON:API error it answers with.
 struct ApiError : std::runtime_error {
     ApiError(int status, std::string title, const std::string& detail)
-        : std::runtime_error(detail), status(status), title(std::move(title)) {}
+        : std::runtime_error(detail)
+        , status(status)
+        , title(std::move(title)) {}
     int status;
     std::string title;
 };

@@ -13,34 +13,39 @@ namespace {
 const std::vector<TypeSchema>& schemas() {
     static const std::vector<TypeSchema> all = {
         {"shows",
-         {"internalId", "urlAlias", "shortTitle", "sortTitle", "description", "shortDescription", "type", "active",
-          "category", "genre", "tuneIn", "frontends", "social", "appTuneIn", "applyHighlight"},
+         {"internalId", "urlAlias", "shortTitle", "sortTitle", "description", "shortDescription", "type",
+          "active", "category", "genre", "tuneIn", "frontends", "social", "appTuneIn", "applyHighlight"},
          {"image", "showKeyart", "posterImage", "iosProperties", "tvosProperties", "aggregates"}},
         {"videos",
-         {"internalId", "guid", "mediaId", "description", "runTime", "entitlement", "externalAdId", "showNavigation",
-          "vChipRating", "mediaUrl", "embedUrl", "permalink", "updated", "seasonNumber", "episodeNumber", "type",
-          "title", "dayPart", "genre", "available", "expiration", "airdate", "categories", "ostrelAuthWindow",
+         {"internalId",   "guid",           "mediaId",       "description", "runTime",    "entitlement",
+          "externalAdId", "showNavigation", "vChipRating",   "mediaUrl",    "embedUrl",   "permalink",
+          "updated",      "seasonNumber",   "episodeNumber", "type",        "title",      "dayPart",
+          "genre",        "available",      "expiration",    "airdate",     "categories", "ostrelAuthWindow",
           "tveAuthWindow"},
          {"image", "show"}},
         {"images",
-         {"internalId", "displayName", "altText", "caption", "copyright", "credit", "keywords", "path", "derivatives"},
+         {"internalId", "displayName", "altText", "caption", "copyright", "credit", "keywords", "path",
+          "derivatives"},
          {}},
-        {"collections", {"name", "title", "displaySubTitle", "tagLine", "type"},
+        {"collections",
+         {"name", "title", "displaySubTitle", "tagLine", "type"},
          {"shows", "videos", "slides", "collections", "images"}},
         {"slides",
-         {"internalId", "label", "isTVESlide", "isCustomColor", "showName", "showColor", "tuneIn", "tuneInColor",
-          "headline", "headlineColor", "description", "descriptionColor", "callToAction"},
+         {"internalId", "label", "isTVESlide", "isCustomColor", "showName", "showColor", "tuneIn",
+          "tuneInColor", "headline", "headlineColor", "description", "descriptionColor", "callToAction"},
          {"show", "iosSlides"}},
         {"iosSlides", {}, {"image", "compactImage"}},
         {"iosProperties", {"clientType"}, {"image", "compactImage", "showCollection"}},
         {"tvosProperties", {"clientType", "colors"}, {"posterImage"}},
         {"aggregatesShowProperties", {"videoSeasons", "clipSeasons"}, {}},
-        {"schedules", {"startTime", "endTime", "label", "new", "audioDescription", "rating"}, {"program", "series"}},
+        {"schedules",
+         {"startTime", "endTime", "label", "new", "audioDescription", "rating"},
+         {"program", "series"}},
         {"programs", {"title", "longDescription"}, {}},
         {"favorites", {"userId", "device", "favoriteType", "updated"}, {"show"}},
         {"watches",
-         {"userId", "device", "platform", "created", "updated", "dateTimeWatched", "percentViewed", "watchDuration",
-          "onContinueWatchingList", "mpxGUID", "show", "seasonNumber"},
+         {"userId", "device", "platform", "created", "updated", "dateTimeWatched", "percentViewed",
+          "watchDuration", "onContinueWatchingList", "mpxGUID", "show", "seasonNumber"},
          {"videos", "shows"}},
     };
     return all;
@@ -55,7 +60,10 @@ std::string colour(std::uint32_t rgb) {
 Json windows(const std::vector<AuthWindow>& list) {
     auto out = Json::array();
     for (const auto& w : list)
-        out.push_back({{"label", w.label}, {"type", w.type}, {"start", formatDate(w.start)}, {"end", formatDate(w.end)}});
+        out.push_back({{"label", w.label},
+                       {"type", w.type},
+                       {"start", formatDate(w.start)},
+                       {"end", formatDate(w.end)}});
     return out;
 }
 
@@ -67,7 +75,8 @@ bool splitNumbered(const std::string& id, const std::string& prefix, int& number
     if (dash == std::string::npos)
         return false;
     const std::string digits = id.substr(prefix.size(), dash - prefix.size());
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
     number = std::stoi(digits);
     rest = id.substr(dash + 1);
@@ -110,7 +119,9 @@ const DerivativeSize* derivativeSize(const std::string& name) {
 }
 
 Resources::Resources(const Catalogue& catalogue, std::string origin, std::string apiBase)
-    : m_catalogue(catalogue), m_origin(std::move(origin)), m_apiBase(std::move(apiBase)) {}
+    : m_catalogue(catalogue)
+    , m_origin(std::move(origin))
+    , m_apiBase(std::move(apiBase)) {}
 
 std::string Resources::mediaUrl(const Video& video) const {
     return m_origin + "/media/vod/" + video.guid + "/master.m3u8";
@@ -126,7 +137,8 @@ Json Resources::identifier(const std::string& type, const std::string& id) {
 
 Json Resources::relationship(const std::string& type, const std::string& id, const std::string& name,
                              Json data) const {
-    return {{"links", {{"self", m_apiBase + type + "/" + id + "/relationships/" + name}}}, {"data", std::move(data)}};
+    return {{"links", {{"self", m_apiBase + type + "/" + id + "/relationships/" + name}}},
+            {"data", std::move(data)}};
 }
 
 Json Resources::show(const Show& s) const {
@@ -157,14 +169,16 @@ Json Resources::show(const Show& s) const {
     };
     Json relationships = {
         {"image", relationship("shows", s.id, "image", identifier("images", "image-show-" + n + "-key"))},
-        {"showKeyart", relationship("shows", s.id, "showKeyart", identifier("images", "image-show-" + n + "-keyart"))},
-        {"posterImage", relationship("shows", s.id, "posterImage", identifier("images", "image-show-" + n + "-poster"))},
+        {"showKeyart",
+         relationship("shows", s.id, "showKeyart", identifier("images", "image-show-" + n + "-keyart"))},
+        {"posterImage",
+         relationship("shows", s.id, "posterImage", identifier("images", "image-show-" + n + "-poster"))},
         {"iosProperties",
          relationship("shows", s.id, "iosProperties", identifier("iosProperties", "ios-properties-" + n))},
         {"tvosProperties",
          relationship("shows", s.id, "tvosProperties", identifier("tvosProperties", "tvos-properties-" + n))},
-        {"aggregates",
-         relationship("shows", s.id, "aggregates", identifier("aggregatesShowProperties", "aggregates-" + n))},
+        {"aggregates", relationship("shows", s.id, "aggregates",
+                                    identifier("aggregatesShowProperties", "aggregates-" + n))},
     };
     return {{"type", "shows"},
             {"id", s.id},
@@ -205,8 +219,9 @@ Json Resources::video(const Video& v) const {
     };
     const auto showNumber = std::to_string(v.showIndex + 1);
     Json relationships = {
-        {"image", relationship("videos", v.id, "image",
-                               identifier("images", "image-video-" + showNumber + "-" + std::to_string(v.number)))},
+        {"image",
+         relationship("videos", v.id, "image",
+                      identifier("images", "image-video-" + showNumber + "-" + std::to_string(v.number)))},
         {"show", relationship("videos", v.id, "show", identifier("shows", "show-" + showNumber))},
     };
     return {{"type", "videos"},
@@ -265,28 +280,43 @@ Json Resources::slide(const Slide& slide) const {
     };
     const auto n = std::to_string(slide.number);
     Json relationships = {
-        {"show", relationship("slides", slide.id, "show", identifier("shows", "show-" + std::to_string(slide.showIndex + 1)))},
-        {"iosSlides", relationship("slides", slide.id, "iosSlides", Json::array({identifier("iosSlides", "ios-slide-" + n)}))},
+        {"show", relationship("slides", slide.id, "show",
+                              identifier("shows", "show-" + std::to_string(slide.showIndex + 1)))},
+        {"iosSlides", relationship("slides", slide.id, "iosSlides",
+                                   Json::array({identifier("iosSlides", "ios-slide-" + n)}))},
     };
-    return {{"type", "slides"}, {"id", slide.id}, {"attributes", std::move(attributes)}, {"relationships", std::move(relationships)}};
+    return {{"type", "slides"},
+            {"id", slide.id},
+            {"attributes", std::move(attributes)},
+            {"relationships", std::move(relationships)}};
 }
 
 Json Resources::schedule(const ScheduleEntry& e) const {
-    Json attributes = {{"startTime", formatDate(e.start)}, {"endTime", formatDate(e.end)},
-                       {"label", e.label},                  {"new", e.isNew},
-                       {"audioDescription", e.audioDescription}, {"rating", e.rating.empty() ? Json() : Json(e.rating)}};
-    Json relationships = {{"program", relationship("schedules", e.id, "program", identifier("programs", e.programId))}};
+    Json attributes = {{"startTime", formatDate(e.start)},
+                       {"endTime", formatDate(e.end)},
+                       {"label", e.label},
+                       {"new", e.isNew},
+                       {"audioDescription", e.audioDescription},
+                       {"rating", e.rating.empty() ? Json() : Json(e.rating)}};
+    Json relationships = {
+        {"program", relationship("schedules", e.id, "program", identifier("programs", e.programId))}};
     if (!e.seriesId.empty())
-        relationships["series"] = relationship("schedules", e.id, "series", identifier("programs", e.seriesId));
-    return {{"type", "schedules"}, {"id", e.id}, {"attributes", std::move(attributes)}, {"relationships", std::move(relationships)}};
+        relationships["series"] =
+            relationship("schedules", e.id, "series", identifier("programs", e.seriesId));
+    return {{"type", "schedules"},
+            {"id", e.id},
+            {"attributes", std::move(attributes)},
+            {"relationships", std::move(relationships)}};
 }
 
 Json Resources::favorite(const Favorite& f) const {
-    return {{"type", "favorites"},
-            {"id", f.id},
-            {"attributes", {{"userId", f.userId}, {"device", f.device}, {"favoriteType", "shows"}, {"updated", f.updated}}},
-            {"relationships", {{"show", relationship("favorites", f.id, "show", identifier("shows", f.showId))}}},
-            {"links", {{"self", m_apiBase + "users/" + f.userId + "/favorites/" + f.id}}}};
+    return {
+        {"type", "favorites"},
+        {"id", f.id},
+        {"attributes",
+         {{"userId", f.userId}, {"device", f.device}, {"favoriteType", "shows"}, {"updated", f.updated}}},
+        {"relationships", {{"show", relationship("favorites", f.id, "show", identifier("shows", f.showId))}}},
+        {"links", {{"self", m_apiBase + "users/" + f.userId + "/favorites/" + f.id}}}};
 }
 
 Json Resources::watch(const Watch& w) const {
@@ -302,7 +332,8 @@ Json Resources::watch(const Watch& w) const {
                        {"mpxGUID", w.mpxGuid.empty() ? Json() : Json(w.mpxGuid)},
                        {"show", w.showName.empty() ? Json() : Json(w.showName)},
                        {"seasonNumber", w.seasonNumber ? Json(*w.seasonNumber) : Json()}};
-    Json relationships = {{"videos", relationship("watches", w.id, "videos", identifier("videos", w.videoId))}};
+    Json relationships = {
+        {"videos", relationship("watches", w.id, "videos", identifier("videos", w.videoId))}};
     if (!w.showId.empty())
         relationships["shows"] = relationship("watches", w.id, "shows", identifier("shows", w.showId));
     return {{"type", "watches"},
@@ -319,7 +350,8 @@ Json Resources::image(const std::string& id) const {
     std::string rest;
     if (splitNumbered(id, "image-show-", number, rest)) {
         const Show* s = m_catalogue.show(number - 1);
-        if (!s || (rest != "key" && rest != "keyart" && rest != "poster" && rest != "landing" && rest != "compact"))
+        if (!s ||
+            (rest != "key" && rest != "keyart" && rest != "poster" && rest != "landing" && rest != "compact"))
             return nullptr;
         title = s->title;
         kind = rest == "poster" ? "poster" : rest == "compact" ? "compact key art" : "key art";
@@ -341,12 +373,13 @@ Json Resources::image(const std::string& id) const {
     }
     Json derivatives = Json::object();
     for (const auto& d : derivativeSizes()) {
-        if (!m_derivatives.empty() && std::find(m_derivatives.begin(), m_derivatives.end(), d.name) == m_derivatives.end())
+        if (!m_derivatives.empty() &&
+            std::find(m_derivatives.begin(), m_derivatives.end(), d.name) == m_derivatives.end())
             continue;
         std::string name = d.name;
         Json* at = &derivatives;
         std::size_t start = 0;
-        for (std::size_t dot = name.find('.'); ; dot = name.find('.', start)) {
+        for (std::size_t dot = name.find('.');; dot = name.find('.', start)) {
             at = &(*at)[name.substr(start, dot == std::string::npos ? std::string::npos : dot - start)];
             if (dot == std::string::npos)
                 break;
@@ -354,56 +387,71 @@ Json Resources::image(const std::string& id) const {
         }
         (*at)["uri"] = artworkUrl(id, d.name);
     }
-    Json attributes = {{"internalId", static_cast<std::int64_t>(mix(std::hash<std::string>{}(id)) % 9000000 + 100000)},
-                       {"displayName", title + " " + kind},
-                       {"altText", title},
-                       {"caption", Json()},
-                       {"copyright", "\xC2\xA9 Ostrel Studios"},
-                       {"credit", credit},
-                       {"keywords", Json()},
-                       {"path", artworkUrl(id, "original")},
-                       {"derivatives", std::move(derivatives)}};
+    Json attributes = {
+        {"internalId", static_cast<std::int64_t>(mix(std::hash<std::string>{}(id)) % 9000000 + 100000)},
+        {"displayName", title + " " + kind},
+        {"altText", title},
+        {"caption", Json()},
+        {"copyright", "\xC2\xA9 Ostrel Studios"},
+        {"credit", credit},
+        {"keywords", Json()},
+        {"path", artworkUrl(id, "original")},
+        {"derivatives", std::move(derivatives)}};
     return {{"type", "images"}, {"id", id}, {"attributes", std::move(attributes)}};
 }
 
 std::optional<Json> Resources::showPart(const std::string& type, const std::string& id) const {
     int number = 0;
-    const auto num = [&](const char* prefix) { return parseIdNumbers(id, prefix, number) && m_catalogue.show(number - 1); };
+    const auto num = [&](const char* prefix) {
+        return parseIdNumbers(id, prefix, number) && m_catalogue.show(number - 1);
+    };
     if (type == "iosProperties" && num("ios-properties")) {
         const auto n = std::to_string(number);
         return Json{{"type", type},
                     {"id", id},
                     {"attributes", {{"clientType", "iOS"}}},
                     {"relationships",
-                     {{"image", relationship(type, id, "image", identifier("images", "image-show-" + n + "-landing"))},
-                      {"compactImage", relationship(type, id, "compactImage", identifier("images", "image-show-" + n + "-compact"))},
+                     {{"image",
+                       relationship(type, id, "image", identifier("images", "image-show-" + n + "-landing"))},
+                      {"compactImage", relationship(type, id, "compactImage",
+                                                    identifier("images", "image-show-" + n + "-compact"))},
                       {"showCollection",
-                       relationship(type, id, "showCollection", identifier("collections", "collection-show-" + n + "-page"))}}}};
+                       relationship(type, id, "showCollection",
+                                    identifier("collections", "collection-show-" + n + "-page"))}}}};
     }
     if (type == "tvosProperties" && num("tvos-properties")) {
         const Show* s = m_catalogue.show(number - 1);
-        return Json{{"type", type},
-                    {"id", id},
-                    {"attributes",
-                     {{"clientType", "tvos"},
-                      {"colors", {{"background", {{"gradient_1", colour(s->palette.base)}, {"gradient_2", colour(s->palette.accent)}}}}}}},
-                    {"relationships",
-                     {{"posterImage", relationship(type, id, "posterImage",
-                                                   identifier("images", "image-show-" + std::to_string(number) + "-poster"))}}}};
+        return Json{
+            {"type", type},
+            {"id", id},
+            {"attributes",
+             {{"clientType", "tvos"},
+              {"colors",
+               {{"background",
+                 {{"gradient_1", colour(s->palette.base)}, {"gradient_2", colour(s->palette.accent)}}}}}}},
+            {"relationships",
+             {{"posterImage",
+               relationship(type, id, "posterImage",
+                            identifier("images", "image-show-" + std::to_string(number) + "-poster"))}}}};
     }
     if (type == "aggregatesShowProperties" && num("aggregates")) {
         const Show* s = m_catalogue.show(number - 1);
         return Json{{"type", type},
                     {"id", id},
-                    {"attributes", {{"videoSeasons", m_catalogue.episodeSeasons(*s)}, {"clipSeasons", m_catalogue.clipSeasons(*s)}}}};
+                    {"attributes",
+                     {{"videoSeasons", m_catalogue.episodeSeasons(*s)},
+                      {"clipSeasons", m_catalogue.clipSeasons(*s)}}}};
     }
-    if (type == "iosSlides" && parseIdNumbers(id, "ios-slide", number) && m_catalogue.slideById("slide-" + std::to_string(number))) {
+    if (type == "iosSlides" && parseIdNumbers(id, "ios-slide", number) &&
+        m_catalogue.slideById("slide-" + std::to_string(number))) {
         const auto n = std::to_string(number);
-        return Json{{"type", type},
-                    {"id", id},
-                    {"relationships",
-                     {{"image", relationship(type, id, "image", identifier("images", "image-slide-" + n + "-wide"))},
-                      {"compactImage", relationship(type, id, "compactImage", identifier("images", "image-slide-" + n + "-compact"))}}}};
+        return Json{
+            {"type", type},
+            {"id", id},
+            {"relationships",
+             {{"image", relationship(type, id, "image", identifier("images", "image-slide-" + n + "-wide"))},
+              {"compactImage", relationship(type, id, "compactImage",
+                                            identifier("images", "image-slide-" + n + "-compact"))}}}};
     }
     return std::nullopt;
 }
@@ -429,16 +477,20 @@ std::optional<Json> Resources::find(const std::string& type, const std::string& 
         int number = 0;
         if (parseIdNumbers(id, "series", number)) {
             if (const Show* s = m_catalogue.show(number - 1))
-                return Json{{"type", "programs"}, {"id", id}, {"attributes", {{"title", s->title}, {"longDescription", s->description}}}};
+                return Json{{"type", "programs"},
+                            {"id", id},
+                            {"attributes", {{"title", s->title}, {"longDescription", s->description}}}};
         } else if (id.rfind("program-", 0) == 0) {
             const auto dash = id.rfind('-');
             const std::string station = id.substr(8, dash - 8), when = id.substr(dash + 1);
-            if (!station.empty() && !when.empty() && when.find_first_not_of("-0123456789") == std::string::npos &&
-                when.size() < 13) {
+            if (!station.empty() && !when.empty() &&
+                when.find_first_not_of("-0123456789") == std::string::npos && when.size() < 13) {
                 const Seconds t = std::stoll(when);
                 for (const auto& e : m_catalogue.schedule(station, t, t))
                     if (e.programId == id)
-                        return Json{{"type", "programs"}, {"id", id}, {"attributes", {{"title", e.title}, {"longDescription", e.description}}}};
+                        return Json{{"type", "programs"},
+                                    {"id", id},
+                                    {"attributes", {{"title", e.title}, {"longDescription", e.description}}}};
             }
         }
     } else {

@@ -51,7 +51,8 @@ public:
     std::string artworkUrl(const std::string& imageId, const std::string& derivative) const;
 
 private:
-    Json relationship(const std::string& type, const std::string& id, const std::string& name, Json data) const;
+    Json relationship(const std::string& type, const std::string& id, const std::string& name,
+                      Json data) const;
     static Json identifier(const std::string& type, const std::string& id);
     Json image(const std::string& id) const;
     std::optional<Json> showPart(const std::string& type, const std::string& id) const;

@@ -10,7 +10,11 @@ namespace sandbox::content {
 namespace {
 
 nlohmann::json toJson(const Favorite& f) {
-    return {{"id", f.id}, {"userId", f.userId}, {"showId", f.showId}, {"device", f.device}, {"updated", f.updated}};
+    return {{"id", f.id},
+            {"userId", f.userId},
+            {"showId", f.showId},
+            {"device", f.device},
+            {"updated", f.updated}};
 }
 
 nlohmann::json toJson(const Watch& w) {
@@ -56,15 +60,16 @@ void UserData::load() {
     buffer << in.rdbuf();
     const auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
     if (!doc.is_object()) {
-        std::fprintf(stderr, "ostrel-sandbox: %s is unreadable; starting with no user data\n", m_file.c_str());
+        std::fprintf(stderr, "ostrel-sandbox: %s is unreadable; starting with no user data\n",
+                     m_file.c_str());
         return;
     }
     if (doc.contains("counter") && doc["counter"].is_number_unsigned())
         m_counter = doc["counter"].get<std::uint64_t>();
     for (const auto& f : doc.value("favorites", nlohmann::json::array()))
         if (f.is_object())
-            m_favorites.push_back({text(f, "id"), text(f, "userId"), text(f, "showId"), text(f, "device"),
-                                   text(f, "updated")});
+            m_favorites.push_back(
+                {text(f, "id"), text(f, "userId"), text(f, "showId"), text(f, "device"), text(f, "updated")});
     for (const auto& w : doc.value("watches", nlohmann::json::array())) {
         if (!w.is_object())
             continue;
@@ -92,8 +97,8 @@ void UserData::load() {
 void UserData::save() const {
     if (m_file.empty())
         return;
-    nlohmann::json doc = {{"counter", m_counter}, {"favorites", nlohmann::json::array()},
-                          {"watches", nlohmann::json::array()}};
+    nlohmann::json doc = {
+        {"counter", m_counter}, {"favorites", nlohmann::json::array()}, {"watches", nlohmann::json::array()}};
     for (const auto& f : m_favorites)
         doc["favorites"].push_back(toJson(f));
     for (const auto& w : m_watches)
@@ -126,8 +131,8 @@ std::vector<Favorite> UserData::favorites(const std::string& userId) const {
     return out;
 }
 
-Favorite UserData::addFavorite(const std::string& userId, const std::string& showId, const std::string& device,
-                               const std::string& now, bool& created) {
+Favorite UserData::addFavorite(const std::string& userId, const std::string& showId,
+                               const std::string& device, const std::string& now, bool& created) {
     std::lock_guard lock(m_mutex);
     for (const auto& f : m_favorites)
         if (f.userId == userId && f.showId == showId) {

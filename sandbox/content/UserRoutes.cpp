@@ -9,7 +9,9 @@ namespace sandbox::content {
 
 namespace {
 
-[[noreturn]] void malformed(const std::string& detail) { throw ApiError(400, "Malformed Document", detail); }
+[[noreturn]] void malformed(const std::string& detail) {
+    throw ApiError(400, "Malformed Document", detail);
+}
 
 /// User ids and resource ids travel in paths: letters, digits and ".", "_", ":", "-" only.
 const std::string& checkedId(const std::string& id, const char* what) {
@@ -22,7 +24,9 @@ const std::string& checkedId(const std::string& id, const char* what) {
     return id;
 }
 
-std::string nowText() { return formatDate(static_cast<std::int64_t>(std::time(nullptr))); }
+std::string nowText() {
+    return formatDate(static_cast<std::int64_t>(std::time(nullptr)));
+}
 
 Json relatedIdentifier(const Json& data, const char* name, const char* type, bool required) {
     if (!data.contains("relationships") || !data["relationships"].contains(name)) {
@@ -31,22 +35,28 @@ Json relatedIdentifier(const Json& data, const char* name, const char* type, boo
         return nullptr;
     }
     const auto& rel = data["relationships"][name];
-    if (!rel.is_object() || !rel.contains("data") || !rel["data"].is_object() || !rel["data"].contains("id") ||
-        !rel["data"]["id"].is_string() || rel["data"].value("type", "") != type)
-        malformed(std::string("the relationship \"") + name + "\" needs data {\"type\": \"" + type + "\", \"id\": ...}");
+    if (!rel.is_object() || !rel.contains("data") || !rel["data"].is_object() ||
+        !rel["data"].contains("id") || !rel["data"]["id"].is_string() ||
+        rel["data"].value("type", "") != type)
+        malformed(std::string("the relationship \"") + name + "\" needs data {\"type\": \"" + type +
+                  "\", \"id\": ...}");
     return rel["data"]["id"];
 }
 
 /// Checks the kinds of the attributes a client may send, and refuses any other attribute.
-void checkAttributes(const Json& attributes, const std::vector<std::pair<const char*, Json::value_t>>& allowed) {
+void checkAttributes(const Json& attributes,
+                     const std::vector<std::pair<const char*, Json::value_t>>& allowed) {
     for (const auto& [name, value] : attributes.items()) {
-        const auto it = std::find_if(allowed.begin(), allowed.end(), [&](const auto& a) { return name == a.first; });
+        const auto it =
+            std::find_if(allowed.begin(), allowed.end(), [&](const auto& a) { return name == a.first; });
         if (it == allowed.end())
             malformed("unknown attribute " + name);
         const auto kind = value.type();
-        const bool numeric = value.is_number() && (it->second == Json::value_t::number_float ||
-                                                   (it->second == Json::value_t::number_integer && value.is_number_integer()));
-        if (!numeric && kind != it->second && !(it->second == Json::value_t::number_integer && value.is_number_unsigned()))
+        const bool numeric =
+            value.is_number() && (it->second == Json::value_t::number_float ||
+                                  (it->second == Json::value_t::number_integer && value.is_number_integer()));
+        if (!numeric && kind != it->second &&
+            !(it->second == Json::value_t::number_integer && value.is_number_unsigned()))
             malformed("attribute " + name + " has the wrong kind");
     }
 }
@@ -73,7 +83,8 @@ Answer listFavorites(const ApiContext& context, Query& query, const std::string&
     return {200, buildDocument(std::move(primary), query, resources)};
 }
 
-Answer addFavorite(const ApiContext& context, const httplib::Request& req, Query& query, const std::string& userId) {
+Answer addFavorite(const ApiContext& context, const httplib::Request& req, Query& query,
+                   const std::string& userId) {
     query.noFilters();
     const auto doc = readDocument(req, "favorites");
     const auto& data = doc["data"];
@@ -88,7 +99,8 @@ Answer addFavorite(const ApiContext& context, const httplib::Request& req, Query
     if (!context.catalogue.showById(showId))
         throw ApiError(404, "Not Found", "no show " + showId);
     bool created = false;
-    const auto favorite = context.users.addFavorite(userId, showId, attributes.value("device", ""), nowText(), created);
+    const auto favorite =
+        context.users.addFavorite(userId, showId, attributes.value("device", ""), nowText(), created);
     auto resources = context.resources();
     Primary primary;
     primary.single = true;
@@ -106,7 +118,8 @@ Answer listWatches(const ApiContext& context, Query& query, const std::string& u
     if (value) {
         since = wholeNumber(*value);
         if (!since)
-            throw ApiError(400, "Invalid Query Parameter", "filter[dateTimeWatched][value] is seconds since 1970");
+            throw ApiError(400, "Invalid Query Parameter",
+                           "filter[dateTimeWatched][value] is seconds since 1970");
     }
     if (op != ">" && op != ">=")
         throw ApiError(400, "Invalid Query Parameter", "filter[dateTimeWatched][operator] must be > or >=");
@@ -124,7 +137,8 @@ Answer listWatches(const ApiContext& context, Query& query, const std::string& u
         descending = down;
     }
     std::stable_sort(list.begin(), list.end(), [&](const Watch& a, const Watch& b) {
-        const auto ta = parseDate(a.dateTimeWatched).value_or(0), tb = parseDate(b.dateTimeWatched).value_or(0);
+        const auto ta = parseDate(a.dateTimeWatched).value_or(0),
+                   tb = parseDate(b.dateTimeWatched).value_or(0);
         return descending ? ta > tb : ta < tb;
     });
     auto resources = context.resources();
@@ -145,7 +159,8 @@ Answer watchAnswer(const ApiContext& context, const Query& query, const Watch& w
     return {status, buildDocument(std::move(primary), query, resources)};
 }
 
-Answer addWatch(const ApiContext& context, const httplib::Request& req, Query& query, const std::string& userId) {
+Answer addWatch(const ApiContext& context, const httplib::Request& req, Query& query,
+                const std::string& userId) {
     query.noFilters();
     const auto doc = readDocument(req, "watches");
     const auto& data = doc["data"];
@@ -200,8 +215,8 @@ Answer addWatch(const ApiContext& context, const httplib::Request& req, Query& q
     return watchAnswer(context, query, stored, created ? 201 : 200);
 }
 
-Answer updateWatch(const ApiContext& context, const httplib::Request& req, Query& query, const std::string& userId,
-                   const std::string& watchId) {
+Answer updateWatch(const ApiContext& context, const httplib::Request& req, Query& query,
+                   const std::string& userId, const std::string& watchId) {
     query.noFilters();
     const auto doc = readDocument(req, "watches");
     const auto& data = doc["data"];
@@ -230,7 +245,8 @@ Answer updateWatch(const ApiContext& context, const httplib::Request& req, Query
 void installUserRoutes(httplib::Server& http, const ApiContext& context) {
     const auto route = [&context](auto handler) {
         return [&context, handler](const httplib::Request& req, httplib::Response& res) {
-            serve(context, req, res, [&](const httplib::Request& r, Query& q) { return handler(r, q); }, 50);
+            serve(
+                context, req, res, [&](const httplib::Request& r, Query& q) { return handler(r, q); }, 50);
         };
     };
     http.Get(R"(/content/users/([^/]+)/favorites)", route([&context](const httplib::Request& r, Query& q) {
@@ -239,23 +255,29 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
     http.Post(R"(/content/users/([^/]+)/favorites)", route([&context](const httplib::Request& r, Query& q) {
                   return addFavorite(context, r, q, checkedId(r.matches[1].str(), "the user id"));
               }));
-    http.Delete(R"(/content/users/([^/]+)/favorites/([^/]+))", route([&context](const httplib::Request& r, Query& q) {
+    http.Delete(R"(/content/users/([^/]+)/favorites/([^/]+))",
+                route([&context](const httplib::Request& r, Query& q) {
                     q.noFilters();
                     const auto& user = checkedId(r.matches[1].str(), "the user id");
                     const auto& id = checkedId(r.matches[2].str(), "the favourite id");
                     if (!context.users.removeFavorite(user, id))
                         throw ApiError(404, "Not Found", "no favourite " + id + " for this user");
                     // The clients expect a body with every success.
-                    return Answer{200, Json{{"meta", {{"deleted", id}, {"count", context.users.favorites(user).size()},
-                                                      {"version", "4.0.0"}}}}};
+                    return Answer{200, Json{{"meta",
+                                             {{"deleted", id},
+                                              {"count", context.users.favorites(user).size()},
+                                              {"version", "4.0.0"}}}}};
                 }));
-    http.Post(R"(/content/users/([^/]+)/migrate/([^/]+))", route([&context](const httplib::Request& r, Query& q) {
+    http.Post(R"(/content/users/([^/]+)/migrate/([^/]+))",
+              route([&context](const httplib::Request& r, Query& q) {
                   q.noFilters();
                   const auto& from = checkedId(r.matches[1].str(), "the old user id");
                   const auto& to = checkedId(r.matches[2].str(), "the new user id");
                   const int moved = context.users.migrateFavorites(from, to);
-                  return Answer{200, Json{{"meta", {{"migrated", moved}, {"count", context.users.favorites(to).size()},
-                                                    {"version", "4.0.0"}}}}};
+                  return Answer{200, Json{{"meta",
+                                           {{"migrated", moved},
+                                            {"count", context.users.favorites(to).size()},
+                                            {"version", "4.0.0"}}}}};
               }));
     http.Get(R"(/content/users/([^/]+)/watches)", route([&context](const httplib::Request& r, Query& q) {
                  return listWatches(context, q, checkedId(r.matches[1].str(), "the user id"));
@@ -265,7 +287,8 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
               }));
     const auto update = route([&context](const httplib::Request& r, Query& q) {
         if (r.method == "POST" && r.get_header_value("X-HTTP-Method-Override") != "PATCH")
-            throw ApiError(405, "Method Not Allowed", "update a watch with PATCH or X-HTTP-Method-Override: PATCH");
+            throw ApiError(405, "Method Not Allowed",
+                           "update a watch with PATCH or X-HTTP-Method-Override: PATCH");
         return updateWatch(context, r, q, checkedId(r.matches[1].str(), "the user id"),
                            checkedId(r.matches[2].str(), "the watch id"));
     });

@@ -78,7 +78,8 @@ std::optional<Faults::Rule> Faults::parse(const nlohmann::json& spec, std::strin
         return std::nullopt;
     }
     if (rule.action == Action::Fail && rule.body.empty())
-        rule.body = R"({"errors":[{"status":")" + std::to_string(rule.status) + R"(","title":"Injected failure"}]})";
+        rule.body =
+            R"({"errors":[{"status":")" + std::to_string(rule.status) + R"(","title":"Injected failure"}]})";
     return rule;
 }
 
