@@ -3,8 +3,6 @@
 #include "content/user/UserIdManager.h"
 #include "content/user/UserMigrator.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace ostrel;
@@ -53,17 +51,15 @@ TEST(UserIdManagerTest, WithoutAnInstallIdentifierThereIsNoStateUntilOneIsReport
 class MigratorTest : public ::testing::Test {
 protected:
     MigratorTest()
-        : settings(dir.filePath("defaults.ini"), QSettings::IniFormat)
-        , migrator(
-              settings, clock,
+        : migrator(
+              defaults, clock,
               [this](const std::string& from, const std::string& to, Completion<void> done) {
                   sent.push_back(from + "->" + to);
                   pending.push_back(std::move(done));
               },
               [this](const AppError&) { ++reports; }) {}
 
-    QTemporaryDir dir;
-    QSettings settings;
+    FileUserDefaults defaults; // in memory
     ManualClock clock;
     std::vector<std::string> sent;
     std::vector<Completion<void>> pending;
@@ -126,7 +122,7 @@ TEST_F(MigratorTest, FailedPairsAreRetriedOnResumeAndStatusesSurviveARestart) {
     pending[0](down.makeError("offline"));
     EXPECT_EQ(migrator.migrationStatus("x->y", "z"), MigrationStatus::Failed);
 
-    UserMigrator restarted(settings, clock,
+    UserMigrator restarted(defaults, clock,
                            [&](const std::string& from, const std::string& to, Completion<void> done) {
                                sent.push_back(from + "->" + to);
                                done(Result<void>());

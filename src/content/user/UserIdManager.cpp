@@ -35,15 +35,14 @@ UserIdManager::UserIdManager(std::optional<std::string> installIdentifier) {
                            .toStdString();
 }
 
-std::string UserIdManager::installIdentifier(QSettings& settings) {
+std::string UserIdManager::installIdentifier(UserDefaults& defaults) {
     static const char* key = "InstallIdentifier";
-    QString id = settings.value(key).toString();
-    if (id.isEmpty()) {
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        settings.setValue(key, id);
-        settings.sync();
-    }
-    return id.toStdString();
+    if (auto id = defaults.string(key); id && !id->empty())
+        return *id;
+    const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
+    defaults.setString(key, id);
+    defaults.synchronize();
+    return id;
 }
 
 std::optional<UserIdState> UserIdManager::currentUserIDState() const {

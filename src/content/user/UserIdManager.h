@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/UserDefaults.h"
 #include <QObject>
 #include <QPointer>
-#include <QSettings>
 
 #include <functional>
 #include <optional>
@@ -47,7 +47,7 @@ public:
     const std::optional<std::string>& fallbackID() const { return m_fallbackID; }
 
     /// The per-install identifier kept in the user defaults, made on first use.
-    static std::string installIdentifier(QSettings& settings);
+    static std::string installIdentifier(UserDefaults& defaults);
 
 private:
     void notifyChangeHandlers();

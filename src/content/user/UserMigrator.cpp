@@ -1,5 +1,6 @@
 #include "content/user/UserMigrator.h"
 
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 
 #include <QPointer>
@@ -27,21 +28,23 @@ std::optional<MigrationStatus> migrationStatusFromRaw(std::string_view raw) {
     return std::nullopt;
 }
 
-UserMigrator::UserMigrator(QSettings& settings, Clock& clock, MigrateFavorites migrateFavorites,
+UserMigrator::UserMigrator(UserDefaults& defaults, Clock& clock, MigrateFavorites migrateFavorites,
                            ReportError reportError, QObject* parent)
     : QObject(parent)
-    , m_settings(settings)
+    , m_defaults(defaults)
     , m_clock(clock)
     , m_migrateFavorites(std::move(migrateFavorites))
     , m_reportError(std::move(reportError)) {}
 
 std::map<std::string, bool> UserMigrator::results(const char* key) const {
     std::map<std::string, bool> out;
-    const QVariantMap stored = m_settings.value(key).toMap();
-    for (auto it = stored.begin(); it != stored.end(); ++it) {
-        if (it.value().typeId() != QMetaType::Bool)
+    const auto stored = m_defaults.json(key);
+    if (!stored || !stored->is_object())
+        return out;
+    for (auto it = stored->begin(); it != stored->end(); ++it) {
+        if (!it.value().is_boolean())
             return {}; // one value of another kind spoils the whole dictionary
-        out[it.key().toStdString()] = it.value().toBool();
+        out[it.key()] = it.value().get<bool>();
     }
     return out;
 }
@@ -50,11 +53,8 @@ void UserMigrator::record(const char* key, const std::string& userID, bool hasIt
     auto current = results(key);
     if (auto it = current.find(userID); it == current.end() || !it->second) {
         current[userID] = hasItems;
-        QVariantMap stored;
-        for (const auto& [id, value] : current)
-            stored.insert(QString::fromStdString(id), value);
-        m_settings.setValue(key, stored);
-        m_settings.sync();
+        m_defaults.setJson(key, nlohmann::json(current));
+        m_defaults.synchronize();
     }
     processLocalMigrationQueue();
 }
@@ -120,9 +120,11 @@ void UserMigrator::processLocalMigrationQueue() {
 
 std::map<std::string, UserMigrator::State> UserMigrator::migrationStates() const {
     std::map<std::string, State> out;
-    const QVariantMap stored = m_settings.value(kStatusKey).toMap();
-    for (auto it = stored.begin(); it != stored.end(); ++it) {
-        const auto json = nlohmann::json::parse(it.value().toString().toStdString(), nullptr, false);
+    const auto stored = m_defaults.json(kStatusKey);
+    if (!stored || !stored->is_object())
+        return out;
+    for (auto it = stored->begin(); it != stored->end(); ++it) {
+        const auto& json = it.value();
         if (!json.is_object())
             continue;
         const auto oldID = json.find("oldUserID"), newID = json.find("newUserID"),
@@ -131,7 +133,7 @@ std::map<std::string, UserMigrator::State> UserMigrator::migrationStates() const
             !newID->is_string() || !status->is_string())
             continue;
         if (auto s = migrationStatusFromRaw(status->get<std::string>()))
-            out[it.key().toStdString()] = {oldID->get<std::string>(), newID->get<std::string>(), *s};
+            out[it.key()] = {oldID->get<std::string>(), newID->get<std::string>(), *s};
     }
     return out;
 }
@@ -151,15 +153,12 @@ void UserMigrator::setMigrationStatus(MigrationStatus status, const std::string&
     if (state.status == MigrationStatus::Completed && !state.oldUserID.empty())
         return; // final: a late failure of a second request must not undo it
     state = {from, to, status};
-    QVariantMap stored;
+    nlohmann::json stored = nlohmann::json::object();
     for (const auto& [key, s] : states)
-        stored.insert(QString::fromStdString(key), QString::fromStdString(nlohmann::json{
-                                                       {"oldUserID", s.oldUserID},
-                                                       {"newUserID", s.newUserID},
-                                                       {"migrationStatus",
-                                                        rawValue(s.status)}}.dump()));
-    m_settings.setValue(kStatusKey, stored);
-    m_settings.sync();
+        stored[key] = {
+            {"oldUserID", s.oldUserID}, {"newUserID", s.newUserID}, {"migrationStatus", rawValue(s.status)}};
+    m_defaults.setJson(kStatusKey, stored);
+    m_defaults.synchronize();
 }
 
 void UserMigrator::performRemoteMigration(const std::string& from, const std::string& to) {
@@ -176,10 +175,9 @@ void UserMigrator::performRemoteMigration(const std::string& from, const std::st
                 self->setMigrationStatus(MigrationStatus::Completed, from, to);
             return;
         }
-        static const ErrorDefinition apiError{ErrorCode::serviceAPIError, "API Connector Error", false};
         if (report)
-            report(apiError.makeError("Failed migrating remote Favorites from " + from + " to " + to, {},
-                                      r.error()));
+            report(AllErrorDefinitions::serviceAPIError.makeError(
+                "Failed migrating remote Favorites from " + from + " to " + to, {}, r.error()));
         if (self)
             self->setMigrationStatus(MigrationStatus::Failed, from, to);
     });

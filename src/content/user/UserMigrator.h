@@ -2,9 +2,9 @@
 
 #include "foundation/Result.h"
 #include "platform/Clock.h"
+#include "platform/UserDefaults.h"
 
 #include <QObject>
-#include <QSettings>
 
 #include <functional>
 #include <map>
@@ -31,7 +31,7 @@ public:
         std::function<void(const std::string& from, const std::string& to, Completion<void>)>;
     using ReportError = std::function<void(const AppError&)>;
 
-    UserMigrator(QSettings& settings, Clock& clock, MigrateFavorites migrateFavorites,
+    UserMigrator(UserDefaults& defaults, Clock& clock, MigrateFavorites migrateFavorites,
                  ReportError reportError, QObject* parent = nullptr);
 
     void recordRemoteFavoriteFetchResult(const std::string& userID, bool hasItems);
@@ -73,7 +73,7 @@ private:
     std::map<std::string, State> migrationStates() const;
     void setMigrationStatus(MigrationStatus status, const std::string& from, const std::string& to);
 
-    QSettings& m_settings;
+    UserDefaults& m_defaults;
     Clock& m_clock;
     MigrateFavorites m_migrateFavorites;
     ReportError m_reportError;
