@@ -8,14 +8,21 @@
 namespace ostrel {
 namespace {
 
-const char* const kBrands[] = {"ostrel", "pellam", "trelle", "zintar", "selvaro", "glimra",
-                               "halsy",  "tindle", "corvane", "pondex", "mirenda"};
+std::vector<Brand> allBrands() {
+    std::vector<Brand> brands;
+    for (int i = 0; i < kBrandCount; ++i)
+        brands.push_back(static_cast<Brand>(i));
+    return brands;
+}
 
-double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double channel(double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
 QColor over(const QColor& top, const QColor& bottom) {
     const double a = top.alphaF();
-    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a), top.greenF() * a + bottom.greenF() * (1 - a),
+    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a),
+                            top.greenF() * a + bottom.greenF() * (1 - a),
                             top.blueF() * a + bottom.blueF() * (1 - a));
 }
 
@@ -32,17 +39,25 @@ double contrast(const QColor& text, const QColor& background) {
 TEST(BrandThemes, EveryBrandLoadsWithItsRequiredKeys) {
     const ScreenStyleKey required[] = {
         ScreenStyleKey::HidesShowNameHighlight,
-        ScreenStyleKey::HidesVideoAirDate,          ScreenStyleKey::HidesEpisodesClipsToggle,
-        ScreenStyleKey::HidesShowsCategoryToggle,   ScreenStyleKey::HidesShowAirDate,
-        ScreenStyleKey::HidesVideoServicesButton,   ScreenStyleKey::VideoTitleIsUppercase,
-        ScreenStyleKey::PlayerStreamLabelAlignsTop, ScreenStyleKey::PlayerStreamLabelAlignsCenter,
-        ScreenStyleKey::HidesPlayerExpandableSchedule, ScreenStyleKey::ScheduleHidesShowName,
-        ScreenStyleKey::WatchlistShowHeaderIsUppercase, ScreenStyleKey::UsesParentalGating,
-        ScreenStyleKey::ShouldStylePrivacyPolicyHtml, ScreenStyleKey::ShouldStyleTermsHtml,
+        ScreenStyleKey::HidesVideoAirDate,
+        ScreenStyleKey::HidesEpisodesClipsToggle,
+        ScreenStyleKey::HidesShowsCategoryToggle,
+        ScreenStyleKey::HidesShowAirDate,
+        ScreenStyleKey::HidesVideoServicesButton,
+        ScreenStyleKey::VideoTitleIsUppercase,
+        ScreenStyleKey::PlayerStreamLabelAlignsTop,
+        ScreenStyleKey::PlayerStreamLabelAlignsCenter,
+        ScreenStyleKey::HidesPlayerExpandableSchedule,
+        ScreenStyleKey::ScheduleHidesShowName,
+        ScreenStyleKey::WatchlistShowHeaderIsUppercase,
+        ScreenStyleKey::UsesParentalGating,
+        ScreenStyleKey::ShouldStylePrivacyPolicyHtml,
+        ScreenStyleKey::ShouldStyleTermsHtml,
         ScreenStyleKey::ShouldStyleFAQHtml,
     };
-    for (const char* brand : kBrands) {
-        const auto theme = ThemeRegistry::loadPackaged(QString::fromLatin1(brand));
+    for (Brand b : allBrands()) {
+        const std::string brand(brandRawKey(b));
+        const auto theme = ThemeRegistry::loadPackaged(b);
         ASSERT_TRUE(theme.ok()) << brand << ": " << theme.error().description();
         const ScreenStyle& common = (*theme)->commonStyle();
         for (ScreenStyleKey key : required)
@@ -50,7 +65,8 @@ TEST(BrandThemes, EveryBrandLoadsWithItsRequiredKeys) {
         EXPECT_TRUE(common.ownCustomProperty<GradientColor>(ScreenStyleKey::BackgroundGradient)) << brand;
         EXPECT_TRUE(common.ownCustomProperty<GradientColor>(ScreenStyleKey::CarouselGradient)) << brand;
         EXPECT_TRUE(common.ownCustomProperty<GradientColor>(ScreenStyleKey::VideoTileGradient)) << brand;
-        EXPECT_TRUE(common.ownCustomProperty<TextFieldColor>(ScreenStyleKey::ContactUsTextFieldColor)) << brand;
+        EXPECT_TRUE(common.ownCustomProperty<TextFieldColor>(ScreenStyleKey::ContactUsTextFieldColor))
+            << brand;
         // Every font style key has a style, and the font is installed.
         for (int i = 0; i < fontStyleTypeCount(); ++i) {
             const FontStyle* font = (*theme)->fontStyle(static_cast<FontStyleType>(i));
@@ -63,8 +79,9 @@ TEST(BrandThemes, EveryBrandLoadsWithItsRequiredKeys) {
 TEST(BrandThemes, BrandsDifferAndTextStaysReadable) {
     std::set<QRgb> accents;
     bool someBrandGates = false;
-    for (const char* brand : kBrands) {
-        const auto theme = ThemeRegistry::loadPackaged(QString::fromLatin1(brand)).value();
+    for (Brand b : allBrands()) {
+        const std::string brand(brandRawKey(b));
+        const auto theme = ThemeRegistry::loadPackaged(b).value();
         const ScreenStyle& common = theme->commonStyle();
         accents.insert(common.tintColor()->rgba());
         someBrandGates |= *common.customProperty<bool>(ScreenStyleKey::UsesParentalGating);
@@ -81,7 +98,8 @@ TEST(BrandThemes, BrandsDifferAndTextStaysReadable) {
             if (auto button = common.customProperty<ButtonColor>(key)) {
                 for (unsigned state : {ControlState::normal, ControlState::highlighted}) {
                     const QColor fill = over(*button->background(state), screen);
-                    EXPECT_GE(contrast(*button->text(state), fill), 4.5) << brand << " " << screenStyleKeyName(key);
+                    EXPECT_GE(contrast(*button->text(state), fill), 4.5)
+                        << brand << " " << screenStyleKeyName(key);
                 }
             }
             if (auto field = common.customProperty<TextFieldColor>(key)) {
@@ -91,7 +109,7 @@ TEST(BrandThemes, BrandsDifferAndTextStaysReadable) {
             }
         }
     }
-    EXPECT_EQ(accents.size(), std::size(kBrands));
+    EXPECT_EQ(accents.size(), std::size_t(kBrandCount));
     EXPECT_TRUE(someBrandGates);
 }
 

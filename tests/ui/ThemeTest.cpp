@@ -1,5 +1,5 @@
-#include "ui/theme/HexColor.h"
 #include "ui/theme/Theme.h"
+#include "ui/theme/HexColor.h"
 #include "ui/theme/ThemeError.h"
 
 #include <nlohmann/json.hpp>
@@ -9,7 +9,9 @@
 namespace ostrel {
 namespace {
 
-Json doc(const char* text) { return Json::parse(text); }
+Json doc(const char* text) {
+    return Json::parse(text);
+}
 
 // A small theme: two palette colours, a common style with custom properties and one screen.
 const char* kTheme = R"({
@@ -97,7 +99,8 @@ TEST(Theme, ReportsEachLoadFaultWithItsOwnText) {
     };
     const std::string fonts = R"("font_styles": {})";
     const Case cases[] = {
-        {R"({"font_styles": {}, "screen_styles": {"common": {}}})", "Missing color palette theme information", ""},
+        {R"({"font_styles": {}, "screen_styles": {"common": {}}})", "Missing color palette theme information",
+         ""},
         {R"({"color_palette": {}, "font_styles": {}})", "Missing screen theme information", ""},
         {R"({"color_palette": {"nope": "#FFFFFF"}, "font_styles": {}, "screen_styles": {"home": {}}})",
          "Missing common screen style key", ""},
@@ -110,9 +113,11 @@ TEST(Theme, ReportsEachLoadFaultWithItsOwnText) {
         {R"({"color_palette": {}, "font_styles": {}, "screen_styles": {"common": {"text_color": "white"}}})",
          "Unable to deserialize theme", "Invalid color palette key white"},
         {R"({"color_palette": {}, "font_styles": {}, "screen_styles": {"common": {}, "homes": {}}})",
-         "Unable to deserialize theme", "Invalid screen style type: homes. Please add homes as an enumerated case in ScreenStyle"},
+         "Unable to deserialize theme",
+         "Invalid screen style type: homes. Please add homes as an enumerated case in ScreenStyle"},
         {R"({"color_palette": {}, "font_styles": {"body1": {}}, "screen_styles": {"common": {}}})",
-         "Unable to deserialize theme", "Invalid font style key: body1. Please add body1 an an enumerated case in FontStyle"},
+         "Unable to deserialize theme",
+         "Invalid font style key: body1. Please add body1 an an enumerated case in FontStyle"},
         {R"({"color_palette": {}, "font_styles": {}, "screen_styles": {"common": {"status_bar_style": "dark"}}})",
          "Unable to deserialize theme", ""},
     };
@@ -152,7 +157,7 @@ TEST(ScreenStyle, CustomPropertiesInheritDecodeByKindAndCache) {
     // One key asked as text, then as colour.
     EXPECT_EQ(search.customProperty<std::string>(ScreenStyleKey::DividerColor), "white");
     EXPECT_EQ(search.customProperty<QColor>(ScreenStyleKey::DividerColor)->rgba(), qRgba(255, 255, 255, 255));
-    EXPECT_FALSE(search.customColor(ScreenStyleKey::WebSettingsLinkColor)); // not a palette name: none
+    EXPECT_FALSE(search.customColor(ScreenStyleKey::WebSettingsLinkColor));  // not a palette name: none
     EXPECT_FALSE(search.customProperty<bool>(ScreenStyleKey::DividerColor)); // wrong kind: none
     const auto button = home.customProperty<ButtonColor>(ScreenStyleKey::AlertPrimaryButtonColor);
     ASSERT_TRUE(button);
@@ -179,9 +184,10 @@ TEST(ColorSets, DecodeRequiredMembersDefaultsAndStateFallbacks) {
     EXPECT_FALSE(button.border(ControlState::normal));
 
     EXPECT_THROW(ButtonColor::decode(doc(R"({"background_color": "black"})"), palette), AppError);
-    EXPECT_THROW(ButtonColor::decode(doc(R"({"background_color": "black", "text_color": "white", "corner_radius": "4"})"),
-                                     palette),
-                 AppError);
+    EXPECT_THROW(
+        ButtonColor::decode(
+            doc(R"({"background_color": "black", "text_color": "white", "corner_radius": "4"})"), palette),
+        AppError);
     const auto field = TextFieldColor::decode(doc(R"({"text_color": "white"})"), palette);
     EXPECT_FALSE(field.placeholderColor);
     EXPECT_EQ(field.cornerRadius, 0.0);

@@ -134,9 +134,15 @@ std::optional<QColor> stateColor(const std::map<unsigned, QColor>& map, unsigned
 }
 } // namespace
 
-std::optional<QColor> ButtonColor::background(unsigned state) const { return stateColor(backgroundColors, state); }
-std::optional<QColor> ButtonColor::text(unsigned state) const { return stateColor(textColors, state); }
-std::optional<QColor> ButtonColor::border(unsigned state) const { return stateColor(borderColors, state); }
+std::optional<QColor> ButtonColor::background(unsigned state) const {
+    return stateColor(backgroundColors, state);
+}
+std::optional<QColor> ButtonColor::text(unsigned state) const {
+    return stateColor(textColors, state);
+}
+std::optional<QColor> ButtonColor::border(unsigned state) const {
+    return stateColor(borderColors, state);
+}
 
 TextFieldColor TextFieldColor::decode(const Json& value, const Palette& palette) {
     requireObject(value, "a text-field colour set");

@@ -45,7 +45,9 @@ std::optional<double> FontStyle::lineHeight(const QFont& font) const {
 }
 
 namespace {
-QString squeezed(QString text) { return text.remove(QLatin1Char(' ')).toLower(); }
+QString squeezed(QString text) {
+    return text.remove(QLatin1Char(' ')).toLower();
+}
 } // namespace
 
 std::optional<QFont> installedFont(const QString& name, double pixelSize) {

@@ -51,7 +51,8 @@ std::optional<QColor> colorFromHexText(std::string_view text, HexColorError* err
         return std::nullopt;
     }
     // Characters as a reader sees them, not bytes.
-    const auto characters = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4().size();
+    const auto characters =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4().size();
     if (characters == 6)
         return colorFromHex6(*value);
     if (characters == 8)

@@ -68,28 +68,42 @@ std::shared_ptr<ScreenStyle> ScreenStyle::parse(const Json& object, std::shared_
     return style;
 }
 
-std::optional<StatusBarStyle> ScreenStyle::statusBarStyle() const { return inherit(&ScreenStyle::m_statusBarStyle); }
+std::optional<StatusBarStyle> ScreenStyle::statusBarStyle() const {
+    return inherit(&ScreenStyle::m_statusBarStyle);
+}
 std::optional<ActivityIndicatorStyle> ScreenStyle::activityIndicatorStyle() const {
     return inherit(&ScreenStyle::m_activityIndicatorStyle);
 }
-std::optional<QColor> ScreenStyle::backgroundColor() const { return inherit(&ScreenStyle::m_backgroundColor); }
-std::optional<QColor> ScreenStyle::textColor() const { return inherit(&ScreenStyle::m_textColor); }
-std::optional<QColor> ScreenStyle::tintColor() const { return inherit(&ScreenStyle::m_tintColor); }
+std::optional<QColor> ScreenStyle::backgroundColor() const {
+    return inherit(&ScreenStyle::m_backgroundColor);
+}
+std::optional<QColor> ScreenStyle::textColor() const {
+    return inherit(&ScreenStyle::m_textColor);
+}
+std::optional<QColor> ScreenStyle::tintColor() const {
+    return inherit(&ScreenStyle::m_tintColor);
+}
 std::optional<QColor> ScreenStyle::segmentSelectedColor() const {
     return inherit(&ScreenStyle::m_segmentSelectedColor);
 }
-std::optional<QColor> ScreenStyle::buttonTextColor() const { return inherit(&ScreenStyle::m_buttonTextColor); }
+std::optional<QColor> ScreenStyle::buttonTextColor() const {
+    return inherit(&ScreenStyle::m_buttonTextColor);
+}
 std::optional<QColor> ScreenStyle::buttonHighlightedTextColor() const {
     return inherit(&ScreenStyle::m_buttonHighlightedTextColor);
 }
-std::optional<QColor> ScreenStyle::progressBarColor() const { return inherit(&ScreenStyle::m_progressBarColor); }
+std::optional<QColor> ScreenStyle::progressBarColor() const {
+    return inherit(&ScreenStyle::m_progressBarColor);
+}
 std::optional<QColor> ScreenStyle::progressTrackColor() const {
     return inherit(&ScreenStyle::m_progressTrackColor);
 }
 std::optional<GradientColor> ScreenStyle::navigationColor() const {
     return inherit(&ScreenStyle::m_navigationColor);
 }
-std::optional<GradientColor> ScreenStyle::leftMenuColor() const { return inherit(&ScreenStyle::m_leftMenuColor); }
+std::optional<GradientColor> ScreenStyle::leftMenuColor() const {
+    return inherit(&ScreenStyle::m_leftMenuColor);
+}
 std::optional<GradientColor> ScreenStyle::bottomMenuColor() const {
     return inherit(&ScreenStyle::m_bottomMenuColor);
 }
@@ -112,8 +126,8 @@ const Json* ScreenStyle::ownCustomJson(ScreenStyleKey key) const {
 }
 
 void ScreenStyle::reportMissingRequired(ScreenStyleKey key) const {
-    logThemeError(
-        themeError("Unable to find value for required screen style key " + std::string(screenStyleKeyName(key))));
+    logThemeError(themeError("Unable to find value for required screen style key " +
+                             std::string(screenStyleKeyName(key))));
 }
 
 template <> std::optional<bool> decodeCustomValue<bool>(const Json& value, const Palette&) {

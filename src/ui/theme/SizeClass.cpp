@@ -24,7 +24,8 @@ std::pair<SizeClassAxis, SizeClassAxis> sizeClassAxesFor(DeviceKind device, QSiz
     if (windowSize.width() <= 0 || windowSize.height() <= 0)
         return {SizeClassAxis::unspecified, SizeClassAxis::unspecified};
     const double regularWidth = device == DeviceKind::tablet ? 678 : 800;
-    const auto horizontal = windowSize.width() >= regularWidth ? SizeClassAxis::regular : SizeClassAxis::compact;
+    const auto horizontal =
+        windowSize.width() >= regularWidth ? SizeClassAxis::regular : SizeClassAxis::compact;
     const auto vertical = windowSize.height() >= 500 ? SizeClassAxis::regular : SizeClassAxis::compact;
     return {horizontal, vertical};
 }

@@ -48,7 +48,8 @@ Result<std::shared_ptr<const Theme>> Theme::fromDocument(const Json& document) {
             HexColorError hexError{};
             const auto color = colorFromHexText(text, &hexError);
             if (!color)
-                throw themeError(std::string("UIColorHexError.") + hexColorErrorText(hexError) + " for " + name);
+                throw themeError(std::string("UIColorHexError.") + hexColorErrorText(hexError) + " for " +
+                                 name);
             theme->m_palette->set(*type, *color);
         }
         theme->m_common = ScreenStyle::parse(*common, theme->m_palette);
@@ -74,7 +75,9 @@ Result<std::shared_ptr<const Theme>> Theme::fromDocument(const Json& document) {
     return std::shared_ptr<const Theme>(std::move(theme));
 }
 
-const ScreenStyle& Theme::screenStyle(ScreenStyleType type) const { return *sharedScreenStyle(type); }
+const ScreenStyle& Theme::screenStyle(ScreenStyleType type) const {
+    return *sharedScreenStyle(type);
+}
 
 std::shared_ptr<const ScreenStyle> Theme::sharedScreenStyle(ScreenStyleType type) const {
     const auto found = m_styles.find(type);
@@ -90,7 +93,7 @@ namespace {
 
 struct RegistryState {
     std::mutex mutex;
-    QString brandKey = QStringLiteral("ostrel");
+    Brand brand = Brand::Ostrel;
     std::shared_ptr<const Theme> theme;
 };
 
@@ -101,21 +104,21 @@ RegistryState& state() {
 
 } // namespace
 
-void ThemeRegistry::setBrandKey(const QString& key) {
+void ThemeRegistry::setBrand(Brand brand) {
     std::lock_guard lock(state().mutex);
-    state().brandKey = key;
+    state().brand = brand;
 }
 
-QString ThemeRegistry::brandKey() {
+Brand ThemeRegistry::brand() {
     std::lock_guard lock(state().mutex);
-    return state().brandKey;
+    return state().brand;
 }
 
-Result<std::shared_ptr<const Theme>> ThemeRegistry::loadPackaged(const QString& brandKey) {
-    const QString path = QStringLiteral(":/themes/%1_theme_config.json").arg(brandKey);
+Result<std::shared_ptr<const Theme>> ThemeRegistry::loadPackaged(Brand brand) {
+    const QString path = QStringLiteral(":/themes/%1.json").arg(themeResourceName(brand));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return themeError("Invalid resource name: " + (brandKey + QStringLiteral("_theme_config")).toStdString());
+        return themeError("Invalid resource name: " + themeResourceName(brand).toStdString());
     auto theme = Theme::fromText(file.readAll());
     if (!theme)
         return themeConfigurationError().makeError(
@@ -127,7 +130,7 @@ std::shared_ptr<const Theme> ThemeRegistry::shared() {
     // Loaded once, under the lock, on the first caller's thread; other first callers wait.
     std::lock_guard lock(state().mutex);
     if (!state().theme) {
-        auto loaded = loadPackaged(state().brandKey);
+        auto loaded = loadPackaged(state().brand);
         if (!loaded) {
             logThemeError(loaded.error());
             qFatal("Theme failed to load: %s", loaded.error().description().c_str());
@@ -137,7 +140,9 @@ std::shared_ptr<const Theme> ThemeRegistry::shared() {
     return state().theme;
 }
 
-const Theme& ThemeRegistry::current() { return *shared(); }
+const Theme& ThemeRegistry::current() {
+    return *shared();
+}
 
 void ThemeRegistry::install(std::shared_ptr<const Theme> theme) {
     std::lock_guard lock(state().mutex);

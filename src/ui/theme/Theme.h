@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Brand.h"
 #include "foundation/Result.h"
 #include "ui/theme/ColorSets.h"
 #include "ui/theme/FontStyle.h"
@@ -50,14 +51,14 @@ private:
 /// and the app may install a theme of their own.
 class ThemeRegistry {
 public:
-    /// The brand whose packaged theme ":/themes/<key>_theme_config.json" the first use loads.
-    static void setBrandKey(const QString& key);
-    static QString brandKey();
+    /// The brand whose packaged theme (":/themes/ostrel_theme_config.json") the first use loads.
+    static void setBrand(Brand brand);
+    static Brand brand();
     static const Theme& current();
     static std::shared_ptr<const Theme> shared();
     static void install(std::shared_ptr<const Theme> theme);
     /// Loads a packaged brand theme without installing it.
-    static Result<std::shared_ptr<const Theme>> loadPackaged(const QString& brandKey);
+    static Result<std::shared_ptr<const Theme>> loadPackaged(Brand brand);
 };
 
 } // namespace ostrel

@@ -45,16 +45,30 @@ std::optional<FontStyleType> fontStyleTypeFromName(std::string_view name) {
     return parse<FontStyleType>(kFontNames, name);
 }
 
-std::string_view paletteColorName(PaletteColor value) { return kPaletteNames[static_cast<int>(value)]; }
+std::string_view paletteColorName(PaletteColor value) {
+    return kPaletteNames[static_cast<int>(value)];
+}
 std::string_view screenStyleTypeName(ScreenStyleType value) {
     return kScreenStyleNames[static_cast<int>(value)];
 }
-std::string_view screenStyleKeyName(ScreenStyleKey value) { return kKeyNames[static_cast<int>(value)]; }
-std::string_view fontStyleTypeName(FontStyleType value) { return kFontNames[static_cast<int>(value)]; }
+std::string_view screenStyleKeyName(ScreenStyleKey value) {
+    return kKeyNames[static_cast<int>(value)];
+}
+std::string_view fontStyleTypeName(FontStyleType value) {
+    return kFontNames[static_cast<int>(value)];
+}
 
-int paletteColorCount() { return static_cast<int>(kPaletteNames.size()); }
-int screenStyleTypeCount() { return static_cast<int>(kScreenStyleNames.size()); }
-int screenStyleKeyCount() { return static_cast<int>(kKeyNames.size()); }
-int fontStyleTypeCount() { return static_cast<int>(kFontNames.size()); }
+int paletteColorCount() {
+    return static_cast<int>(kPaletteNames.size());
+}
+int screenStyleTypeCount() {
+    return static_cast<int>(kScreenStyleNames.size());
+}
+int screenStyleKeyCount() {
+    return static_cast<int>(kKeyNames.size());
+}
+int fontStyleTypeCount() {
+    return static_cast<int>(kFontNames.size());
+}
 
 } // namespace ostrel
