@@ -7,16 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
 using namespace ostrel;
-
-namespace {
-struct Capture : LogSink {
-    std::vector<std::string> lines;
-    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
-};
-} // namespace
+using Capture = ostrel::testing::LogCapture;
 
 TEST(Bundle, InfoTextsAreEmptyWhenAbsentOrNotText) {
     const Bundle bundle(nlohmann::json{{"VarnholmDisplayName", 5}, {"CFBundleShortVersionString", "6.4.0"}},

@@ -8,18 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 using namespace ostrel;
+using Capture = ostrel::testing::LogCapture;
 
 namespace {
-
-struct Capture : LogSink {
-    std::vector<std::string> lines;
-    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
-};
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

@@ -1,18 +1,14 @@
 #include "foundation/Log.h"
 #include "foundation/AppError.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace ostrel;
-
-namespace {
-struct Capture : LogSink {
-    std::vector<std::string> lines;
-    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
-};
-} // namespace
+using Capture = ostrel::testing::LogCapture;
 
 TEST(Log, FormatsTheBracketInUtc) {
     // 2017-06-01 14:03:59.123 UTC
