@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/Json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ostrel {
+
+/// One app key and environment with which the video platform can be started: the production
+/// release configuration, or one of the test configurations that a document lists.
+struct NimbrelConfiguration {
+    QString id;
+    QString description;
+    QString key;
+    /// "DEV", "STAGE" or "PROD"; the loader treats any other text as production.
+    QString environment;
+    bool isProductionReleaseConfig = false;
+
+    /// A test configuration entry: an object with the string members "id", "description", "key"
+    /// and "environment". Anything else gives none.
+    static std::optional<NimbrelConfiguration> fromJson(const Json& entry);
+
+    friend bool operator==(const NimbrelConfiguration&, const NimbrelConfiguration&) = default;
+};
+
+} // namespace ostrel
