@@ -115,8 +115,8 @@ void MediaLibrary::generate() {
             if (!encode(*jobs[i].first, *jobs[i].second))
                 ok = false;
             const size_t finished = ++done;
-            std::fprintf(stderr, "media: [%3zu%%] %s %s\n", finished * 100 / jobs.size(), jobs[i].first->id.c_str(),
-                         jobs[i].second->name.c_str());
+            std::fprintf(stderr, "media: [%3zu%%] %s %s\n", finished * 100 / jobs.size(),
+                         jobs[i].first->id.c_str(), jobs[i].second->name.c_str());
         }
     };
     std::vector<std::thread> pool;
@@ -126,7 +126,8 @@ void MediaLibrary::generate() {
         t.join();
 
     const auto took =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
     if (ok)
         std::ofstream(m_dir / "ready") << took << "\n";
     std::fprintf(stderr, "media: %s in %.1f s\n", ok ? "ready" : "generation FAILED", took / 1000.0);
@@ -148,17 +149,60 @@ bool MediaLibrary::encode(const Asset& asset, const Rendition& r) const {
     const std::string seconds = std::to_string(asset.seconds);
     const std::string gop = std::to_string(m_profile.frameRate * m_profile.segmentSeconds);
     const std::vector<std::string> args = {
-        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+        "ffmpeg",
+        "-hide_banner",
+        "-loglevel",
+        "error",
+        "-nostdin",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
         "testsrc2=size=" + std::to_string(r.width) + "x" + std::to_string(r.height) +
             ":rate=" + std::to_string(m_profile.frameRate) + ":duration=" + seconds,
-        "-f", "lavfi", "-i",
-        "sine=frequency=" + std::to_string(asset.toneHz) + ":sample_rate=48000:duration=" + seconds, "-vf", draw,
-        "-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-g", gop,
-        "-keyint_min", gop, "-sc_threshold", "0", "-b:v", std::to_string(r.videoKbps) + "k", "-maxrate",
-        std::to_string(r.videoKbps) + "k", "-bufsize", std::to_string(r.videoKbps * 2) + "k", "-c:a", "aac",
-        "-b:a", "64k", "-ac", "2", "-threads", "2", "-f", "hls", "-hls_time",
-        std::to_string(m_profile.segmentSeconds), "-hls_playlist_type", "vod", "-hls_segment_filename",
-        (dir / "s%03d.ts").string(), (dir / "index.m3u8").string()};
+        "-f",
+        "lavfi",
+        "-i",
+        "sine=frequency=" + std::to_string(asset.toneHz) + ":sample_rate=48000:duration=" + seconds,
+        "-vf",
+        draw,
+        "-c:v",
+        "libx264",
+        "-preset",
+        "ultrafast",
+        "-profile:v",
+        "baseline",
+        "-pix_fmt",
+        "yuv420p",
+        "-g",
+        gop,
+        "-keyint_min",
+        gop,
+        "-sc_threshold",
+        "0",
+        "-b:v",
+        std::to_string(r.videoKbps) + "k",
+        "-maxrate",
+        std::to_string(r.videoKbps) + "k",
+        "-bufsize",
+        std::to_string(r.videoKbps * 2) + "k",
+        "-c:a",
+        "aac",
+        "-b:a",
+        "64k",
+        "-ac",
+        "2",
+        "-threads",
+        "2",
+        "-f",
+        "hls",
+        "-hls_time",
+        std::to_string(m_profile.segmentSeconds),
+        "-hls_playlist_type",
+        "vod",
+        "-hls_segment_filename",
+        (dir / "s%03d.ts").string(),
+        (dir / "index.m3u8").string()};
     return run(args) == 0 && fs::exists(dir / "s000.ts");
 }
 
@@ -170,7 +214,11 @@ void MediaLibrary::writeCaptions(const Asset& asset) const {
     const int seg = m_profile.segmentSeconds;
     const int cueEvery = 2, cueLength = 2;
     for (int i = 0; i < m_profile.segmentCount(asset); ++i) {
-        std::ofstream out(dir / ("c" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".vtt"));
+        std::ofstream out(dir / ("c" +
+                                 std::string(i < 10    ? "00"
+                                             : i < 100 ? "0"
+                                                       : "") +
+                                 std::to_string(i) + ".vtt"));
         out << "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:126000,LOCAL:00:00:00.000\n\n";
         if (!asset.captions)
             continue;

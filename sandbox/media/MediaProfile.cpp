@@ -32,7 +32,8 @@ MediaProfile MediaProfile::test() {
 MediaProfile MediaProfile::fromEnvironment() {
     const char* name = std::getenv("OSTREL_MEDIA_PROFILE");
     MediaProfile p = name && std::string_view(name) == "test" ? test() : full();
-    if (const char* programme = std::getenv("OSTREL_MEDIA_PROGRAMME_SECONDS"); programme && std::atoi(programme) > 0)
+    if (const char* programme = std::getenv("OSTREL_MEDIA_PROGRAMME_SECONDS");
+        programme && std::atoi(programme) > 0)
         p.programmeSeconds = std::atoi(programme);
     return p;
 }

@@ -43,7 +43,9 @@ struct MediaProfile {
 
     const Rendition* rendition(const std::string& name) const;
     const Asset* episodeOrAd(const std::string& id) const;
-    int segmentCount(const Asset& asset) const { return (asset.seconds + segmentSeconds - 1) / segmentSeconds; }
+    int segmentCount(const Asset& asset) const {
+        return (asset.seconds + segmentSeconds - 1) / segmentSeconds;
+    }
 };
 
 } // namespace sandbox::media

@@ -29,6 +29,7 @@ struct Fault {
     std::string action;
     int remaining = -1; // -1: until cleared
     int seconds = 30;
+    int after = 0; // matching requests answered normally before the fault starts
 };
 
 struct State {
@@ -43,6 +44,10 @@ struct State {
         for (auto& f : faults) {
             if (f.remaining == 0 || path.find(f.match) == std::string::npos)
                 continue;
+            if (f.after > 0) {
+                --f.after;
+                continue;
+            }
             if (f.remaining > 0)
                 --f.remaining;
             return f;
@@ -101,7 +106,8 @@ public:
             return true;
         };
         // An entitled stream needs a token for its resource on every request.
-        auto authorised = [journal](const httplib::Request& req, httplib::Response& res, const std::string& resource) {
+        auto authorised = [journal](const httplib::Request& req, httplib::Response& res,
+                                    const std::string& resource) {
             const TokenCheck check = checkMediaToken(req.get_param_value("token"), resource, nowMs() / 1000);
             if (check == TokenCheck::valid)
                 return true;
@@ -111,8 +117,9 @@ public:
             return false;
         };
         auto tokenQuery = [](const httplib::Request& req) {
-            return req.has_param("token") ? "token=" + httplib::detail::encode_query_param(req.get_param_value("token"))
-                                          : std::string();
+            return req.has_param("token")
+                       ? "token=" + httplib::detail::encode_query_param(req.get_param_value("token"))
+                       : std::string();
         };
         auto reply = [journal](const httplib::Request& req, httplib::Response& res, std::string body,
                                const char* type) {
@@ -131,12 +138,12 @@ public:
             auto guard = [=](const httplib::Request& req, httplib::Response& res) {
                 return begin(req, res) && (!entitled || authorised(req, res, "vod/" + req.matches[1].str()));
             };
-            context.http.Get("/media/" + kind + "/" + guid + "/master.m3u8",
-                             [=](const httplib::Request& req, httplib::Response& res) {
-                                 if (guard(req, res))
-                                     reply(req, res, masterPlaylist(state->library.profile(), tokenQuery(req)),
-                                           "application/vnd.apple.mpegurl");
-                             });
+            context.http.Get("/media/" + kind + "/" + guid + "/master.m3u8", [=](const httplib::Request& req,
+                                                                                 httplib::Response& res) {
+                if (guard(req, res))
+                    reply(req, res, masterPlaylist(state->library.profile(), tokenQuery(req)),
+                          "application/vnd.apple.mpegurl");
+            });
             context.http.Get("/media/" + kind + "/" + guid + "/(hi|lo|captions)\\.m3u8",
                              [=](const httplib::Request& req, httplib::Response& res) {
                                  if (!guard(req, res))
@@ -145,8 +152,8 @@ public:
                                  if (req.matches[2] != "captions" && !profile.rendition(req.matches[2]))
                                      return notFound(req, res);
                                  reply(req, res,
-                                       vodMediaPlaylist(profile, vodTimeline(profile, req.matches[1]), req.matches[2],
-                                                        tokenQuery(req)),
+                                       vodMediaPlaylist(profile, vodTimeline(profile, req.matches[1]),
+                                                        req.matches[2], tokenQuery(req)),
                                        "application/vnd.apple.mpegurl");
                              });
             context.http.Get(
@@ -168,16 +175,15 @@ public:
                                               : lib.renditionDir(asset->id, req.matches[3]) / file;
                     reply(req, res, readFile(path), vtt ? "text/vtt" : "video/mp2t");
                 });
-            context.http.Get("/media/" + kind + "/" + guid + "/cues.json",
-                             [=](const httplib::Request& req, httplib::Response& res) {
-                                 if (!begin(req, res))
-                                     return;
-                                 const auto& profile = state->library.profile();
-                                 reply(req, res,
-                                       vodCues(profile, vodTimeline(profile, req.matches[1]), req.matches[1], origin)
-                                           .dump(),
-                                       "application/json");
-                             });
+            context.http.Get("/media/" + kind + "/" + guid + "/cues.json", [=](const httplib::Request& req,
+                                                                               httplib::Response& res) {
+                if (!begin(req, res))
+                    return;
+                const auto& profile = state->library.profile();
+                reply(req, res,
+                      vodCues(profile, vodTimeline(profile, req.matches[1]), req.matches[1], origin).dump(),
+                      "application/json");
+            });
         }
 
         // Live. Every channel plays the same endless loop; all of it needs a token for "live/<channel>".
@@ -232,7 +238,8 @@ public:
                              const auto& profile = state->library.profile();
                              nlohmann::json list = nlohmann::json::array();
                              for (int i = 0; i < count; ++i)
-                                 list.push_back(programmeJson(programmeAt(profile, at + int64_t(i) * profile.programmeSeconds)));
+                                 list.push_back(programmeJson(
+                                     programmeAt(profile, at + int64_t(i) * profile.programmeSeconds)));
                              reply(req, res,
                                    nlohmann::json{{"channel", req.matches[1].str()},
                                                   {"programmeSeconds", profile.programmeSeconds},
@@ -242,16 +249,19 @@ public:
                          });
 
         // Ad click-through pages and tracking beacons.
-        context.http.Get("/media/ads/([a-z0-9]+)/visit", [=](const httplib::Request& req, httplib::Response& res) {
-            reply(req, res, "<!doctype html><title>Advertiser</title><h1>Thanks for visiting</h1>", "text/html");
-        });
-        context.http.Get("/media/ads/([a-z0-9]+)/track", [=](const httplib::Request& req, httplib::Response& res) {
-            res.status = 204;
-            journal->record("media", req, 204);
-        });
+        context.http.Get(
+            "/media/ads/([a-z0-9]+)/visit", [=](const httplib::Request& req, httplib::Response& res) {
+                reply(req, res, "<!doctype html><title>Advertiser</title><h1>Thanks for visiting</h1>",
+                      "text/html");
+            });
+        context.http.Get("/media/ads/([a-z0-9]+)/track",
+                         [=](const httplib::Request& req, httplib::Response& res) {
+                             res.status = 204;
+                             journal->record("media", req, 204);
+                         });
 
         // Faults: POST {"match": "<path part>", "action": "missing|corrupt|stall|forbidden", "count": N,
-        // "seconds": S}; DELETE clears them all.
+        // "seconds": S, "after": N}; DELETE clears them all.
         context.http.Post("/media/faults", [=](const httplib::Request& req, httplib::Response& res) {
             const auto body = nlohmann::json::parse(req.body, nullptr, false);
             static const std::regex actions("missing|corrupt|stall|forbidden");
@@ -263,7 +273,8 @@ public:
                 journal->record("media", req, 400);
                 return;
             }
-            Fault fault{body["match"], body["action"], body.value("count", -1), body.value("seconds", 30)};
+            Fault fault{body["match"], body["action"], body.value("count", -1), body.value("seconds", 30),
+                        body.value("after", 0)};
             {
                 std::lock_guard lock(state->mutex);
                 state->faults.push_back(fault);

@@ -14,8 +14,8 @@ std::string sign(const std::string& text) {
     const std::string key = mediaKey();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-         text.size(), digest, &length);
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &length);
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned i = 0; i < length; ++i) {
@@ -41,7 +41,8 @@ TokenCheck checkMediaToken(const std::string& token, const std::string& resource
     if (token.empty())
         return TokenCheck::missing;
     const auto second = token.rfind('~');
-    const auto first = second == std::string::npos || second == 0 ? std::string::npos : token.rfind('~', second - 1);
+    const auto first =
+        second == std::string::npos || second == 0 ? std::string::npos : token.rfind('~', second - 1);
     if (first == std::string::npos)
         return TokenCheck::malformed;
     const std::string tokenResource = token.substr(0, first);
@@ -61,12 +62,18 @@ TokenCheck checkMediaToken(const std::string& token, const std::string& resource
 
 const char* tokenCheckName(TokenCheck check) {
     switch (check) {
-    case TokenCheck::valid: return "valid";
-    case TokenCheck::missing: return "missing";
-    case TokenCheck::malformed: return "malformed";
-    case TokenCheck::wrongResource: return "wrong resource";
-    case TokenCheck::expired: return "expired";
-    case TokenCheck::badSignature: return "bad signature";
+    case TokenCheck::valid:
+        return "valid";
+    case TokenCheck::missing:
+        return "missing";
+    case TokenCheck::malformed:
+        return "malformed";
+    case TokenCheck::wrongResource:
+        return "wrong resource";
+    case TokenCheck::expired:
+        return "expired";
+    case TokenCheck::badSignature:
+        return "bad signature";
     }
     return "unknown";
 }

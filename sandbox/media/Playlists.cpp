@@ -78,8 +78,8 @@ std::string masterPlaylist(const MediaProfile& p, const std::string& query) {
     return out;
 }
 
-std::string vodMediaPlaylist(const MediaProfile& p, const std::vector<Piece>& timeline, const std::string& rendition,
-                             const std::string& query) {
+std::string vodMediaPlaylist(const MediaProfile& p, const std::vector<Piece>& timeline,
+                             const std::string& rendition, const std::string& query) {
     const bool captions = rendition == "captions";
     std::string out = "#EXTM3U\n#EXT-X-VERSION:4\n#EXT-X-TARGETDURATION:" + std::to_string(p.segmentSeconds) +
                       "\n#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-PLAYLIST-TYPE:VOD\n";
@@ -155,17 +155,19 @@ std::string liveMediaPlaylist(const MediaProfile& p, const std::string& renditio
             out += "#EXT-X-DISCONTINUITY\n";
         out += "#EXT-X-PROGRAM-DATE-TIME:" + isoTime(s * segMs) + "\n";
         out += extinf(p.segmentSeconds) + "\n";
-        out += withQuery("seg/" + rendition + "/" + std::to_string(s) + (captions ? ".vtt" : ".ts"), query) + "\n";
+        out += withQuery("seg/" + rendition + "/" + std::to_string(s) + (captions ? ".vtt" : ".ts"), query) +
+               "\n";
     }
     return out;
 }
 
 Programme programmeAt(const MediaProfile& p, int64_t unixSeconds) {
-    static const char* titles[] = {"Morning Tide",      "The Copper Valley", "Harbour Lights", "Field Notes",
-                                   "Kitchen Republic",  "Nightline Ostrel",  "Ridge Patrol",   "Weather Desk"};
+    static const char* titles[] = {"Morning Tide",     "The Copper Valley", "Harbour Lights", "Field Notes",
+                                   "Kitchen Republic", "Nightline Ostrel",  "Ridge Patrol",   "Weather Desk"};
     static const char* ratings[] = {"TV-G", "TV-PG", "TV-14", "TV-PG"};
     const int64_t slot = unixSeconds / p.programmeSeconds;
-    return {slot, titles[slot % 8], ratings[slot % 4], slot * p.programmeSeconds, (slot + 1) * p.programmeSeconds};
+    return {slot, titles[slot % 8], ratings[slot % 4], slot * p.programmeSeconds,
+            (slot + 1) * p.programmeSeconds};
 }
 
 nlohmann::json programmeJson(const Programme& programme) {

@@ -30,8 +30,8 @@ std::string masterPlaylist(const MediaProfile& profile, const std::string& query
 std::string vodMediaPlaylist(const MediaProfile& profile, const std::vector<Piece>& timeline,
                              const std::string& rendition, const std::string& query);
 /// The ad breaks of a stream: positions in stream and content time, the ads, their links.
-nlohmann::json vodCues(const MediaProfile& profile, const std::vector<Piece>& timeline, const std::string& guid,
-                       const std::string& origin);
+nlohmann::json vodCues(const MediaProfile& profile, const std::vector<Piece>& timeline,
+                       const std::string& guid, const std::string& origin);
 
 /// The live window at `nowMs` (Unix milliseconds): the loop repeats with a discontinuity at each wrap.
 std::string liveMediaPlaylist(const MediaProfile& profile, const std::string& rendition, int64_t nowMs,

@@ -42,10 +42,14 @@ std::string text(const Json& object, const char* key) {
 
 std::string AdBreakCue::kindName() const {
     switch (kind) {
-    case Kind::preroll: return "ZRAdBreakTypePreroll";
-    case Kind::midroll: return "ZRAdBreakTypeMidroll";
-    case Kind::postroll: return "ZRAdBreakTypePostroll";
-    case Kind::unknown: break;
+    case Kind::preroll:
+        return "ZRAdBreakTypePreroll";
+    case Kind::midroll:
+        return "ZRAdBreakTypeMidroll";
+    case Kind::postroll:
+        return "ZRAdBreakTypePostroll";
+    case Kind::unknown:
+        break;
     }
     return "ZRAdBreakTypeUnknown";
 }
@@ -64,14 +68,14 @@ Result<AdTimeline> AdTimeline::fromCueList(const Json& document) {
         for (const Json& b : document["breaks"]) {
             if (!b.is_object())
                 throw cueError("a break is not an object");
-            AdBreakCue cue{text(b, "id"), kindFromName(text(b, "type")), seconds(b, "streamStart"),
+            AdBreakCue cue{text(b, "id"),          kindFromName(text(b, "type")), seconds(b, "streamStart"),
                            seconds(b, "duration"), seconds(b, "contentPosition"), {}};
             if (b.contains("ads") && b["ads"].is_array()) {
                 for (const Json& a : b["ads"]) {
                     if (!a.is_object())
                         throw cueError("an ad is not an object");
-                    AdCue ad{text(a, "id"), text(a, "title"), seconds(a, "streamStart"), seconds(a, "duration"),
-                             text(a, "clickThrough"), {}};
+                    AdCue ad{text(a, "id"),          text(a, "title"),        seconds(a, "streamStart"),
+                             seconds(a, "duration"), text(a, "clickThrough"), {}};
                     if (a.contains("tracking") && a["tracking"].is_object())
                         for (const auto& [event, url] : a["tracking"].items())
                             if (url.is_string())
@@ -108,7 +112,8 @@ double AdTimeline::toContent(double stream) const {
 double AdTimeline::toStream(double content) const {
     double stream = content;
     for (const AdBreakCue& b : m_breaks) {
-        if (b.contentPosition > content)
+        // A break standing exactly at the position plays: resuming or seeking there shows it.
+        if (b.contentPosition >= content)
             break;
         stream += b.duration;
     }

@@ -53,7 +53,8 @@ public:
     double contentDuration() const { return m_contentDuration; }
     /// Content seconds at a stream position; inside a break, the content position of that break.
     double toContent(double streamSeconds) const;
-    /// Stream seconds of a content position, after every break that stands at or before it.
+    /// Stream seconds of a content position, after every break that stands before it (a break at
+    /// the position itself plays first).
     double toStream(double contentSeconds) const;
     /// The break playing at a stream position, or none.
     const AdBreakCue* breakAt(double streamSeconds) const;

@@ -195,14 +195,14 @@ private:
         GstAppSinkCallbacks callbacks{};
         callbacks.new_sample = &GstVideoPipeline::onCaptionSample;
         gst_app_sink_set_callbacks(GST_APP_SINK(text), &callbacks, this, nullptr);
-        g_object_set(m_playbin, "video-sink", video, "audio-sink", audio, "text-sink", text, "volume", m_volume,
-                     "mute", m_muted ? TRUE : FALSE, nullptr);
+        g_object_set(m_playbin, "video-sink", video, "audio-sink", audio, "text-sink", text, "volume",
+                     m_volume, "mute", m_muted ? TRUE : FALSE, nullptr);
 
         if (GstPad* pad = gst_element_get_static_pad(probeTarget, "sink")) {
-            gst_pad_add_probe(pad,
-                              static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
-                                                           GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-                              &GstVideoPipeline::onVideoProbe, this, nullptr);
+            gst_pad_add_probe(
+                pad,
+                static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                &GstVideoPipeline::onVideoProbe, this, nullptr);
             gst_object_unref(pad);
         }
     }
@@ -221,7 +221,8 @@ private:
         auto* p = static_cast<GstVideoPipeline*>(self);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
             ++p->m_frames;
-        } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info); event && GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+        } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+                   event && GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
             GstCaps* caps = nullptr;
             gst_event_parse_caps(event, &caps);
             gint height = 0;
@@ -244,10 +245,11 @@ private:
             gst_buffer_unmap(buffer, &map);
             const GstSegment* segment = gst_sample_get_segment(sample);
             const GstClockTime pts = GST_BUFFER_PTS(buffer);
-            const double at = segment && GST_CLOCK_TIME_IS_VALID(pts)
-                                  ? static_cast<double>(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)) /
-                                        GST_SECOND
-                                  : 0.0;
+            const double at =
+                segment && GST_CLOCK_TIME_IS_VALID(pts)
+                    ? static_cast<double>(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)) /
+                          GST_SECOND
+                    : 0.0;
             const double length = GST_BUFFER_DURATION_IS_VALID(buffer)
                                       ? static_cast<double>(GST_BUFFER_DURATION(buffer)) / GST_SECOND
                                       : 2.0;
@@ -281,7 +283,9 @@ private:
 
     void handle(GstMessage* msg) {
         switch (GST_MESSAGE_TYPE(msg)) {
-        case GST_MESSAGE_ASYNC_DONE: asyncDone(); break;
+        case GST_MESSAGE_ASYNC_DONE:
+            asyncDone();
+            break;
         case GST_MESSAGE_STATE_CHANGED: {
             if (GST_MESSAGE_SRC(msg) != GST_OBJECT(m_playbin))
                 break;
@@ -317,7 +321,8 @@ private:
             const QString details = QString::fromUtf8(debug ? debug : "");
             const PipelineFailure kind = classify(error, details);
             const QString message = QString::fromUtf8(error->message);
-            LOG_WARNING("playback: pipeline error: " + message.toStdString());
+            LOG_WARNING("playback: pipeline error: " + message.toStdString() + " (" + details.toStdString() +
+                        ")");
             g_error_free(error);
             g_free(debug);
             teardown();
@@ -325,7 +330,8 @@ private:
                 m_listener->pipelineFailed(kind, message);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -334,9 +340,10 @@ private:
         case Phase::prerolling:
             if (m_startSeconds > 0) {
                 m_phase = Phase::startSeek;
-                gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
-                                        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                        static_cast<gint64>(m_startSeconds * GST_SECOND));
+                gst_element_seek_simple(
+                    m_playbin, GST_FORMAT_TIME,
+                    static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                    static_cast<gint64>(m_startSeconds * GST_SECOND));
                 return;
             }
             [[fallthrough]];
@@ -353,7 +360,8 @@ private:
                 m_listener->pipelineSeekDone();
             return;
         case Phase::idle:
-        case Phase::ready: return;
+        case Phase::ready:
+            return;
         }
     }
 

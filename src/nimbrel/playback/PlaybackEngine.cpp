@@ -13,12 +13,18 @@ namespace ostrel {
 
 const char* playbackFailureCode(PlaybackFailure failure) {
     switch (failure) {
-    case PlaybackFailure::unsupportedAddress: return "URL";
-    case PlaybackFailure::notFound: return "404";
-    case PlaybackFailure::refused: return "403";
-    case PlaybackFailure::network: return "NET";
-    case PlaybackFailure::undecodable: return "DEC";
-    case PlaybackFailure::stalled: return "STALL";
+    case PlaybackFailure::unsupportedAddress:
+        return "URL";
+    case PlaybackFailure::notFound:
+        return "404";
+    case PlaybackFailure::refused:
+        return "403";
+    case PlaybackFailure::network:
+        return "NET";
+    case PlaybackFailure::undecodable:
+        return "DEC";
+    case PlaybackFailure::stalled:
+        return "STALL";
     }
     return "UNKNOWN";
 }
@@ -89,11 +95,21 @@ public:
     void pipelineFailed(PipelineFailure kind, const QString& message) override {
         PlaybackFailure failure = PlaybackFailure::network;
         switch (kind) {
-        case PipelineFailure::notFound: failure = PlaybackFailure::notFound; break;
-        case PipelineFailure::forbidden: failure = PlaybackFailure::refused; break;
-        case PipelineFailure::network: failure = PlaybackFailure::network; break;
-        case PipelineFailure::decode: failure = PlaybackFailure::undecodable; break;
-        case PipelineFailure::other: failure = PlaybackFailure::undecodable; break;
+        case PipelineFailure::notFound:
+            failure = PlaybackFailure::notFound;
+            break;
+        case PipelineFailure::forbidden:
+            failure = PlaybackFailure::refused;
+            break;
+        case PipelineFailure::network:
+            failure = PlaybackFailure::network;
+            break;
+        case PipelineFailure::decode:
+            failure = PlaybackFailure::undecodable;
+            break;
+        case PipelineFailure::other:
+            failure = PlaybackFailure::undecodable;
+            break;
         }
         m_engine.recover(failure, message);
     }
@@ -162,7 +178,8 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
             this,
             [this, generation] {
                 if (generation == m_generation)
-                    fail(PlaybackFailure::unsupportedAddress, QStringLiteral("only http and https streams play"));
+                    fail(PlaybackFailure::unsupportedAddress,
+                         QStringLiteral("only http and https streams play"));
             },
             Qt::QueuedConnection);
         return;
@@ -188,7 +205,8 @@ void PlaybackEngine::fetchCues() {
         if (generation != m_generation)
             return;
         if (reply->error() == QNetworkReply::NoError) {
-            auto timeline = AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
+            auto timeline =
+                AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
             if (timeline.ok())
                 m_timeline = std::move(timeline.value());
             else
@@ -338,7 +356,7 @@ void PlaybackEngine::tick() {
 }
 
 void PlaybackEngine::trackAds(double stream) {
-    if (m_timeline.breaks().empty())
+    if (m_timeline.breaks().empty() || !m_startedOnce)
         return;
     const AdBreakCue* current = m_timeline.breakAt(stream);
     const int index = current ? static_cast<int>(current - m_timeline.breaks().data()) : -1;
@@ -380,9 +398,10 @@ void PlaybackEngine::trackAds(double stream) {
     }
     if (const AdCue* playing = currentAd(); playing && playing->duration > 0) {
         const double fraction = (stream - playing->streamStart) / playing->duration;
-        for (auto [mark, event] : {std::pair{0.25, "firstQuartile"}, {0.5, "midpoint"}, {0.75, "thirdQuartile"}}) {
-            if (fraction >= mark &&
-                std::find(m_firedQuartiles.begin(), m_firedQuartiles.end(), event) == m_firedQuartiles.end()) {
+        for (auto [mark, event] :
+             {std::pair{0.25, "firstQuartile"}, {0.5, "midpoint"}, {0.75, "thirdQuartile"}}) {
+            if (fraction >= mark && std::find(m_firedQuartiles.begin(), m_firedQuartiles.end(), event) ==
+                                        m_firedQuartiles.end()) {
                 m_firedQuartiles.push_back(event);
                 fire(*playing, event);
             }
@@ -422,10 +441,11 @@ void PlaybackEngine::fetchProgrammes() {
             return;
         m_programmes.clear();
         for (const Json& p : doc["programmes"]) {
-            if (!p.is_object() || !p.value("id", Json()).is_string() || !p.value("start", Json()).is_number() ||
-                !p.value("end", Json()).is_number())
+            if (!p.is_object() || !p.value("id", Json()).is_string() ||
+                !p.value("start", Json()).is_number() || !p.value("end", Json()).is_number())
                 continue;
-            m_programmes.push_back({p["id"].get<std::string>(), p["start"].get<qint64>(), p["end"].get<qint64>()});
+            m_programmes.push_back(
+                {p["id"].get<std::string>(), p["start"].get<qint64>(), p["end"].get<qint64>()});
         }
     });
 }
@@ -456,11 +476,34 @@ void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
         fail(failure, message);
         return;
     }
+    // The demuxer does not say why a download failed; ask the media service, which refuses a stream
+    // whose token ran out on every request.
+    m_ticker.reset();
+    QNetworkRequest probe(m_request.url);
+    probe.setTransferTimeout(5000);
+    QNetworkReply* reply = m_network.head(probe);
+    reply->setParent(&m_requests);
+    const int generation = m_generation;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, failure, message] {
+        reply->deleteLater();
+        if (generation != m_generation)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 401 || status == 403)
+            fail(PlaybackFailure::refused,
+                 QStringLiteral("the media service refused the stream (%1)").arg(status));
+        else
+            restart(failure, message);
+    });
+}
+
+void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
     double from = m_request.live ? 0 : m_lastStream;
     if (failure == PlaybackFailure::notFound || failure == PlaybackFailure::undecodable)
         from += m_tuning.skipSeconds * m_recoveries;
     LOG_INFO("playback: recovering (" + std::string(playbackFailureCode(failure)) + ", attempt " +
-             std::to_string(m_recoveries) + ") from " + std::to_string(from) + " s: " + message.toStdString());
+             std::to_string(m_recoveries) + ") from " + std::to_string(from) +
+             " s: " + message.toStdString());
     if (!m_request.live && m_pipeline->duration() && from >= *m_pipeline->duration()) {
         m_listener->pipelineEnded();
         return;
@@ -476,7 +519,8 @@ void PlaybackEngine::fail(PlaybackFailure failure, const QString& message) {
     m_pipeline->stop();
     m_wantPlaying = false;
     clearCaption();
-    LOG_WARNING("playback: failed (" + std::string(playbackFailureCode(failure)) + "): " + message.toStdString());
+    LOG_WARNING("playback: failed (" + std::string(playbackFailureCode(failure)) +
+                "): " + message.toStdString());
     setStatus(Status::stopped);
     emit failed(failure, message);
 }

@@ -144,6 +144,7 @@ private:
     void fetchProgrammes();
     void fetchCues();
     void recover(PlaybackFailure failure, const QString& message);
+    void restart(PlaybackFailure failure, const QString& message);
     void fail(PlaybackFailure failure, const QString& message);
     void showRating();
     void pauseRating();
