@@ -1,4 +1,7 @@
+#include "core/Faults.h"
 #include "core/Server.h"
+
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,10 @@ int usage(const char* why) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Artwork is painted with QPainter; fonts need a GUI application but no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication gui(argc, argv);
     sandbox::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -56,9 +63,15 @@ int main(int argc, char* argv[]) {
         return usage("cannot bind the port");
     if (port <= 0)
         return usage("cannot bind a port");
+    sandbox::Faults faults;
+    faults.install(http, journal);
     sandbox::Context context{http, journal, options, "http://127.0.0.1:" + std::to_string(port)};
-    for (const auto& make : sandbox::serviceRegistry())
-        make()->install(context);
+    // The services own the state their routes use, so they live as long as the server.
+    std::vector<std::unique_ptr<sandbox::Service>> services;
+    for (const auto& make : sandbox::serviceRegistry()) {
+        services.push_back(make());
+        services.back()->install(context);
+    }
     http.Get("/health",
              [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
 

@@ -4,7 +4,7 @@ namespace ostrel {
 
 std::string_view errorCodeName(ErrorCode code) {
     switch (code) {
-#define OSTREL_ERROR_CODE_NAME(name, value)                                                                  \
+#define OSTREL_ERROR_CODE_NAME(name, value, summary)                                                         \
     case ErrorCode::name:                                                                                    \
         return #name;
         OSTREL_ERROR_CODES(OSTREL_ERROR_CODE_NAME)
@@ -15,7 +15,7 @@ std::string_view errorCodeName(ErrorCode code) {
 
 std::optional<ErrorCode> errorCodeFromInt(int value) {
     switch (value) {
-#define OSTREL_ERROR_CODE_PARSE(name, raw)                                                                   \
+#define OSTREL_ERROR_CODE_PARSE(name, raw, summary)                                                          \
     case raw:                                                                                                \
         return ErrorCode::name;
         OSTREL_ERROR_CODES(OSTREL_ERROR_CODE_PARSE)

@@ -1,5 +1,7 @@
 #include "foundation/Log.h"
 
+#include "foundation/AppError.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -108,6 +110,16 @@ void Log::write(LogLevel level, std::string_view message, std::string_view file,
     std::lock_guard lock(g_sinksMutex);
     for (LogSink* sink : sinks())
         sink->write(level, text);
+}
+
+void Log::error(const AppError& error) {
+    if (passes(LogLevel::error))
+        write(LogLevel::error, error.description(), error.file(), error.function(), error.line());
+}
+
+void Log::error(const PlatformError& error) {
+    if (passes(LogLevel::error))
+        write(LogLevel::error, error.localizedDescription, std::source_location::current());
 }
 
 void Log::addSink(LogSink* sink) {

@@ -6,6 +6,9 @@
 
 namespace ostrel {
 
+class AppError;
+struct PlatformError;
+
 /// Levels as flags; a message passes when its flag is in the current mask.
 enum class LogLevel : int { error = 1, warning = 2, info = 4, debug = 8, verbose = 16 };
 
@@ -32,6 +35,12 @@ public:
     static void write(LogLevel level, std::string_view message, std::source_location where);
     static void write(LogLevel level, std::string_view message, std::string_view file,
                       std::string_view function, unsigned line);
+
+    /// An error at error level, with the position where it was made, so the line points at
+    /// the failing code rather than at the caller that logs it.
+    static void error(const AppError& error);
+    /// An error that is not ours: its localized description, with this facade's position.
+    static void error(const PlatformError& error);
 
     /// Sinks are owned by the caller and must be removed before they die.
     static void addSink(LogSink* sink);

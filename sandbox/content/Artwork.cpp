@@ -1,0 +1,443 @@
+#include "content/Artwork.h"
+
+#include "content/Names.h"
+#include "content/Resources.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace sandbox::content {
+
+namespace {
+
+constexpr std::size_t kMemoryPictures = 400;
+
+QColor rgb(std::uint32_t value, int alpha = 255) {
+    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF, alpha);
+}
+
+/// A sequence of numbers in [0, 1) from a seed.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed)
+        : m_state(seed) {}
+    double next() { return static_cast<double>((m_state = mix(m_state)) >> 11) / 9007199254740992.0; }
+    double between(double low, double high) { return low + (high - low) * next(); }
+
+private:
+    std::uint64_t m_state;
+};
+
+QString family(bool display) {
+    static const QStringList families = QFontDatabase::families();
+    if (display && families.contains(QStringLiteral("Inter Display")))
+        return QStringLiteral("Inter Display");
+    if (families.contains(QStringLiteral("Inter")))
+        return QStringLiteral("Inter");
+    return QStringLiteral("Sans Serif");
+}
+
+enum class Scene { Bokeh, Shafts, Confetti, Planet, Mountains, Rings };
+
+Scene sceneFor(const std::string& genre) {
+    if (genre == "Crime" || genre == "Thriller" || genre == "Mystery" || genre == "Legal")
+        return Scene::Shafts;
+    if (genre == "Comedy" || genre == "Family" || genre == "Talk")
+        return Scene::Confetti;
+    if (genre == "Science Fiction")
+        return Scene::Planet;
+    if (genre == "Nature" || genre == "Travel" || genre == "Western" || genre == "Adventure")
+        return Scene::Mountains;
+    if (genre == "Food" || genre == "Lifestyle" || genre == "Reality")
+        return Scene::Rings;
+    return Scene::Bokeh;
+}
+
+void paintBackground(QPainter& p, const ArtworkSpec& spec, Dice& dice, double w, double h) {
+    QLinearGradient base(0, 0, w * 0.35, h);
+    base.setColorAt(0, rgb(spec.palette.base).lighter(150));
+    base.setColorAt(1, rgb(spec.palette.base).darker(250));
+    p.fillRect(QRectF(0, 0, w, h), base);
+    const double r = std::max(w, h);
+    QRadialGradient glow(QPointF(w * dice.between(0.55, 0.85), h * dice.between(0.15, 0.45)), r * 0.75);
+    glow.setColorAt(0, rgb(spec.palette.accent, 170));
+    glow.setColorAt(0.45, rgb(spec.palette.accent, 50));
+    glow.setColorAt(1, rgb(spec.palette.accent, 0));
+    p.fillRect(QRectF(0, 0, w, h), glow);
+    QRadialGradient second(QPointF(w * dice.between(0.05, 0.4), h * dice.between(0.6, 1.0)), r * 0.45);
+    second.setColorAt(0, rgb(spec.palette.glow, 70));
+    second.setColorAt(1, rgb(spec.palette.glow, 0));
+    p.fillRect(QRectF(0, 0, w, h), second);
+}
+
+void paintScene(QPainter& p, const ArtworkSpec& spec, Dice& dice, double w, double h) {
+    const double u = std::min(w, h);
+    const QColor accent = rgb(spec.palette.accent), glow = rgb(spec.palette.glow);
+    p.setPen(Qt::NoPen);
+    switch (sceneFor(spec.genre)) {
+    case Scene::Bokeh:
+        for (int i = 0; i < 22; ++i) {
+            const double radius = u * dice.between(0.03, 0.22);
+            const QPointF c(w * dice.next(), h * dice.between(0.0, 0.8));
+            QRadialGradient g(c, radius);
+            QColor col = i % 3 ? glow : accent;
+            col.setAlpha(static_cast<int>(dice.between(25, 90)));
+            g.setColorAt(0, col);
+            g.setColorAt(0.85, QColor(col.red(), col.green(), col.blue(), col.alpha() / 2));
+            g.setColorAt(1, QColor(col.red(), col.green(), col.blue(), 0));
+            p.setBrush(g);
+            p.drawEllipse(c, radius, radius);
+        }
+        break;
+    case Scene::Shafts: {
+        for (int i = 0; i < 5; ++i) {
+            const double x = w * dice.between(0.3, 1.1), spread = w * dice.between(0.05, 0.18);
+            QPainterPath beam;
+            beam.moveTo(x, -h * 0.05);
+            beam.lineTo(x + spread, -h * 0.05);
+            beam.lineTo(x - w * 0.45 + spread * 3, h * 1.05);
+            beam.lineTo(x - w * 0.45, h * 1.05);
+            beam.closeSubpath();
+            QLinearGradient g(0, 0, 0, h);
+            g.setColorAt(0, QColor(glow.red(), glow.green(), glow.blue(), 70));
+            g.setColorAt(1, QColor(glow.red(), glow.green(), glow.blue(), 0));
+            p.setBrush(g);
+            p.drawPath(beam);
+        }
+        // A skyline along the bottom, with a few lit windows.
+        double x = 0;
+        while (x < w) {
+            const double bw = w * dice.between(0.04, 0.1), bh = h * dice.between(0.12, 0.42);
+            p.setBrush(QColor(4, 4, 8, 235));
+            p.drawRect(QRectF(x, h - bh, bw + 1, bh));
+            for (int k = 0; k < 6; ++k)
+                if (dice.next() < 0.5) {
+                    p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 120));
+                    p.drawRect(QRectF(x + bw * dice.between(0.15, 0.75), h - bh * dice.between(0.2, 0.9),
+                                      u * 0.008, u * 0.012));
+                }
+            x += bw;
+        }
+        break;
+    }
+    case Scene::Confetti:
+        for (int i = 0; i < 36; ++i) {
+            QColor col = i % 2 ? accent : glow;
+            col.setAlpha(static_cast<int>(dice.between(90, 200)));
+            p.setBrush(col);
+            const double s = u * dice.between(0.015, 0.07);
+            p.save();
+            p.translate(w * dice.next(), h * dice.between(0.0, 0.75));
+            p.rotate(dice.between(0, 180));
+            if (i % 3 == 0)
+                p.drawEllipse(QPointF(0, 0), s, s);
+            else
+                p.drawRoundedRect(QRectF(-s, -s * 0.35, s * 2, s * 0.7), s * 0.3, s * 0.3);
+            p.restore();
+        }
+        break;
+    case Scene::Planet: {
+        for (int i = 0; i < 140; ++i) {
+            p.setBrush(QColor(255, 255, 255, static_cast<int>(dice.between(40, 220))));
+            const double s = u * dice.between(0.001, 0.004);
+            p.drawEllipse(QPointF(w * dice.next(), h * dice.next()), s, s);
+        }
+        const QPointF c(w * dice.between(0.6, 0.8), h * dice.between(0.3, 0.5));
+        const double radius = u * dice.between(0.25, 0.38);
+        QRadialGradient body(c - QPointF(radius * 0.4, radius * 0.4), radius * 1.6);
+        body.setColorAt(0, glow);
+        body.setColorAt(0.5, accent.darker(160));
+        body.setColorAt(1, QColor(0, 0, 0));
+        p.setBrush(body);
+        p.drawEllipse(c, radius, radius);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(glow.red(), glow.green(), glow.blue(), 110), u * 0.012));
+        p.save();
+        p.translate(c);
+        p.rotate(-18);
+        p.drawEllipse(QPointF(0, 0), radius * 1.7, radius * 0.35);
+        p.restore();
+        p.setPen(Qt::NoPen);
+        break;
+    }
+    case Scene::Mountains: {
+        const QPointF sun(w * dice.between(0.55, 0.85), h * dice.between(0.3, 0.45));
+        QRadialGradient disc(sun, u * 0.16);
+        disc.setColorAt(0, QColor(255, 240, 220, 230));
+        disc.setColorAt(0.6, QColor(glow.red(), glow.green(), glow.blue(), 160));
+        disc.setColorAt(1, QColor(glow.red(), glow.green(), glow.blue(), 0));
+        p.setBrush(disc);
+        p.drawEllipse(sun, u * 0.16, u * 0.16);
+        for (int layer = 0; layer < 4; ++layer) {
+            QPainterPath ridge;
+            const double baseY = h * (0.5 + layer * 0.12);
+            ridge.moveTo(0, h);
+            ridge.lineTo(0, baseY);
+            for (double x = 0; x <= w + w / 8; x += w / 8)
+                ridge.lineTo(x, baseY - h * dice.between(0.02, 0.22) / (layer + 1) * 2);
+            ridge.lineTo(w, h);
+            ridge.closeSubpath();
+            QColor col = accent.darker(220 + layer * 90);
+            p.setBrush(col);
+            p.drawPath(ridge);
+        }
+        break;
+    }
+    case Scene::Rings: {
+        const QPointF c(w * dice.between(0.6, 0.8), h * dice.between(0.35, 0.6));
+        for (int i = 7; i > 0; --i) {
+            const double radius = u * 0.07 * i;
+            QColor col = i % 2 ? accent : glow;
+            col.setAlpha(28 + i * 6);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(col, u * 0.02));
+            p.drawEllipse(c, radius, radius);
+        }
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 9; ++i) {
+            QColor col = glow;
+            col.setAlpha(static_cast<int>(dice.between(60, 150)));
+            p.setBrush(col);
+            p.drawEllipse(QPointF(w * dice.next(), h * dice.between(0.1, 0.9)), u * 0.012, u * 0.012);
+        }
+        break;
+    }
+    }
+}
+
+void paintShade(QPainter& p, double w, double h, bool strongBottom) {
+    QRadialGradient vignette(QPointF(w * 0.5, h * 0.45), std::max(w, h) * 0.75);
+    vignette.setColorAt(0.55, QColor(0, 0, 0, 0));
+    vignette.setColorAt(1, QColor(0, 0, 0, 150));
+    p.fillRect(QRectF(0, 0, w, h), vignette);
+    QLinearGradient bottom(0, h * (strongBottom ? 0.35 : 0.6), 0, h);
+    bottom.setColorAt(0, QColor(0, 0, 0, 0));
+    bottom.setColorAt(1, QColor(0, 0, 0, strongBottom ? 215 : 120));
+    p.fillRect(QRectF(0, 0, w, h), bottom);
+}
+
+/// Fits the title into a box: as large as the box allows, on up to three lines.
+void paintTitle(QPainter& p, const ArtworkSpec& spec, const QRectF& box, Qt::Alignment align) {
+    const QString title = QString::fromStdString(spec.title).toUpper();
+    QFont font(family(true));
+    font.setWeight(QFont::Black);
+    font.setLetterSpacing(QFont::PercentageSpacing, 97);
+    double size = box.height() / 1.4;
+    QRectF used;
+    for (; size > 6; size *= 0.92) {
+        font.setPixelSize(static_cast<int>(size));
+        QFontMetricsF metrics(font);
+        used = metrics.boundingRect(box, static_cast<int>(align) | Qt::TextWordWrap, title);
+        const int lines = static_cast<int>(std::round(used.height() / metrics.lineSpacing()));
+        if (used.width() <= box.width() && used.height() <= box.height() && lines <= 3)
+            break;
+    }
+    p.setFont(font);
+    // A soft shadow keeps the title readable over light parts of the picture.
+    p.setPen(QColor(0, 0, 0, 140));
+    p.drawText(box.translated(0, size * 0.04), static_cast<int>(align) | Qt::TextWordWrap, title);
+    p.setPen(QColor(250, 250, 252));
+    p.drawText(box, static_cast<int>(align) | Qt::TextWordWrap, title);
+    if (!spec.overline.empty()) {
+        QFont small(family(false));
+        small.setWeight(QFont::DemiBold);
+        small.setPixelSize(std::max(8, static_cast<int>(size * 0.28)));
+        small.setLetterSpacing(QFont::PercentageSpacing, 125);
+        const QFontMetricsF metrics(small);
+        const QString over = QString::fromStdString(spec.overline).toUpper();
+        const double y = box.bottom() - used.height() - metrics.height() * 1.2;
+        const double textWidth = metrics.horizontalAdvance(over);
+        double x = box.left();
+        if (align & Qt::AlignHCenter)
+            x = box.center().x() - textWidth / 2;
+        p.setFont(small);
+        p.setPen(rgb(spec.palette.glow));
+        p.drawText(QPointF(x, y), over);
+        p.fillRect(QRectF(x, y + metrics.descent() + size * 0.05, std::min(textWidth, size * 1.2),
+                          std::max(1.0, size * 0.04)),
+                   rgb(spec.palette.accent));
+    }
+}
+
+void paintMonogram(QPainter& p, const ArtworkSpec& spec, double w, double h) {
+    QString letters;
+    for (const auto& word : QString::fromStdString(spec.title).split(' ', Qt::SkipEmptyParts))
+        if (word != QStringLiteral("The") && word != QStringLiteral("&") && letters.size() < 2)
+            letters += word.front().toUpper();
+    QFont font(family(true));
+    font.setWeight(QFont::Black);
+    font.setPixelSize(static_cast<int>(h * 0.42));
+    p.setFont(font);
+    p.setPen(QColor(250, 250, 252));
+    p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, letters);
+}
+
+} // namespace
+
+QImage paintArtwork(const ArtworkSpec& spec, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double w = width, h = height;
+    Dice dice(spec.seed);
+    paintBackground(p, spec, dice, w, h);
+    paintScene(p, spec, dice, w, h);
+    const bool square = std::abs(w - h) < 1;
+    paintShade(p, w, h, spec.withTitle && !square);
+    if (!spec.withTitle)
+        return image;
+    if (square) {
+        paintMonogram(p, spec, w, h);
+        return image;
+    }
+    const double margin = std::min(w, h) * 0.08;
+    const bool wide = w / h > 1.5;
+    if (spec.kind == ArtworkSpec::Kind::Poster)
+        paintTitle(p, spec, QRectF(margin, h * 0.45, w - 2 * margin, h * 0.45),
+                   Qt::AlignHCenter | Qt::AlignBottom);
+    else if (wide)
+        paintTitle(p, spec, QRectF(margin, h * 0.42, w * 0.62, h * 0.5), Qt::AlignLeft | Qt::AlignBottom);
+    else
+        paintTitle(p, spec, QRectF(margin, h * 0.4, w - 2 * margin, h * 0.5),
+                   Qt::AlignLeft | Qt::AlignBottom);
+    return image;
+}
+
+std::optional<ArtworkSpec> artworkSpecFor(const Catalogue& catalogue, const std::string& imageId) {
+    ArtworkSpec spec;
+    int a = 0, b = 0;
+    if (imageId.rfind("image-show-", 0) == 0) {
+        const auto dash = imageId.find('-', 11);
+        if (dash == std::string::npos || !parseIdNumbers("show-" + imageId.substr(11, dash - 11), "show", a))
+            return std::nullopt;
+        const Show* s = catalogue.show(a - 1);
+        const std::string kind = imageId.substr(dash + 1);
+        if (!s ||
+            (kind != "key" && kind != "keyart" && kind != "poster" && kind != "landing" && kind != "compact"))
+            return std::nullopt;
+        spec.kind = kind == "poster" ? ArtworkSpec::Kind::Poster : ArtworkSpec::Kind::KeyArt;
+        spec.title = s->title;
+        spec.overline = s->category == "Classic" ? "Classic " + s->genre : s->genre;
+        spec.genre = s->genre;
+        spec.palette = s->palette;
+        // Key art and its variants share a composition so that one show looks the same everywhere;
+        // the landing background is the same scene without the title.
+        spec.seed = s->seed;
+        spec.withTitle = kind != "landing";
+        return spec;
+    }
+    if (parseIdNumbers(imageId, "image-video", a, &b)) {
+        auto v = catalogue.videoById("video-" + std::to_string(a) + "-" + std::to_string(b));
+        if (!v)
+            return std::nullopt;
+        const Show* s = catalogue.show(v->showIndex);
+        spec.kind = ArtworkSpec::Kind::Still;
+        spec.title = v->title;
+        spec.genre = s->genre;
+        spec.palette = s->palette;
+        spec.seed = mix(s->seed ^ static_cast<std::uint64_t>(v->number) * 0x9E37u);
+        spec.withTitle = false;
+        return spec;
+    }
+    if (imageId.rfind("image-slide-", 0) == 0) {
+        const auto dash = imageId.find('-', 12);
+        if (dash == std::string::npos ||
+            !parseIdNumbers("slide-" + imageId.substr(12, dash - 12), "slide", a))
+            return std::nullopt;
+        auto slide = catalogue.slideById("slide-" + std::to_string(a));
+        const std::string kind = imageId.substr(dash + 1);
+        if (!slide || (kind != "wide" && kind != "compact"))
+            return std::nullopt;
+        const Show* s = catalogue.show(slide->showIndex);
+        spec.kind = ArtworkSpec::Kind::Slide;
+        spec.title = s->title;
+        spec.overline = slide->label;
+        spec.genre = s->genre;
+        spec.palette = s->palette;
+        spec.seed = mix(s->seed ^ 0x51DE);
+        return spec;
+    }
+    return std::nullopt;
+}
+
+ArtworkCache::ArtworkCache(const Catalogue& catalogue, std::string folder)
+    : m_catalogue(catalogue)
+    , m_folder(std::move(folder)) {}
+
+std::optional<ArtworkCache::Picture> ArtworkCache::picture(const std::string& imageId,
+                                                           const std::string& derivative) {
+    int width = 1920, height = 1080;
+    if (derivative != "original") {
+        const DerivativeSize* size = derivativeSize(derivative);
+        if (!size)
+            return std::nullopt;
+        width = size->width;
+        height = size->height;
+    }
+    const std::string key = imageId + "/" + derivative;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_pictures.find(key); it != m_pictures.end())
+            return it->second;
+    }
+    const auto spec = artworkSpecFor(m_catalogue, imageId);
+    if (!spec)
+        return std::nullopt;
+    const bool jpeg = QImageWriter::supportedImageFormats().contains("jpeg");
+    Picture picture{{}, jpeg ? "image/jpeg" : "image/png"};
+    // The catalogue changes with the number of shows, so the disk cache is kept per count.
+    const auto file = m_folder.empty() ? std::filesystem::path()
+                                       : std::filesystem::path(m_folder) /
+                                             ("artwork-" + std::to_string(m_catalogue.showCount())) /
+                                             imageId / (derivative + (jpeg ? ".jpg" : ".png"));
+    if (!file.empty() && std::filesystem::exists(file)) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        picture.bytes = buffer.str();
+    }
+    if (picture.bytes.empty()) {
+        const QImage image = paintArtwork(*spec, width, height);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, jpeg ? "JPEG" : "PNG", jpeg ? 86 : -1);
+        picture.bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (!file.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            const auto temp = file.string() + ".tmp" +
+                              std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+            std::ofstream(temp, std::ios::binary) << picture.bytes;
+            std::filesystem::rename(temp, file, ec);
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    if (!m_pictures.count(key)) {
+        m_order.push_back(key);
+        if (m_order.size() > kMemoryPictures) {
+            m_pictures.erase(m_order.front());
+            m_order.pop_front();
+        }
+    }
+    m_pictures[key] = picture;
+    return picture;
+}
+
+} // namespace sandbox::content

@@ -1,0 +1,550 @@
+#include "content/Catalogue.h"
+
+#include "content/Names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <unordered_map>
+
+namespace sandbox::content {
+
+namespace {
+
+constexpr Seconds kDay = 86400;
+constexpr Seconds kYear = 365 * kDay;
+constexpr std::size_t kVideoCacheShows = 64;
+constexpr int kSlideCount = 6;
+
+int yearOf(Seconds t) {
+    std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    return tm.tm_year + 1900;
+}
+
+/// Midnight UTC of 1 September of a year: when a classic season premiered.
+Seconds septemberFirst(int year) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = 8;
+    tm.tm_mday = 1;
+    return static_cast<Seconds>(timegm(&tm));
+}
+
+std::uint32_t hsv(double h, double s, double v) {
+    const double c = v * s, x = c * (1 - std::abs(std::fmod(h / 60.0, 2) - 1)), m = v - c;
+    double r = 0, g = 0, b = 0;
+    if (h < 60)
+        r = c, g = x;
+    else if (h < 120)
+        r = x, g = c;
+    else if (h < 180)
+        g = c, b = x;
+    else if (h < 240)
+        g = x, b = c;
+    else if (h < 300)
+        r = x, b = c;
+    else
+        r = c, b = x;
+    const auto byte = [&](double part) {
+        return static_cast<std::uint32_t>(std::clamp((part + m) * 255.0, 0.0, 255.0));
+    };
+    return byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+std::string ratingFor(const std::string& genre, std::uint64_t seed) {
+    if (genre == "Family" || genre == "Food" || genre == "Nature" || genre == "Travel" ||
+        genre == "Lifestyle")
+        return seed % 2 ? "TV-G" : "TV-PG";
+    if (genre == "Crime" || genre == "Thriller")
+        return seed % 3 ? "TV-14" : "TV-MA";
+    return seed % 2 ? "TV-PG" : "TV-14";
+}
+
+constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
+
+std::string hex4(std::uint64_t value) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(value & 0xFFFF));
+    return buf;
+}
+
+} // namespace
+
+bool parseIdNumbers(const std::string& id, const std::string& prefix, int& a, int* b) {
+    if (id.size() <= prefix.size() + 1 || id.compare(0, prefix.size(), prefix) != 0 ||
+        id[prefix.size()] != '-')
+        return false;
+    const auto readNumber = [&](std::size_t& pos, int& out) {
+        const auto start = pos;
+        long long value = 0;
+        while (pos < id.size() && id[pos] >= '0' && id[pos] <= '9' && pos - start < 9)
+            value = value * 10 + (id[pos++] - '0');
+        if (pos == start || (id[start] == '0' && pos - start > 1))
+            return false;
+        out = static_cast<int>(value);
+        return true;
+    };
+    std::size_t pos = prefix.size() + 1;
+    if (!readNumber(pos, a))
+        return false;
+    if (!b)
+        return pos == id.size();
+    if (pos >= id.size() || id[pos] != '-')
+        return false;
+    ++pos;
+    return readNumber(pos, *b) && pos == id.size();
+}
+
+Catalogue::Catalogue(int showCount, Seconds today)
+    : m_today(today - today % kDay) {
+    const int thisYear = yearOf(m_today);
+    std::unordered_map<std::string, int> aliases;
+    m_shows.reserve(static_cast<std::size_t>(showCount));
+    for (int i = 0; i < showCount; ++i) {
+        Show show;
+        show.index = i;
+        show.seed = mix(static_cast<std::uint64_t>(i) * 7919u + 17u);
+        const auto idea = showIdea(i, show.seed);
+        show.id = "show-" + std::to_string(i + 1);
+        show.internalId = 41000 + i;
+        show.title = idea.title;
+        show.alias = slug(idea.title);
+        if (aliases[show.alias]++ > 0)
+            show.alias += "-" + std::to_string(i + 1);
+        show.sortTitle = idea.title.rfind("The ", 0) == 0 ? idea.title.substr(4) : idea.title;
+        show.category = idea.classic ? "Classic" : "Current";
+        show.genre = idea.genre;
+        show.description = idea.premise;
+        const auto cut = idea.premise.find_first_of(",.");
+        show.shortDescription = idea.premise.size() < 90 || cut == std::string::npos
+                                    ? idea.premise
+                                    : idea.premise.substr(0, cut) + ".";
+        const auto r = mix(show.seed ^ 0xA5);
+        const bool halfHour = show.genre == "Comedy" || show.genre == "Family" || show.genre == "Food" ||
+                              show.genre == "Lifestyle" || show.genre == "Travel";
+        show.runMinutes = halfHour ? 22 : 43;
+        show.seasons = idea.classic ? 3 + static_cast<int>(r % 6) : 1 + static_cast<int>(r % 5);
+        show.episodesPerSeason =
+            halfHour ? 10 + static_cast<int>((r >> 8) % 10) : 8 + static_cast<int>((r >> 8) % 6);
+        show.clipsPerSeason = 2 + static_cast<int>((r >> 16) % 3);
+        show.firstYear = idea.classic ? thisYear - 8 - static_cast<int>((r >> 24) % 25) - show.seasons + 1
+                                      : thisYear - show.seasons + 1;
+        show.rating = ratingFor(show.genre, r >> 32);
+        const auto weekday = kWeekdays[(r >> 40) % 7];
+        show.tuneIn = idea.classic ? "Every season streaming"
+                                   : std::string("New episodes ") + weekday + "s at " +
+                                         (halfHour ? "8:30/7:30c" : "9/8c");
+        show.appTuneIn =
+            idea.classic ? "All seasons available" : std::string("New episodes ") + weekday + "s";
+        show.applyHighlight = i < kSlideCount;
+        show.active = i % 23 != 22;
+        const double hue = static_cast<double>(r % 360);
+        show.palette = {hsv(hue, 0.55, 0.10), hsv(hue, 0.75, 0.85), hsv(std::fmod(hue + 35, 360), 0.45, 1.0)};
+        m_shows.push_back(std::move(show));
+    }
+}
+
+const Show* Catalogue::show(int index) const {
+    return index >= 0 && index < showCount() ? &m_shows[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const Show* Catalogue::showById(const std::string& id) const {
+    int number = 0;
+    return parseIdNumbers(id, "show", number) ? show(number - 1) : nullptr;
+}
+
+const Show* Catalogue::showByAlias(const std::string& alias) const {
+    for (const auto& s : m_shows)
+        if (s.alias == alias)
+            return &s;
+    return nullptr;
+}
+
+std::vector<Video> Catalogue::makeVideos(const Show& show) const {
+    std::vector<Video> out;
+    const bool current = show.category == "Current";
+    const int thisYear = yearOf(m_today);
+    const auto r = mix(show.seed ^ 0x77);
+    // The latest season of a current show airs weekly; its newest aired episode is days old and
+    // the last two are still to come.
+    const int lastSeasonAired = current ? std::max(1, show.episodesPerSeason - 2) : show.episodesPerSeason;
+    const Seconds lastAir = m_today - static_cast<Seconds>(1 + r % 6) * kDay + 3600;
+    const auto airdateOf = [&](int season, int episode) -> Seconds {
+        if (current && season == show.seasons)
+            return lastAir - static_cast<Seconds>(lastSeasonAired - episode) * 7 * kDay;
+        const int year = show.firstYear + season - 1;
+        return septemberFirst(std::min(year, thisYear - 1)) + static_cast<Seconds>(episode - 1) * 7 * kDay +
+               3600;
+    };
+    const auto addVideo = [&](Video v) {
+        v.showIndex = show.index;
+        v.number = static_cast<int>(out.size()) + 1;
+        v.id = "video-" + std::to_string(show.index + 1) + "-" + std::to_string(v.number);
+        v.internalId = 900000 + static_cast<std::int64_t>(show.index) * 1000 + v.number;
+        const auto h = mix(show.seed + static_cast<std::uint64_t>(v.number));
+        v.guid = "OST" + std::to_string(show.index + 1) + "-" + std::to_string(v.number) + "-" + hex4(h);
+        v.mediaId = "m" + std::to_string(v.internalId);
+        out.push_back(std::move(v));
+    };
+    for (int season = 1; season <= show.seasons; ++season) {
+        for (int episode = 1; episode <= show.episodesPerSeason; ++episode) {
+            const auto seed = mix(show.seed + static_cast<std::uint64_t>(season) * 131u +
+                                  static_cast<std::uint64_t>(episode));
+            Video v;
+            v.type = "Full Episode";
+            v.season = season;
+            v.episode = episode;
+            v.title = episodeTitle(show.genre, seed);
+            v.description = episodeSynopsis(show.title, show.genre, seed);
+            v.runTime = show.runMinutes * 60 + static_cast<Seconds>(seed % 120);
+            v.airdate = airdateOf(season, episode);
+            v.available = v.airdate + 5 * 3600;
+            v.expiration = current ? v.available + 3 * kYear
+                                   : m_today + 2 * kYear + static_cast<Seconds>(seed % 90) * kDay;
+            v.dayPart = "Primetime";
+            const bool newest = current && season == show.seasons && episode > lastSeasonAired - 2;
+            const bool premiere = season == 1 && episode == 1;
+            const bool free = newest || premiere || (!current && season == 1);
+            v.entitlement = free ? "free" : "auth";
+            if (newest) {
+                // Free for a month after it airs, then for provider customers only.
+                v.ostrelWindows.push_back({"Free", "free", v.available, v.available + 30 * kDay});
+                v.tveWindows.push_back({"Free", "free", v.available, v.available + 30 * kDay});
+                v.tveWindows.push_back({"TVE", "auth", v.available + 30 * kDay, v.expiration});
+                v.entitlement = v.available + 30 * kDay > m_today ? "free" : "auth";
+            } else if (free) {
+                v.ostrelWindows.push_back({"Free", "free", v.available, v.expiration});
+                v.tveWindows.push_back({"Free", "free", v.available, v.expiration});
+            } else {
+                v.tveWindows.push_back({"TVE", "auth", v.available, v.expiration});
+            }
+            addVideo(std::move(v));
+        }
+    }
+    for (int season = 1; season <= show.seasons; ++season) {
+        for (int clip = 1; clip <= show.clipsPerSeason; ++clip) {
+            const auto seed = mix(show.seed ^ (static_cast<std::uint64_t>(season) << 20) ^
+                                  static_cast<std::uint64_t>(clip));
+            Video v;
+            v.type = "Clip";
+            v.season = season;
+            v.title = clipTitle(show.title, seed);
+            v.description = "From season " + std::to_string(season) + " of " + show.title + ".";
+            v.runTime = 45 + static_cast<Seconds>(seed % 200);
+            const int episode = std::min(show.episodesPerSeason, clip * 3);
+            v.airdate =
+                airdateOf(season,
+                          std::min(episode, current && season == show.seasons ? lastSeasonAired : episode)) -
+                2 * kDay;
+            v.available = v.airdate;
+            v.expiration = v.available + 10 * kYear;
+            v.dayPart = "Daytime";
+            v.entitlement = "free";
+            v.ostrelWindows.push_back({"Free", "free", v.available, v.expiration});
+            v.tveWindows.push_back({"Free", "free", v.available, v.expiration});
+            addVideo(std::move(v));
+        }
+    }
+    return out;
+}
+
+std::vector<Video> Catalogue::videos(int showIndex) const {
+    const Show* s = show(showIndex);
+    if (!s)
+        return {};
+    {
+        std::lock_guard lock(m_cacheMutex);
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+            if (it->first == showIndex) {
+                auto entry = std::move(*it);
+                m_cache.erase(it);
+                m_cache.push_back(std::move(entry));
+                return m_cache.back().second;
+            }
+    }
+    auto made = makeVideos(*s);
+    std::lock_guard lock(m_cacheMutex);
+    if (m_cache.size() >= kVideoCacheShows)
+        m_cache.erase(m_cache.begin());
+    m_cache.emplace_back(showIndex, made);
+    return made;
+}
+
+std::optional<Video> Catalogue::videoById(const std::string& id) const {
+    int showNumber = 0, number = 0;
+    if (!parseIdNumbers(id, "video", showNumber, &number))
+        return std::nullopt;
+    auto all = videos(showNumber - 1);
+    if (number < 1 || number > static_cast<int>(all.size()))
+        return std::nullopt;
+    return all[static_cast<std::size_t>(number - 1)];
+}
+
+std::optional<Video> Catalogue::videoByGuid(const std::string& guid) const {
+    // "OST<show>-<number>-<check>"
+    if (guid.size() < 8 || guid.compare(0, 3, "OST") != 0)
+        return std::nullopt;
+    const auto dash = guid.rfind('-');
+    if (dash == std::string::npos)
+        return std::nullopt;
+    auto video = videoById("video-" + guid.substr(3, dash - 3));
+    if (!video || video->guid != guid)
+        return std::nullopt;
+    return video;
+}
+
+std::string Catalogue::permalink(const Video& video) const {
+    const Show* s = show(video.showIndex);
+    return "https://www.ostrel.example/shows/" + (s ? s->alias : std::string("show")) + "/video/" +
+           video.guid + "/" + slug(video.title);
+}
+
+std::vector<Slide> Catalogue::slides() const {
+    std::vector<Slide> out;
+    const int count = std::min(kSlideCount, showCount());
+    for (int i = 0; i < count; ++i) {
+        const Show& s = m_shows[static_cast<std::size_t>(i)];
+        Slide slide;
+        slide.number = i + 1;
+        slide.id = "slide-" + std::to_string(i + 1);
+        slide.showIndex = i;
+        const bool current = s.category == "Current";
+        slide.label = i == 0 ? "New Episode" : current ? "New Season" : "Streaming Now";
+        slide.headline = i == 0    ? "A new episode, free to watch"
+                         : current ? s.tuneIn
+                                   : "Every episode, start to finish";
+        slide.description = s.shortDescription;
+        slide.ctaTitle = i == 0 ? "Watch Now" : "Explore the Show";
+        slide.destinationType = i == 0 ? "file:mpx_video_1" : "node:tv_show";
+        out.push_back(std::move(slide));
+    }
+    return out;
+}
+
+std::optional<Slide> Catalogue::slideById(const std::string& id) const {
+    int number = 0;
+    if (!parseIdNumbers(id, "slide", number))
+        return std::nullopt;
+    auto all = slides();
+    if (number < 1 || number > static_cast<int>(all.size()))
+        return std::nullopt;
+    return all[static_cast<std::size_t>(number - 1)];
+}
+
+std::vector<std::string> Catalogue::featuredShowIds(int count, int offset) const {
+    std::vector<std::string> ids;
+    for (int i = 0; i < showCount() && static_cast<int>(ids.size()) < count; ++i) {
+        const auto& s = m_shows[static_cast<std::size_t>((i + offset) % showCount())];
+        if (s.active)
+            ids.push_back(s.id);
+    }
+    return ids;
+}
+
+std::vector<std::string> Catalogue::collectionNames() const {
+    return {"homepageCollection",    "home",
+            "home-dynamic-carousel", "home-latest-episodes",
+            "home-featured-shows",   "home-just-added",
+            "home-latest-clips",     "home-classics",
+            "home-comedy",           "home-crime",
+            "available-shows",       "recommended-shows"};
+}
+
+std::optional<Collection> Catalogue::collectionByName(const std::string& name) const {
+    Collection c;
+    c.name = name;
+    c.id = "collection-" + name;
+    const auto showsWhere = [&](auto&& keep, std::size_t limit) {
+        for (const auto& s : m_shows)
+            if (s.active && keep(s) && c.members.size() < limit)
+                c.members.push_back(s.id);
+    };
+    const auto slideIds = [&] {
+        for (const auto& slide : slides())
+            c.members.push_back(slide.id);
+    };
+    if (name == "homepageCollection" || name == "home-dynamic-carousel") {
+        c.title = "Featured";
+        c.elementType = "slides";
+        slideIds();
+    } else if (name == "home") {
+        c.title = "Home";
+        c.elementType = "collections";
+        for (const auto& child :
+             {"home-dynamic-carousel", "home-latest-episodes", "home-featured-shows", "home-just-added",
+              "home-latest-clips", "home-classics", "home-comedy", "home-crime"})
+            c.members.push_back(std::string("collection-") + child);
+    } else if (name == "home-latest-episodes") {
+        c.title = "Latest Episodes";
+        c.subtitle = "Fresh from last night";
+        c.elementType = "shows";
+        showsWhere([](const Show& s) { return s.category == "Current"; }, 12);
+    } else if (name == "home-featured-shows") {
+        c.title = "Featured Shows";
+        c.tagline = "Hand-picked by our editors";
+        c.elementType = "shows";
+        c.members = featuredShowIds(12, 0);
+    } else if (name == "home-just-added") {
+        c.title = "Just Added";
+        c.elementType = "videos";
+        // The newest aired full episode of each current show, newest first.
+        std::vector<Video> newest;
+        for (const auto& s : m_shows) {
+            if (s.category != "Current" || !s.active)
+                continue;
+            Video best;
+            for (const auto& v : videos(s.index))
+                if (v.isFullEpisode() && v.available <= m_today + kDay && v.airdate > best.airdate)
+                    best = v;
+            if (!best.id.empty())
+                newest.push_back(best);
+            if (newest.size() >= 30)
+                break;
+        }
+        std::sort(newest.begin(), newest.end(),
+                  [](const Video& a, const Video& b) { return a.airdate > b.airdate; });
+        for (std::size_t i = 0; i < newest.size() && i < 16; ++i)
+            c.members.push_back(newest[i].id);
+    } else if (name == "home-latest-clips") {
+        c.title = "Latest Clips";
+        c.elementType = "shows";
+        c.members = featuredShowIds(8, 3);
+    } else if (name == "home-classics") {
+        c.title = "Timeless Classics";
+        c.subtitle = "Every season, start to finish";
+        c.elementType = "shows";
+        showsWhere([](const Show& s) { return s.category == "Classic"; }, 16);
+    } else if (name == "home-comedy") {
+        c.title = "Comedy Nights";
+        c.elementType = "shows";
+        showsWhere([](const Show& s) { return s.genre == "Comedy" || s.genre == "Family"; }, 16);
+    } else if (name == "home-crime") {
+        c.title = "Crime & Mystery";
+        c.elementType = "shows";
+        showsWhere(
+            [](const Show& s) { return s.genre == "Crime" || s.genre == "Thriller" || s.genre == "Mystery"; },
+            16);
+    } else if (name == "available-shows") {
+        c.title = "All Shows";
+        c.elementType = "shows";
+        showsWhere([](const Show&) { return true; }, static_cast<std::size_t>(-1));
+    } else if (name == "recommended-shows") {
+        c.title = "You May Also Like";
+        c.elementType = "shows";
+        c.members = featuredShowIds(10, 5);
+    } else {
+        // Per show: "show-<n>-page" (its editorial rows), "show-<n>-more-like-this", "show-<n>-extras".
+        const auto rest = [&](const std::string& suffix) -> const Show* {
+            if (name.size() <= suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                return nullptr;
+            return showById(name.substr(0, name.size() - suffix.size()));
+        };
+        if (const Show* s = rest("-page")) {
+            c.title = s->title;
+            c.elementType = "collections";
+            c.members = {"collection-" + s->id + "-extras", "collection-" + s->id + "-more-like-this"};
+        } else if (const Show* s = rest("-more-like-this")) {
+            c.title = "More Like " + s->title;
+            c.elementType = "shows";
+            const Show* self = s;
+            showsWhere([self](const Show& o) { return o.index != self->index && o.genre == self->genre; },
+                       12);
+        } else if (const Show* s = rest("-extras")) {
+            c.title = "Extras";
+            c.subtitle = "Clips and previews";
+            c.elementType = "videos";
+            for (const auto& v : videos(s->index))
+                if (!v.isFullEpisode() && v.available <= m_today)
+                    c.members.push_back(v.id);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return c;
+}
+
+std::optional<Collection> Catalogue::collectionById(const std::string& id) const {
+    if (id.rfind("collection-", 0) != 0)
+        return std::nullopt;
+    return collectionByName(id.substr(11));
+}
+
+std::vector<int> Catalogue::episodeSeasons(const Show& show) const {
+    std::vector<int> seasons;
+    for (int s = 1; s <= show.seasons; ++s)
+        seasons.push_back(s);
+    return seasons;
+}
+
+std::vector<int> Catalogue::clipSeasons(const Show& show) const {
+    return show.clipsPerSeason > 0 ? episodeSeasons(show) : std::vector<int>{};
+}
+
+std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seconds from, Seconds to) const {
+    std::vector<ScheduleEntry> out;
+    if (to < from || m_shows.empty())
+        return out;
+    // Seeded by the slug, so that a programme id ("program-<slug>-<start>") finds its airing again.
+    const std::string stationSlug = slug(callSign);
+    std::uint64_t station = 1469598103934665603ull;
+    for (unsigned char ch : stationSlug)
+        station = (station ^ ch) * 1099511628211ull;
+    // Each day is built whole, so a window that starts mid-programme still sees it.
+    for (Seconds day = (from / kDay - 1) * kDay; day <= to; day += kDay) {
+        Seconds t = day;
+        while (t < day + kDay) {
+            const int hour = static_cast<int>((t - day) / 3600);
+            const auto seed = mix(station ^ static_cast<std::uint64_t>(t));
+            ScheduleEntry e;
+            e.start = t;
+            int minutes = 60;
+            const bool prime = hour >= 19 && hour < 23;
+            if (prime || (hour >= 9 && hour < 12) || (hour >= 13 && hour < 17)) {
+                // A show of the catalogue: current ones in prime time, classics by day.
+                const Show* pickShow = nullptr;
+                for (int tries = 0; tries < 64 && !pickShow; ++tries) {
+                    const Show& s = m_shows[(seed + static_cast<std::uint64_t>(tries)) % m_shows.size()];
+                    if ((s.category == "Current") == prime || tries == 63)
+                        pickShow = &s;
+                }
+                const auto episodes = pickShow->seasons * pickShow->episodesPerSeason;
+                const auto episodeSeed = mix(seed) % static_cast<std::uint64_t>(episodes);
+                const int season = 1 + static_cast<int>(episodeSeed) / pickShow->episodesPerSeason;
+                const int episode = 1 + static_cast<int>(episodeSeed) % pickShow->episodesPerSeason;
+                const auto titleSeed = mix(pickShow->seed + static_cast<std::uint64_t>(season) * 131u +
+                                           static_cast<std::uint64_t>(episode));
+                minutes = pickShow->runMinutes > 30 ? 60 : 30;
+                e.title = pickShow->title;
+                e.description = episodeSynopsis(pickShow->title, pickShow->genre, titleSeed);
+                e.label = "S" + std::to_string(season) + " E" + std::to_string(episode) + " \xC2\xB7 " +
+                          episodeTitle(pickShow->genre, titleSeed);
+                e.rating = pickShow->rating;
+                e.seriesId = "series-" + std::to_string(pickShow->index + 1);
+                e.isNew = prime && pickShow->category == "Current" && seed % 3 == 0;
+                e.audioDescription = seed % 4 == 0;
+            } else {
+                const auto programme = stationProgramme(hour, seed);
+                minutes = programme.minutes;
+                e.title = programme.title;
+                e.description = programme.description;
+                e.label = hour < 5 ? "Overnight" : "Live";
+                e.isNew = programme.title.find("News") != std::string::npos ||
+                          programme.title.find("Edition") != std::string::npos;
+            }
+            e.end = std::min(t + minutes * 60, day + kDay);
+            e.id = "schedule-" + stationSlug + "-" + std::to_string(t);
+            e.programId = "program-" + stationSlug + "-" + std::to_string(t);
+            t = e.end;
+            if (e.start >= from && e.start <= to)
+                out.push_back(std::move(e));
+        }
+    }
+    return out;
+}
+
+} // namespace sandbox::content

@@ -1,0 +1,69 @@
+#include "content/ContentApi.h"
+
+#include "core/Journal.h"
+#include "core/Server.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace sandbox::content {
+
+ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& settings)
+    : m_catalogue(settings.shows, settings.today ? settings.today : static_cast<Seconds>(std::time(nullptr)))
+    , m_users(settings.dataDir)
+    , m_artwork(m_catalogue, settings.dataDir)
+    , m_context{m_catalogue,     m_users, settings.origin, settings.origin + "/content/",
+                settings.apiKey, journal} {
+    installCatalogueRoutes(http, m_context);
+    installUserRoutes(http, m_context);
+    installVersionedRoutes(http, m_context);
+    // Pictures are public: image loaders send no API key.
+    http.Get(R"(/content/artwork/([^/]+)/([^/]+)\.(jpg|png))",
+             [this, &journal](const httplib::Request& req, httplib::Response& res) {
+                 auto picture = m_artwork.picture(req.matches[1].str(), req.matches[2].str());
+                 if (!picture) {
+                     res.status = 404;
+                     res.set_content("no such picture", "text/plain");
+                 } else {
+                     res.set_header("Cache-Control", "public, max-age=86400");
+                     res.set_content(picture->bytes, picture->contentType.c_str());
+                 }
+                 journal.record("content", req, res.status);
+             });
+    // Anything else under the prefix is answered as the API would, not by the bare server.
+    const auto unknown = [this](const httplib::Request& req, httplib::Response& res) {
+        serve(m_context, req, res, [](const httplib::Request& r, Query&) -> Answer {
+            throw ApiError(404, "Not Found", "no endpoint " + r.method + " " + r.path);
+        });
+    };
+    http.Get(R"(/content/.*)", unknown);
+    http.Post(R"(/content/.*)", unknown);
+    http.Delete(R"(/content/.*)", unknown);
+    http.Patch(R"(/content/.*)", unknown);
+}
+
+namespace {
+
+class ContentService : public Service {
+public:
+    std::string name() const override { return "content"; }
+    void install(Context& context) override {
+        ContentApi::Settings settings;
+        settings.shows = context.options.shows;
+        settings.dataDir = context.options.dataDir;
+        settings.origin = context.origin;
+        const char* key = std::getenv("OSTREL_SANDBOX_API_KEY");
+        settings.apiKey = key && *key ? key : ContentApi::kDefaultApiKey;
+        m_api = std::make_unique<ContentApi>(context.http, context.journal, settings);
+    }
+
+private:
+    std::unique_ptr<ContentApi> m_api;
+};
+
+} // namespace
+
+} // namespace sandbox::content
+
+using sandbox::content::ContentService;
+SANDBOX_REGISTER_SERVICE(ContentService);

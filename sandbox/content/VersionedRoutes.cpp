@@ -1,0 +1,7 @@
+#include "content/Api.h"
+
+namespace sandbox::content {
+
+void installVersionedRoutes(httplib::Server&, const ApiContext&) {}
+
+} // namespace sandbox::content

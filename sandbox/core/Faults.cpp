@@ -1,0 +1,189 @@
+#include "core/Faults.h"
+
+#include "core/Journal.h"
+
+#include <chrono>
+#include <thread>
+
+namespace sandbox {
+
+namespace {
+
+const char* actionName(Faults::Action action) {
+    switch (action) {
+    case Faults::Action::Delay:
+        return "delay";
+    case Faults::Action::Fail:
+        return "fail";
+    case Faults::Action::CutOff:
+        return "cutoff";
+    case Faults::Action::Replace:
+        return "replace";
+    }
+    return "fail";
+}
+
+} // namespace
+
+std::optional<Faults::Rule> Faults::parse(const nlohmann::json& spec, std::string& error) {
+    if (!spec.is_object()) {
+        error = "a rule is a JSON object";
+        return std::nullopt;
+    }
+    Rule rule;
+    const auto text = [&](const char* key, std::string& out) {
+        if (!spec.contains(key))
+            return true;
+        if (!spec[key].is_string()) {
+            error = std::string(key) + " must be text";
+            return false;
+        }
+        out = spec[key].get<std::string>();
+        return true;
+    };
+    const auto number = [&](const char* key, int& out, int low, int high) {
+        if (!spec.contains(key))
+            return true;
+        if (!spec[key].is_number_integer() || spec[key].get<long long>() < low ||
+            spec[key].get<long long>() > high) {
+            error = std::string(key) + " must be an integer from " + std::to_string(low) + " to " +
+                    std::to_string(high);
+            return false;
+        }
+        out = spec[key].get<int>();
+        return true;
+    };
+    std::string action = "fail";
+    if (!text("method", rule.method) || !text("path", rule.pathPattern) || !text("action", action) ||
+        !text("body", rule.body) || !text("contentType", rule.contentType) ||
+        !number("delayMs", rule.delayMs, 0, 120000) || !number("status", rule.status, 100, 599) ||
+        !number("times", rule.remaining, 1, 1000000))
+        return std::nullopt;
+    if (action == "delay")
+        rule.action = Action::Delay;
+    else if (action == "fail")
+        rule.action = Action::Fail;
+    else if (action == "cutoff")
+        rule.action = Action::CutOff;
+    else if (action == "replace")
+        rule.action = Action::Replace;
+    else {
+        error = "action must be delay, fail, cutoff or replace";
+        return std::nullopt;
+    }
+    try {
+        rule.path = std::regex(rule.pathPattern);
+    } catch (const std::regex_error&) {
+        error = "path is not a valid regular expression";
+        return std::nullopt;
+    }
+    if (rule.action == Action::Fail && rule.body.empty())
+        rule.body =
+            R"({"errors":[{"status":")" + std::to_string(rule.status) + R"(","title":"Injected failure"}]})";
+    return rule;
+}
+
+void Faults::add(Rule rule) {
+    std::lock_guard lock(m_mutex);
+    m_rules.push_back(std::move(rule));
+}
+
+void Faults::clear() {
+    std::lock_guard lock(m_mutex);
+    m_rules.clear();
+}
+
+nlohmann::json Faults::list() const {
+    std::lock_guard lock(m_mutex);
+    auto out = nlohmann::json::array();
+    for (const auto& rule : m_rules)
+        out.push_back({{"method", rule.method},
+                       {"path", rule.pathPattern},
+                       {"action", actionName(rule.action)},
+                       {"delayMs", rule.delayMs},
+                       {"status", rule.status},
+                       {"times", rule.remaining}});
+    return out;
+}
+
+std::optional<Faults::Rule> Faults::take(const httplib::Request& req) {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
+        if (!it->method.empty() && it->method != req.method)
+            continue;
+        if (!std::regex_search(req.path, it->path))
+            continue;
+        Rule rule = *it;
+        if (it->remaining > 0 && --it->remaining == 0)
+            m_rules.erase(it);
+        return rule;
+    }
+    return std::nullopt;
+}
+
+bool Faults::apply(const httplib::Request& req, httplib::Response& res) {
+    if (req.path.rfind("/sandbox/", 0) == 0)
+        return false;
+    auto rule = take(req);
+    if (!rule)
+        return false;
+    if (rule->delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(rule->delayMs));
+    switch (rule->action) {
+    case Action::Delay:
+        return false;
+    case Action::Fail:
+    case Action::Replace:
+        res.status = rule->status;
+        res.set_content(rule->body, rule->contentType.c_str());
+        return true;
+    case Action::CutOff: {
+        // Promise a long body, send part of it and drop the connection.
+        const std::string partial = rule->body.empty() ? std::string(R"({"data":[{"id":"cut)") : rule->body;
+        res.status = 200;
+        res.set_content_provider(partial.size() * 4 + 64, rule->contentType.c_str(),
+                                 [partial](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset == 0)
+                                         sink.write(partial.data(), partial.size());
+                                     return offset == 0;
+                                 });
+        return true;
+    }
+    }
+    return false;
+}
+
+void Faults::install(httplib::Server& http, Journal& journal) {
+    http.set_pre_routing_handler([this, &journal](const httplib::Request& req, httplib::Response& res) {
+        if (!apply(req, res))
+            return httplib::Server::HandlerResponse::Unhandled;
+        journal.record("faults", req, res.status);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    http.Get("/sandbox/faults", [this, &journal](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(list().dump(), "application/json");
+        journal.record("faults", req, res.status);
+    });
+    http.Delete("/sandbox/faults", [this, &journal](const httplib::Request& req, httplib::Response& res) {
+        clear();
+        res.set_content(R"({"rules":[]})", "application/json");
+        journal.record("faults", req, res.status);
+    });
+    http.Post("/sandbox/faults", [this, &journal](const httplib::Request& req, httplib::Response& res) {
+        const auto spec = nlohmann::json::parse(req.body, nullptr, false);
+        std::string error;
+        auto rule = spec.is_discarded() ? std::nullopt : parse(spec, error);
+        if (!rule) {
+            res.status = 400;
+            nlohmann::json body = {{"error", spec.is_discarded() ? "the body is not JSON" : error}};
+            res.set_content(body.dump(), "application/json");
+        } else {
+            add(std::move(*rule));
+            res.status = 201;
+            res.set_content(list().dump(), "application/json");
+        }
+        journal.record("faults", req, res.status);
+    });
+}
+
+} // namespace sandbox

@@ -1,0 +1,144 @@
+#include "foundation/Mask.h"
+
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+namespace ostrel::mask {
+namespace {
+
+constexpr std::array<std::string_view, 14> kSecretWords = {
+    "secret", "token",    "nonce",  "key", "apikey",        "sig",    "signature",
+    "email",  "password", "passwd", "pwd", "authorization", "cookie", "credential",
+};
+
+bool isSecretWord(std::string word) {
+    if (word.size() > 1 && word.back() == 's' && word != "sig")
+        word.pop_back(); // secrets, tokens, keys, credentials
+    return std::find(kSecretWords.begin(), kSecretWords.end(), word) != kSecretWords.end();
+}
+
+std::vector<std::string> words(std::string_view key) {
+    std::vector<std::string> out;
+    std::string current;
+    auto finish = [&] {
+        if (!current.empty())
+            out.push_back(std::move(current));
+        current.clear();
+    };
+    for (size_t i = 0; i < key.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (!std::isalnum(c)) {
+            finish();
+            continue;
+        }
+        if (std::isupper(c) && i > 0 && std::islower(static_cast<unsigned char>(key[i - 1])))
+            finish();
+        current.push_back(static_cast<char>(std::tolower(c)));
+    }
+    finish();
+    return out;
+}
+
+std::string percentDecoded(std::string_view text) {
+    return QUrl::fromPercentEncoding(QByteArray(text.data(), qsizetype(text.size())).replace('+', ' '))
+        .toStdString();
+}
+
+nlohmann::json masked(const nlohmann::json& value) {
+    if (value.is_object()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = isSecretKey(it.key()) ? nlohmann::json(kMasked) : masked(it.value());
+        return out;
+    }
+    if (value.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& element : value)
+            out.push_back(masked(element));
+        return out;
+    }
+    return value;
+}
+
+// Masks the values of secret items in "a=1&b=2" (no leading "?").
+std::string maskedQuery(std::string_view query) {
+    std::string out;
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t end = query.find('&', start);
+        if (end == std::string_view::npos)
+            end = query.size();
+        std::string_view item = query.substr(start, end - start);
+        const size_t eq = item.find('=');
+        if (eq != std::string_view::npos && eq + 1 < item.size() &&
+            isSecretKey(percentDecoded(item.substr(0, eq)))) {
+            out.append(item.substr(0, eq + 1));
+            out.append(kMasked);
+        } else {
+            out.append(item);
+        }
+        if (end == query.size())
+            break;
+        out.push_back('&');
+        start = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+bool isSecretKey(std::string_view key) {
+    const auto all = words(key);
+    return std::any_of(all.begin(), all.end(), [](const std::string& w) { return isSecretWord(w); });
+}
+
+std::string value(std::string_view key, std::string_view value) {
+    if (value.empty() || !isSecretKey(key))
+        return std::string(value);
+    return std::string(kMasked);
+}
+
+std::string json(std::string_view key, const nlohmann::json& value) {
+    if (isSecretKey(key) && !value.is_null())
+        return std::string(kMasked);
+    return json(value);
+}
+
+std::string json(const nlohmann::json& value) {
+    return masked(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string url(std::string_view text) {
+    std::string out(text);
+    // A password in the authority ("user:pass@host") goes entirely.
+    if (const size_t scheme = out.find("://"); scheme != std::string::npos) {
+        const size_t authorityStart = scheme + 3;
+        const size_t authorityEnd = out.find_first_of("/?#", authorityStart);
+        const size_t at = out.rfind('@', authorityEnd == std::string::npos ? out.size() : authorityEnd);
+        if (at != std::string::npos && at > authorityStart) {
+            const size_t colon = out.find(':', authorityStart);
+            if (colon != std::string::npos && colon < at)
+                out.replace(colon + 1, at - colon - 1, kMasked);
+        }
+    }
+    const size_t question = out.find('?');
+    if (question == std::string::npos)
+        return out;
+    const size_t fragment = out.find('#', question);
+    const size_t queryEnd = fragment == std::string::npos ? out.size() : fragment;
+    return out.substr(0, question + 1) +
+           maskedQuery(std::string_view(out).substr(question + 1, queryEnd - question - 1)) +
+           out.substr(queryEnd);
+}
+
+std::string url(const QUrl& u) {
+    return url(u.toString(QUrl::FullyEncoded).toStdString());
+}
+
+} // namespace ostrel::mask

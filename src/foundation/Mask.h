@@ -1,0 +1,38 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <string_view>
+
+class QUrl;
+
+namespace ostrel {
+
+/// The one way to keep secrets out of logs, crash reports and snapshots. A key is secret
+/// when one of its words (split at "_", "-", ".", spaces and lower-to-upper case changes)
+/// is secret, token, nonce, key, sig, signature, email, password, authorization, cookie or
+/// credential (plurals included): "wexa_secret", "vorn_api_key", "apiKey", "X-Auth-Token".
+namespace mask {
+
+/// What a masked value is written as.
+inline constexpr std::string_view kMasked = "***";
+
+bool isSecretKey(std::string_view key);
+
+/// The value unchanged, or kMasked when the key is secret (an empty value stays empty).
+std::string value(std::string_view key, std::string_view value);
+
+/// A JSON value as one line, with every member under a secret key masked at any depth.
+/// The whole value is masked when `key` itself is secret.
+std::string json(std::string_view key, const nlohmann::json& value);
+std::string json(const nlohmann::json& value);
+
+/// A URL with the values of secret query items masked and any password removed; the rest
+/// of the text, its encoding included, stays as it was. Text that is no URL is masked
+/// through its query part alone.
+std::string url(std::string_view url);
+std::string url(const QUrl& url);
+
+} // namespace mask
+} // namespace ostrel

@@ -1,0 +1,144 @@
+#include "net/NetworkThread.h"
+
+#include "net/Inflate.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+
+#include <memory>
+#include <mutex>
+
+namespace ostrel {
+namespace {
+
+class NetworkThread {
+public:
+    NetworkThread() {
+        m_thread.setObjectName(QStringLiteral("ostrel.network"));
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~NetworkThread() {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { m_nam.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    void post(std::function<void()> task) {
+        QMetaObject::invokeMethod(&m_context, std::move(task), Qt::QueuedConnection);
+    }
+
+    QNetworkAccessManager& nam() {
+        if (!m_nam) {
+            m_nam = std::make_unique<QNetworkAccessManager>();
+            m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        }
+        return *m_nam;
+    }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+};
+
+NetworkThread& networkThread() {
+    static NetworkThread* instance = [] {
+        auto* thread = new NetworkThread;
+        // Stop the thread before the application object goes, while event dispatch still works.
+        qAddPostRoutine([] { delete &networkThread(); });
+        return thread;
+    }();
+    return *instance;
+}
+
+QNetworkRequest toQtRequest(const HttpRequest& request, const SessionConfiguration& session) {
+    QNetworkRequest qt(request.url);
+    HttpHeaders headers = request.headers;
+    headers.addMissing(session.additionalHeaders);
+    // Qt inflates only what it asked for itself; asking ourselves keeps one path for every answer.
+    if (!headers.contains("Accept-Encoding"))
+        headers.set("Accept-Encoding", "gzip, deflate");
+    for (const auto& [name, value] : headers.lines())
+        qt.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    qt.setTransferTimeout(session.timeoutMsecs);
+    if (!session.cachingAndCookies) {
+        qt.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        qt.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        qt.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        qt.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    }
+    return qt;
+}
+
+struct InFlight {
+    HttpExchange exchange;
+    QElapsedTimer timer;
+    qint64 maxBytes = 0;
+    bool tooLarge = false;
+    std::function<void(HttpExchange)> done;
+};
+
+void finish(QNetworkReply* reply, const std::shared_ptr<InFlight>& flight) {
+    reply->deleteLater();
+    HttpExchange& ex = flight->exchange;
+    ex.elapsedMsecs = flight->timer.elapsed();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (flight->tooLarge) {
+        ex.error = "The response exceeded " + std::to_string(flight->maxBytes) + " bytes.";
+    } else if (!status.isValid()) {
+        ex.error = reply->error() == QNetworkReply::OperationCanceledError
+                       ? std::string("The request timed out.")
+                       : reply->errorString().toStdString();
+    } else {
+        HttpResponseHead head;
+        head.status = status.toInt();
+        for (const auto& [name, value] : reply->rawHeaderPairs())
+            head.headers.set(name.toStdString(), value.toStdString());
+        const QByteArray raw = reply->readAll();
+        const std::string encoding = head.headers.value("Content-Encoding").value_or("");
+        if (auto body = inflateBody(raw, encoding, flight->maxBytes))
+            ex.data = std::move(*body);
+        else
+            ex.error = "The response body could not be decoded (Content-Encoding \"" + encoding + "\", " +
+                       std::to_string(raw.size()) + " bytes).";
+        if (reply->error() == QNetworkReply::OperationCanceledError && !ex.error)
+            ex.error = "The request timed out.";
+        ex.response = std::move(head);
+    }
+    auto done = std::move(flight->done);
+    done(std::move(ex));
+}
+
+} // namespace
+
+void sendOnNetworkThread(HttpRequest request, SessionConfiguration session,
+                         std::function<void(HttpExchange)> done) {
+    auto flight = std::make_shared<InFlight>();
+    flight->exchange.request = std::move(request);
+    flight->exchange.createdTimestamp = QDateTime::currentDateTimeUtc();
+    flight->maxBytes = session.maxBodyBytes;
+    flight->done = std::move(done);
+    flight->timer.start();
+    NetworkThread& thread = networkThread();
+    thread.post([&thread, flight, session = std::move(session)] {
+        const HttpRequest& request = flight->exchange.request;
+        const QNetworkRequest qt = toQtRequest(request, session);
+        QNetworkReply* reply =
+            thread.nam().sendCustomRequest(qt, QByteArray(methodName(request.method).data()), request.body);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, flight](qint64 received, qint64) {
+                             if (received > flight->maxBytes && !flight->tooLarge) {
+                                 flight->tooLarge = true;
+                                 reply->abort();
+                             }
+                         });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, flight] { finish(reply, flight); });
+    });
+}
+
+} // namespace ostrel

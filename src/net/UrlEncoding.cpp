@@ -1,0 +1,91 @@
+#include "net/UrlEncoding.h"
+
+#include "foundation/AppError.h"
+
+#include <nlohmann/json.hpp>
+
+namespace ostrel {
+namespace {
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+std::string scalarText(const Json& value) {
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_boolean())
+        return value.get<bool>() ? "1" : "0";
+    if (value.is_null())
+        return {};
+    return json::dump(value);
+}
+
+void appendPairs(std::string& out, const std::string& key, const Json& value) {
+    if (value.is_object()) {
+        for (const auto& [sub, inner] : value.items())
+            appendPairs(out, key + "[" + sub + "]", inner);
+    } else if (value.is_array()) {
+        for (const auto& inner : value)
+            appendPairs(out, key + "[]", inner);
+    } else {
+        if (!out.empty())
+            out += '&';
+        out += percentEncode(key);
+        out += '=';
+        out += percentEncode(scalarText(value));
+    }
+}
+
+} // namespace
+
+std::string percentEncode(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isUnreserved(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+Result<std::string> encodeQuery(const Json& params) {
+    if (!params.is_object())
+        return ErrorDefinition{ErrorCode::serviceOther, "Unknown Error"}.makeError(
+            "Parameters must be an object to be URL-encoded");
+    std::string out;
+    for (const auto& [key, value] : params.items())
+        appendPairs(out, key, value);
+    return out;
+}
+
+QUrl appendingQuery(const QUrl& url, std::string_view encodedPairs) {
+    if (encodedPairs.empty())
+        return url;
+    QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+    if (!query.isEmpty())
+        query += '&';
+    query += QByteArray(encodedPairs.data(), qsizetype(encodedPairs.size()));
+    QUrl result = url;
+    result.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return result;
+}
+
+std::optional<QUrl> parseUrl(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    QUrl url(QString::fromUtf8(text.data(), qsizetype(text.size())), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace ostrel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "foundation/AppError.h"
+#include "nimbrel/NimbrelJson.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ostrel {
+
+/// The library's rich failure: a type, a text code, the analytics F-code, the underlying cause and a
+/// context dictionary ("Context", "NetworkStatus", "CurrentSingalStrength", "UserLocation", ...).
+/// Built once by its issuer and never changed afterwards.
+struct NimbrelError {
+    int signalStrength = 0;
+    std::int64_t errorType = 0;
+    std::optional<std::string> errorCode;
+    Json message = Json::object();
+    std::optional<std::string> omnitureCode;
+    std::optional<std::string> sourceErrorCode;
+    std::optional<std::string> sourceErrorDescription;
+
+    /// The general form; every text may be absent.
+    static NimbrelError make(std::int64_t type, std::optional<std::string> errorCode,
+                             std::optional<std::string> description, std::optional<std::string> mvpdID,
+                             std::optional<std::string> maxRating, std::optional<std::string> omnitureCode,
+                             std::optional<std::string> sourceErrorCode,
+                             std::optional<std::string> sourceErrorDescription,
+                             std::optional<std::string> location, std::optional<std::string> videoTitle,
+                             std::optional<std::string> contentType);
+    /// A failure the player component reported; `playerCode` is its numeric type ("-202").
+    static NimbrelError playerFailure(const std::string& playerCode,
+                                      std::optional<std::string> sourceErrorDescription,
+                                      std::optional<std::string> mvpdID, std::optional<std::string> maxRating,
+                                      std::optional<std::string> location,
+                                      std::optional<std::string> videoTitle,
+                                      std::optional<std::string> eventId, bool loadingFreeVideo);
+    static NimbrelError withResponseBody(std::int64_t type, std::optional<std::string> errorCode,
+                                         std::optional<std::string> description,
+                                         std::optional<std::string> omnitureCode, const Json* responseBody);
+    /// An entitlement refusal: the service's "user" answer with "mvpdId", "assetId", "title",
+    /// "contentType" and "location" added by the caller.
+    static NimbrelError fromUserInfo(const Json& info);
+    /// An HTTP failure in one of the HTTP contexts (6 to 11); `code` is 37 or 0.
+    static NimbrelError http(std::int64_t code, int context, std::string sourceDescription,
+                             std::int64_t sourceCode);
+
+    /// Whether a refusal code is one the app reports (300, 301, 304, 305, 311, 321, 345, 346, 354).
+    static bool shouldReportError(const Json& answer);
+
+    std::string nimbrelContextString() const;
+    std::string nimbrelErrorString() const;
+    /// The "Description" context entry, or the error code when there is none.
+    std::string summary() const;
+
+    /// Reachability and signal readings used in every context block; replaceable for tests.
+    static void setNetworkStatusProvider(std::function<bool()> provider);
+    static bool currentNetworkStatus();
+};
+
+/// The name an error type puts under "Context"; empty for types without one.
+std::string nimbrelErrorTypeName(std::int64_t type);
+
+/// The error domain of plain failures, and its numbered texts.
+inline constexpr const char* kNimbrelErrorDomain = "NimbrelErrorDomain";
+/// ZRErrorText: the fixed text of a code 0 to 43, or none.
+std::optional<std::string> nimbrelErrorText(std::uint64_t code);
+/// ZRError: a domain error of that code, its text as localized description (none outside 0 to 43).
+PlatformError nimbrelDomainError(std::uint64_t code);
+
+} // namespace ostrel

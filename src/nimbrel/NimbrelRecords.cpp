@@ -1,0 +1,71 @@
+#include "nimbrel/NimbrelChannelInfo.h"
+#include "nimbrel/NimbrelLocation.h"
+#include "nimbrel/NimbrelMVPD.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace ostrel {
+
+std::string locationText(const NimbrelLocation& l) {
+    if (const auto* zip = std::get_if<std::string>(&l))
+        return *zip;
+    if (const auto* p = std::get_if<GeoPosition>(&l)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.6f,%.6f", p->latitude, p->longitude);
+        return buf;
+    }
+    return {};
+}
+
+namespace {
+std::optional<std::string> textOf(const Json& entry, const char* key) {
+    auto it = entry.find(key);
+    if (it == entry.end() || it->is_null())
+        return std::nullopt;
+    if (it->is_string())
+        return it->get<std::string>();
+    return it->dump();
+}
+} // namespace
+
+NimbrelMVPD NimbrelMVPD::fromWhitelistEntry(const Json& entry) {
+    NimbrelMVPD m;
+    if (!entry.is_object())
+        return m;
+    m.ID = textOf(entry, "mvpd");
+    m.displayName = textOf(entry, "mvpd_display_name");
+    m.mvpd_url = textOf(entry, "mvpd_url");
+    if (auto it = entry.find("tier"); it != entry.end() && !it->is_null())
+        m.tier = *it;
+    m.apppickerImage = textOf(entry, "apppickerImage");
+    m.apppickerImage_2x = textOf(entry, "apppickerImage_2x");
+    m.apploggedInImage = textOf(entry, "apploggedInImage");
+    m.apploggedInImage_2x = textOf(entry, "apploggedInImage_2x");
+    return m;
+}
+
+unsigned NimbrelChannelInfo::supportedPlaybackType() const {
+    return (liveStreamPlayerModuleName ? 1u : 0u) | (vodStreamPlayerModuleName ? 2u : 0u) |
+           (externalVodPlayerModuleName ? 4u : 0u) | (eventPlayerModuleName ? 8u : 0u);
+}
+
+std::string NimbrelChannelInfo::description() const {
+    auto v = [](const std::optional<std::string>& s) { return s.value_or("(null)"); };
+    return "NimbrelConfigurationChannelInfo: id='" + v(channelId) + "' title='" + v(title) + "' liveP='" +
+           v(liveStreamPlayerModuleName) + "' vodP='" + v(vodStreamPlayerModuleName) + "' externalP='" +
+           v(externalVodPlayerModuleName) + "' eventP='" + v(eventPlayerModuleName) + "'";
+}
+
+NimbrelEventKind eventKindOf(const std::string& eventId) {
+    if (eventId == kLiveAssetId)
+        return NimbrelEventKind::live;
+    if (eventId == "external-vod")
+        return NimbrelEventKind::externalVod;
+    if (eventId == "ZREventPlayer")
+        return NimbrelEventKind::eventPlayer;
+    return NimbrelEventKind::vod;
+}
+
+} // namespace ostrel

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "nimbrel/NimbrelChannelInfo.h"
+#include "nimbrel/NimbrelEvents.h"
+#include "nimbrel/NimbrelLocation.h"
+#include "nimbrel/NimbrelProgramMetaData.h"
+#include "nimbrel/NimbrelResearchMetadata.h"
+
+#include "nimbrel/NimbrelJson.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QQuickItem;
+
+namespace ostrel {
+
+/// Everything a player module needs to start one event. The facade fills it when an event is loaded
+/// (after the entitlement and authorization steps the channel's security level asks for).
+struct NimbrelLoadRequest {
+    std::string assetId;
+    std::string channelId;
+    /// True when the event plays without a TV-provider authorization (the auth kill switch).
+    bool isFree = false;
+    NimbrelAppUserInfo user;
+    std::optional<NimbrelProgramMetaData> programMetadata;
+    /// The channel's player keys for the event's kind.
+    std::optional<std::string> appKey;
+    std::optional<std::string> secretKey;
+    /// "specificConfig" of the player module and the channel's merged settings for the event.
+    Json specificConfig = Json::object();
+    Json channelSettings = Json::object();
+    /// The validated short-lived media token and the resource it was issued for; streams that need
+    /// an entitlement carry the token, or the media service refuses them.
+    std::optional<std::string> mediaToken;
+    std::optional<std::string> resourceId;
+    std::optional<std::string> externalAdId;
+    double resumeFrom = 0;
+    bool muted = false;
+    bool autoPlay = true;
+    bool closedCaptionDisplayEnabled = false;
+};
+
+/// A player module (NimbrelVideoPlayerProtocol). The playback side implements it; the facade owns the
+/// current one and drops it on stop. Modules post their playback, progress and ad events on the
+/// facade's event bus.
+class NimbrelVideoPlayer {
+public:
+    virtual ~NimbrelVideoPlayer() = default;
+
+    /// The item the player draws into.
+    virtual void setPlayerView(QQuickItem* view) = 0;
+    /// Builds the player once without playing (to learn its opt-out address), then disposes of it.
+    virtual void prepareOnce(const Json& specificConfig, const std::optional<std::string>& command) = 0;
+    virtual std::optional<std::string> nielsenOptOutUrl() const = 0;
+    virtual void setNielsenOptOutUrl(const std::string& url) = 0;
+
+    virtual std::optional<std::string> currentChannelId() const = 0;
+    virtual std::optional<std::string> currentEventId() const = 0;
+    virtual std::string frameworkVersion() const = 0;
+    /// The module's own channel list, when it offers one.
+    virtual std::optional<std::vector<NimbrelChannelInfo>> availableChannels() const { return std::nullopt; }
+
+    virtual void setVideoTitle(const std::string& title) = 0;
+    virtual void updateResearchMetadata(const NimbrelResearchMetadata& metadata) = 0;
+
+    virtual void load(const NimbrelLoadRequest& request) = 0;
+    /// Stops and closes; the facade drops the module right after.
+    virtual void stopAndClose() = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void seek(double seconds) = 0;
+    virtual void setMuted(bool muted) = 0;
+    virtual void setClosedCaptionDisplayEnabled(bool enabled) = 0;
+    virtual ZRPlaybackStatus status() const = 0;
+};
+
+/// playerWithModule: makes the module for a module's "class" ("AnvatoPlayer", "NativePlayer"), or
+/// none for a class it does not know.
+using NimbrelPlayerFactory = std::function<std::unique_ptr<NimbrelVideoPlayer>(
+    const std::string& moduleClass, const std::string& moduleName, const Json& moduleConfig)>;
+
+} // namespace ostrel

@@ -1,0 +1,20 @@
+#include "store/Records.h"
+
+namespace ostrel {
+
+const ErrorDefinition& dataModelErrorDefinition() {
+    static const ErrorDefinition definition{ErrorCode::dataModelError, "Data Model error", false};
+    return definition;
+}
+
+void Records::removeWhere(const EntityInfo& entity, const Filter& filter) const {
+    store().write([&entity, filter](Context& c) { c.removeWhere(entity, filter); },
+                  [&entity](Result<void> r) {
+                      if (!r.ok())
+                          LOG_ERROR(dataModelErrorDefinition()
+                                        .makeError("Unable to delete " + entity.table(), {}, r.error())
+                                        .description());
+                  });
+}
+
+} // namespace ostrel

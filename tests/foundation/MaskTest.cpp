@@ -1,0 +1,45 @@
+#include "foundation/Mask.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+
+TEST(Mask, KnowsSecretKeysByTheirWords) {
+    for (const char* key : {"wexa_secret", "open_am_client_secret", "vorn_api_key", "algolia_api_key",
+                            "mixpanel_token", "open_am_nonce", "sig", "email", "password", "api_key",
+                            "apiKey", "X-Auth-Token", "Authorization", "zrk_test_keys", "mparticle_app_key"})
+        EXPECT_TRUE(mask::isSecretKey(key)) << key;
+    for (const char* key : {"open_am_client_id", "vorn_api_url", "time_step_minutes", "keychain_enabled",
+                            "design", "signup_url", "monkey", ""})
+        EXPECT_FALSE(mask::isSecretKey(key)) << key;
+    EXPECT_EQ(mask::value("wexa_secret", "s3cr3t"), "***");
+    EXPECT_EQ(mask::value("wexa_secret", ""), "");
+    EXPECT_EQ(mask::value("vorn_api_url", "http://h/"), "http://h/");
+}
+
+TEST(Mask, MasksSecretMembersAtAnyDepth) {
+    const auto doc = nlohmann::json::parse(R"({"id":"a","nested":{"token":"t","list":[{"email":"e@x"}]}})");
+    EXPECT_EQ(mask::json(doc), R"({"id":"a","nested":{"list":[{"email":"***"}],"token":"***"}})");
+    EXPECT_EQ(mask::json("zrk_test_keys", doc), "***");
+    EXPECT_EQ(mask::json("count", nlohmann::json(3)), "3");
+}
+
+TEST(Mask, MasksQueryValuesAndPasswordsInUrls) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"https://w.example/v1/check?api_key=K1&email=a%2Bb%40x.y&sig=abc&ts=17",
+         "https://w.example/v1/check?api_key=***&email=***&sig=***&ts=17"},
+        {"https://h/p?q=1#api_key=frag", "https://h/p?q=1#api_key=frag"},
+        {"https://user:pw@h/p", "https://user:***@h/p"},
+        {"https://h/p?token=&x", "https://h/p?token=&x"},
+        {"https://h/p", "https://h/p"},
+        {"/relative?nonce=n", "/relative?nonce=***"},
+        {"https://h/p?api%5Fkey=K", "https://h/p?api%5Fkey=***"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mask::url(std::string_view(c.in)), c.out) << c.in;
+}
