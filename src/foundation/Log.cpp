@@ -1,6 +1,7 @@
 #include "foundation/Log.h"
 
 #include "foundation/AppError.h"
+#include "foundation/Mask.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -105,8 +106,8 @@ void Log::write(LogLevel level, std::string_view message, std::string_view file,
                 unsigned line) {
     if (!passes(level))
         return;
-    const std::string text =
-        formatLine(QDateTime::currentMSecsSinceEpoch(), level, fileStem(file), function, line, message);
+    const std::string text = formatLine(QDateTime::currentMSecsSinceEpoch(), level, fileStem(file), function,
+                                        line, mask::text(message));
     std::lock_guard lock(g_sinksMutex);
     for (LogSink* sink : sinks())
         sink->write(level, text);
@@ -131,6 +132,11 @@ void Log::removeSink(LogSink* sink) {
     std::lock_guard lock(g_sinksMutex);
     auto& all = sinks();
     all.erase(std::remove(all.begin(), all.end(), sink), all.end());
+}
+
+void Log::removeAllSinks() {
+    std::lock_guard lock(g_sinksMutex);
+    sinks().clear();
 }
 
 void Log::flush() {
