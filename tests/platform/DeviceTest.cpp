@@ -84,7 +84,8 @@ TEST(ConnectionMonitor, SystemMonitorReportsOnceStartedWhereTheSystemHasOne) {
     if (!monitor)
         GTEST_SKIP() << "no network information backend here";
     std::optional<ReachabilityStatus> reported;
-    QObject::connect(monitor.get(), &ConnectionMonitor::statusReported, [&](ReachabilityStatus s) { reported = s; });
+    QObject::connect(monitor.get(), &ConnectionMonitor::statusReported,
+                     [&](ReachabilityStatus s) { reported = s; });
     monitor->start();
     ASSERT_TRUE(ostrel::testing::waitUntil([&] { return reported.has_value(); }));
     EXPECT_EQ(*reported, monitor->status());
