@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the encoding or layout changes, so that old caches are not reused.
-constexpr const char* kCacheVersion = "v1";
+constexpr const char* kCacheVersion = "v2";
 
 std::string fontFile() {
     for (const char* f : {"/usr/share/fonts/opentype/inter/Inter-Bold.otf",
@@ -142,7 +142,7 @@ void MediaLibrary::generate() {
 bool MediaLibrary::encode(const Asset& asset, const Rendition& r) const {
     const fs::path dir = renditionDir(asset.id, r.name);
     fs::create_directories(dir);
-    const int fontSize = std::max(10, r.height / 9);
+    const int fontSize = std::max(8, r.height / 14);
     std::string draw = "drawtext=fontfile='" + fontFile() + "':fontsize=" + std::to_string(fontSize) +
                        ":fontcolor=white:box=1:boxcolor=black@0.6:x=(w-tw)/2:y=h-th-" +
                        std::to_string(fontSize / 2) + ":text='" + asset.label + "  %{pts\\:hms}'";
