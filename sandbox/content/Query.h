@@ -49,8 +49,8 @@ public:
     /// Refuses includes, sort and paging for endpoints that have none.
     void noSortOrPage() const;
 
-    /// The query string with page[number] replaced, for paging links.
-    std::string withPage(int number) const;
+    /// The query string as received, with some parameters set anew, for paging links.
+    std::string with(const std::vector<std::pair<std::string, std::string>>& changes) const;
 
 private:
     std::map<std::string, std::set<std::string>> m_fields;

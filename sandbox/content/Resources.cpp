@@ -43,6 +43,15 @@ const std::vector<TypeSchema>& schemas() {
          {"program", "series"}},
         {"programs", {"title", "longDescription"}, {}},
         {"favorites", {"userId", "device", "favoriteType", "updated"}, {"show"}},
+        // The versioned endpoints' own vocabulary.
+        {"series",
+         {"seriesName", "sortTitle", "category", "shortTitle", "longDescription", "shortDescription",
+          "tuneIn", "appTuneIn", "colors", "genres", "frontEnds", "socialMedia"},
+         {"images", "keyArt", "origins", "clientProperties"}},
+        {"clientProperties", {"clientType"}, {"primaryImages"}},
+        {"episodes", {"airDate", "episodeNumber", "title", "shortDescription"}, {"season"}},
+        {"segments", {"originalPublishDate", "title", "shortDescription"}, {"season"}},
+        {"seasons", {"seasonNumber"}, {"series"}},
         {"watches",
          {"userId", "device", "platform", "created", "updated", "dateTimeWatched", "percentViewed",
           "watchDuration", "onContinueWatchingList", "mpxGUID", "show", "seasonNumber"},
@@ -93,6 +102,9 @@ const TypeSchema* schemaFor(const std::string& type) {
 }
 
 bool isRelationshipName(const std::string& name) {
+    // The versioned videos share their type name with the others but relate to their parts.
+    if (name == "episode" || name == "segment")
+        return true;
     for (const auto& s : schemas())
         for (const auto& r : s.relationships)
             if (r == name)

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 #include <algorithm>
 #include <type_traits>
 #include <variant>

@@ -6,6 +6,7 @@
 
 using nlohmann::json;
 using sandbox::content::testing::ContentServer;
+using sandbox::content::testing::expectDecodable;
 
 namespace {
 
@@ -18,51 +19,6 @@ const char* const kDerivatives =
     "landscape.widescreen.size1920.x1,landscape.widescreen.size1024.x1,landscape.widescreen.size640.x1,"
     "landscape.widescreen.size640.x2,landscape.widescreen.size350.x2,landscape.fivefor.size1024.x1,"
     "landscape.fivefor.size750.x1,landscape.fivefor.size480.x2,portrait.square.size100.x2";
-
-/// The rules the client's decoders rely on, checked over a whole document.
-void expectDecodable(const json& doc, const std::string& request) {
-    SCOPED_TRACE(request);
-    ASSERT_TRUE(doc.is_object()) << doc;
-    ASSERT_FALSE(doc.contains("errors")) << doc;
-    for (const char* member : {"included", "links", "meta"}) {
-        if (doc.contains(member)) {
-            EXPECT_FALSE(doc[member].is_null()) << member;
-        }
-    }
-    ASSERT_TRUE(doc.contains("meta"));
-    EXPECT_TRUE(doc["meta"]["version"].is_string());
-    EXPECT_TRUE(doc["meta"]["count"].is_number_unsigned());
-    if (doc["links"].contains("next")) {
-        EXPECT_TRUE(doc["links"]["next"].is_string());
-    }
-    std::vector<json> all;
-    if (doc["data"].is_array())
-        all = doc["data"].get<std::vector<json>>();
-    else
-        all.push_back(doc["data"]);
-    const auto primaryCount = all.size();
-    if (doc.contains("included")) {
-        EXPECT_FALSE(doc["included"].empty());
-        for (const auto& r : doc["included"])
-            all.push_back(r);
-    }
-    std::set<std::string> ids;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const auto& r = all[i];
-        ASSERT_TRUE(r["id"].is_string()) << r;
-        ASSERT_TRUE(r["type"].is_string()) << r;
-        EXPECT_TRUE(ids.insert(r["id"].get<std::string>()).second)
-            << "id " << r["id"]
-            << (i < primaryCount ? " repeated in data" : " repeated or primary in included");
-        if (!r.contains("relationships"))
-            continue;
-        for (const auto& [name, rel] : r["relationships"].items()) {
-            EXPECT_TRUE(rel["links"]["self"].is_string()) << r["id"] << "." << name;
-            ASSERT_TRUE(rel.contains("data")) << r["id"] << "." << name;
-            EXPECT_FALSE(rel["data"].is_null()) << r["id"] << "." << name;
-        }
-    }
-}
 
 std::set<std::string> idsOfType(const json& doc, const std::string& type) {
     std::set<std::string> out;

@@ -1,6 +1,9 @@
 #include "sandbox_content/ContentServer.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <set>
 
 namespace sandbox::content::testing {
 
@@ -73,6 +76,51 @@ nlohmann::json ContentServer::send(const std::string& method, const std::string&
     if (status)
         *status = res ? res->status : -1;
     return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
+}
+
+/// The rules the client's decoders rely on, checked over a whole document.
+void expectDecodable(const nlohmann::json& doc, const std::string& request) {
+    SCOPED_TRACE(request);
+    ASSERT_TRUE(doc.is_object()) << doc;
+    ASSERT_FALSE(doc.contains("errors")) << doc;
+    for (const char* member : {"included", "links", "meta"}) {
+        if (doc.contains(member)) {
+            EXPECT_FALSE(doc[member].is_null()) << member;
+        }
+    }
+    ASSERT_TRUE(doc.contains("meta"));
+    EXPECT_TRUE(doc["meta"]["version"].is_string());
+    EXPECT_TRUE(doc["meta"]["count"].is_number_unsigned());
+    if (doc["links"].contains("next")) {
+        EXPECT_TRUE(doc["links"]["next"].is_string());
+    }
+    std::vector<nlohmann::json> all;
+    if (doc["data"].is_array())
+        all = doc["data"].get<std::vector<nlohmann::json>>();
+    else
+        all.push_back(doc["data"]);
+    const auto primaryCount = all.size();
+    if (doc.contains("included")) {
+        EXPECT_FALSE(doc["included"].empty());
+        for (const auto& r : doc["included"])
+            all.push_back(r);
+    }
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto& r = all[i];
+        ASSERT_TRUE(r["id"].is_string()) << r;
+        ASSERT_TRUE(r["type"].is_string()) << r;
+        EXPECT_TRUE(ids.insert(r["id"].get<std::string>()).second)
+            << "id " << r["id"]
+            << (i < primaryCount ? " repeated in data" : " repeated or primary in included");
+        if (!r.contains("relationships"))
+            continue;
+        for (const auto& [name, rel] : r["relationships"].items()) {
+            EXPECT_TRUE(rel["links"]["self"].is_string()) << r["id"] << "." << name;
+            ASSERT_TRUE(rel.contains("data")) << r["id"] << "." << name;
+            EXPECT_FALSE(rel["data"].is_null()) << r["id"] << "." << name;
+        }
+    }
 }
 
 } // namespace sandbox::content::testing

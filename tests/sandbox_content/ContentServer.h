@@ -52,4 +52,9 @@ private:
     int m_port = 0;
 };
 
+/// Checks the rules the app's decoders rely on over a whole document: no null "included", "links"
+/// or "meta"; a "meta" with "version"; ids unique across data and includes; every relationship
+/// with "links"."self" and non-null "data".
+void expectDecodable(const nlohmann::json& doc, const std::string& request);
+
 } // namespace sandbox::content::testing
