@@ -50,7 +50,8 @@ public:
     void install(Context& context) override {
         Journal* journal = &context.journal;
         const std::string base = context.origin + "/stations";
-        auto reply = [journal](const httplib::Request& req, httplib::Response& res, const nlohmann::json& body) {
+        auto reply = [journal](const httplib::Request& req, httplib::Response& res,
+                               const nlohmann::json& body) {
             res.set_content(body.dump(), "application/json");
             journal->record("stations", req, 200);
         };
@@ -68,10 +69,11 @@ public:
             if (!s)
                 return missing(req, res);
             const std::string cs = lower(s->callSign);
-            reply(req, res,
-                  {{cs + "-ipad-198x66-white", {{"url", base + "/images/" + cs + "-ipad-198x66-white.png"}}},
-                   {cs + "-iphone-88x44-white", {{"url", base + "/images/" + cs + "-iphone-88x44-white.png"}}},
-                   {cs + "-ipad-198x66-color", {{"url", base + "/images/" + cs + "-ipad-198x66-white.png"}}}});
+            reply(
+                req, res,
+                {{cs + "-ipad-198x66-white", {{"url", base + "/images/" + cs + "-ipad-198x66-white.png"}}},
+                 {cs + "-iphone-88x44-white", {{"url", base + "/images/" + cs + "-iphone-88x44-white.png"}}},
+                 {cs + "-ipad-198x66-color", {{"url", base + "/images/" + cs + "-ipad-198x66-white.png"}}}});
         });
         context.http.Get("/stations/images/" + sign + "-(ipad-198x66|iphone-88x44)-white\\.png",
                          [=](const httplib::Request& req, httplib::Response& res) {
@@ -83,42 +85,42 @@ public:
                              journal->record("stations", req, 200);
                          });
         // The website call to action behind the logo, and the programme's event call to action.
-        context.http.Get("/stations/cta/" + sign + "\\.json", [=](const httplib::Request& req,
-                                                                  httplib::Response& res) {
-            const Station* s = stationByCallSign(req.matches[1]);
-            if (!s)
-                return missing(req, res);
-            const std::string cs = lower(s->callSign);
-            reply(req, res,
-                  {{"text", "Watch " + s->callSign + " News at 6"},
-                   {"web_link", base + "/web/" + cs},
-                   {"images",
-                    {{"phone_retina", base + "/images/" + cs + "-iphone-88x44-white.png"},
-                     {"tablet_retina", base + "/images/" + cs + "-ipad-198x66-white.png"}}},
-                   {"store_link", {{"ios", base + "/web/" + cs + "/app"}}},
-                   {"app_link", {{"iphone", cs + "news://home"}, {"ipad", cs + "news://home"}}}});
-        });
-        context.http.Get("/stations/events/" + sign + "\\.json", [=](const httplib::Request& req,
-                                                                     httplib::Response& res) {
-            const Station* s = stationByCallSign(req.matches[1]);
-            if (!s)
-                return missing(req, res);
-            const std::string cs = lower(s->callSign);
-            reply(req, res,
-                  {{"text", s->city + " votes tonight: live coverage"},
-                   {"web_link", base + "/web/" + cs + "/election"},
-                   {"images", {{"phone_retina", base + "/images/" + cs + "-iphone-88x44-white.png"}}}});
-        });
-        context.http.Get("/stations/web/" + sign + "(/[a-z]+)?", [=](const httplib::Request& req,
-                                                                     httplib::Response& res) {
-            const Station* s = stationByCallSign(req.matches[1]);
-            if (!s)
-                return missing(req, res);
-            res.set_content("<!doctype html><title>" + s->callSign + "</title><h1>" + s->callSign + " " + s->city +
-                                "</h1>",
-                            "text/html");
-            journal->record("stations", req, 200);
-        });
+        context.http.Get(
+            "/stations/cta/" + sign + "\\.json", [=](const httplib::Request& req, httplib::Response& res) {
+                const Station* s = stationByCallSign(req.matches[1]);
+                if (!s)
+                    return missing(req, res);
+                const std::string cs = lower(s->callSign);
+                reply(req, res,
+                      {{"text", "Watch " + s->callSign + " News at 6"},
+                       {"web_link", base + "/web/" + cs},
+                       {"images",
+                        {{"phone_retina", base + "/images/" + cs + "-iphone-88x44-white.png"},
+                         {"tablet_retina", base + "/images/" + cs + "-ipad-198x66-white.png"}}},
+                       {"store_link", {{"ios", base + "/web/" + cs + "/app"}}},
+                       {"app_link", {{"iphone", cs + "news://home"}, {"ipad", cs + "news://home"}}}});
+            });
+        context.http.Get(
+            "/stations/events/" + sign + "\\.json", [=](const httplib::Request& req, httplib::Response& res) {
+                const Station* s = stationByCallSign(req.matches[1]);
+                if (!s)
+                    return missing(req, res);
+                const std::string cs = lower(s->callSign);
+                reply(req, res,
+                      {{"text", s->city + " votes tonight: live coverage"},
+                       {"web_link", base + "/web/" + cs + "/election"},
+                       {"images", {{"phone_retina", base + "/images/" + cs + "-iphone-88x44-white.png"}}}});
+            });
+        context.http.Get("/stations/web/" + sign + "(/[a-z]+)?",
+                         [=](const httplib::Request& req, httplib::Response& res) {
+                             const Station* s = stationByCallSign(req.matches[1]);
+                             if (!s)
+                                 return missing(req, res);
+                             res.set_content("<!doctype html><title>" + s->callSign + "</title><h1>" +
+                                                 s->callSign + " " + s->city + "</h1>",
+                                             "text/html");
+                             journal->record("stations", req, 200);
+                         });
         // The owned-station list of the debug location override.
         context.http.Get("/stations/geo/DEBUGOwnedStationLocalizationInformation.json",
                          [=](const httplib::Request& req, httplib::Response& res) {
@@ -138,7 +140,8 @@ public:
                 if (req.has_param("zip"))
                     s = stationByZip(req.get_param_value("zip"));
                 else if (req.has_param("lat") && req.has_param("lon"))
-                    s = &nearestStation(std::stod(req.get_param_value("lat")), std::stod(req.get_param_value("lon")));
+                    s = &nearestStation(std::stod(req.get_param_value("lat")),
+                                        std::stod(req.get_param_value("lon")));
             } catch (const std::exception&) {
                 s = nullptr;
             }

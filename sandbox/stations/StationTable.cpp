@@ -35,7 +35,8 @@ const Station& nearestStation(double latitude, double longitude) {
 
 const Station* stationByCallSign(const std::string& callSign) {
     std::string upper = callSign;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     for (const Station& s : allStations())
         if (s.callSign == upper)
             return &s;
