@@ -4,6 +4,7 @@
 #include "foundation/Mask.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -84,7 +85,7 @@ std::string Log::formatLine(long long msecs, LogLevel level, std::string_view fi
                             std::string_view function, unsigned line, std::string_view message) {
     // Fixed C-locale digits and the Gregorian calendar, whatever the device uses.
     const QDateTime t = QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
-    std::string out = t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+    std::string out = QLocale::c().toString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
     out += " [";
     out += levelLetter(level);
     out += ':';

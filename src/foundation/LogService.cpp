@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -147,7 +148,9 @@ std::optional<QString> LogService::createEmptySnapshotFile() const {
     const std::string name =
         m_bundle.identifier().value_or("bundle-id-unknown") + "-version-" + m_bundle.shortVersion() +
         "-build-" + m_bundle.buildNumber() + "-" +
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString() +
+        QLocale::c()
+            .toString(QDateTime::currentDateTimeUtc(), QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
+            .toStdString() +
         ".txt";
     const QString path = QDir(dir).filePath(QString::fromStdString(name));
     QFile file(path);
