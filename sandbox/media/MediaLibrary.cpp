@@ -1,7 +1,10 @@
 #include "media/MediaLibrary.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -88,8 +91,28 @@ fs::path MediaLibrary::captionDir(const std::string& asset) const {
 }
 
 void MediaLibrary::generate() {
-    const auto started = std::chrono::steady_clock::now();
+    // Sandboxes sharing a data folder generate one at a time; the later one finds the cache.
     std::error_code ec;
+    fs::create_directories(m_dir.parent_path(), ec);
+    const int lock = ::open((m_dir.string() + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } unlock{lock};
+    if (fs::exists(m_dir / "ready")) {
+        {
+            std::lock_guard guard(m_mutex);
+            m_ready = true;
+        }
+        m_changed.notify_all();
+        return;
+    }
+    const auto started = std::chrono::steady_clock::now();
     fs::remove_all(m_dir, ec);
     fs::create_directories(m_dir, ec);
 
