@@ -41,6 +41,14 @@ void applyFields(Json& resource, const Query& query) {
 } // namespace
 
 Json buildDocument(Primary primary, const Query& query, const Resources& resources) {
+    return buildDocument(
+        std::move(primary), query,
+        [&](const std::string& type, const std::string& id) { return resources.find(type, id); },
+        resources.apiBase());
+}
+
+Json buildDocument(Primary primary, const Query& query, const ResourceFinder& find,
+                   const std::string& apiBase) {
     std::set<Key> seen;
     for (const auto& r : primary.resources)
         seen.insert(keyOf(r));
@@ -59,7 +67,7 @@ Json buildDocument(Primary primary, const Query& query, const Resources& resourc
                         continue;
                     auto found = cache.find(key);
                     if (found == cache.end()) {
-                        auto made = resources.find(key.first, key.second);
+                        auto made = find(key.first, key.second);
                         if (!made)
                             continue; // a dangling link is left out, never invented
                         found = cache.emplace(key, std::move(*made)).first;
@@ -83,15 +91,19 @@ Json buildDocument(Primary primary, const Query& query, const Resources& resourc
         doc["data"] = std::move(primary.resources);
     if (!included.empty())
         doc["included"] = std::move(included);
-    Json links = {{"self", resources.apiBase() + primary.selfPath + query.withPage(query.pageNumber())}};
+    Json links = {{"self", apiBase + primary.selfPath + query.with({})}};
     if (primary.hasNext) {
-        if (query.pageOffset() || query.pageLimit())
-            links["next"] = resources.apiBase() + primary.selfPath + "?page[offset]=" +
-                            std::to_string(query.pageOffset().value_or(0) +
-                                           query.pageLimit().value_or(query.pageSize())) +
-                            "&page[limit]=" + std::to_string(query.pageLimit().value_or(query.pageSize()));
-        else
-            links["next"] = resources.apiBase() + primary.selfPath + query.withPage(query.pageNumber() + 1);
+        if (query.pageOffset() || query.pageLimit()) {
+            const auto limit = query.pageLimit().value_or(query.pageSize());
+            links["next"] =
+                apiBase + primary.selfPath +
+                query.with({{"page[offset]", std::to_string(query.pageOffset().value_or(0) + limit)},
+                            {"page[limit]", std::to_string(limit)}});
+        } else {
+            links["next"] = apiBase + primary.selfPath +
+                            query.with({{"page[number]", std::to_string(query.pageNumber() + 1)},
+                                        {"page[size]", std::to_string(query.pageSize())}});
+        }
     }
     doc["links"] = std::move(links);
     doc["meta"] = {{"count", primary.total}, {"version", "4.0.0"}};

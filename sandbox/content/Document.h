@@ -3,6 +3,8 @@
 #include "content/Query.h"
 #include "content/Resources.h"
 
+#include <functional>
+
 namespace sandbox::content {
 
 /// One answer's primary data and paging, before includes and sparse fields are applied.
@@ -18,6 +20,11 @@ struct Primary {
 /// primary ones), "links" with "self" and, only when another page follows, "next", and "meta"
 /// with "count" and "version". Members that would be empty or null are left out.
 Json buildDocument(Primary primary, const Query& query, const Resources& resources);
+
+/// Finds a resource to include by type and id; none leaves the link unresolved.
+using ResourceFinder = std::function<std::optional<Json>(const std::string& type, const std::string& id)>;
+Json buildDocument(Primary primary, const Query& query, const ResourceFinder& find,
+                   const std::string& apiBase);
 
 /// Cuts one page out of a sorted list: page[number]/page[size], or page[offset]/page[limit].
 template <typename T> std::vector<T> pageOf(const std::vector<T>& all, const Query& query, Primary& primary) {

@@ -174,21 +174,20 @@ void Query::noSortOrPage() const {
         refuse("this endpoint takes no sort or page");
 }
 
-std::string Query::withPage(int number) const {
+std::string Query::with(const std::vector<std::pair<std::string, std::string>>& changes) const {
     std::string out;
-    bool replaced = false;
-    for (const auto& [key, value] : m_all) {
+    const auto add = [&](const std::string& key, const std::string& value) {
         out += out.empty() ? "?" : "&";
-        if (key == "page[number]") {
-            out += encodeQuery(key) + "=" + std::to_string(number);
-            replaced = true;
-        } else {
-            out += encodeQuery(key) + "=" + encodeQuery(value);
-        }
+        out += encodeQuery(key) + "=" + encodeQuery(value);
+    };
+    for (const auto& [key, value] : m_all) {
+        const auto changed =
+            std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == key; });
+        add(key, changed == changes.end() ? value : changed->second);
     }
-    if (!replaced)
-        out +=
-            std::string(out.empty() ? "?" : "&") + encodeQuery("page[number]") + "=" + std::to_string(number);
+    for (const auto& [key, value] : changes)
+        if (std::none_of(m_all.begin(), m_all.end(), [&](const auto& kv) { return kv.first == key; }))
+            add(key, value);
     return out;
 }
 

@@ -26,7 +26,7 @@ struct ApiError : std::runtime_error {
 /// parameter, a field or relationship that does not exist, a page that is not a positive number.
 class Query {
 public:
-    static Query parse(const httplib::Request& req, int defaultPageSize = 20, int maxPageSize = 1000);
+    static Query parse(const httplib::Request& req, int defaultPageSize = 20, int maxPageSize = 10000);
 
     const std::map<std::string, std::set<std::string>>& fields() const { return m_fields; }
     const std::vector<std::vector<std::string>>& includes() const { return m_includes; }
@@ -49,8 +49,8 @@ public:
     /// Refuses includes, sort and paging for endpoints that have none.
     void noSortOrPage() const;
 
-    /// The query string with page[number] replaced, for paging links.
-    std::string withPage(int number) const;
+    /// The query string as received, with some parameters set anew, for paging links.
+    std::string with(const std::vector<std::pair<std::string, std::string>>& changes) const;
 
 private:
     std::map<std::string, std::set<std::string>> m_fields;

@@ -43,6 +43,15 @@ const std::vector<TypeSchema>& schemas() {
          {"program", "series"}},
         {"programs", {"title", "longDescription"}, {}},
         {"favorites", {"userId", "device", "favoriteType", "updated"}, {"show"}},
+        // The versioned endpoints' own vocabulary.
+        {"series",
+         {"seriesName", "sortTitle", "category", "shortTitle", "longDescription", "shortDescription",
+          "tuneIn", "appTuneIn", "colors", "genres", "frontEnds", "socialMedia"},
+         {"images", "keyArt", "origins", "clientProperties"}},
+        {"clientProperties", {"clientType"}, {"primaryImages"}},
+        {"episodes", {"airDate", "episodeNumber", "title", "shortDescription"}, {"season"}},
+        {"segments", {"originalPublishDate", "title", "shortDescription"}, {"season"}},
+        {"seasons", {"seasonNumber"}, {"series"}},
         {"watches",
          {"userId", "device", "platform", "created", "updated", "dateTimeWatched", "percentViewed",
           "watchDuration", "onContinueWatchingList", "mpxGUID", "show", "seasonNumber"},
@@ -93,6 +102,9 @@ const TypeSchema* schemaFor(const std::string& type) {
 }
 
 bool isRelationshipName(const std::string& name) {
+    // The versioned videos share their type name with the others but relate to their parts.
+    if (name == "episode" || name == "segment")
+        return true;
     for (const auto& s : schemas())
         for (const auto& r : s.relationships)
             if (r == name)
@@ -124,7 +136,9 @@ Resources::Resources(const Catalogue& catalogue, std::string origin, std::string
     , m_apiBase(std::move(apiBase)) {}
 
 std::string Resources::mediaUrl(const Video& video) const {
-    return m_origin + "/media/vod/" + video.guid + "/master.m3u8";
+    // Entitled episodes stream with a media token; free videos without one.
+    return m_origin + (video.entitlement == "auth" ? "/media/vod/" : "/media/clips/") + video.guid +
+           "/master.m3u8";
 }
 
 std::string Resources::artworkUrl(const std::string& imageId, const std::string& derivative) const {
@@ -141,32 +155,52 @@ Json Resources::relationship(const std::string& type, const std::string& id, con
             {"data", std::move(data)}};
 }
 
+Json Resources::showAttribute(const Show& s, const std::string& name) {
+    if (name == "internalId")
+        return s.internalId;
+    if (name == "urlAlias")
+        return s.alias;
+    if (name == "shortTitle")
+        return s.title;
+    if (name == "sortTitle")
+        return s.sortTitle;
+    if (name == "description")
+        return s.description;
+    if (name == "shortDescription")
+        return s.shortDescription;
+    if (name == "type")
+        return "Series";
+    if (name == "active")
+        return s.active;
+    if (name == "category")
+        return s.category;
+    if (name == "genre")
+        return s.genre;
+    if (name == "tuneIn")
+        return s.tuneIn;
+    if (name == "frontends")
+        return Json::array({"tv", "mobile"});
+    if (name == "appTuneIn")
+        return s.appTuneIn;
+    if (name == "applyHighlight")
+        return s.applyHighlight;
+    if (name == "social") {
+        const std::string handle = slug(s.title);
+        return {{"facebook", "https://facebook.example/" + handle},
+                {"twitter", "https://twitter.example/" + handle},
+                {"pinterest", "https://pinterest.example/" + handle},
+                {"googleplus", "https://plus.example/" + handle},
+                {"youtube", "https://youtube.example/" + handle},
+                {"instagram", "https://instagram.example/" + handle}};
+    }
+    return nullptr;
+}
+
 Json Resources::show(const Show& s) const {
     const auto n = std::to_string(s.index + 1);
-    const std::string handle = slug(s.title);
-    Json attributes = {
-        {"internalId", s.internalId},
-        {"urlAlias", s.alias},
-        {"shortTitle", s.title},
-        {"sortTitle", s.sortTitle},
-        {"description", s.description},
-        {"shortDescription", s.shortDescription},
-        {"type", "Series"},
-        {"active", s.active},
-        {"category", s.category},
-        {"genre", s.genre},
-        {"tuneIn", s.tuneIn},
-        {"frontends", Json::array({"tv", "mobile"})},
-        {"social",
-         {{"facebook", "https://facebook.example/" + handle},
-          {"twitter", "https://twitter.example/" + handle},
-          {"pinterest", "https://pinterest.example/" + handle},
-          {"googleplus", "https://plus.example/" + handle},
-          {"youtube", "https://youtube.example/" + handle},
-          {"instagram", "https://instagram.example/" + handle}}},
-        {"appTuneIn", s.appTuneIn},
-        {"applyHighlight", s.applyHighlight},
-    };
+    Json attributes = Json::object();
+    for (const auto& name : schemaFor("shows")->attributes)
+        attributes[name] = showAttribute(s, name);
     Json relationships = {
         {"image", relationship("shows", s.id, "image", identifier("images", "image-show-" + n + "-key"))},
         {"showKeyart",

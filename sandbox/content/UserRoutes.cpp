@@ -14,7 +14,7 @@ namespace {
 }
 
 /// User ids and resource ids travel in paths: letters, digits and ".", "_", ":", "-" only.
-const std::string& checkedId(const std::string& id, const char* what) {
+std::string checkedId(const std::string& id, const char* what) {
     const bool ok = !id.empty() && id.size() <= 128 && id != "." && id != ".." &&
                     std::all_of(id.begin(), id.end(), [](unsigned char c) {
                         return std::isalnum(c) || c == '.' || c == '_' || c == ':' || c == '-';
@@ -258,8 +258,8 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
     http.Delete(R"(/content/users/([^/]+)/favorites/([^/]+))",
                 route([&context](const httplib::Request& r, Query& q) {
                     q.noFilters();
-                    const auto& user = checkedId(r.matches[1].str(), "the user id");
-                    const auto& id = checkedId(r.matches[2].str(), "the favourite id");
+                    const auto user = checkedId(r.matches[1].str(), "the user id");
+                    const auto id = checkedId(r.matches[2].str(), "the favourite id");
                     if (!context.users.removeFavorite(user, id))
                         throw ApiError(404, "Not Found", "no favourite " + id + " for this user");
                     // The clients expect a body with every success.
@@ -271,8 +271,8 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
     http.Post(R"(/content/users/([^/]+)/migrate/([^/]+))",
               route([&context](const httplib::Request& r, Query& q) {
                   q.noFilters();
-                  const auto& from = checkedId(r.matches[1].str(), "the old user id");
-                  const auto& to = checkedId(r.matches[2].str(), "the new user id");
+                  const auto from = checkedId(r.matches[1].str(), "the old user id");
+                  const auto to = checkedId(r.matches[2].str(), "the new user id");
                   const int moved = context.users.migrateFavorites(from, to);
                   return Answer{200, Json{{"meta",
                                            {{"migrated", moved},

@@ -3,7 +3,6 @@
 #include "config/ConfigErrors.h"
 #include "foundation/Log.h"
 
-
 namespace ostrel {
 
 ConfigSet::ConfigSet(ConfigDocument bundledConfig, ConfigDocument remoteConfig)

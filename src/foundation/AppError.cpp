@@ -1,6 +1,7 @@
 #include "foundation/AppError.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QUuid>
 
 namespace ostrel {
@@ -16,12 +17,45 @@ std::string newInstanceId() {
 }
 
 std::string createdOnNow() {
-    return QDateTime::currentDateTimeUtc()
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"))
+    return QLocale::c()
+        .toString(QDateTime::currentDateTimeUtc(), QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"))
         .toStdString();
 }
 
 } // namespace
+
+namespace {
+constexpr std::pair<UserInfoKey, const char*> kUserInfoKeys[] = {
+    {UserInfoKey::InstanceID, AppError::kInstanceID},
+    {UserInfoKey::ErrorName, AppError::kErrorName},
+    {UserInfoKey::ErrorCode, AppError::kErrorCode},
+    {UserInfoKey::File, AppError::kFile},
+    {UserInfoKey::Function, AppError::kFunction},
+    {UserInfoKey::Line, AppError::kLine},
+    {UserInfoKey::CreatedOnTimestamp, AppError::kCreatedOn},
+    {UserInfoKey::RootCauseErrorDomain, AppError::kRootCauseDomain},
+    {UserInfoKey::RootCauseErrorCode, AppError::kRootCauseCode},
+    {UserInfoKey::RootCauseErrorDescription, AppError::kRootCauseDescription},
+    {UserInfoKey::RootCauseErrorLineNumber, AppError::kRootCauseLineNumber},
+    {UserInfoKey::RootCauseErrorFilename, AppError::kRootCauseFilename},
+};
+} // namespace
+
+const char* userInfoKeyText(UserInfoKey key) {
+    for (const auto& [k, text] : kUserInfoKeys) {
+        if (k == key)
+            return text;
+    }
+    return "";
+}
+
+std::optional<UserInfoKey> userInfoKeyFromText(std::string_view text) {
+    for (const auto& [k, t] : kUserInfoKeys) {
+        if (text == t)
+            return k;
+    }
+    return std::nullopt;
+}
 
 std::string ErrorDefinition::description() const {
     return "ErrorDefinition{errorCode=" + std::to_string(rawValue(code)) +

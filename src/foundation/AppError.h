@@ -7,6 +7,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 
 namespace ostrel {
 
@@ -20,6 +21,26 @@ struct PlatformError {
     std::map<std::string, std::string> userInfo;
     std::string localizedDescription;
 };
+
+/// The user-info keys an error writes itself (and "Error Code", which only callers set).
+enum class UserInfoKey {
+    InstanceID,
+    ErrorName,
+    ErrorCode,
+    File,
+    Function,
+    Line,
+    CreatedOnTimestamp,
+    RootCauseErrorDomain,
+    RootCauseErrorCode,
+    RootCauseErrorDescription,
+    RootCauseErrorLineNumber,
+    RootCauseErrorFilename,
+};
+/// "Instance ID", "Root Cause File name", ...
+const char* userInfoKeyText(UserInfoKey key);
+/// The key whose text is exactly `text` (case included).
+std::optional<UserInfoKey> userInfoKeyFromText(std::string_view text);
 
 /// One kind of failure: a code, a fixed summary and whether a retry may help.
 struct ErrorDefinition {
@@ -55,6 +76,9 @@ public:
     void setDetails(std::string d) { m_details = std::move(d); }
     const std::map<std::string, std::string>& userInfo() const { return m_userInfo; }
     void setUserInfo(const std::string& key, std::string value) { m_userInfo[key] = std::move(value); }
+    void setUserInfo(UserInfoKey key, std::string value) {
+        m_userInfo[userInfoKeyText(key)] = std::move(value);
+    }
     const AppError* rootCauseError() const { return m_rootCause.get(); }
     const std::optional<PlatformError>& rootCausePlatformError() const { return m_rootCausePlatform; }
 

@@ -1,8 +1,10 @@
 #include "foundation/Log.h"
 
 #include "foundation/AppError.h"
+#include "foundation/Mask.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -83,7 +85,7 @@ std::string Log::formatLine(long long msecs, LogLevel level, std::string_view fi
                             std::string_view function, unsigned line, std::string_view message) {
     // Fixed C-locale digits and the Gregorian calendar, whatever the device uses.
     const QDateTime t = QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
-    std::string out = t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+    std::string out = QLocale::c().toString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
     out += " [";
     out += levelLetter(level);
     out += ':';
@@ -105,8 +107,8 @@ void Log::write(LogLevel level, std::string_view message, std::string_view file,
                 unsigned line) {
     if (!passes(level))
         return;
-    const std::string text =
-        formatLine(QDateTime::currentMSecsSinceEpoch(), level, fileStem(file), function, line, message);
+    const std::string text = formatLine(QDateTime::currentMSecsSinceEpoch(), level, fileStem(file), function,
+                                        line, mask::text(message));
     std::lock_guard lock(g_sinksMutex);
     for (LogSink* sink : sinks())
         sink->write(level, text);
@@ -131,6 +133,11 @@ void Log::removeSink(LogSink* sink) {
     std::lock_guard lock(g_sinksMutex);
     auto& all = sinks();
     all.erase(std::remove(all.begin(), all.end(), sink), all.end());
+}
+
+void Log::removeAllSinks() {
+    std::lock_guard lock(g_sinksMutex);
+    sinks().clear();
 }
 
 void Log::flush() {

@@ -45,6 +45,7 @@ public:
     /// Sinks are owned by the caller and must be removed before they die.
     static void addSink(LogSink* sink);
     static void removeSink(LogSink* sink);
+    static void removeAllSinks();
     static void flush();
 
     /// The bracketed line format, exposed for formatter tests.

@@ -137,6 +137,73 @@ std::string url(std::string_view text) {
            out.substr(queryEnd);
 }
 
+std::string text(std::string_view in) {
+    auto isNameChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '%';
+    };
+    auto endsValue = [](char c) {
+        return std::string_view("&# \t\r\n\"'<>,;)]}").find(c) != std::string_view::npos;
+    };
+    std::string out;
+    out.reserve(in.size());
+    size_t i = 0;
+    size_t lineStart = 0;
+    while (i < in.size()) {
+        const char c = in[i];
+        if (c == '\n') {
+            out.push_back(c);
+            lineStart = ++i;
+            continue;
+        }
+        if (c == ':' && i > 0 && in[i - 1] == '"') {
+            // "name": "value" in a JSON text
+            const size_t open = in.rfind('"', i - 2);
+            size_t valueStart = in.find_first_not_of(' ', i + 1);
+            if (open != std::string_view::npos && valueStart != std::string_view::npos &&
+                in[valueStart] == '"' && isSecretKey(in.substr(open + 1, i - 2 - open))) {
+                size_t close = valueStart + 1;
+                while (close < in.size() && in[close] != '"')
+                    close += in[close] == '\\' ? 2 : 1;
+                out.append(in.substr(i, valueStart + 1 - i));
+                if (close > valueStart + 1)
+                    out.append(kMasked);
+                i = std::min(close, in.size());
+                continue;
+            }
+        }
+        const bool pair = c == '=';
+        const bool header = c == ':' && i + 1 < in.size() && in[i + 1] == ' ';
+        if (pair || header) {
+            size_t nameStart = i;
+            while (nameStart > lineStart && isNameChar(in[nameStart - 1]))
+                --nameStart;
+            const std::string_view name = in.substr(nameStart, i - nameStart);
+            const bool secret =
+                !name.empty() && (pair || nameStart == lineStart) && isSecretKey(percentDecoded(name));
+            if (secret) {
+                size_t valueStart = i + (header ? 2 : 1);
+                size_t valueEnd = valueStart;
+                if (header) {
+                    valueEnd = in.find('\n', valueStart);
+                    if (valueEnd == std::string_view::npos)
+                        valueEnd = in.size();
+                } else {
+                    while (valueEnd < in.size() && !endsValue(in[valueEnd]))
+                        ++valueEnd;
+                }
+                out.append(in.substr(i, valueStart - i));
+                if (valueEnd > valueStart)
+                    out.append(kMasked);
+                i = valueEnd;
+                continue;
+            }
+        }
+        out.push_back(c);
+        ++i;
+    }
+    return out;
+}
+
 std::string url(const QUrl& u) {
     return url(u.toString(QUrl::FullyEncoded).toStdString());
 }

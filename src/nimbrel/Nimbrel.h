@@ -33,6 +33,7 @@ class AuthorizationChain;
 class StationChecks;
 class LiveReauthorisation;
 class ProviderClient;
+class NimbrelFileCache;
 
 /// ZREnvironment: 0 not given (production), 1 development, 2 stage, 3 production; others production.
 using NimbrelEnvironment = std::int64_t;
@@ -128,7 +129,8 @@ public:
     explicit Nimbrel(NimbrelDependencies deps, QObject* parent = nullptr);
     ~Nimbrel() override;
 
-    /// The shared instance. `setShared` replaces it (the app at start, tests with their own).
+    /// The shared instance. `setShared` replaces it (the app at start, tests with their own); without
+    /// one, `manager()` makes a default instance on the real network with no device location.
     static Nimbrel& manager();
     static void setShared(Nimbrel* instance);
     static bool hasShared();
@@ -272,6 +274,7 @@ private:
     std::unique_ptr<AuthorizationChain> m_authorization;
     std::unique_ptr<StationChecks> m_stations;
     std::unique_ptr<LiveReauthorisation> m_reauth;
+    std::unique_ptr<NimbrelFileCache> m_cache;
     std::unique_ptr<NimbrelConfiguration> m_configuration;
     std::shared_ptr<NimbrelConfigurationLoader> m_loader;
     std::unique_ptr<NimbrelVideoPlayer> m_player;

@@ -44,3 +44,16 @@ TEST(AppError, ChainsCausesAndFindsDeepCodes) {
     EXPECT_EQ(net.userInfo().at(AppError::kRootCauseCode), "-1009");
     EXPECT_EQ(net.userInfo().count(AppError::kRootCauseLineNumber), 0u);
 }
+
+TEST(AppError, UserInfoKeysByExactTextAndCallerKeysStayOutOfTheDescription) {
+    EXPECT_EQ(userInfoKeyFromText("Root Cause File name"), UserInfoKey::RootCauseErrorFilename);
+    EXPECT_FALSE(userInfoKeyFromText("Root Cause File Name"));
+    EXPECT_FALSE(userInfoKeyFromText("instance id"));
+    AppError e = ErrorDefinition{ErrorCode::unrouteableURL, "Link is not valid"}.makeError(std::nullopt, "d");
+    e.setUserInfo("URL", "ostreltve://show/x");
+    e.setUserInfo(UserInfoKey::ErrorCode, "100");
+    EXPECT_EQ(e.platformError().userInfo.at("URL"), "ostreltve://show/x");
+    EXPECT_EQ(e.userInfo().at("Error Code"), "100");
+    EXPECT_EQ(e.description().find("ostreltve"), std::string::npos);
+    EXPECT_EQ(e.platformError().localizedDescription, "Link is not valid d");
+}

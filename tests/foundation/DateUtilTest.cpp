@@ -1,5 +1,7 @@
 #include "foundation/DateUtil.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,4 +133,14 @@ TEST(DateUtil, DaysAgoAndAges) {
     EXPECT_EQ(DateUtil::ageInSeconds(100 + 3600, 100), -3600);
     for (double corrupt : {std::nan(""), -1e300, 1e300, double(INFINITY)})
         EXPECT_EQ(DateUtil::ageInSeconds(corrupt, 1e9), std::numeric_limits<std::int64_t>::max()) << corrupt;
+}
+
+TEST(DateUtil, TextFormsIgnoreTheDevicesLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    const QDateTime d = utc("2017-05-01T16:00:00Z");
+    EXPECT_EQ(DateUtil::iso8601String(d), "2017-05-01T16:00:00+00:00");
+    EXPECT_EQ(DateUtil::rfc1123String(d), "Mon, 01 May 2017 16:00:00 GMT");
+    EXPECT_EQ(DateUtil::dateFromISO8601String("2017-05-01T12:00:00-04:00"), d);
+    QLocale::setDefault(before);
 }

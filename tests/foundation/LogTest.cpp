@@ -1,17 +1,14 @@
 #include "foundation/Log.h"
+#include "foundation/AppError.h"
+
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace ostrel;
-
-namespace {
-struct Capture : LogSink {
-    std::vector<std::string> lines;
-    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
-};
-} // namespace
+using Capture = ostrel::testing::LogCapture;
 
 TEST(Log, FormatsTheBracketInUtc) {
     // 2017-06-01 14:03:59.123 UTC
@@ -39,4 +36,26 @@ TEST(Log, ThresholdSkipsBuildingFilteredMessages) {
     EXPECT_EQ(sink.lines.size(), 1u);
     Log::setFilter(LogLevelFilter::verbose);
     Log::removeSink(&sink);
+}
+
+TEST(Log, ErrorsPointAtWhereTheyWereMadeAndSecretsNeverReachSinks) {
+    Capture sink;
+    Log::addSink(&sink);
+    const AppError error = ErrorDefinition{ErrorCode::serviceNoData, "No Data Received Error"}.makeError();
+    Log::error(error);
+    Log::error(
+        PlatformError{"NSURLErrorDomain", -1009, {}, "The Internet connection appears to be offline."});
+    LOG_DEBUG("GET https://w.example/v1?api_key=K1&email=a%40b.c&sig=S&ts=1\napi_key: K1\nAccept: */*");
+    LOG_INFO("password=hunter2, token=abc; ok=1");
+    Log::removeSink(&sink);
+    ASSERT_EQ(sink.lines.size(), 4u);
+    EXPECT_NE(sink.lines[0].find("[E:LogTest:"), std::string::npos);
+    EXPECT_NE(sink.lines[0].find(":" + std::to_string(error.line()) + "] Error=serviceNoData"),
+              std::string::npos);
+    EXPECT_NE(sink.lines[1].find("[E:Log:"), std::string::npos);
+    EXPECT_NE(sink.lines[1].find("] The Internet connection appears to be offline."), std::string::npos);
+    EXPECT_NE(sink.lines[2].find(
+                  "] GET https://w.example/v1?api_key=***&email=***&sig=***&ts=1\napi_key: ***\nAccept: */*"),
+              std::string::npos);
+    EXPECT_NE(sink.lines[3].find("] password=***, token=***; ok=1"), std::string::npos);
 }

@@ -1,0 +1,181 @@
+#include "media/Playlists.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace sandbox::media {
+
+namespace {
+
+std::string withQuery(std::string uri, const std::string& query) {
+    return query.empty() ? uri : uri + "?" + query;
+}
+
+std::string extinf(double seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "#EXTINF:%.3f,", seconds);
+    return text;
+}
+
+int segmentSeconds(const MediaProfile& p, const Asset& a, int index) {
+    const int last = p.segmentCount(a) - 1;
+    return index < last ? p.segmentSeconds : a.seconds - last * p.segmentSeconds;
+}
+
+std::string isoTime(int64_t ms) {
+    const time_t secs = static_cast<time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
+    return text;
+}
+
+} // namespace
+
+const Asset& episodeForGuid(const MediaProfile& profile, const std::string& guid) {
+    return profile.episodes[std::hash<std::string>{}(guid) % profile.episodes.size()];
+}
+
+std::vector<Piece> vodTimeline(const MediaProfile& p, const std::string& guid) {
+    const Asset& episode = episodeForGuid(p, guid);
+    std::vector<Piece> pieces;
+    int stream = 0, content = 0, adIndex = 0;
+    auto addAd = [&] {
+        const Asset& ad = p.ads[adIndex++ % p.ads.size()];
+        pieces.push_back({&ad, p.segmentCount(ad), 0, true, stream, content});
+        stream += ad.seconds;
+    };
+    addAd();
+    const int perBreak = p.midrollEverySeconds / p.segmentSeconds;
+    const int total = p.segmentCount(episode);
+    for (int first = 0; first < total; first += perBreak) {
+        if (first > 0)
+            addAd();
+        const int count = std::min(perBreak, total - first);
+        int seconds = 0;
+        for (int i = first; i < first + count; ++i)
+            seconds += segmentSeconds(p, episode, i);
+        pieces.push_back({&episode, count, first, false, stream, content});
+        stream += seconds;
+        content += seconds;
+    }
+    return pieces;
+}
+
+std::string masterPlaylist(const MediaProfile& p, const std::string& query) {
+    std::string out = "#EXTM3U\n#EXT-X-VERSION:4\n";
+    out += "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,"
+           "AUTOSELECT=YES,FORCED=NO,URI=\"" +
+           withQuery("captions.m3u8", query) + "\"\n";
+    for (const auto& r : p.renditions) {
+        out += "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string((r.videoKbps + 80) * 1000) +
+               ",RESOLUTION=" + std::to_string(r.width) + "x" + std::to_string(r.height) +
+               ",CODECS=\"avc1.42c01e,mp4a.40.2\",SUBTITLES=\"subs\"\n";
+        out += withQuery(r.name + ".m3u8", query) + "\n";
+    }
+    return out;
+}
+
+std::string vodMediaPlaylist(const MediaProfile& p, const std::vector<Piece>& timeline,
+                             const std::string& rendition, const std::string& query) {
+    const bool captions = rendition == "captions";
+    std::string out = "#EXTM3U\n#EXT-X-VERSION:4\n#EXT-X-TARGETDURATION:" + std::to_string(p.segmentSeconds) +
+                      "\n#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-PLAYLIST-TYPE:VOD\n";
+    for (size_t k = 0; k < timeline.size(); ++k) {
+        const Piece& piece = timeline[k];
+        if (k > 0)
+            out += "#EXT-X-DISCONTINUITY\n";
+        for (int i = piece.firstSegment; i < piece.firstSegment + piece.segments; ++i) {
+            out += extinf(segmentSeconds(p, *piece.asset, i)) + "\n";
+            const std::string file = captions ? std::to_string(i) + ".vtt" : std::to_string(i) + ".ts";
+            out += withQuery("seg/" + piece.asset->id + "/" + rendition + "/" + file, query) + "\n";
+        }
+    }
+    return out + "#EXT-X-ENDLIST\n";
+}
+
+nlohmann::json vodCues(const MediaProfile& p, const std::vector<Piece>& timeline, const std::string& guid,
+                       const std::string& origin) {
+    nlohmann::json breaks = nlohmann::json::array();
+    int streamDuration = 0, contentDuration = 0;
+    for (const Piece& piece : timeline) {
+        int seconds = 0;
+        for (int i = piece.firstSegment; i < piece.firstSegment + piece.segments; ++i)
+            seconds += segmentSeconds(p, *piece.asset, i);
+        streamDuration += seconds;
+        if (!piece.isAd) {
+            contentDuration += seconds;
+            continue;
+        }
+        const std::string adBase = origin + "/media/ads/" + piece.asset->id;
+        const std::string track = adBase + "/track?guid=" + guid + "&event=";
+        nlohmann::json ad = {{"id", piece.asset->id},
+                             {"title", piece.asset->label},
+                             {"streamStart", piece.streamStart},
+                             {"duration", seconds},
+                             {"clickThrough", adBase + "/visit"},
+                             {"tracking",
+                              {{"impression", track + "impression"},
+                               {"firstQuartile", track + "firstQuartile"},
+                               {"midpoint", track + "midpoint"},
+                               {"thirdQuartile", track + "thirdQuartile"},
+                               {"complete", track + "complete"},
+                               {"click", track + "click"}}}};
+        breaks.push_back({{"id", "break-" + std::to_string(breaks.size())},
+                          {"type", piece.contentStart == 0 ? "ZRAdBreakTypePreroll" : "ZRAdBreakTypeMidroll"},
+                          {"streamStart", piece.streamStart},
+                          {"duration", seconds},
+                          {"contentPosition", piece.contentStart},
+                          {"ads", nlohmann::json::array({ad})}});
+    }
+    return {{"guid", guid},
+            {"streamDuration", streamDuration},
+            {"contentDuration", contentDuration},
+            {"breaks", breaks}};
+}
+
+int liveLoopSegment(const MediaProfile& p, int64_t sequence) {
+    return static_cast<int>(sequence % p.segmentCount(p.live));
+}
+
+std::string liveMediaPlaylist(const MediaProfile& p, const std::string& rendition, int64_t nowMs,
+                              const std::string& query) {
+    const bool captions = rendition == "captions";
+    const int64_t segMs = p.segmentSeconds * 1000LL;
+    const int64_t loop = p.segmentCount(p.live);
+    const int64_t newest = nowMs / segMs - 1; // the newest segment that is complete
+    const int64_t first = std::max<int64_t>(0, newest - p.liveWindowSegments + 1);
+    std::string out = "#EXTM3U\n#EXT-X-VERSION:4\n#EXT-X-TARGETDURATION:" + std::to_string(p.segmentSeconds) +
+                      "\n#EXT-X-MEDIA-SEQUENCE:" + std::to_string(first) +
+                      "\n#EXT-X-DISCONTINUITY-SEQUENCE:" + std::to_string(first / loop) + "\n";
+    for (int64_t s = first; s <= newest; ++s) {
+        if (s % loop == 0 && s != first)
+            out += "#EXT-X-DISCONTINUITY\n";
+        out += "#EXT-X-PROGRAM-DATE-TIME:" + isoTime(s * segMs) + "\n";
+        out += extinf(p.segmentSeconds) + "\n";
+        out += withQuery("seg/" + rendition + "/" + std::to_string(s) + (captions ? ".vtt" : ".ts"), query) +
+               "\n";
+    }
+    return out;
+}
+
+Programme programmeAt(const MediaProfile& p, int64_t unixSeconds) {
+    static const char* titles[] = {"Morning Tide",     "The Copper Valley", "Harbour Lights", "Field Notes",
+                                   "Kitchen Republic", "Nightline Ostrel",  "Ridge Patrol",   "Weather Desk"};
+    static const char* ratings[] = {"TV-G", "TV-PG", "TV-14", "TV-PG"};
+    const int64_t slot = unixSeconds / p.programmeSeconds;
+    return {slot, titles[slot % 8], ratings[slot % 4], slot * p.programmeSeconds,
+            (slot + 1) * p.programmeSeconds};
+}
+
+nlohmann::json programmeJson(const Programme& programme) {
+    return {{"id", std::to_string(programme.id)},
+            {"title", programme.title},
+            {"rating", programme.rating},
+            {"start", programme.start},
+            {"end", programme.end}};
+}
+
+} // namespace sandbox::media

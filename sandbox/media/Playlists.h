@@ -1,0 +1,54 @@
+#pragma once
+
+#include "media/MediaProfile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sandbox::media {
+
+/// A run of consecutive segments of one asset inside a stitched stream.
+struct Piece {
+    const Asset* asset = nullptr;
+    int segments = 0;
+    int firstSegment = 0;
+    bool isAd = false;
+    int streamStart = 0;  // seconds into the stream
+    int contentStart = 0; // content seconds before this piece
+};
+
+/// An on-demand stream: the episode with its ads spliced in between discontinuities.
+/// A pre-roll, then a mid-roll every `midrollEverySeconds` of content.
+std::vector<Piece> vodTimeline(const MediaProfile& profile, const std::string& guid);
+/// Which episode master a guid plays; stable for a guid.
+const Asset& episodeForGuid(const MediaProfile& profile, const std::string& guid);
+
+std::string masterPlaylist(const MediaProfile& profile, const std::string& query);
+std::string vodMediaPlaylist(const MediaProfile& profile, const std::vector<Piece>& timeline,
+                             const std::string& rendition, const std::string& query);
+/// The ad breaks of a stream: positions in stream and content time, the ads, their links.
+nlohmann::json vodCues(const MediaProfile& profile, const std::vector<Piece>& timeline,
+                       const std::string& guid, const std::string& origin);
+
+/// The live window at `nowMs` (Unix milliseconds): the loop repeats with a discontinuity at each wrap.
+std::string liveMediaPlaylist(const MediaProfile& profile, const std::string& rendition, int64_t nowMs,
+                              const std::string& query);
+/// The loop segment a live sequence number plays.
+int liveLoopSegment(const MediaProfile& profile, int64_t sequence);
+
+/// One live programme slot. Programme ids are the slot number since the epoch in decimal, so any
+/// service can tell what is on at a time: id = floor(unixSeconds / programmeSeconds).
+struct Programme {
+    int64_t id = 0;
+    std::string title;
+    std::string rating;
+    int64_t start = 0; // Unix seconds
+    int64_t end = 0;
+};
+Programme programmeAt(const MediaProfile& profile, int64_t unixSeconds);
+nlohmann::json programmeJson(const Programme& programme);
+
+} // namespace sandbox::media

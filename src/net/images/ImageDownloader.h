@@ -1,0 +1,74 @@
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <QCache>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace ostrel {
+
+/// A running image fetch. Cancelling it (or letting the last handle go) stops delivery: the
+/// completion then reports the cancellation instead of an image, so a reused cell never shows
+/// the picture of its previous item.
+class ImageRequest {
+public:
+    virtual ~ImageRequest() = default;
+    virtual void cancel() = 0;
+};
+
+/// Fetches pictures over http and https with a memory cache of decoded images and a disk
+/// cache of downloaded bytes. Decoding runs off the GUI thread, at the size the picture is
+/// shown. Identical downloads in flight share one network request. Every fetch ends in exactly
+/// one call of its completion on the GUI thread: an image, an error or the cancellation.
+class ImageDownloader : public QObject {
+public:
+    struct Options {
+        QString diskCacheDir;                         ///< empty: no disk cache
+        qint64 memoryCacheBytes = 96ll * 1024 * 1024; ///< decoded pixels kept in memory
+        int timeoutMsec = 30000;
+    };
+
+    explicit ImageDownloader(Options options, QNetworkAccessManager* network = nullptr,
+                             QObject* parent = nullptr);
+    ~ImageDownloader() override;
+
+    std::shared_ptr<ImageRequest> fetch(const QUrl& url, QSize displaySize, Completion<QImage> done);
+
+    /// Whether a decoded image of that URL and size is in memory (a fetch would answer at once).
+    bool isCached(const QUrl& url, QSize displaySize) const;
+    int networkRequestsStarted() const { return m_networkRequests; }
+    void clearMemoryCache() { m_memory.clear(); }
+
+    /// The process's shared downloader, when the app has made one.
+    static ImageDownloader* shared();
+    static void setShared(ImageDownloader* downloader);
+
+private:
+    struct Fetch;
+    struct Download;
+    void deliver(const std::shared_ptr<Fetch>& fetch, Result<QImage> result);
+    void startDownload(const QUrl& url);
+    void finishDownload(const QUrl& url, QNetworkReply* reply);
+    void decodeFor(const std::shared_ptr<Fetch>& fetch, QByteArray bytes, bool writeToDisk);
+    QString diskPath(const QUrl& url) const;
+    static QString memoryKey(const QUrl& url, QSize size);
+
+    Options m_options;
+    QNetworkAccessManager* m_network;
+    QCache<QString, QImage> m_memory;
+    std::map<QUrl, std::shared_ptr<Download>> m_downloads;
+    int m_networkRequests = 0;
+};
+
+} // namespace ostrel

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "nimbrel/NimbrelCompletions.h"
+#include "nimbrel/ProviderClient.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+class NimbrelEventBus;
+class NimbrelHttp;
+
+/// The TV-provider wrapper: turns the provider client's one-way requests and callbacks into operations
+/// with completions. Requestor set-up and the sign-in checks form one explicit state machine (see
+/// `RequestorState`, `CheckState` and `on`); each pending completion slot holds at most one caller.
+class AdobePass : public QObject, private ProviderClientDelegate {
+public:
+    enum class RequestorState { NotSet, Set, Pending };
+    enum class CheckState { Idle, Answered, Authenticated, CheckDeferred, AuthenticationDeferred };
+    enum class Method {
+        GetAuthentication = 0,
+        SelectProvider = 1,
+        GetAuthorization = 2,
+        CheckAuthentication = 3
+    };
+    /// What drives the requestor and check states.
+    enum class Event {
+        SetUp,
+        RequestorSet,
+        RequestorRefused,
+        SilentCheck,
+        InteractiveAuthentication,
+        AuthCallback,
+        AuthSucceeded
+    };
+    /// What the machine asks the wrapper to do after a transition.
+    enum class Action { None, SendCheck, SendAuthentication, AnswerNotSet };
+
+    AdobePass(ProviderClient& client, NimbrelHttp& http, NimbrelEventBus& events, QObject* parent = nullptr);
+    ~AdobePass() override;
+
+    void setUpAdobePass(const Json& module, NimbrelRequestorCompletion completion);
+    void checkAuthentication(NimbrelAuthenticationCompletion completion);
+    void authenticationStatus(NimbrelAuthenticationCompletion completion);
+    void setSelectedMVPD(std::optional<std::string> mvpdId, NimbrelLoginUrlCompletion completion);
+    void getAuthenticationToken();
+    std::optional<std::string> loginUrl() const { return m_loginUrl; }
+    std::vector<NimbrelMVPD> mvpds() const { return m_mvpds; }
+    std::optional<NimbrelMVPD> currentMVPD() const { return m_currentMvpd; }
+    void setCurrentMVPD(std::optional<NimbrelMVPD> mvpd) { m_currentMvpd = std::move(mvpd); }
+    /// The process-wide current provider (the shared holder).
+    std::optional<NimbrelMVPD> sharedMVPD() const { return m_sharedMvpd; }
+    Json adobeTrialResponse() const { return m_adobeTrialResponse; }
+    void getAuthorization(const std::string& resource, NimbrelAuthorizationSuccess success,
+                          NimbrelAuthorizationFailure failure);
+    void getAuthorizationForZip(NimbrelZipCompletion completion);
+    void serviceZip(NimbrelZipCompletion completion);
+    void getTrialAuthenticationWithEmail(const std::string& email, NimbrelTrialCompletion completion);
+    void getTrialAuthorizationWithEmail(const std::string& email, const std::string& assetId,
+                                        NimbrelTrialCompletion completion);
+    void getActivationCode(NimbrelCodeCompletion completion);
+    void logout(NimbrelLogoutCompletion completion);
+    void assignContainerViewController(QObject* presenter) { m_presenter = presenter; }
+    void setContentType(std::string type) { m_contentType = std::move(type); }
+    const std::string& contentType() const { return m_contentType; }
+
+    RequestorState requestorState() const { return m_requestorState; }
+    CheckState checkState() const { return m_checkState; }
+    std::optional<std::string> tempPassMvpdID() const { return m_tempPassMvpdID; }
+    bool tempPassMode() const { return m_tempPassMode; }
+
+    /// The one transition function of the requestor and check states.
+    Action on(Event event);
+
+private:
+    // Provider client callbacks.
+    void setRequestorComplete(int status) override;
+    void setAuthenticationStatus(int status, const std::string& errorCode) override;
+    void displayProviderDialog(const std::vector<ProviderEntry>& providers) override;
+    void selectedProvider(const ProviderEntry& provider) override;
+    void navigateToUrl(const std::string& url) override;
+    void setToken(const std::string& token, const std::string& resource) override;
+    void tokenRequestFailed(const std::string& resource, const std::string& code,
+                            const std::string& description) override;
+    void setMetadataStatus(const Json& value, bool encrypted, int key, const Json& arguments) override;
+    void sendTrackingData(const std::vector<std::string>& data, int eventType) override;
+    void status(const Json& statusDictionary) override;
+
+    void perform(Action action);
+    void fetchWhitelist(bool answerWaitingCaller);
+    void requestUserMetadata(const std::string& name);
+    void trialCompletion(bool authorization);
+    void failTrial(bool authorization, NimbrelError error);
+    NimbrelError authError(std::int64_t type, std::string code, std::optional<std::string> description,
+                           std::optional<std::string> mvpd, std::optional<std::string> maxRating,
+                           std::optional<std::string> omniture, std::optional<std::string> sourceCode,
+                           std::optional<std::string> sourceDescription, bool withContentType = true) const;
+    void answerAuthentication(bool ok, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> error);
+
+    ProviderClient& m_client;
+    NimbrelHttp& m_http;
+    NimbrelEventBus& m_events;
+    Json m_module = Json::object();
+    std::string m_requestorId, m_signedRequestorId;
+    RequestorState m_requestorState = RequestorState::NotSet;
+    CheckState m_checkState = CheckState::Idle;
+    Method m_method = Method::GetAuthentication;
+    std::string m_contentType;
+    QPointer<QObject> m_presenter;
+    bool m_hasHiddenPage = false;
+
+    bool m_userIsAuthenticated = false;
+    bool m_userLoggedOut = false;
+    bool m_tempPassMode = false;
+    bool m_isAuthN = false;
+    bool m_mvpdProviderDialogDisplayed = false;
+    bool m_ssoPermissionDenied = false;
+
+    NimbrelRequestorCompletion m_requestorCompletion;
+    NimbrelAuthenticationCompletion m_authenticationCompletion;
+    NimbrelLoginUrlCompletion m_selectedProviderCompletion;
+    NimbrelAuthorizationSuccess m_authorizationSuccess;
+    NimbrelAuthorizationFailure m_authorizationFailure;
+    NimbrelZipCompletion m_dummyAuthorizationCompletion;
+    NimbrelZipCompletion m_serviceZipCompletion;
+    NimbrelLogoutCompletion m_logoutCompletion;
+    NimbrelTrialCompletion m_trialAuthenticationCompletion;
+    NimbrelTrialCompletion m_trialAuthorizationCompletion;
+    NimbrelCodeCompletion m_codeCompletion;
+
+    std::vector<NimbrelMVPD> m_mvpds;
+    std::vector<ProviderEntry> m_clientProviders;
+    std::optional<std::string> m_loginUrl;
+    std::optional<std::string> m_mvpdID, m_displayName, m_authNttl, m_userID, m_hbaStatus;
+    std::optional<Json> m_maxRating;
+    NimbrelMVPD m_logos; // the eight image keys, mvpd_url, tier and the error mapping of the selected entry
+    std::optional<NimbrelMVPD> m_currentMvpd;
+    std::optional<NimbrelMVPD> m_sharedMvpd;
+
+    std::optional<std::string> m_tempPassMvpdID;
+    std::string m_tempPassHashedEmail;
+    std::string m_assetID;
+    std::optional<std::string> m_remainingAssets, m_viewedAssets, m_trialExpiration;
+    Json m_adobeTrialResponse = Json::object();
+    std::uint64_t m_whitelistGeneration = 0;
+};
+
+} // namespace ostrel

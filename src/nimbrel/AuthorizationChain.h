@@ -1,0 +1,54 @@
+#pragma once
+
+#include "nimbrel/NimbrelCompletions.h"
+#include "nimbrel/NimbrelLocation.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ostrel {
+
+class Nimbrel;
+
+/// The steps between "this channel is protected" and a loaded event: the entitlement (or cable geo)
+/// check, the auth kill switch, the provider authorization of the programme's resource, the
+/// media-token validation, and finally `loadEvent`.
+class AuthorizationChain : public QObject {
+public:
+    explicit AuthorizationChain(Nimbrel& facade, QObject* parent = nullptr);
+
+    /// Entitlement, then provider authorization of the programme (full content security).
+    void performRUVCheckAndPlayVideo(std::optional<std::string> mvpd, const NimbrelLocation& location,
+                                     std::optional<std::string> serviceZip, const std::string& channelId,
+                                     const std::string& assetId, const std::string& requestorId,
+                                     NimbrelAuthenticationCompletion completion);
+    /// Entitlement only (off-domain distribution; the partner stands in for the provider).
+    void performRUVCheckAndPlayVideoWithoutAuthorization(std::optional<std::string> mvpd,
+                                                         const NimbrelLocation& location,
+                                                         std::optional<std::string> serviceZip,
+                                                         const std::string& channelId,
+                                                         const std::string& assetId);
+    void completePlayback(const std::string& assetId, const std::string& channelId, double seekTo,
+                          const std::string& mrssResource, NimbrelAuthenticationCompletion completion);
+    /// Authentication (unless the live one-shot switch says not), authorization, token validation.
+    void authenticate(NimbrelAuthenticationCompletion completion, const std::string& mrssResource,
+                      std::function<void(bool)> authorized, std::function<void(bool)> validated);
+
+    /// The provider resource of a programme (a small Media RSS document).
+    static std::string generateMRSS(const std::string& requestorId, const std::string& showTitle,
+                                    const std::string& guid, const std::string& rating);
+    /// Writes the measurement metadata of a live programme.
+    enum class ResearchColumn { cableLive, otherLive, reauthorisation };
+    void writeResearchMetadata(ResearchColumn column, const NimbrelProgramMetaData& metadata,
+                               const std::string& channelId, std::optional<std::string> mvpd, bool cable);
+
+private:
+    void authKillBranch(const std::string& eventIdText, const std::string& assetId,
+                        const std::string& channelId);
+    Nimbrel& m_facade;
+};
+
+} // namespace ostrel

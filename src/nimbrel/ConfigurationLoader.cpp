@@ -1,0 +1,124 @@
+#include "nimbrel/ConfigurationLoader.h"
+
+#include "nimbrel/FileCache.h"
+#include "nimbrel/HttpTransport.h"
+
+#include "foundation/Json.h"
+#include "foundation/Log.h"
+
+#include <QTimer>
+
+namespace ostrel {
+
+std::string percentEncodeForUrl(const std::string& text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool unsafe = c <= 0x20 || c >= 0x7f || c == '%' || c == '<' || c == '>' || c == '"' ||
+                            c == '{' || c == '}' || c == '|' || c == '\\' || c == '^' || c == '`' || c == '#';
+        if (unsafe) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string maskedKeyInUrl(const std::string& url, const std::string& appKey) {
+    if (appKey.empty())
+        return url;
+    std::string out = url;
+    for (const std::string& form : {percentEncodeForUrl(appKey), appKey}) {
+        for (size_t at = out.find(form); at != std::string::npos; at = out.find(form, at + 1))
+            out.replace(at, form.size(), std::string(4, '*'));
+    }
+    return out;
+}
+
+NimbrelHTTPConfigurationLoader::NimbrelHTTPConfigurationLoader(NimbrelHttp& http, NimbrelFileCache& cache,
+                                                               std::string clientName)
+    : m_http(http)
+    , m_cache(cache)
+    , m_clientName(std::move(clientName)) {}
+
+void NimbrelHTTPConfigurationLoader::load(const std::string& appKey, const std::string& secret,
+                                          const std::string& servicesBase,
+                                          NimbrelConfigurationCompletion completion) {
+    const std::string fileName = "." + appKey + ".zrkc";
+    const std::string address = servicesBase + "/config?key=" + percentEncodeForUrl(appKey) + "&version=";
+    LOG_INFO("Loading configuration: " + maskedKeyInUrl(address, appKey));
+
+    const auto tag = m_cache.tagOfCachedData(fileName);
+    auto cached = m_cache.cachedData(fileName, true);
+
+    NimbrelHttpRequest request;
+    request.url = QUrl(QString::fromStdString(address), QUrl::StrictMode);
+    request.timeoutMsec = 30000;
+    request.headers = {{"Authorization", QByteArray::fromStdString("CONFIG-TOKEN token=" + secret)},
+                       {"Accept", "application/zrk.config-v3+json"},
+                       {"X-SDK-Version", QByteArray("ZR iOS ") + kSdkVersion},
+                       {"X-Nimbrel-Client", QByteArray::fromStdString(m_clientName)},
+                       {"Cache-Control", "no-cache"}};
+    if (tag && cached)
+        request.headers.emplace_back("If-Modified-Since", QByteArray::fromStdString(*tag));
+    if (!request.url.isValid()) {
+        auto error = NimbrelError::http(37, 6, address, -1);
+        QTimer::singleShot(0, this, [completion, error] {
+            if (completion)
+                completion(std::nullopt, error);
+        });
+        return;
+    }
+
+    m_http.send(
+        std::move(request), this,
+        [this, appKey, fileName, address, tag, cached, completion](NimbrelHttpResponse response) mutable {
+            std::optional<NimbrelConfiguration> configuration;
+            std::optional<NimbrelConfigurationError> error;
+            if (response.isTransportFailure()) {
+                LOG_ERROR("Error loading configuration: " + response.transportError.toStdString());
+                error = NimbrelError::http(37, 6, maskedKeyInUrl(address, appKey), -1);
+            } else {
+                QByteArray document;
+                const int status = response.status;
+                if (status == 304) {
+                    document = cached.value_or(QByteArray());
+                } else if (status == 200) {
+                    document = response.body;
+                    cached.reset();
+                } else {
+                    error = NimbrelError::http(37, 6, maskedKeyInUrl(address, appKey), status);
+                    document = response.body;
+                }
+                const bool okStatus = status == 200 || status == 304;
+                auto parsed = json::parse(document.toStdString());
+                if (!parsed) {
+                    if (tag)
+                        m_cache.deleteCachedData(fileName);
+                    if (okStatus)
+                        error = nimbrelDomainError(15);
+                } else {
+                    PlatformError invalid;
+                    configuration = NimbrelConfiguration::fromDocument(*parsed, &invalid);
+                    if (!configuration) {
+                        if (okStatus)
+                            error = invalid;
+                    } else if (!cached) {
+                        const QByteArray lastModified = response.header("last-modified");
+                        if (!lastModified.isEmpty())
+                            m_cache.saveDataToCache(document, fileName, lastModified.toStdString(), true);
+                    }
+                    if (!okStatus)
+                        configuration.reset();
+                }
+            }
+            if (completion)
+                completion(std::move(configuration), std::move(error));
+        });
+}
+
+} // namespace ostrel

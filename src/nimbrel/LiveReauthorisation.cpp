@@ -1,0 +1,290 @@
+#include "nimbrel/LiveReauthorisation.h"
+
+#include "nimbrel/AuthorizationChain.h"
+#include "nimbrel/EasyParsing.h"
+#include "nimbrel/EntitlementService.h"
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelConfiguration.h"
+#include "nimbrel/StationChecks.h"
+
+#include "foundation/Json.h"
+#include "foundation/Log.h"
+#include "platform/Clock.h"
+
+namespace ostrel {
+
+namespace {
+const Json& member(const Json& parent, const char* key) {
+    static const Json none;
+    return parent.is_object() && parent.contains(key) ? parent[key] : none;
+}
+std::string textOr(const Json& v, std::string fallback) {
+    if (v.is_string())
+        return v.get<std::string>();
+    if (v.is_number_integer())
+        return std::to_string(v.get<std::int64_t>());
+    return fallback;
+}
+} // namespace
+
+LiveReauthorisation::LiveReauthorisation(Nimbrel& facade, QObject* parent)
+    : QObject(parent)
+    , m_facade(facade) {}
+
+void LiveReauthorisation::performReauth(std::optional<std::string> mvpd, const NimbrelLocation& location,
+                                        std::optional<std::string> serviceZip, const std::string& channelId,
+                                        const std::string& assetId,
+                                        NimbrelAuthenticationCompletion completion) {
+    auto& f = m_facade;
+    const Json* module =
+        f.configuration() ? f.configuration()->configForModuleName("BaseAuthModule") : nullptr;
+    if (!module || !module->is_object() || !module->contains("requestorID")) {
+        f.fireContentLoadError(nimbrelDomainError(23));
+        return;
+    }
+    if (!f.isCableChannel(channelId)) {
+        performRUVforReAuth(mvpd, location, serviceZip, channelId, assetId, completion);
+        return;
+    }
+    const std::string requestor = textOr((*module)["requestorID"], "");
+    f.entitlements().performGeoEndPointLookup(
+        channelId, assetId, mvpd, location, [=, this](bool ok, std::optional<Json> answer) mutable {
+            if (!ok)
+                return;
+            if (!answer || !answer->is_object())
+                return m_facade.fireContentLoadError(nimbrelDomainError(28));
+            auto& s = m_facade.state();
+            LOG_DEBUG("Geo End Point = " + json::dump(*answer));
+            const Json& asset = member(*answer, "assetInfo");
+            const std::string eventIdText = textOr(member(asset, "assetId"), "");
+            const Json doc = EntitlementService::parseGeoEndPointResponse(*answer, channelId);
+            auto metadata =
+                NimbrelProgramMetaData::create(doc, channelId, m_facade.clock().now().toSecsSinceEpoch());
+            auto entitlement = NimbrelUserEntitlement::create(doc, channelId, "entitled");
+            m_facade.authorization().writeResearchMetadata(
+                AuthorizationChain::ResearchColumn::reauthorisation, metadata, channelId, mvpd, true);
+            if (s.exposeMetadata)
+                m_facade.setProgramMetadata(metadata);
+            m_facade.setUserEntitlmentData(entitlement);
+            const std::string title = Nimbrel::encodedTitle(metadata.title);
+            s.videoTitle = metadata.title;
+            std::string rating = textOr(member(asset, "tvRating"), "");
+            rating = Nimbrel::ratingText(rating.empty() ? "TV-G" : rating);
+            s.entitledStation = EntitlementService::stationText(*answer, channelId);
+            s.liveEventAsset = eventIdText;
+            // Restricted here now: the running stream stops with the refused entitlement.
+            if (easy::boolean(*answer, "restricted", true, false)) {
+                m_facade.stop();
+                m_facade.entitlements().reportRefusedEntitlement(doc["user"], mvpd, assetId, metadata.title,
+                                                                 "#LIVE");
+                return;
+            }
+            const bool allowed = m_facade.stations().shouldAuthWithMetadata(metadata);
+            authKillChange(allowed, eventIdText, completion);
+            if (!allowed)
+                return;
+            const std::string mrss = AuthorizationChain::generateMRSS(requestor, title, eventIdText, rating);
+            m_facade.onMain([this, completion, mrss] {
+                m_facade.authorization().authenticate(
+                    completion, mrss,
+                    [this](bool authorized) {
+                        if (authorized)
+                            return;
+                        LOG_INFO("Authorization Failed");
+                        m_facade.stop();
+                    },
+                    nullptr);
+            });
+        });
+}
+
+void LiveReauthorisation::authKillChange(bool allowed, const std::string& eventIdText,
+                                         NimbrelAuthenticationCompletion& completion) {
+    auto& s = m_facade.state();
+    if (allowed) {
+        if (s.authKill) {
+            m_facade.events().postEvent(ZREventType::AuthKillObserver, 2);
+            s.authKill = false;
+        }
+        return;
+    }
+    if (!s.authKill) {
+        NimbrelEventInfo info;
+        info.extra["eventID"] = eventIdText;
+        m_facade.events().postEvent(ZREventType::AuthKillObserver, 1, info);
+        s.authKill = true;
+    }
+    if (completion)
+        completion(true, std::nullopt, std::nullopt);
+}
+
+void LiveReauthorisation::performRUVforReAuth(std::optional<std::string> mvpd,
+                                              const NimbrelLocation& location,
+                                              std::optional<std::string> serviceZip,
+                                              const std::string& channelId, const std::string& assetId,
+                                              NimbrelAuthenticationCompletion completion) {
+    m_facade.setUserGUID(std::nullopt, serviceZip, location, mvpd);
+    m_facade.entitlements().performRUVCheck(
+        mvpd, location, serviceZip, channelId, assetId,
+        [=, this](bool ok, std::optional<Json> answer) mutable {
+            if (!ok)
+                return;
+            if (!answer || !answer->is_object())
+                return m_facade.fireContentLoadError(nimbrelDomainError(28));
+            auto& s = m_facade.state();
+            const Json& user = member(*answer, "user");
+            s.entitledStation = textOr(member(member(user, "geo-station"), "callsign"), "");
+            const bool tve = entitlement::readBool(user, "tve-authorized");
+            const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
+            auto metadata =
+                NimbrelProgramMetaData::create(*answer, channelId, m_facade.clock().now().toSecsSinceEpoch());
+            auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
+            m_facade.authorization().writeResearchMetadata(
+                AuthorizationChain::ResearchColumn::reauthorisation, metadata, channelId, mvpd, false);
+            if (s.exposeMetadata)
+                m_facade.setProgramMetadata(metadata);
+            m_facade.setUserEntitlmentData(entitlement);
+            const std::string eventIdText = std::to_string(static_cast<std::uint64_t>(metadata.eventId));
+            s.liveEventAsset = eventIdText;
+            const std::string title = Nimbrel::encodedTitle(metadata.title);
+            s.videoTitle = metadata.title;
+            s.externalAdId = metadata.ssaiAdId;
+            std::string rating = metadata.tvRating ? Nimbrel::ratingText(*metadata.tvRating) : "";
+            const bool allowed = m_facade.stations().shouldAuthWithMetadata(metadata);
+            authKillChange(allowed, eventIdText, completion);
+            if (!allowed)
+                return;
+            if (!(tve && retrans)) {
+                m_facade.stop();
+                LOG_DEBUG("Checking for TVE Entitlement Error: " + json::dump(user));
+                Json info = user.is_object() ? user : Json::object();
+                info["mvpdId"] = mvpd.value_or("");
+                info["assetId"] = assetId;
+                info["title"] = metadata.title;
+                info["contentType"] = "#LIVE";
+                info["location"] = s.user ? locationText(s.user->location) : "";
+                NimbrelEventInfo event;
+                event.tveEntitlementError = NimbrelError::fromUserInfo(info);
+                m_facade.events().postEvent(ZREventType::ContentLoad, 9, event);
+                return;
+            }
+            if (rating.empty())
+                rating = "TV-G";
+            if (metadata.title.empty()) {
+                m_facade.stop();
+                return m_facade.fireContentLoadError(nimbrelDomainError(25));
+            }
+            const std::string mrss =
+                AuthorizationChain::generateMRSS(s.requestorID.value_or(""), title, eventIdText, rating);
+            m_facade.onMain([this, completion, mrss] {
+                m_facade.authorization().authenticate(
+                    completion, mrss,
+                    [this](bool authorized) {
+                        if (authorized) {
+                            LOG_INFO("We're Authorized!!!!!!!!!");
+                            return;
+                        }
+                        m_facade.stop();
+                        LOG_INFO("Authorization Failed");
+                    },
+                    nullptr);
+            });
+        });
+}
+
+void LiveReauthorisation::postProgramComplete(std::optional<NimbrelProgramMetaData> metadata,
+                                              std::optional<NimbrelUserEntitlement> entitlement) {
+    NimbrelEventInfo info;
+    if (m_facade.state().exposeMetadata)
+        info.programMetadata = std::move(metadata);
+    info.userEntitlement = std::move(entitlement);
+    m_facade.events().postEvent(ZREventType::PlaybackProgressObserver,
+                                static_cast<unsigned>(ZRPlaybackProgress::NewProgramComplete), info);
+}
+
+void LiveReauthorisation::restartWhenStationChanged(const std::optional<std::string>& previous,
+                                                    const std::string& channelId) {
+    if (!previous || previous == m_facade.state().entitledStation)
+        return;
+    m_facade.onMain([this, channelId] {
+        m_facade.stop();
+        m_facade.playVideo(kLiveAssetId, channelId);
+    });
+}
+
+void LiveReauthorisation::playbackProgressEvent(const NimbrelEvent& event) {
+    if (!event.subtype)
+        return;
+    const unsigned subtype = *event.subtype;
+    const Json extra = event.info ? event.info->extra : Json::object();
+    const std::string eventId =
+        extra.contains("id") && extra["id"].is_string() ? extra["id"].get<std::string>() : "";
+    const auto previous = m_facade.state().entitledStation;
+    if (subtype == static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd)) {
+        m_facade.setClosedCaptionDisplayEnabled(m_facade.isDeviceClosedCaptionDisplayEnabled());
+        m_facade.setPlayerClosedCaptionButtonTapped(false);
+        return;
+    }
+    if (subtype != static_cast<unsigned>(ZRPlaybackProgress::NewProgramStart))
+        return;
+    auto* player = m_facade.videoPlayer();
+    const auto channel = player ? player->currentChannelId() : std::nullopt;
+    if (!channel)
+        return;
+    const int level = m_facade.contentSecurityLevelByChannelId(*channel);
+    if (level == 2) {
+        auto& s = m_facade.state();
+        if (eventId == s.liveEventAsset) {
+            postProgramComplete(s.programMetadata, s.userEntitlement);
+            return;
+        }
+        const std::string channelId = *channel;
+        m_facade.stations().reAuthLive(channelId, [this, previous,
+                                                   channelId](bool ok, std::optional<NimbrelMVPD> mvpd,
+                                                              std::optional<NimbrelError> error) {
+            auto& st = m_facade.state();
+            if (st.enableAudienceManager)
+                m_facade.measurement().sendAudienceSignal(st.researchMetadata, "video");
+            if (auto* p = m_facade.videoPlayer()) {
+                p->setVideoTitle(st.videoTitle.value_or(""));
+                p->updateResearchMetadata(st.researchMetadata);
+            }
+            postProgramComplete(st.programMetadata, st.userEntitlement);
+            LOG_INFO(std::string("ReAuth returned: ") + (ok ? "Authenticated" : "Not Authenticated"));
+            if (error) {
+                LOG_WARNING("Error: " + error->errorCode.value_or("") + " Description: " + error->summary());
+            } else {
+                restartWhenStationChanged(previous, channelId);
+            }
+            if (mvpd)
+                LOG_DEBUG("MVPD: " + mvpd->displayName.value_or(""));
+        });
+        return;
+    }
+    if (m_facade.contentDistribution() == "off-domain" && level == 0) {
+        const std::string channelId =
+            extra.contains("currentChannelId") && extra["currentChannelId"].is_string()
+                ? extra["currentChannelId"].get<std::string>()
+                : *channel;
+        m_facade.stations().checkEntitledStation(
+            channelId,
+            [this, previous, channelId](std::optional<NimbrelProgramMetaData> metadata,
+                                        std::optional<NimbrelUserEntitlement> entitlement,
+                                        std::optional<PlatformError>) {
+                postProgramComplete(std::move(metadata), std::move(entitlement));
+                restartWhenStationChanged(previous, channelId);
+            },
+            nullptr);
+    }
+}
+
+void LiveReauthorisation::adObserverEvent(const NimbrelEvent& event) {
+    if (!event.subtype)
+        return;
+    if (*event.subtype == static_cast<unsigned>(ZRAdObserver::AdBreak))
+        m_facade.state().isAd = true;
+    else if (*event.subtype == static_cast<unsigned>(ZRAdObserver::AdBreakEnded))
+        m_facade.state().isAd = false;
+}
+
+} // namespace ostrel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "nimbrel/NimbrelCompletions.h"
+#include "nimbrel/NimbrelLocation.h"
+
+#include <QObject>
+
+#include <optional>
+#include <string>
+
+namespace ostrel {
+
+class Nimbrel;
+struct NimbrelEvent;
+
+/// Re-checks a live stream when a new programme starts: entitlement, the programme's own provider
+/// authorization, the auth kill switch, and a restart when the serving station changed. Follows the
+/// ad breaks too.
+class LiveReauthorisation : public QObject {
+public:
+    explicit LiveReauthorisation(Nimbrel& facade, QObject* parent = nullptr);
+
+    void performReauth(std::optional<std::string> mvpd, const NimbrelLocation& location,
+                       std::optional<std::string> serviceZip, const std::string& channelId,
+                       const std::string& assetId, NimbrelAuthenticationCompletion completion);
+    void performRUVforReAuth(std::optional<std::string> mvpd, const NimbrelLocation& location,
+                             std::optional<std::string> serviceZip, const std::string& channelId,
+                             const std::string& assetId, NimbrelAuthenticationCompletion completion);
+    void playbackProgressEvent(const NimbrelEvent& event);
+    void adObserverEvent(const NimbrelEvent& event);
+
+private:
+    void authKillChange(bool allowed, const std::string& eventIdText,
+                        NimbrelAuthenticationCompletion& completion);
+    void postProgramComplete(std::optional<NimbrelProgramMetaData> metadata,
+                             std::optional<NimbrelUserEntitlement> entitlement);
+    void restartWhenStationChanged(const std::optional<std::string>& previous, const std::string& channelId);
+    Nimbrel& m_facade;
+};
+
+} // namespace ostrel

@@ -1,0 +1,407 @@
+// The one place that speaks to GStreamer: playbin3 into glsinkbin with qml6glsink (or a counting
+// sink off screen), a synchronised text sink for captions, and the bus read on the GUI thread.
+#include "nimbrel/playback/VideoPipeline.h"
+
+#include "foundation/Log.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+
+#include <QFile>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QRunnable>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace ostrel {
+namespace {
+
+constexpr int kBusPollMsec = 15;
+
+/// Where no sound card exists (servers, CI, the sandboxed device), sound goes to a clocked sink so
+/// that playback still runs at its own pace.
+bool hasSoundOutput() {
+    if (const char* forced = std::getenv("OSTREL_AUDIO_OUTPUT"))
+        return std::string_view(forced) != "none";
+    if (std::getenv("PULSE_SERVER"))
+        return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        if (QFile::exists(QString::fromLocal8Bit(runtime) + "/pulse/native") ||
+            QFile::exists(QString::fromLocal8Bit(runtime) + "/pipewire-0"))
+            return true;
+    }
+    QFile cards(QStringLiteral("/proc/asound/cards"));
+    if (!cards.open(QIODevice::ReadOnly))
+        return false;
+    return !cards.readAll().contains("no soundcards");
+}
+
+QString plainCaption(const char* data, gsize size) {
+    // Cues arrive as Pango markup; captions are drawn as plain text.
+    QString text = QString::fromUtf8(data, static_cast<qsizetype>(size));
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    text.remove(tags);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.trimmed();
+}
+
+PipelineFailure classify(GError* error, const QString& debug) {
+    const QString all = QString::fromUtf8(error->message) + QLatin1Char(' ') + debug;
+    if (all.contains(QLatin1String("403")) || all.contains(QLatin1String("Forbidden")) ||
+        g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_AUTHORIZED))
+        return PipelineFailure::forbidden;
+    if (all.contains(QLatin1String("404")) || all.contains(QLatin1String("Not Found")) ||
+        g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND))
+        return PipelineFailure::notFound;
+    if (error->domain == GST_RESOURCE_ERROR)
+        return PipelineFailure::network;
+    if (error->domain == GST_STREAM_ERROR)
+        return PipelineFailure::decode;
+    return PipelineFailure::other;
+}
+
+class RenderJob final : public QRunnable {
+public:
+    explicit RenderJob(std::function<void()> fn)
+        : m_fn(std::move(fn)) {}
+    void run() override { m_fn(); }
+
+private:
+    std::function<void()> m_fn;
+};
+
+class GstVideoPipeline final : public VideoPipeline {
+public:
+    GstVideoPipeline() {
+        prepareVideoOutput();
+        m_bus.setInterval(kBusPollMsec);
+        QObject::connect(&m_bus, &QTimer::timeout, &m_context, [this] { drainBus(); });
+    }
+    ~GstVideoPipeline() override { teardown(); }
+
+    void setListener(PipelineListener* listener) override { m_listener = listener; }
+    void setVideoItem(QQuickItem* item) override { m_item = item; }
+    void setMaxBitrate(int kbps) override { m_maxKbps = kbps; }
+
+    void load(const QUrl& url, double startSeconds) override {
+        teardown();
+        m_frames = 0;
+        m_height = 0;
+        m_startSeconds = startSeconds;
+        m_phase = Phase::prerolling;
+        m_buffering = false;
+        m_wantPlaying = false;
+        build();
+        g_object_set(m_playbin, "uri", url.toString(QUrl::FullyEncoded).toUtf8().constData(), nullptr);
+        if (m_maxKbps > 0)
+            g_object_set(m_playbin, "connection-speed", static_cast<guint64>(m_maxKbps), nullptr);
+        m_bus.start();
+        // The GL sink takes its context from the item's window; it must reach READY first, and the
+        // window must have a scene graph before the sink shows a picture.
+        gst_element_set_state(m_playbin, GST_STATE_READY);
+        GstElement* playbin = m_playbin;
+        gst_object_ref(playbin);
+        auto toPaused = [playbin] {
+            gst_element_set_state(playbin, GST_STATE_PAUSED);
+            gst_object_unref(playbin);
+        };
+        QQuickWindow* window = m_item ? m_item->window() : nullptr;
+        if (window && window->isSceneGraphInitialized()) {
+            window->scheduleRenderJob(new RenderJob(toPaused), QQuickWindow::BeforeSynchronizingStage);
+            window->update(); // the job runs with the next frame
+        } else
+            toPaused();
+    }
+
+    void play() override {
+        m_wantPlaying = true;
+        if (m_playbin && !m_buffering && m_phase != Phase::prerolling)
+            gst_element_set_state(m_playbin, GST_STATE_PLAYING);
+    }
+    void pause() override {
+        m_wantPlaying = false;
+        if (m_playbin)
+            gst_element_set_state(m_playbin, GST_STATE_PAUSED);
+    }
+    void stop() override { teardown(); }
+
+    void seek(double streamSeconds) override {
+        if (!m_playbin)
+            return;
+        m_phase = Phase::seeking;
+        gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
+                                static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                static_cast<gint64>(streamSeconds * GST_SECOND));
+    }
+    void setVolume(double volume) override {
+        m_volume = volume;
+        if (m_playbin)
+            g_object_set(m_playbin, "volume", volume, nullptr);
+    }
+    void setMuted(bool muted) override {
+        m_muted = muted;
+        if (m_playbin)
+            g_object_set(m_playbin, "mute", muted ? TRUE : FALSE, nullptr);
+    }
+
+    std::optional<double> position() const override {
+        gint64 value = 0;
+        if (!m_playbin || !gst_element_query_position(m_playbin, GST_FORMAT_TIME, &value) || value < 0)
+            return std::nullopt;
+        return static_cast<double>(value) / GST_SECOND;
+    }
+    std::optional<double> duration() const override {
+        gint64 value = 0;
+        if (!m_playbin || !gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &value) || value <= 0)
+            return std::nullopt;
+        return static_cast<double>(value) / GST_SECOND;
+    }
+    uint64_t framesShown() const override { return m_frames.load(); }
+    int pictureHeight() const override { return m_height.load(); }
+
+private:
+    enum class Phase { idle, prerolling, startSeek, ready, seeking };
+
+    void build() {
+        m_playbin = gst_element_factory_make("playbin3", nullptr);
+        GstElement* video = nullptr;
+        GstElement* probeTarget = nullptr;
+        if (m_item) {
+            video = gst_element_factory_make("glsinkbin", nullptr);
+            GstElement* qml = gst_element_factory_make("qml6glsink", nullptr);
+            g_object_set(qml, "widget", m_item.data(), nullptr);
+            g_object_set(video, "sink", qml, nullptr);
+            probeTarget = video;
+        } else {
+            video = gst_element_factory_make("fakesink", nullptr);
+            g_object_set(video, "sync", TRUE, nullptr);
+            probeTarget = video;
+        }
+        GstElement* audio = hasSoundOutput() ? gst_element_factory_make("autoaudiosink", nullptr) : nullptr;
+        if (!audio) {
+            audio = gst_element_factory_make("fakesink", nullptr);
+            g_object_set(audio, "sync", TRUE, nullptr);
+        }
+        GstElement* text = gst_element_factory_make("appsink", nullptr);
+        g_object_set(text, "sync", TRUE, "async", FALSE, "max-buffers", 8, nullptr);
+        GstAppSinkCallbacks callbacks{};
+        callbacks.new_sample = &GstVideoPipeline::onCaptionSample;
+        gst_app_sink_set_callbacks(GST_APP_SINK(text), &callbacks, this, nullptr);
+        g_object_set(m_playbin, "video-sink", video, "audio-sink", audio, "text-sink", text, "volume",
+                     m_volume, "mute", m_muted ? TRUE : FALSE, nullptr);
+
+        if (GstPad* pad = gst_element_get_static_pad(probeTarget, "sink")) {
+            gst_pad_add_probe(
+                pad,
+                static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                &GstVideoPipeline::onVideoProbe, this, nullptr);
+            gst_object_unref(pad);
+        }
+    }
+
+    void teardown() {
+        m_bus.stop();
+        m_phase = Phase::idle;
+        if (!m_playbin)
+            return;
+        gst_element_set_state(m_playbin, GST_STATE_NULL);
+        gst_object_unref(m_playbin);
+        m_playbin = nullptr;
+    }
+
+    static GstPadProbeReturn onVideoProbe(GstPad*, GstPadProbeInfo* info, gpointer self) {
+        auto* p = static_cast<GstVideoPipeline*>(self);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            ++p->m_frames;
+        } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+                   event && GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+            GstCaps* caps = nullptr;
+            gst_event_parse_caps(event, &caps);
+            gint height = 0;
+            if (caps && gst_caps_get_size(caps) > 0 &&
+                gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &height))
+                p->m_height = height;
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    static GstFlowReturn onCaptionSample(GstAppSink* sink, gpointer self) {
+        auto* p = static_cast<GstVideoPipeline*>(self);
+        GstSample* sample = gst_app_sink_pull_sample(sink);
+        if (!sample)
+            return GST_FLOW_OK;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            const QString text = plainCaption(reinterpret_cast<const char*>(map.data), map.size);
+            gst_buffer_unmap(buffer, &map);
+            const GstSegment* segment = gst_sample_get_segment(sample);
+            const GstClockTime pts = GST_BUFFER_PTS(buffer);
+            const double at =
+                segment && GST_CLOCK_TIME_IS_VALID(pts)
+                    ? static_cast<double>(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)) /
+                          GST_SECOND
+                    : 0.0;
+            const double length = GST_BUFFER_DURATION_IS_VALID(buffer)
+                                      ? static_cast<double>(GST_BUFFER_DURATION(buffer)) / GST_SECOND
+                                      : 2.0;
+            QMetaObject::invokeMethod(
+                &p->m_context,
+                [p, text, at, length] {
+                    if (p->m_listener && !text.isEmpty())
+                        p->m_listener->pipelineCaption(text, at, length);
+                },
+                Qt::QueuedConnection);
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
+
+    void drainBus() {
+        if (!m_playbin)
+            return;
+        // A handler may tear the pipeline down or load another; stop at once when it does.
+        GstElement* current = m_playbin;
+        GstBus* bus = gst_element_get_bus(current);
+        while (m_playbin == current) {
+            GstMessage* msg = gst_bus_pop(bus);
+            if (!msg)
+                break;
+            handle(msg);
+            gst_message_unref(msg);
+        }
+        gst_object_unref(bus);
+    }
+
+    void handle(GstMessage* msg) {
+        switch (GST_MESSAGE_TYPE(msg)) {
+        case GST_MESSAGE_ASYNC_DONE:
+            asyncDone();
+            break;
+        case GST_MESSAGE_STATE_CHANGED: {
+            if (GST_MESSAGE_SRC(msg) != GST_OBJECT(m_playbin))
+                break;
+            GstState old = GST_STATE_NULL, now = GST_STATE_NULL;
+            gst_message_parse_state_changed(msg, &old, &now, nullptr);
+            if (now == GST_STATE_PLAYING && m_listener)
+                m_listener->pipelinePlaying();
+            else if (old == GST_STATE_PLAYING && now == GST_STATE_PAUSED && m_listener)
+                m_listener->pipelinePaused();
+            break;
+        }
+        case GST_MESSAGE_BUFFERING: {
+            gint percent = 100;
+            gst_message_parse_buffering(msg, &percent);
+            const bool buffering = percent < 100;
+            if (buffering != m_buffering && m_phase == Phase::ready) {
+                m_buffering = buffering;
+                if (m_wantPlaying)
+                    gst_element_set_state(m_playbin, buffering ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+            }
+            if (m_listener)
+                m_listener->pipelineBuffering(percent);
+            break;
+        }
+        case GST_MESSAGE_EOS:
+            if (m_listener)
+                m_listener->pipelineEnded();
+            break;
+        case GST_MESSAGE_ERROR: {
+            GError* error = nullptr;
+            gchar* debug = nullptr;
+            gst_message_parse_error(msg, &error, &debug);
+            const QString details = QString::fromUtf8(debug ? debug : "");
+            const PipelineFailure kind = classify(error, details);
+            const QString message = QString::fromUtf8(error->message);
+            LOG_WARNING("playback: pipeline error: " + message.toStdString() + " (" + details.toStdString() +
+                        ")");
+            g_error_free(error);
+            g_free(debug);
+            teardown();
+            if (m_listener)
+                m_listener->pipelineFailed(kind, message);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void asyncDone() {
+        switch (m_phase) {
+        case Phase::prerolling:
+            if (m_startSeconds > 0) {
+                m_phase = Phase::startSeek;
+                gst_element_seek_simple(
+                    m_playbin, GST_FORMAT_TIME,
+                    static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                    static_cast<gint64>(m_startSeconds * GST_SECOND));
+                return;
+            }
+            [[fallthrough]];
+        case Phase::startSeek:
+            m_phase = Phase::ready;
+            if (m_listener)
+                m_listener->pipelinePrerolled();
+            if (m_wantPlaying && m_playbin)
+                gst_element_set_state(m_playbin, GST_STATE_PLAYING);
+            return;
+        case Phase::seeking:
+            m_phase = Phase::ready;
+            if (m_listener)
+                m_listener->pipelineSeekDone();
+            return;
+        case Phase::idle:
+        case Phase::ready:
+            return;
+        }
+    }
+
+    QObject m_context;
+    QTimer m_bus;
+    PipelineListener* m_listener = nullptr;
+    QPointer<QQuickItem> m_item;
+    GstElement* m_playbin = nullptr;
+    std::atomic<uint64_t> m_frames{0};
+    std::atomic<int> m_height{0};
+    Phase m_phase = Phase::idle;
+    double m_startSeconds = 0;
+    double m_volume = 1.0;
+    bool m_muted = false;
+    bool m_buffering = false;
+    bool m_wantPlaying = false;
+    int m_maxKbps = 0;
+};
+
+} // namespace
+
+void prepareVideoOutput() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    gst_init(nullptr, nullptr);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Making the sink once registers its QML type (GstGLQt6VideoItem), which QML files import.
+    if (GstElement* sink = gst_element_factory_make("qml6glsink", nullptr)) {
+        gst_object_ref_sink(sink);
+        gst_object_unref(sink);
+    } else {
+        LOG_WARNING("playback: qml6glsink is missing; install gstreamer1.0-qt6");
+    }
+}
+
+std::unique_ptr<VideoPipeline> makeGstVideoPipeline() {
+    return std::make_unique<GstVideoPipeline>();
+}
+
+} // namespace ostrel

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "nimbrel/playback/AdTimeline.h"
+#include "nimbrel/playback/VideoPipeline.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QNetworkAccessManager;
+class QQuickItem;
+
+namespace ostrel {
+
+class Clock;
+class TimerHandle;
+
+/// What to play.
+struct PlaybackRequest {
+    QUrl url;
+    bool live = false;
+    /// Content seconds to start at (ads not counted).
+    double resumeFrom = 0;
+    bool autoPlay = true;
+    bool muted = false;
+    /// The server's ad cue list for an on-demand stream; none for a stream without ads.
+    std::optional<QUrl> cueList;
+    /// The live channel's programme list (what is on, and when).
+    std::optional<QUrl> programmes;
+    /// The TV rating shown over the picture when playback starts and after each ad break.
+    QString rating;
+};
+
+/// Failures the engine reports after recovery has given up. The code is the player's numeric type
+/// ("-103"), which the library's error carries as "S-" followed by it.
+enum class PlaybackFailure { unsupportedAddress, notFound, refused, network, undecodable, stalled };
+const char* playbackFailureCode(PlaybackFailure failure);
+
+/// The player under both player modules: plays one stream at a time, keeps content time apart
+/// from ad time, follows live programmes, shows captions and the rating over the picture, and
+/// recovers from a missing or broken segment or a stalled server before it gives up with a code.
+class PlaybackEngine : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
+    Q_PROPERTY(bool captionsEnabled READ captionsEnabled WRITE setCaptionsEnabled NOTIFY captionChanged)
+    Q_PROPERTY(QString rating READ rating NOTIFY ratingChanged)
+    Q_PROPERTY(bool ratingVisible READ ratingVisible NOTIFY ratingChanged)
+    Q_PROPERTY(bool inAd READ inAd NOTIFY adChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the player's engine is made by the playback service")
+
+public:
+    /// Player states, numbered as the library's playback status.
+    enum class Status { unknown = 0, playing = 1, stopped = 2, paused = 3, seeking = 4 };
+
+    struct Tuning {
+        int tickMsec = 250;
+        /// No new picture for this long while playing counts as a stall.
+        int stallMsec = 8000;
+        int maxRecoveries = 3;
+        /// How far a recovery skips past the point of a missing or broken segment.
+        double skipSeconds = 2.0;
+        int ratingMsec = 10000;
+        /// How far behind the wall clock the live picture runs.
+        double liveLatencySeconds = 6.0;
+    };
+
+    PlaybackEngine(std::unique_ptr<VideoPipeline> pipeline, QNetworkAccessManager& network, Clock& clock,
+                   QObject* parent = nullptr);
+    ~PlaybackEngine() override;
+
+    void setTuning(const Tuning& tuning) { m_tuning = tuning; }
+    void setVideoItem(QQuickItem* item);
+    void setMaxBitrate(int kbps);
+
+    void load(const PlaybackRequest& request);
+    void play();
+    void pause();
+    /// Seeks to a content position (ads not counted); live streams do not seek.
+    void seek(double contentSeconds);
+    void stop();
+    void setVolume(double volume);
+    double volume() const { return m_volume; }
+    void setMuted(bool muted);
+    bool muted() const { return m_muted; }
+
+    Status status() const { return m_status; }
+    bool isLive() const { return m_request.live; }
+    bool isLoaded() const { return m_loaded; }
+    double contentPosition() const;
+    double contentDuration() const;
+    double streamPosition() const { return m_lastStream; }
+    const AdTimeline& timeline() const { return m_timeline; }
+    /// The ad break and ad playing now, if any.
+    const AdBreakCue* currentBreak() const;
+    const AdCue* currentAd() const;
+    std::optional<std::string> currentProgrammeId() const { return m_programmeId; }
+    uint64_t framesShown() const { return m_pipeline->framesShown(); }
+    int pictureHeight() const { return m_pipeline->pictureHeight(); }
+
+    QString caption() const { return m_captionsEnabled ? m_caption : QString(); }
+    bool captionsEnabled() const { return m_captionsEnabled; }
+    void setCaptionsEnabled(bool enabled);
+    QString rating() const { return m_request.rating; }
+    bool ratingVisible() const { return m_ratingVisible; }
+    bool inAd() const { return currentBreak() != nullptr; }
+
+signals:
+    void statusChanged(int status);
+    /// The stream is loaded and its first picture decoded.
+    void loaded();
+    /// The first picture is on screen and playing.
+    void started();
+    void ended();
+    void buffering();
+    void programmeStarted(const QString& programmeId);
+    /// Ad break positions as percentages of the content duration, once the cue list is read.
+    void adPoints(const QVariantList& percentages);
+    void adBreakStarted(int breakIndex);
+    void adStarted(int breakIndex, int adIndex);
+    void adEnded(int breakIndex, int adIndex);
+    void adBreakEnded(int breakIndex);
+    void failed(ostrel::PlaybackFailure failure, const QString& message);
+    /// Content position and duration, about once a second while playing.
+    void progress(double contentSeconds, double contentDuration);
+    void captionChanged();
+    void ratingChanged();
+    void adChanged();
+
+private:
+    class Listener;
+    friend class Listener;
+
+    void startPipeline(double streamSeconds);
+    void setStatus(Status status);
+    void tick();
+    void trackAds(double stream);
+    void fire(const AdCue& ad, const std::string& event);
+    void followProgrammes();
+    void fetchProgrammes();
+    void fetchCues();
+    void recover(PlaybackFailure failure, const QString& message);
+    void restart(PlaybackFailure failure, const QString& message);
+    void fail(PlaybackFailure failure, const QString& message);
+    void showRating();
+    void pauseRating();
+    void resumeRating();
+    void clearCaption();
+
+    std::unique_ptr<VideoPipeline> m_pipeline;
+    std::unique_ptr<Listener> m_listener;
+    QNetworkAccessManager& m_network;
+    Clock& m_clock;
+    Tuning m_tuning;
+    PlaybackRequest m_request;
+    AdTimeline m_timeline;
+    Status m_status = Status::unknown;
+    bool m_loaded = false;
+    bool m_startedOnce = false;
+    bool m_wantPlaying = false;
+    bool m_ended = false;
+    bool m_failed = false;
+    bool m_cuesKnown = false;
+    double m_pendingSeekContent = -1;
+    double m_lastStream = 0;
+    double m_volume = 1.0;
+    bool m_muted = false;
+    int m_recoveries = 0;
+    uint64_t m_lastFrames = 0;
+    qint64 m_lastFrameAtMs = 0;
+    qint64 m_healthySinceMs = 0;
+    int m_breakIndex = -1;
+    int m_adIndex = -1;
+    std::vector<std::string> m_firedQuartiles;
+    qint64 m_lastProgressMs = 0;
+    struct Programme {
+        std::string id;
+        qint64 start = 0;
+        qint64 end = 0;
+    };
+    std::vector<Programme> m_programmes;
+    std::optional<std::string> m_programmeId;
+    bool m_programmesPending = false;
+    qint64 m_programmesFetchedMs = 0;
+    QString m_caption;
+    double m_captionEnd = 0;
+    bool m_captionsEnabled = false;
+    bool m_ratingVisible = false;
+    int m_ratingRemainingMsec = 0;
+    std::unique_ptr<TimerHandle> m_ticker;
+    std::unique_ptr<TimerHandle> m_ratingTimer;
+    std::unique_ptr<TimerHandle> m_captionTimer;
+    qint64 m_ratingShownAtMs = 0;
+    QObject m_requests; // parent of in-flight requests of the current load
+    int m_generation = 0;
+};
+
+} // namespace ostrel

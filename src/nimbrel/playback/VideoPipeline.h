@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QQuickItem;
+
+namespace ostrel {
+
+/// Why the media pipeline stopped.
+enum class PipelineFailure { notFound, forbidden, network, decode, other };
+
+/// What the pipeline reports, always on the GUI thread.
+class PipelineListener {
+public:
+    virtual ~PipelineListener() = default;
+    /// The stream is prerolled: the first picture is decoded and position and duration are known.
+    virtual void pipelinePrerolled() = 0;
+    virtual void pipelinePlaying() = 0;
+    virtual void pipelinePaused() = 0;
+    virtual void pipelineBuffering(int percent) = 0;
+    virtual void pipelineSeekDone() = 0;
+    virtual void pipelineEnded() = 0;
+    virtual void pipelineFailed(PipelineFailure kind, const QString& message) = 0;
+    /// One caption cue, delivered when it is due on screen (in step with the picture).
+    virtual void pipelineCaption(const QString& text, double streamSeconds, double durationSeconds) = 0;
+};
+
+/// The media engine under the player: HLS in, decoded pictures into a QML item (or counted off
+/// screen), sound out. One implementation sits on GStreamer; tests may drive the player with a fake.
+class VideoPipeline {
+public:
+    virtual ~VideoPipeline() = default;
+    virtual void setListener(PipelineListener* listener) = 0;
+    /// The item that shows the picture (a GstGLQt6VideoItem), or none to decode off screen.
+    virtual void setVideoItem(QQuickItem* item) = 0;
+    /// Caps the bit rate the adaptive stream may choose, in kbit/s; 0 lets it choose freely.
+    virtual void setMaxBitrate(int kbps) = 0;
+    /// Loads the stream paused at `startSeconds` of stream time; `pipelinePrerolled` follows.
+    virtual void load(const QUrl& url, double startSeconds) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual void seek(double streamSeconds) = 0;
+    virtual void setVolume(double volume) = 0;
+    virtual void setMuted(bool muted) = 0;
+
+    virtual std::optional<double> position() const = 0;
+    virtual std::optional<double> duration() const = 0;
+    /// Pictures that reached the video sink since the last load; stops growing when the picture freezes.
+    virtual uint64_t framesShown() const = 0;
+    /// Height of the picture being decoded (which rendition the adaptive stream chose), 0 before any.
+    virtual int pictureHeight() const = 0;
+};
+
+/// The GStreamer pipeline. Only its source file includes GStreamer.
+std::unique_ptr<VideoPipeline> makeGstVideoPipeline();
+
+/// Initialises GStreamer and registers the video item's QML type, selecting the OpenGL scene graph.
+/// Call before the first QML engine loads anything.
+void prepareVideoOutput();
+
+} // namespace ostrel

@@ -1,0 +1,52 @@
+import QtQuick
+import Ostrel.Ui
+
+// A picture from the network over a placeholder. It fades in when it arrives; a picture that
+// comes from memory shows at once unless `fadeIfCached`. Nothing moves: the size is the item's.
+Item {
+    id: root
+
+    property url url
+    /// The named image shown until the picture arrives, and when it fails.
+    property string placeholder: "DefaultThumbnail"
+    property bool crop: true
+    property bool fadeIfCached: false
+    property int fadeDuration: 250
+    readonly property int status: view.status
+
+    /// The picture arrived (true) or failed (false).
+    signal finished(bool ok)
+
+    clip: true
+
+    Icon {
+        anchors.fill: parent
+        name: root.placeholder
+        fillMode: Image.PreserveAspectCrop
+        visible: root.placeholder.length > 0 && view.opacity < 1
+    }
+
+    RemoteImageView {
+        id: view
+        anchors.fill: parent
+        url: root.url
+        crop: root.crop
+        opacity: 0
+        onStatusChanged: {
+            if (status === RemoteImageView.Ready) {
+                fade.duration = fromCache && !root.fadeIfCached ? 0 : root.fadeDuration
+                fade.restart()
+                root.finished(true)
+            } else {
+                fade.stop()
+                opacity = 0
+                if (status === RemoteImageView.Error)
+                    root.finished(false)
+            }
+        }
+        NumberAnimation on opacity { id: fade; to: 1; running: false; easing.type: Easing.OutCubic }
+    }
+
+    /// Stops the download (a cell calls it when it is reused).
+    function cancel() { view.cancel() }
+}

@@ -1,0 +1,139 @@
+#include "ui/style/ThemeObject.h"
+
+#include "ui/images/IconProvider.h"
+#include "ui/images/ImageAsset.h"
+#include "ui/theme/Theme.h"
+#include "ui/theme/ThemeError.h"
+
+#include <QFontMetricsF>
+#include <QSvgRenderer>
+
+namespace ostrel {
+
+ThemeObject::ThemeObject(QObject* parent)
+    : QObject(parent) {}
+
+ThemeObject* ThemeObject::create(QQmlEngine* engine, QJSEngine*) {
+    if (!engine->imageProvider(IconProvider::kName))
+        engine->addImageProvider(IconProvider::kName, new IconProvider);
+    return new ThemeObject;
+}
+
+ThemeObject& ThemeObject::detached() {
+    static ThemeObject* theme = new ThemeObject;
+    return *theme;
+}
+
+const Theme& ThemeObject::theme() const {
+    return ThemeRegistry::current();
+}
+
+QString ThemeObject::brand() const {
+    return QString::fromUtf8(brandRawKey(ThemeRegistry::brand()).data());
+}
+
+QString ThemeObject::brandDisplayName() const {
+    return ostrel::brandDisplayName(ThemeRegistry::brand());
+}
+
+ScreenStyleObject* ThemeObject::common() {
+    return style(ScreenStyleType::Common);
+}
+
+ScreenStyleObject* ThemeObject::style(const QString& name) {
+    const auto type = screenStyleTypeFromName(name.toStdString());
+    return type ? style(*type) : nullptr;
+}
+
+ScreenStyleObject* ThemeObject::style(ScreenStyleType type) {
+    // One object per style of the installed theme, shared by every engine; a type without a
+    // style of its own shares the common style's object. Installing another theme gives new
+    // styles and so new objects.
+    static std::map<const ScreenStyle*, ScreenStyleObject*> objects;
+    const auto theme = ThemeRegistry::shared();
+    if (type != ScreenStyleType::Common && !theme->hasOwnStyle(type))
+        type = ScreenStyleType::Common;
+    auto style = theme->sharedScreenStyle(type);
+    auto& object = objects[style.get()];
+    if (!object) {
+        object = new ScreenStyleObject(QString::fromUtf8(screenStyleTypeName(type).data()), style);
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    }
+    return object;
+}
+
+QColor ThemeObject::color(const QString& paletteName) const {
+    try {
+        return theme().color(paletteName.toStdString());
+    } catch (const AppError& error) {
+        logThemeError(error);
+        return QColor(Qt::transparent);
+    }
+}
+
+namespace {
+const FontStyle* fontStyleOf(const Theme& theme, const QString& key) {
+    const auto type = fontStyleTypeFromName(key.toStdString());
+    if (!type) {
+        logThemeError(themeError("Invalid font style key " + key.toStdString()));
+        return theme.fontStyle(FontStyleType::Body1);
+    }
+    const FontStyle* style = theme.fontStyle(*type);
+    return style ? style : theme.fontStyle(FontStyleType::Body1);
+}
+
+std::optional<SizeClass> sizeClassOf(int value) {
+    if (value < 0 || value > 3)
+        return SizeClass::CxR;
+    return static_cast<SizeClass>(value);
+}
+} // namespace
+
+QFont ThemeObject::font(const QString& key, int sizeClass) const {
+    const FontStyle* style = fontStyleOf(theme(), key);
+    if (style) {
+        if (auto font = style->font(sizeClassOf(sizeClass)))
+            return *font;
+    }
+    QFont fallback(QStringLiteral("Inter"));
+    fallback.setPixelSize(16);
+    return fallback;
+}
+
+double ThemeObject::lineHeight(const QString& key, int sizeClass) const {
+    const FontStyle* style = fontStyleOf(theme(), key);
+    if (!style)
+        return 0;
+    return style->lineHeight(font(key, sizeClass)).value_or(0);
+}
+
+} // namespace ostrel
+
+namespace ostrel {
+
+QUrl ThemeObject::imageSource(const QString& name, const QColor& tint) const {
+    QString source = QStringLiteral("image://%1/%2").arg(QLatin1String(IconProvider::kName), name);
+    if (tint.isValid() && tint.alpha() > 0)
+        source += QStringLiteral("?tint=%23") + tint.name(QColor::HexArgb).mid(1);
+    return QUrl(source);
+}
+
+QSizeF ThemeObject::imageSize(const QString& name) const {
+    const auto asset = imageAssetFromName(name.toStdString());
+    if (!asset)
+        return QSizeF(24, 24);
+    const ImageAssetInfo& info = imageAssetInfo(*asset);
+    if (info.size > 0)
+        return QSizeF(info.size, info.size);
+    QSvgRenderer renderer(imageAssetPath(*asset));
+    return renderer.isValid() ? QSizeF(renderer.defaultSize()) : QSizeF(24, 24);
+}
+
+double ThemeObject::capitalOffset(const QFont& font) const {
+    const QFontMetricsF metrics(font);
+    // The descender counts negative: text moves by half the space above the capitals less
+    // the space below the baseline.
+    return -0.5 * (metrics.ascent() - metrics.capHeight() - metrics.descent());
+}
+
+} // namespace ostrel

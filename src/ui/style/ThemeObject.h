@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/style/ScreenStyleObject.h"
+
+#include <QFont>
+#include <QObject>
+#include <QQmlEngine>
+#include <QSizeF>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+
+namespace ostrel {
+
+class Theme;
+
+/// The running brand's theme for QML: palette colours, screen styles, fonts by key and size
+/// class, and the fixed layout units (an 8-point grid, 44-point touch targets).
+class ThemeObject : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+    Q_PROPERTY(QString brand READ brand CONSTANT)
+    Q_PROPERTY(QString brandDisplayName READ brandDisplayName CONSTANT)
+    Q_PROPERTY(int grid READ grid CONSTANT)
+    Q_PROPERTY(int touchTarget READ touchTarget CONSTANT)
+    Q_PROPERTY(ostrel::ScreenStyleObject* common READ common CONSTANT)
+
+public:
+    /// Called by QML for the singleton of each engine; also installs the image providers there.
+    static ThemeObject* create(QQmlEngine* engine, QJSEngine*);
+    /// The theme for objects outside any engine.
+    static ThemeObject& detached();
+
+    QString brand() const;
+    QString brandDisplayName() const;
+    static constexpr int grid() { return 8; }
+    static constexpr int touchTarget() { return 44; }
+    ScreenStyleObject* common();
+
+    /// The style of a raw style name; a valid name without its own style gives common, an
+    /// invalid one gives null.
+    Q_INVOKABLE ostrel::ScreenStyleObject* style(const QString& name);
+    ScreenStyleObject* style(ScreenStyleType type);
+    /// A palette colour; an unknown name is reported and gives a transparent colour.
+    Q_INVOKABLE QColor color(const QString& paletteName) const;
+    /// The font of a font style key at a size class (see SizeClass). An unknown key, or a key
+    /// the theme has no style for, is reported and gives the body font.
+    Q_INVOKABLE QFont font(const QString& key, int sizeClass) const;
+    /// The fixed line height of a font style, or 0 for the font's natural line height.
+    Q_INVOKABLE double lineHeight(const QString& key, int sizeClass) const;
+    /// The source of a named image for an Image item; a transparent tint keeps its colours.
+    Q_INVOKABLE QUrl imageSource(const QString& name, const QColor& tint = Qt::transparent) const;
+    /// The natural size of a named image in points (24 x 24 for glyphs without one).
+    Q_INVOKABLE QSizeF imageSize(const QString& name) const;
+    /// How far to move a text so that it is centred on its capital letters.
+    Q_INVOKABLE double capitalOffset(const QFont& font) const;
+    /// n grid units.
+    Q_INVOKABLE int space(double units) const { return qRound(units * grid()); }
+
+private:
+    explicit ThemeObject(QObject* parent = nullptr);
+    const Theme& theme() const;
+};
+
+} // namespace ostrel

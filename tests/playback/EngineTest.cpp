@@ -1,0 +1,235 @@
+// The engine against the sandbox's real HLS: real pictures decoded off screen.
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "platform/Clock.h"
+#include "playback/MediaSandbox.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace ostrel {
+namespace {
+
+using testing::MediaSandbox;
+
+template <typename Predicate> bool waitUntil(Predicate done, int msecs) {
+    QDeadlineTimer deadline(msecs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class SandboxEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { MediaSandbox::shutdown(); }
+};
+const auto* const sandboxEnvironment = ::testing::AddGlobalTestEnvironment(new SandboxEnvironment);
+
+/// Records the engine's signals as one line each, in order.
+struct Recorder {
+    explicit Recorder(PlaybackEngine& e) {
+        QObject::connect(&e, &PlaybackEngine::loaded, [this] { log.push_back("loaded"); });
+        QObject::connect(&e, &PlaybackEngine::started, [this] { log.push_back("started"); });
+        QObject::connect(&e, &PlaybackEngine::ended, [this] { log.push_back("ended"); });
+        QObject::connect(&e, &PlaybackEngine::adBreakStarted,
+                         [this](int b) { log.push_back("break " + std::to_string(b)); });
+        QObject::connect(&e, &PlaybackEngine::adStarted, [this](int b, int a) {
+            log.push_back("ad " + std::to_string(b) + "." + std::to_string(a));
+        });
+        QObject::connect(&e, &PlaybackEngine::adEnded, [this](int b, int a) {
+            log.push_back("ad end " + std::to_string(b) + "." + std::to_string(a));
+        });
+        QObject::connect(&e, &PlaybackEngine::adBreakEnded,
+                         [this](int b) { log.push_back("break end " + std::to_string(b)); });
+        QObject::connect(&e, &PlaybackEngine::programmeStarted,
+                         [this](const QString& id) { programmes.push_back(id.toStdString()); });
+        QObject::connect(&e, &PlaybackEngine::failed, [this](PlaybackFailure f, const QString& message) {
+            failure = f;
+            failureMessage = message.toStdString();
+            log.push_back(std::string("failed ") + playbackFailureCode(f));
+        });
+        QObject::connect(&e, &PlaybackEngine::captionChanged, [this, &e] {
+            if (!e.caption().isEmpty())
+                captions.push_back(e.caption().toStdString());
+        });
+    }
+    bool has(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+    std::vector<std::string> log;
+    std::vector<std::string> programmes;
+    std::vector<std::string> captions;
+    std::optional<PlaybackFailure> failure;
+    std::string failureMessage;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox = MediaSandbox::shared();
+        ASSERT_NE(sandbox, nullptr) << "the sandbox did not start";
+        sandbox->clearFaults();
+        engine = std::make_unique<PlaybackEngine>(makeGstVideoPipeline(), network, clock);
+        PlaybackEngine::Tuning tuning;
+        tuning.stallMsec = 3000;
+        engine->setTuning(tuning);
+        recorder = std::make_unique<Recorder>(*engine);
+    }
+    void TearDown() override {
+        engine.reset();
+        if (sandbox)
+            sandbox->clearFaults();
+    }
+    PlaybackRequest vod(const QString& guid, bool entitled = false) {
+        const QString base = QStringLiteral("/media/%1/%2/").arg(entitled ? "vod" : "clips", guid);
+        PlaybackRequest r;
+        r.url = sandbox->url(base + "master.m3u8");
+        r.cueList = sandbox->url(base + "cues.json");
+        r.rating = QStringLiteral("TV-PG");
+        return r;
+    }
+
+    MediaSandbox* sandbox = nullptr;
+    QNetworkAccessManager network;
+    SystemClock clock;
+    std::unique_ptr<PlaybackEngine> engine;
+    std::unique_ptr<Recorder> recorder;
+};
+
+TEST_F(EngineTest, PlaysAnEpisodeWithItsAdsToTheEndCountingContentTimeOnly) {
+    engine->setCaptionsEnabled(true);
+    engine->load(vod(QStringLiteral("episode-one")));
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000))
+        << ::testing::PrintToString(recorder->log);
+    EXPECT_TRUE(engine->ratingVisible());
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("ended") || recorder->failure; }, 40000));
+    EXPECT_FALSE(recorder->failure);
+    // Pre-roll, then a mid-roll after 6 s of content.
+    const std::vector<std::string> ads(recorder->log.begin() + 2, recorder->log.end() - 1);
+    EXPECT_EQ(ads, (std::vector<std::string>{"break 0", "ad 0.0", "ad end 0.0", "break end 0", "break 1",
+                                             "ad 1.0", "ad end 1.0", "break end 1"}));
+    EXPECT_GT(engine->framesShown(), 100u);
+    const double content = engine->timeline().contentDuration();
+    EXPECT_NEAR(engine->contentDuration(), content, 0.5);
+    EXPECT_FALSE(recorder->captions.empty());
+    EXPECT_NE(recorder->captions.front().find("caption"), std::string::npos);
+}
+
+TEST_F(EngineTest, ResumesAtAContentPositionPastTheAdsBeforeIt) {
+    PlaybackRequest r = vod(QStringLiteral("resume-me"));
+    r.resumeFrom = 7;
+    engine->load(r);
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() > 7.5; }, 8000));
+    EXPECT_FALSE(recorder->has("break 0"));
+    EXPECT_LT(engine->contentPosition(), 10.5);
+    EXPECT_GT(engine->streamPosition(), 14.5); // 4 s pre-roll and 4 s mid-roll lie before it
+}
+
+TEST_F(EngineTest, EntitledStreamsNeedAValidTokenForTheirOwnResource) {
+    struct Case {
+        const char* name;
+        std::string token;
+        bool plays;
+    };
+    const long long now = QDateTime::currentSecsSinceEpoch();
+    for (const Case& c :
+         {Case{"none", "", false}, Case{"expired", MediaSandbox::token("vod/locked", now - 5), false},
+          Case{"another asset", MediaSandbox::token("vod/other"), false},
+          Case{"valid", MediaSandbox::token("vod/locked"), true}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        PlaybackRequest r = vod(QStringLiteral("locked"), true);
+        if (!c.token.empty())
+            r.url.setQuery(QStringLiteral("token=") + QString::fromStdString(c.token).replace("~", "%7E"));
+        engine->load(r);
+        ASSERT_TRUE(waitUntil([&] { return recorder->has("started") || recorder->failure; }, 15000));
+        EXPECT_EQ(recorder->has("started"), c.plays);
+        if (!c.plays) {
+            EXPECT_EQ(recorder->failure, PlaybackFailure::refused);
+        }
+    }
+}
+
+TEST_F(EngineTest, ATokenThatExpiresMidStreamEndsInTheRefusalCode) {
+    // The token runs out after the first few requests: from then on everything is refused.
+    ASSERT_TRUE(sandbox->addFault(QStringLiteral("/expiring/"), QStringLiteral("forbidden"), -1, 0, 6));
+    engine->load(vod(QStringLiteral("expiring")));
+    ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 30000));
+    EXPECT_EQ(recorder->failure, PlaybackFailure::refused) << recorder->failureMessage;
+    EXPECT_EQ(engine->status(), PlaybackEngine::Status::stopped);
+}
+
+TEST_F(EngineTest, RecoversFromAMissingOrCorruptSegmentAndPlaysOn) {
+    for (const char* action : {"missing", "corrupt"}) {
+        SCOPED_TRACE(action);
+        SetUp();
+        const QString guid = QStringLiteral("broken-") + action;
+        // The third content segment of the episode goes bad once.
+        ASSERT_TRUE(sandbox->addFault(guid + "/seg/ep", QString::fromLatin1(action), 1));
+        engine->load(vod(guid));
+        ASSERT_TRUE(waitUntil([&] { return recorder->has("ended") || recorder->failure; }, 45000))
+            << ::testing::PrintToString(recorder->log);
+        EXPECT_FALSE(recorder->failure) << ::testing::PrintToString(recorder->log);
+        EXPECT_GT(engine->framesShown(), 50u);
+    }
+}
+
+TEST_F(EngineTest, AStalledServerEndsInRecoveryOrTheStallCodeNotAFrozenPicture) {
+    engine->load(vod(QStringLiteral("stalling")));
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000));
+    ASSERT_TRUE(sandbox->addFault(QStringLiteral("/stalling/"), QStringLiteral("stall"), -1, 60));
+    ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 40000));
+    EXPECT_EQ(recorder->failure, PlaybackFailure::stalled);
+}
+
+TEST_F(EngineTest, RefusesAddressesThatAreNotHttp) {
+    for (const char* address :
+         {"file:///etc/passwd", "qrc:/video.m3u8", "ftp://127.0.0.1/x.m3u8", "http://"}) {
+        SCOPED_TRACE(address);
+        SetUp();
+        PlaybackRequest r;
+        r.url = QUrl(QString::fromLatin1(address));
+        engine->load(r);
+        ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 2000));
+        EXPECT_EQ(recorder->failure, PlaybackFailure::unsupportedAddress);
+    }
+}
+
+TEST_F(EngineTest, TheAdaptiveStreamFollowsTheAvailableBitRate) {
+    for (auto [kbps, height] : {std::pair{0, 180}, {150, 90}}) {
+        SCOPED_TRACE(kbps);
+        SetUp();
+        engine->setMaxBitrate(kbps);
+        engine->load(vod(QStringLiteral("adaptive")));
+        ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > 20; }, 8000));
+        EXPECT_EQ(engine->pictureHeight(), height);
+    }
+}
+
+TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
+    PlaybackRequest r;
+    r.live = true;
+    r.url = sandbox->url(QStringLiteral("/media/live/ostrel/master.m3u8"));
+    r.url.setQuery(QStringLiteral("token=") + QString::fromStdString(MediaSandbox::token("live/ostrel")));
+    r.programmes = sandbox->url(QStringLiteral("/media/live/ostrel/programmes.json"));
+    engine->load(r);
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 20000))
+        << ::testing::PrintToString(recorder->log);
+    ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 20000));
+    EXPECT_EQ(std::stoll(recorder->programmes[1]), std::stoll(recorder->programmes[0]) + 1);
+    EXPECT_FALSE(recorder->failure);
+    const uint64_t frames = engine->framesShown();
+    ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > frames + 25; }, 5000));
+}
+
+} // namespace
+} // namespace ostrel

@@ -1,0 +1,74 @@
+#include "content/Catalogue.h"
+#include "sandbox_content/ContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+
+using namespace sandbox::content;
+using sandbox::content::testing::kToday;
+
+namespace {
+
+TEST(Catalogue, IsTheSameForTheSameDayAndDatedRelativeToIt) {
+    const Catalogue a(40, kToday + 3600), b(40, kToday + 7200);
+    ASSERT_EQ(a.showCount(), 40);
+    std::set<std::string> aliases;
+    int classic = 0, current = 0;
+    for (int i = 0; i < a.showCount(); ++i) {
+        EXPECT_EQ(a.shows()[i].title, b.shows()[i].title);
+        EXPECT_TRUE(aliases.insert(a.shows()[i].alias).second) << a.shows()[i].alias;
+        (a.shows()[i].category == "Classic" ? classic : current)++;
+        const auto va = a.videos(i), vb = b.videos(i);
+        ASSERT_EQ(va.size(), vb.size());
+        EXPECT_EQ(va.back().guid, vb.back().guid);
+    }
+    EXPECT_GE(classic, 5);
+    EXPECT_GE(current, 20);
+    // A current show's newest episode aired in the last week; a classic one's years ago.
+    const auto latestAired = [&](int index) {
+        Seconds latest = 0;
+        for (const auto& v : a.videos(index))
+            if (v.isFullEpisode() && v.airdate <= a.today())
+                latest = std::max(latest, v.airdate);
+        return latest;
+    };
+    EXPECT_GT(latestAired(0), a.today() - 8 * 86400);
+    EXPECT_LT(latestAired(26), a.today() - 5 * 365 * 86400) << a.shows()[26].title;
+    const Catalogue later(40, kToday + 30 * 86400);
+    EXPECT_EQ(latestAired(0) + 30 * 86400 >= a.today(), true);
+    EXPECT_GT(later.videos(0).back().airdate, a.videos(0).back().airdate);
+}
+
+TEST(Catalogue, FiveThousandShowsStayFast) {
+    const auto start = std::chrono::steady_clock::now();
+    const Catalogue big(5000, kToday);
+    std::set<std::string> aliases;
+    for (const auto& s : big.shows())
+        aliases.insert(s.alias);
+    EXPECT_EQ(aliases.size(), 5000u);
+    const auto last = big.videos(4999);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(big.videoById(last.back().id)->guid, last.back().guid);
+    EXPECT_EQ(big.videoByGuid(last.back().guid)->id, last.back().id);
+    EXPECT_EQ(big.collectionByName("available-shows")->members.size(), 4783u);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 2000);
+}
+
+TEST(Catalogue, IdsParseStrictly) {
+    int a = 0, b = 0;
+    EXPECT_TRUE(parseIdNumbers("video-12-3", "video", a, &b));
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(b, 3);
+    for (const char* bad : {"video-12", "video-012-3", "video-12-3x", "video--1-3", "videos-1-2",
+                            "video-1-2-3", "video-99999999999-1"})
+        EXPECT_FALSE(parseIdNumbers(bad, "video", a, &b)) << bad;
+    const Catalogue catalogue(3, kToday);
+    EXPECT_EQ(catalogue.showById("show-4"), nullptr);
+    EXPECT_EQ(catalogue.showById("show-0"), nullptr);
+    EXPECT_FALSE(catalogue.videoByGuid("OST1-1-FFFF").has_value()) << "the check digits must match";
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "sandbox_content/ContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using nlohmann::json;
+using sandbox::content::testing::ContentServer;
+
+namespace {
+
+TEST(Faults, RulesFailDelayReplaceAndCutOffMatchingRequests) {
+    ContentServer server;
+    auto control = server.client(false);
+    const auto add = [&](const json& rule) {
+        return control.Post("/sandbox/faults", rule.dump(), "application/json")->status;
+    };
+    ASSERT_EQ(add({{"method", "GET"},
+                   {"path", "^/content/shows$"},
+                   {"action", "fail"},
+                   {"status", 503},
+                   {"times", 1}}),
+              201);
+    int status = 0;
+    const auto failed = server.get("shows", &status);
+    EXPECT_EQ(status, 503);
+    EXPECT_TRUE(failed.contains("errors"));
+    server.get("shows", &status);
+    EXPECT_EQ(status, 200) << "the rule was used up";
+
+    ASSERT_EQ(add({{"path", "^/content/collections"},
+                   {"action", "replace"},
+                   {"status", 200},
+                   {"body", R"({"data":null})"},
+                   {"contentType", "application/vnd.api+json"}}),
+              201);
+    EXPECT_TRUE(server.get("collections?filter[name]=home")["data"].is_null());
+
+    ASSERT_EQ(add({{"path", "^/content/videos"}, {"action", "cutoff"}}), 201);
+    auto client = server.client();
+    auto cut = client.Get("/content/videos");
+    EXPECT_TRUE(!cut || cut->body.size() < 100) << "the answer stops short";
+
+    ASSERT_EQ(add({{"path", "^/content/search"}, {"action", "delay"}, {"delayMs", 300}, {"times", 1}}), 201);
+    const auto start = std::chrono::steady_clock::now();
+    server.get("search?filter[query]=light", &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+    EXPECT_EQ(json::parse(control.Get("/sandbox/faults")->body).size(), 2u);
+    control.Delete("/sandbox/faults");
+    server.get("collections?filter[name]=home", &status);
+    EXPECT_EQ(status, 200);
+
+    for (const auto& bad :
+         {json{{"action", "explode"}}, json{{"path", "("}}, json{{"status", 42}}, json::array()})
+        EXPECT_EQ(add(bad), 400) << bad;
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "QmlFixture.h"
+
+#include "ui/theme/Theme.h"
+
+#include <QColor>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace ostrel {
+namespace {
+
+using ControlsTest = testing::QmlFixture;
+
+QColor prop(QObject* o, const char* name) {
+    return o->property(name).value<QColor>();
+}
+
+TEST_F(ControlsTest, ButtonTakesItsStateColoursFromTheStyle) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Column {
+            OstrelButton { objectName: "button"; text: "Play"; colorKey: "alert_primary_button" }
+            OstrelButton { objectName: "plain"; text: "Plain"; colorKey: "no_such_key" }
+        }
+    )");
+    QQuickItem* button = find("button");
+    const ScreenStyle& common = ThemeRegistry::current().commonStyle();
+    const auto colours = *common.customProperty<ButtonColor>(ScreenStyleKey::AlertPrimaryButtonColor);
+    QQuickItem* background = button->property("background").value<QQuickItem*>();
+    EXPECT_EQ(prop(background, "color"), *colours.background(ControlState::normal));
+    EXPECT_GE(button->height(), 44);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
+    EXPECT_EQ(prop(background, "color"), *colours.background(ControlState::highlighted));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
+    // Checked and pressed together has no colours of its own: normal.
+    button->setProperty("checkable", true);
+    button->setProperty("checked", true);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
+    EXPECT_EQ(prop(background, "color"), *colours.background(ControlState::normal));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
+    // A key that names no colours leaves the button unstyled.
+    QQuickItem* plainBackground = find("plain")->property("background").value<QQuickItem*>();
+    EXPECT_EQ(prop(plainBackground, "color").alpha(), 0);
+}
+
+TEST_F(ControlsTest, TextViewPlaceholderShowsExactlyWhenEmptyAndUnfocused) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item {
+            OstrelTextView { objectName: "view"; placeholderText: "Describe the problem"; width: 300 }
+            OstrelTextField { objectName: "other" }
+        }
+    )");
+    QQuickItem* view = find("view");
+    QQuickItem* placeholder = nullptr;
+    for (QQuickItem* child : view->childItems()) {
+        if (child->property("text").toString() == QStringLiteral("Describe the problem"))
+            placeholder = child;
+    }
+    ASSERT_TRUE(placeholder);
+    EXPECT_TRUE(placeholder->isVisible());
+    view->setProperty("text", QStringLiteral("Set in code"));
+    EXPECT_FALSE(placeholder->isVisible()); // text set in code is not drawn under it
+    view->setProperty("text", QString());
+    EXPECT_TRUE(placeholder->isVisible());
+    view->forceActiveFocus();
+    EXPECT_FALSE(placeholder->isVisible());
+    find("other")->forceActiveFocus();
+    EXPECT_TRUE(placeholder->isVisible());
+}
+
+TEST_F(ControlsTest, ErrorFieldStartsNormalAndClearingHidesTheError) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item {
+            property var heard: []
+            OstrelTextErrorField { objectName: "field"; onErrorVisibilityChanged: (v) => heard.push(v) }
+        }
+    )");
+    QQuickItem* field = find("field");
+    EXPECT_EQ(root->property("heard").toList(), QVariantList{false});
+    QMetaObject::invokeMethod(field, "setErrorVisibility", Q_ARG(bool, true), Q_ARG(bool, false));
+    EXPECT_TRUE(field->property("errorVisible").toBool());
+    EXPECT_FALSE(field->hasActiveFocus()); // showing without taking focus
+    field->setProperty("text", QStringLiteral("not-an-address"));
+    QMetaObject::invokeMethod(field, "clear");
+    EXPECT_TRUE(field->property("text").toString().isEmpty());
+    EXPECT_FALSE(field->property("errorVisible").toBool());
+    EXPECT_EQ(root->property("heard").toList(), (QVariantList{false, true, false}));
+}
+
+TEST_F(ControlsTest, StateViewShowsOneStateAndOffersRetryWhenFailed) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        StateView { objectName: "state"; contentState: ContentState.Failed; width: 390; height: 600 }
+    )");
+    QQuickItem* view = qobject_cast<QQuickItem*>(root);
+    QSignalSpy retried(view, SIGNAL(retry()));
+    QQuickItem* button = nullptr;
+    for (QQuickItem* item : view->findChildren<QQuickItem*>()) {
+        if (item->property("text").toString() == QStringLiteral("Try Again"))
+            button = item;
+    }
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isVisible());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
+    EXPECT_EQ(retried.count(), 1);
+    view->setProperty("contentState", 1); // Ready
+    EXPECT_FALSE(view->isVisible());
+}
+
+} // namespace
+} // namespace ostrel
