@@ -211,13 +211,6 @@ TEST_P(SeededSync, TheStoreAndTheServerAgreeInTheEnd) {
         const int k = pick(kShows);
         const int action = pick(8);
         if (trace)
-            for (const auto& f :
-                 app->main().fetch<Favorite>(Filter::of<Favorite>().eq("show", std::int64_t(4))))
-                printf("   show-3 fav id %s del %d rev %lld posted %d synced %d\n",
-                       f.id.value_or("-").c_str(), (int)f.requiresDeletion.value_or(false),
-                       (long long)f.revision.value_or(0), (int)f.posted.value_or(false),
-                       (int)f.isSyncedWithBackend());
-        if (trace)
             printf("step %d action %d k %d calls [%s]\n", step, action, k,
                    [&] {
                        std::string o;
@@ -283,12 +276,6 @@ TEST_P(SeededSync, TheStoreAndTheServerAgreeInTheEnd) {
         converge();
     }
     ASSERT_TRUE(everythingSynced());
-    if (trace)
-        for (const auto& f : app->main().fetch<Favorite>())
-            printf("fav row %lld id %s show %lld del %d coll %lld rev %lld posted %d\n", (long long)f.row,
-                   f.id.value_or("-").c_str(), (long long)f.show.value_or(0),
-                   (int)f.requiresDeletion.value_or(false), (long long)f.favoriteCollection.value_or(0),
-                   (long long)f.revision.value_or(0), (int)f.posted.value_or(false));
     for (int k = 0; k < kShows; ++k) {
         const std::string id = "show-" + std::to_string(k);
         const bool want = wantFavourite.count(k) && wantFavourite[k];
