@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace sandbox::content {
 
 namespace {
@@ -72,7 +74,8 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
     try {
         if (!req.has_header("api_key"))
             throw ApiError(401, "Unauthorized", "the api_key header is missing");
-        if (req.get_header_value("api_key") != context.apiKey)
+        const auto key = req.get_header_value("api_key");
+        if (std::find(context.apiKeys.begin(), context.apiKeys.end(), key) == context.apiKeys.end())
             throw ApiError(403, "Forbidden", "the api_key is not valid");
         if (!acceptsJsonApi(req))
             throw ApiError(406, "Not Acceptable", "this server answers with " + std::string(kMediaType));
