@@ -27,7 +27,13 @@ bool acceptsJsonApi(const httplib::Request& req) {
            accept.find("application/json") != std::string::npos;
 }
 
+thread_local std::string t_requestBase;
+
 } // namespace
+
+std::string ApiContext::base() const {
+    return t_requestBase.empty() ? apiBase : t_requestBase;
+}
 
 std::string gzip(const std::string& body) {
     z_stream stream{};
@@ -71,6 +77,7 @@ Json readDocument(const httplib::Request& req, const std::string& type) {
 void serve(const ApiContext& context, const httplib::Request& req, httplib::Response& res,
            const ApiHandler& handler, int defaultPageSize) {
     Answer answer;
+    t_requestBase = req.path.rfind("/content/", 0) == 0 ? context.origin + "/content/" : context.apiBase;
     try {
         if (!req.has_header("api_key"))
             throw ApiError(401, "Unauthorized", "the api_key header is missing");
@@ -96,6 +103,7 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
         res.set_content(body, kMediaType);
     }
     context.journal.record("content", req, res.status);
+    t_requestBase.clear();
 }
 
 } // namespace sandbox::content

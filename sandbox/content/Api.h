@@ -25,7 +25,9 @@ struct ApiContext {
     std::vector<std::string> apiKeys;
     Journal& journal;
 
-    Resources resources() const { return Resources(catalogue, origin, apiBase); }
+    /// The base of the links of the request being answered: the prefix it came in on.
+    std::string base() const;
+    Resources resources() const { return Resources(catalogue, origin, base()); }
 };
 
 /// An answer: the HTTP status and the JSON document (null for none).
@@ -46,7 +48,8 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
 Json readDocument(const httplib::Request& req, const std::string& type);
 
 /// Where the content API lives: the path prefix of its routes (a regular expression) and of its URLs.
-inline const std::string kRoutePrefix = R"(/api/v4\.0\.0/)";
+/// "/content/" is where the first clients looked for it, and still answers.
+inline const std::string kRoutePrefix = R"((?:/api/v4\.0\.0|/content)/)";
 inline const std::string kPathPrefix = "/api/v4.0.0/";
 
 /// GET videos in the versioned form: one show's episodes or segments, paged by offset.

@@ -464,22 +464,22 @@ void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
         });
         return versioned ? versionedVideos(context, q) : videos(context, q, "", "videos");
     });
-    get(R"(/api/v4\.0\.0/videos-full-episode)", [&context](const httplib::Request&, Query& q) {
+    get(R"((?:/api/v4\.0\.0|/content)/videos-full-episode)", [&context](const httplib::Request&, Query& q) {
         return videos(context, q, "Full Episode", "videos-full-episode");
     });
-    get(R"(/api/v4\.0\.0/videos-clips)",
+    get(R"((?:/api/v4\.0\.0|/content)/videos-clips)",
         [&context](const httplib::Request&, Query& q) { return videos(context, q, "Clip", "videos-clips"); });
-    get(R"(/api/v4\.0\.0/videos/([^/]+))", [&context](const httplib::Request& r, Query& q) {
+    get(R"((?:/api/v4\.0\.0|/content)/videos/([^/]+))", [&context](const httplib::Request& r, Query& q) {
         return videosByIds(context, q, r.matches[1].str());
     });
-    get(R"(/api/v4\.0\.0/search)",
+    get(R"((?:/api/v4\.0\.0|/content)/search)",
         [&context](const httplib::Request&, Query& q) { return search(context, q); });
     for (const std::string name : {"shows", "show-detail", "all-shows"})
         get(
             kRoutePrefix + name,
             [&context, name](const httplib::Request&, Query& q) { return shows(context, q, nullptr, name); },
             50);
-    get(R"(/api/v4\.0\.0/shows/([^/]+))",
+    get(R"((?:/api/v4\.0\.0|/content)/shows/([^/]+))",
         [&context](const httplib::Request& r, Query& q) {
             const std::string list = r.matches[1].str();
             if (list.find(',') == std::string::npos)
@@ -497,18 +497,19 @@ void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
             return shows(context, q, &indexes, "shows/" + list);
         },
         500);
-    get(R"(/api/v4\.0\.0/collections)",
+    get(R"((?:/api/v4\.0\.0|/content)/collections)",
         [&context](const httplib::Request&, Query& q) { return collections(context, q, std::nullopt); });
-    get(R"(/api/v4\.0\.0/collections-episodes)", [&context](const httplib::Request&, Query& q) {
+    get(R"((?:/api/v4\.0\.0|/content)/collections-episodes)", [&context](const httplib::Request&, Query& q) {
         return collections(context, q, std::string("home-latest-episodes"));
     });
-    get(R"(/api/v4\.0\.0/collections-clips)", [&context](const httplib::Request&, Query& q) {
+    get(R"((?:/api/v4\.0\.0|/content)/collections-clips)", [&context](const httplib::Request&, Query& q) {
         return collections(context, q, std::string("home-latest-clips"));
     });
-    for (const char* path : {R"(/api/v4\.0\.0/schedules)", R"(/api/v4\.0\.0/schedule)"})
+    for (const char* path :
+         {R"((?:/api/v4\.0\.0|/content)/schedules)", R"((?:/api/v4\.0\.0|/content)/schedule)"})
         get(
             path, [&context](const httplib::Request&, Query& q) { return schedules(context, q); }, 100);
-    get(R"(/api/v4\.0\.0/(images|collections|slides|iosSlides|iosProperties|tvosProperties|aggregatesShowProperties|programs)/([^/]+))",
+    get(R"((?:/api/v4\.0\.0|/content)/(images|collections|slides|iosSlides|iosProperties|tvosProperties|aggregatesShowProperties|programs)/([^/]+))",
         [&context](const httplib::Request& r, Query& q) {
             return single(context, q, r.matches[1].str(), r.matches[2].str());
         });

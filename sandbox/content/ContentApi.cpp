@@ -40,10 +40,10 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
             throw ApiError(404, "Not Found", "no endpoint " + r.method + " " + r.path);
         });
     };
-    http.Get(R"(/api/v4\.0\.0/.*)", unknown);
-    http.Post(R"(/api/v4\.0\.0/.*)", unknown);
-    http.Delete(R"(/api/v4\.0\.0/.*)", unknown);
-    http.Patch(R"(/api/v4\.0\.0/.*)", unknown);
+    http.Get(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+    http.Post(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+    http.Delete(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+    http.Patch(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
 }
 
 std::vector<std::string> ContentApi::brandKeys() {
@@ -51,6 +51,7 @@ std::vector<std::string> ContentApi::brandKeys() {
     for (const char* brand : {"ostrel", "corvane", "glimra", "halsy", "mirenda", "pellam", "pondex",
                               "selvaro", "tindle", "trelle", "zintar"})
         keys.push_back(std::string("sandbox-") + brand + "-content-api-key");
+    keys.push_back("ostrel-sandbox-content-key"); // the first sandbox key, which early clients still send
     return keys;
 }
 

@@ -293,3 +293,19 @@ TEST(ContentApi, JournalsEveryRequest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ContentApi, TheFirstAddressStillAnswersWithItsOwnLinks) {
+    ContentServer server;
+    auto client = server.client(false);
+    auto res = client.Get("/content/shows?page%5Bsize%5D=1", {{"api_key", "ostrel-sandbox-content-key"}});
+    ASSERT_EQ(res->status, 200);
+    const auto doc = json::parse(res->body);
+    EXPECT_EQ(doc["links"]["next"].get<std::string>().rfind(server.origin() + "/content/shows?", 0), 0u);
+    EXPECT_EQ(server.get("shows?page[size]=1")["links"]["next"].get<std::string>().rfind(
+                  server.origin() + "/api/v4.0.0/shows?", 0),
+              0u);
+}
+
+} // namespace
