@@ -90,6 +90,8 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
         answer = handler(req, query);
     } catch (const ApiError& error) {
         answer = {error.status, errorDocument(error.status, error.title, error.what())};
+        // Clients put this header in front of their own description of the failure.
+        res.set_header("X-Error-Detail-Header", error.what());
     } catch (const Json::exception& error) {
         answer = {400, errorDocument(400, "Malformed Document", error.what())};
     }
