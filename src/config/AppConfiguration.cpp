@@ -332,7 +332,14 @@ void AppConfiguration::fetchRemote(bool forceConfigUpdate,
     m_lastRemoteFetchAttemptTimestamp = referenceSeconds();
 
     // The service lives until the first of its handlers runs.
-    auto holder = std::make_shared<std::unique_ptr<AppConfigurationService>>(m_makeService());
+    auto holder =
+        std::make_shared<std::unique_ptr<AppConfigurationService>>(m_makeService ? m_makeService() : nullptr);
+    if (!*holder) {
+        Log::error(AllErrorDefinitions::appConfigurationError.makeError(
+            "Unable to fetch config from the backend", "no configuration service"));
+        later([onComplete, current] { onComplete(current); });
+        return;
+    }
     const QUrl url = appConfigURL();
     LOG_INFO("Fetching remote config (forceConfigUpdate=" + text(forceConfigUpdate) +
              ") from URL: " + mask::url(url));
