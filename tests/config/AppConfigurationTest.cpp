@@ -114,7 +114,7 @@ TEST_F(ConfigFixture, NewerDocumentReachesIdentityKeysAtOnceAndTheRestNextLaunch
     EXPECT_EQ(next->searchPageSize(), packaged["search_page_size"].get<qint64>());
 }
 
-TEST_F(ConfigFixture, SameBytesChangeNothingAndEqualStampsAreNotSaved) {
+TEST_F(ConfigFixture, SameBytesChangeNothingAndOnlyNewerStampsAreSaved) {
     auto config = launch();
     int changes = 0;
     auto subscription = config->dynamicConfigSetDidChange.addHandler(
@@ -129,6 +129,15 @@ TEST_F(ConfigFixture, SameBytesChangeNothingAndEqualStampsAreNotSaved) {
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(
         log.contains("Remote config from service equal to cached remote config.  No change detected."));
+
+    // An older document still replaces the dynamic set, and is not saved either.
+    clock.advance(61'000);
+    fetch(*config, [&] {
+        fetches.answer(remote(packagedStamp() - 5, {{"open_idm_url", "https://older.test"}}));
+    });
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(config->openIDMURL(), "https://older.test");
+    EXPECT_FALSE(defaults->data(AppConfiguration::kStoredConfigKey));
 }
 
 TEST_F(ConfigFixture, FetchesAtMostOnceAMinuteForcedOrNot) {
