@@ -199,7 +199,8 @@ std::vector<Video> Catalogue::makeVideos(const Show& show) const {
             v.type = "Full Episode";
             v.season = season;
             v.episode = episode;
-            v.title = episodeTitle(show.genre, seed);
+            v.title =
+                episodeTitle(show.genre, show.seed, (season - 1) * show.episodesPerSeason + episode - 1);
             v.description = episodeSynopsis(show.title, show.genre, seed);
             v.runTime = show.runMinutes * 60 + static_cast<Seconds>(seed % 120);
             v.airdate = airdateOf(season, episode);
@@ -540,7 +541,8 @@ std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seco
                 e.title = pickShow->title;
                 e.description = episodeSynopsis(pickShow->title, pickShow->genre, titleSeed);
                 e.label = "S" + std::to_string(season) + " E" + std::to_string(episode) + " \xC2\xB7 " +
-                          episodeTitle(pickShow->genre, titleSeed);
+                          episodeTitle(pickShow->genre, pickShow->seed,
+                                       (season - 1) * pickShow->episodesPerSeason + episode - 1);
                 e.rating = pickShow->rating;
                 e.seriesId = "series-" + std::to_string(pickShow->index + 1);
                 e.isNew = prime && pickShow->category == "Current" && seed % 3 == 0;

@@ -1,5 +1,6 @@
 #include "app/RemoteConfigurationService.h"
 #include "config/ConfigurationLaunch.h"
+#include "config/UserDefaultsManager.h"
 #include "foundation/LogService.h"
 #include "platform/AppBundle.h"
 #include "platform/Clock.h"
@@ -70,6 +71,8 @@ int main(int argc, char* argv[]) {
                           {crashReports});
     ErrorReporter errorReporter(crashReports);
     FileUserDefaults userDefaults(folder.settingsFile());
+    // Registers the defaults of the user's settings before anything reads them.
+    UserDefaultsManager userSettings(userDefaults);
     SystemClock clock;
     TweakStore tweakStore;
     TweakValues tweaks(tweakStore);

@@ -41,6 +41,7 @@ TEST(ContentApi, RefusesRequestsWithoutTheKeyOrTheMediaType) {
     EXPECT_EQ(res->status, 406);
     const auto error = json::parse(res->body);
     EXPECT_EQ(error["errors"][0]["status"], "406");
+    EXPECT_EQ(res->get_header_value("X-Error-Detail-Header"), error["errors"][0]["detail"]);
     EXPECT_EQ(keyed.Post("/api/v4.0.0/users/u1/favorites", "{}", "application/json")->status, 415);
     // The app's own Accept header, with the derivatives extension, is fine.
     EXPECT_EQ(
