@@ -266,6 +266,9 @@ void AuthorizationChain::authenticate(NimbrelAuthenticationCompletion completion
     auto& s = m_facade.state();
     const bool check = s.normalCheckAuthentication;
     s.normalCheckAuthentication = true;
+    if (s.selectedAssetID && s.selectedChannelID)
+        m_facade.auth().setStreamHint(*s.selectedAssetID == kLiveAssetId ? "live/" + *s.selectedChannelID
+                                                                         : "vod/" + *s.selectedAssetID);
     QPointer<Nimbrel> facade(&m_facade);
     auto authStep = [facade, completion](bool ok, std::optional<NimbrelMVPD> mvpd,
                                          std::optional<NimbrelError> e) {
