@@ -1,8 +1,8 @@
 #include "api/JsonRead.h"
 
+#include "foundation/DateUtil.h"
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
-
-#include <QTimeZone>
 
 #include <nlohmann/json.hpp>
 
@@ -66,8 +66,7 @@ bool isInt64(const Json& v) {
 } // namespace
 
 const ErrorDefinition& parseError() {
-    static const ErrorDefinition d{ErrorCode::serviceJSONParseError, "JSON Parsing Error"};
-    return d;
+    return AllErrorDefinitions::serviceJSONParseError;
 }
 
 void fail(std::string message) {
@@ -159,38 +158,12 @@ std::optional<std::vector<std::string>> textList(const Json* value) {
 }
 
 std::optional<QDateTime> parseDate(std::string_view s) {
-    // yyyy-MM-ddTHH:mm:ss±hh:mm, 25 characters, digits where digits belong.
-    if (s.size() != 25 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':' ||
-        (s[19] != '+' && s[19] != '-') || s[22] != ':')
-        return std::nullopt;
-    auto num = [&](std::size_t pos, std::size_t len) -> int {
-        int v = 0;
-        for (std::size_t i = pos; i < pos + len; ++i) {
-            if (s[i] < '0' || s[i] > '9')
-                return -1;
-            v = v * 10 + (s[i] - '0');
-        }
-        return v;
-    };
-    const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), se = num(17, 2),
-              oh = num(20, 2), om = num(23, 2);
-    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || se < 0 || oh < 0 || om < 0 || oh > 23 || om > 59)
-        return std::nullopt;
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, se);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    const int offset = (s[19] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
-    return QDateTime(date, time, QTimeZone::utc()).addSecs(-offset);
+    return DateUtil::dateFromISO8601String(QString::fromUtf8(s.data(), qsizetype(s.size())));
 }
 
 void logAppError(const AppError& error) {
     if (Log::passes(LogLevel::error))
         Log::write(LogLevel::error, error.description(), error.file(), error.function(), error.line());
-}
-
-std::string formatDate(const QDateTime& time) {
-    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'+00:00'")).toStdString();
 }
 
 } // namespace ostrel::jsonread

@@ -57,11 +57,9 @@ template <typename F> auto dropped(F&& read) -> decltype(read()) {
 /// A list whose every element is a text, or none.
 std::optional<std::vector<std::string>> textList(const Json* value);
 
-/// "yyyy-MM-dd'T'HH:mm:ssxxx" exactly (the offset written as +hh:mm); anything else gives none.
+/// A date attribute, in the app's one ISO form ("yyyy-MM-dd'T'HH:mm:ssxxx"); none otherwise.
 std::optional<QDateTime> parseDate(std::string_view text);
 inline constexpr const char* kDatePattern = "yyyy-MM-dd'T'HH:mm:ssxxx";
-/// The same form at offset +00:00, whole seconds.
-std::string formatDate(const QDateTime& time);
 
 /// Writes the error at error level, attributed to where it was made.
 void logAppError(const AppError& error);

@@ -2,6 +2,7 @@
 
 #include "config/ConfigErrors.h"
 #include "foundation/Log.h"
+#include "foundation/Mask.h"
 
 #include <nlohmann/json.hpp>
 
@@ -169,9 +170,8 @@ template <typename T> std::optional<T> AppConfigurationDTO::value(std::string_vi
         return *exact;
     if (property->type == ConfigValueType::Json)
         return std::nullopt;
-    const std::string shown =
-        isSecretConfigKey(key) ? config_errors::masked(printed(*converted)) : printed(*converted);
-    config_errors::logError(config_errors::configurationError(
+    const std::string shown = mask::value(key, printed(*converted));
+    Log::error(config_errors::configurationError(
         "Couldn't cast value of " + std::string(key) + " to expected type " +
         std::string(configValueTypeName(property->type)) + ": " + shown));
     return std::nullopt;
@@ -267,11 +267,9 @@ AppConfigurationDTO::showRecommendationCollection(const std::optional<QString>& 
 }
 
 std::string printedConfigValue(std::string_view key, const Json& value) {
-    if (value.is_null())
-        return "null";
-    if (isSecretConfigKey(key))
-        return config_errors::masked(value.is_string() ? value.get<std::string>() : json::dump(value));
-    return value.is_string() ? value.get<std::string>() : json::dump(value);
+    if (value.is_string())
+        return mask::value(key, value.get<std::string>());
+    return mask::json(key, value);
 }
 
 std::optional<std::vector<QString>> stringList(const Json& value) {

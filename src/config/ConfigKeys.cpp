@@ -6,8 +6,8 @@ namespace ostrel {
 
 namespace {
 
-#define OSTREL_CONFIG_KEY_INFO(name, raw, type, constraint, secrecy)                                         \
-    ConfigKeyInfo{raw, ConfigValueType::type, ConfigConstraint::constraint, ConfigSecrecy::secrecy},
+#define OSTREL_CONFIG_KEY_INFO(name, raw, type, constraint)                                                  \
+    ConfigKeyInfo{raw, ConfigValueType::type, ConfigConstraint::constraint},
 
 constexpr std::array kCoreKeys{OSTREL_CORE_CONFIG_KEYS(OSTREL_CONFIG_KEY_INFO)};
 constexpr std::array kAppKeys{OSTREL_APP_CONFIG_KEYS(OSTREL_CONFIG_KEY_INFO)};
@@ -74,14 +74,6 @@ std::optional<ConfigValueType> configValueTypeFromName(std::string_view name) {
             return type;
     }
     return std::nullopt;
-}
-
-bool isSecretConfigKey(std::string_view raw) {
-    if (auto core = coreConfigIdFromRawKey(raw))
-        return configKeyInfo(*core).secrecy == ConfigSecrecy::secret;
-    if (auto app = appConfigIdFromRawKey(raw))
-        return configKeyInfo(*app).secrecy == ConfigSecrecy::secret;
-    return false;
 }
 
 } // namespace ostrel

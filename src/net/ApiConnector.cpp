@@ -1,11 +1,11 @@
 #include "net/ApiConnector.h"
 
+#include "foundation/DateUtil.h"
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
-#include "net/HttpDate.h"
+#include "foundation/Mask.h"
 #include "net/NetworkThread.h"
 #include "net/UrlEncoding.h"
-
-#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
@@ -13,16 +13,13 @@ namespace ostrel {
 namespace {
 
 const ErrorDefinition& apiError() {
-    static const ErrorDefinition d{ErrorCode::serviceAPIError, "API Connector Error"};
-    return d;
+    return AllErrorDefinitions::serviceAPIError;
 }
 const ErrorDefinition& noDataError() {
-    static const ErrorDefinition d{ErrorCode::serviceNoData, "No Data Received Error"};
-    return d;
+    return AllErrorDefinitions::serviceNoData;
 }
 const ErrorDefinition& otherError() {
-    static const ErrorDefinition d{ErrorCode::serviceOther, "Unknown Error"};
-    return d;
+    return AllErrorDefinitions::serviceOther;
 }
 
 std::string text(const QUrl& url) {
@@ -77,36 +74,14 @@ std::optional<std::string> validationFailure(const HttpExchange& ex) {
            "\" does not match any acceptable type: " + *accept + ".";
 }
 
-bool isMaskedName(std::string_view name) {
-    return equalsIgnoringCase(name, "api_key") || equalsIgnoringCase(name, "sig") ||
-           equalsIgnoringCase(name, "email");
-}
-
-constexpr const char* kMask = "********";
-
-std::string maskedUrl(const QUrl& url) {
-    if (!url.hasQuery())
-        return text(url);
-    QUrlQuery query(url);
-    auto items = query.queryItems(QUrl::FullyEncoded);
-    for (auto& [name, value] : items)
-        if (isMaskedName(QUrl::fromPercentEncoding(name.toLatin1()).toStdString()))
-            value = QString::fromLatin1(kMask);
-    QUrlQuery masked;
-    masked.setQueryItems(items);
-    QUrl copy = url;
-    copy.setQuery(masked.query(QUrl::FullyEncoded), QUrl::StrictMode);
-    return text(copy);
-}
-
 } // namespace
 
 std::string describeRequestForLog(const HttpRequest& request, const HttpHeaders& sessionHeaders) {
     HttpHeaders headers = request.headers;
     headers.addMissing(sessionHeaders);
-    std::string line = std::string(methodName(request.method)) + " " + maskedUrl(request.url);
+    std::string line = std::string(methodName(request.method)) + " " + mask::url(request.url);
     for (const auto& [name, value] : headers.lines())
-        line += "\n" + name + ": " + (isMaskedName(name) ? std::string(kMask) : value);
+        line += "\n" + name + ": " + mask::value(name, value);
     return line;
 }
 
@@ -153,7 +128,7 @@ void ApiConnector::requestData(const QUrl& url, HttpMethod method, const HttpHea
                 if (auto detail = ex.response->headers.value("X-Error-Detail-Header"))
                     message = "[" + *detail + "]: " + message;
                 if (auto date = ex.response->headers.value("Date"))
-                    serverTime = parseHttpDate(*date);
+                    serverTime = DateUtil::dateFromRfc1123String(QString::fromStdString(*date));
             }
             onFailure(apiError().makeError(message), serverTime);
             return;

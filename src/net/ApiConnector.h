@@ -77,8 +77,8 @@ private:
     std::shared_ptr<int> m_alive;
 };
 
-/// The debug line of a request: method, URL and header lines, with the values of "api_key",
-/// "sig" and "email" masked wherever they appear.
+/// The debug line of a request: method, URL and header lines, with secret values ("api_key",
+/// "sig", "email" and the like) masked in the query and the headers alike.
 std::string describeRequestForLog(const HttpRequest& request, const HttpHeaders& sessionHeaders);
 
 } // namespace ostrel

@@ -26,20 +26,16 @@ std::optional<NetworkType> networkTypeFor(ReachabilityStatus status) {
     return std::nullopt;
 }
 
-ConnectionService::ConnectionService(std::unique_ptr<ReachabilityMonitor> monitor, QObject* parent)
+ConnectionService::ConnectionService(ConnectionMonitor* monitor, QObject* parent)
     : QObject(parent)
-    , m_monitor(std::move(monitor)) {
+    , m_monitor(monitor) {
     m_currentNetworkType = reachableConnectionType();
     if (m_monitor)
-        m_monitor->setListener([this](ReachabilityStatus status) { onStatus(status); });
+        connect(m_monitor, &ConnectionMonitor::statusReported, this, &ConnectionService::onStatus);
 }
 
 ConnectionService::~ConnectionService() {
-    if (m_monitor) {
-        m_monitor->setListener({});
-        if (m_isListening)
-            m_monitor->stop();
-    }
+    stopService();
 }
 
 std::optional<ReachabilityStatus> ConnectionService::reachabilityStatus() const {
@@ -63,10 +59,10 @@ void ConnectionService::onStatus(ReachabilityStatus status) {
                   printed(type));
         m_currentNetworkType = type;
     }
-    // Store first, then announce, so that observers of either signal read the new state.
-    emit reachableDidChange();
+    // Store first, then announce, so that observers of either event read the new state.
+    reachableDidChange.raise(m_currentNetworkType);
     if (changed)
-        emit typeDidChange();
+        typeDidChange.raise(m_currentNetworkType);
 }
 
 void ConnectionService::startService() {

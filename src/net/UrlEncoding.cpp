@@ -1,6 +1,6 @@
 #include "net/UrlEncoding.h"
 
-#include "foundation/AppError.h"
+#include "foundation/ErrorDefinitions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,8 +59,7 @@ std::string percentEncode(std::string_view text) {
 
 Result<std::string> encodeQuery(const Json& params) {
     if (!params.is_object())
-        return ErrorDefinition{ErrorCode::serviceOther, "Unknown Error"}.makeError(
-            "Parameters must be an object to be URL-encoded");
+        return AllErrorDefinitions::serviceOther.makeError("Parameters must be an object to be URL-encoded");
     std::string out;
     for (const auto& [key, value] : params.items())
         appendPairs(out, key, value);

@@ -52,14 +52,6 @@ TEST(ConfigKeys, TypeNamesAreExact) {
     EXPECT_EQ(configValueTypeName(ConfigValueType::Integer), "Integer");
 }
 
-TEST(ConfigKeys, SecretsAreTheKeysTokensAndNonce) {
-    for (const char* secret : {"wexa_secret", "open_am_client_secret", "open_am_nonce", "vorn_api_key",
-                               "algolia_api_key", "wexa_api_key", "mixpanel_token", "zrk_test_keys"})
-        EXPECT_TRUE(isSecretConfigKey(secret)) << secret;
-    for (const char* plain : {"updated", "vorn_api_url", "open_am_client_id", "faq"})
-        EXPECT_FALSE(isSecretConfigKey(plain)) << plain;
-}
-
 TEST(Environment, NamesAndKindsOfBuild) {
     EXPECT_EQ(environmentFromName("AppStore"), Environment::AppStore);
     for (const char* bad : {"appstore", "AppStore ", ""})

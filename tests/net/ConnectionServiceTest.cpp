@@ -5,59 +5,50 @@
 namespace ostrel {
 namespace {
 
-class FakeMonitor : public ReachabilityMonitor {
+/// Records what observers see when each event is raised.
+class Observer : public QObject {
 public:
-    ReachabilityStatus current = ReachabilityStatus::reachableViaWiFi;
-    int starts = 0, stops = 0;
-    ReachabilityStatus status() const override { return current; }
-    void start() override { ++starts; }
-    void stop() override { ++stops; }
-    void change(ReachabilityStatus s) {
-        current = s;
-        report(s);
-    }
-};
-
-struct Recorder {
     std::vector<std::string> events;
     void attach(ConnectionService& service) {
-        QObject::connect(&service, &ConnectionService::reachableDidChange, [this, &service] {
-            events.push_back("reachable:" + std::string(service.currentNetworkType() ? "up" : "down"));
+        service.reachableDidChange.addHandler(this, [&service](Observer& self,
+                                                               std::optional<NetworkType> carried) {
+            EXPECT_EQ(carried, service.currentNetworkType());
+            self.events.push_back(std::string("reachable:") + (service.currentNetworkType() ? "up" : "down"));
         });
-        QObject::connect(&service, &ConnectionService::typeDidChange, [this] { events.push_back("type"); });
+        service.typeDidChange.addHandler(
+            this, [](Observer& self, std::optional<NetworkType>) { self.events.push_back("type"); });
     }
 };
 
 TEST(ConnectionService, AnnouncesReportsAfterStoringTheType) {
-    auto monitor = std::make_unique<FakeMonitor>();
-    FakeMonitor* fake = monitor.get();
-    ConnectionService service(std::move(monitor));
+    ManualConnectionMonitor monitor(ReachabilityStatus::reachableViaWiFi);
+    ConnectionService service(&monitor);
     EXPECT_EQ(service.currentNetworkType(), NetworkType::wifi);
-    Recorder recorder;
-    recorder.attach(service);
+    Observer observer;
+    observer.attach(service);
+    service.startService();
 
-    fake->change(ReachabilityStatus::reachableViaWiFi);   // same link: one announcement
-    fake->change(ReachabilityStatus::notReachable);       // lost: both, type already absent
-    fake->change(ReachabilityStatus::unknown);            // unknown is not reachable
-    fake->change(ReachabilityStatus::reachableViaMobile); // back on mobile
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"reachable:up", "reachable:down", "type",
+    monitor.setStatus(ReachabilityStatus::reachableViaWiFi);   // same link: one announcement
+    monitor.setStatus(ReachabilityStatus::notReachable);       // lost: both, type already absent
+    monitor.setStatus(ReachabilityStatus::unknown);            // unknown is not reachable
+    monitor.setStatus(ReachabilityStatus::reachableViaMobile); // back on mobile
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"reachable:up", "reachable:down", "type",
                                                          "reachable:down", "reachable:up", "type"}));
     EXPECT_EQ(service.currentNetworkType(), NetworkType::mobile);
     EXPECT_EQ(service.reachabilityStatus(), ReachabilityStatus::reachableViaMobile);
 }
 
-TEST(ConnectionService, StartsAndStopsOnce) {
-    auto monitor = std::make_unique<FakeMonitor>();
-    FakeMonitor* fake = monitor.get();
-    ConnectionService service(std::move(monitor));
+TEST(ConnectionService, StartsAndStopsTheMonitorOnce) {
+    ManualConnectionMonitor monitor;
+    ConnectionService service(&monitor);
     service.stopService();
-    EXPECT_EQ(fake->stops, 0);
+    EXPECT_FALSE(monitor.isRunning());
     service.startService();
     service.startService();
-    EXPECT_EQ(fake->starts, 1);
+    EXPECT_TRUE(monitor.isRunning());
     EXPECT_TRUE(service.isListening());
     service.stopService();
-    EXPECT_EQ(fake->stops, 1);
+    EXPECT_FALSE(monitor.isRunning());
     EXPECT_FALSE(service.isListening());
 }
 

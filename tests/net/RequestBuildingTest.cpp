@@ -1,5 +1,4 @@
 #include "net/ApiConnector.h"
-#include "net/HttpDate.h"
 #include "net/SessionConfiguration.h"
 #include "net/UrlEncoding.h"
 
@@ -105,15 +104,6 @@ TEST(SessionConfigurations, CarryTheirHeadersAndRules) {
     EXPECT_EQ(identitySessionConfiguration(3).additionalHeaders.value("idmVersion"), "v3");
     EXPECT_EQ(noCachingSessionConfiguration().additionalHeaders.lines()[0].first, "Cache-control");
     EXPECT_TRUE(SessionConfiguration::platformDefault().cachingAndCookies);
-}
-
-TEST(HttpDate, ReadsOnlyTheImfFixdateForm) {
-    auto t = parseHttpDate("Tue, 01 Mar 2022 02:30:00 GMT");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->toString(Qt::ISODate).toStdString(), "2022-03-01T02:30:00+00:00");
-    for (const char* bad :
-         {"", "Tue, 01 Mar 2022 02:30:00", "2022-03-01T02:30:00Z", "Tue, 31 Feb 2022 02:30:00 GMT"})
-        EXPECT_FALSE(parseHttpDate(bad)) << bad;
 }
 
 } // namespace

@@ -44,6 +44,9 @@ void LocalHttpServer::start() {
     m_port = m_server.bind_to_any_port("127.0.0.1");
     // The socket listens once bound, so early requests wait in its backlog.
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    // Stopping before the loop runs would be lost, and the join would wait for ever.
+    while (!m_server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::string LocalHttpServer::origin() const {

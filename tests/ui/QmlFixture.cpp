@@ -42,6 +42,22 @@ QQuickItem* QmlFixture::find(const char* objectName) const {
     return root ? root->findChild<QQuickItem*>(QString::fromLatin1(objectName)) : nullptr;
 }
 
+namespace {
+QQuickItem* searchByText(QQuickItem* item, const QString& text) {
+    if (item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = searchByText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+QQuickItem* QmlFixture::findByText(const QString& text) const {
+    return window ? searchByText(window->contentItem(), text) : nullptr;
+}
+
 void QmlFixture::processEvents(int times) {
     for (int i = 0; i < times; ++i)
         QCoreApplication::processEvents();

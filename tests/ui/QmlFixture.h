@@ -22,6 +22,8 @@ protected:
     /// Creates an item and shows it in a window of the given size.
     QQuickItem* show(const QByteArray& qml, QSize size = QSize(390, 844));
     QQuickItem* find(const char* objectName) const;
+    /// The first item in the window's visual tree whose `text` is `text`.
+    QQuickItem* findByText(const QString& text) const;
     void processEvents(int times = 3);
 
     QQmlEngine engine;

@@ -22,6 +22,7 @@ class RemoteImageView : public QQuickItem {
     Q_PROPERTY(bool crop READ crop WRITE setCrop NOTIFY cropChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool fromCache READ fromCache NOTIFY statusChanged)
+    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY statusChanged)
 
 public:
     enum Status { Null, Loading, Ready, Error };
@@ -37,6 +38,8 @@ public:
     Status status() const { return m_status; }
     /// Whether the picture came from memory at once (a fade is then usually skipped).
     bool fromCache() const { return m_fromCache; }
+    /// The decoded picture's pixel size; empty until it has arrived.
+    QSize imageSize() const { return m_image.size(); }
     /// Stops the running download, if any; the placeholder stays.
     Q_INVOKABLE void cancel();
 

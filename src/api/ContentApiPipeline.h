@@ -1,0 +1,103 @@
+#pragma once
+
+// The request pipeline shared by the adapter's operations: only its sources include this.
+
+#include "api/ContentApiAdapter.h"
+#include "api/JsonApiParser.h"
+#include "foundation/ErrorDefinitions.h"
+#include "foundation/Log.h"
+#include "platform/Clock.h"
+
+namespace ostrel {
+
+struct ContentApiAdapter::Shared {
+    // Answers are decoded on the pool and handed over on the GUI thread.
+    ApiConnector connector;
+    SettingsSource settings;
+    const Clock& clock;
+    ErrorReport reportError;
+
+    Shared(const ContentApiCredentials& credentials, SettingsSource s, const Clock& c, ErrorReport r)
+        : connector(contentApiSessionConfiguration(credentials), CallbackQueue::threadPool())
+        , settings(std::move(s))
+        , clock(c)
+        , reportError(std::move(r)) {}
+};
+
+namespace adapter {
+
+template <typename T> inline void deliver(const Completion<T>& done, Result<T> result) {
+    CallbackQueue::mainThread().post(
+        [done, result = std::move(result)]() mutable { done(std::move(result)); });
+}
+
+} // namespace adapter
+
+template <typename T>
+void ContentApiAdapter::read(const std::shared_ptr<Shared>& shared, const Result<QUrl>& url,
+                             const Json& query, ParseFailure form,
+                             std::function<Result<T>(JsonApiParser&)> parse, Completion<T> done) {
+    if (!url) {
+        done(url.error());
+        return;
+    }
+    std::weak_ptr<Shared> weak = shared;
+    const std::string seasons = shared->settings().showSeasonsType;
+    shared->connector.getData(
+        *url, query.is_null() ? nullptr : &query,
+        [weak, seasons, form, parse = std::move(parse), done](const QByteArray& body) -> Result<void> {
+            auto alive = weak.lock();
+            if (!alive)
+                return {};
+            auto parser = JsonApiParser::parse(body, {alive->reportError, seasons});
+            Result<T> result = parser ? parse(parser.value()) : Result<T>(parser.error());
+            if (!result && form == ParseFailure::wrapped)
+                return result.error();
+            CallbackQueue::mainThread().post([weak, done, result = std::move(result)]() mutable {
+                if (!result || !weak.expired())
+                    done(std::move(result));
+            });
+            return {};
+        },
+        [done](const AppError& error) { adapter::deliver(done, Result<T>(error)); });
+}
+
+template <typename T>
+void ContentApiAdapter::readPaged(const std::shared_ptr<Shared>& shared, const std::string& path,
+                                  std::function<Json(int)> query, int page,
+                                  std::function<Result<std::vector<T>>(JsonApiParser&)> parse,
+                                  PageHandler<ItemsPage<T>> onPage, std::source_location where) {
+    const ContentApiSettings settings = shared->settings();
+    auto url = endpoint(settings, path, where);
+    if (!url) {
+        onPage(url.error());
+        return;
+    }
+    std::weak_ptr<Shared> weak = shared;
+    const Json q = query(page);
+    shared->connector.getData(
+        *url, &q,
+        [weak, path, query, page, parse, onPage, where](const QByteArray& body) -> Result<void> {
+            auto alive = weak.lock();
+            if (!alive)
+                return {};
+            auto parser = JsonApiParser::parse(body, {alive->reportError, {}});
+            if (!parser)
+                return parser.error();
+            auto items = parse(parser.value());
+            if (!items)
+                return items.error();
+            auto next = parser->parseNextLink();
+            if (!next)
+                return next.error();
+            const bool hasMore = next->has_value();
+            adapter::deliver(onPage, Result<ItemsPage<T>>(ItemsPage<T>{std::move(items).value(), hasMore}));
+            // Delivered first, so that this page reaches the caller before the next one.
+            if (hasMore)
+                readPaged<T>(alive, path, query, page + 1, parse, onPage, where);
+            return {};
+        },
+        [onPage](const AppError& error) { adapter::deliver(onPage, Result<ItemsPage<T>>(error)); });
+}
+
+} // namespace ostrel

@@ -1,0 +1,34 @@
+#include "config/ConfigurationLaunch.h"
+
+#include "foundation/LogService.h"
+
+namespace ostrel {
+
+LogServiceConfig logServiceConfig(Environment environment) {
+    switch (environment) {
+    case Environment::Development:
+        return LogServiceConfig::development();
+    case Environment::Beta:
+    case Environment::Enterprise:
+    case Environment::Adhoc:
+        return LogServiceConfig::internal();
+    case Environment::AppStore:
+        return LogServiceConfig::store();
+    }
+    return LogServiceConfig::store();
+}
+
+Result<std::unique_ptr<MobileAppConfiguration>> makeAppConfiguration(const LaunchOptions& options,
+                                                                     AppConfiguration::Services services,
+                                                                     const TweakValues& tweaks) {
+    auto metadata = ConfigurationMetadata::app();
+    metadata->setServicesOrigin(options.services.toString(QUrl::StripTrailingSlash));
+    return MobileAppConfiguration::create(configResourceName(options.brand, options.environment),
+                                          std::move(metadata), std::move(services), tweaks);
+}
+
+bool shouldPresentForcedUpdate(const std::optional<ForcedUpdateDTO>& record) {
+    return record && record->shouldDisplayForcedUpdateView;
+}
+
+} // namespace ostrel

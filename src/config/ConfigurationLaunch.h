@@ -1,0 +1,23 @@
+#pragma once
+
+#include "config/LaunchOptions.h"
+#include "config/MobileAppConfiguration.h"
+
+namespace ostrel {
+
+struct LogServiceConfig;
+
+/// How a kind of build logs.
+LogServiceConfig logServiceConfig(Environment environment);
+
+/// The app configuration of the chosen brand and environment, reading its service addresses
+/// under the chosen origin. Fails (reported) when the packaged document is missing or defective.
+Result<std::unique_ptr<MobileAppConfiguration>> makeAppConfiguration(const LaunchOptions& options,
+                                                                     AppConfiguration::Services services,
+                                                                     const TweakValues& tweaks);
+
+/// Whether a forced-update record asks for the update screen. Every fetch completes with a
+/// record, most of them saying no update is needed.
+bool shouldPresentForcedUpdate(const std::optional<ForcedUpdateDTO>& record);
+
+} // namespace ostrel

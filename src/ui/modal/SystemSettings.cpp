@@ -1,0 +1,76 @@
+#include "ui/modal/SystemSettings.h"
+
+#include "ui/modal/ModalStack.h"
+
+namespace ostrel {
+
+SystemSettings& SystemSettings::instance() {
+    static SystemSettings* settings = new SystemSettings;
+    return *settings;
+}
+
+SystemSettings* SystemSettings::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+SystemSettings::State SystemSettings::state(Permission permission) const {
+    const auto found = m_states.find(permission);
+    return found == m_states.end() ? NotDetermined : found->second;
+}
+
+void SystemSettings::setState(int permission, int state) {
+    const auto p = static_cast<Permission>(permission);
+    if (this->state(p) == static_cast<State>(state))
+        return;
+    m_states[p] = static_cast<State>(state);
+    emit changed();
+}
+
+void SystemSettings::setAllowsVideoOverCellular(bool allowed) {
+    if (allowed == m_cellular)
+        return;
+    m_cellular = allowed;
+    emit changed();
+}
+
+void SystemSettings::request(Permission permission, std::function<void(bool)> answer) {
+    const State current = state(permission);
+    if (current != NotDetermined) {
+        answer(current == Allowed);
+        return;
+    }
+    m_waiting[permission].push_back(std::move(answer));
+    if (m_prompts.count(permission))
+        return; // one prompt answers everybody who asked meanwhile
+    m_prompts[permission] =
+        ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/PermissionPrompt.qml")),
+                                       {{QStringLiteral("permission"), int(permission)}});
+}
+
+void SystemSettings::request(int permission, const QJSValue& answer) {
+    request(static_cast<Permission>(permission), [answer](bool granted) mutable {
+        if (answer.isCallable())
+            answer.call({granted});
+    });
+}
+
+void SystemSettings::answerPrompt(int permission, bool allow) {
+    const auto p = static_cast<Permission>(permission);
+    setState(permission, allow ? Allowed : Denied);
+    if (auto prompt = m_prompts.find(p); prompt != m_prompts.end()) {
+        const int id = prompt->second;
+        m_prompts.erase(prompt);
+        ModalStack::instance().dismiss(id);
+    }
+    auto waiting = std::move(m_waiting[p]);
+    m_waiting.erase(p);
+    for (auto& answer : waiting)
+        answer(allow);
+}
+
+void SystemSettings::openSettings() {
+    ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/SystemSettingsSheet.qml")));
+}
+
+} // namespace ostrel

@@ -1,0 +1,54 @@
+import QtQuick
+import Ostrel.Ui
+
+// Draws the modal stack over the app: put one over the window's content, above everything.
+Item {
+    id: host
+    anchors.fill: parent
+    z: 1000
+    visible: Modals.depth > 0
+
+    Repeater {
+        model: Modals
+        delegate: Item {
+            id: slot
+            required property int modalId
+            required property string kind
+            required property var entry
+            width: host.width
+            height: host.height
+
+            Loader {
+                anchors.fill: parent
+                active: slot.kind === "alert"
+                sourceComponent: AlertDialog {
+                    modalId: slot.modalId
+                    title: slot.entry.title
+                    message: slot.entry.message
+                    actions: slot.entry.actions
+                }
+            }
+            Loader {
+                id: page
+                anchors.fill: parent
+                active: slot.kind === "page"
+                readonly property var initial: Object.assign({ modalId: slot.modalId }, slot.entry.properties)
+                Component.onCompleted: {
+                    if (slot.kind !== "page")
+                        return
+                    if (slot.entry.component)
+                        page.sourceComponent = slot.entry.component
+                    else
+                        page.setSource(slot.entry.source, initial)
+                }
+                onLoaded: {
+                    if (slot.entry.component) {
+                        for (const key in initial)
+                            if (key in item)
+                                item[key] = initial[key]
+                    }
+                }
+            }
+        }
+    }
+}

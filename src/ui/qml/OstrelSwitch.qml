@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Templates as T
+import Ostrel.Ui
+
+// A themed switch row: the label on the left, the toggle on the right, 44 points high.
+T.Switch {
+    id: control
+    implicitWidth: Math.max(Theme.space(30), implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(Theme.touchTarget, implicitIndicatorHeight + topPadding + bottomPadding)
+    padding: Theme.space(1)
+    spacing: Theme.space(2)
+    focusPolicy: Qt.StrongFocus
+
+    indicator: Rectangle {
+        x: control.width - width - control.rightPadding
+        anchors.verticalCenter: parent.verticalCenter
+        implicitWidth: Theme.space(6.5)
+        implicitHeight: Theme.space(4)
+        radius: height / 2
+        color: control.checked ? (Style.style.color("toggle_on_tint_color") ?? Style.style.tintColor)
+                               : (Style.style.color("toggle_background_color") ?? Theme.color("white20"))
+        border.width: control.visualFocus ? 2 : 0
+        border.color: Style.style.textColor
+        Rectangle {
+            width: parent.height - 4
+            height: width
+            radius: width / 2
+            y: 2
+            x: control.checked ? parent.width - width - 2 : 2
+            color: Style.style.color("toggle_thumb_color") ?? Style.style.textColor
+            Behavior on x { NumberAnimation { duration: 120 } }
+        }
+    }
+    contentItem: OstrelLabel {
+        text: control.text
+        fontKey: "body1_"
+        verticalAlignment: Text.AlignVCenter
+        rightPadding: control.indicator.width + control.spacing
+    }
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checked: checked
+}

@@ -1,0 +1,42 @@
+#include "support/SandboxProcess.h"
+
+#include <QCoreApplication>
+
+#include <httplib.h>
+
+namespace ostrel::testing {
+
+SandboxProcess::SandboxProcess(int shows) {
+    // Tests and the sandbox are built into the same folder.
+    const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/ostrel-sandbox");
+    m_process.setProgram(binary);
+    m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--shows"),
+                            QString::number(shows), QStringLiteral("--data-dir"), m_dataDir.path()});
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start();
+    if (!m_process.waitForStarted(10'000))
+        return;
+    // The first line is the URL, printed once the server answers.
+    while (!m_process.canReadLine() && m_process.waitForReadyRead(30'000)) {
+    }
+    const QByteArray line = m_process.readLine().trimmed();
+    if (line.startsWith("http://"))
+        m_origin = line.toStdString();
+}
+
+SandboxProcess::~SandboxProcess() {
+    m_process.terminate();
+    if (!m_process.waitForFinished(5'000))
+        m_process.kill();
+    m_process.waitForFinished(5'000);
+}
+
+bool SandboxProcess::control(const std::string& method, const std::string& path,
+                             const std::string& body) const {
+    httplib::Client client(m_origin);
+    httplib::Result result = method == "DELETE" ? client.Delete(path.c_str())
+                                                : client.Post(path.c_str(), body, "application/json");
+    return result && result->status >= 200 && result->status < 300;
+}
+
+} // namespace ostrel::testing

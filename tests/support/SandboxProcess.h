@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace ostrel::testing {
+
+/// The sandbox server as a child process on a free port, with its own data folder.
+/// Tests that use it depend on the ostrel-sandbox target.
+class SandboxProcess {
+public:
+    explicit SandboxProcess(int shows = 40);
+    ~SandboxProcess();
+
+    bool ok() const { return !m_origin.empty(); }
+    /// "http://127.0.0.1:<port>"
+    const std::string& origin() const { return m_origin; }
+    std::string url(const std::string& path) const { return m_origin + path; }
+    /// Sends a JSON body to the sandbox's own control paths ("/sandbox/faults"); true on 2xx.
+    bool control(const std::string& method, const std::string& path, const std::string& body = {}) const;
+
+private:
+    QTemporaryDir m_dataDir;
+    QProcess m_process;
+    std::string m_origin;
+};
+
+} // namespace ostrel::testing

@@ -1,0 +1,153 @@
+#include "QmlFixture.h"
+
+#include "net/images/ImageDecoder.h"
+#include "net/images/ImageDownloader.h"
+#include "support/LocalHttpServer.h"
+#include "support/Wait.h"
+#include "ui/images/RemoteImageView.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+
+namespace ostrel {
+namespace {
+
+std::string png(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+class ImageDownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.get("/wide.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(png(400, 200), "image/png");
+        });
+        server.get("/tall.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(png(100, 300), "image/png");
+        });
+        server.get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            res.set_content(png(50, 50), "image/png");
+        });
+        server.get("/missing.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        server.get("/text.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("not a picture", "image/png");
+        });
+        server.start();
+    }
+    void TearDown() override { release = true; }
+
+    /// Fetches and waits for the one answer.
+    Result<QImage> fetch(ImageDownloader& images, const QUrl& url, QSize size = {}) {
+        std::optional<Result<QImage>> answer;
+        int calls = 0;
+        images.fetch(url, size, [&](Result<QImage> r) {
+            ++calls;
+            answer = std::move(r);
+        });
+        EXPECT_TRUE(testing::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(calls, 1);
+        return answer ? std::move(*answer) : Result<QImage>(QImage());
+    }
+
+    std::atomic<bool> release = false;
+    testing::LocalHttpServer server;
+    QTemporaryDir disk;
+};
+
+TEST(ImageDecoder, DecodesToCoverTheShownSizeWithoutEnlarging) {
+    EXPECT_EQ(decodedSize(QSize(400, 200), QSize(100, 100)), QSize(200, 100));
+    EXPECT_EQ(decodedSize(QSize(400, 200), QSize(800, 800)), QSize(400, 200));
+    EXPECT_EQ(decodedSize(QSize(400, 200), QSize()), QSize(400, 200));
+}
+
+TEST_F(ImageDownloaderTest, DecodesAtTheShownSizeAndAnswersFromMemoryThenDisk) {
+    ImageDownloader images({disk.path()});
+    auto first = fetch(images, server.url("/wide.png"), QSize(100, 100));
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first->size(), QSize(200, 100));
+    EXPECT_TRUE(images.isCached(server.url("/wide.png"), QSize(100, 100)));
+    ASSERT_TRUE(fetch(images, server.url("/wide.png"), QSize(100, 100)).ok());
+    EXPECT_EQ(server.requests().size(), 1u);
+
+    ImageDownloader restarted({disk.path()});
+    auto fromDisk = fetch(restarted, server.url("/wide.png"), QSize(40, 40));
+    ASSERT_TRUE(fromDisk.ok());
+    EXPECT_EQ(fromDisk->size(), QSize(80, 40));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(ImageDownloaderTest, LoadsOverHttpOnlyAndReportsFailures) {
+    ImageDownloader images({});
+    for (const char* url : {"file:///etc/passwd", "ftp://example.com/a.png", "data:image/png;base64,AAAA",
+                            "/a.png", "javascript:alert(1)"}) {
+        auto refused = fetch(images, QUrl(QString::fromLatin1(url)));
+        ASSERT_FALSE(refused.ok()) << url;
+        EXPECT_EQ(refused.error().code(), ErrorCode::unsupportedURLScheme) << url;
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(fetch(images, server.url("/missing.png")).ok());
+    EXPECT_FALSE(fetch(images, server.url("/text.png")).ok());
+}
+
+TEST_F(ImageDownloaderTest, SharesOneDownloadAndACancelledFetchNeverGetsItsImage) {
+    ImageDownloader images({});
+    std::optional<Result<QImage>> cancelled, kept;
+    auto first =
+        images.fetch(server.url("/slow.png"), {}, [&](Result<QImage> r) { cancelled = std::move(r); });
+    images.fetch(server.url("/slow.png"), {}, [&](Result<QImage> r) { kept = std::move(r); });
+    first->cancel();
+    ASSERT_TRUE(testing::waitUntil([&] { return cancelled.has_value(); }));
+    EXPECT_FALSE(cancelled->ok());
+    release = true;
+    ASSERT_TRUE(testing::waitUntil([&] { return kept.has_value(); }));
+    EXPECT_TRUE(kept->ok());
+    EXPECT_EQ(images.networkRequestsStarted(), 1);
+}
+
+using RemoteImageViewTest = testing::QmlFixture;
+
+TEST_F(RemoteImageViewTest, AReusedViewShowsOnlyItsNewPicture) {
+    testing::LocalHttpServer server;
+    std::atomic<bool> release = false;
+    server.get("/slow.png", [&](const httplib::Request&, httplib::Response& res) {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        res.set_content(png(400, 200), "image/png");
+    });
+    server.get("/tall.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(png(100, 300), "image/png");
+    });
+    server.start();
+    ImageDownloader images({});
+    ImageDownloader::setShared(&images);
+    QQuickItem* item = show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        RemoteImageView { width: 100; height: 100 }
+    )");
+    item->setProperty("url", server.url("/slow.png"));
+    item->setProperty("url", server.url("/tall.png"));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return item->property("status").toInt() == RemoteImageView::Ready; }));
+    EXPECT_EQ(item->property("imageSize").toSize(), QSize(100, 300));
+    release = true;
+    for (int i = 0; i < 20; ++i)
+        processEvents();
+    EXPECT_EQ(item->property("imageSize").toSize(), QSize(100, 300));
+    ImageDownloader::setShared(nullptr);
+}
+
+} // namespace
+} // namespace ostrel

@@ -1,0 +1,179 @@
+#include "QmlFixture.h"
+
+#include "ui/modal/Alerts.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/modal/ParentalGate.h"
+#include "ui/modal/Sharing.h"
+#include "ui/modal/SystemSettings.h"
+#include "ui/theme/Theme.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace ostrel {
+namespace {
+
+class ModalTest : public testing::QmlFixture {
+protected:
+    void TearDown() override {
+        ModalStack::instance().dismissAll();
+        ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
+    }
+    ModalStack& modals = ModalStack::instance();
+
+    QVariantMap top() const {
+        return modals.data(modals.index(modals.depth() - 1), ModalStack::EntryRole).toMap();
+    }
+    std::shared_ptr<const Theme> themeWithCommon(const char* customProperties) {
+        const auto doc = Json::parse(
+            std::string(R"({"color_palette": {}, "font_styles": {}, "screen_styles": {
+            "common": {"custom_properties": )") +
+            customProperties + R"(}, "settings": {"custom_properties": {"uses_parental_gating": false}}}})");
+        return Theme::fromDocument(doc).value();
+    }
+};
+
+TEST_F(ModalTest, AlertsCarryTheSharedTextsAndAnswerOnce) {
+    const Alert error = errorAlert(QStringLiteral("Boom"));
+    EXPECT_EQ(error.title, QStringLiteral("Error"));
+    ASSERT_EQ(error.actions.size(), 1u);
+    EXPECT_EQ(error.actions[0].title, QStringLiteral("OK"));
+
+    int settings = 0, cancelled = 0;
+    const Alert location = locationNeededAlert([&] { ++settings; }, [&] { ++cancelled; });
+    EXPECT_EQ(location.title, QStringLiteral("Location Needed"));
+    ASSERT_EQ(location.actions.size(), 2u);
+    EXPECT_EQ(location.actions[1].role, AlertAction::Role::normal); // neither button is the cancel style
+
+    const int id = modals.showAlert(location);
+    modals.answerAlert(id, 1);
+    modals.answerAlert(id, 1); // a second tap finds no alert
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(modals.depth(), 0);
+}
+
+TEST_F(ModalTest, DismissingTheStackAlwaysRunsItsCompletion) {
+    int completed = 0;
+    modals.dismissAll([&] { ++completed; });
+    EXPECT_EQ(completed, 1);
+    for (int i = 0; i < 3; ++i)
+        modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/SystemSettingsSheet.qml")));
+    modals.dismissAll([&] { ++completed; });
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(modals.depth(), 0);
+}
+
+TEST_F(ModalTest, RefusedPlaybackShowsTheAlertWhoseSettingsButtonOpensTheSettingsPage) {
+    int opened = 0;
+    EXPECT_TRUE(validateVideoPlaybackAllowedOrDisplayError(true, modals, [&] { ++opened; }));
+    EXPECT_EQ(modals.depth(), 0);
+    EXPECT_FALSE(validateVideoPlaybackAllowedOrDisplayError(false, modals, [&] { ++opened; }));
+    ASSERT_EQ(modals.depth(), 1);
+    const QVariantList actions = top().value(QStringLiteral("actions")).toList();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0].toMap().value(QStringLiteral("title")), QStringLiteral("Cancel"));
+    EXPECT_EQ(actions[1].toMap().value(QStringLiteral("title")), QStringLiteral("Settings"));
+    modals.answerAlert(top().value(QStringLiteral("id")).toInt(), 1);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(ModalTest, ParentalGateFollowsTheStyleAndFailsClosed) {
+    struct Case {
+        const char* common;
+        bool nearestIsSettings; // settings turns gating off
+        bool gated;
+    };
+    const Case cases[] = {
+        {R"({"uses_parental_gating": true})", false, true}, // no style of its own: the common one
+        {R"({"uses_parental_gating": true})", true, false}, // the nearest style says no
+        {R"({"uses_parental_gating": false})", false, false},
+        {R"({})", false, true}, // the flag is missing: gate
+    };
+    for (const Case& c : cases) {
+        const auto theme = themeWithCommon(c.common);
+        ThemeRegistry::install(theme);
+        const ScreenStyle* nearest =
+            c.nearestIsSettings ? &theme->screenStyle(ScreenStyleType::Settings) : nullptr;
+        int ran = 0;
+        ParentalGate::instance().prompt(nearest, true, [&] { ++ran; });
+        EXPECT_EQ(ran, c.gated ? 0 : 1) << c.common;
+        EXPECT_EQ(modals.depth(), c.gated ? 1 : 0) << c.common;
+        modals.dismissAll();
+        EXPECT_EQ(ran, c.gated ? 0 : 1) << "closing the gate never runs the feature";
+    }
+}
+
+TEST_F(ModalTest, PassingTheGateRunsTheFeatureOnceAfterItCloses) {
+    ThemeRegistry::install(themeWithCommon(R"({"uses_parental_gating": true})"));
+    for (bool waits : {true, false}) {
+        int ran = 0;
+        int depthWhenRun = -1;
+        ParentalGate::instance().prompt(nullptr, waits, [&] {
+            ++ran;
+            depthWhenRun = modals.depth();
+        });
+        const int gate = top().value(QStringLiteral("id")).toInt();
+        const QVariantMap q = ParentalGate::instance().question(gate);
+        const int sum = q.value(QStringLiteral("first")).toInt() + q.value(QStringLiteral("second")).toInt();
+        EXPECT_FALSE(ParentalGate::instance().answer(gate, QString::number(sum + 1)));
+        EXPECT_EQ(ran, 0);
+        EXPECT_TRUE(ParentalGate::instance().answer(gate, QString::number(sum)));
+        EXPECT_FALSE(ParentalGate::instance().answer(gate, QString::number(sum)));
+        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(depthWhenRun, waits ? 0 : 1);
+        EXPECT_EQ(modals.depth(), 0);
+    }
+}
+
+TEST_F(ModalTest, PermissionPromptAsksOnceAndRemembersTheAnswer) {
+    auto& settings = SystemSettings::instance();
+    settings.setState(SystemSettings::Notifications, SystemSettings::NotDetermined);
+    std::vector<bool> answers;
+    settings.request(SystemSettings::Notifications, [&](bool granted) { answers.push_back(granted); });
+    settings.request(SystemSettings::Notifications, [&](bool granted) { answers.push_back(granted); });
+    EXPECT_EQ(modals.depth(), 1); // one prompt for both
+    settings.answerPrompt(SystemSettings::Notifications, false);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    settings.request(SystemSettings::Notifications, [&](bool granted) { answers.push_back(granted); });
+    EXPECT_EQ(answers.size(), 3u);
+    EXPECT_EQ(modals.depth(), 0);
+}
+
+TEST_F(ModalTest, ShareSheetCopiesTheLinkAndAnswersOnce) {
+    std::vector<bool> done;
+    Sharing::instance().share(
+        {QStringLiteral("Night Harbor"), QStringLiteral("https://example.test/s/1"), {}},
+        [&](bool completed) { done.push_back(completed); });
+    const int sheet = top().value(QStringLiteral("id")).toInt();
+    Sharing::instance().copy(QStringLiteral("https://example.test/s/1"));
+    Sharing::instance().finish(sheet, true);
+    modals.dismissAll();
+    EXPECT_EQ(done, std::vector<bool>{true});
+    Sharing::instance().share({}, [&](bool completed) { done.push_back(completed); });
+    modals.dismissAll();
+    EXPECT_EQ(done, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ModalTest, TheHostDrawsAlertsAndTheirButtonsAnswer) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item { ModalHost {} }
+    )");
+    int answered = -1;
+    modals.showAlert(Alert{QStringLiteral("Title"),
+                           QStringLiteral("Message"),
+                           {{QStringLiteral("Later"), AlertAction::Role::cancel, [&] { answered = 0; }},
+                            {QStringLiteral("Now"), AlertAction::Role::normal, [&] { answered = 1; }}}});
+    processEvents();
+    QQuickItem* now = findByText(QStringLiteral("Now"));
+    ASSERT_TRUE(now);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, now->mapToScene(QPointF(10, 10)).toPoint());
+    processEvents();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(modals.depth(), 0);
+}
+
+} // namespace
+} // namespace ostrel
