@@ -74,7 +74,7 @@ void paintBackground(QPainter& p, const ArtworkSpec& spec, Dice& dice, double w,
     p.fillRect(QRectF(0, 0, w, h), base);
     const double r = std::max(w, h);
     QRadialGradient glow(QPointF(w * dice.between(0.55, 0.85), h * dice.between(0.15, 0.45)), r * 0.75);
-    glow.setColorAt(0, rgb(spec.palette.accent, 170));
+    glow.setColorAt(0, rgb(spec.palette.accent, 150));
     glow.setColorAt(0.45, rgb(spec.palette.accent, 50));
     glow.setColorAt(1, rgb(spec.palette.accent, 0));
     p.fillRect(QRectF(0, 0, w, h), glow);

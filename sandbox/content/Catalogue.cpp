@@ -142,8 +142,9 @@ Catalogue::Catalogue(int showCount, Seconds today)
             idea.classic ? "All seasons available" : std::string("New episodes ") + weekday + "s";
         show.applyHighlight = i < kSlideCount;
         show.active = i % 23 != 22;
-        const double hue = static_cast<double>(r % 360);
-        show.palette = {hsv(hue, 0.55, 0.10), hsv(hue, 0.75, 0.85), hsv(std::fmod(hue + 35, 360), 0.45, 1.0)};
+        // Neighbouring shows get hues far apart (the golden angle), so rows never look alike.
+        const double hue = std::fmod(i * 137.508 + static_cast<double>(r % 24), 360.0);
+        show.palette = {hsv(hue, 0.6, 0.11), hsv(hue, 0.72, 0.74), hsv(std::fmod(hue + 35, 360), 0.42, 0.96)};
         m_shows.push_back(std::move(show));
     }
 }

@@ -291,8 +291,7 @@ Answer videosByIds(const ApiContext& context, Query& query, const std::string& l
     return {200, buildDocument(std::move(primary), query, resources)};
 }
 
-bool showMatches(const Json& attributes, const std::string& name, const std::string& value) {
-    const auto& a = attributes[name];
+bool showMatches(const Json& a, const std::string& value) {
     if (a.is_boolean())
         return (value == "1" || value == "true") == a.get<bool>() &&
                (value == "1" || value == "0" || value == "true" || value == "false");
@@ -316,13 +315,12 @@ Answer shows(const ApiContext& context, Query& query, const std::vector<int>* on
         if (auto value = query.take("[" + name + "]"))
             filters.emplace_back(name, *value);
     query.finish();
-    std::vector<Json> matching;
+    std::vector<const Show*> matching;
     const auto consider = [&](const Show& s) {
-        auto r = resources.show(s);
         for (const auto& [name, value] : filters)
-            if (!showMatches(r["attributes"], name, value))
+            if (!showMatches(Resources::showAttribute(s, name), value))
                 return;
-        matching.push_back(std::move(r));
+        matching.push_back(&s);
     };
     if (only)
         for (int index : *only)
@@ -337,13 +335,15 @@ Answer shows(const ApiContext& context, Query& query, const std::vector<int>* on
             field == "social" || field == "frontends")
             refuse("shows cannot be sorted by " + field);
         std::stable_sort(
-            matching.begin(), matching.end(), [&, d = descending, f = field](const Json& a, const Json& b) {
-                return d ? b["attributes"][f] < a["attributes"][f] : a["attributes"][f] < b["attributes"][f];
+            matching.begin(), matching.end(), [&, d = descending, f = field](const Show* a, const Show* b) {
+                const auto x = Resources::showAttribute(*a, f), y = Resources::showAttribute(*b, f);
+                return d ? y < x : x < y;
             });
     }
     Primary primary;
     primary.selfPath = path;
-    primary.resources = pageOf(matching, query, primary);
+    for (const Show* s : pageOf(matching, query, primary))
+        primary.resources.push_back(resources.show(*s));
     return {200, buildDocument(std::move(primary), query, resources)};
 }
 

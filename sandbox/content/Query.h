@@ -26,7 +26,7 @@ struct ApiError : std::runtime_error {
 /// parameter, a field or relationship that does not exist, a page that is not a positive number.
 class Query {
 public:
-    static Query parse(const httplib::Request& req, int defaultPageSize = 20, int maxPageSize = 1000);
+    static Query parse(const httplib::Request& req, int defaultPageSize = 20, int maxPageSize = 10000);
 
     const std::map<std::string, std::set<std::string>>& fields() const { return m_fields; }
     const std::vector<std::vector<std::string>>& includes() const { return m_includes; }

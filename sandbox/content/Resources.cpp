@@ -136,7 +136,9 @@ Resources::Resources(const Catalogue& catalogue, std::string origin, std::string
     , m_apiBase(std::move(apiBase)) {}
 
 std::string Resources::mediaUrl(const Video& video) const {
-    return m_origin + "/media/vod/" + video.guid + "/master.m3u8";
+    // Entitled episodes stream with a media token; free videos without one.
+    return m_origin + (video.entitlement == "auth" ? "/media/vod/" : "/media/clips/") + video.guid +
+           "/master.m3u8";
 }
 
 std::string Resources::artworkUrl(const std::string& imageId, const std::string& derivative) const {
@@ -153,32 +155,52 @@ Json Resources::relationship(const std::string& type, const std::string& id, con
             {"data", std::move(data)}};
 }
 
+Json Resources::showAttribute(const Show& s, const std::string& name) {
+    if (name == "internalId")
+        return s.internalId;
+    if (name == "urlAlias")
+        return s.alias;
+    if (name == "shortTitle")
+        return s.title;
+    if (name == "sortTitle")
+        return s.sortTitle;
+    if (name == "description")
+        return s.description;
+    if (name == "shortDescription")
+        return s.shortDescription;
+    if (name == "type")
+        return "Series";
+    if (name == "active")
+        return s.active;
+    if (name == "category")
+        return s.category;
+    if (name == "genre")
+        return s.genre;
+    if (name == "tuneIn")
+        return s.tuneIn;
+    if (name == "frontends")
+        return Json::array({"tv", "mobile"});
+    if (name == "appTuneIn")
+        return s.appTuneIn;
+    if (name == "applyHighlight")
+        return s.applyHighlight;
+    if (name == "social") {
+        const std::string handle = slug(s.title);
+        return {{"facebook", "https://facebook.example/" + handle},
+                {"twitter", "https://twitter.example/" + handle},
+                {"pinterest", "https://pinterest.example/" + handle},
+                {"googleplus", "https://plus.example/" + handle},
+                {"youtube", "https://youtube.example/" + handle},
+                {"instagram", "https://instagram.example/" + handle}};
+    }
+    return nullptr;
+}
+
 Json Resources::show(const Show& s) const {
     const auto n = std::to_string(s.index + 1);
-    const std::string handle = slug(s.title);
-    Json attributes = {
-        {"internalId", s.internalId},
-        {"urlAlias", s.alias},
-        {"shortTitle", s.title},
-        {"sortTitle", s.sortTitle},
-        {"description", s.description},
-        {"shortDescription", s.shortDescription},
-        {"type", "Series"},
-        {"active", s.active},
-        {"category", s.category},
-        {"genre", s.genre},
-        {"tuneIn", s.tuneIn},
-        {"frontends", Json::array({"tv", "mobile"})},
-        {"social",
-         {{"facebook", "https://facebook.example/" + handle},
-          {"twitter", "https://twitter.example/" + handle},
-          {"pinterest", "https://pinterest.example/" + handle},
-          {"googleplus", "https://plus.example/" + handle},
-          {"youtube", "https://youtube.example/" + handle},
-          {"instagram", "https://instagram.example/" + handle}}},
-        {"appTuneIn", s.appTuneIn},
-        {"applyHighlight", s.applyHighlight},
-    };
+    Json attributes = Json::object();
+    for (const auto& name : schemaFor("shows")->attributes)
+        attributes[name] = showAttribute(s, name);
     Json relationships = {
         {"image", relationship("shows", s.id, "image", identifier("images", "image-show-" + n + "-key"))},
         {"showKeyart",

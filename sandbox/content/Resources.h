@@ -36,6 +36,8 @@ public:
     std::optional<Json> find(const std::string& type, const std::string& id) const;
 
     Json show(const Show& show) const;
+    /// One attribute of a show, without building the whole resource.
+    static Json showAttribute(const Show& show, const std::string& name);
     Json video(const Video& video) const;
     Json collection(const Collection& collection, std::size_t range) const;
     Json slide(const Slide& slide) const;

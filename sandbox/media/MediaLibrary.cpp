@@ -1,7 +1,10 @@
 #include "media/MediaLibrary.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the encoding or layout changes, so that old caches are not reused.
-constexpr const char* kCacheVersion = "v1";
+constexpr const char* kCacheVersion = "v2";
 
 std::string fontFile() {
     for (const char* f : {"/usr/share/fonts/opentype/inter/Inter-Bold.otf",
@@ -88,8 +91,28 @@ fs::path MediaLibrary::captionDir(const std::string& asset) const {
 }
 
 void MediaLibrary::generate() {
-    const auto started = std::chrono::steady_clock::now();
+    // Sandboxes sharing a data folder generate one at a time; the later one finds the cache.
     std::error_code ec;
+    fs::create_directories(m_dir.parent_path(), ec);
+    const int lock = ::open((m_dir.string() + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } unlock{lock};
+    if (fs::exists(m_dir / "ready")) {
+        {
+            std::lock_guard guard(m_mutex);
+            m_ready = true;
+        }
+        m_changed.notify_all();
+        return;
+    }
+    const auto started = std::chrono::steady_clock::now();
     fs::remove_all(m_dir, ec);
     fs::create_directories(m_dir, ec);
 
@@ -142,7 +165,7 @@ void MediaLibrary::generate() {
 bool MediaLibrary::encode(const Asset& asset, const Rendition& r) const {
     const fs::path dir = renditionDir(asset.id, r.name);
     fs::create_directories(dir);
-    const int fontSize = std::max(10, r.height / 9);
+    const int fontSize = std::max(8, r.height / 14);
     std::string draw = "drawtext=fontfile='" + fontFile() + "':fontsize=" + std::to_string(fontSize) +
                        ":fontcolor=white:box=1:boxcolor=black@0.6:x=(w-tw)/2:y=h-th-" +
                        std::to_string(fontSize / 2) + ":text='" + asset.label + "  %{pts\\:hms}'";

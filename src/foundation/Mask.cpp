@@ -155,6 +155,22 @@ std::string text(std::string_view in) {
             lineStart = ++i;
             continue;
         }
+        if (c == ':' && i > 0 && in[i - 1] == '"') {
+            // "name": "value" in a JSON text
+            const size_t open = in.rfind('"', i - 2);
+            size_t valueStart = in.find_first_not_of(' ', i + 1);
+            if (open != std::string_view::npos && valueStart != std::string_view::npos &&
+                in[valueStart] == '"' && isSecretKey(in.substr(open + 1, i - 2 - open))) {
+                size_t close = valueStart + 1;
+                while (close < in.size() && in[close] != '"')
+                    close += in[close] == '\\' ? 2 : 1;
+                out.append(in.substr(i, valueStart + 1 - i));
+                if (close > valueStart + 1)
+                    out.append(kMasked);
+                i = std::min(close, in.size());
+                continue;
+            }
+        }
         const bool pair = c == '=';
         const bool header = c == ':' && i + 1 < in.size() && in[i + 1] == ' ';
         if (pair || header) {

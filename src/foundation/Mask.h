@@ -34,8 +34,9 @@ std::string json(const nlohmann::json& value);
 std::string url(std::string_view url);
 std::string url(const QUrl& url);
 
-/// Free text (a log line) with the values of secret "name=value" pairs and of secret
-/// "Name: value" header lines masked. The log applies it to every line it writes.
+/// Free text (a log line) with the values of secret "name=value" pairs, secret
+/// "Name: value" header lines and secret "name": "value" JSON members masked. The log applies it to every
+/// line it writes.
 std::string text(std::string_view text);
 
 } // namespace mask

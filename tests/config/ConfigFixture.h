@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LogCapture.h"
+#include "support/Wait.h"
 
 #include "config/Brand.h"
 #include "config/MobileAppConfiguration.h"
@@ -26,7 +27,7 @@ namespace ostrel::testing {
 
 /// The generated packaged documents of the build.
 inline QString packagedResourceDir() {
-    return qEnvironmentVariable("OSTREL_BINARY_DIR") + QStringLiteral("/share/ostrel");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/ostrel");
 }
 
 inline Json readJsonFile(const QString& path) {
@@ -119,7 +120,8 @@ protected:
         Bundle::setMain(
             Bundle({{Bundle::kShortVersionKey, version}, {Bundle::kBuildNumberKey, build}}, resources()));
     }
-    /// A new process: settings read again from the file, a new configuration object.
+    /// A new process: settings read again from the file, a new configuration object. Objects of
+    /// the previous launch must not be used afterwards.
     std::unique_ptr<MobileAppConfiguration> launch() {
         defaults = std::make_unique<FileUserDefaults>(settingsFile());
         auto metadata = ConfigurationMetadata::app();

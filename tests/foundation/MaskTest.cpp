@@ -43,3 +43,21 @@ TEST(Mask, MasksQueryValuesAndPasswordsInUrls) {
     for (const auto& c : cases)
         EXPECT_EQ(mask::url(std::string_view(c.in)), c.out) << c.in;
 }
+
+TEST(Mask, FreeTextMasksPairsHeadersAndJsonMembers) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"GET https://h/v?api_key=K&ts=1", "GET https://h/v?api_key=***&ts=1"},
+        {"api_key: K1\nAccept: */*", "api_key: ***\nAccept: */*"},
+        {"note: api_key: K", "note: api_key: K"}, // a header name starts its line
+        {R"(body {"token": "a\"b", "id": "7", "email":"e@x"})",
+         R"(body {"token": "***", "id": "7", "email":"***"})"},
+        {R"({"token":""})", R"({"token":""})"},
+        {"ratio=3 key=", "ratio=3 key="},
+        {"no secrets here", "no secrets here"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mask::text(c.in), c.out) << c.in;
+}

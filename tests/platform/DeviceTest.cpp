@@ -78,3 +78,15 @@ TEST(DataFolder, EverythingUnderTheRootOwnerOnly) {
     }
     EXPECT_TRUE(folder.settingsFile().startsWith(folder.root()));
 }
+
+TEST(ConnectionMonitor, SystemMonitorReportsOnceStartedWhereTheSystemHasOne) {
+    auto monitor = makeSystemConnectionMonitor();
+    if (!monitor)
+        GTEST_SKIP() << "no network information backend here";
+    std::optional<ReachabilityStatus> reported;
+    QObject::connect(monitor.get(), &ConnectionMonitor::statusReported,
+                     [&](ReachabilityStatus s) { reported = s; });
+    monitor->start();
+    ASSERT_TRUE(ostrel::testing::waitUntil([&] { return reported.has_value(); }));
+    EXPECT_EQ(*reported, monitor->status());
+}

@@ -115,9 +115,10 @@ public:
             gst_object_unref(playbin);
         };
         QQuickWindow* window = m_item ? m_item->window() : nullptr;
-        if (window && window->isSceneGraphInitialized())
+        if (window && window->isSceneGraphInitialized()) {
             window->scheduleRenderJob(new RenderJob(toPaused), QQuickWindow::BeforeSynchronizingStage);
-        else
+            window->update(); // the job runs with the next frame
+        } else
             toPaused();
     }
 

@@ -14,19 +14,19 @@ namespace ostrel {
 const char* playbackFailureCode(PlaybackFailure failure) {
     switch (failure) {
     case PlaybackFailure::unsupportedAddress:
-        return "URL";
+        return "-101";
     case PlaybackFailure::notFound:
-        return "404";
+        return "-102";
     case PlaybackFailure::refused:
-        return "403";
+        return "-103";
     case PlaybackFailure::network:
-        return "NET";
+        return "-104";
     case PlaybackFailure::undecodable:
-        return "DEC";
+        return "-105";
     case PlaybackFailure::stalled:
-        return "STALL";
+        return "-106";
     }
-    return "UNKNOWN";
+    return "-100";
 }
 
 class PlaybackEngine::Listener final : public PipelineListener {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -37,8 +38,8 @@ struct PlaybackRequest {
     QString rating;
 };
 
-/// Failures the engine reports after recovery has given up. The code is the player's own
-/// ("S-" followed by it in the library's error).
+/// Failures the engine reports after recovery has given up. The code is the player's numeric type
+/// ("-103"), which the library's error carries as "S-" followed by it.
 enum class PlaybackFailure { unsupportedAddress, notFound, refused, network, undecodable, stalled };
 const char* playbackFailureCode(PlaybackFailure failure);
 
@@ -52,6 +53,8 @@ class PlaybackEngine : public QObject {
     Q_PROPERTY(QString rating READ rating NOTIFY ratingChanged)
     Q_PROPERTY(bool ratingVisible READ ratingVisible NOTIFY ratingChanged)
     Q_PROPERTY(bool inAd READ inAd NOTIFY adChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the player's engine is made by the playback service")
 
 public:
     /// Player states, numbered as the library's playback status.

@@ -1,0 +1,72 @@
+import QtQuick
+import org.freedesktop.gstreamer.Qt6GLVideoItem
+import Ostrel.Playback
+
+// What the player draws into the facade's container view: the picture, the captions in step with
+// it, and the TV rating at the start and after each ad break.
+Item {
+    id: root
+    required property PlaybackEngine engine
+    // Caption and rating look; the screen may restyle them.
+    property color captionColor: "white"
+    property color captionBackground: "#cc000000"
+    property real captionScale: 0.055
+
+    anchors.fill: parent
+
+    GstGLQt6VideoItem {
+        objectName: "video"
+        anchors.fill: parent
+    }
+
+    Rectangle {
+        visible: root.engine.caption !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.height * 0.06
+        width: captionText.implicitWidth + captionText.font.pixelSize
+        height: captionText.implicitHeight + captionText.font.pixelSize * 0.4
+        color: root.captionBackground
+        radius: 4
+
+        Text {
+            id: captionText
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, root.width * 0.9)
+            text: root.engine.caption
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            color: root.captionColor
+            font.pixelSize: Math.max(12, root.height * root.captionScale)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    Rectangle {
+        objectName: "rating"
+        visible: root.engine.ratingVisible
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: root.height * 0.04
+        width: ratingText.implicitWidth + ratingText.font.pixelSize
+        height: ratingText.implicitHeight + ratingText.font.pixelSize * 0.5
+        color: root.captionBackground
+        border.color: root.captionColor
+        border.width: 1
+        radius: 2
+
+        Text {
+            id: ratingText
+            anchors.centerIn: parent
+            text: root.engine.rating
+            textFormat: Text.PlainText
+            color: root.captionColor
+            font.bold: true
+            font.pixelSize: Math.max(10, root.height * 0.045)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: qsTr("Rated %1").arg(root.engine.rating)
+        }
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "foundation/Json.h"
+#include "foundation/Result.h"
+
+#include <QUrl>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+struct NimbrelProgramMetaData;
+struct NimbrelUserEntitlement;
+
+/// The programme on air at the local station, read from the library's programme metadata.
+struct StationEvent {
+    std::string eventId;
+    std::string externalId;
+    std::string title;
+    std::string description;
+    double timeSlotStart = 0; // Unix seconds
+    double timeSlotEnd = 0;
+    std::optional<std::string> episodeTitle;
+    std::optional<std::string> episodeNumber;
+    std::optional<std::string> externalAdId;
+    std::optional<std::string> episodeLongDescription;
+    std::optional<std::string> releaseYear;
+    std::optional<std::string> rating;
+    std::optional<std::string> seasonNumber;
+    std::optional<std::string> displayC2AUrlString;
+    std::optional<std::vector<std::string>> genres;
+
+    /// Fails only when the genres text is JSON but not a list of texts.
+    static Result<StationEvent> create(const NimbrelProgramMetaData& metadata);
+    bool operator==(const StationEvent&) const = default;
+};
+
+/// The local affiliate station serving the device's location, built from the library's answer to
+/// the estimated-station check. A plain value.
+struct LocalAffiliateDTO {
+    std::string callsign;
+    bool hasTveRights = false;
+    bool hasMvpdRights = false;
+    std::optional<QUrl> logoURL;
+    std::optional<std::string> dmaCode;
+    std::optional<QUrl> websiteC2AURL;
+    std::optional<StationEvent> currentEvent;
+    std::optional<std::string> geoLookupType;
+
+    /// Fails with `affiliateLoadError` when the entitlement has no station list.
+    static Result<LocalAffiliateDTO> create(const NimbrelProgramMetaData& metadata,
+                                            const NimbrelUserEntitlement& entitlement);
+
+    /// The title of the programme on air, or "Not Set".
+    std::string currentProgramTitle() const;
+    /// The Mixpanel properties of live viewing at this station.
+    Json mixpanelProperties() const;
+    /// Every field with its value, for logs.
+    std::string description() const;
+    bool operator==(const LocalAffiliateDTO& other) const;
+};
+
+/// The white station logos of the logo document, for tablets and phones.
+struct LocalAffiliateLogoDTO {
+    QUrl iPad198x66WhiteURL;
+    QUrl iPhone88x44WhiteURL;
+
+    /// Keys are the lower-case call sign followed by the variant; both entries are required.
+    static Result<LocalAffiliateLogoDTO> create(const std::string& callsign, const Json& document);
+};
+
+/// A station's call to action: a label, a web page, images and links to its app and store page.
+struct LocalAffiliateCTADTO {
+    std::optional<std::string> text;
+    std::optional<QUrl> webLink;
+    std::optional<QUrl> imagePhoneRetina;
+    std::optional<QUrl> imageTabletRetina;
+    std::optional<QUrl> storeLinkiPhone;
+    std::optional<QUrl> storeLinkiPad;
+    std::optional<QUrl> storeLinkiOS;
+    std::optional<QUrl> appLinkiPhone;
+    std::optional<QUrl> appLinkiPad;
+
+    /// Missing entries and unreadable addresses leave fields absent; a present value that is not
+    /// text fails the record.
+    static Result<LocalAffiliateCTADTO> create(const Json& document);
+    std::string description() const;
+};
+
+} // namespace ostrel

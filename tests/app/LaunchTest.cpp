@@ -1,0 +1,138 @@
+// The launch of the real program: its command line, and its configuration against the sandbox.
+
+#include "support/Wait.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+
+namespace {
+
+QString binary(const char* name) {
+    return QCoreApplication::applicationDirPath() + u'/' + QLatin1String(name);
+}
+
+QProcessEnvironment headless() {
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    QString stderrText;
+};
+
+Outcome runToEnd(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(headless());
+    process.start(binary("ostrel"), arguments);
+    EXPECT_TRUE(process.waitForFinished(10'000));
+    Outcome outcome{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    // The platform plugin may add its own lines; ours start with the program's name.
+    QStringList ours;
+    for (const QString& line : outcome.stderrText.split(u'\n', Qt::SkipEmptyParts))
+        if (line.startsWith(u"ostrel:"))
+            ours << line;
+    outcome.stderrText = ours.join(u'\n');
+    return outcome;
+}
+
+/// The sandbox program on a free port.
+class Sandbox {
+public:
+    Sandbox() {
+        m_process.setProcessEnvironment(headless());
+        m_process.start(binary("ostrel-sandbox"), {"--port", "0"});
+        testing::waitUntil([&] { return m_process.canReadLine(); }, 10'000);
+        m_origin = QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    ~Sandbox() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    const QString& origin() const { return m_origin; }
+    int patchDocument(const std::string& path, const std::string& body) {
+        httplib::Client client(m_origin.toStdString());
+        auto answer = client.Patch(path, body, "application/json");
+        return answer ? answer->status : 0;
+    }
+
+private:
+    QProcess m_process;
+    QString m_origin;
+};
+
+/// Runs the app until its log holds `line`, checks it is still running, and stops it.
+bool runUntilLogged(const QStringList& arguments, const QString& logFile, const QString& line) {
+    QProcess app;
+    app.setProcessEnvironment(headless());
+    app.start(binary("ostrel"), arguments);
+    const bool logged = testing::waitUntil(
+        [&] {
+            QFile file(logFile);
+            return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(line);
+        },
+        15'000);
+    const bool running = app.state() == QProcess::Running;
+    app.terminate();
+    if (!app.waitForFinished(5000))
+        app.kill();
+    app.waitForFinished();
+    EXPECT_TRUE(logged) << line.toStdString();
+    EXPECT_TRUE(running);
+    return logged && running;
+}
+
+} // namespace
+
+TEST(Launch, BadCommandLinesGiveOneLineAndFail) {
+    const QStringList cases[] = {
+        {"--frobnicate"},
+        {"--brand", "Mirenda"},
+        {"--environment", "prod"},
+        {"--device", "watch"},
+        {"--services", "ftp://127.0.0.1:1"},
+        {"one-link", "two-links"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Outcome outcome = runToEnd(arguments);
+        EXPECT_NE(outcome.exitCode, 0);
+        EXPECT_FALSE(outcome.stderrText.isEmpty());
+        EXPECT_FALSE(outcome.stderrText.contains(u'\n')) << outcome.stderrText.toStdString();
+    }
+    EXPECT_EQ(runToEnd({"--help"}).exitCode, 0);
+}
+
+TEST(Launch, IllTypedRemoteDocumentsAndACorruptSettingsFileNeverStopALaunch) {
+    Sandbox sandbox;
+    ASSERT_TRUE(sandbox.origin().startsWith("http://127.0.0.1:"));
+    ASSERT_EQ(sandbox.patchDocument("/config/trelle/stage/app_config.json",
+                                    R"({"updated": 1798900000, "video_page_size": "lots", "vorn_api_url": 7,
+                                        "show_episodes_type": "episode", "min_version_number": ["2"]})"),
+              200);
+    QTemporaryDir data;
+    const QStringList arguments = {"--brand", "trelle",     "--environment", "Beta",       "--device",
+                                   "tablet",  "--data-dir", data.path(),     "--services", sandbox.origin()};
+    const QString log = data.path() + "/logs/ostrel.log";
+    ASSERT_TRUE(runUntilLogged(arguments, log, "Setting newly retrieved remote config to storedConfig"));
+    // The next launch builds its configuration from the stored copy of that document.
+    ASSERT_TRUE(runUntilLogged(arguments, log, "No change detected"));
+
+    QFile settings(data.path() + "/settings.json");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("{\"values\": {\"storedConfig\": ");
+    settings.close();
+    QFile::remove(log);
+    EXPECT_TRUE(runUntilLogged(arguments, log, "Setting newly retrieved remote config to storedConfig"));
+}
+
+} // namespace ostrel

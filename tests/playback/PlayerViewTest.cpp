@@ -1,0 +1,190 @@
+// The player module on a real window: the picture goes through the GL sink into the QML item, the
+// library's events arrive on its bus in order, and captions and the rating are drawn over it.
+#include "nimbrel/NimbrelEvents.h"
+#include "nimbrel/playback/EnginePlayerModule.h"
+#include "nimbrel/playback/PlaybackService.h"
+#include "platform/Clock.h"
+#include "playback/MediaSandbox.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QThread>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
+
+namespace ostrel {
+namespace {
+
+using testing::MediaSandbox;
+
+template <typename Predicate> bool waitUntil(Predicate done, int msecs) {
+    QDeadlineTimer deadline(msecs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class SandboxEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { MediaSandbox::shutdown(); }
+};
+const auto* const sandboxEnvironment = ::testing::AddGlobalTestEnvironment(new SandboxEnvironment);
+
+class PlayerViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox = MediaSandbox::shared();
+        ASSERT_NE(sandbox, nullptr);
+        prepareVideoOutput(); // before the first window
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setSource(
+            QUrl(QStringLiteral("data:text/plain,import QtQuick; Rectangle { color: \"black\" }")));
+        view->resize(640, 360);
+        view->show();
+        ASSERT_TRUE(waitUntil([&] { return view->isExposed() && view->isSceneGraphInitialized(); }, 5000));
+        for (const char* type : {"ZREventTypeContentLoad", "ZREventTypePlaybackStatus",
+                                 "ZREventTypePlaybackProgressObserver", "ZREventTypeAdObserver"}) {
+            bus.subscribe(type, &receiver, [this](const NimbrelEvent& e) {
+                seen.push_back(e.name.substr(11) + " " + std::to_string(e.subtype.value_or(99)));
+                if (e.info && e.info->error)
+                    error = e.info->error;
+                if (e.info && e.info->extra.contains("clickThroughURL"))
+                    clickThrough = e.info->extra["clickThroughURL"].get<std::string>();
+            });
+        }
+        service = std::make_unique<PlaybackService>(bus, network, clock);
+    }
+    bool saw(const std::string& line) const {
+        return std::find(seen.begin(), seen.end(), line) != seen.end();
+    }
+    NimbrelLoadRequest request(const std::string& asset) {
+        NimbrelLoadRequest r;
+        r.assetId = asset;
+        r.channelId = "ostrel";
+        r.specificConfig = {{"mediaBaseURL", sandbox->origin().toStdString() + "/media"}};
+        r.closedCaptionDisplayEnabled = true;
+        NimbrelProgramMetaData metadata;
+        metadata.tvRating = "TV-14";
+        r.programMetadata = metadata;
+        return r;
+    }
+
+    MediaSandbox* sandbox = nullptr;
+    NimbrelEventBus bus;
+    QObject receiver;
+    QNetworkAccessManager network;
+    SystemClock clock;
+    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<PlaybackService> service;
+    std::vector<std::string> seen;
+    std::optional<NimbrelError> error;
+    std::string clickThrough;
+};
+
+TEST_F(PlayerViewTest, DrawsTheDecodedPictureWithCaptionsAndRatingIntoTheContainer) {
+    auto player = service->playerFactory()("AnvatoPlayer", "VODBasePlayer", Json::object());
+    ASSERT_NE(player, nullptr);
+    player->setPlayerView(view->rootObject());
+    player->load(request("drawn-episode"));
+    ASSERT_TRUE(waitUntil([&] { return saw("PlaybackProgressObserver 1"); }, 15000))
+        << ::testing::PrintToString(seen);
+    ASSERT_TRUE(waitUntil([&] { return service->engine().framesShown() > 50; }, 10000));
+    EXPECT_EQ(player->status(), ZRPlaybackStatus::Playing);
+    auto at = [&](const std::string& line) {
+        return std::find(seen.begin(), seen.end(), line) - seen.begin();
+    };
+    EXPECT_LT(at("ContentLoad 1"), at("ContentLoad 2"));
+    EXPECT_LT(at("ContentLoad 2"), at("PlaybackProgressObserver 1"));
+    EXPECT_TRUE(saw("AdObserver 3"));                        // the break positions
+    EXPECT_TRUE(saw("AdObserver 1") && saw("AdObserver 2")); // the pre-roll and its ad
+    EXPECT_NE(clickThrough.find("/media/ads/ad0/visit"), std::string::npos);
+
+    // The picture is the test pattern, not an empty frame.
+    const QImage frame = view->grabWindow();
+    ASSERT_FALSE(frame.isNull());
+    if (qEnvironmentVariableIsSet("OSTREL_TEST_SHOTS"))
+        frame.save(qEnvironmentVariable("OSTREL_TEST_SHOTS") + QStringLiteral("/player-view.png"));
+    QSet<QRgb> colours;
+    for (int x = 0; x < frame.width(); x += 16)
+        for (int y = 0; y < frame.height(); y += 16)
+            colours.insert(frame.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
+
+    auto* rating = view->rootObject()->findChild<QQuickItem*>(QStringLiteral("rating"));
+    ASSERT_NE(rating, nullptr);
+    EXPECT_TRUE(rating->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !service->engine().caption().isEmpty(); }, 12000));
+
+    player->pause();
+    ASSERT_TRUE(waitUntil([&] { return saw("PlaybackStatus 3"); }, 5000));
+    player->stopAndClose();
+    EXPECT_TRUE(saw("ContentLoad 3"));
+    EXPECT_EQ(view->rootObject()->findChild<QQuickItem*>(QStringLiteral("video")), nullptr);
+}
+
+TEST_F(PlayerViewTest, AnEntitledAssetWithoutItsTokenEndsInTheLibrarysFailureEvent) {
+    auto player = service->playerFactory()("NativePlayer", "VODNativePlayer", Json::object());
+    player->setPlayerView(view->rootObject());
+    NimbrelLoadRequest r = request("locked-episode");
+    r.mediaToken = MediaSandbox::token("vod/another-episode");
+    player->load(r);
+    ASSERT_TRUE(waitUntil([&] { return error.has_value(); }, 15000)) << ::testing::PrintToString(seen);
+    EXPECT_TRUE(saw("ContentLoad 4"));
+    EXPECT_EQ(error->errorCode, "S--103");
+}
+
+TEST_F(PlayerViewTest, OnlyTheTwoPlayerClassesAreMade) {
+    auto factory = service->playerFactory();
+    EXPECT_NE(factory("AnvatoPlayer", "a", Json::object()), nullptr);
+    EXPECT_NE(factory("NativePlayer", "b", Json::object()), nullptr);
+    EXPECT_EQ(factory("FlashPlayer", "c", Json::object()), nullptr);
+}
+
+TEST(StreamAddress, FollowsTheLoadAndRefusesWhatIsNotAPlainId) {
+    const Json config = {{"mediaBaseURL", "http://127.0.0.1:9/media/"}};
+    struct Case {
+        std::string asset, channel;
+        std::optional<std::string> token;
+        std::optional<std::string> url;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"ep-1", "ostrel", std::nullopt, "http://127.0.0.1:9/media/clips/ep-1/master.m3u8"},
+             {"ep-1", "ostrel", "vod/ep-1~9~ab",
+              "http://127.0.0.1:9/media/vod/ep-1/master.m3u8?token=vod%2Fep-1~9~ab"},
+             {"#LIVE", "ostrel", "live/ostrel~9~ab",
+              "http://127.0.0.1:9/media/live/ostrel/master.m3u8?token=live%2Fostrel~9~ab"},
+             {"https://cdn.example/x.m3u8", "ostrel", std::nullopt, "https://cdn.example/x.m3u8"},
+             {"../secret", "ostrel", std::nullopt, std::nullopt},
+             {"ep 1", "ostrel", std::nullopt, std::nullopt},
+             {"ep-1", "ost/rel", std::nullopt, std::nullopt},
+             {"file:///etc/passwd", "ostrel", std::nullopt, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.asset);
+        NimbrelLoadRequest r;
+        r.assetId = c.asset;
+        r.channelId = c.channel;
+        r.mediaToken = c.token;
+        const auto url = EnginePlayerModule::streamUrl(r, config);
+        EXPECT_EQ(url ? std::optional<std::string>(url->toString(QUrl::FullyEncoded).toStdString())
+                      : std::nullopt,
+                  c.url);
+    }
+}
+
+} // namespace
+} // namespace ostrel
