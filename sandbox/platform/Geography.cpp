@@ -1,109 +1,49 @@
 #include "platform/Geography.h"
 
-#include <cmath>
+#include "media/MediaProfile.h"
+#include "media/Playlists.h"
+#include "stations/StationTable.h"
 
 namespace sandbox::platform {
 
-const std::vector<Market>& markets() {
-    static const std::vector<Market> all = {
-        {"Calder Bay",
-         {"940", "941", "943", "945"},
-         37.7749,
-         -122.4194,
-         "KCBX",
-         "https://kcbx.example.test",
-         807},
-        {"Marrow Falls", {"606", "607", "600"}, 41.8781, -87.6298, "WMFT", "https://wmft.example.test", 602},
-        {"Dunmere",
-         {"100", "101", "102", "112"},
-         40.7128,
-         -74.0060,
-         "WDNM",
-         "https://wdnm.example.test",
-         501},
-        {"Saltmarsh", {"770", "772", "773"}, 29.7604, -95.3698, "KSLT", "https://kslt.example.test", 618},
-        // The place with no live rights: a station, but no streaming of the network there.
-        {"Hollow Reach",
-         {"590", "591", "592", "593", "594"},
-         46.8721,
-         -113.9940,
-         "KHRX",
-         "https://khrx.example.test",
-         762,
-         false,
-         false},
-    };
-    return all;
+namespace {
+Market fromStation(const stations::Station& s) {
+    return {s.city, s.callSign, s.latitude, s.longitude, s.dmaCode, s.tveRights, s.mvpdRights};
 }
+} // namespace
 
 const Market* marketForZip(const std::string& zip) {
-    if (zip.size() != 5)
+    static thread_local Market found;
+    const stations::Station* s = zip.size() == 5 ? stations::stationByZip(zip) : nullptr;
+    if (!s)
         return nullptr;
-    for (const Market& m : markets())
-        for (const std::string& prefix : m.zipPrefixes)
-            if (zip.compare(0, prefix.size(), prefix) == 0)
-                return &m;
-    return nullptr;
+    found = fromStation(*s);
+    return &found;
 }
 
-double distanceKm(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double r = 6371.0;
-    constexpr double rad = 3.14159265358979323846 / 180.0;
-    const double dlat = (lat2 - lat1) * rad;
-    const double dlon = (lon2 - lon1) * rad;
-    const double a = std::sin(dlat / 2) * std::sin(dlat / 2) +
-                     std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dlon / 2) * std::sin(dlon / 2);
-    return 2 * r * std::asin(std::sqrt(a));
+Market marketNear(double latitude, double longitude) {
+    return fromStation(stations::nearestStation(latitude, longitude));
 }
 
-const Market* marketNear(double latitude, double longitude) {
-    const Market* best = nullptr;
-    double bestKm = 150;
-    for (const Market& m : markets()) {
-        const double km = distanceKm(latitude, longitude, m.latitude, m.longitude);
-        if (km <= bestKm) {
-            best = &m;
-            bestKm = km;
-        }
-    }
-    return best;
-}
-
-const Market& ipMarket() {
-    return markets().front();
+Market ipMarket() {
+    return fromStation(stations::allStations().front());
 }
 
 Programme programmeAt(int64_t unixSeconds) {
-    struct Show {
-        const char* title;
-        const char* episode;
-        const char* rating;
-        const char* genres;
-        bool authenticated;
-    };
-    static const Show rotation[] = {
-        {"Harbour Lights", "The Long Tide", "TVPG", "[\"drama\"]", true},
-        {"Night Desk", "Late Edition", "TV14", "[\"news\",\"talk\"]", true},
-        {"Copper & Pine", "Sawdust", "TVG", "[\"reality\"]", true},
-        {"The Quiet Orbit", "Signal Lost", "TV14", "[\"science fiction\"]", true},
-        // A programme open to everyone: with the kill switch on it plays without a provider.
-        {"Morning Commons", "Open House", "TVG", "[\"lifestyle\"]", false},
-        {"Fieldstone", "First Frost", "TVPG", "[\"drama\",\"family\"]", true},
-    };
-    constexpr int64_t slot = 1800;
-    const int64_t index = unixSeconds / slot;
-    const Show& show = rotation[index % (sizeof rotation / sizeof rotation[0])];
+    static const media::MediaProfile profile = media::MediaProfile::fromEnvironment();
+    const media::Programme m = media::programmeAt(profile, unixSeconds);
     Programme p;
-    p.eventId = index;
-    p.title = show.title;
-    p.episodeTitle = show.episode;
-    p.rating = show.rating;
-    p.genres = show.genres;
-    p.start = index * slot;
-    p.end = p.start + slot;
-    p.season = 1 + index % 4;
-    p.episode = 1 + index % 12;
-    p.needsAuthentication = show.authenticated;
+    p.eventId = m.id;
+    p.title = m.title;
+    p.rating = m.rating;
+    p.genres = m.title == "Weather Desk" ? "[\"news\"]" : "[\"entertainment\"]";
+    p.start = m.start;
+    p.end = m.end;
+    p.season = 1 + m.id % 4;
+    p.episodeTitle = "Episode " + std::to_string(1 + m.id % 12);
+    p.episode = 1 + m.id % 12;
+    // The weather slot is open to everyone: with the kill switch on it plays without a provider.
+    p.needsAuthentication = m.title != "Weather Desk";
     return p;
 }
 

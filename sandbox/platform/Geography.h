@@ -1,49 +1,41 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace sandbox::platform {
 
-/// One invented television market: its ZIP prefixes, a centre, and the local station that carries the
-/// network there. A market without live rights has a station that may not stream.
+/// A local station as the entitlement service sees it, from the stations' table.
 struct Market {
-    std::string name;
-    std::vector<std::string> zipPrefixes;
+    std::string city;
+    std::string callSign;
     double latitude = 0;
     double longitude = 0;
-    std::string callSign;
-    std::string website;
     int64_t dmaCode = 0;
-    bool streamingRights = true;
-    bool retransRights = true;
+    bool streamingRights = true; // TV-Everywhere: the live stream may be watched there
+    bool retransRights = true;   // providers may retransmit the station
 };
 
-const std::vector<Market>& markets();
 const Market* marketForZip(const std::string& zip);
-/// The nearest market within 150 km (great-circle), or none.
-const Market* marketNear(double latitude, double longitude);
-/// The market the service assumes when it locates a viewer by address.
-const Market& ipMarket();
+/// The station serving a position: the nearest one.
+Market marketNear(double latitude, double longitude);
+/// The station the service assumes when it locates a viewer by address.
+Market ipMarket();
 
-/// One slot of the live schedule: 30-minute programmes from a fixed rotation, the same for every
-/// channel, so that the app's schedule and the re-checks agree.
+/// The live programme on at a time: the media service's slots, so ids agree with the stream.
 struct Programme {
     int64_t eventId = 0;
     std::string title;
-    std::string episodeTitle;
     std::string rating;
+    std::string episodeTitle;
     std::string genres;
     int64_t start = 0;
     int64_t end = 0;
     int64_t season = 0;
     int64_t episode = 0;
+    /// Whether the programme needs a TV-provider authorization (one programme is open to all).
     bool needsAuthentication = true;
 };
 Programme programmeAt(int64_t unixSeconds);
-
-double distanceKm(double lat1, double lon1, double lat2, double lon2);
 
 } // namespace sandbox::platform

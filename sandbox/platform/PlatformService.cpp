@@ -12,6 +12,8 @@ namespace {
 
 using nlohmann::json;
 
+std::string lower(std::string s);
+
 int64_t nowSecs() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -41,7 +43,8 @@ json configurationDocument(const std::string& brand, const std::string& origin) 
                      {"metadataURL", platform + "/ruv/%@/entitlement"},
                      {"reTransURL", platform + "/retrans/%@/%@"},
                      {"entriesURL", platform + "/entries/%@"},
-                     {"mediaBase", origin + "/media"},
+                     {"mediaBaseURL", origin + "/media"},
+                     {"measurementBaseURL", origin + "/measure"},
                      {"config", {{"exposeMetadata", true}, {"enableVODRetransCheck", false}}},
                      {"controls", {{"scrubber", true}, {"captions", true}, {"fullscreen", true}}}}}};
     json live = {{"name", "LivePlayer"}, {"base", "VODBasePlayer"}};
@@ -100,8 +103,8 @@ json configurationDocument(const std::string& brand, const std::string& origin) 
 
 json stationBlock(const Market& m, bool home, const std::string& origin) {
     json b = {{"callsign", m.callSign},
-              {"logo_url", origin + "/platform/logos/" + m.callSign + ".svg"},
-              {"website", m.website},
+              {"logo_url", origin + "/stations/images/" + lower(m.callSign) + "-iphone-88x44-white.png"},
+              {"website", origin + "/stations/web/" + m.callSign},
               {"has_mvpd_rights", m.streamingRights},
               {"has_tve_rights", m.streamingRights},
               {"has_streaming_rights", m.streamingRights}};
@@ -112,6 +115,12 @@ json stationBlock(const Market& m, bool home, const std::string& origin) {
         b["is_timezone_channel"] = false;
     }
     return b;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 json currentEvent(const Programme& p, const std::string& callSign) {
@@ -159,7 +168,7 @@ json entitlementAnswer(const json& body, const std::string& origin) {
     std::string homeZip = user.value("hzip", "");
     if (homeZip.empty() && !user.value("ehzip", "").empty())
         homeZip = decodeEncryptedZip(user.value("ehzip", ""));
-    const Market* geo = nullptr;
+    std::optional<Market> geo;
     std::string lookup = "ip";
     std::string geoZip;
     if (user.contains("glt") && user.contains("glg") && user["glt"].is_number() && user["glg"].is_number()) {
@@ -168,12 +177,15 @@ json entitlementAnswer(const json& body, const std::string& origin) {
     } else if (user.contains("gzip") && user["gzip"].is_string() &&
                !user["gzip"].get<std::string>().empty()) {
         geoZip = user["gzip"].get<std::string>();
-        geo = marketForZip(geoZip);
+        if (const Market* m = marketForZip(geoZip))
+            geo = *m;
         lookup = "zip";
     } else {
-        geo = &ipMarket();
+        geo = ipMarket();
     }
-    const Market* home = homeZip.empty() ? nullptr : marketForZip(homeZip);
+    std::optional<Market> home;
+    if (const Market* m = homeZip.empty() ? nullptr : marketForZip(homeZip))
+        home = *m;
 
     std::optional<std::string> refusal;
     if (!mvpd.empty() && homeZip.empty())
@@ -192,9 +204,9 @@ json entitlementAnswer(const json& body, const std::string& origin) {
 
     json u = {{"tve-authorized", authorized},
               {"tve-preview-authorized", geo && geo->streamingRights},
-              {"has_mvpd_home_station_rights", home != nullptr && !providerRefusal(mvpd)},
+              {"has_mvpd_home_station_rights", home.has_value() && !providerRefusal(mvpd)},
               {"has_retrans_home_station_rights", home ? home->retransRights && mvpd != "skylark" : false},
-              {"has_mvpd_geo_station_rights", geo != nullptr && !providerRefusal(mvpd)},
+              {"has_mvpd_geo_station_rights", geo.has_value() && !providerRefusal(mvpd)},
               {"homeLookupType", home ? "zip" : ""},
               {"geoLookupType", lookup},
               {"countryCode", "US"},
@@ -217,14 +229,14 @@ json entitlementAnswer(const json& body, const std::string& origin) {
                                                     {"reason", "refused with " + *refusal},
                                                     {"dev", json::array({"rule " + *refusal})}}});
     }
-    const Market& serving = geo ? *geo : ipMarket();
+    const Market serving = geo ? *geo : ipMarket();
     return {{"user", u},
             {"station", {{"current_event", currentEvent(programmeAt(nowSecs()), serving.callSign)}}}};
 }
 
 json geoAnswer(const json& body, const std::string& kind, const std::string& channel,
                const std::string& asset) {
-    const Market* where = nullptr;
+    std::optional<Market> where;
     std::string lookup = "ip";
     if (body.contains("latitude") && body.contains("longitude") && body["latitude"].is_number() &&
         body["longitude"].is_number()) {
@@ -250,15 +262,6 @@ json geoAnswer(const json& body, const std::string& kind, const std::string& cha
               {"seasonNumber", p.season},
               {"episodeNumber", p.episode},
               {"authenticated", p.needsAuthentication ? "YES" : "NO"}}}};
-}
-
-std::string logoSvg(const std::string& callSign) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"96\" viewBox=\"0 0 240 96\">"
-           "<rect width=\"240\" height=\"96\" rx=\"16\" fill=\"#1b2a4a\"/>"
-           "<circle cx=\"48\" cy=\"48\" r=\"28\" fill=\"#e94f37\"/>"
-           "<text x=\"92\" y=\"62\" font-family=\"Inter, sans-serif\" font-size=\"40\" font-weight=\"700\" "
-           "fill=\"#ffffff\">" +
-           callSign + "</text></svg>";
 }
 
 class PlatformService : public Service {
@@ -360,17 +363,6 @@ public:
                      json::array({{{"id", asset}, {"type", "episode"}, {"stream", "vod/" + asset}}})}});
         });
 
-        http.Get(R"(/platform/logos/([A-Z0-9]+)\.svg)",
-                 [&journal](const httplib::Request& req, httplib::Response& res) {
-                     const std::string callSign = req.matches[1];
-                     bool known = false;
-                     for (const Market& m : markets())
-                         known = known || m.callSign == callSign;
-                     res.status = known ? 200 : 404;
-                     if (known)
-                         res.set_content(logoSvg(callSign), "image/svg+xml");
-                     journal.record("platform", req, res.status);
-                 });
     }
 };
 

@@ -38,14 +38,14 @@ const Provider* ProviderDirectory::provider(const std::string& id) {
 
 const std::vector<Account>& ProviderDirectory::accounts() {
     static const std::vector<Account> all = {
-        {"lumencable", "viewer@lumen.test", "ostrel", "lumen-1001", "94110", "TV-MA", ""},
-        {"lumencable", "kids@lumen.test", "ostrel", "lumen-1002", "94110", "TV-PG", ""},
-        {"northwire", "viewer@northwire.test", "ostrel", "north-2001", "60614", "TV-MA",
+        {"lumencable", "viewer@lumen.test", "ostrel", "lumen-1001", "94607", "TV-MA", ""},
+        {"lumencable", "kids@lumen.test", "ostrel", "lumen-1002", "94607", "TV-PG", ""},
+        {"northwire", "viewer@northwire.test", "ostrel", "north-2001", "90012", "TV-MA",
          "northwire-device-token"},
         {"Hollin_SSO", "viewer@hollin.test", "ostrel", "hollin-3001", "10001", "TV-MA",
          "hollin-device-token"},
-        {"skylark", "viewer@skylark.test", "ostrel", "sky-4001", "77002", "TV-MA", ""},
-        {"blockedtv", "viewer@brightline.test", "ostrel", "bright-5001", "59801", "TV-MA", ""},
+        {"skylark", "viewer@skylark.test", "ostrel", "sky-4001", "80202", "TV-MA", ""},
+        {"blockedtv", "viewer@brightline.test", "ostrel", "bright-5001", "60601", "TV-MA", ""},
     };
     return all;
 }
