@@ -362,7 +362,6 @@ public:
                    {{"entries",
                      json::array({{{"id", asset}, {"type", "episode"}, {"stream", "vod/" + asset}}})}});
         });
-
     }
 };
 

@@ -20,13 +20,16 @@ Json channel(const std::string& id, Json extra = Json::object()) {
     return c;
 }
 Json document(Json modules, Json channels, Json global = Json::object()) {
-    return {{"environment", "prod"}, {"modules", modules}, {"channelsConfig", channels}, {"globalConfig", global}};
+    return {{"environment", "prod"},
+            {"modules", modules},
+            {"channelsConfig", channels},
+            {"globalConfig", global}};
 }
 } // namespace
 
 TEST(EasyParsing, FailuresAccumulateAndEmptinessFollowsTheFlag) {
-    const Json d = {{"s", ""}, {"n", "12.5 apples"}, {"w", "apples"}, {"b", "yes"}, {"z", 0}, {"a", {"x", 1}},
-                    {"mode", "LIVE"}};
+    const Json d = {{"s", ""}, {"n", "12.5 apples"}, {"w", "apples"}, {"b", "yes"},
+                    {"z", 0},  {"a", {"x", 1}},      {"mode", "LIVE"}};
     bool failed = false;
     EXPECT_EQ(easy::string(d, "s", true, &failed), "");
     EXPECT_FALSE(failed);
@@ -44,7 +47,8 @@ TEST(EasyParsing, FailuresAccumulateAndEmptinessFollowsTheFlag) {
     EXPECT_TRUE(f3);
     EXPECT_EQ(easy::enumeration(d, "mode", false, 9, {{"live", 1}, {"vod", 2}}, easy::caseInsensitive), 1u);
     EXPECT_EQ(easy::enumeration(d, "mode", false, 9, {{"live", 1}}, 0), 9u);
-    EXPECT_EQ(easy::enumeration(Json{{"k", "episode 4"}}, "k", false, 0, {{"\\^ep\\", 3}}, easy::pattern), 3u);
+    EXPECT_EQ(easy::enumeration(Json{{"k", "episode 4"}}, "k", false, 0, {{"\\^ep\\", 3}}, easy::pattern),
+              3u);
     bool f4 = false;
     easy::string(d, "missing", true, &f4);
     EXPECT_FALSE(f4);
@@ -77,25 +81,27 @@ TEST(NimbrelConfiguration, RejectsBrokenDocumentsWhole) {
 }
 
 TEST(NimbrelConfiguration, ResolvesInheritanceChainsAndMergesSettingsByStreamKind) {
-    const Json modules = {{{"name", "A"}, {"base", "B"}, {"specificConfig", {{"a", 1}}}},
-                          {{"name", "B"}, {"base", "C"}, {"specificConfig", {{"b", 2}}}},
-                          {{"name", "C"}, {"class", "NativePlayer"}, {"specificConfig", {{"a", 0}, {"c", 3}}}}};
-    const Json channels = {
-        channel("x", {{"contentSecurityLevel", "full"},
-                      {"settings", {{"a", {{"x", 1}, {"y", 2}}}}},
-                      {"live", {{"playerModule", "A"}, {"settings", {{"a", {{"y", 3}}}}}}},
-                      {"eventPlayer", {{"playerModule", "B"}}}}),
-        {{"id", "d"}, {"channelType", "Cable"}}};
+    const Json modules = {
+        {{"name", "A"}, {"base", "B"}, {"specificConfig", {{"a", 1}}}},
+        {{"name", "B"}, {"base", "C"}, {"specificConfig", {{"b", 2}}}},
+        {{"name", "C"}, {"class", "NativePlayer"}, {"specificConfig", {{"a", 0}, {"c", 3}}}}};
+    const Json channels = {channel("x", {{"contentSecurityLevel", "full"},
+                                         {"settings", {{"a", {{"x", 1}, {"y", 2}}}}},
+                                         {"live", {{"playerModule", "A"}, {"settings", {{"a", {{"y", 3}}}}}}},
+                                         {"eventPlayer", {{"playerModule", "B"}}}}),
+                           {{"id", "d"}, {"channelType", "Cable"}}};
     auto c = NimbrelConfiguration::fromDocument(
         document(modules, channels,
-                 {{"playerModule", "C"}, {"settings", {{"content-distribution", "off-domain"}, {"channelType", "Broadcast"}}}}));
+                 {{"playerModule", "C"},
+                  {"settings", {{"content-distribution", "off-domain"}, {"channelType", "Broadcast"}}}}));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->allModules().at("A")["specificConfig"], (Json{{"a", 1}, {"b", 2}, {"c", 3}}));
     EXPECT_FALSE(c->allModules().at("B").contains("base"));
     EXPECT_EQ(c->settingsForChannel("x", "#LIVE"), (Json{{"a", {{"x", 1}, {"y", 3}}}}));
     EXPECT_EQ(c->channelById("x")->supportedPlaybackType(), 9u);
     EXPECT_EQ(c->channelById("x")->contentSecurityLevel, "none") << "off-domain distribution";
-    EXPECT_EQ(c->playerModuleNameForChannel("d", "VOD", false), "C") << "channel without kinds uses the defaults";
+    EXPECT_EQ(c->playerModuleNameForChannel("d", "VOD", false), "C")
+        << "channel without kinds uses the defaults";
     EXPECT_EQ(c->playerModuleNameForChannel("unknown", "VOD", true), "C");
     EXPECT_FALSE(c->playerModuleNameForChannel("unknown", "VOD", false));
     EXPECT_EQ(c->channelTypeById("d"), "Cable");
@@ -117,8 +123,14 @@ TEST(NimbrelSettings, ContentDistributionProblemsClearTheFieldsAndPostGeneralErr
         {Json::object(), {}, {}, {39}},
         {{{"content-distribution", 3}}, {}, {}, {40}},
         {{{"content-distribution", "ON-DOMAIN"}}, {}, {}, {41}},
-        {{{"content-distribution", "off-domain"}, {"content-distribution-partner", 12}}, "off-domain", {}, {43}},
-        {{{"content-distribution", "off-domain"}, {"content-distribution-partner", "p"}}, "off-domain", "p", {}},
+        {{{"content-distribution", "off-domain"}, {"content-distribution-partner", 12}},
+         "off-domain",
+         {},
+         {43}},
+        {{{"content-distribution", "off-domain"}, {"content-distribution-partner", "p"}},
+         "off-domain",
+         "p",
+         {}},
     };
     for (const auto& c : cases) {
         codes.clear();
@@ -130,7 +142,8 @@ TEST(NimbrelSettings, ContentDistributionProblemsClearTheFieldsAndPostGeneralErr
         EXPECT_EQ(codes, c.errors) << c.settings.dump();
     }
     NimbrelSettings s;
-    const Json cast = {{"chromecast", {{"app-id", "X"}}}, {"autoPlay", "true"}, {"muteOnStart", Json::array()}};
+    const Json cast = {
+        {"chromecast", {{"app-id", "X"}}}, {"autoPlay", "true"}, {"muteOnStart", Json::array()}};
     s.updateSettings(&cast, bus);
     EXPECT_FALSE(s.chromecastEnabled);
     EXPECT_EQ(s.chromecastCCLanguage, "en");
@@ -160,7 +173,8 @@ TEST(NimbrelFileCache, ScramblesWithALengthTrailerAndKeepsTheTagBesideTheFile) {
     cache.saveDataToCache("{\"environment\":\"x\"}", ".k.zrkc", "Mon, 28 Dec 2026 12:00:00 GMT", true);
     EXPECT_EQ(cache.tagOfCachedData(".k.zrkc"), "Mon, 28 Dec 2026 12:00:00 GMT");
     EXPECT_EQ(cache.cachedData(".k.zrkc", true), QByteArray("{\"environment\":\"x\"}"));
-    EXPECT_NE(cache.cachedData(".k.zrkc", false), QByteArray("{\"environment\":\"x\"}")) << "stored scrambled";
+    EXPECT_NE(cache.cachedData(".k.zrkc", false), QByteArray("{\"environment\":\"x\"}"))
+        << "stored scrambled";
     EXPECT_EQ(QFile(QString::fromStdString(cache.pathToStoreCachedData(".k.zrkc"))).permissions() &
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther),
               0);
@@ -169,7 +183,8 @@ TEST(NimbrelFileCache, ScramblesWithALengthTrailerAndKeepsTheTagBesideTheFile) {
 }
 
 TEST(NimbrelFormats, FillOnlyLiteralMarkersWithEncodedValues) {
-    EXPECT_EQ(EntitlementService::fillFormat("http://h/%@/x/%@?q=%d", {"a b&c", "k/1"}), "http://h/a%20b%26c/x/k%2F1?q=%d");
+    EXPECT_EQ(EntitlementService::fillFormat("http://h/%@/x/%@?q=%d", {"a b&c", "k/1"}),
+              "http://h/a%20b%26c/x/k%2F1?q=%d");
     EXPECT_EQ(EntitlementService::fillFormat("%@%@%@", {"1"}), "1");
     EXPECT_EQ(Nimbrel::ratingText("TVPG"), "TV-PG");
     EXPECT_EQ(Nimbrel::ratingText("TV-14"), "TV-14");
@@ -194,7 +209,8 @@ TEST(NimbrelGeoConversion, RestrictionRemovesRightsAndTheStationNamesTheFeed) {
     EXPECT_EQ(metadata.eventId, 77);
     EXPECT_EQ(metadata.tvRating, "TV14");
     EXPECT_EQ(metadata.genres, "[\"cable-genre\"]");
-    auto open = EntitlementService::parseGeoEndPointResponse({{"localizedChannelInfo", {{"channel", "c"}}}}, "c");
+    auto open =
+        EntitlementService::parseGeoEndPointResponse({{"localizedChannelInfo", {{"channel", "c"}}}}, "c");
     EXPECT_TRUE(NimbrelUserEntitlement::create(open, "c", "entitled").stationEntitlements[0].hasMVPDRights);
 }
 

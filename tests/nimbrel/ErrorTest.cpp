@@ -6,8 +6,8 @@ using namespace ostrel;
 
 TEST(NimbrelError, GeneralFormFillsContextAndLeavesProviderOutWhenEmpty) {
     NimbrelError::setNetworkStatusProvider([] { return true; });
-    auto typed = NimbrelError::make(8, "HTTP Failure", "d", "", "TV-PG", std::nullopt, "404", "x", std::nullopt,
-                                    std::nullopt, "Live");
+    auto typed = NimbrelError::make(8, "HTTP Failure", "d", "", "TV-PG", std::nullopt, "404", "x",
+                                    std::nullopt, std::nullopt, "Live");
     EXPECT_EQ(typed.message["Context"], "HTTP RUV Check Error");
     EXPECT_EQ(typed.message["NetworkStatus"], "Connected to Internet");
     EXPECT_FALSE(typed.message.contains("MvpdID"));
@@ -52,7 +52,8 @@ TEST(NimbrelError, RefusalCodesMapToTypesAnalyticsCodesAndTheReportRule) {
 }
 
 TEST(NimbrelError, PlayerFailuresPickCategoryAndFreeVideosDropTheAnalyticsCode) {
-    auto paid = NimbrelError::playerFailure("-202", "geo", std::nullopt, std::nullopt, std::nullopt, "T", "123", false);
+    auto paid = NimbrelError::playerFailure("-202", "geo", std::nullopt, std::nullopt, std::nullopt, "T",
+                                            "123", false);
     EXPECT_EQ(paid.errorCode, "S--202");
     EXPECT_EQ(paid.errorType, 5);
     EXPECT_EQ(paid.sourceErrorCode, "ANV_VIDEO_LOAD_FAIL_TYPE_ANVATO_GEOZIP_RESTRICTION");

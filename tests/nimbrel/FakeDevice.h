@@ -35,7 +35,8 @@ public:
             });
     }
     void stopUpdates() override {}
-    void reverseGeocode(GeoPosition, QObject* context, std::function<void(std::optional<Placemark>)> done) override {
+    void reverseGeocode(GeoPosition, QObject* context,
+                        std::function<void(std::optional<Placemark>)> done) override {
         ++geocodes;
         QTimer::singleShot(0, context, [this, done] { done(placemark); });
     }

@@ -26,7 +26,8 @@ TEST_F(Geo, OneFixAnswersPositionCallersFirstThenZipCallersWithOneGeocoding) {
     source.placemark = LocationSource::Placemark{"94110", "US"};
     std::vector<std::string> order;
     manager.locationWithCompletionHandler([&](auto p) { order.push_back(p ? "pos1" : "none"); });
-    manager.locationZipWithCompletionHandler([&](auto, auto zip) { order.push_back("zip:" + zip.value_or("-")); });
+    manager.locationZipWithCompletionHandler(
+        [&](auto, auto zip) { order.push_back("zip:" + zip.value_or("-")); });
     manager.locationWithCompletionHandler([&](auto p) { order.push_back(p ? "pos2" : "none"); });
     ASSERT_TRUE(waitUntil([&] { return order.size() == 3; }));
     EXPECT_EQ(order, (std::vector<std::string>{"pos1", "pos2", "zip:94110"}));

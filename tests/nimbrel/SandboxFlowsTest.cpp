@@ -70,10 +70,11 @@ struct Flows : ::testing::Test {
     std::optional<NimbrelAnyError> load(Nimbrel& facade, const std::string& secret = "ostrel-app-secret") {
         bool done = false;
         std::optional<NimbrelAnyError> outcome;
-        facade.loadConfiguration("ostrel-app-key", secret, 0, "session-1", 5, [&](std::optional<NimbrelAnyError> e) {
-            outcome = std::move(e);
-            done = true;
-        });
+        facade.loadConfiguration("ostrel-app-key", secret, 0, "session-1", 5,
+                                 [&](std::optional<NimbrelAnyError> e) {
+                                     outcome = std::move(e);
+                                     done = true;
+                                 });
         EXPECT_TRUE(waitUntil([&] { return done; }));
         if (outcome && std::holds_alternative<NimbrelError>(*outcome))
             std::cerr << "load: " << std::get<NimbrelError>(*outcome).nimbrelErrorString() << "\n";
@@ -88,8 +89,9 @@ struct Flows : ::testing::Test {
         ASSERT_TRUE(waitUntil([&] { return loginUrl.has_value(); }));
         const QUrlQuery query(QUrl(QString::fromStdString(*loginUrl)));
         httplib::Client client(sandbox().origin());
-        const auto page = client.Get(QUrl(QString::fromStdString(*loginUrl)).path(QUrl::FullyEncoded).toStdString() +
-                                     "?" + query.toString(QUrl::FullyEncoded).toStdString());
+        const auto page =
+            client.Get(QUrl(QString::fromStdString(*loginUrl)).path(QUrl::FullyEncoded).toStdString() + "?" +
+                       query.toString(QUrl::FullyEncoded).toStdString());
         ASSERT_TRUE(page && page->status == 200);
         EXPECT_NE(page->body.find("<form method=\"post\""), std::string::npos);
         httplib::Params form;
@@ -121,9 +123,11 @@ struct Flows : ::testing::Test {
     }
 
     void waitForRequestor() {
-        ASSERT_TRUE(waitUntil([&] { return nim->auth().pass().requestorState() == AdobePass::RequestorState::Set; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return nim->auth().pass().requestorState() == AdobePass::RequestorState::Set; }));
         // The load's own silent check answers first; a caller's check must not meet its answer.
-        ASSERT_TRUE(waitUntil([&] { return nim->auth().pass().checkState() != AdobePass::CheckState::Idle; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return nim->auth().pass().checkState() != AdobePass::CheckState::Idle; }));
     }
 };
 
@@ -160,7 +164,8 @@ TEST_F(Flows, ConfigurationLoadsOnceIsCachedAndRevalidated) {
 
 TEST_F(Flows, UnloadDropsALoadStillInFlight) {
     bool called = false;
-    nim->loadConfiguration("ostrel-app-key", "ostrel-app-secret", 0, std::nullopt, 5, [&](auto) { called = true; });
+    nim->loadConfiguration("ostrel-app-key", "ostrel-app-secret", 0, std::nullopt, 5,
+                           [&](auto) { called = true; });
     nim->unloadConfiguration();
     EXPECT_FALSE(load(*nim));
     EXPECT_FALSE(called);
@@ -198,8 +203,9 @@ TEST_F(Flows, EstimatedStationFollowsTheDevicePosition) {
 
 TEST_F(Flows, AFailedEntitlementRequestStillAnswersTheStationCheckOnce) {
     ASSERT_FALSE(load(*nim));
-    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
-                                  R"({"method":"POST","path":"^/platform/ruv/","action":"fail","status":500,"times":1})"));
+    ASSERT_TRUE(sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method":"POST","path":"^/platform/ruv/","action":"fail","status":500,"times":1})"));
     QObject receiver;
     std::optional<NimbrelError> httpError;
     nim->events().subscribe(ZREventType::ContentLoad, &receiver, [&](const NimbrelEvent& e) {
@@ -260,8 +266,8 @@ TEST_F(Flows, WebLoginThenEntitledStationThenAuthorizedLiveStream) {
 
     nim->state().selectedAssetID = kLiveAssetId;
     nim->state().selectedChannelID = "ostrel";
-    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kHarborCity, "94607", "ostrel", kLiveAssetId,
-                                                     "ostrel", nullptr);
+    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kHarborCity, "94607", "ostrel",
+                                                     kLiveAssetId, "ostrel", nullptr);
     ASSERT_TRUE(waitUntil([&] { return !loads.empty(); }, 15'000));
     const auto& request = loads.front();
     EXPECT_EQ(request.channelId, "ostrel");
@@ -305,11 +311,13 @@ TEST_F(Flows, PreviewPassSpendsEpisodesAndEndsCleanly) {
     ASSERT_FALSE(load(*nim));
     waitForRequestor();
     auto& pass = nim->auth();
-    const std::string email = "preview-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@test";
+    const std::string email =
+        "preview-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@test";
     std::optional<NimbrelMVPD> record;
     std::optional<NimbrelError> error;
     bool done = false;
-    auto answer = [&](bool, std::optional<std::string>, std::optional<NimbrelError> e, std::optional<NimbrelMVPD> m) {
+    auto answer = [&](bool, std::optional<std::string>, std::optional<NimbrelError> e,
+                      std::optional<NimbrelMVPD> m) {
         record = m;
         error = e;
         done = true;
