@@ -175,23 +175,31 @@ void paintScene(QPainter& p, const ArtworkSpec& spec, Dice& dice, double w, doub
         break;
     }
     case Scene::Mountains: {
-        const QPointF sun(w * dice.between(0.55, 0.85), h * dice.between(0.3, 0.45));
-        QRadialGradient disc(sun, u * 0.16);
-        disc.setColorAt(0, QColor(255, 240, 220, 230));
-        disc.setColorAt(0.6, QColor(glow.red(), glow.green(), glow.blue(), 160));
+        const QPointF sun(w * dice.between(0.55, 0.85), h * dice.between(0.16, 0.3));
+        QRadialGradient disc(sun, u * 0.2);
+        disc.setColorAt(0, QColor(255, 244, 226, 235));
+        disc.setColorAt(0.35, QColor(glow.red(), glow.green(), glow.blue(), 170));
         disc.setColorAt(1, QColor(glow.red(), glow.green(), glow.blue(), 0));
         p.setBrush(disc);
-        p.drawEllipse(sun, u * 0.16, u * 0.16);
+        p.drawEllipse(sun, u * 0.2, u * 0.2);
+        // Ridges fade into the haze with distance: far ones light and low, near ones dark.
         for (int layer = 0; layer < 4; ++layer) {
             QPainterPath ridge;
-            const double baseY = h * (0.5 + layer * 0.12);
+            const double baseY = h * (0.48 + layer * 0.12);
             ridge.moveTo(0, h);
-            ridge.lineTo(0, baseY);
-            for (double x = 0; x <= w + w / 8; x += w / 8)
-                ridge.lineTo(x, baseY - h * dice.between(0.02, 0.22) / (layer + 1) * 2);
+            double x = 0;
+            ridge.lineTo(0, baseY - h * dice.between(0.02, 0.12));
+            while (x < w) {
+                x += w * dice.between(0.08, 0.18);
+                ridge.lineTo(x, baseY - h * dice.between(0.0, 0.16) * (1.0 - layer * 0.15));
+            }
             ridge.lineTo(w, h);
             ridge.closeSubpath();
-            QColor col = accent.darker(220 + layer * 90);
+            const double t = layer / 3.0;
+            QColor near = QColor(6, 6, 10), far = accent;
+            QColor col(static_cast<int>(far.red() * (1 - t) * 0.55 + near.red() * t),
+                       static_cast<int>(far.green() * (1 - t) * 0.55 + near.green() * t),
+                       static_cast<int>(far.blue() * (1 - t) * 0.55 + near.blue() * t));
             p.setBrush(col);
             p.drawPath(ridge);
         }

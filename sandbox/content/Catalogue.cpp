@@ -347,18 +347,35 @@ std::vector<std::string> Catalogue::featuredShowIds(int count, int offset) const
 }
 
 std::vector<std::string> Catalogue::collectionNames() const {
-    return {"homepageCollection",    "home",
+    return {"home-carousel",         "home-page",
             "home-dynamic-carousel", "home-latest-episodes",
             "home-featured-shows",   "home-just-added",
             "home-latest-clips",     "home-classics",
             "home-comedy",           "home-crime",
-            "available-shows",       "recommended-shows"};
+            "home-recent-episodes",  "home-recent-clips",
+            "available-shows",       "end-card-recommendations"};
 }
 
-std::optional<Collection> Catalogue::collectionByName(const std::string& name) const {
+namespace {
+
+/// Other names the clients know some collections by.
+std::string canonicalName(const std::string& name) {
+    if (name == "homepageCollection")
+        return "home-carousel";
+    if (name == "home")
+        return "home-page";
+    if (name == "ostrel-app-collection-of-end-card-recommendations")
+        return "end-card-recommendations";
+    return name;
+}
+
+} // namespace
+
+std::optional<Collection> Catalogue::collectionByName(const std::string& requested) const {
     Collection c;
-    c.name = name;
-    c.id = "collection-" + name;
+    c.name = requested;
+    c.id = "collection-" + requested;
+    const std::string name = canonicalName(requested);
     const auto showsWhere = [&](auto&& keep, std::size_t limit) {
         for (const auto& s : m_shows)
             if (s.active && keep(s) && c.members.size() < limit)
@@ -368,18 +385,18 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
         for (const auto& slide : slides())
             c.members.push_back(slide.id);
     };
-    if (name == "homepageCollection" || name == "home-dynamic-carousel") {
+    if (name == "home-carousel" || name == "home-dynamic-carousel") {
         c.title = "Featured";
         c.elementType = "slides";
         slideIds();
-    } else if (name == "home") {
+    } else if (name == "home-page") {
         c.title = "Home";
         c.elementType = "collections";
         for (const auto& child :
              {"home-dynamic-carousel", "home-latest-episodes", "home-featured-shows", "home-just-added",
               "home-latest-clips", "home-classics", "home-comedy", "home-crime"})
             c.members.push_back(std::string("collection-") + child);
-    } else if (name == "home-latest-episodes") {
+    } else if (name == "home-latest-episodes" || name == "home-recent-episodes") {
         c.title = "Latest Episodes";
         c.subtitle = "Fresh from last night";
         c.elementType = "shows";
@@ -410,7 +427,7 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
                   [](const Video& a, const Video& b) { return a.airdate > b.airdate; });
         for (std::size_t i = 0; i < newest.size() && i < 16; ++i)
             c.members.push_back(newest[i].id);
-    } else if (name == "home-latest-clips") {
+    } else if (name == "home-latest-clips" || name == "home-recent-clips") {
         c.title = "Latest Clips";
         c.elementType = "shows";
         c.members = featuredShowIds(8, 3);
@@ -433,7 +450,7 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
         c.title = "All Shows";
         c.elementType = "shows";
         showsWhere([](const Show&) { return true; }, static_cast<std::size_t>(-1));
-    } else if (name == "recommended-shows") {
+    } else if (name == "end-card-recommendations") {
         c.title = "You May Also Like";
         c.elementType = "shows";
         c.members = featuredShowIds(10, 5);

@@ -142,7 +142,7 @@ std::string Resources::mediaUrl(const Video& video) const {
 }
 
 std::string Resources::artworkUrl(const std::string& imageId, const std::string& derivative) const {
-    return m_origin + "/content/artwork/" + imageId + "/" + derivative + ".jpg";
+    return m_origin + "/images/artwork/" + imageId + "/" + derivative + ".jpg";
 }
 
 Json Resources::identifier(const std::string& type, const std::string& id) {

@@ -177,14 +177,18 @@ TEST_F(ConfigFixture, BrokenRemoteDocumentsNeverStopThisLaunchOrTheNext) {
 
 TEST_F(ConfigFixture, WrongTypedRemoteValuesAreAnsweredFromThePackagedDocument) {
     auto config = launch();
-    const Json document = remote(packagedStamp() + 10, {{"video_page_size", "many"},
-                                                        {"vorn_api_url", "not a url"},
-                                                        {"show_episodes_type", Json::array({1, 2})},
-                                                        {"live_video_enabled", "yes"},
-                                                        {"open_idm_url", 42},
-                                                        {"min_version_number", 3},
-                                                        {"faq", Json::object()},
-                                                        {"search_delay_in_milliseconds", 2.5}});
+    const Json document =
+        remote(packagedStamp() + 10, {{"video_page_size", "many"},
+                                      {"vorn_api_url", "not a url"},
+                                      {"show_episodes_type", Json::array({1, 2})},
+                                      {"live_video_enabled", "yes"},
+                                      {"open_idm_url", 42},
+                                      {"min_version_number", 3},
+                                      {"faq", Json::object()},
+                                      {"search_delay_in_milliseconds", 2.5},
+                                      {"all_shows_category_filters", "Drama"},
+                                      {"zrk_test_keys", Json::object()},
+                                      {"show_recommendation_collections", Json::array({"x"})}});
     fetch(*config, [&] { fetches.answer(document); });
     for (int run = 0; run < 2; ++run) {
         auto next = launch();
@@ -196,6 +200,9 @@ TEST_F(ConfigFixture, WrongTypedRemoteValuesAreAnsweredFromThePackagedDocument) 
         EXPECT_EQ(next->faq(), QUrl("http://127.0.0.1:4100/web/ostrel/faq"));
         EXPECT_EQ(next->searchDelayInMilliseconds(), packaged["search_delay_in_milliseconds"].get<qint64>());
         EXPECT_EQ(next->currentForcedUpdateRecord().minimumVersionNumber, "1.0");
+        EXPECT_EQ(next->categoryFilters()->size(), packaged["all_shows_category_filters"].size());
+        EXPECT_EQ(next->zrkTestKeys().size(), packaged["zrk_test_keys"].size());
+        EXPECT_EQ(next->showRecommendationCollection(QString("any")), "end-card-recommendations");
     }
 }
 

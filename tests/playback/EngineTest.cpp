@@ -79,6 +79,7 @@ protected:
         engine = std::make_unique<PlaybackEngine>(makeGstVideoPipeline(), network, clock);
         PlaybackEngine::Tuning tuning;
         tuning.stallMsec = 3000;
+        tuning.probeMsec = 1000;
         engine->setTuning(tuning);
         recorder = std::make_unique<Recorder>(*engine);
     }
@@ -131,6 +132,32 @@ TEST_F(EngineTest, ResumesAtAContentPositionPastTheAdsBeforeIt) {
     EXPECT_FALSE(recorder->has("break 0"));
     EXPECT_LT(engine->contentPosition(), 10.5);
     EXPECT_GT(engine->streamPosition(), 14.5); // 4 s pre-roll and 4 s mid-roll lie before it
+}
+
+TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
+    engine->load(vod(QStringLiteral("seek-me")));
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000));
+    std::vector<int> statuses;
+    QObject::connect(engine.get(), &PlaybackEngine::statusChanged, [&](int s) { statuses.push_back(s); });
+    engine->seek(8);
+    ASSERT_TRUE(waitUntil([&] { return engine->status() == PlaybackEngine::Status::playing; }, 5000));
+    EXPECT_EQ(statuses.front(), static_cast<int>(PlaybackEngine::Status::seeking));
+    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 5000));
+    EXPECT_LT(engine->contentPosition(), 9.9);
+    EXPECT_FALSE(engine->inAd());
+
+    engine->pause();
+    ASSERT_TRUE(waitUntil([&] { return engine->status() == PlaybackEngine::Status::paused; }, 5000));
+    const uint64_t frames = engine->framesShown();
+    const double at = engine->contentPosition();
+    waitUntil([] { return false; }, 1500);
+    EXPECT_LE(engine->framesShown(), frames + 2); // a pause is no stall: the picture holds, no recovery
+    EXPECT_FALSE(recorder->failure);
+    engine->setVolume(0.25);
+    engine->setMuted(true);
+    EXPECT_EQ(engine->volume(), 0.25);
+    engine->play();
+    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() > at + 0.5; }, 5000));
 }
 
 TEST_F(EngineTest, EntitledStreamsNeedAValidTokenForTheirOwnResource) {

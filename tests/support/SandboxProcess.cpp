@@ -1,6 +1,7 @@
 #include "support/SandboxProcess.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <httplib.h>
 
@@ -11,7 +12,9 @@ SandboxProcess::SandboxProcess(int shows) {
     const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/ostrel-sandbox");
     m_process.setProgram(binary);
     m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--shows"),
-                            QString::number(shows), QStringLiteral("--data-dir"), m_dataDir.path()});
+                            QString::number(shows), QStringLiteral("--data-dir"), m_dataDir.path(),
+                            QStringLiteral("--journal"),
+                            m_dataDir.filePath(QStringLiteral("journal.jsonl"))});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10'000))
@@ -29,6 +32,16 @@ SandboxProcess::~SandboxProcess() {
     if (!m_process.waitForFinished(5'000))
         m_process.kill();
     m_process.waitForFinished(5'000);
+}
+
+std::vector<std::string> SandboxProcess::journal() const {
+    QFile file(m_dataDir.filePath(QStringLiteral("journal.jsonl")));
+    std::vector<std::string> lines;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines.push_back(line.toStdString());
+    return lines;
 }
 
 bool SandboxProcess::control(const std::string& method, const std::string& path,

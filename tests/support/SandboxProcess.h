@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <vector>
 
 namespace ostrel::testing {
 
@@ -18,6 +19,8 @@ public:
     /// "http://127.0.0.1:<port>"
     const std::string& origin() const { return m_origin; }
     std::string url(const std::string& path) const { return m_origin + path; }
+    /// The journal so far, one JSON object a line: service, method, path, query, headers, body, status.
+    std::vector<std::string> journal() const;
     /// Sends a JSON body to the sandbox's own control paths ("/sandbox/faults"); true on 2xx.
     bool control(const std::string& method, const std::string& path, const std::string& body = {}) const;
 

@@ -1,5 +1,6 @@
 #include "QmlFixture.h"
 
+#include "foundation/Log.h"
 #include "ui/theme/Theme.h"
 
 #include <QColor>
@@ -111,6 +112,39 @@ TEST_F(ControlsTest, StateViewShowsOneStateAndOffersRetryWhenFailed) {
     EXPECT_EQ(retried.count(), 1);
     view->setProperty("contentState", 1); // Ready
     EXPECT_FALSE(view->isVisible());
+}
+
+} // namespace
+} // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+struct CapturedLog : LogSink {
+    std::vector<std::string> lines;
+    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
+};
+
+TEST_F(ControlsTest, ScreenNamesItsStyleTakesItsBackgroundAndReportsLoading) {
+    CapturedLog log;
+    Log::addSink(&log);
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item {
+            OstrelScreen { objectName: "player"; styleName: "player"; screenName: "PlayerScreen"
+                OstrelLabel { objectName: "label" } }
+            OstrelScreen { objectName: "own"; styleName: "player"; appliesBackgroundColor: false }
+        }
+    )");
+    Log::removeSink(&log);
+    const ScreenStyle& player = ThemeRegistry::current().screenStyle(ScreenStyleType::Player);
+    EXPECT_EQ(prop(find("player"), "color"), *player.backgroundColor());
+    EXPECT_EQ(prop(find("own"), "color").alpha(), 0);
+    EXPECT_EQ(prop(find("label"), "color"), *player.textColor());
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("Loading View Controller: PlayerScreen") != std::string::npos;
+    }));
 }
 
 } // namespace

@@ -480,7 +480,7 @@ void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
     // whose token ran out on every request.
     m_ticker.reset();
     QNetworkRequest probe(m_request.url);
-    probe.setTransferTimeout(5000);
+    probe.setTransferTimeout(m_tuning.probeMsec);
     QNetworkReply* reply = m_network.head(probe);
     reply->setParent(&m_requests);
     const int generation = m_generation;

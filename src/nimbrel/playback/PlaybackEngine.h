@@ -70,6 +70,8 @@ public:
         int ratingMsec = 10000;
         /// How far behind the wall clock the live picture runs.
         double liveLatencySeconds = 6.0;
+        /// How long to wait for the media service to say why a stream failed.
+        int probeMsec = 5000;
     };
 
     PlaybackEngine(std::unique_ptr<VideoPipeline> pipeline, QNetworkAccessManager& network, Clock& clock,

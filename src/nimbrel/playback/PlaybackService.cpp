@@ -1,6 +1,9 @@
 #include "nimbrel/playback/PlaybackService.h"
 
+#include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/EnginePlayerModule.h"
+#include "nimbrel/playback/MeasurementClients.h"
+#include "nimbrel/playback/PlayFlow.h"
 
 namespace ostrel {
 
@@ -23,6 +26,13 @@ NimbrelPlayerFactory PlaybackService::playerFactory() {
             return nullptr;
         return std::make_unique<EnginePlayerModule>(*self, moduleClass, moduleName, moduleConfig);
     };
+}
+
+void PlaybackService::install(Nimbrel& facade) {
+    facade.setPlayerFactory(playerFactory());
+    facade.setPlayFlow(std::make_unique<EnginePlayFlow>(facade));
+    facade.setMeasurement(std::make_unique<MeasurementClients>(m_measurement));
+    facade.setCastManager(std::make_unique<NoReceiverCastManager>());
 }
 
 } // namespace ostrel

@@ -13,6 +13,7 @@ class QNetworkAccessManager;
 namespace ostrel {
 
 class Clock;
+class Nimbrel;
 class NimbrelEventBus;
 
 /// Owns the one engine that both player module classes drive, so that a new module (one per load,
@@ -31,6 +32,10 @@ public:
     /// playerWithModule: "AnvatoPlayer" and "NativePlayer" make a module on the shared engine; any other
     /// class makes none.
     NimbrelPlayerFactory playerFactory();
+
+    /// Gives the library its playback side: the player factory, the play flows, the measurement
+    /// clients and casting without receivers.
+    void install(Nimbrel& facade);
 
     /// The player's volume, 0 to 1.
     void setVolume(double volume) { m_engine->setVolume(volume); }

@@ -4,12 +4,14 @@ import Ostrel.Ui
 // The parental gate: a sum a grown-up answers to reach the feature behind it.
 ModalSheet {
     id: sheet
-    property var question: ParentalGate.question(modalId)
+    property var question: ({})
     property bool wrong: false
 
     title: Strings.get("Parental-Gate-Title")
     Style.name: "parental_gating"
     onDismissed: ParentalGate.cancel(modalId)
+    // The gate is registered once it is on screen.
+    Component.onCompleted: Qt.callLater(() => sheet.question = ParentalGate.question(sheet.modalId))
 
     OstrelLabel {
         width: parent.width

@@ -32,6 +32,10 @@ QString ThemeObject::brand() const {
     return QString::fromUtf8(brandRawKey(ThemeRegistry::brand()).data());
 }
 
+QString ThemeObject::brandDisplayName() const {
+    return ostrel::brandDisplayName(ThemeRegistry::brand());
+}
+
 ScreenStyleObject* ThemeObject::common() {
     return style(ScreenStyleType::Common);
 }
@@ -42,13 +46,19 @@ ScreenStyleObject* ThemeObject::style(const QString& name) {
 }
 
 ScreenStyleObject* ThemeObject::style(ScreenStyleType type) {
-    // A type without a style of its own shares the common style's object.
-    if (type != ScreenStyleType::Common && !theme().hasOwnStyle(type))
-        return common();
-    auto& object = m_styles[type];
-    if (!object)
-        object = new ScreenStyleObject(QString::fromUtf8(screenStyleTypeName(type).data()),
-                                       theme().sharedScreenStyle(type), this);
+    // One object per style of the installed theme, shared by every engine; a type without a
+    // style of its own shares the common style's object. Installing another theme gives new
+    // styles and so new objects.
+    static std::map<const ScreenStyle*, ScreenStyleObject*> objects;
+    const auto theme = ThemeRegistry::shared();
+    if (type != ScreenStyleType::Common && !theme->hasOwnStyle(type))
+        type = ScreenStyleType::Common;
+    auto style = theme->sharedScreenStyle(type);
+    auto& object = objects[style.get()];
+    if (!object) {
+        object = new ScreenStyleObject(QString::fromUtf8(screenStyleTypeName(type).data()), style);
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    }
     return object;
 }
 

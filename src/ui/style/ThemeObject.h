@@ -22,6 +22,7 @@ class ThemeObject : public QObject {
     QML_NAMED_ELEMENT(Theme)
     QML_SINGLETON
     Q_PROPERTY(QString brand READ brand CONSTANT)
+    Q_PROPERTY(QString brandDisplayName READ brandDisplayName CONSTANT)
     Q_PROPERTY(int grid READ grid CONSTANT)
     Q_PROPERTY(int touchTarget READ touchTarget CONSTANT)
     Q_PROPERTY(ostrel::ScreenStyleObject* common READ common CONSTANT)
@@ -33,6 +34,7 @@ public:
     static ThemeObject& detached();
 
     QString brand() const;
+    QString brandDisplayName() const;
     static constexpr int grid() { return 8; }
     static constexpr int touchTarget() { return 44; }
     ScreenStyleObject* common();
@@ -60,7 +62,6 @@ public:
 private:
     explicit ThemeObject(QObject* parent = nullptr);
     const Theme& theme() const;
-    std::map<ScreenStyleType, ScreenStyleObject*> m_styles;
 };
 
 } // namespace ostrel

@@ -1,5 +1,7 @@
 #include "ui/text/TextHelpers.h"
 
+#include <cmath>
+
 namespace ostrel {
 
 void applyReplacementMap(AttributedText& text, const QVariantMap& values) {
@@ -42,7 +44,8 @@ QString rgbaString(const QColor& color) {
         .arg(int(rgb.redF() * 255))
         .arg(int(rgb.greenF() * 255))
         .arg(int(rgb.blueF() * 255))
-        .arg(rgb.alphaF(), 0, 'f', 1);
+        // QColor keeps 16 bits per channel; round those away before printing one decimal.
+        .arg(std::round(rgb.alphaF() * 1000) / 1000, 0, 'f', 1);
 }
 
 QString appendingWithColon(const QString& text, const QString& other) {

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Templates as T
+import Ostrel.Ui
+
+// The peek: a preview over a dimmed screen, opened from a cell's `peek` (a long press or a
+// right click) and closed by a tap anywhere or Escape.
+T.Popup {
+    id: popup
+    property Component preview
+    property string title
+
+    parent: T.Overlay.overlay
+    modal: true
+    dim: true
+    anchors.centerIn: parent
+    width: parent ? Math.min(parent.width - Theme.space(4), Theme.space(60)) : Theme.space(40)
+    height: contentItem.implicitHeight + topPadding + bottomPadding
+    padding: Theme.space(2)
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside | T.Popup.CloseOnReleaseOutside
+
+    enter: Transition {
+        NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: 160; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 160 }
+    }
+    exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 120 } }
+
+    T.Overlay.modal: Rectangle { color: Theme.color("black60") }
+    background: Rectangle {
+        radius: Theme.space(2)
+        color: Style.style.color("alert_background_color") ?? Style.style.backgroundColor
+    }
+    contentItem: Loader {
+        sourceComponent: popup.preview
+        MouseArea { anchors.fill: parent; onClicked: popup.close() }
+    }
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.length > 0 ? title : Strings.get("Peek-Hint")
+}

@@ -1,0 +1,85 @@
+#include "QmlFixture.h"
+
+#include "ui/modal/ModalStack.h"
+#include "ui/style/DeviceProfile.h"
+#include "ui/theme/Theme.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+namespace ostrel {
+namespace {
+
+// Renders the kit's gallery as a phone and as a tablet in both orientations, in every content
+// state and with its modal screens, for every brand, and saves the pictures for review.
+class GalleryTest : public testing::QmlFixture {
+protected:
+    void TearDown() override {
+        ModalStack::instance().dismissAll();
+        DeviceProfile::instance().setKind(DeviceKind::phone);
+        ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
+        ThemeRegistry::setBrand(Brand::Ostrel);
+    }
+
+    QImage shoot(const QString& name, QSize size, int state, const QString& modal = {}) {
+        const QByteArray qml =
+            "import QtQuick\nimport Ostrel.Gallery\nGallery { contentState: " + QByteArray::number(state) +
+            "; modal: \"" + modal.toUtf8() + "\" }";
+        QQuickItem* item = show(qml, size);
+        EXPECT_TRUE(item);
+        for (int i = 0; i < 10; ++i)
+            processEvents();
+        QImage image = window->grabWindow();
+        const QString dir = qEnvironmentVariable("OSTREL_BINARY_DIR") + QStringLiteral("/../screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(image.save(dir + QStringLiteral("/ui-") + name + QStringLiteral(".png")))
+            << name.toStdString();
+        delete root;
+        root = nullptr;
+        window.reset();
+        ModalStack::instance().dismissAll();
+        return image;
+    }
+};
+
+struct Device {
+    const char* name;
+    DeviceKind kind;
+    QSize size;
+};
+const Device kDevices[] = {{"phone", DeviceKind::phone, {390, 844}},
+                           {"tablet", DeviceKind::tablet, {1024, 1366}},
+                           {"tablet-landscape", DeviceKind::tablet, {1366, 1024}}};
+const char* const kStates[] = {"loading", "ready", "empty", "failed"};
+
+TEST_F(GalleryTest, EveryControlInEveryStateOnPhoneAndTablet) {
+    for (const Device& device : kDevices) {
+        DeviceProfile::instance().setKind(device.kind);
+        for (int state = 0; state < 4; ++state) {
+            const QImage image =
+                shoot(QString::fromLatin1(device.name) + QLatin1Char('-') + QLatin1String(kStates[state]),
+                      device.size, state);
+            EXPECT_EQ(image.size(), device.size);
+        }
+    }
+    DeviceProfile::instance().setKind(DeviceKind::phone);
+    shoot(QStringLiteral("phone-alert"), {390, 844}, 1, QStringLiteral("alert"));
+    shoot(QStringLiteral("phone-share"), {390, 844}, 1, QStringLiteral("share"));
+    DeviceProfile::instance().setKind(DeviceKind::tablet);
+    shoot(QStringLiteral("tablet-settings"), {1024, 1366}, 1, QStringLiteral("settings"));
+}
+
+TEST_F(GalleryTest, EveryBrandLooksItsOwn) {
+    for (int b = 0; b < kBrandCount; ++b) {
+        const auto brand = static_cast<Brand>(b);
+        ThemeRegistry::setBrand(brand);
+        ThemeRegistry::install(ThemeRegistry::loadPackaged(brand).value());
+        shoot(QStringLiteral("brand-") + QString::fromLatin1(brandRawKey(brand).data()), {390, 844}, 1,
+              brand == Brand::Mirenda ? QStringLiteral("gate") : QString());
+    }
+}
+
+} // namespace
+} // namespace ostrel
