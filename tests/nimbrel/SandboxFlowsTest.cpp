@@ -6,6 +6,7 @@
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelAuth.h"
 #include "nimbrel/NimbrelConfiguration.h"
+#include "nimbrel/PlatformEntries.h"
 #include "nimbrel/ProviderClient.h"
 
 #include "platform/Clock.h"
@@ -369,4 +370,38 @@ TEST_F(Flows, ARefusedRequestorAnswersTheWaitingCheck) {
     bool loggedOut = false;
     pass.logout([&] { loggedOut = true; });
     EXPECT_TRUE(loggedOut) << "nobody signed in: nothing to wait for";
+}
+
+TEST_F(Flows, PlatformEntriesTellAFailedLookupFromAnEmptyOne) {
+    struct Case {
+        std::string path;
+        bool entries;
+        std::optional<std::string> errorCode;
+        std::optional<std::string> sourceCode;
+    };
+    const Case cases[] = {
+        {"/platform/entries/episode-1", true, std::nullopt, std::nullopt},
+        {"/platform/entries/Not_An_Asset", true, "0", "200"},
+        {"/providers/logout-complete", false, "0", "200"}, // a 200 that is no JSON object
+        {"/platform/entries", false, "37", "404"},
+    };
+    for (const auto& c : cases) {
+        ZRKPlatformManager feed(http, sandbox().url(c.path));
+        bool done = false;
+        std::optional<Json> entries;
+        std::optional<NimbrelError> error;
+        feed.requestPlatformEntries([&](auto e, auto err) {
+            entries = e;
+            error = err;
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; })) << c.path;
+        EXPECT_EQ(entries.has_value(), c.entries) << c.path;
+        EXPECT_EQ(error ? error->errorCode : std::nullopt, c.errorCode) << c.path;
+        EXPECT_EQ(error ? error->sourceErrorCode : std::nullopt, c.sourceCode) << c.path;
+    }
+    ZRKPlatformManager none(http, std::nullopt);
+    bool answered = false;
+    none.requestPlatformEntries([&](auto e, auto err) { answered = !e && !err; });
+    EXPECT_TRUE(answered);
 }
