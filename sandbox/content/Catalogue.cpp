@@ -348,13 +348,24 @@ std::vector<std::string> Catalogue::featuredShowIds(int count, int offset) const
 }
 
 std::vector<std::string> Catalogue::collectionNames() const {
-    return {"home-carousel",         "home-page",
-            "home-dynamic-carousel", "home-latest-episodes",
-            "home-featured-shows",   "home-just-added",
-            "home-latest-clips",     "home-classics",
-            "home-comedy",           "home-crime",
-            "home-recent-episodes",  "home-recent-clips",
-            "available-shows",       "end-card-recommendations"};
+    return {"home-carousel",
+            "home-page",
+            "home-dynamic-carousel",
+            "home-latest-episodes",
+            "home-featured-shows",
+            "home-just-added",
+            "home-latest-clips",
+            "home-classics",
+            "home-comedy",
+            "home-crime",
+            "home-recent-episodes",
+            "home-recent-clips",
+            "available-shows",
+            "end-card-recommendations",
+            "tv-row-1",
+            "tv-row-2",
+            "tv-row-3",
+            "tv-row-4"};
 }
 
 namespace {
@@ -455,6 +466,22 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& request
         c.title = "You May Also Like";
         c.elementType = "shows";
         c.members = featuredShowIds(10, 5);
+    } else if (int row = 0; (parseIdNumbers(name, "tv-row", row) || parseIdNumbers(name, "tv-art", row)) &&
+                            row >= 1 && row <= 4) {
+        // The television rows: "tv-row-<n>" pairs a row's content with "tv-art-<n>", its picture.
+        static const char* const contents[] = {"home-featured-shows", "home-just-added", "home-classics",
+                                               "home-comedy"};
+        if (name.rfind("tv-row", 0) == 0) {
+            c.title = "Row " + std::to_string(row);
+            c.elementType = "collections";
+            c.members = {std::string("collection-") + contents[row - 1],
+                         "collection-tv-art-" + std::to_string(row)};
+        } else {
+            c.title = "Row " + std::to_string(row) + " art";
+            c.elementType = "images";
+            c.members = {"image-show-" + std::to_string((row * 7) % std::max(1, showCount()) + 1) +
+                         "-poster"};
+        }
     } else {
         // Per show: "show-<n>-page" (its editorial rows), "show-<n>-more-like-this", "show-<n>-extras".
         const auto rest = [&](const std::string& suffix) -> const Show* {

@@ -52,7 +52,7 @@ TEST_F(ConfigFixture, FirstLaunchAnswersFromThePackagedDocument) {
     LogCapture log;
     auto config = launch();
     EXPECT_EQ(config->videoPageSize(), packaged["video_page_size"].get<qint64>());
-    EXPECT_EQ(config->vornApiUrl(), QUrl("http://127.0.0.1:4100/content/"));
+    EXPECT_EQ(config->vornApiUrl(), QUrl("http://127.0.0.1:4100/api/v4.0.0/"));
     EXPECT_EQ(config->appConfigURL(), QUrl("http://127.0.0.1:4100/config/ostrel/dev/app_config.json"));
     EXPECT_EQ(config->showEpisodesType(), std::vector<QString>{"episode"});
     EXPECT_EQ(config->openIDMInitialCreditBalance(), 3);
@@ -114,7 +114,7 @@ TEST_F(ConfigFixture, NewerDocumentReachesIdentityKeysAtOnceAndTheRestNextLaunch
     EXPECT_EQ(next->searchPageSize(), packaged["search_page_size"].get<qint64>());
 }
 
-TEST_F(ConfigFixture, SameBytesChangeNothingAndEqualStampsAreNotSaved) {
+TEST_F(ConfigFixture, SameBytesChangeNothingAndOnlyNewerStampsAreSaved) {
     auto config = launch();
     int changes = 0;
     auto subscription = config->dynamicConfigSetDidChange.addHandler(
@@ -129,6 +129,15 @@ TEST_F(ConfigFixture, SameBytesChangeNothingAndEqualStampsAreNotSaved) {
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(
         log.contains("Remote config from service equal to cached remote config.  No change detected."));
+
+    // An older document still replaces the dynamic set, and is not saved either.
+    clock.advance(61'000);
+    fetch(*config, [&] {
+        fetches.answer(remote(packagedStamp() - 5, {{"open_idm_url", "https://older.test"}}));
+    });
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(config->openIDMURL(), "https://older.test");
+    EXPECT_FALSE(defaults->data(AppConfiguration::kStoredConfigKey));
 }
 
 TEST_F(ConfigFixture, FetchesAtMostOnceAMinuteForcedOrNot) {
@@ -193,7 +202,7 @@ TEST_F(ConfigFixture, WrongTypedRemoteValuesAreAnsweredFromThePackagedDocument) 
     for (int run = 0; run < 2; ++run) {
         auto next = launch();
         EXPECT_EQ(next->videoPageSize(), packaged["video_page_size"].get<qint64>());
-        EXPECT_EQ(next->vornApiUrl(), QUrl("http://127.0.0.1:4100/content/"));
+        EXPECT_EQ(next->vornApiUrl(), QUrl("http://127.0.0.1:4100/api/v4.0.0/"));
         EXPECT_EQ(next->showEpisodesType(), std::vector<QString>{"episode"});
         EXPECT_TRUE(next->liveVideoEnabled());
         EXPECT_EQ(next->openIDMURL(), "http://127.0.0.1:4100/idm");
@@ -280,7 +289,7 @@ TEST_F(ConfigFixture, ASetContentAddressLastsUntilRestart) {
     EXPECT_EQ(config->vornApiUrl(), QUrl("https://other.test/api/"));
     EXPECT_EQ(config->combinedConfig()->value<QUrl>(CoreConfigId::VornApiUrl),
               QUrl("https://other.test/api/"));
-    EXPECT_EQ(launch()->vornApiUrl(), QUrl("http://127.0.0.1:4100/content/"));
+    EXPECT_EQ(launch()->vornApiUrl(), QUrl("http://127.0.0.1:4100/api/v4.0.0/"));
 }
 
 TEST(Versions, CompareDigitRunsAsNumbers) {

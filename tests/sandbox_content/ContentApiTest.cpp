@@ -93,7 +93,7 @@ TEST(ContentApi, EveryDocumentTheAppRequestsIsDecodable) {
             "collections."
             "slides.show&derivatives=" +
             std::string(kDerivatives),
-        "collections?filter[name][value]=home-&filter[name][operator]=STARTS_WITH&page[size]=10&include="
+        "collections?filter[name][value]=tv-row-&filter[name][operator]=STARTS_WITH&page[size]=10&include="
         "collections."
         "shows.tvosProperties,collections.videos.show.posterImage,collections.images",
         "collections?filter[name]=available-shows&include=shows,shows.aggregates&fields["
@@ -133,6 +133,10 @@ TEST(ContentApi, EveryDocumentTheAppRequestsIsDecodable) {
     EXPECT_FALSE(idsOfType(home, "videos").empty());
     EXPECT_FALSE(idsOfType(home, "iosSlides").empty());
     EXPECT_FALSE(idsOfType(home, "iosProperties").empty());
+    // Every television row brings its content collection and its picture collection.
+    const auto rows = server.get(requests[7]);
+    EXPECT_EQ(rows["data"].size(), 4u);
+    EXPECT_EQ(idsOfType(rows, "collections").size(), 8u);
     // The schedule covers the whole day without gaps.
     const auto day = server.get(requests[9]);
     ASSERT_GT(day["data"].size(), 10u);
