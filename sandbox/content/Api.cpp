@@ -94,6 +94,8 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
         res.set_header("X-Error-Detail-Header", error.what());
     } catch (const Json::exception& error) {
         answer = {400, errorDocument(400, "Malformed Document", error.what())};
+    } catch (const std::exception& error) {
+        answer = {500, errorDocument(500, "Internal Server Error", error.what())};
     }
     res.status = answer.status;
     if (!answer.body.is_null()) {

@@ -13,7 +13,7 @@
 namespace sandbox::content {
 
 /// What a picture shows: the kind decides its composition, the rest its look.
-struct ArtworkSpec {
+struct ArtworkDesign {
     enum class Kind { KeyArt, Poster, Still, Slide } kind = Kind::KeyArt;
     std::string title;
     std::string overline; // small text above the title: the genre or a label
@@ -26,10 +26,10 @@ struct ArtworkSpec {
 /// Paints the show's key art, posters, episode stills and carousel art: dark gradients, light
 /// and shapes that suit the genre, and the title set in Inter when the font is installed. Works
 /// on any thread and needs no display.
-QImage paintArtwork(const ArtworkSpec& spec, int width, int height);
+QImage paintArtwork(const ArtworkDesign& design, int width, int height);
 
-/// The spec of an image resource id, or none when the id names no picture of the catalogue.
-std::optional<ArtworkSpec> artworkSpecFor(const Catalogue& catalogue, const std::string& imageId);
+/// The design of an image resource id, or none when the id names no picture of the catalogue.
+std::optional<ArtworkDesign> artworkDesignFor(const Catalogue& catalogue, const std::string& imageId);
 
 /// Encoded pictures by image id and derivative, painted on first request and kept in memory and,
 /// when a folder is given, on disk.
