@@ -149,3 +149,45 @@ TEST_F(ControlsTest, ScreenNamesItsStyleTakesItsBackgroundAndReportsLoading) {
 
 } // namespace
 } // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+TEST_F(ControlsTest, HalsyButtonsSitOnATopInsetOfThree) {
+    for (Brand brand : {Brand::Halsy, Brand::Zintar}) {
+        ThemeRegistry::setBrand(brand);
+        ThemeRegistry::install(ThemeRegistry::loadPackaged(brand).value());
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import Ostrel.Ui\nOstrelButton { text: \"Play\" }", QUrl());
+        std::unique_ptr<QObject> button(component.create());
+        ASSERT_TRUE(button) << component.errorString().toStdString();
+        EXPECT_EQ(button->property("topPadding").toDouble(),
+                  brand == Brand::Halsy ? 3.0 : button->property("padding").toDouble());
+    }
+    ThemeRegistry::setBrand(Brand::Ostrel);
+    ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
+}
+
+TEST_F(ControlsTest, GradientViewsPaintThemeGradients) {
+    QQuickItem* item = show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item {
+            GradientView { objectName: "none"; gradient: undefined }
+            GradientView { objectName: "solid"; gradient: ({ opacity: 0.6, colors: ["#ff0000"] }) }
+            GradientView { objectName: "fresh" }
+        }
+    )");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(find("none")->opacity(), 0);
+    EXPECT_NEAR(find("solid")->opacity(), 0.6, 1e-6);
+    const auto solid = find("solid")->property("colors").value<QList<QColor>>();
+    EXPECT_EQ(solid, (QList<QColor>{QColor(Qt::red), QColor(Qt::red)})); // one colour paints solid
+    const auto fresh = find("fresh")->property("colors").value<QList<QColor>>();
+    EXPECT_EQ(fresh, (QList<QColor>{QColor(Qt::transparent), QColor(Qt::black)}));
+}
+
+} // namespace
+} // namespace ostrel

@@ -67,6 +67,7 @@ TEST_F(GalleryTest, EveryControlInEveryStateOnPhoneAndTablet) {
     DeviceProfile::instance().setKind(DeviceKind::phone);
     shoot(QStringLiteral("phone-alert"), {390, 844}, 1, QStringLiteral("alert"));
     shoot(QStringLiteral("phone-share"), {390, 844}, 1, QStringLiteral("share"));
+    shoot(QStringLiteral("phone-peek"), {390, 844}, 1, QStringLiteral("peek"));
     DeviceProfile::instance().setKind(DeviceKind::tablet);
     shoot(QStringLiteral("tablet-settings"), {1024, 1366}, 1, QStringLiteral("settings"));
 }
