@@ -141,6 +141,12 @@ TEST_F(Flows, ConfigurationLoadsOnceIsCachedAndRevalidated) {
     EXPECT_TRUE(nim->exposeMetadataValue());
     EXPECT_TRUE(nim->state().serviceZipRequired);
 
+    // Unloading and loading again observes each playback notification once.
+    nim->unloadConfiguration();
+    EXPECT_FALSE(load(*nim));
+    EXPECT_EQ(nim->events().observerCount(ZREventTypeName(4)), 1);
+    EXPECT_EQ(nim->events().observerCount(ZREventTypeName(5)), 1);
+
     auto second = load(*nim);
     ASSERT_TRUE(second);
     EXPECT_EQ(std::get<NimbrelError>(*second).errorCode, "C16");
