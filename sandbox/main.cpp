@@ -1,7 +1,11 @@
 #include "core/Faults.h"
 #include "core/Server.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,14 @@ int main(int argc, char* argv[]) {
     // Artwork is painted with QPainter; fonts need a GUI application but no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Without one Qt warns on every start; a private folder of our own keeps stderr for real news.
+        const QString runtime = QDir::tempPath() + "/ostrel-sandbox-runtime-" + QString::number(getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
     QGuiApplication gui(argc, argv);
     sandbox::Options options;
     for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace sandbox::content {
 
 namespace {
@@ -25,7 +27,13 @@ bool acceptsJsonApi(const httplib::Request& req) {
            accept.find("application/json") != std::string::npos;
 }
 
+thread_local std::string t_requestBase;
+
 } // namespace
+
+std::string ApiContext::base() const {
+    return t_requestBase.empty() ? apiBase : t_requestBase;
+}
 
 std::string gzip(const std::string& body) {
     z_stream stream{};
@@ -69,10 +77,12 @@ Json readDocument(const httplib::Request& req, const std::string& type) {
 void serve(const ApiContext& context, const httplib::Request& req, httplib::Response& res,
            const ApiHandler& handler, int defaultPageSize) {
     Answer answer;
+    t_requestBase = req.path.rfind("/content/", 0) == 0 ? context.origin + "/content/" : context.apiBase;
     try {
         if (!req.has_header("api_key"))
             throw ApiError(401, "Unauthorized", "the api_key header is missing");
-        if (req.get_header_value("api_key") != context.apiKey)
+        const auto key = req.get_header_value("api_key");
+        if (std::find(context.apiKeys.begin(), context.apiKeys.end(), key) == context.apiKeys.end())
             throw ApiError(403, "Forbidden", "the api_key is not valid");
         if (!acceptsJsonApi(req))
             throw ApiError(406, "Not Acceptable", "this server answers with " + std::string(kMediaType));
@@ -80,8 +90,12 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
         answer = handler(req, query);
     } catch (const ApiError& error) {
         answer = {error.status, errorDocument(error.status, error.title, error.what())};
+        // Clients put this header in front of their own description of the failure.
+        res.set_header("X-Error-Detail-Header", error.what());
     } catch (const Json::exception& error) {
         answer = {400, errorDocument(400, "Malformed Document", error.what())};
+    } catch (const std::exception& error) {
+        answer = {500, errorDocument(500, "Internal Server Error", error.what())};
     }
     res.status = answer.status;
     if (!answer.body.is_null()) {
@@ -93,6 +107,7 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
         res.set_content(body, kMediaType);
     }
     context.journal.record("content", req, res.status);
+    t_requestBase.clear();
 }
 
 } // namespace sandbox::content

@@ -21,11 +21,13 @@ struct ApiContext {
     const Catalogue& catalogue;
     UserData& users;
     std::string origin;  // "http://127.0.0.1:<port>"
-    std::string apiBase; // origin + "/content/"
-    std::string apiKey;
+    std::string apiBase; // origin + "/api/v4.0.0/"
+    std::vector<std::string> apiKeys;
     Journal& journal;
 
-    Resources resources() const { return Resources(catalogue, origin, apiBase); }
+    /// The base of the links of the request being answered: the prefix it came in on.
+    std::string base() const;
+    Resources resources() const { return Resources(catalogue, origin, base()); }
 };
 
 /// An answer: the HTTP status and the JSON document (null for none).
@@ -44,6 +46,14 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
 
 /// The body of a write request as a JSON:API document with a "data" object of the given type.
 Json readDocument(const httplib::Request& req, const std::string& type);
+
+/// Where the content API lives: the path prefix of its routes (a regular expression) and of its URLs.
+/// "/content/" is where the first clients looked for it, and still answers.
+inline const std::string kRoutePrefix = R"((?:/api/v4\.0\.0|/content)/)";
+inline const std::string kPathPrefix = "/api/v4.0.0/";
+
+/// GET videos in the versioned form: one show's episodes or segments, paged by offset.
+Answer versionedVideos(const ApiContext& context, Query& query);
 
 void installCatalogueRoutes(httplib::Server& http, const ApiContext& context);
 void installUserRoutes(httplib::Server& http, const ApiContext& context);

@@ -67,28 +67,28 @@ Scene sceneFor(const std::string& genre) {
     return Scene::Bokeh;
 }
 
-void paintBackground(QPainter& p, const ArtworkSpec& spec, Dice& dice, double w, double h) {
+void paintBackground(QPainter& p, const ArtworkDesign& design, Dice& dice, double w, double h) {
     QLinearGradient base(0, 0, w * 0.35, h);
-    base.setColorAt(0, rgb(spec.palette.base).lighter(150));
-    base.setColorAt(1, rgb(spec.palette.base).darker(250));
+    base.setColorAt(0, rgb(design.palette.base).lighter(150));
+    base.setColorAt(1, rgb(design.palette.base).darker(250));
     p.fillRect(QRectF(0, 0, w, h), base);
     const double r = std::max(w, h);
     QRadialGradient glow(QPointF(w * dice.between(0.55, 0.85), h * dice.between(0.15, 0.45)), r * 0.75);
-    glow.setColorAt(0, rgb(spec.palette.accent, 150));
-    glow.setColorAt(0.45, rgb(spec.palette.accent, 50));
-    glow.setColorAt(1, rgb(spec.palette.accent, 0));
+    glow.setColorAt(0, rgb(design.palette.accent, 150));
+    glow.setColorAt(0.45, rgb(design.palette.accent, 50));
+    glow.setColorAt(1, rgb(design.palette.accent, 0));
     p.fillRect(QRectF(0, 0, w, h), glow);
     QRadialGradient second(QPointF(w * dice.between(0.05, 0.4), h * dice.between(0.6, 1.0)), r * 0.45);
-    second.setColorAt(0, rgb(spec.palette.glow, 70));
-    second.setColorAt(1, rgb(spec.palette.glow, 0));
+    second.setColorAt(0, rgb(design.palette.glow, 70));
+    second.setColorAt(1, rgb(design.palette.glow, 0));
     p.fillRect(QRectF(0, 0, w, h), second);
 }
 
-void paintScene(QPainter& p, const ArtworkSpec& spec, Dice& dice, double w, double h) {
+void paintScene(QPainter& p, const ArtworkDesign& design, Dice& dice, double w, double h) {
     const double u = std::min(w, h);
-    const QColor accent = rgb(spec.palette.accent), glow = rgb(spec.palette.glow);
+    const QColor accent = rgb(design.palette.accent), glow = rgb(design.palette.glow);
     p.setPen(Qt::NoPen);
-    switch (sceneFor(spec.genre)) {
+    switch (sceneFor(design.genre)) {
     case Scene::Bokeh:
         for (int i = 0; i < 22; ++i) {
             const double radius = u * dice.between(0.03, 0.22);
@@ -175,23 +175,31 @@ void paintScene(QPainter& p, const ArtworkSpec& spec, Dice& dice, double w, doub
         break;
     }
     case Scene::Mountains: {
-        const QPointF sun(w * dice.between(0.55, 0.85), h * dice.between(0.3, 0.45));
-        QRadialGradient disc(sun, u * 0.16);
-        disc.setColorAt(0, QColor(255, 240, 220, 230));
-        disc.setColorAt(0.6, QColor(glow.red(), glow.green(), glow.blue(), 160));
+        const QPointF sun(w * dice.between(0.55, 0.85), h * dice.between(0.16, 0.3));
+        QRadialGradient disc(sun, u * 0.2);
+        disc.setColorAt(0, QColor(255, 244, 226, 235));
+        disc.setColorAt(0.35, QColor(glow.red(), glow.green(), glow.blue(), 170));
         disc.setColorAt(1, QColor(glow.red(), glow.green(), glow.blue(), 0));
         p.setBrush(disc);
-        p.drawEllipse(sun, u * 0.16, u * 0.16);
+        p.drawEllipse(sun, u * 0.2, u * 0.2);
+        // Ridges fade into the haze with distance: far ones light and low, near ones dark.
         for (int layer = 0; layer < 4; ++layer) {
             QPainterPath ridge;
-            const double baseY = h * (0.5 + layer * 0.12);
+            const double baseY = h * (0.48 + layer * 0.12);
             ridge.moveTo(0, h);
-            ridge.lineTo(0, baseY);
-            for (double x = 0; x <= w + w / 8; x += w / 8)
-                ridge.lineTo(x, baseY - h * dice.between(0.02, 0.22) / (layer + 1) * 2);
+            double x = 0;
+            ridge.lineTo(0, baseY - h * dice.between(0.02, 0.12));
+            while (x < w) {
+                x += w * dice.between(0.08, 0.18);
+                ridge.lineTo(x, baseY - h * dice.between(0.0, 0.16) * (1.0 - layer * 0.15));
+            }
             ridge.lineTo(w, h);
             ridge.closeSubpath();
-            QColor col = accent.darker(220 + layer * 90);
+            const double t = layer / 3.0;
+            QColor near = QColor(6, 6, 10), far = accent;
+            QColor col(static_cast<int>(far.red() * (1 - t) * 0.55 + near.red() * t),
+                       static_cast<int>(far.green() * (1 - t) * 0.55 + near.green() * t),
+                       static_cast<int>(far.blue() * (1 - t) * 0.55 + near.blue() * t));
             p.setBrush(col);
             p.drawPath(ridge);
         }
@@ -231,8 +239,8 @@ void paintShade(QPainter& p, double w, double h, bool strongBottom) {
 }
 
 /// Fits the title into a box: as large as the box allows, on up to three lines.
-void paintTitle(QPainter& p, const ArtworkSpec& spec, const QRectF& box, Qt::Alignment align) {
-    const QString title = QString::fromStdString(spec.title).toUpper();
+void paintTitle(QPainter& p, const ArtworkDesign& design, const QRectF& box, Qt::Alignment align) {
+    const QString title = QString::fromStdString(design.title).toUpper();
     QFont font(family(true));
     font.setWeight(QFont::Black);
     font.setLetterSpacing(QFont::PercentageSpacing, 97);
@@ -252,30 +260,30 @@ void paintTitle(QPainter& p, const ArtworkSpec& spec, const QRectF& box, Qt::Ali
     p.drawText(box.translated(0, size * 0.04), static_cast<int>(align) | Qt::TextWordWrap, title);
     p.setPen(QColor(250, 250, 252));
     p.drawText(box, static_cast<int>(align) | Qt::TextWordWrap, title);
-    if (!spec.overline.empty()) {
+    if (!design.overline.empty()) {
         QFont small(family(false));
         small.setWeight(QFont::DemiBold);
         small.setPixelSize(std::max(8, static_cast<int>(size * 0.28)));
         small.setLetterSpacing(QFont::PercentageSpacing, 125);
         const QFontMetricsF metrics(small);
-        const QString over = QString::fromStdString(spec.overline).toUpper();
+        const QString over = QString::fromStdString(design.overline).toUpper();
         const double y = box.bottom() - used.height() - metrics.height() * 1.2;
         const double textWidth = metrics.horizontalAdvance(over);
         double x = box.left();
         if (align & Qt::AlignHCenter)
             x = box.center().x() - textWidth / 2;
         p.setFont(small);
-        p.setPen(rgb(spec.palette.glow));
+        p.setPen(rgb(design.palette.glow));
         p.drawText(QPointF(x, y), over);
         p.fillRect(QRectF(x, y + metrics.descent() + size * 0.05, std::min(textWidth, size * 1.2),
                           std::max(1.0, size * 0.04)),
-                   rgb(spec.palette.accent));
+                   rgb(design.palette.accent));
     }
 }
 
-void paintMonogram(QPainter& p, const ArtworkSpec& spec, double w, double h) {
+void paintMonogram(QPainter& p, const ArtworkDesign& design, double w, double h) {
     QString letters;
-    for (const auto& word : QString::fromStdString(spec.title).split(' ', Qt::SkipEmptyParts))
+    for (const auto& word : QString::fromStdString(design.title).split(' ', Qt::SkipEmptyParts))
         if (word != QStringLiteral("The") && word != QStringLiteral("&") && letters.size() < 2)
             letters += word.front().toUpper();
     QFont font(family(true));
@@ -288,39 +296,39 @@ void paintMonogram(QPainter& p, const ArtworkSpec& spec, double w, double h) {
 
 } // namespace
 
-QImage paintArtwork(const ArtworkSpec& spec, int width, int height) {
+QImage paintArtwork(const ArtworkDesign& design, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const double w = width, h = height;
-    Dice dice(spec.seed);
-    paintBackground(p, spec, dice, w, h);
-    paintScene(p, spec, dice, w, h);
+    Dice dice(design.seed);
+    paintBackground(p, design, dice, w, h);
+    paintScene(p, design, dice, w, h);
     const bool square = std::abs(w - h) < 1;
-    paintShade(p, w, h, spec.withTitle && !square);
-    if (!spec.withTitle)
+    paintShade(p, w, h, design.withTitle && !square);
+    if (!design.withTitle)
         return image;
     if (square) {
-        paintMonogram(p, spec, w, h);
+        paintMonogram(p, design, w, h);
         return image;
     }
     const double margin = std::min(w, h) * 0.08;
     const bool wide = w / h > 1.5;
-    if (spec.kind == ArtworkSpec::Kind::Poster)
-        paintTitle(p, spec, QRectF(margin, h * 0.45, w - 2 * margin, h * 0.45),
+    if (design.kind == ArtworkDesign::Kind::Poster)
+        paintTitle(p, design, QRectF(margin, h * 0.45, w - 2 * margin, h * 0.45),
                    Qt::AlignHCenter | Qt::AlignBottom);
     else if (wide)
-        paintTitle(p, spec, QRectF(margin, h * 0.42, w * 0.62, h * 0.5), Qt::AlignLeft | Qt::AlignBottom);
+        paintTitle(p, design, QRectF(margin, h * 0.42, w * 0.62, h * 0.5), Qt::AlignLeft | Qt::AlignBottom);
     else
-        paintTitle(p, spec, QRectF(margin, h * 0.4, w - 2 * margin, h * 0.5),
+        paintTitle(p, design, QRectF(margin, h * 0.4, w - 2 * margin, h * 0.5),
                    Qt::AlignLeft | Qt::AlignBottom);
     return image;
 }
 
-std::optional<ArtworkSpec> artworkSpecFor(const Catalogue& catalogue, const std::string& imageId) {
-    ArtworkSpec spec;
+std::optional<ArtworkDesign> artworkDesignFor(const Catalogue& catalogue, const std::string& imageId) {
+    ArtworkDesign design;
     int a = 0, b = 0;
     if (imageId.rfind("image-show-", 0) == 0) {
         const auto dash = imageId.find('-', 11);
@@ -331,29 +339,29 @@ std::optional<ArtworkSpec> artworkSpecFor(const Catalogue& catalogue, const std:
         if (!s ||
             (kind != "key" && kind != "keyart" && kind != "poster" && kind != "landing" && kind != "compact"))
             return std::nullopt;
-        spec.kind = kind == "poster" ? ArtworkSpec::Kind::Poster : ArtworkSpec::Kind::KeyArt;
-        spec.title = s->title;
-        spec.overline = s->category == "Classic" ? "Classic " + s->genre : s->genre;
-        spec.genre = s->genre;
-        spec.palette = s->palette;
+        design.kind = kind == "poster" ? ArtworkDesign::Kind::Poster : ArtworkDesign::Kind::KeyArt;
+        design.title = s->title;
+        design.overline = s->category == "Classic" ? "Classic " + s->genre : s->genre;
+        design.genre = s->genre;
+        design.palette = s->palette;
         // Key art and its variants share a composition so that one show looks the same everywhere;
         // the landing background is the same scene without the title.
-        spec.seed = s->seed;
-        spec.withTitle = kind != "landing";
-        return spec;
+        design.seed = s->seed;
+        design.withTitle = kind != "landing";
+        return design;
     }
     if (parseIdNumbers(imageId, "image-video", a, &b)) {
         auto v = catalogue.videoById("video-" + std::to_string(a) + "-" + std::to_string(b));
         if (!v)
             return std::nullopt;
         const Show* s = catalogue.show(v->showIndex);
-        spec.kind = ArtworkSpec::Kind::Still;
-        spec.title = v->title;
-        spec.genre = s->genre;
-        spec.palette = s->palette;
-        spec.seed = mix(s->seed ^ static_cast<std::uint64_t>(v->number) * 0x9E37u);
-        spec.withTitle = false;
-        return spec;
+        design.kind = ArtworkDesign::Kind::Still;
+        design.title = v->title;
+        design.genre = s->genre;
+        design.palette = s->palette;
+        design.seed = mix(s->seed ^ static_cast<std::uint64_t>(v->number) * 0x9E37u);
+        design.withTitle = false;
+        return design;
     }
     if (imageId.rfind("image-slide-", 0) == 0) {
         const auto dash = imageId.find('-', 12);
@@ -365,15 +373,63 @@ std::optional<ArtworkSpec> artworkSpecFor(const Catalogue& catalogue, const std:
         if (!slide || (kind != "wide" && kind != "compact"))
             return std::nullopt;
         const Show* s = catalogue.show(slide->showIndex);
-        spec.kind = ArtworkSpec::Kind::Slide;
-        spec.title = s->title;
-        spec.overline = slide->label;
-        spec.genre = s->genre;
-        spec.palette = s->palette;
-        spec.seed = mix(s->seed ^ 0x51DE);
-        return spec;
+        design.kind = ArtworkDesign::Kind::Slide;
+        design.title = s->title;
+        design.overline = slide->label;
+        design.genre = s->genre;
+        design.palette = s->palette;
+        design.seed = mix(s->seed ^ 0x51DE);
+        return design;
     }
     return std::nullopt;
+}
+
+std::optional<ArtworkCache::Picture> ArtworkCache::authForkPicture(const std::string& brand) {
+    static const std::vector<std::string> brands = {"ostrel",  "corvane", "glimra", "halsy",
+                                                    "mirenda", "pellam",  "pondex", "selvaro",
+                                                    "tindle",  "trelle",  "zintar"};
+    if (std::find(brands.begin(), brands.end(), brand) == brands.end() || m_catalogue.showCount() == 0)
+        return std::nullopt;
+    const std::string key = "authfork/" + brand;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_pictures.find(key); it != m_pictures.end())
+            return it->second;
+    }
+    constexpr int width = 1280, height = 720, columns = 3, rows = 3;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int tileWidth = width / columns, tileHeight = height / rows;
+    // Each brand starts its wall at another show, so the eleven pictures differ.
+    const auto offset = static_cast<int>(std::find(brands.begin(), brands.end(), brand) - brands.begin()) * 3;
+    for (int i = 0; i < columns * rows; ++i) {
+        const Show* s = m_catalogue.show((offset + i) % m_catalogue.showCount());
+        ArtworkDesign design;
+        design.title = s->title;
+        design.overline = s->genre;
+        design.genre = s->genre;
+        design.palette = s->palette;
+        design.seed = s->seed;
+        p.drawImage(
+            QRect((i % columns) * tileWidth, (i / columns) * tileHeight, tileWidth - 4, tileHeight - 4),
+            paintArtwork(design, tileWidth * 2, tileHeight * 2));
+    }
+    QLinearGradient veil(0, 0, 0, height);
+    veil.setColorAt(0, QColor(0, 0, 0, 120));
+    veil.setColorAt(0.6, QColor(0, 0, 0, 190));
+    veil.setColorAt(1, QColor(0, 0, 0, 245));
+    p.fillRect(image.rect(), veil);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Picture picture{std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), "image/png"};
+    std::lock_guard lock(m_mutex);
+    m_pictures[key] = picture;
+    return picture;
 }
 
 ArtworkCache::ArtworkCache(const Catalogue& catalogue, std::string folder)
@@ -396,8 +452,8 @@ std::optional<ArtworkCache::Picture> ArtworkCache::picture(const std::string& im
         if (auto it = m_pictures.find(key); it != m_pictures.end())
             return it->second;
     }
-    const auto spec = artworkSpecFor(m_catalogue, imageId);
-    if (!spec)
+    const auto design = artworkDesignFor(m_catalogue, imageId);
+    if (!design)
         return std::nullopt;
     const bool jpeg = QImageWriter::supportedImageFormats().contains("jpeg");
     Picture picture{{}, jpeg ? "image/jpeg" : "image/png"};
@@ -413,7 +469,7 @@ std::optional<ArtworkCache::Picture> ArtworkCache::picture(const std::string& im
         picture.bytes = buffer.str();
     }
     if (picture.bytes.empty()) {
-        const QImage image = paintArtwork(*spec, width, height);
+        const QImage image = paintArtwork(*design, width, height);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

@@ -13,7 +13,7 @@
 namespace sandbox::content {
 
 /// What a picture shows: the kind decides its composition, the rest its look.
-struct ArtworkSpec {
+struct ArtworkDesign {
     enum class Kind { KeyArt, Poster, Still, Slide } kind = Kind::KeyArt;
     std::string title;
     std::string overline; // small text above the title: the genre or a label
@@ -26,10 +26,10 @@ struct ArtworkSpec {
 /// Paints the show's key art, posters, episode stills and carousel art: dark gradients, light
 /// and shapes that suit the genre, and the title set in Inter when the font is installed. Works
 /// on any thread and needs no display.
-QImage paintArtwork(const ArtworkSpec& spec, int width, int height);
+QImage paintArtwork(const ArtworkDesign& design, int width, int height);
 
-/// The spec of an image resource id, or none when the id names no picture of the catalogue.
-std::optional<ArtworkSpec> artworkSpecFor(const Catalogue& catalogue, const std::string& imageId);
+/// The design of an image resource id, or none when the id names no picture of the catalogue.
+std::optional<ArtworkDesign> artworkDesignFor(const Catalogue& catalogue, const std::string& imageId);
 
 /// Encoded pictures by image id and derivative, painted on first request and kept in memory and,
 /// when a folder is given, on disk.
@@ -44,6 +44,10 @@ public:
     /// The picture of an image id at a derivative ("landscape.widescreen.size640.x2" or
     /// "original"), as JPEG (PNG where no JPEG writer is available); none when either is unknown.
     std::optional<Picture> picture(const std::string& imageId, const std::string& derivative);
+
+    /// The picture of a brand's sign-in choice: the first shows' key art side by side under a dark
+    /// veil, as PNG; none for a brand the sandbox does not know.
+    std::optional<Picture> authForkPicture(const std::string& brand);
 
 private:
     const Catalogue& m_catalogue;

@@ -199,7 +199,8 @@ std::vector<Video> Catalogue::makeVideos(const Show& show) const {
             v.type = "Full Episode";
             v.season = season;
             v.episode = episode;
-            v.title = episodeTitle(show.genre, seed);
+            v.title =
+                episodeTitle(show.genre, show.seed, (season - 1) * show.episodesPerSeason + episode - 1);
             v.description = episodeSynopsis(show.title, show.genre, seed);
             v.runTime = show.runMinutes * 60 + static_cast<Seconds>(seed % 120);
             v.airdate = airdateOf(season, episode);
@@ -347,18 +348,46 @@ std::vector<std::string> Catalogue::featuredShowIds(int count, int offset) const
 }
 
 std::vector<std::string> Catalogue::collectionNames() const {
-    return {"homepageCollection",    "home",
-            "home-dynamic-carousel", "home-latest-episodes",
-            "home-featured-shows",   "home-just-added",
-            "home-latest-clips",     "home-classics",
-            "home-comedy",           "home-crime",
-            "available-shows",       "recommended-shows"};
+    return {"home-carousel",
+            "home-page",
+            "home-dynamic-carousel",
+            "home-latest-episodes",
+            "home-featured-shows",
+            "home-just-added",
+            "home-latest-clips",
+            "home-classics",
+            "home-comedy",
+            "home-crime",
+            "home-recent-episodes",
+            "home-recent-clips",
+            "available-shows",
+            "end-card-recommendations",
+            "tv-row-1",
+            "tv-row-2",
+            "tv-row-3",
+            "tv-row-4"};
 }
 
-std::optional<Collection> Catalogue::collectionByName(const std::string& name) const {
+namespace {
+
+/// Other names the clients know some collections by.
+std::string canonicalName(const std::string& name) {
+    if (name == "homepageCollection")
+        return "home-carousel";
+    if (name == "home")
+        return "home-page";
+    if (name == "ostrel-app-collection-of-end-card-recommendations")
+        return "end-card-recommendations";
+    return name;
+}
+
+} // namespace
+
+std::optional<Collection> Catalogue::collectionByName(const std::string& requested) const {
     Collection c;
-    c.name = name;
-    c.id = "collection-" + name;
+    c.name = requested;
+    c.id = "collection-" + requested;
+    const std::string name = canonicalName(requested);
     const auto showsWhere = [&](auto&& keep, std::size_t limit) {
         for (const auto& s : m_shows)
             if (s.active && keep(s) && c.members.size() < limit)
@@ -368,18 +397,18 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
         for (const auto& slide : slides())
             c.members.push_back(slide.id);
     };
-    if (name == "homepageCollection" || name == "home-dynamic-carousel") {
+    if (name == "home-carousel" || name == "home-dynamic-carousel") {
         c.title = "Featured";
         c.elementType = "slides";
         slideIds();
-    } else if (name == "home") {
+    } else if (name == "home-page") {
         c.title = "Home";
         c.elementType = "collections";
         for (const auto& child :
              {"home-dynamic-carousel", "home-latest-episodes", "home-featured-shows", "home-just-added",
               "home-latest-clips", "home-classics", "home-comedy", "home-crime"})
             c.members.push_back(std::string("collection-") + child);
-    } else if (name == "home-latest-episodes") {
+    } else if (name == "home-latest-episodes" || name == "home-recent-episodes") {
         c.title = "Latest Episodes";
         c.subtitle = "Fresh from last night";
         c.elementType = "shows";
@@ -410,7 +439,7 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
                   [](const Video& a, const Video& b) { return a.airdate > b.airdate; });
         for (std::size_t i = 0; i < newest.size() && i < 16; ++i)
             c.members.push_back(newest[i].id);
-    } else if (name == "home-latest-clips") {
+    } else if (name == "home-latest-clips" || name == "home-recent-clips") {
         c.title = "Latest Clips";
         c.elementType = "shows";
         c.members = featuredShowIds(8, 3);
@@ -433,10 +462,26 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& name) c
         c.title = "All Shows";
         c.elementType = "shows";
         showsWhere([](const Show&) { return true; }, static_cast<std::size_t>(-1));
-    } else if (name == "recommended-shows") {
+    } else if (name == "end-card-recommendations") {
         c.title = "You May Also Like";
         c.elementType = "shows";
         c.members = featuredShowIds(10, 5);
+    } else if (int row = 0; (parseIdNumbers(name, "tv-row", row) || parseIdNumbers(name, "tv-art", row)) &&
+                            row >= 1 && row <= 4) {
+        // The television rows: "tv-row-<n>" pairs a row's content with "tv-art-<n>", its picture.
+        static const char* const contents[] = {"home-featured-shows", "home-just-added", "home-classics",
+                                               "home-comedy"};
+        if (name.rfind("tv-row", 0) == 0) {
+            c.title = "Row " + std::to_string(row);
+            c.elementType = "collections";
+            c.members = {std::string("collection-") + contents[row - 1],
+                         "collection-tv-art-" + std::to_string(row)};
+        } else {
+            c.title = "Row " + std::to_string(row) + " art";
+            c.elementType = "images";
+            c.members = {"image-show-" + std::to_string((row * 7) % std::max(1, showCount()) + 1) +
+                         "-poster"};
+        }
     } else {
         // Per show: "show-<n>-page" (its editorial rows), "show-<n>-more-like-this", "show-<n>-extras".
         const auto rest = [&](const std::string& suffix) -> const Show* {
@@ -523,7 +568,8 @@ std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seco
                 e.title = pickShow->title;
                 e.description = episodeSynopsis(pickShow->title, pickShow->genre, titleSeed);
                 e.label = "S" + std::to_string(season) + " E" + std::to_string(episode) + " \xC2\xB7 " +
-                          episodeTitle(pickShow->genre, titleSeed);
+                          episodeTitle(pickShow->genre, pickShow->seed,
+                                       (season - 1) * pickShow->episodesPerSeason + episode - 1);
                 e.rating = pickShow->rating;
                 e.seriesId = "series-" + std::to_string(pickShow->index + 1);
                 e.isNew = prime && pickShow->category == "Current" && seed % 3 == 0;

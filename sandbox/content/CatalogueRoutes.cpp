@@ -57,6 +57,15 @@ std::vector<int> showIndexes(const Catalogue& catalogue, const std::vector<std::
 
 using VideoTest = std::function<bool(const Video&)>;
 
+/// A type filter names a type ("Full Episode", "Clip") or its kind ("episode", "clip"), in any case.
+bool typeMatches(const std::string& wanted, const Video& v) {
+    static const std::vector<std::string> episodeWords = {"full episode", "full episodes", "episode",
+                                                          "episodes"};
+    static const std::vector<std::string> clipWords = {"clip", "clips", "segment", "segments"};
+    const auto& words = v.isFullEpisode() ? episodeWords : clipWords;
+    return std::find(words.begin(), words.end(), wanted) != words.end() || wanted == lower(v.type);
+}
+
 /// The filters that the video and search endpoints share. Each one adds a test.
 void videoFilters(Query& query, std::vector<VideoTest>& tests) {
     // Type: a list, a single value, or a list with the "<>" operator for "every other type".
@@ -68,14 +77,15 @@ void videoFilters(Query& query, std::vector<VideoTest>& tests) {
     else if (auto plain = query.take("[type]"))
         types = {*plain};
     const auto op = query.take("[type][operator]").value_or("IN");
-    if (op != "IN" && op != "<>" && op != "=")
-        refuse("filter[type][operator] must be IN, = or <>");
-    if (!types.empty() || op == "<>") {
+    const bool negate = op == "<>" || op == "!=" || op == "NE" || op == "NOT IN";
+    if (!negate && op != "IN" && op != "=" && op != "EQ")
+        refuse("filter[type][operator] must be IN, =, EQ, <>, !=, NE or NOT IN");
+    if (!types.empty() || negate) {
         for (auto& t : types)
             t = lower(t);
-        const bool negate = op == "<>";
         tests.push_back([types, negate](const Video& v) {
-            const bool in = std::find(types.begin(), types.end(), lower(v.type)) != types.end();
+            const bool in = std::any_of(types.begin(), types.end(),
+                                        [&](const std::string& t) { return typeMatches(t, v); });
             return negate ? !in : in;
         });
     }
@@ -118,7 +128,7 @@ void sortVideos(std::vector<Video>& videos, const Query& query) {
     for (auto it = query.sort().rbegin(); it != query.sort().rend(); ++it) {
         const auto& [field, descending] = *it;
         std::function<bool(const Video&, const Video&)> less;
-        if (field == "airdate")
+        if (field == "airdate" || field == "airDate")
             less = [](const Video& a, const Video& b) { return a.airdate < b.airdate; };
         else if (field == "available")
             less = [](const Video& a, const Video& b) { return a.available < b.available; };
@@ -446,25 +456,30 @@ void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
                 pageSize);
         });
     };
-    get("/content/videos",
-        [&context](const httplib::Request&, Query& q) { return videos(context, q, "", "videos"); });
-    get("/content/videos-full-episode", [&context](const httplib::Request&, Query& q) {
+    // The versioned videos share the path; their queries use conditions and offsets.
+    get(kRoutePrefix + "videos", [&context](const httplib::Request& r, Query& q) {
+        const bool versioned = std::any_of(r.params.begin(), r.params.end(), [](const auto& p) {
+            return p.first.find("[condition]") != std::string::npos || p.first == "page[offset]" ||
+                   p.first == "page[limit]";
+        });
+        return versioned ? versionedVideos(context, q) : videos(context, q, "", "videos");
+    });
+    get(R"((?:/api/v4\.0\.0|/content)/videos-full-episode)", [&context](const httplib::Request&, Query& q) {
         return videos(context, q, "Full Episode", "videos-full-episode");
     });
-    get("/content/videos-clips",
+    get(R"((?:/api/v4\.0\.0|/content)/videos-clips)",
         [&context](const httplib::Request&, Query& q) { return videos(context, q, "Clip", "videos-clips"); });
-    get(R"(/content/videos/([^/]+))", [&context](const httplib::Request& r, Query& q) {
+    get(R"((?:/api/v4\.0\.0|/content)/videos/([^/]+))", [&context](const httplib::Request& r, Query& q) {
         return videosByIds(context, q, r.matches[1].str());
     });
-    get("/content/search", [&context](const httplib::Request&, Query& q) { return search(context, q); });
-    for (const char* path : {"/content/shows", "/content/show-detail", "/content/all-shows"})
+    get(R"((?:/api/v4\.0\.0|/content)/search)",
+        [&context](const httplib::Request&, Query& q) { return search(context, q); });
+    for (const std::string name : {"shows", "show-detail", "all-shows"})
         get(
-            path,
-            [&context, p = std::string(path).substr(9)](const httplib::Request&, Query& q) {
-                return shows(context, q, nullptr, p);
-            },
+            kRoutePrefix + name,
+            [&context, name](const httplib::Request&, Query& q) { return shows(context, q, nullptr, name); },
             50);
-    get(R"(/content/shows/([^/]+))",
+    get(R"((?:/api/v4\.0\.0|/content)/shows/([^/]+))",
         [&context](const httplib::Request& r, Query& q) {
             const std::string list = r.matches[1].str();
             if (list.find(',') == std::string::npos)
@@ -482,18 +497,19 @@ void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
             return shows(context, q, &indexes, "shows/" + list);
         },
         500);
-    get("/content/collections",
+    get(R"((?:/api/v4\.0\.0|/content)/collections)",
         [&context](const httplib::Request&, Query& q) { return collections(context, q, std::nullopt); });
-    get("/content/collections-episodes", [&context](const httplib::Request&, Query& q) {
+    get(R"((?:/api/v4\.0\.0|/content)/collections-episodes)", [&context](const httplib::Request&, Query& q) {
         return collections(context, q, std::string("home-latest-episodes"));
     });
-    get("/content/collections-clips", [&context](const httplib::Request&, Query& q) {
+    get(R"((?:/api/v4\.0\.0|/content)/collections-clips)", [&context](const httplib::Request&, Query& q) {
         return collections(context, q, std::string("home-latest-clips"));
     });
-    for (const char* path : {"/content/schedules", "/content/schedule"})
+    for (const char* path :
+         {R"((?:/api/v4\.0\.0|/content)/schedules)", R"((?:/api/v4\.0\.0|/content)/schedule)"})
         get(
             path, [&context](const httplib::Request&, Query& q) { return schedules(context, q); }, 100);
-    get(R"(/content/(images|collections|slides|iosSlides|iosProperties|tvosProperties|aggregatesShowProperties|programs)/([^/]+))",
+    get(R"((?:/api/v4\.0\.0|/content)/(images|collections|slides|iosSlides|iosProperties|tvosProperties|aggregatesShowProperties|programs)/([^/]+))",
         [&context](const httplib::Request& r, Query& q) {
             return single(context, q, r.matches[1].str(), r.matches[2].str());
         });

@@ -12,18 +12,34 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
     : m_catalogue(settings.shows, settings.today ? settings.today : static_cast<Seconds>(std::time(nullptr)))
     , m_users(settings.dataDir)
     , m_artwork(m_catalogue, settings.dataDir)
-    , m_context{m_catalogue,     m_users, settings.origin, settings.origin + "/content/",
-                settings.apiKey, journal} {
+    , m_context{m_catalogue,
+                m_users,
+                settings.origin,
+                settings.origin + "/api/v4.0.0/",
+                settings.apiKeys.empty() ? brandKeys() : settings.apiKeys,
+                journal} {
     installCatalogueRoutes(http, m_context);
     installUserRoutes(http, m_context);
     installVersionedRoutes(http, m_context);
     // Pictures are public: image loaders send no API key.
-    http.Get(R"(/content/artwork/([^/]+)/([^/]+)\.(jpg|png))",
+    http.Get(R"(/images/artwork/([^/]+)/([^/]+)\.(jpg|png))",
              [this, &journal](const httplib::Request& req, httplib::Response& res) {
                  auto picture = m_artwork.picture(req.matches[1].str(), req.matches[2].str());
                  if (!picture) {
                      res.status = 404;
                      res.set_content("no such picture", "text/plain");
+                 } else {
+                     res.set_header("Cache-Control", "public, max-age=86400");
+                     res.set_content(picture->bytes, picture->contentType.c_str());
+                 }
+                 journal.record("content", req, res.status);
+             });
+    http.Get(R"(/images/authfork/([a-z]{1,20})\.png)",
+             [this, &journal](const httplib::Request& req, httplib::Response& res) {
+                 auto picture = m_artwork.authForkPicture(req.matches[1].str());
+                 if (!picture) {
+                     res.status = 404;
+                     res.set_content("no such brand", "text/plain");
                  } else {
                      res.set_header("Cache-Control", "public, max-age=86400");
                      res.set_content(picture->bytes, picture->contentType.c_str());
@@ -36,10 +52,19 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
             throw ApiError(404, "Not Found", "no endpoint " + r.method + " " + r.path);
         });
     };
-    http.Get(R"(/content/.*)", unknown);
-    http.Post(R"(/content/.*)", unknown);
-    http.Delete(R"(/content/.*)", unknown);
-    http.Patch(R"(/content/.*)", unknown);
+    http.Get(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+    http.Post(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+    http.Delete(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+    http.Patch(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+}
+
+std::vector<std::string> ContentApi::brandKeys() {
+    std::vector<std::string> keys;
+    for (const char* brand : {"ostrel", "corvane", "glimra", "halsy", "mirenda", "pellam", "pondex",
+                              "selvaro", "tindle", "trelle", "zintar"})
+        keys.push_back(std::string("sandbox-") + brand + "-content-api-key");
+    keys.push_back("ostrel-sandbox-content-key"); // the first sandbox key, which early clients still send
+    return keys;
 }
 
 namespace {
@@ -53,7 +78,8 @@ public:
         settings.dataDir = context.options.dataDir;
         settings.origin = context.origin;
         const char* key = std::getenv("OSTREL_SANDBOX_API_KEY");
-        settings.apiKey = key && *key ? key : ContentApi::kDefaultApiKey;
+        if (key && *key)
+            settings.apiKeys = {key};
         m_api = std::make_unique<ContentApi>(context.http, context.journal, settings);
     }
 

@@ -52,7 +52,7 @@ Json buildDocument(Primary primary, const Query& query, const ResourceFinder& fi
     std::set<Key> seen;
     for (const auto& r : primary.resources)
         seen.insert(keyOf(r));
-    std::vector<Json> included;
+    std::vector<Json*> includedOrder; // into the cache, whose nodes stay put
     std::map<Key, Json> cache;
     for (const auto& path : query.includes()) {
         std::vector<const Json*> level;
@@ -74,7 +74,7 @@ Json buildDocument(Primary primary, const Query& query, const ResourceFinder& fi
                     }
                     next.push_back(&found->second);
                     if (seen.insert(key).second)
-                        included.push_back(found->second);
+                        includedOrder.push_back(&found->second);
                 }
             }
             level = std::move(next);
@@ -83,8 +83,11 @@ Json buildDocument(Primary primary, const Query& query, const ResourceFinder& fi
     Json doc = Json::object();
     for (auto& r : primary.resources)
         applyFields(r, query);
-    for (auto& r : included)
-        applyFields(r, query);
+    auto included = Json::array();
+    for (Json* r : includedOrder) {
+        applyFields(*r, query);
+        included.push_back(std::move(*r));
+    }
     if (primary.single)
         doc["data"] = primary.resources.empty() ? Json::object() : std::move(primary.resources.front());
     else

@@ -143,41 +143,174 @@ constexpr std::array<const char*, 16> kTurns = {"uncover what the town buried",
                                                 "hold the family together",
                                                 "expose a fraud in plain sight",
                                                 "bring an old rivalry to an end"};
-constexpr std::array<const char*, 20> kEpisodeWords = {
-    "Low Tide",     "The Long Way Home", "Blackout",    "First Light",  "The Offer",
-    "Crossroads",   "Old Friends",       "The Visitor", "Fault Lines",  "Burn Notice",
-    "Homecoming",   "The Last Word",     "Undertow",    "Open Secrets", "The Wager",
-    "Storm Season", "Ghost Story",       "Paper Trail", "Checkmate",    "The Reckoning"};
-constexpr std::array<const char*, 12> kComedyWords = {"The Parrot Problem", "Parents' Evening",
-                                                      "The Wrong Wedding",  "Carpool",
-                                                      "The Big Sleepover",  "Tax Day",
-                                                      "Dinner for Eleven",  "The Lost Remote",
-                                                      "Double Booked",      "Bring Your Dog to Work",
-                                                      "Spring Cleaning",    "The Surprise Party"};
-constexpr std::array<const char*, 12> kFoodWords = {
-    "Smoke and Salt", "Harvest Table", "The Night Market", "Bread and Butter",
-    "Fire and Spice", "Sunday Roast",  "Street Corners",   "The Fish Auction",
-    "Orchard Season", "Noodle Lane",   "Sweet Endings",    "Pickles and Preserves"};
+constexpr std::array<const char*, 60> kEpisodeWords = {"Low Tide",
+                                                       "The Long Way Home",
+                                                       "Blackout",
+                                                       "First Light",
+                                                       "The Offer",
+                                                       "Crossroads",
+                                                       "Old Friends",
+                                                       "The Visitor",
+                                                       "Fault Lines",
+                                                       "Burn Notice",
+                                                       "Homecoming",
+                                                       "The Last Word",
+                                                       "Undertow",
+                                                       "Open Secrets",
+                                                       "The Wager",
+                                                       "Storm Season",
+                                                       "Ghost Story",
+                                                       "Paper Trail",
+                                                       "Checkmate",
+                                                       "The Reckoning",
+                                                       "Fair Game",
+                                                       "Deep Water",
+                                                       "Safe Harbour",
+                                                       "The Witness",
+                                                       "Half Truths",
+                                                       "No Way Back",
+                                                       "Cold Comfort",
+                                                       "The Inheritance",
+                                                       "Night Shift",
+                                                       "Borrowed Time",
+                                                       "The Long Night",
+                                                       "Dead Calm",
+                                                       "Small Mercies",
+                                                       "The Letter",
+                                                       "Thin Ice",
+                                                       "Lines in the Sand",
+                                                       "The Key",
+                                                       "Second Chances",
+                                                       "A House Divided",
+                                                       "The Bridge",
+                                                       "Aftershock",
+                                                       "Hold Fast",
+                                                       "The Crossing",
+                                                       "Wildfire",
+                                                       "Dark Horse",
+                                                       "The Promise",
+                                                       "Point of No Return",
+                                                       "Trust Fall",
+                                                       "The Quiet Hour",
+                                                       "Slow Burn",
+                                                       "Blood Moon",
+                                                       "Last Orders",
+                                                       "The Other Side",
+                                                       "Brave Faces",
+                                                       "Loose Ends",
+                                                       "Signal Lost",
+                                                       "The Long Goodbye",
+                                                       "Full Circle",
+                                                       "Endgame",
+                                                       "Beginnings"};
+constexpr std::array<const char*, 40> kComedyWords = {"The Parrot Problem",
+                                                      "Parents' Evening",
+                                                      "The Wrong Wedding",
+                                                      "Carpool",
+                                                      "The Big Sleepover",
+                                                      "Tax Day",
+                                                      "Dinner for Eleven",
+                                                      "The Lost Remote",
+                                                      "Double Booked",
+                                                      "Bring Your Dog to Work",
+                                                      "Spring Cleaning",
+                                                      "The Surprise Party",
+                                                      "The Talent Show",
+                                                      "Game Night",
+                                                      "The Group Chat",
+                                                      "Date Night",
+                                                      "The Yard Sale",
+                                                      "Snow Day",
+                                                      "The Office Plant",
+                                                      "Jury Duty",
+                                                      "The New Neighbour",
+                                                      "Karaoke",
+                                                      "The Housewarming",
+                                                      "Road Trip",
+                                                      "The Diet",
+                                                      "Bake Sale",
+                                                      "The Reunion",
+                                                      "Secret Santa",
+                                                      "The Gym",
+                                                      "Open House",
+                                                      "The Recital",
+                                                      "The Allergy",
+                                                      "Grandma's Visit",
+                                                      "The Fire Drill",
+                                                      "Lost and Found",
+                                                      "The Interview",
+                                                      "Book Club",
+                                                      "The Haircut",
+                                                      "Power Cut",
+                                                      "The Pitch"};
+constexpr std::array<const char*, 30> kFoodWords = {"Smoke and Salt",
+                                                    "Harvest Table",
+                                                    "The Night Market",
+                                                    "Bread and Butter",
+                                                    "Fire and Spice",
+                                                    "Sunday Roast",
+                                                    "Street Corners",
+                                                    "The Fish Auction",
+                                                    "Orchard Season",
+                                                    "Noodle Lane",
+                                                    "Sweet Endings",
+                                                    "Pickles and Preserves",
+                                                    "Coast Road",
+                                                    "Mountain Kitchen",
+                                                    "The Spice Route",
+                                                    "Island Time",
+                                                    "Market Day",
+                                                    "Cheese and Wine",
+                                                    "The Olive Grove",
+                                                    "Dumpling House",
+                                                    "Hot Pot",
+                                                    "The Bakery at Dawn",
+                                                    "Tea Country",
+                                                    "Grill Masters",
+                                                    "River Fish",
+                                                    "The Honey Farm",
+                                                    "Late Supper",
+                                                    "Citrus",
+                                                    "The Chocolate Makers",
+                                                    "Feast Day"};
+constexpr std::array<const char*, 20> kPeopleNames = {
+    "Mara",  "Idris", "Nadia",  "Theo", "Priya", "Callum", "Jonah", "Elsie", "Ravi",   "Greta",
+    "Felix", "Ada",   "Marcus", "Lena", "Tomas", "Iris",   "Omar",  "Hazel", "Declan", "Yara"};
+constexpr std::array<const char*, 12> kActions = {"faces an impossible choice",
+                                                  "uncovers a lie that reaches the top",
+                                                  "makes a deal that may cost everything",
+                                                  "comes home after ten years away",
+                                                  "takes the blame for someone else",
+                                                  "finds a letter that changes everything",
+                                                  "goes looking for answers in the wrong place",
+                                                  "is offered the job of a lifetime",
+                                                  "learns who has been watching",
+                                                  "breaks one promise to keep another",
+                                                  "follows a lead nobody else believes",
+                                                  "has one night to set things right"};
+constexpr std::array<const char*, 10> kSeconds = {"the family closes ranks",
+                                                  "an old rival comes back to town",
+                                                  "a storm cuts the town off",
+                                                  "the money starts to run out",
+                                                  "a stranger asks too many questions",
+                                                  "the truth comes out at the worst moment",
+                                                  "someone close keeps a dangerous secret",
+                                                  "the deadline draws closer",
+                                                  "an unexpected ally steps forward",
+                                                  "the past refuses to stay buried"};
+constexpr std::array<const char*, 8> kComicActions = {
+    "tries to win back the neighbours", "volunteers for the worst job in town",
+    "pretends to be an expert",         "loses something that belongs to the boss",
+    "plans the perfect surprise",       "takes up a very loud new hobby",
+    "gets stuck with the in-laws",      "makes a bet they cannot win"};
+constexpr std::array<const char*, 8> kComicSeconds = {
+    "nothing goes to plan",           "the parrot has opinions",    "everyone finds out by lunchtime",
+    "the whole street gets involved", "it ends with a fire engine", "the kids run a rival scheme",
+    "the dog steals the show",        "a misunderstanding spirals"};
 constexpr std::array<const char*, 12> kClipKinds = {"Sneak Peek",   "Behind the Scenes", "Inside the Episode",
                                                     "Best Moments", "Cast Interview",    "Deleted Scene",
                                                     "Recap",        "Trailer",           "First Look",
                                                     "Bloopers",     "Making Of",         "Fan Favourites"};
-constexpr std::array<const char*, 10> kSynopsisOpenings = {
-    "A late-night phone call", "An unexpected guest", "A storm warning",
-    "A missing ledger",        "A rival's offer",     "An old photograph",
-    "A broken promise",        "A power cut",         "A confession",
-    "A wedding invitation"};
-constexpr std::array<const char*, 10> kSynopsisTurns = {"turns the whole week upside down",
-                                                        "forces an impossible choice",
-                                                        "brings an old enemy back",
-                                                        "puts everyone's loyalty to the test",
-                                                        "leads to a discovery nobody expected",
-                                                        "threatens to end everything",
-                                                        "sets a dangerous plan in motion",
-                                                        "opens an old wound",
-                                                        "changes the rules",
-                                                        "ends in a night nobody will forget"};
-
 } // namespace
 
 std::uint64_t mix(std::uint64_t value) {
@@ -218,21 +351,46 @@ ShowIdea showIdea(int index, std::uint64_t seed) {
     return idea;
 }
 
-std::string episodeTitle(const std::string& genre, std::uint64_t seed) {
-    if (genre == "Comedy" || genre == "Family")
-        return pick(kComedyWords, mix(seed));
-    if (genre == "Food" || genre == "Lifestyle" || genre == "Travel")
-        return pick(kFoodWords, mix(seed));
-    return pick(kEpisodeWords, mix(seed));
+namespace {
+
+/// The n-th title of a list in a show's own order: a stride coprime with the list's length walks
+/// every title once before any repeats; repeats are marked as later parts.
+template <std::size_t N>
+std::string nthTitle(const std::array<const char*, N>& titles, std::uint64_t showSeed, int n) {
+    constexpr std::size_t stride = 7; // coprime with every list length used here
+    const std::size_t index = (showSeed % N + static_cast<std::size_t>(n) * stride) % N;
+    const int round = n / static_cast<int>(N);
+    return round == 0 ? titles[index] : std::string(titles[index]) + ", Part " + std::to_string(round + 1);
+}
+
+bool lightGenre(const std::string& genre) {
+    return genre == "Food" || genre == "Lifestyle" || genre == "Travel" || genre == "Nature" ||
+           genre == "Documentary" || genre == "Reality";
+}
+
+} // namespace
+
+std::string episodeTitle(const std::string& genre, std::uint64_t showSeed, int ordinal) {
+    if (ordinal == 0 && !lightGenre(genre))
+        return "Pilot";
+    if (genre == "Comedy" || genre == "Family" || genre == "Talk")
+        return nthTitle(kComedyWords, showSeed, ordinal);
+    if (lightGenre(genre))
+        return nthTitle(kFoodWords, showSeed, ordinal);
+    return nthTitle(kEpisodeWords, showSeed, ordinal);
 }
 
 std::string episodeSynopsis(const std::string& showTitle, const std::string& genre, std::uint64_t seed) {
-    const auto a = mix(seed ^ 0x51), b = mix(a);
-    std::string text = std::string(pick(kSynopsisOpenings, a)) + " " + pick(kSynopsisTurns, b) + ".";
-    if (genre == "Food" || genre == "Travel" || genre == "Nature" || genre == "Documentary")
-        text = "A new chapter of " + showTitle + ": " + std::string(pick(kSynopsisOpenings, a)) + " " +
-               pick(kSynopsisTurns, b) + ".";
-    return text;
+    const auto a = mix(seed ^ 0x51), b = mix(a), c = mix(b), d = mix(c);
+    std::string first = pick(kPeopleNames, a), second = pick(kPeopleNames, b);
+    if (first == second)
+        second = pick(kPeopleNames, b + 1);
+    if (lightGenre(genre))
+        return showTitle + " heads for " + pick(kPlaces, c) + ": " + first + " and " + second +
+               " go looking for the best of it, from the market at dawn to the last table of the night.";
+    if (genre == "Comedy" || genre == "Family" || genre == "Talk")
+        return first + " " + pick(kComicActions, c) + ", and " + pick(kComicSeconds, d) + ".";
+    return first + " " + pick(kActions, c) + ", while " + pick(kSeconds, d) + ".";
 }
 
 std::string clipTitle(const std::string& showTitle, std::uint64_t seed) {

@@ -17,8 +17,9 @@ struct ShowIdea {
 /// combinations that stay readable for thousands of shows.
 ShowIdea showIdea(int index, std::uint64_t seed);
 
-/// An episode title and a one-line synopsis that fit the show's genre.
-std::string episodeTitle(const std::string& genre, std::uint64_t seed);
+/// The title of a show's n-th episode (counted from 0 over all seasons) and a one-line synopsis,
+/// both fitting the show's genre. Titles do not repeat within a show until the list runs out.
+std::string episodeTitle(const std::string& genre, std::uint64_t showSeed, int ordinal);
 std::string episodeSynopsis(const std::string& showTitle, const std::string& genre, std::uint64_t seed);
 std::string clipTitle(const std::string& showTitle, std::uint64_t seed);
 

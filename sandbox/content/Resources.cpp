@@ -2,6 +2,7 @@
 
 #include "content/Dates.h"
 #include "content/Names.h"
+#include "content/Query.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,7 +143,7 @@ std::string Resources::mediaUrl(const Video& video) const {
 }
 
 std::string Resources::artworkUrl(const std::string& imageId, const std::string& derivative) const {
-    return m_origin + "/content/artwork/" + imageId + "/" + derivative + ".jpg";
+    return m_origin + "/images/artwork/" + imageId + "/" + derivative + ".jpg";
 }
 
 Json Resources::identifier(const std::string& type, const std::string& id) {
@@ -516,10 +517,10 @@ std::optional<Json> Resources::find(const std::string& type, const std::string& 
                             {"attributes", {{"title", s->title}, {"longDescription", s->description}}}};
         } else if (id.rfind("program-", 0) == 0) {
             const auto dash = id.rfind('-');
-            const std::string station = id.substr(8, dash - 8), when = id.substr(dash + 1);
-            if (!station.empty() && !when.empty() &&
-                when.find_first_not_of("-0123456789") == std::string::npos && when.size() < 13) {
-                const Seconds t = std::stoll(when);
+            const std::string station = id.substr(8, dash - 8);
+            const auto when = wholeNumber(id.substr(dash + 1));
+            if (!station.empty() && when) {
+                const Seconds t = *when;
                 for (const auto& e : m_catalogue.schedule(station, t, t))
                     if (e.programId == id)
                         return Json{{"type", "programs"},

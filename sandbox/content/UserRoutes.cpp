@@ -249,13 +249,15 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
                 context, req, res, [&](const httplib::Request& r, Query& q) { return handler(r, q); }, 50);
         };
     };
-    http.Get(R"(/content/users/([^/]+)/favorites)", route([&context](const httplib::Request& r, Query& q) {
+    http.Get(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/favorites)",
+             route([&context](const httplib::Request& r, Query& q) {
                  return listFavorites(context, q, checkedId(r.matches[1].str(), "the user id"));
              }));
-    http.Post(R"(/content/users/([^/]+)/favorites)", route([&context](const httplib::Request& r, Query& q) {
+    http.Post(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/favorites)",
+              route([&context](const httplib::Request& r, Query& q) {
                   return addFavorite(context, r, q, checkedId(r.matches[1].str(), "the user id"));
               }));
-    http.Delete(R"(/content/users/([^/]+)/favorites/([^/]+))",
+    http.Delete(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/favorites/([^/]+))",
                 route([&context](const httplib::Request& r, Query& q) {
                     q.noFilters();
                     const auto user = checkedId(r.matches[1].str(), "the user id");
@@ -268,7 +270,7 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
                                               {"count", context.users.favorites(user).size()},
                                               {"version", "4.0.0"}}}}};
                 }));
-    http.Post(R"(/content/users/([^/]+)/migrate/([^/]+))",
+    http.Post(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/migrate/([^/]+))",
               route([&context](const httplib::Request& r, Query& q) {
                   q.noFilters();
                   const auto from = checkedId(r.matches[1].str(), "the old user id");
@@ -279,10 +281,12 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
                                             {"count", context.users.favorites(to).size()},
                                             {"version", "4.0.0"}}}}};
               }));
-    http.Get(R"(/content/users/([^/]+)/watches)", route([&context](const httplib::Request& r, Query& q) {
+    http.Get(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/watches)",
+             route([&context](const httplib::Request& r, Query& q) {
                  return listWatches(context, q, checkedId(r.matches[1].str(), "the user id"));
              }));
-    http.Post(R"(/content/users/([^/]+)/watches)", route([&context](const httplib::Request& r, Query& q) {
+    http.Post(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/watches)",
+              route([&context](const httplib::Request& r, Query& q) {
                   return addWatch(context, r, q, checkedId(r.matches[1].str(), "the user id"));
               }));
     const auto update = route([&context](const httplib::Request& r, Query& q) {
@@ -292,8 +296,8 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
         return updateWatch(context, r, q, checkedId(r.matches[1].str(), "the user id"),
                            checkedId(r.matches[2].str(), "the watch id"));
     });
-    http.Post(R"(/content/users/([^/]+)/watches/([^/]+))", update);
-    http.Patch(R"(/content/users/([^/]+)/watches/([^/]+))", update);
+    http.Post(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/watches/([^/]+))", update);
+    http.Patch(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/watches/([^/]+))", update);
 }
 
 } // namespace sandbox::content

@@ -57,7 +57,7 @@ public:
     explicit Versioned(const ApiContext& context)
         : m_context(context)
         , m_resources(context.resources())
-        , m_base(context.apiBase + "v4.0.0/") {}
+        , m_base(context.base()) {}
 
     Json relationship(const std::string& type, const std::string& id, const std::string& name,
                       Json data) const {
@@ -232,7 +232,9 @@ Answer series(const ApiContext& context, Query& query) {
     return {200, v4.document(std::move(primary), query)};
 }
 
-Answer videos(const ApiContext& context, Query& query) {
+} // namespace
+
+Answer versionedVideos(const ApiContext& context, Query& query) {
     requireWindow(query);
     const auto filters = conditions(query, {"seriesIdFilter", "seasonsFilter"});
     const auto show = filters.find("seriesIdFilter"), seasons = filters.find("seasonsFilter");
@@ -275,6 +277,8 @@ Answer videos(const ApiContext& context, Query& query) {
     return {200, v4.document(std::move(primary), query)};
 }
 
+namespace {
+
 /// The season numbers of a show as plain JSON: {"<show id>": {"ConnectedTvDevice": [1, 2]}}.
 Answer seasons(const ApiContext& context, Query& query, const std::string& id, bool segments) {
     query.noFilters();
@@ -295,15 +299,13 @@ void installVersionedRoutes(httplib::Server& http, const ApiContext& context) {
                 context, req, res, [&](const httplib::Request& r, Query& q) { return handler(r, q); }, 20);
         });
     };
-    get("/content/v4.0.0/series",
+    get(R"((?:/api/v4\.0\.0|/content)/series)",
         [&context](const httplib::Request&, Query& q) { return series(context, q); });
-    get("/content/v4.0.0/videos",
-        [&context](const httplib::Request&, Query& q) { return videos(context, q); });
-    get(R"(/content/v4.0.0/series/([^/]+)/seasons/(episodes|segments))",
+    get(R"((?:/api/v4\.0\.0|/content)/series/([^/]+)/seasons/(episodes|segments))",
         [&context](const httplib::Request& r, Query& q) {
             return seasons(context, q, r.matches[1].str(), r.matches[2].str() == "segments");
         });
-    get(R"(/content/v4.0.0/series/([^/]+))", [&context](const httplib::Request& r, Query& q) {
+    get(R"((?:/api/v4\.0\.0|/content)/series/([^/]+))", [&context](const httplib::Request& r, Query& q) {
         q.noFilters();
         Versioned v4(context);
         auto found = v4.find("series", r.matches[1].str());

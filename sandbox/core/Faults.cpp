@@ -25,32 +25,32 @@ const char* actionName(Faults::Action action) {
 
 } // namespace
 
-std::optional<Faults::Rule> Faults::parse(const nlohmann::json& spec, std::string& error) {
-    if (!spec.is_object()) {
+std::optional<Faults::Rule> Faults::parse(const nlohmann::json& ruleJson, std::string& error) {
+    if (!ruleJson.is_object()) {
         error = "a rule is a JSON object";
         return std::nullopt;
     }
     Rule rule;
     const auto text = [&](const char* key, std::string& out) {
-        if (!spec.contains(key))
+        if (!ruleJson.contains(key))
             return true;
-        if (!spec[key].is_string()) {
+        if (!ruleJson[key].is_string()) {
             error = std::string(key) + " must be text";
             return false;
         }
-        out = spec[key].get<std::string>();
+        out = ruleJson[key].get<std::string>();
         return true;
     };
     const auto number = [&](const char* key, int& out, int low, int high) {
-        if (!spec.contains(key))
+        if (!ruleJson.contains(key))
             return true;
-        if (!spec[key].is_number_integer() || spec[key].get<long long>() < low ||
-            spec[key].get<long long>() > high) {
+        if (!ruleJson[key].is_number_integer() || ruleJson[key].get<long long>() < low ||
+            ruleJson[key].get<long long>() > high) {
             error = std::string(key) + " must be an integer from " + std::to_string(low) + " to " +
                     std::to_string(high);
             return false;
         }
-        out = spec[key].get<int>();
+        out = ruleJson[key].get<int>();
         return true;
     };
     std::string action = "fail";
@@ -170,12 +170,12 @@ void Faults::install(httplib::Server& http, Journal& journal) {
         journal.record("faults", req, res.status);
     });
     http.Post("/sandbox/faults", [this, &journal](const httplib::Request& req, httplib::Response& res) {
-        const auto spec = nlohmann::json::parse(req.body, nullptr, false);
+        const auto ruleJson = nlohmann::json::parse(req.body, nullptr, false);
         std::string error;
-        auto rule = spec.is_discarded() ? std::nullopt : parse(spec, error);
+        auto rule = ruleJson.is_discarded() ? std::nullopt : parse(ruleJson, error);
         if (!rule) {
             res.status = 400;
-            nlohmann::json body = {{"error", spec.is_discarded() ? "the body is not JSON" : error}};
+            nlohmann::json body = {{"error", ruleJson.is_discarded() ? "the body is not JSON" : error}};
             res.set_content(body.dump(), "application/json");
         } else {
             add(std::move(*rule));

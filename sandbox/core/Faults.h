@@ -34,7 +34,7 @@ public:
     };
 
     /// Parses one rule from its JSON form; the error text when it is not a valid rule.
-    static std::optional<Rule> parse(const nlohmann::json& spec, std::string& error);
+    static std::optional<Rule> parse(const nlohmann::json& ruleJson, std::string& error);
 
     void add(Rule rule);
     void clear();

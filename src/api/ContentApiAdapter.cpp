@@ -6,6 +6,20 @@
 
 namespace ostrel {
 
+namespace adapter {
+Result<std::optional<std::string>> joinedIds(const std::set<std::string>& ids) {
+    std::string joined;
+    for (const auto& id : ids) {
+        if (!isSafePathSegment(id) || id.find(',') != std::string::npos)
+            return AllErrorDefinitions::serviceOther.makeError("Unable to construct valid URL to endpoint");
+        joined += (joined.empty() ? "" : ",") + id;
+    }
+    if (joined.empty())
+        return std::optional<std::string>();
+    return std::optional<std::string>(joined);
+}
+} // namespace adapter
+
 bool isSafePathSegment(std::string_view id) {
     if (id.empty() || id == "." || id == "..")
         return false;

@@ -3,10 +3,12 @@
 // The request pipeline shared by the adapter's operations: only its sources include this.
 
 #include "api/ContentApiAdapter.h"
+
 #include "api/JsonApiParser.h"
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
+#include <set>
 
 namespace ostrel {
 
@@ -30,6 +32,11 @@ template <typename T> inline void deliver(const Completion<T>& done, Result<T> r
     CallbackQueue::mainThread().post(
         [done, result = std::move(result)]() mutable { done(std::move(result)); });
 }
+
+/// Ids joined by commas for one path segment ("shows/3,20"), in plain text order. None when
+/// no id is usable (the bare path would name the whole catalogue); an error when one could
+/// leave the segment.
+Result<std::optional<std::string>> joinedIds(const std::set<std::string>& ids);
 
 } // namespace adapter
 
@@ -57,6 +64,29 @@ void ContentApiAdapter::read(const std::shared_ptr<Shared>& shared, const Result
                 if (!result || !weak.expired())
                     done(std::move(result));
             });
+            return {};
+        },
+        [done](const AppError& error) { adapter::deliver(done, Result<T>(error)); });
+}
+
+template <typename T>
+void ContentApiAdapter::write(const std::shared_ptr<Shared>& shared, const QUrl& url, const Json& document,
+                              const HttpHeaders& headers, std::function<Result<T>(JsonApiParser&)> parse,
+                              Completion<T> done) {
+    std::weak_ptr<Shared> weak = shared;
+    shared->connector.postJSON(
+        url, &document, headers, true,
+        [weak, parse, done](const QByteArray& body) -> Result<void> {
+            auto alive = weak.lock();
+            if (!alive)
+                return {};
+            auto parser = JsonApiParser::parse(body, {alive->reportError, {}});
+            if (!parser)
+                return parser.error();
+            auto result = parse(parser.value());
+            if (!result)
+                return result.error();
+            adapter::deliver(done, std::move(result));
             return {};
         },
         [done](const AppError& error) { adapter::deliver(done, Result<T>(error)); });

@@ -69,23 +69,9 @@ void ContentApiAdapter::postShowFavorite(const std::string& userId, const std::o
          {{"type", "favorites"},
           {"attributes", {{"userId", userId}, {"device", "IOS"}, {"favoriteType", "shows"}}},
           {"relationships", {{"show", {{"data", {{"type", "shows"}, {"id", *showId}}}}}}}}}};
-    std::weak_ptr<Shared> weak = m_shared;
-    m_shared->connector.postJSON(
-        *url, &document, {}, true,
-        [weak, done](const QByteArray& body) -> Result<void> {
-            auto alive = weak.lock();
-            if (!alive)
-                return {};
-            auto parser = JsonApiParser::parse(body, {alive->reportError, {}});
-            if (!parser)
-                return parser.error();
-            auto favorite = parser->parseFavorite();
-            if (!favorite)
-                return favorite.error();
-            adapter::deliver(done, std::move(favorite));
-            return {};
-        },
-        [done](const AppError& error) { adapter::deliver(done, Result<ShowFavoritesDTO>(error)); });
+    write<ShowFavoritesDTO>(
+        m_shared, *url, document, {}, [](JsonApiParser& parser) { return parser.parseFavorite(); },
+        std::move(done));
 }
 
 void ContentApiAdapter::deleteShowFavorite(const FavoriteRef& favorite, Completion<void> done) {
@@ -187,25 +173,18 @@ void ContentApiAdapter::postNewWatch(const WatchDTO& watch, const std::string& u
         relationships["shows"] = {{"data", {{"type", "shows"}, {"id", *watch.showId}}}};
     const Json document = {
         {"data", {{"type", "watches"}, {"attributes", attributes}, {"relationships", relationships}}}};
-    std::weak_ptr<Shared> weak = m_shared;
-    m_shared->connector.postJSON(
-        *url, &document, {}, true,
-        [weak, watch, done](const QByteArray& body) -> Result<void> {
-            auto alive = weak.lock();
-            if (!alive)
-                return {};
-            auto parser = JsonApiParser::parse(body, {alive->reportError, {}});
-            if (!parser)
-                return parser.error();
-            auto created = parser->parseWatch();
+    // The answer is the watch that was sent, with the id the server gave it.
+    write<WatchDTO>(
+        m_shared, *url, document, {},
+        [watch](JsonApiParser& parser) -> Result<WatchDTO> {
+            auto created = parser.parseWatch();
             if (!created)
                 return created.error();
             WatchDTO result = std::move(created).value();
             result.assignFields(watch);
-            adapter::deliver(done, Result<WatchDTO>(std::move(result)));
-            return {};
+            return result;
         },
-        [done](const AppError& error) { adapter::deliver(done, Result<WatchDTO>(error)); });
+        std::move(done));
 }
 
 void ContentApiAdapter::updateWatch(const WatchDTO& watch, const std::string& userId,

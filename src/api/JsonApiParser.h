@@ -32,7 +32,7 @@ public:
     template <typename T>
     Result<std::vector<T>> parseParentEntities(std::string_view type, bool failSafely,
                                                const Decoder<T>& decode) {
-        auto walked = walk(m_parents, type, failSafely, decode);
+        auto walked = walk(m_parents, type, failSafely, decode, false);
         if (!walked)
             return walked.error();
         return std::move(walked.value().inOrder);
@@ -40,7 +40,7 @@ public:
 
     template <typename T>
     Result<ById<T>> parseIncludes(std::string_view type, bool failSafely, const Decoder<T>& decode) {
-        auto walked = walk(m_includes, type, failSafely, decode);
+        auto walked = walk(m_includes, type, failSafely, decode, true);
         if (!walked)
             return walked.error();
         return std::move(walked.value().byId);
@@ -86,10 +86,11 @@ private:
         std::vector<T> inOrder;
     };
 
-    /// The one extraction routine: select by "type", decode, key by "id".
+    /// The one extraction routine: select by "type", decode, key by "id". Only the form the
+    /// caller keeps is built: by id for includes, in order for the primary resources.
     template <typename T>
     Result<Walked<T>> walk(std::vector<Json>& list, std::string_view type, bool failSafely,
-                           const Decoder<T>& decode) {
+                           const Decoder<T>& decode, bool byId) {
         Walked<T> out;
         std::vector<char> consumed(list.size(), 0);
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -109,8 +110,10 @@ private:
                 return walkFailure(jsonread::parseError().makeError("Resource of type " + std::string(type) +
                                                                     " has no text \"id\""));
             consumed[i] = 1;
-            out.byId.insert_or_assign(id->template get<std::string>(), record.value());
-            out.inOrder.push_back(std::move(record).value());
+            if (byId)
+                out.byId.insert_or_assign(id->template get<std::string>(), std::move(record).value());
+            else
+                out.inOrder.push_back(std::move(record).value());
         }
         std::vector<Json> leftover;
         leftover.reserve(list.size());

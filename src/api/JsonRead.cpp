@@ -161,6 +161,46 @@ std::optional<QDateTime> parseDate(std::string_view s) {
     return DateUtil::dateFromISO8601String(QString::fromUtf8(s.data(), qsizetype(s.size())));
 }
 
+std::optional<std::string> stringAttribute(const Json& resource, std::string_view name) {
+    const Json* attributes = json::object(resource, "attributes");
+    return attributes ? json::string(*attributes, name) : std::nullopt;
+}
+
+std::string requiredAttribute(const Json& resource, std::string_view name) {
+    if (auto value = stringAttribute(resource, name))
+        return *value;
+    fail("Required attributes key " + std::string(name) + " not found.");
+}
+
+QDateTime dateAttributeRequired(const Json& resource, std::string_view name) {
+    const std::string raw = requiredAttribute(resource, name);
+    if (auto date = parseDate(raw))
+        return *date;
+    fail("Date with attribute key " + std::string(name) + " could not be parsed from raw value: " + raw);
+}
+
+std::optional<std::string> singleChildId(const Json& resource, std::string_view name) {
+    const Json* relationships = json::object(resource, "relationships");
+    const Json* relationship = relationships ? json::object(*relationships, name) : nullptr;
+    const Json* data = relationship ? json::object(*relationship, "data") : nullptr;
+    return data ? json::string(*data, "id") : std::nullopt;
+}
+
+std::string singleChildIdRequired(const Json& resource, std::string_view name) {
+    if (auto id = singleChildId(resource, name))
+        return *id;
+    fail("Relationship child of name " + std::string(name) + " not found");
+}
+
+std::vector<std::int64_t> intArray(const Json& object, std::string_view key) {
+    std::vector<std::int64_t> out;
+    if (const Json* list = json::array(object, key))
+        for (const auto& element : *list)
+            if (isInt64(element))
+                out.push_back(element.get<std::int64_t>());
+    return out;
+}
+
 void logAppError(const AppError& error) {
     if (Log::passes(LogLevel::error))
         Log::write(LogLevel::error, error.description(), error.file(), error.function(), error.line());

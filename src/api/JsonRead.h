@@ -61,6 +61,21 @@ std::optional<std::vector<std::string>> textList(const Json* value);
 std::optional<QDateTime> parseDate(std::string_view text);
 inline constexpr const char* kDatePattern = "yyyy-MM-dd'T'HH:mm:ssxxx";
 
+// Reads of one resource's id, attributes and relationships, each with a fixed rule for a
+// member that is missing, null or of another kind.
+std::optional<std::string> stringAttribute(const Json& resource,
+                                           std::string_view name); // none on any failure
+/// Fails with "Required attributes key <name> not found." when missing, null or no text.
+std::string requiredAttribute(const Json& resource, std::string_view name);
+/// Fails with "Date with attribute key <name> could not be parsed from raw value: <text>".
+QDateTime dateAttributeRequired(const Json& resource, std::string_view name);
+/// The id of a to-one relationship ("data" an object); none otherwise.
+std::optional<std::string> singleChildId(const Json& resource, std::string_view name);
+/// Fails with "Relationship child of name <name> not found".
+std::string singleChildIdRequired(const Json& resource, std::string_view name);
+/// The integers of the array at `key`, others skipped; empty without one.
+std::vector<std::int64_t> intArray(const Json& object, std::string_view key);
+
 /// Writes the error at error level, attributed to where it was made.
 void logAppError(const AppError& error);
 

@@ -1,11 +1,13 @@
 #include "app/RemoteConfigurationService.h"
 #include "config/ConfigurationLaunch.h"
+#include "config/UserDefaultsManager.h"
 #include "foundation/LogService.h"
 #include "platform/AppBundle.h"
 #include "platform/Clock.h"
 #include "platform/CrashReports.h"
 #include "platform/DataFolder.h"
 #include "platform/UserDefaults.h"
+#include "ui/theme/Theme.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -20,6 +22,20 @@ namespace {
 /// The packaged resources lie in share/ostrel beside the bin folder.
 QString resourceDirectory() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/ostrel"));
+}
+
+/// The brand's theme and analytics file are packaged with every build; without them the app
+/// cannot run. Installs the theme.
+Result<void> checkPackagedResources(const LaunchOptions& options) {
+    auto analytics = analyticsConfigPath(options.brand, options.environment);
+    if (!analytics)
+        return analytics.error();
+    ThemeRegistry::setBrand(options.brand);
+    auto theme = ThemeRegistry::loadPackaged(options.brand);
+    if (!theme)
+        return theme.error();
+    ThemeRegistry::install(*theme);
+    return {};
 }
 
 void fetchRemoteConfiguration(AppConfiguration& config) {
@@ -55,6 +71,8 @@ int main(int argc, char* argv[]) {
                           {crashReports});
     ErrorReporter errorReporter(crashReports);
     FileUserDefaults userDefaults(folder.settingsFile());
+    // Registers the defaults of the user's settings before anything reads them.
+    UserDefaultsManager userSettings(userDefaults);
     SystemClock clock;
     TweakStore tweakStore;
     TweakValues tweaks(tweakStore);
@@ -65,6 +83,11 @@ int main(int argc, char* argv[]) {
         tweaks);
     if (!config) {
         std::fprintf(stderr, "ostrel: %s\n", config.error().details().c_str());
+        return 1;
+    }
+    if (auto packaged = checkPackagedResources(options); !packaged) {
+        Log::error(packaged.error());
+        std::fprintf(stderr, "ostrel: %s\n", packaged.error().description().c_str());
         return 1;
     }
     LOG_INFO("Launching " + brandAppName(options.brand).toStdString() + " " + Bundle::main().shortVersion() +

@@ -5,6 +5,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/ErrorReporter.h"
 #include "foundation/Log.h"
+#include "foundation/Mask.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 
@@ -253,7 +254,11 @@ std::vector<QString> AppConfiguration::showEpisodesType() const {
 }
 
 std::optional<std::vector<QString>> AppConfiguration::categoryFilters() const {
-    return stringList(combinedConfig()->rawValue(rawKey(CoreConfigId::CategoryFilters)));
+    const auto key = rawKey(CoreConfigId::CategoryFilters);
+    const Json value = combinedConfig()->rawValue(key);
+    if (auto list = stringList(value))
+        return list;
+    return value.is_null() ? std::nullopt : stringList(m_bundledConfig->rawValue(key));
 }
 
 MParticleEnvironment AppConfiguration::mParticleEnvironment() const {
@@ -273,13 +278,23 @@ double AppConfiguration::wexaTimeToleranceSeconds() const {
     return double(requiredCombinedValue<qint64>(rawKey(CoreConfigId::WEXATimeToleranceSeconds)));
 }
 
+ConfigDocument AppConfiguration::layerOfStructure(CoreConfigId key, bool (*isStructure)(const Json&)) const {
+    // A newer layer that holds the key as something else is passed over for the packaged document.
+    auto combined = combinedConfig();
+    const Json value = combined->rawValue(rawKey(key));
+    if (value.is_null() || isStructure(value))
+        return combined;
+    return m_bundledConfig;
+}
+
 std::vector<NimbrelConfiguration> AppConfiguration::zrkTestKeys() const {
-    return combinedConfig()->testKeyEntries();
+    return layerOfStructure(CoreConfigId::ZRKTestKeysName, json::isArray)->testKeyEntries();
 }
 
 std::optional<QString>
 AppConfiguration::showRecommendationCollection(const std::optional<QString>& showId) const {
-    return combinedConfig()->showRecommendationCollection(showId);
+    return layerOfStructure(CoreConfigId::ShowRecommendationCollections, json::isObject)
+        ->showRecommendationCollection(showId);
 }
 
 qint64 AppConfiguration::openIDMInitialCreditBalance() const {
@@ -317,10 +332,17 @@ void AppConfiguration::fetchRemote(bool forceConfigUpdate,
     m_lastRemoteFetchAttemptTimestamp = referenceSeconds();
 
     // The service lives until the first of its handlers runs.
-    auto holder = std::make_shared<std::unique_ptr<AppConfigurationService>>(m_makeService());
+    auto holder =
+        std::make_shared<std::unique_ptr<AppConfigurationService>>(m_makeService ? m_makeService() : nullptr);
+    if (!*holder) {
+        Log::error(AllErrorDefinitions::appConfigurationError.makeError(
+            "Unable to fetch config from the backend", "no configuration service"));
+        later([onComplete, current] { onComplete(current); });
+        return;
+    }
     const QUrl url = appConfigURL();
     LOG_INFO("Fetching remote config (forceConfigUpdate=" + text(forceConfigUpdate) +
-             ") from URL: " + url.toString().toStdString());
+             ") from URL: " + mask::url(url));
     QPointer<AppConfiguration> self(this);
     AppConfigurationService* service = holder->get();
     service->fetchAppConfiguration(

@@ -297,6 +297,7 @@ protected:
     template <typename T> T requiredCombinedValue(std::string_view key) const;
 
 private:
+    ConfigDocument layerOfStructure(CoreConfigId key, bool (*isStructure)(const Json&)) const;
     bool isRemoteFetchAllowed() const;
     void didLoadRemoteConfigFromService(const QByteArray& data);
     void applyRemoteConfig(ConfigDocument document, const QByteArray& data);

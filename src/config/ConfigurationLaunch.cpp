@@ -1,5 +1,7 @@
 #include "config/ConfigurationLaunch.h"
 
+#include "foundation/Bundle.h"
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/LogService.h"
 
 namespace ostrel {
@@ -25,6 +27,14 @@ Result<std::unique_ptr<MobileAppConfiguration>> makeAppConfiguration(const Launc
     metadata->setServicesOrigin(options.services.toString(QUrl::StripTrailingSlash));
     return MobileAppConfiguration::create(configResourceName(options.brand, options.environment),
                                           std::move(metadata), std::move(services), tweaks);
+}
+
+Result<QString> analyticsConfigPath(Brand brand, Environment environment) {
+    const QString name = analyticsConfigResourceName(brand, environment);
+    if (auto path = Bundle::main().pathForResource(name, QStringLiteral("json")))
+        return *path;
+    return AllErrorDefinitions::bundledConfigurationError.makeError(std::nullopt, "Invalid resource name: " +
+                                                                                      name.toStdString());
 }
 
 bool shouldPresentForcedUpdate(const std::optional<ForcedUpdateDTO>& record) {

@@ -16,6 +16,10 @@ Result<std::unique_ptr<MobileAppConfiguration>> makeAppConfiguration(const Launc
                                                                      AppConfiguration::Services services,
                                                                      const TweakValues& tweaks);
 
+/// The packaged analytics configuration file of the brand in a build environment; a missing one
+/// is a packaging defect.
+Result<QString> analyticsConfigPath(Brand brand, Environment environment);
+
 /// Whether a forced-update record asks for the update screen. Every fetch completes with a
 /// record, most of them saying no update is needed.
 bool shouldPresentForcedUpdate(const std::optional<ForcedUpdateDTO>& record);

@@ -1,5 +1,7 @@
 #include "foundation/AppError.h"
 
+#include "foundation/Log.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QUuid>
@@ -89,7 +91,7 @@ AppError::AppError(ErrorDefinition definition, std::optional<std::string> summar
     , m_summary(summary ? std::move(*summary) : m_definition.summary)
     , m_details(std::move(details))
     , m_file(where.file_name())
-    , m_function(where.function_name())
+    , m_function(Log::functionName(where.function_name()))
     , m_line(where.line()) {
     m_userInfo[kInstanceID] = m_instanceId;
     m_userInfo[kErrorName] = std::string(errorCodeName(m_definition.code));

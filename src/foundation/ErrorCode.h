@@ -50,7 +50,7 @@ namespace ostrel {
     X(unknownUserIDError, 1000, "Could not determine userID for current user")
 
 enum class ErrorCode : int {
-#define OSTREL_ERROR_CODE_CASE(name, value, summary) name = value,
+#define OSTREL_ERROR_CODE_CASE(name, value, summary) name = value, // NOLINT(bugprone-macro-parentheses)
     OSTREL_ERROR_CODES(OSTREL_ERROR_CODE_CASE)
 #undef OSTREL_ERROR_CODE_CASE
 };

@@ -99,8 +99,45 @@ std::string Log::formatLine(long long msecs, LogLevel level, std::string_view fi
     return out;
 }
 
+std::string Log::functionName(std::string_view signature) {
+    // Cut at the parameter list: the first "(" outside template arguments.
+    int depth = 0;
+    size_t end = signature.size();
+    for (size_t i = 0; i < signature.size(); ++i) {
+        const char c = signature[i];
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
+        else if (c == '(' && depth == 0 && i > 0) {
+            end = i;
+            break;
+        }
+    }
+    std::string_view name = signature.substr(0, end);
+    // Drop the return type: the last space outside template arguments.
+    depth = 0;
+    for (size_t i = name.size(); i-- > 0;) {
+        const char c = name[i];
+        if (c == '>')
+            ++depth;
+        else if (c == '<' && depth > 0)
+            --depth;
+        else if (c == ' ' && depth == 0) {
+            name.remove_prefix(i + 1);
+            break;
+        }
+    }
+    while (!name.empty() && (name.front() == '*' || name.front() == '&'))
+        name.remove_prefix(1);
+    constexpr std::string_view kNamespace = "ostrel::";
+    if (name.substr(0, kNamespace.size()) == kNamespace)
+        name.remove_prefix(kNamespace.size());
+    return name.empty() ? std::string(signature) : std::string(name);
+}
+
 void Log::write(LogLevel level, std::string_view message, std::source_location where) {
-    write(level, message, where.file_name(), where.function_name(), where.line());
+    write(level, message, where.file_name(), functionName(where.function_name()), where.line());
 }
 
 void Log::write(LogLevel level, std::string_view message, std::string_view file, std::string_view function,

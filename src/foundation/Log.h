@@ -48,6 +48,10 @@ public:
     static void removeAllSinks();
     static void flush();
 
+    /// A compiler's function signature as logs show it: "void ostrel::Foo::bar(int) const"
+    /// becomes "Foo::bar" (no return type, parameters or the app's namespace).
+    static std::string functionName(std::string_view signature);
+
     /// The bracketed line format, exposed for formatter tests.
     static std::string formatLine(long long msecsSinceEpochUtc, LogLevel level, std::string_view fileName,
                                   std::string_view function, unsigned line, std::string_view message);

@@ -163,7 +163,7 @@ std::optional<QString> LogService::createEmptySnapshotFile() const {
 }
 
 std::optional<QString> LogService::createLogSnapshot(std::optional<std::uint64_t> maxSizeInBytes) {
-    const auto snapshotPath = createEmptySnapshotFile();
+    auto snapshotPath = createEmptySnapshotFile();
     if (!snapshotPath)
         return std::nullopt;
     if (!m_sinks->hasFileLogger) {

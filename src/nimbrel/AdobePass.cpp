@@ -207,6 +207,11 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
         m_userIsAuthenticated = code.empty();
         if (m_userIsAuthenticated) {
             on(Event::AuthSucceeded);
+            if (m_tempPassMode && m_trialAuthorizationCompletion) {
+                // The pass is signed in already: go straight on to the episode's authorization.
+                m_client.getAuthorizationWithData(m_assetID, Json{{"email", m_tempPassHashedEmail}});
+                return;
+            }
             if (m_authenticationCompletion) {
                 m_userLoggedOut = false;
                 m_client.getSelectedProvider();
@@ -550,6 +555,7 @@ void AdobePass::getTrialAuthorizationWithEmail(const std::string& email, const s
             authError(0, "C-106", "Not able to encrypt email", m_tempPassMvpdID, std::nullopt, "", "", ""));
     m_tempPassHashedEmail = hash;
     m_trialAuthorizationCompletion = std::move(completion);
+    m_isAuthN = false; // this pass ends in the authorization completion
     m_method = Method::GetAuthorization;
     m_tempPassMode = true;
     m_authenticationCompletion = nullptr;

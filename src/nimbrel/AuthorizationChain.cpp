@@ -18,19 +18,6 @@ namespace {
 std::string xmlEscaped(const std::string& s) {
     return QString::fromStdString(s).toHtmlEscaped().toStdString();
 }
-const Json& member(const Json& parent, const char* key) {
-    static const Json none;
-    return parent.is_object() && parent.contains(key) ? parent[key] : none;
-}
-std::string textOr(const Json& v, std::string fallback) {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (v.is_number_integer())
-        return std::to_string(v.get<std::int64_t>());
-    if (v.is_number())
-        return v.dump();
-    return fallback;
-}
 std::int64_t nowSecs(Nimbrel& f) {
     return f.clock().now().toSecsSinceEpoch();
 }
@@ -106,9 +93,10 @@ void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> 
                     return m_facade.fireContentLoadError(nimbrelDomainError(28));
                 LOG_DEBUG("Geo End Point = " + json::dump(*answer));
                 const Json doc = EntitlementService::parseGeoEndPointResponse(*answer, channelId);
-                const Json& asset = member(*answer, "assetInfo");
-                const std::string eventIdText = textOr(member(asset, "assetId"), "");
-                std::string rating = textOr(member(asset, "tvRating"), "");
+                const Json& asset = entitlement::memberOf(*answer, "assetInfo");
+                const std::string eventIdText =
+                    entitlement::textOr(entitlement::memberOf(asset, "assetId"), "");
+                std::string rating = entitlement::textOr(entitlement::memberOf(asset, "tvRating"), "");
                 rating = Nimbrel::ratingText(rating.empty() ? "TV-G" : rating);
                 const std::string station = EntitlementService::stationText(*answer, channelId);
                 s.entitledStation = station;
@@ -147,10 +135,13 @@ void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> 
                 return;
             if (!answer || !answer->is_object())
                 return m_facade.fireContentLoadError(nimbrelDomainError(28));
-            const Json& user = member(*answer, "user");
-            m_facade.setUserGUID(textOr(member(member(user, "home-station"), "callsign"), ""), serviceZip,
-                                 location, mvpd);
-            s.entitledStation = textOr(member(member(user, "geo-station"), "callsign"), "");
+            const Json& user = entitlement::memberOf(*answer, "user");
+            m_facade.setUserGUID(
+                entitlement::textOr(
+                    entitlement::memberOf(entitlement::memberOf(user, "home-station"), "callsign"), ""),
+                serviceZip, location, mvpd);
+            s.entitledStation = entitlement::textOr(
+                entitlement::memberOf(entitlement::memberOf(user, "geo-station"), "callsign"), "");
             const bool tve = entitlement::readBool(user, "tve-authorized");
             const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
             auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
@@ -195,11 +186,11 @@ void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
                     return m_facade.fireContentLoadError(nimbrelDomainError(28));
                 LOG_DEBUG("Geo End Point = " + json::dump(*answer));
                 const Json doc = EntitlementService::parseGeoEndPointResponse(*answer, channelId);
-                const Json& asset = member(*answer, "assetInfo");
-                s.videoTitle = textOr(member(asset, "title"), "");
+                const Json& asset = entitlement::memberOf(*answer, "assetInfo");
+                s.videoTitle = entitlement::textOr(entitlement::memberOf(asset, "title"), "");
                 const std::string station = EntitlementService::stationText(*answer, channelId);
                 s.entitledStation = station;
-                s.liveEventAsset = textOr(member(asset, "assetId"), "");
+                s.liveEventAsset = entitlement::textOr(entitlement::memberOf(asset, "assetId"), "");
                 m_facade.setUserGUID(station, serviceZip, location, mvpd);
                 auto metadata = NimbrelProgramMetaData::create(doc, channelId, nowSecs(m_facade));
                 auto entitlement = NimbrelUserEntitlement::create(doc, channelId, "entitled");
@@ -224,10 +215,13 @@ void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
                 return;
             if (!answer || !answer->is_object())
                 return m_facade.fireContentLoadError(nimbrelDomainError(28));
-            const Json& user = member(*answer, "user");
-            m_facade.setUserGUID(textOr(member(member(user, "home-station"), "callsign"), ""), serviceZip,
-                                 location, mvpd);
-            s.entitledStation = textOr(member(member(user, "geo-station"), "callsign"), "");
+            const Json& user = entitlement::memberOf(*answer, "user");
+            m_facade.setUserGUID(
+                entitlement::textOr(
+                    entitlement::memberOf(entitlement::memberOf(user, "home-station"), "callsign"), ""),
+                serviceZip, location, mvpd);
+            s.entitledStation = entitlement::textOr(
+                entitlement::memberOf(entitlement::memberOf(user, "geo-station"), "callsign"), "");
             const bool tve = entitlement::readBool(user, "tve-authorized");
             const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
             auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
@@ -266,6 +260,9 @@ void AuthorizationChain::authenticate(NimbrelAuthenticationCompletion completion
     auto& s = m_facade.state();
     const bool check = s.normalCheckAuthentication;
     s.normalCheckAuthentication = true;
+    if (s.selectedAssetID && s.selectedChannelID)
+        m_facade.auth().setStreamHint(*s.selectedAssetID == kLiveAssetId ? "live/" + *s.selectedChannelID
+                                                                         : "vod/" + *s.selectedAssetID);
     QPointer<Nimbrel> facade(&m_facade);
     auto authStep = [facade, completion](bool ok, std::optional<NimbrelMVPD> mvpd,
                                          std::optional<NimbrelError> e) {

@@ -13,20 +13,6 @@
 
 namespace ostrel {
 
-namespace {
-const Json& member(const Json& parent, const char* key) {
-    static const Json none;
-    return parent.is_object() && parent.contains(key) ? parent[key] : none;
-}
-std::string textOr(const Json& v, std::string fallback) {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (v.is_number_integer())
-        return std::to_string(v.get<std::int64_t>());
-    return fallback;
-}
-} // namespace
-
 LiveReauthorisation::LiveReauthorisation(Nimbrel& facade, QObject* parent)
     : QObject(parent)
     , m_facade(facade) {}
@@ -46,7 +32,7 @@ void LiveReauthorisation::performReauth(std::optional<std::string> mvpd, const N
         performRUVforReAuth(mvpd, location, serviceZip, channelId, assetId, completion);
         return;
     }
-    const std::string requestor = textOr((*module)["requestorID"], "");
+    const std::string requestor = entitlement::textOr((*module)["requestorID"], "");
     f.entitlements().performGeoEndPointLookup(
         channelId, assetId, mvpd, location, [=, this](bool ok, std::optional<Json> answer) mutable {
             if (!ok)
@@ -55,8 +41,8 @@ void LiveReauthorisation::performReauth(std::optional<std::string> mvpd, const N
                 return m_facade.fireContentLoadError(nimbrelDomainError(28));
             auto& s = m_facade.state();
             LOG_DEBUG("Geo End Point = " + json::dump(*answer));
-            const Json& asset = member(*answer, "assetInfo");
-            const std::string eventIdText = textOr(member(asset, "assetId"), "");
+            const Json& asset = entitlement::memberOf(*answer, "assetInfo");
+            const std::string eventIdText = entitlement::textOr(entitlement::memberOf(asset, "assetId"), "");
             const Json doc = EntitlementService::parseGeoEndPointResponse(*answer, channelId);
             auto metadata =
                 NimbrelProgramMetaData::create(doc, channelId, m_facade.clock().now().toSecsSinceEpoch());
@@ -68,7 +54,7 @@ void LiveReauthorisation::performReauth(std::optional<std::string> mvpd, const N
             m_facade.setUserEntitlmentData(entitlement);
             const std::string title = Nimbrel::encodedTitle(metadata.title);
             s.videoTitle = metadata.title;
-            std::string rating = textOr(member(asset, "tvRating"), "");
+            std::string rating = entitlement::textOr(entitlement::memberOf(asset, "tvRating"), "");
             rating = Nimbrel::ratingText(rating.empty() ? "TV-G" : rating);
             s.entitledStation = EntitlementService::stationText(*answer, channelId);
             s.liveEventAsset = eventIdText;
@@ -132,8 +118,9 @@ void LiveReauthorisation::performRUVforReAuth(std::optional<std::string> mvpd,
             if (!answer || !answer->is_object())
                 return m_facade.fireContentLoadError(nimbrelDomainError(28));
             auto& s = m_facade.state();
-            const Json& user = member(*answer, "user");
-            s.entitledStation = textOr(member(member(user, "geo-station"), "callsign"), "");
+            const Json& user = entitlement::memberOf(*answer, "user");
+            s.entitledStation = entitlement::textOr(
+                entitlement::memberOf(entitlement::memberOf(user, "geo-station"), "callsign"), "");
             const bool tve = entitlement::readBool(user, "tve-authorized");
             const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
             auto metadata =

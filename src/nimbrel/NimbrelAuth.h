@@ -60,6 +60,7 @@ public:
         m_pass.assignContainerViewController(presenter);
     }
     void setContentType(std::string type) { m_pass.setContentType(std::move(type)); }
+    void setStreamHint(std::string stream) { m_client.setStreamHint(std::move(stream)); }
 
     /// Asks the provider service whether `token` is valid for `resource`; posts the verdict as content
     /// load events and stops playback when it is not. The completion always gets a detail error.

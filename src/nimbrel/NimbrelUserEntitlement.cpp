@@ -85,6 +85,21 @@ std::optional<std::string> readText(const Json& object, std::string_view key) {
     return std::nullopt;
 }
 
+const Json& memberOf(const Json& parent, const char* key) {
+    static const Json none;
+    return parent.is_object() && parent.contains(key) ? parent[key] : none;
+}
+
+std::string textOr(const Json& v, std::string fallback) {
+    if (v.is_string())
+        return v.get<std::string>();
+    if (v.is_number_integer())
+        return std::to_string(v.get<std::int64_t>());
+    if (v.is_number())
+        return v.dump();
+    return fallback;
+}
+
 Json parseRUVData(const Json& document) {
     if (!document.is_object())
         return document;

@@ -68,6 +68,10 @@ bool readBool(const Json& object, std::string_view key, bool fallback = false);
 std::int64_t readInt(const Json& object, std::string_view key, std::int64_t fallback = 0);
 double readDouble(const Json& object, std::string_view key, double fallback = 0);
 std::optional<std::string> readText(const Json& object, std::string_view key);
+/// A member of an answer, or null; never throws on a missing member or a non-object.
+const Json& memberOf(const Json& parent, const char* key);
+/// A text or integer as text, or the fallback.
+std::string textOr(const Json& value, std::string fallback);
 
 /// The normalised document: "station" keeps only "current_event", whose "custom_metadata" list of
 /// {name, value} objects becomes a flat object.

@@ -216,6 +216,8 @@ void ProviderClient::getSelectedProvider() {
 void ProviderClient::getAuthorization(const std::string& resource) {
     Json params = identity();
     params["resource"] = resource;
+    if (!m_streamHint.empty())
+        params["stream"] = m_streamHint;
     call("POST", "/authorize", params, [this, resource](int status, std::optional<Json> body) {
         if (!m_delegate)
             return;

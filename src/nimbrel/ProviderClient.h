@@ -64,6 +64,9 @@ public:
     void getSelectedProvider();
     void getAuthenticationToken();
     void getAuthorization(const std::string& resource);
+    /// The stream the next authorizations open ("live/<channel>" or "vod/<asset>"); the service binds
+    /// the media token it issues to it.
+    void setStreamHint(std::string stream) { m_streamHint = std::move(stream); }
     void getAuthorizationWithData(const std::string& resource, const Json& data);
     void getMetadata(const Json& request);
     void logout();
@@ -92,6 +95,7 @@ private:
     std::string m_requestor;
     std::string m_signedRequestor;
     std::optional<std::string> m_selectedProvider;
+    std::string m_streamHint;
     ProviderClientDelegate* m_delegate = nullptr;
 };
 

@@ -83,12 +83,13 @@ TEST_F(ContentApiAdapterTest, ReadsShowsAndTheirVideos) {
     Answer<AvailableShowsPage> firstPage;
     int pages = 0;
     bool complete = false;
-    adapter->getAvailableShows(std::string("sortTitle"), {{"frontends", std::string("tv")}}, [&](const auto& page) {
-        ASSERT_TRUE(page.ok()) << page.error().description();
-        if (pages++ == 0)
-            firstPage.handler()(page);
-        complete = page->isComplete;
-    });
+    adapter->getAvailableShows(std::string("sortTitle"), {{"frontends", std::string("tv")}},
+                               [&](const auto& page) {
+                                   ASSERT_TRUE(page.ok()) << page.error().description();
+                                   if (pages++ == 0)
+                                       firstPage.handler()(page);
+                                   complete = page->isComplete;
+                               });
     ASSERT_TRUE(waitUntil([&] { return complete; }));
     const ShowDTO show = firstPage.value().shows.front();
     EXPECT_GE(pages, 1);

@@ -59,6 +59,16 @@ public:
         m_process.waitForFinished();
     }
     const QString& origin() const { return m_origin; }
+    int post(const std::string& path, const std::string& body) {
+        httplib::Client client(m_origin.toStdString());
+        auto answer = client.Post(path, body, "application/json");
+        return answer ? answer->status : 0;
+    }
+    int clearFaults() {
+        httplib::Client client(m_origin.toStdString());
+        auto answer = client.Delete("/sandbox/faults");
+        return answer ? answer->status : 0;
+    }
     int patchDocument(const std::string& path, const std::string& body) {
         httplib::Client client(m_origin.toStdString());
         auto answer = client.Patch(path, body, "application/json");
@@ -133,6 +143,21 @@ TEST(Launch, IllTypedRemoteDocumentsAndACorruptSettingsFileNeverStopALaunch) {
     settings.close();
     QFile::remove(log);
     EXPECT_TRUE(runUntilLogged(arguments, log, "Setting newly retrieved remote config to storedConfig"));
+}
+
+TEST(Launch, AnAbsentOrCutOffRemoteDocumentNeverStopsALaunch) {
+    Sandbox sandbox;
+    QTemporaryDir data;
+    const QStringList arguments = {"--data-dir", data.path(), "--services", sandbox.origin()};
+    const QString log = data.path() + "/logs/ostrel.log";
+    for (const char* fault : {R"({"path": "^/config/", "action": "fail", "status": 404})",
+                              R"({"path": "^/config/", "action": "cutoff"})"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(sandbox.clearFaults() / 100, 2);
+        ASSERT_EQ(sandbox.post("/sandbox/faults", fault) / 100, 2);
+        QFile::remove(log);
+        EXPECT_TRUE(runUntilLogged(arguments, log, "Unable to fetch config from the backend"));
+    }
 }
 
 } // namespace ostrel

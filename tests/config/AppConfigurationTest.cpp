@@ -52,7 +52,7 @@ TEST_F(ConfigFixture, FirstLaunchAnswersFromThePackagedDocument) {
     LogCapture log;
     auto config = launch();
     EXPECT_EQ(config->videoPageSize(), packaged["video_page_size"].get<qint64>());
-    EXPECT_EQ(config->vornApiUrl(), QUrl("http://127.0.0.1:4100/content/"));
+    EXPECT_EQ(config->vornApiUrl(), QUrl("http://127.0.0.1:4100/api/v4.0.0/"));
     EXPECT_EQ(config->appConfigURL(), QUrl("http://127.0.0.1:4100/config/ostrel/dev/app_config.json"));
     EXPECT_EQ(config->showEpisodesType(), std::vector<QString>{"episode"});
     EXPECT_EQ(config->openIDMInitialCreditBalance(), 3);
@@ -114,7 +114,7 @@ TEST_F(ConfigFixture, NewerDocumentReachesIdentityKeysAtOnceAndTheRestNextLaunch
     EXPECT_EQ(next->searchPageSize(), packaged["search_page_size"].get<qint64>());
 }
 
-TEST_F(ConfigFixture, SameBytesChangeNothingAndEqualStampsAreNotSaved) {
+TEST_F(ConfigFixture, SameBytesChangeNothingAndOnlyNewerStampsAreSaved) {
     auto config = launch();
     int changes = 0;
     auto subscription = config->dynamicConfigSetDidChange.addHandler(
@@ -129,6 +129,15 @@ TEST_F(ConfigFixture, SameBytesChangeNothingAndEqualStampsAreNotSaved) {
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(
         log.contains("Remote config from service equal to cached remote config.  No change detected."));
+
+    // An older document still replaces the dynamic set, and is not saved either.
+    clock.advance(61'000);
+    fetch(*config, [&] {
+        fetches.answer(remote(packagedStamp() - 5, {{"open_idm_url", "https://older.test"}}));
+    });
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(config->openIDMURL(), "https://older.test");
+    EXPECT_FALSE(defaults->data(AppConfiguration::kStoredConfigKey));
 }
 
 TEST_F(ConfigFixture, FetchesAtMostOnceAMinuteForcedOrNot) {
@@ -177,25 +186,32 @@ TEST_F(ConfigFixture, BrokenRemoteDocumentsNeverStopThisLaunchOrTheNext) {
 
 TEST_F(ConfigFixture, WrongTypedRemoteValuesAreAnsweredFromThePackagedDocument) {
     auto config = launch();
-    const Json document = remote(packagedStamp() + 10, {{"video_page_size", "many"},
-                                                        {"vorn_api_url", "not a url"},
-                                                        {"show_episodes_type", Json::array({1, 2})},
-                                                        {"live_video_enabled", "yes"},
-                                                        {"open_idm_url", 42},
-                                                        {"min_version_number", 3},
-                                                        {"faq", Json::object()},
-                                                        {"search_delay_in_milliseconds", 2.5}});
+    const Json document =
+        remote(packagedStamp() + 10, {{"video_page_size", "many"},
+                                      {"vorn_api_url", "not a url"},
+                                      {"show_episodes_type", Json::array({1, 2})},
+                                      {"live_video_enabled", "yes"},
+                                      {"open_idm_url", 42},
+                                      {"min_version_number", 3},
+                                      {"faq", Json::object()},
+                                      {"search_delay_in_milliseconds", 2.5},
+                                      {"all_shows_category_filters", "Drama"},
+                                      {"zrk_test_keys", Json::object()},
+                                      {"show_recommendation_collections", Json::array({"x"})}});
     fetch(*config, [&] { fetches.answer(document); });
     for (int run = 0; run < 2; ++run) {
         auto next = launch();
         EXPECT_EQ(next->videoPageSize(), packaged["video_page_size"].get<qint64>());
-        EXPECT_EQ(next->vornApiUrl(), QUrl("http://127.0.0.1:4100/content/"));
+        EXPECT_EQ(next->vornApiUrl(), QUrl("http://127.0.0.1:4100/api/v4.0.0/"));
         EXPECT_EQ(next->showEpisodesType(), std::vector<QString>{"episode"});
         EXPECT_TRUE(next->liveVideoEnabled());
         EXPECT_EQ(next->openIDMURL(), "http://127.0.0.1:4100/idm");
         EXPECT_EQ(next->faq(), QUrl("http://127.0.0.1:4100/web/ostrel/faq"));
         EXPECT_EQ(next->searchDelayInMilliseconds(), packaged["search_delay_in_milliseconds"].get<qint64>());
         EXPECT_EQ(next->currentForcedUpdateRecord().minimumVersionNumber, "1.0");
+        EXPECT_EQ(next->categoryFilters()->size(), packaged["all_shows_category_filters"].size());
+        EXPECT_EQ(next->zrkTestKeys().size(), packaged["zrk_test_keys"].size());
+        EXPECT_EQ(next->showRecommendationCollection(QString("any")), "end-card-recommendations");
     }
 }
 
@@ -273,7 +289,7 @@ TEST_F(ConfigFixture, ASetContentAddressLastsUntilRestart) {
     EXPECT_EQ(config->vornApiUrl(), QUrl("https://other.test/api/"));
     EXPECT_EQ(config->combinedConfig()->value<QUrl>(CoreConfigId::VornApiUrl),
               QUrl("https://other.test/api/"));
-    EXPECT_EQ(launch()->vornApiUrl(), QUrl("http://127.0.0.1:4100/content/"));
+    EXPECT_EQ(launch()->vornApiUrl(), QUrl("http://127.0.0.1:4100/api/v4.0.0/"));
 }
 
 TEST(Versions, CompareDigitRunsAsNumbers) {

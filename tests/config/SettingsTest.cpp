@@ -1,6 +1,7 @@
 #include "ConfigFixture.h"
 
 #include "config/ChannelId.h"
+#include "config/ConfigurationLaunch.h"
 #include "config/PlayerConfigurationManager.h"
 #include "config/UserDefaultsManager.h"
 
@@ -186,6 +187,18 @@ TEST_F(ConfigFixture, AFetchThatOutlivesItsConfigurationStillCompletes) {
     testing::waitUntil([&] { return done; }, 1000);
     EXPECT_TRUE(done);
     EXPECT_TRUE(log.contains("AppConfiguration instance was dealloced before refresh completion handler"));
+}
+
+} // namespace ostrel
+
+namespace ostrel {
+
+TEST_F(ConfigFixture, AnalyticsFileOfTheBrandAndEnvironment) {
+    EXPECT_FALSE(analyticsConfigPath(Brand::Trelle, Environment::Enterprise).ok());
+    Bundle::setMain(Bundle(Json::object(), testing::packagedResourceDir()));
+    auto path = analyticsConfigPath(Brand::Trelle, Environment::Enterprise);
+    ASSERT_TRUE(path.ok());
+    EXPECT_TRUE(path->endsWith("/trelle_ADBMobileConfig_stage.json"));
 }
 
 } // namespace ostrel

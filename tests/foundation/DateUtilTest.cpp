@@ -115,6 +115,15 @@ TEST(DateUtil, WindowListAlternatesFromNow) {
     EXPECT_LE(one[0].startDate, now.addSecs(-3600));
     EXPECT_GE(one[0].endDate, now.addSecs(3600));
 
+    // A range wholly in the past grows backwards only, until its start is covered.
+    const auto past = DateUtil::timeStepWindows(now.addDays(-10), now.addDays(-7), day, std::nullopt,
+                                                std::nullopt, defaults);
+    ASSERT_EQ(past.size(), 3u);
+    EXPECT_EQ(past.front().endDate, n.addDays(-7).addSecs(1800)); // the boundary at or after the range's end
+    for (size_t i = 1; i < past.size(); ++i)
+        EXPECT_EQ(past[i].endDate, past[i - 1].startDate);
+    EXPECT_LE(past.back().startDate, now.addDays(-10));
+
     // Ranges that can never be covered give no windows instead of looping.
     EXPECT_TRUE(DateUtil::timeStepWindows(now, now, day, std::nullopt, std::nullopt, defaults).empty());
     EXPECT_TRUE(

@@ -59,3 +59,24 @@ TEST(Log, ErrorsPointAtWhereTheyWereMadeAndSecretsNeverReachSinks) {
               std::string::npos);
     EXPECT_NE(sink.lines[3].find("] password=***, token=***; ok=1"), std::string::npos);
 }
+
+TEST(Log, FunctionNamesDropReturnTypesParametersAndTheNamespace) {
+    struct Case {
+        const char* signature;
+        const char* name;
+    } cases[] = {
+        {"void ostrel::LogService::flushLogs()", "LogService::flushLogs"},
+        {"ostrel::LogService::LogService(const ostrel::LogServiceConfig&, Folders)",
+         "LogService::LogService"},
+        {"std::optional<QString> ostrel::Bundle::pathForResource(const QString&, const QString&) const",
+         "Bundle::pathForResource"},
+        {"const std::vector<std::pair<int, int> >& ostrel::A::b()", "A::b"},
+        {"int main(int, char**)", "main"},
+        {"ostrel::Result<void> ostrel::f(T) [with T = int]", "f"},
+        {"f", "f"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Log::functionName(c.signature), c.name) << c.signature;
+    const AppError error = ErrorDefinition{ErrorCode::serviceOther, "Unknown Error"}.makeError();
+    EXPECT_EQ(error.function(), "Log_FunctionNamesDropReturnTypesParametersAndTheNamespace_Test::TestBody");
+}

@@ -56,10 +56,10 @@ TEST(Artwork, ShowsLookDifferentDarkAndTheSameEachTime) {
     auto client = server.client(false);
     std::string first, again, other;
     const QImage a =
-        fetch(client, "/content/artwork/image-show-1-key/landscape.widescreen.size640.x1.jpg", &first);
-    fetch(client, "/content/artwork/image-show-1-key/landscape.widescreen.size640.x1.jpg", &again);
+        fetch(client, "/images/artwork/image-show-1-key/landscape.widescreen.size640.x1.jpg", &first);
+    fetch(client, "/images/artwork/image-show-1-key/landscape.widescreen.size640.x1.jpg", &again);
     const QImage b =
-        fetch(client, "/content/artwork/image-show-2-key/landscape.widescreen.size640.x1.jpg", &other);
+        fetch(client, "/images/artwork/image-show-2-key/landscape.widescreen.size640.x1.jpg", &other);
     ASSERT_FALSE(a.isNull());
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
@@ -73,23 +73,34 @@ TEST(Artwork, ShowsLookDifferentDarkAndTheSameEachTime) {
     EXPECT_GT(white, a.width() * a.height() / 100) << "the title is set on key art";
     // Episode stills carry no title, and a restarted server paints the same picture again.
     EXPECT_FALSE(
-        fetch(client, "/content/artwork/image-video-1-3/landscape.widescreen.size350.x2.jpg").isNull());
+        fetch(client, "/images/artwork/image-video-1-3/landscape.widescreen.size350.x2.jpg").isNull());
     server.restart();
     auto fresh = server.client(false);
     std::string repainted;
-    fetch(fresh, "/content/artwork/image-show-1-key/landscape.widescreen.size640.x1.jpg", &repainted);
+    fetch(fresh, "/images/artwork/image-show-1-key/landscape.widescreen.size640.x1.jpg", &repainted);
     EXPECT_EQ(first, repainted);
+}
+
+TEST(Artwork, EveryBrandHasItsSignInPicture) {
+    ContentServer server;
+    auto client = server.client(false);
+    std::string ostrel, trelle;
+    const QImage picture = fetch(client, "/images/authfork/ostrel.png", &ostrel);
+    EXPECT_EQ(picture.size(), QSize(1280, 720));
+    fetch(client, "/images/authfork/trelle.png", &trelle);
+    EXPECT_NE(ostrel, trelle);
+    EXPECT_EQ(client.Get("/images/authfork/nobody.png")->status, 404);
 }
 
 TEST(Artwork, UnknownPicturesAreNotFound) {
     ContentServer server;
     auto client = server.client(false);
-    for (const char* path : {"/content/artwork/image-show-999-key/landscape.widescreen.size640.x1.jpg",
-                             "/content/artwork/image-show-1-key/landscape.widescreen.size641.x1.jpg",
-                             "/content/artwork/image-show-1-bogus/original.jpg",
-                             "/content/artwork/image-video-1-9999/original.jpg"})
+    for (const char* path : {"/images/artwork/image-show-999-key/landscape.widescreen.size640.x1.jpg",
+                             "/images/artwork/image-show-1-key/landscape.widescreen.size641.x1.jpg",
+                             "/images/artwork/image-show-1-bogus/original.jpg",
+                             "/images/artwork/image-video-1-9999/original.jpg"})
         EXPECT_EQ(client.Get(path)->status, 404) << path;
-    EXPECT_NE(client.Get("/content/artwork/../../etc/original.jpg")->status, 200);
+    EXPECT_NE(client.Get("/images/artwork/../../etc/original.jpg")->status, 200);
 }
 
 } // namespace

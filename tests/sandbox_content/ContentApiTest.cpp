@@ -31,17 +31,21 @@ std::set<std::string> idsOfType(const json& doc, const std::string& type) {
 TEST(ContentApi, RefusesRequestsWithoutTheKeyOrTheMediaType) {
     ContentServer server;
     auto anonymous = server.client(false);
-    EXPECT_EQ(anonymous.Get("/content/shows")->status, 401);
-    EXPECT_EQ(anonymous.Get("/content/shows", {{"api_key", "guessed"}})->status, 403);
+    EXPECT_EQ(anonymous.Get("/api/v4.0.0/shows")->status, 401);
+    EXPECT_EQ(anonymous.Get("/api/v4.0.0/shows", {{"api_key", "guessed"}})->status, 403);
+    // Every brand has its own key.
+    EXPECT_EQ(anonymous.Get("/api/v4.0.0/shows", {{"api_key", "sandbox-trelle-content-api-key"}})->status,
+              200);
     auto keyed = server.client();
-    auto res = keyed.Get("/content/shows", {{"Accept", "text/html"}});
+    auto res = keyed.Get("/api/v4.0.0/shows", {{"Accept", "text/html"}});
     EXPECT_EQ(res->status, 406);
     const auto error = json::parse(res->body);
     EXPECT_EQ(error["errors"][0]["status"], "406");
-    EXPECT_EQ(keyed.Post("/content/users/u1/favorites", "{}", "application/json")->status, 415);
+    EXPECT_EQ(res->get_header_value("X-Error-Detail-Header"), error["errors"][0]["detail"]);
+    EXPECT_EQ(keyed.Post("/api/v4.0.0/users/u1/favorites", "{}", "application/json")->status, 415);
     // The app's own Accept header, with the derivatives extension, is fine.
     EXPECT_EQ(
-        keyed.Get("/content/shows", {{"Accept", R"(application/vnd.api+json; ext="vorn/derivatives")"}})
+        keyed.Get("/api/v4.0.0/shows", {{"Accept", R"(application/vnd.api+json; ext="vorn/derivatives")"}})
             ->status,
         200);
 }
@@ -72,13 +76,14 @@ TEST(ContentApi, EveryDocumentTheAppRequestsIsDecodable) {
         "include=image,"
         "show&page[size]=20&sort=-airdate" +
             showFields + images,
-        "collections?filter[name]=homepageCollection&page[size]=20&include=slides,slides.iosSlides,slides."
+        "collections?filter[name]=home-carousel&page[size]=20&include=slides,slides.iosSlides,slides."
         "iosSlides."
         "image,slides.iosSlides.compactImage,slides.show&fields[collections]=name,title,displaySubTitle,"
         "tagLine,type" +
             showFields + images,
         std::string() +
-            "collections?filter[name]=home&page[size]=20&include=collections.shows.iosProperties,collections."
+            "collections?filter[name]=home-page&page[size]=20&include=collections.shows.iosProperties,"
+            "collections."
             "shows.image,"
             "collections.shows.showKeyart,collections.shows.posterImage,collections.videos.image,collections."
             "videos.show."
@@ -88,7 +93,7 @@ TEST(ContentApi, EveryDocumentTheAppRequestsIsDecodable) {
             "collections."
             "slides.show&derivatives=" +
             std::string(kDerivatives),
-        "collections?filter[name][value]=home-&filter[name][operator]=STARTS_WITH&page[size]=10&include="
+        "collections?filter[name][value]=tv-row-&filter[name][operator]=STARTS_WITH&page[size]=10&include="
         "collections."
         "shows.tvosProperties,collections.videos.show.posterImage,collections.images",
         "collections?filter[name]=available-shows&include=shows,shows.aggregates&fields["
@@ -112,6 +117,14 @@ TEST(ContentApi, EveryDocumentTheAppRequestsIsDecodable) {
         EXPECT_EQ(status, 200) << request << "\n" << doc;
         expectDecodable(doc, request);
     }
+    // The names the packaged configuration uses, and the older ones, find collections.
+    for (const char* name :
+         {"home-recent-episodes", "home-recent-clips", "end-card-recommendations", "homepageCollection",
+          "home", "ostrel-app-collection-of-end-card-recommendations", "show-7-page"}) {
+        const auto doc = server.get(std::string("collections?filter[name]=") + name);
+        ASSERT_EQ(doc["data"].size(), 1u) << name;
+        EXPECT_EQ(doc["data"][0]["attributes"]["name"], name);
+    }
     // The home page's rows arrive whole: every child collection, and the shows, videos and slides they name.
     const auto home = server.get(requests[6]);
     EXPECT_EQ(home["data"][0]["relationships"]["collections"]["data"].size(),
@@ -120,6 +133,10 @@ TEST(ContentApi, EveryDocumentTheAppRequestsIsDecodable) {
     EXPECT_FALSE(idsOfType(home, "videos").empty());
     EXPECT_FALSE(idsOfType(home, "iosSlides").empty());
     EXPECT_FALSE(idsOfType(home, "iosProperties").empty());
+    // Every television row brings its content collection and its picture collection.
+    const auto rows = server.get(requests[7]);
+    EXPECT_EQ(rows["data"].size(), 4u);
+    EXPECT_EQ(idsOfType(rows, "collections").size(), 8u);
     // The schedule covers the whole day without gaps.
     const auto day = server.get(requests[9]);
     ASSERT_GT(day["data"].size(), 10u);
@@ -245,7 +262,7 @@ TEST(ContentApi, RefusesMalformedQueries) {
     }
     EXPECT_TRUE(server.get("collections?filter[name]=no-such-collection")["data"].empty());
     // A parameter given twice is ambiguous.
-    auto res = server.client().Get("/content/videos?page%5Bsize%5D=1&page%5Bsize%5D=2");
+    auto res = server.client().Get("/api/v4.0.0/videos?page%5Bsize%5D=1&page%5Bsize%5D=2");
     EXPECT_EQ(res->status, 400);
 }
 
@@ -253,13 +270,13 @@ TEST(ContentApi, CompressesForClientsThatAcceptGzip) {
     ContentServer server;
     auto client = server.client();
     client.set_decompress(false);
-    auto res = client.Get("/content/shows", {{"Accept-Encoding", "gzip, deflate"}});
+    auto res = client.Get("/api/v4.0.0/shows", {{"Accept-Encoding", "gzip, deflate"}});
     ASSERT_EQ(res->status, 200);
     EXPECT_EQ(res->get_header_value("Content-Encoding"), "gzip");
     ASSERT_GT(res->body.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(res->body[0]), 0x1f);
     EXPECT_EQ(static_cast<unsigned char>(res->body[1]), 0x8b);
-    auto plain = client.Get("/content/shows");
+    auto plain = client.Get("/api/v4.0.0/shows");
     EXPECT_FALSE(plain->has_header("Content-Encoding"));
     EXPECT_LT(res->body.size(), plain->body.size() / 3);
 }
@@ -274,10 +291,26 @@ TEST(ContentApi, JournalsEveryRequest) {
     ASSERT_EQ(lines.size(), 2);
     const auto first = json::parse(lines[0].toStdString());
     EXPECT_EQ(first["service"], "content");
-    EXPECT_EQ(first["path"], "/content/shows");
+    EXPECT_EQ(first["path"], "/api/v4.0.0/shows");
     EXPECT_EQ(first["query"]["filter[urlAlias]"], "verdict");
     EXPECT_EQ(first["status"], 200);
     EXPECT_EQ(json::parse(lines[1].toStdString())["status"], 404);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContentApi, TheFirstAddressStillAnswersWithItsOwnLinks) {
+    ContentServer server;
+    auto client = server.client(false);
+    auto res = client.Get("/content/shows?page%5Bsize%5D=1", {{"api_key", "ostrel-sandbox-content-key"}});
+    ASSERT_EQ(res->status, 200);
+    const auto doc = json::parse(res->body);
+    EXPECT_EQ(doc["links"]["next"].get<std::string>().rfind(server.origin() + "/content/shows?", 0), 0u);
+    EXPECT_EQ(server.get("shows?page[size]=1")["links"]["next"].get<std::string>().rfind(
+                  server.origin() + "/api/v4.0.0/shows?", 0),
+              0u);
 }
 
 } // namespace

@@ -26,7 +26,6 @@ void ContentServer::start() {
     settings.shows = m_shows;
     settings.dataDir = m_dataDir;
     settings.origin = origin();
-    settings.apiKey = ContentApi::kDefaultApiKey;
     settings.today = kToday;
     m_api = std::make_unique<ContentApi>(*m_http, *m_journal, settings);
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
@@ -55,7 +54,7 @@ httplib::Client ContentServer::client(bool withKey) const {
 }
 
 nlohmann::json ContentServer::get(const std::string& pathAndQuery, int* status) const {
-    auto res = client().Get(("/content/" + pathAndQuery).c_str());
+    auto res = client().Get(("/api/v4.0.0/" + pathAndQuery).c_str());
     if (status)
         *status = res ? res->status : -1;
     return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
@@ -67,7 +66,7 @@ nlohmann::json ContentServer::send(const std::string& method, const std::string&
     auto c = client();
     httplib::Request req;
     req.method = method;
-    req.path = "/content/" + path;
+    req.path = "/api/v4.0.0/" + path;
     req.headers = extra;
     req.headers.emplace("api_key", ContentApi::kDefaultApiKey);
     req.headers.emplace("Content-Type", "application/vnd.api+json");

@@ -31,9 +31,9 @@ public:
     std::string origin() const { return "http://127.0.0.1:" + std::to_string(m_port); }
     Faults& faults() { return m_faults; }
 
-    /// GET below "/content/", with the API key; the document, or null when the body is not JSON.
+    /// GET below "/api/v4.0.0/", with the API key; the document, or null when the body is not JSON.
     nlohmann::json get(const std::string& pathAndQuery, int* status = nullptr) const;
-    /// A write below "/content/" with a JSON:API body.
+    /// A write below "/api/v4.0.0/" with a JSON:API body.
     nlohmann::json send(const std::string& method, const std::string& path, const nlohmann::json& body,
                         int* status = nullptr, const httplib::Headers& extra = {}) const;
 

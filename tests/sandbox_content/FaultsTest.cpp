@@ -16,7 +16,7 @@ TEST(Faults, RulesFailDelayReplaceAndCutOffMatchingRequests) {
         return control.Post("/sandbox/faults", rule.dump(), "application/json")->status;
     };
     ASSERT_EQ(add({{"method", "GET"},
-                   {"path", "^/content/shows$"},
+                   {"path", "^/api/v4\\.0\\.0/shows$"},
                    {"action", "fail"},
                    {"status", 503},
                    {"times", 1}}),
@@ -28,20 +28,21 @@ TEST(Faults, RulesFailDelayReplaceAndCutOffMatchingRequests) {
     server.get("shows", &status);
     EXPECT_EQ(status, 200) << "the rule was used up";
 
-    ASSERT_EQ(add({{"path", "^/content/collections"},
+    ASSERT_EQ(add({{"path", "^/api/v4\\.0\\.0/collections"},
                    {"action", "replace"},
                    {"status", 200},
                    {"body", R"({"data":null})"},
                    {"contentType", "application/vnd.api+json"}}),
               201);
-    EXPECT_TRUE(server.get("collections?filter[name]=home")["data"].is_null());
+    EXPECT_TRUE(server.get("collections?filter[name]=home-page")["data"].is_null());
 
-    ASSERT_EQ(add({{"path", "^/content/videos"}, {"action", "cutoff"}}), 201);
+    ASSERT_EQ(add({{"path", "^/api/v4\\.0\\.0/videos"}, {"action", "cutoff"}}), 201);
     auto client = server.client();
-    auto cut = client.Get("/content/videos");
+    auto cut = client.Get("/api/v4.0.0/videos");
     EXPECT_TRUE(!cut || cut->body.size() < 100) << "the answer stops short";
 
-    ASSERT_EQ(add({{"path", "^/content/search"}, {"action", "delay"}, {"delayMs", 300}, {"times", 1}}), 201);
+    ASSERT_EQ(add({{"path", "^/api/v4\\.0\\.0/search"}, {"action", "delay"}, {"delayMs", 300}, {"times", 1}}),
+              201);
     const auto start = std::chrono::steady_clock::now();
     server.get("search?filter[query]=light", &status);
     EXPECT_EQ(status, 200);
@@ -49,7 +50,7 @@ TEST(Faults, RulesFailDelayReplaceAndCutOffMatchingRequests) {
 
     EXPECT_EQ(json::parse(control.Get("/sandbox/faults")->body).size(), 2u);
     control.Delete("/sandbox/faults");
-    server.get("collections?filter[name]=home", &status);
+    server.get("collections?filter[name]=home-page", &status);
     EXPECT_EQ(status, 200);
 
     for (const auto& bad :

@@ -165,3 +165,23 @@ TEST(UserData, RefusesMalformedWrites) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UserData, AnUnreadableStoreStartsEmptyAndIsWrittenAnew) {
+    QTemporaryDir folder;
+    {
+        QFile file(folder.filePath("content-users.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"favorites\": [ {\"id\": ");
+    }
+    ContentServer server(40, folder.path().toStdString());
+    EXPECT_TRUE(server.get("users/u1/favorites")["data"].empty());
+    int status = 0;
+    server.send("POST", "users/u1/favorites", favoriteDocument("u1", "show-2"), &status);
+    EXPECT_EQ(status, 201);
+    server.restart();
+    EXPECT_EQ(server.get("users/u1/favorites")["data"].size(), 1u);
+}
+
+} // namespace

@@ -11,7 +11,7 @@ using sandbox::content::testing::expectDecodable;
 namespace {
 
 const std::string kTvShows =
-    "v4.0.0/series?include=images,keyArt,origins,clientProperties&sort=sortTitle&"
+    "series?include=images,keyArt,origins,clientProperties&sort=sortTitle&"
     "filter[isFrontEndTV][condition][path]=frontEnds&filter[isFrontEndTV][condition][operator]=%3D&"
     "filter[isFrontEndTV][condition][value]=tv";
 
@@ -20,7 +20,10 @@ TEST(VersionedContent, PagesThroughTheShowsWithOffsetAndLimit) {
     // The client asks for the next window while the count reaches past the current one.
     std::vector<std::string> ids;
     for (long offset = 0;; offset += 5) {
-        const auto doc = server.get(kTvShows + "&page[offset]=" + std::to_string(offset) + "&page[limit]=5");
+        int status = 0;
+        const auto doc =
+            server.get(kTvShows + "&page[offset]=" + std::to_string(offset) + "&page[limit]=5", &status);
+        ASSERT_EQ(status, 200) << doc;
         expectDecodable(doc, "series at " + std::to_string(offset));
         for (const auto& s : doc["data"])
             ids.push_back(s["id"]);
@@ -39,14 +42,13 @@ TEST(VersionedContent, PagesThroughTheShowsWithOffsetAndLimit) {
     }
 
     const auto byName = server.get(
-        "v4.0.0/"
         "series?include=images,keyArt,origins,clientProperties&filter[byName][condition][path]=seriesName&"
         "filter[byName][condition][operator]=%3D&filter[byName][condition][value]=harbour-lights");
     ASSERT_EQ(byName["data"].size(), 1u);
     const auto& show = byName["data"][0];
     // The season aggregates are plain JSON keyed by the show's id.
     const std::string link = show["links"]["aggregatesSeasonNumbersWithEpisodes"];
-    const auto seasons = server.get(link.substr(server.origin().size() + std::string("/content/").size()));
+    const auto seasons = server.get(link.substr(server.origin().size() + std::string("/api/v4.0.0/").size()));
     EXPECT_TRUE(seasons[show["id"].get<std::string>()]["ConnectedTvDevice"].is_array());
     EXPECT_FALSE(seasons[show["id"].get<std::string>()]["ConnectedTvDevice"].empty());
 }
@@ -54,7 +56,7 @@ TEST(VersionedContent, PagesThroughTheShowsWithOffsetAndLimit) {
 TEST(VersionedContent, VideosOfSeasonsIncludeTheirEpisodeSeasonAndShow) {
     ContentServer server(12);
     for (const std::string part : {"episode", "segment"}) {
-        const auto doc = server.get("v4.0.0/videos?filter[seriesIdFilter][condition][path]=" + part +
+        const auto doc = server.get("videos?filter[seriesIdFilter][condition][path]=" + part +
                                     ".season.series.id&filter[seriesIdFilter][condition][operator]=%3D&"
                                     "filter[seriesIdFilter][condition][value]="
                                     "show-1&filter[seasonsFilter][condition][path]=" +
@@ -80,7 +82,7 @@ TEST(VersionedContent, VideosOfSeasonsIncludeTheirEpisodeSeasonAndShow) {
         }
     }
     int status = 0;
-    server.get("v4.0.0/videos?page[offset]=0&page[limit]=5", &status);
+    server.get("videos?page[offset]=0&page[limit]=5", &status);
     EXPECT_EQ(status, 400) << "videos need a show";
     server.get(kTvShows + "&page[number]=2", &status);
     EXPECT_EQ(status, 400) << "the versioned endpoints page by offset";

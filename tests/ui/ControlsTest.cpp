@@ -1,5 +1,6 @@
 #include "QmlFixture.h"
 
+#include "foundation/Log.h"
 #include "ui/theme/Theme.h"
 
 #include <QColor>
@@ -111,6 +112,81 @@ TEST_F(ControlsTest, StateViewShowsOneStateAndOffersRetryWhenFailed) {
     EXPECT_EQ(retried.count(), 1);
     view->setProperty("contentState", 1); // Ready
     EXPECT_FALSE(view->isVisible());
+}
+
+} // namespace
+} // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+struct CapturedLog : LogSink {
+    std::vector<std::string> lines;
+    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
+};
+
+TEST_F(ControlsTest, ScreenNamesItsStyleTakesItsBackgroundAndReportsLoading) {
+    CapturedLog log;
+    Log::addSink(&log);
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item {
+            OstrelScreen { objectName: "player"; styleName: "player"; screenName: "PlayerScreen"
+                OstrelLabel { objectName: "label" } }
+            OstrelScreen { objectName: "own"; styleName: "player"; appliesBackgroundColor: false }
+        }
+    )");
+    Log::removeSink(&log);
+    const ScreenStyle& player = ThemeRegistry::current().screenStyle(ScreenStyleType::Player);
+    EXPECT_EQ(prop(find("player"), "color"), *player.backgroundColor());
+    EXPECT_EQ(prop(find("own"), "color").alpha(), 0);
+    EXPECT_EQ(prop(find("label"), "color"), *player.textColor());
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("Loading View Controller: PlayerScreen") != std::string::npos;
+    }));
+}
+
+} // namespace
+} // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+TEST_F(ControlsTest, HalsyButtonsSitOnATopInsetOfThree) {
+    for (Brand brand : {Brand::Halsy, Brand::Zintar}) {
+        ThemeRegistry::setBrand(brand);
+        ThemeRegistry::install(ThemeRegistry::loadPackaged(brand).value());
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import Ostrel.Ui\nOstrelButton { text: \"Play\" }", QUrl());
+        std::unique_ptr<QObject> button(component.create());
+        ASSERT_TRUE(button) << component.errorString().toStdString();
+        EXPECT_EQ(button->property("topPadding").toDouble(),
+                  brand == Brand::Halsy ? 3.0 : button->property("padding").toDouble());
+    }
+    ThemeRegistry::setBrand(Brand::Ostrel);
+    ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
+}
+
+TEST_F(ControlsTest, GradientViewsPaintThemeGradients) {
+    QQuickItem* item = show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item {
+            GradientView { objectName: "none"; gradient: undefined }
+            GradientView { objectName: "solid"; gradient: ({ opacity: 0.6, colors: ["#ff0000"] }) }
+            GradientView { objectName: "fresh" }
+        }
+    )");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(find("none")->opacity(), 0);
+    EXPECT_NEAR(find("solid")->opacity(), 0.6, 1e-6);
+    const auto solid = find("solid")->property("colors").value<QList<QColor>>();
+    EXPECT_EQ(solid, (QList<QColor>{QColor(Qt::red), QColor(Qt::red)})); // one colour paints solid
+    const auto fresh = find("fresh")->property("colors").value<QList<QColor>>();
+    EXPECT_EQ(fresh, (QList<QColor>{QColor(Qt::transparent), QColor(Qt::black)}));
 }
 
 } // namespace

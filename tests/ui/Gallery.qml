@@ -12,6 +12,11 @@ Rectangle {
 
     readonly property real margin: Style.compactWidth ? Theme.space(2) : Theme.space(4)
 
+    RadialGradientView {
+        anchors.fill: parent
+        colors: Style.style.gradient("background_gradient").colors
+    }
+
     Flickable {
         anchors.fill: parent
         contentHeight: column.height + Theme.space(4)
@@ -114,10 +119,48 @@ Rectangle {
                 OstrelSwitch { width: parent.width; text: "Autoplay next episode" }
             }
 
+            Row {
+                spacing: Theme.space(3)
+                TapPicker {
+                    id: picker
+                    model: ["Billing", "Playback", "Sign-in", "Live TV", "Other"]
+                    moveDuration: 0
+                    Component.onCompleted: currentIndex = 1
+                }
+                Item {
+                    width: Theme.space(16)
+                    height: picker.height
+                    Rectangle {
+                        id: strip
+                        anchors.centerIn: parent
+                        width: Theme.space(14); height: Theme.space(6)
+                        radius: Theme.space(1)
+                        color: Theme.color("white10")
+                        OstrelLabel { anchors.centerIn: parent; text: "MON 12"; fontKey: "caption1_" }
+                    }
+                    Magnifier {
+                        magnified: strip
+                        x: strip.x + Theme.space(3); y: strip.y - Theme.space(7)
+                        width: Theme.space(8); height: Theme.space(4)
+                    }
+                }
+            }
+
         }
     }
 
     ModalHost {}
+
+    PeekPopup {
+        id: peek
+        title: "Harbor Nights"
+        preview: Column {
+            spacing: Theme.space(1)
+            Icon { name: "DefaultThumbnail"; width: Theme.space(40); height: width * 9 / 16 }
+            OstrelLabel { text: "Harbor Nights"; fontKey: "title3_" }
+            OstrelLabel { text: "S2 E4 · The tide turns for the harbour crew."; fontKey: "body2_"; textColor: Theme.color("white70") }
+        }
+    }
 
     Component.onCompleted: {
         if (modal === "alert")
@@ -129,5 +172,7 @@ Rectangle {
             SystemSettings.openSettings()
         else if (modal === "gate")
             ParentalGate.prompt(gallery, false, function() {})
+        else if (modal === "peek")
+            Qt.callLater(() => { peek.enter = null; peek.open() })
     }
 }

@@ -7,6 +7,7 @@
 #include "ui/images/RemoteImageView.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +87,19 @@ TEST_F(ImageDownloaderTest, DecodesAtTheShownSizeAndAnswersFromMemoryThenDisk) {
     ASSERT_TRUE(fromDisk.ok());
     EXPECT_EQ(fromDisk->size(), QSize(80, 40));
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(ImageDownloaderTest, DiskCacheKeepsWithinItsSize) {
+    {
+        ImageDownloader images({disk.path()});
+        ASSERT_TRUE(fetch(images, server.url("/wide.png")).ok());
+        ASSERT_TRUE(fetch(images, server.url("/tall.png")).ok());
+    }
+    ASSERT_TRUE(testing::waitUntil([&] { return QDir(disk.path()).entryList(QDir::Files).size() == 2; }));
+    ImageDownloader::Options small{disk.path()};
+    small.diskCacheBytes = 1; // everything goes on start-up
+    ImageDownloader pruned(small);
+    EXPECT_TRUE(testing::waitUntil([&] { return QDir(disk.path()).entryList(QDir::Files).isEmpty(); }));
 }
 
 TEST_F(ImageDownloaderTest, LoadsOverHttpOnlyAndReportsFailures) {

@@ -3,6 +3,7 @@
 #include "net/images/ImageDecoder.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
@@ -62,8 +63,29 @@ ImageDownloader::ImageDownloader(Options options, QNetworkAccessManager* network
     , m_options(std::move(options))
     , m_network(network ? network : new QNetworkAccessManager(this))
     , m_memory(static_cast<qsizetype>(std::max<qint64>(1, m_options.memoryCacheBytes / 1024))) {
-    if (!m_options.diskCacheDir.isEmpty())
+    if (!m_options.diskCacheDir.isEmpty()) {
         QDir().mkpath(m_options.diskCacheDir);
+        pruneDiskCache();
+    }
+}
+
+void ImageDownloader::pruneDiskCache() {
+    m_writesSincePrune = 0;
+    const QString dir = m_options.diskCacheDir;
+    const qint64 limit = m_options.diskCacheBytes;
+    // Off the GUI thread: the oldest-used files go until the cache fits.
+    (void)QtConcurrent::run([dir, limit] {
+        QFileInfoList files = QDir(dir).entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
+        qint64 total = 0;
+        for (const QFileInfo& file : files)
+            total += file.size();
+        for (const QFileInfo& file : files) {
+            if (total <= limit)
+                break;
+            total -= file.size();
+            QFile::remove(file.absoluteFilePath());
+        }
+    });
 }
 
 ImageDownloader::~ImageDownloader() {
@@ -138,8 +160,10 @@ std::shared_ptr<ImageRequest> ImageDownloader::fetch(const QUrl& url, QSize disp
         });
         watcher->setFuture(QtConcurrent::run([path, displaySize] {
             QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+            if (!file.open(QIODevice::ReadWrite))
                 return QImage();
+            file.setFileTime(QDateTime::currentDateTime(),
+                             QFileDevice::FileModificationTime); // recently used
             return decodeImage(file.readAll(), displaySize);
         }));
         return fetch;
@@ -202,6 +226,8 @@ void ImageDownloader::decodeFor(const std::shared_ptr<Fetch>& fetch, QByteArray 
         deliver(fetch, image);
     });
     const QSize size = fetch->size;
+    if (!path.isEmpty() && ++m_writesSincePrune >= 32)
+        pruneDiskCache();
     watcher->setFuture(QtConcurrent::run([bytes, size, path] {
         QImage image = decodeImage(bytes, size);
         if (!image.isNull() && !path.isEmpty()) {

@@ -36,6 +36,8 @@ public:
     struct Options {
         QString diskCacheDir;                         ///< empty: no disk cache
         qint64 memoryCacheBytes = 96ll * 1024 * 1024; ///< decoded pixels kept in memory
+        qint64 diskCacheBytes =
+            256ll * 1024 * 1024; ///< downloaded bytes kept on disk, least recent first out
         int timeoutMsec = 30000;
     };
 
@@ -62,6 +64,7 @@ private:
     void finishDownload(const QUrl& url, QNetworkReply* reply);
     void decodeFor(const std::shared_ptr<Fetch>& fetch, QByteArray bytes, bool writeToDisk);
     QString diskPath(const QUrl& url) const;
+    void pruneDiskCache();
     static QString memoryKey(const QUrl& url, QSize size);
 
     Options m_options;
@@ -69,6 +72,7 @@ private:
     QCache<QString, QImage> m_memory;
     std::map<QUrl, std::shared_ptr<Download>> m_downloads;
     int m_networkRequests = 0;
+    int m_writesSincePrune = 0;
 };
 
 } // namespace ostrel

@@ -19,9 +19,11 @@ T.ItemDelegate {
     onPressAndHold: peek()
     Keys.onMenuPressed: peek()
 
-    TapHandler {
+    MouseArea {
+        // Takes only the right button, so a right click is a peek and never a click.
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: control.peek()
+        onClicked: control.peek()
     }
 
     background: Rectangle {

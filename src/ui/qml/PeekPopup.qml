@@ -28,11 +28,11 @@ T.Popup {
     background: Rectangle {
         radius: Theme.space(2)
         color: Style.style.color("alert_background_color") ?? Style.style.backgroundColor
+        Accessible.role: Accessible.Dialog
+        Accessible.name: popup.title.length > 0 ? popup.title : Strings.get("Peek-Hint")
     }
     contentItem: Loader {
         sourceComponent: popup.preview
         MouseArea { anchors.fill: parent; onClicked: popup.close() }
     }
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title.length > 0 ? title : Strings.get("Peek-Hint")
 }

@@ -9,6 +9,8 @@ T.Tumbler {
 
     /// A tap on the selected row; told after the tap has been handled.
     signal tappedSelectedRow(int row)
+    /// How long the wheel takes to settle on a newly chosen row.
+    property int moveDuration: 300
 
     implicitWidth: Theme.space(30)
     implicitHeight: Theme.space(22)
@@ -25,12 +27,14 @@ T.Tumbler {
         opacity: 1.0 - Math.abs(T.Tumbler.displacement) / (control.visibleItemCount / 2)
     }
     contentItem: PathView {
+        id: wheel
         model: control.model
         delegate: control.delegate
         clip: true
         pathItemCount: control.visibleItemCount + 1
         preferredHighlightBegin: 0.5
         preferredHighlightEnd: 0.5
+        highlightMoveDuration: control.moveDuration
         dragMargin: width / 2
         path: Path {
             startX: control.contentItem.width / 2
@@ -41,6 +45,20 @@ T.Tumbler {
             }
         }
         property real delegateHeight: control.availableHeight / control.visibleItemCount
+        TapHandler {
+            // On the wheel itself, so it sees the tap beside the wheel's own dragging.
+            onTapped: (eventPoint) => {
+                const row = control.currentIndex
+                const item = control.currentItem
+                if (row < 0 || !item)
+                    return
+                // Tested in the row's own coordinates against its own bounds.
+                const p = item.mapFromItem(wheel, eventPoint.position.x, eventPoint.position.y)
+                if (p.x < 0 || p.y < 0 || p.x > item.width || p.y > item.height)
+                    return
+                Qt.callLater(() => control.tappedSelectedRow(row))
+            }
+        }
     }
     Rectangle {
         // The selection band.
@@ -50,19 +68,6 @@ T.Tumbler {
         color: Theme.color("white10")
         radius: Theme.space(1)
         z: -1
-    }
-    TapHandler {
-        onTapped: (eventPoint) => {
-            const row = control.currentIndex
-            const item = control.currentItem
-            if (row < 0 || !item)
-                return
-            // Tested in the row's own coordinates against its own bounds.
-            const p = item.mapFromItem(control, eventPoint.position.x, eventPoint.position.y)
-            if (p.x < 0 || p.y < 0 || p.x > item.width || p.y > item.height)
-                return
-            Qt.callLater(() => control.tappedSelectedRow(row))
-        }
     }
     Accessible.role: Accessible.List
 }

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "api/PlainDocuments.h"
+#include "api/ResponseCache.h"
+#include "api/ServiceVocabulary.h"
+
+#include <QThreadPool>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+/// Query parameters of the versioned road: sort, page window and filter conditions.
+class V4ParameterBuilder {
+public:
+    enum class Operator { equals, notEquals, in };
+    static std::optional<Operator> operatorFromRaw(std::string_view raw);
+
+    void set(const std::string& key, std::optional<std::string> value);
+    void sort(const SortDescriptor& sort);
+    void page(const PageDescriptor& page);
+    void filter(const std::string& name, const std::string& path, Operator op, const std::string& value);
+    void filter(const std::string& name, const std::string& path, Operator op,
+                const std::vector<std::string>& values);
+    const std::map<std::string, std::string>& params() const { return m_params; }
+    Json toJson() const;
+
+private:
+    std::map<std::string, std::string> m_params;
+};
+
+struct JSONAPIResponse {
+    APIResponse apiResponse;
+    JSONAPIDocument doc;
+};
+
+struct JSONValueResponse {
+    APIResponse apiResponse;
+    JSONValueDocument doc;
+};
+
+/// The versioned content endpoints ("series", "videos") behind one connector and one
+/// response cache. Operations run on the remote-services pool and answer there.
+class VersionedContentApi {
+public:
+    struct Settings {
+        std::string baseUrl; // ending in "/v4.0.0/"
+        double cacheTimeToLiveSecs = 300;
+        QString cacheFolder;
+    };
+    using ReportError = std::function<void(const AppError&)>;
+
+    VersionedContentApi(const ContentApiCredentials& credentials, Settings settings,
+                        QThreadPool* remoteServices, ReportError report = {});
+
+    void availableShow(const ServiceRequest& request, const std::string& seriesName,
+                       Completion<JSONAPIResponse> done) const;
+    void availableShows(const PageServiceRequest& request, Completion<JSONAPIResponse> done) const;
+    /// `link` must lie on the base's scheme, host and port.
+    void seasonsForShow(const ServiceRequest& request, const std::string& link,
+                        Completion<JSONValueResponse> done) const;
+    void videosForSeasons(const PageServiceRequest& request, const std::string& showId, bool segments,
+                          const std::vector<std::int64_t>& seasonNumbers,
+                          Completion<JSONAPIResponse> done) const;
+
+    Result<QUrl> buildURL(const std::string& path) const;
+    const ResponseCache& cache() const { return *m_cache; }
+
+private:
+    template <typename Doc, typename Response>
+    void get(const ServiceRequest& request, const char* tagName, const std::string& path, Json params,
+             Completion<Response> done) const;
+
+    Settings m_settings;
+    QThreadPool* m_pool;
+    ReportError m_report;
+    std::shared_ptr<ApiConnector> m_connector;
+    std::shared_ptr<ResponseCache> m_cache;
+};
+
+/// The video platform's environment code for a configuration's environment name.
+int nimbrelEnvironmentCode(std::string_view name);
+
+} // namespace ostrel

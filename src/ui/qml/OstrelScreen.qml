@@ -1,0 +1,31 @@
+import QtQuick
+import Ostrel.Ui
+
+// The base of every screen: it names its screen style, takes the style's background colour,
+// optionally lays the navigation gradient behind its content, and reports that it loaded.
+Rectangle {
+    id: screen
+
+    /// The raw name of the screen's style ("show_detail"); everything inside inherits it.
+    property string styleName: "common"
+    /// The screen's name in the log.
+    property string screenName: styleName
+    /// False keeps the colour the screen sets itself.
+    property bool appliesBackgroundColor: true
+    /// Lays the style's menu gradient behind all content.
+    property bool showsNavigationGradient: false
+    /// The content state views and screens show.
+    readonly property bool landscape: Style.landscape
+
+    Style.name: styleName
+    color: appliesBackgroundColor ? Style.style.backgroundColor : "transparent"
+
+    GradientView {
+        anchors.fill: parent
+        z: -1
+        visible: screen.showsNavigationGradient
+        gradient: Style.style.leftMenuGradient
+    }
+
+    Component.onCompleted: ScreenLog.screenLoaded(screenName)
+}

@@ -1,0 +1,66 @@
+#include "config/LaunchOptions.h"
+#include "foundation/Bundle.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+
+namespace {
+
+LaunchParse parse(QStringList arguments) {
+    arguments.prepend("ostrel");
+    return parseLaunchOptions(arguments, Bundle({{Bundle::kBrandNameKey, "trelle"}}, QString()));
+}
+
+} // namespace
+
+TEST(LaunchOptions, PackagedValuesUnlessChosen) {
+    auto plain = parse({});
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->brand, Brand::Trelle);
+    EXPECT_EQ(plain.options->environment, packagedEnvironment());
+    EXPECT_EQ(plain.options->device, DeviceIdiom::phone);
+    EXPECT_EQ(plain.options->services, QUrl(kDefaultServicesOrigin));
+    EXPECT_TRUE(plain.options->dataDir.isEmpty());
+
+    auto chosen = parse({"--brand", "corvane", "--environment", "AppStore", "--device", "tablet",
+                         "--data-dir", "/tmp/d", "--services", "http://127.0.0.1:9/", "ostreltve://show/x"});
+    ASSERT_TRUE(chosen.options) << chosen.error.toStdString();
+    EXPECT_EQ(chosen.options->brand, Brand::CORVANE);
+    EXPECT_EQ(chosen.options->environment, Environment::AppStore);
+    EXPECT_EQ(chosen.options->device, DeviceIdiom::tablet);
+    EXPECT_EQ(chosen.options->dataDir, "/tmp/d");
+    EXPECT_EQ(chosen.options->services, QUrl("http://127.0.0.1:9/"));
+    EXPECT_EQ(chosen.options->link, "ostreltve://show/x");
+    EXPECT_TRUE(parse({"--help"}).help);
+}
+
+TEST(LaunchOptions, BadInputSaysWhatIsWrong) {
+    struct Case {
+        QStringList arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--colour", "red"}, "colour"},
+        {{"--brand", "Trelle"}, "unknown brand \"Trelle\""},
+        {{"--brand"}, "brand"},
+        {{"--environment", "prod"}, "unknown environment \"prod\""},
+        {{"--device", "watch"}, "unknown device \"watch\""},
+        {{"--services", "127.0.0.1:80"}, "--services"},
+        {{"--services", "http://127.0.0.1:80/?x=1"}, "--services"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"a", "b"}, "one link"},
+    };
+    for (const auto& c : cases) {
+        auto result = parse(c.arguments);
+        EXPECT_FALSE(result.options) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.says))) << result.error.toStdString();
+        EXPECT_FALSE(result.error.contains(u'\n'));
+    }
+    auto unpackaged = parseLaunchOptions({"ostrel"}, Bundle({{Bundle::kBrandNameKey, "nowhere"}}, QString()));
+    EXPECT_TRUE(unpackaged.error.contains("unknown brand \"nowhere\""));
+}
+
+} // namespace ostrel

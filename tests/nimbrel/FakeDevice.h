@@ -1,0 +1,83 @@
+#pragma once
+
+#include "nimbrel/Geolocation.h"
+#include "nimbrel/PlayerModule.h"
+
+#include <QTimer>
+
+#include <optional>
+#include <vector>
+
+namespace ostrel::testing {
+
+/// A device position and permission that a test drives. Fixes arrive after the current work, as
+/// the platform's would.
+class FakeLocation final : public LocationSource {
+public:
+    bool enabled = true;
+    LocationAuthorization status = LocationAuthorization::authorizedWhenInUse;
+    std::optional<GeoPosition> fix;
+    std::optional<Placemark> placemark;
+    int permissionPrompts = 0;
+    int geocodes = 0;
+    int starts = 0;
+
+    bool servicesEnabled() const override { return enabled; }
+    LocationAuthorization authorization() const override { return status; }
+    void requestWhenInUseAuthorization() override { ++permissionPrompts; }
+    void setListener(Listener* l) override { listener = l; }
+    void startUpdates() override {
+        ++starts;
+        if (fix)
+            QTimer::singleShot(0, [this] {
+                if (listener && fix)
+                    listener->locationUpdated(*fix);
+            });
+    }
+    void stopUpdates() override {}
+    void reverseGeocode(GeoPosition, QObject* context,
+                        std::function<void(std::optional<Placemark>)> done) override {
+        ++geocodes;
+        QTimer::singleShot(0, context, [this, done] { done(placemark); });
+    }
+    void decide(LocationAuthorization s) {
+        status = s;
+        if (listener)
+            listener->authorizationChanged(s);
+    }
+    Listener* listener = nullptr;
+};
+
+/// A player module that records what it was asked to load.
+class FakePlayer final : public NimbrelVideoPlayer {
+public:
+    explicit FakePlayer(std::vector<NimbrelLoadRequest>* loads)
+        : m_loads(loads) {}
+    void setPlayerView(QQuickItem*) override {}
+    void prepareOnce(const Json&, const std::optional<std::string>&) override {}
+    std::optional<std::string> nielsenOptOutUrl() const override { return std::nullopt; }
+    void setNielsenOptOutUrl(const std::string&) override {}
+    std::optional<std::string> currentChannelId() const override { return m_channel; }
+    std::optional<std::string> currentEventId() const override { return m_event; }
+    std::string frameworkVersion() const override { return "fake 1.0"; }
+    void setVideoTitle(const std::string&) override {}
+    void updateResearchMetadata(const NimbrelResearchMetadata&) override {}
+    void load(const NimbrelLoadRequest& r) override {
+        m_channel = r.channelId;
+        m_event = r.assetId;
+        m_loads->push_back(r);
+    }
+    void stopAndClose() override {}
+    void play() override {}
+    void pause() override {}
+    void seek(double) override {}
+    void setMuted(bool) override {}
+    void setClosedCaptionDisplayEnabled(bool) override {}
+    ZRPlaybackStatus status() const override { return ZRPlaybackStatus::Playing; }
+
+private:
+    std::vector<NimbrelLoadRequest>* m_loads;
+    std::optional<std::string> m_channel, m_event;
+};
+
+} // namespace ostrel::testing

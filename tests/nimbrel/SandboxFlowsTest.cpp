@@ -1,0 +1,447 @@
+#include "FakeDevice.h"
+
+#include "nimbrel/AdobePass.h"
+#include "nimbrel/AuthorizationChain.h"
+#include "nimbrel/HttpTransport.h"
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelAuth.h"
+#include "nimbrel/NimbrelConfiguration.h"
+#include "nimbrel/PlatformEntries.h"
+#include "nimbrel/ProviderClient.h"
+
+#include "platform/Clock.h"
+#include "support/SandboxProcess.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QUuid>
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+using namespace ostrel;
+using namespace ostrel::testing;
+
+namespace {
+
+constexpr GeoPosition kHarborCity{37.8044, -122.2712};
+constexpr GeoPosition kDornfield{41.8827, -87.6233};
+
+/// One sandbox for the whole suite: it is a server with state, and starting it costs time.
+SandboxProcess& sandbox() {
+    static SandboxProcess process;
+    return process;
+}
+
+struct Flows : ::testing::Test {
+    QTemporaryDir cache;
+    QtNimbrelHttp http;
+    ManualClock clock;
+    FakeLocation location;
+    std::vector<NimbrelLoadRequest> loads;
+    std::unique_ptr<Nimbrel> nim;
+
+    void SetUp() override {
+        ASSERT_TRUE(sandbox().ok());
+        location.fix = kHarborCity;
+        location.placemark = LocationSource::Placemark{"94607", "US"};
+        nim = makeFacade(cache.path().toStdString());
+    }
+
+    std::unique_ptr<Nimbrel> makeFacade(const std::string& cacheDir) {
+        NimbrelDependencies deps;
+        deps.http = &http;
+        deps.clock = &clock;
+        deps.location = &location;
+        deps.settings = NimbrelEnvironmentSettings::forServicesOrigin(sandbox().origin(), cacheDir);
+        auto facade = std::make_unique<Nimbrel>(deps);
+        facade->setPlayerFactory([this](const std::string&, const std::string&, const Json&) {
+            return std::make_unique<FakePlayer>(&loads);
+        });
+        return facade;
+    }
+
+    std::optional<NimbrelAnyError> load(Nimbrel& facade, const std::string& secret = "ostrel-app-secret") {
+        bool done = false;
+        std::optional<NimbrelAnyError> outcome;
+        facade.loadConfiguration("ostrel-app-key", secret, 0, "session-1", 5,
+                                 [&](std::optional<NimbrelAnyError> e) {
+                                     outcome = std::move(e);
+                                     done = true;
+                                 });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        if (outcome && std::holds_alternative<NimbrelError>(*outcome))
+            std::cerr << "load: " << std::get<NimbrelError>(*outcome).nimbrelErrorString() << "\n";
+        return outcome;
+    }
+
+    /// What the sign-in screen's web view does: opens the login page the library names and posts the
+    /// account's credentials; the page answers with the app's own address.
+    void signInOnTheWeb(const std::string& mvpd, const std::string& user) {
+        std::optional<std::string> loginUrl;
+        nim->setSelectedMVPD(mvpd, [&](std::string url) { loginUrl = url; });
+        ASSERT_TRUE(waitUntil([&] { return loginUrl.has_value(); }));
+        const QUrlQuery query(QUrl(QString::fromStdString(*loginUrl)));
+        httplib::Client client(sandbox().origin());
+        const auto page =
+            client.Get(QUrl(QString::fromStdString(*loginUrl)).path(QUrl::FullyEncoded).toStdString() + "?" +
+                       query.toString(QUrl::FullyEncoded).toStdString());
+        ASSERT_TRUE(page && page->status == 200);
+        EXPECT_NE(page->body.find("<form method=\"post\""), std::string::npos);
+        httplib::Params form;
+        for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded))
+            form.emplace(k.toStdString(), v.toStdString());
+        form.emplace("username", user);
+        form.emplace("password", "wrong");
+        auto refused = client.Post("/providers/login", form);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 401);
+        form.erase("password");
+        form.emplace("password", "ostrel");
+        auto accepted = client.Post("/providers/login", form);
+        ASSERT_TRUE(accepted);
+        ASSERT_EQ(accepted->status, 302);
+        EXPECT_EQ(accepted->get_header_value("Location").rfind(ProviderClient::kRedirectUrl, 0), 0u);
+        nim->completeAuthentication();
+    }
+
+    std::optional<NimbrelMVPD> signedIn() {
+        std::optional<bool> ok;
+        std::optional<NimbrelMVPD> record;
+        nim->authenticationStatus([&](bool a, std::optional<NimbrelMVPD> m, std::optional<NimbrelError>) {
+            ok = a;
+            record = m;
+        });
+        EXPECT_TRUE(waitUntil([&] { return ok.has_value() && (!*ok || record); }));
+        return ok && *ok ? record : std::nullopt;
+    }
+
+    void waitForRequestor() {
+        ASSERT_TRUE(
+            waitUntil([&] { return nim->auth().pass().requestorState() == AdobePass::RequestorState::Set; }));
+        // The load's own silent check answers first; a caller's check must not meet its answer.
+        ASSERT_TRUE(
+            waitUntil([&] { return nim->auth().pass().checkState() != AdobePass::CheckState::Idle; }));
+    }
+};
+
+} // namespace
+
+TEST_F(Flows, ConfigurationLoadsOnceIsCachedAndRevalidated) {
+    EXPECT_FALSE(load(*nim));
+    EXPECT_EQ(nim->environment(), "prod");
+    EXPECT_EQ(nim->contentSecurityLevelByChannelId("ostrel"), 2);
+    EXPECT_EQ(nim->contentSecurityLevelByChannelId("nothing"), 0);
+    EXPECT_TRUE(nim->isCableChannel("ostrel-cable"));
+    EXPECT_TRUE(nim->exposeMetadataValue());
+    EXPECT_TRUE(nim->state().serviceZipRequired);
+
+    auto second = load(*nim);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(std::get<NimbrelError>(*second).errorCode, "C16");
+    EXPECT_TRUE(QFile::exists(cache.filePath("caches/nimbrel/.ostrel-app-key.zrkc")));
+
+    // Another start with the same cache: the server answers "not modified" and the cached copy serves.
+    auto again = makeFacade(cache.path().toStdString());
+    EXPECT_FALSE(load(*again));
+    EXPECT_EQ(again->configuration()->allChannels().size(), 2u);
+
+    QTemporaryDir other;
+    auto refused = makeFacade(other.path().toStdString());
+    auto error = load(*refused, "not-the-secret");
+    ASSERT_TRUE(error);
+    const auto& http = std::get<NimbrelError>(*error);
+    EXPECT_EQ(http.errorType, 6);
+    EXPECT_EQ(http.sourceErrorCode, "401");
+    EXPECT_FALSE(refused->isConfigurationLoaded());
+}
+
+TEST_F(Flows, UnloadDropsALoadStillInFlight) {
+    bool called = false;
+    nim->loadConfiguration("ostrel-app-key", "ostrel-app-secret", 0, std::nullopt, 5,
+                           [&](auto) { called = true; });
+    nim->unloadConfiguration();
+    EXPECT_FALSE(load(*nim));
+    EXPECT_FALSE(called);
+}
+
+TEST_F(Flows, EstimatedStationFollowsTheDevicePosition) {
+    ASSERT_FALSE(load(*nim));
+    struct Case {
+        GeoPosition where;
+        const char* callSign;
+        bool rights;
+    };
+    for (const Case& c : {Case{kHarborCity, "KOST", true}, Case{kDornfield, "WDRN", false}}) {
+        location.fix = c.where;
+        int answers = 0;
+        std::optional<NimbrelUserEntitlement> entitlement;
+        std::optional<NimbrelProgramMetaData> metadata;
+        nim->checkEstimatedStation("ostrel", [&](auto m, auto e, auto error) {
+            ++answers;
+            EXPECT_FALSE(error);
+            metadata = m;
+            entitlement = e;
+        });
+        ASSERT_TRUE(waitUntil([&] { return answers > 0; }));
+        ASSERT_TRUE(entitlement && metadata);
+        ASSERT_EQ(entitlement->stationEntitlements.size(), 1u);
+        EXPECT_EQ(entitlement->stationEntitlements[0].callSign, c.callSign);
+        EXPECT_EQ(entitlement->stationEntitlements[0].hasTVERights, c.rights);
+        EXPECT_EQ(entitlement->geoLookupType, "geo");
+        EXPECT_EQ(nim->estimatedStationId(), c.callSign);
+        EXPECT_FALSE(metadata->title.empty());
+        EXPECT_EQ(answers, 1);
+    }
+}
+
+TEST_F(Flows, AFailedEntitlementRequestStillAnswersTheStationCheckOnce) {
+    ASSERT_FALSE(load(*nim));
+    ASSERT_TRUE(sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method":"POST","path":"^/platform/ruv/","action":"fail","status":500,"times":1})"));
+    QObject receiver;
+    std::optional<NimbrelError> httpError;
+    nim->events().subscribe(ZREventType::ContentLoad, &receiver, [&](const NimbrelEvent& e) {
+        if (e.subtype == 11u && e.info)
+            httpError = e.info->httpError;
+    });
+    nim->state().authKillCheck = true;
+    int answers = 0;
+    std::optional<PlatformError> error;
+    nim->checkEstimatedStation("ostrel", [&](auto m, auto e, auto err) {
+        ++answers;
+        EXPECT_FALSE(m);
+        EXPECT_FALSE(e);
+        error = err;
+    });
+    ASSERT_TRUE(waitUntil([&] { return answers > 0 && httpError.has_value(); }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, 28);
+    EXPECT_EQ(httpError->errorType, 8);
+    EXPECT_EQ(httpError->sourceErrorCode, "500");
+    EXPECT_FALSE(nim->state().authKillCheck);
+    EXPECT_EQ(answers, 1);
+}
+
+TEST_F(Flows, WebLoginThenEntitledStationThenAuthorizedLiveStream) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    EXPECT_FALSE(signedIn()) << "a new device starts signed out";
+    ASSERT_FALSE(nim->mvpds().empty()) << "the provider whitelist arrived with the set-up";
+
+    // The interactive check answers "not yet" with the provider list and stays waiting for the login.
+    std::optional<NimbrelMVPD> record;
+    int answers = 0;
+    nim->authenticationStatus([&](bool ok, auto m, auto) {
+        ++answers;
+        if (ok)
+            record = m;
+    });
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+    signInOnTheWeb("lumencable", "viewer@lumen.test");
+    ASSERT_TRUE(waitUntil([&] { return record.has_value(); }));
+    EXPECT_EQ(record->ID, "lumencable");
+    EXPECT_EQ(record->displayName, "Lumen Cable");
+    EXPECT_FALSE(record->isTokenFromSSO);
+    EXPECT_EQ(nim->currentMVPD()->ID, "lumencable");
+
+    answers = 0;
+    std::optional<NimbrelUserEntitlement> entitlement;
+    nim->checkEntitledStation("ostrel", [&](auto, auto e, auto error) {
+        ++answers;
+        EXPECT_FALSE(error);
+        entitlement = e;
+    });
+    ASSERT_TRUE(waitUntil([&] { return answers > 0; }));
+    ASSERT_TRUE(entitlement);
+    EXPECT_TRUE(entitlement->tveAuthorized);
+    EXPECT_EQ(entitlement->stationEntitlements[0].callSign, "KOST");
+
+    nim->state().selectedAssetID = kLiveAssetId;
+    nim->state().selectedChannelID = "ostrel";
+    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kHarborCity, "94607", "ostrel",
+                                                     kLiveAssetId, "ostrel", nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !loads.empty(); }, 15'000));
+    const auto& request = loads.front();
+    EXPECT_EQ(request.channelId, "ostrel");
+    EXPECT_EQ(request.appKey, "ostrel-live-key");
+    if (request.isFree) {
+        // The programme on air needs no provider while the kill switch is on.
+        EXPECT_TRUE(nim->state().authKill);
+        EXPECT_FALSE(request.mediaToken);
+    } else {
+        ASSERT_TRUE(request.mediaToken);
+        EXPECT_EQ(request.mediaToken->rfind("live/ostrel~", 0), 0u);
+        EXPECT_EQ(nim->state().entitledStation, "KOST");
+    }
+
+    bool loggedOut = false;
+    nim->logout([&] { loggedOut = true; });
+    ASSERT_TRUE(waitUntil([&] { return loggedOut; }));
+    EXPECT_FALSE(signedIn());
+}
+
+TEST_F(Flows, AnInvalidMediaTokenStopsWithTheCodedError) {
+    ASSERT_FALSE(load(*nim));
+    QObject receiver;
+    std::optional<NimbrelError> httpError;
+    nim->events().subscribe(ZREventType::ContentLoad, &receiver, [&](const NimbrelEvent& e) {
+        if (e.subtype == 11u && e.info)
+            httpError = e.info->httpError;
+    });
+    std::optional<bool> valid;
+    nim->validateAdobeMediaToken("live/ostrel~1~0000", "<rss/>", [&](bool v, PlatformError detail) {
+        valid = v;
+        EXPECT_EQ(detail.code, 21);
+    });
+    ASSERT_TRUE(waitUntil([&] { return valid.has_value() && httpError.has_value(); }));
+    EXPECT_FALSE(*valid);
+    EXPECT_EQ(httpError->errorType, 9);
+    EXPECT_EQ(httpError->sourceErrorCode, "401");
+}
+
+TEST_F(Flows, PreviewPassSpendsEpisodesAndEndsCleanly) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    auto& pass = nim->auth();
+    const std::string email =
+        "preview-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@test";
+    std::optional<NimbrelMVPD> record;
+    std::optional<NimbrelError> error;
+    bool done = false;
+    auto answer = [&](bool, std::optional<std::string>, std::optional<NimbrelError> e,
+                      std::optional<NimbrelMVPD> m) {
+        record = m;
+        error = e;
+        done = true;
+    };
+    pass.getTrialAuthenticationWithEmail(email, answer);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->ID, "ostrel-preview");
+    EXPECT_EQ(record->remainingAssets, "3");
+
+    for (const char* expected : {"2", "1", "0"}) {
+        done = false;
+        pass.getTrialAuthorizationWithEmail(email, std::string("episode-") + expected, answer);
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        ASSERT_TRUE(record) << (error ? error->errorCode.value_or("") : "");
+        EXPECT_EQ(record->remainingAssets, expected);
+    }
+    done = false;
+    pass.getTrialAuthorizationWithEmail(email, "episode-4", answer);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorCode, "S-103");
+    EXPECT_FALSE(pass.pass().tempPassMode()) << "a failed pass leaves no pass state behind";
+
+    done = false;
+    pass.getTrialAuthenticationWithEmail("", answer);
+    ASSERT_TRUE(done) << "input errors answer at once";
+    EXPECT_EQ(error->errorCode, "E-103");
+}
+
+TEST_F(Flows, ARefusedRequestorAnswersTheWaitingCheck) {
+    NimbrelEventBus events;
+    ProviderClient client(http, {sandbox().url("/providers"), sandbox().url("/providers")}, "device-x", "");
+    AdobePass pass(client, http, events);
+    pass.setUpAdobePass({{"requestorID", "ostrel"}, {"signedRequestorID", "forged"}}, nullptr);
+    std::optional<NimbrelError> error;
+    bool answered = false;
+    pass.authenticationStatus([&](bool ok, auto, std::optional<NimbrelError> e) {
+        EXPECT_FALSE(ok);
+        error = e;
+        answered = true;
+    });
+    EXPECT_EQ(pass.checkState(), AdobePass::CheckState::AuthenticationDeferred);
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_EQ(pass.requestorState(), AdobePass::RequestorState::NotSet);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorCode, "C-101");
+
+    bool loggedOut = false;
+    pass.logout([&] { loggedOut = true; });
+    EXPECT_TRUE(loggedOut) << "nobody signed in: nothing to wait for";
+}
+
+TEST_F(Flows, PlatformEntriesTellAFailedLookupFromAnEmptyOne) {
+    struct Case {
+        std::string path;
+        bool entries;
+        std::optional<std::string> errorCode;
+        std::optional<std::string> sourceCode;
+    };
+    const Case cases[] = {
+        {"/platform/entries/episode-1", true, std::nullopt, std::nullopt},
+        {"/platform/entries/Not_An_Asset", true, "0", "200"},
+        {"/providers/logout-complete", false, "0", "200"}, // a 200 that is no JSON object
+        {"/platform/entries", false, "37", "404"},
+    };
+    for (const auto& c : cases) {
+        ZRKPlatformManager feed(http, sandbox().url(c.path));
+        bool done = false;
+        std::optional<Json> entries;
+        std::optional<NimbrelError> error;
+        feed.requestPlatformEntries([&](auto e, auto err) {
+            entries = e;
+            error = err;
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; })) << c.path;
+        EXPECT_EQ(entries.has_value(), c.entries) << c.path;
+        EXPECT_EQ(error ? error->errorCode : std::nullopt, c.errorCode) << c.path;
+        EXPECT_EQ(error ? error->sourceErrorCode : std::nullopt, c.sourceCode) << c.path;
+    }
+    ZRKPlatformManager none(http, std::nullopt);
+    bool answered = false;
+    none.requestPlatformEntries([&](auto e, auto err) { answered = !e && !err; });
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(Flows, ANewProgrammeIsReCheckedOnceAndASecondStartCostsNothing) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    int answers = 0;
+    nim->authenticationStatus([&](bool, auto, auto) { ++answers; });
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+    signInOnTheWeb("lumencable", "viewer@lumen.test");
+    ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
+
+    // The live stream of the network's channel is playing.
+    nim->setVideoPlayer(std::make_unique<FakePlayer>(&loads));
+    NimbrelLoadRequest live;
+    live.assetId = kLiveAssetId;
+    live.channelId = "ostrel";
+    nim->videoPlayer()->load(live);
+    nim->state().entitledStation = "KOST";
+
+    QObject receiver;
+    std::vector<std::optional<NimbrelUserEntitlement>> completes;
+    nim->events().subscribe(ZREventType::PlaybackProgressObserver, &receiver, [&](const NimbrelEvent& e) {
+        if (e.subtype == static_cast<unsigned>(ZRPlaybackProgress::NewProgramComplete))
+            completes.push_back(e.info ? e.info->userEntitlement : std::nullopt);
+    });
+    auto programmeStarts = [&](const std::string& id) {
+        NimbrelEventInfo info;
+        info.extra["id"] = id;
+        nim->events().postEvent(ZREventType::PlaybackProgressObserver,
+                                static_cast<unsigned>(ZRPlaybackProgress::NewProgramStart), info);
+    };
+    programmeStarts("1");
+    ASSERT_TRUE(waitUntil([&] { return !completes.empty(); }, 15'000));
+    ASSERT_TRUE(completes.front());
+    EXPECT_EQ(completes.front()->stationEntitlements.at(0).callSign, "KOST");
+    ASSERT_TRUE(nim->state().liveEventAsset);
+
+    // The same programme again: answered from what is known, at once.
+    completes.clear();
+    programmeStarts(*nim->state().liveEventAsset);
+    ASSERT_EQ(completes.size(), 1u);
+    EXPECT_TRUE(nim->videoPlayer()) << "the station did not change: the stream plays on";
+}
