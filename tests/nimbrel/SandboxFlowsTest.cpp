@@ -141,6 +141,12 @@ TEST_F(Flows, ConfigurationLoadsOnceIsCachedAndRevalidated) {
     EXPECT_TRUE(nim->exposeMetadataValue());
     EXPECT_TRUE(nim->state().serviceZipRequired);
 
+    // Unloading and loading again observes each playback notification once.
+    nim->unloadConfiguration();
+    EXPECT_FALSE(load(*nim));
+    EXPECT_EQ(nim->events().observerCount(ZREventTypeName(4)), 1);
+    EXPECT_EQ(nim->events().observerCount(ZREventTypeName(5)), 1);
+
     auto second = load(*nim);
     ASSERT_TRUE(second);
     EXPECT_EQ(std::get<NimbrelError>(*second).errorCode, "C16");
@@ -444,4 +450,41 @@ TEST_F(Flows, ANewProgrammeIsReCheckedOnceAndASecondStartCostsNothing) {
     programmeStarts(*nim->state().liveEventAsset);
     ASSERT_EQ(completes.size(), 1u);
     EXPECT_TRUE(nim->videoPlayer()) << "the station did not change: the stream plays on";
+}
+
+TEST_F(Flows, ACableChannelIsCheckedAtTheGeoEndPointAndARestrictedPlaceIsRefused) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    int answers = 0;
+    nim->authenticationStatus([&](bool, auto, auto) { ++answers; });
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+    signInOnTheWeb("lumencable", "viewer@lumen.test");
+    ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
+
+    QObject receiver;
+    std::optional<NimbrelError> refusal;
+    nim->events().subscribe(ZREventType::ContentLoad, &receiver, [&](const NimbrelEvent& e) {
+        if (e.subtype == static_cast<unsigned>(ZRContentLoadStatus::TVEEntitlementError) && e.info)
+            refusal = e.info->tveEntitlementError;
+    });
+    nim->state().selectedAssetID = kLiveAssetId;
+    nim->state().selectedChannelID = "ostrel-cable";
+    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kHarborCity, "94607", "ostrel-cable",
+                                                     kLiveAssetId, "ostrel", nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !loads.empty(); }, 15'000));
+    EXPECT_EQ(nim->state().entitledStation, "ostrel-cable-west");
+    if (!loads.front().isFree) {
+        ASSERT_TRUE(loads.front().mediaToken);
+        EXPECT_EQ(loads.front().mediaToken->rfind("live/ostrel-cable~", 0), 0u);
+    }
+    EXPECT_FALSE(refusal);
+
+    loads.clear();
+    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kDornfield, "94607", "ostrel-cable",
+                                                     kLiveAssetId, "ostrel", nullptr);
+    ASSERT_TRUE(waitUntil([&] { return refusal.has_value(); }));
+    EXPECT_EQ(refusal->errorType, 12);
+    EXPECT_EQ(refusal->errorCode, "S-101");
+    EXPECT_FALSE(nim->videoPlayer()) << "a restricted place stops the stream";
+    EXPECT_TRUE(loads.empty());
 }
