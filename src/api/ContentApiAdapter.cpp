@@ -92,7 +92,7 @@ std::string ContentApiAdapter::getRawResponse(const std::string& endpointPath,
         return shown;
     }
     auto toText = [](const AppError& e) { return "Error: " + e.description(); };
-    m_shared->connector.getData(
+    m_shared->connector->getData(
         *url, nullptr,
         [onSuccess](const QByteArray& body) -> Result<void> {
             auto value = json::parse(std::string_view(body.constData(), std::size_t(body.size())));
@@ -103,7 +103,7 @@ std::string ContentApiAdapter::getRawResponse(const std::string& endpointPath,
             CallbackQueue::mainThread().post([onSuccess, pretty = std::move(pretty)] { onSuccess(pretty); });
             return {};
         },
-        [onFailure, toText](const AppError& error) {
+        [onFailure, toText, keep = m_shared->connector](const AppError& error) {
             CallbackQueue::mainThread().post([onFailure, text = toText(error)] { onFailure(text); });
         });
     return shown;

@@ -14,13 +14,16 @@ namespace ostrel {
 
 struct ContentApiAdapter::Shared {
     // Answers are decoded on the pool and handed over on the GUI thread.
-    ApiConnector connector;
+    // Every request holds the connector until it completes, so that failures and the
+    // acknowledgements of writes still arrive once the adapter is gone.
+    std::shared_ptr<ApiConnector> connector;
     SettingsSource settings;
     const Clock& clock;
     ErrorReport reportError;
 
     Shared(const ContentApiCredentials& credentials, SettingsSource s, const Clock& c, ErrorReport r)
-        : connector(contentApiSessionConfiguration(credentials), CallbackQueue::threadPool())
+        : connector(std::make_shared<ApiConnector>(contentApiSessionConfiguration(credentials),
+                                                   CallbackQueue::threadPool()))
         , settings(std::move(s))
         , clock(c)
         , reportError(std::move(r)) {}
@@ -50,7 +53,7 @@ void ContentApiAdapter::read(const std::shared_ptr<Shared>& shared, const Result
     }
     std::weak_ptr<Shared> weak = shared;
     const std::string seasons = shared->settings().showSeasonsType;
-    shared->connector.getData(
+    shared->connector->getData(
         *url, query.is_null() ? nullptr : &query,
         [weak, seasons, form, parse = std::move(parse), done](const QByteArray& body) -> Result<void> {
             auto alive = weak.lock();
@@ -66,7 +69,9 @@ void ContentApiAdapter::read(const std::shared_ptr<Shared>& shared, const Result
             });
             return {};
         },
-        [done](const AppError& error) { adapter::deliver(done, Result<T>(error)); });
+        [done, keep = shared->connector](const AppError& error) {
+            adapter::deliver(done, Result<T>(error));
+        });
 }
 
 template <typename T>
@@ -74,7 +79,7 @@ void ContentApiAdapter::write(const std::shared_ptr<Shared>& shared, const QUrl&
                               const HttpHeaders& headers, std::function<Result<T>(JsonApiParser&)> parse,
                               Completion<T> done) {
     std::weak_ptr<Shared> weak = shared;
-    shared->connector.postJSON(
+    shared->connector->postJSON(
         url, &document, headers, true,
         [weak, parse, done](const QByteArray& body) -> Result<void> {
             auto alive = weak.lock();
@@ -89,7 +94,9 @@ void ContentApiAdapter::write(const std::shared_ptr<Shared>& shared, const QUrl&
             adapter::deliver(done, std::move(result));
             return {};
         },
-        [done](const AppError& error) { adapter::deliver(done, Result<T>(error)); });
+        [done, keep = shared->connector](const AppError& error) {
+            adapter::deliver(done, Result<T>(error));
+        });
 }
 
 template <typename T>
@@ -105,7 +112,7 @@ void ContentApiAdapter::readPaged(const std::shared_ptr<Shared>& shared, const s
     }
     std::weak_ptr<Shared> weak = shared;
     const Json q = query(page);
-    shared->connector.getData(
+    shared->connector->getData(
         *url, &q,
         [weak, path, query, page, parse, onPage, where](const QByteArray& body) -> Result<void> {
             auto alive = weak.lock();
@@ -127,7 +134,9 @@ void ContentApiAdapter::readPaged(const std::shared_ptr<Shared>& shared, const s
                 readPaged<T>(alive, path, query, page + 1, parse, onPage, where);
             return {};
         },
-        [onPage](const AppError& error) { adapter::deliver(onPage, Result<ItemsPage<T>>(error)); });
+        [onPage, keep = shared->connector](const AppError& error) {
+            adapter::deliver(onPage, Result<ItemsPage<T>>(error));
+        });
 }
 
 } // namespace ostrel

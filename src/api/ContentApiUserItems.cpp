@@ -22,9 +22,10 @@ BodyHandler acknowledge(Completion<void> done) {
     };
 }
 
-FailureHandler failWith(Completion<void> done) {
-    return
-        [done](const AppError& error) { CallbackQueue::mainThread().post([done, error] { done(error); }); };
+FailureHandler failWith(Completion<void> done, std::shared_ptr<ApiConnector> keep) {
+    return [done, keep](const AppError& error) {
+        CallbackQueue::mainThread().post([done, error] { done(error); });
+    };
 }
 
 } // namespace
@@ -88,7 +89,8 @@ void ContentApiAdapter::deleteShowFavorite(const FavoriteRef& favorite, Completi
         done(url.error());
         return;
     }
-    m_shared->connector.deleteData(*url, {}, nullptr, acknowledge(done), failWith(done));
+    m_shared->connector->deleteData(*url, {}, nullptr, acknowledge(done),
+                                    failWith(done, m_shared->connector));
 }
 
 void ContentApiAdapter::migrateShowFavorite(const std::string& fromUserId, const std::string& toUserId,
@@ -105,7 +107,8 @@ void ContentApiAdapter::migrateShowFavorite(const std::string& fromUserId, const
         done(url.error());
         return;
     }
-    m_shared->connector.postJSON(*url, nullptr, {}, false, acknowledge(done), failWith(done));
+    m_shared->connector->postJSON(*url, nullptr, {}, false, acknowledge(done),
+                                  failWith(done, m_shared->connector));
 }
 
 void ContentApiAdapter::getWatches(const std::string& userId, PageHandler<ItemsPage<WatchDTO>> onPage) {
@@ -213,13 +216,15 @@ void ContentApiAdapter::updateWatch(const WatchDTO& watch, const std::string& us
                                {"dateTimeWatched", now(clock)},
                                {"onContinueWatchingList", watch.onContinueWatchingList},
                                {"updated", now(clock)}}}}}};
-    m_shared->connector.postJSON(
+    m_shared->connector->postJSON(
         *url, &document, {{"X-HTTP-Method-Override", "PATCH"}}, true,
         [watch, done](const QByteArray&) -> Result<void> {
             adapter::deliver(done, Result<WatchDTO>(watch));
             return {};
         },
-        [done](const AppError& error) { adapter::deliver(done, Result<WatchDTO>(error)); });
+        [done, keep = m_shared->connector](const AppError& error) {
+            adapter::deliver(done, Result<WatchDTO>(error));
+        });
 }
 
 } // namespace ostrel
