@@ -32,8 +32,7 @@ ScreenFactory pageFactory(const char* name, std::optional<QString> title = std::
         std::unique_ptr<QObject> controller =
             title ? std::make_unique<TitledController>(*title) : std::make_unique<QObject>();
         controller->setObjectName(QString::fromLatin1(name));
-        return Screen{Destination::home,
-                      QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
+        return Screen{Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
                       std::move(controller)};
     };
 }

@@ -37,7 +37,9 @@ QVariantList NavigationContainer::menuItems() const {
     for (MenuItem item : kMenuButtonOrder) {
         if (!m_registry.isRegistered(destinationFor(item)))
             continue;
-        items.append(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(menuItemName(item))}});
+        const QString name = QString::fromLatin1(menuItemName(item));
+        items.append(
+            QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("titleKey"), "Menu-" + name}});
     }
     return items;
 }

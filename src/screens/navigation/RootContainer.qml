@@ -125,7 +125,7 @@ OstrelScreen {
                 colorKey: "navigation_button"
                 iconName: modelData.name.charAt(0).toUpperCase() + modelData.name.slice(1) + "Icon"
                           + (selected ? "Selected" : "")
-                Accessible.name: Strings.get("Menu-" + modelData.name)
+                Accessible.name: Strings.get(modelData.titleKey)
                 onClicked: root.container.menuItemSelected(modelData.name)
             }
         }
