@@ -488,3 +488,17 @@ TEST_F(Flows, ACableChannelIsCheckedAtTheGeoEndPointAndARestrictedPlaceIsRefused
     EXPECT_FALSE(nim->videoPlayer()) << "a restricted place stops the stream";
     EXPECT_TRUE(loads.empty());
 }
+
+TEST_F(Flows, TheDevicesProviderAccountSignsInWithoutAPage) {
+    QDir(cache.path()).mkpath("device");
+    QFile account(cache.filePath("device/provider-account.json"));
+    ASSERT_TRUE(account.open(QIODevice::WriteOnly));
+    account.write(R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})");
+    account.close();
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    auto record = signedIn();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->ID, "northwire");
+    EXPECT_TRUE(record->isTokenFromSSO);
+}
