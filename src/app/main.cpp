@@ -1,5 +1,6 @@
 #include "app/RemoteConfigurationService.h"
 #include "app/ScreenRegistrations.h"
+#include "app/ServiceWiring.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
@@ -19,6 +20,7 @@
 
 Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 
 using namespace ostrel;
 
@@ -113,6 +115,7 @@ int main(int argc, char* argv[]) {
     DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
                                                                             : DeviceKind::phone);
     AppContext context({platform, **config, userSettings, options.brand, options.environment});
+    wireServices(context, options);
     ScreenRegistry registry;
     NavigationContainer navigation(registry);
     registerScreens(registry, context, navigation);

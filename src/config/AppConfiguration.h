@@ -120,7 +120,8 @@ enum class MParticleEnvironment { autoDetect = 0, development = 1, production = 
     X(comScoreC2Id, ComScoreC2Id)                                                                            \
     X(vornApiKey, VornApiKey)                                                                                \
     X(mParticleAppKey, MParticleAppKey)                                                                      \
-    X(mParticleAppId, MParticleAppId)
+    X(mParticleAppId, MParticleAppId)                                                                        \
+    X(zrkConfigurationSecret, ZRKConfigurationSecret)
 #define OSTREL_OPTIONAL_INTEGER_ACCESSORS(X) X(mixpanelFlushIntervalSeconds, MixpanelFlushIntervalSeconds)
 #define OSTREL_OPTIONAL_BOOL_ACCESSORS(X)                                                                    \
     X(omnitureEnabled, OmnitureEnabled)                                                                      \
@@ -223,7 +224,7 @@ public:
     /// Seconds, read as a whole number.
     double scheduleMinimumStartTimeDifference() const;
     double wexaTimeToleranceSeconds() const;
-    std::vector<NimbrelConfiguration> zrkTestKeys() const;
+    std::vector<NimbrelKeyConfiguration> zrkTestKeys() const;
     std::optional<QString> showRecommendationCollection(const std::optional<QString>& showId) const;
     qint64 openIDMInitialCreditBalance() const;
     std::optional<qint64> openIDMVersion() const;
