@@ -55,6 +55,7 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
     http.Get(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
     http.Post(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
     http.Delete(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+    http.Put(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
     http.Patch(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
 }
 
