@@ -384,6 +384,54 @@ std::optional<ArtworkDesign> artworkDesignFor(const Catalogue& catalogue, const 
     return std::nullopt;
 }
 
+std::optional<ArtworkCache::Picture> ArtworkCache::authForkPicture(const std::string& brand) {
+    static const std::vector<std::string> brands = {"ostrel",  "corvane", "glimra", "halsy",
+                                                    "mirenda", "pellam",  "pondex", "selvaro",
+                                                    "tindle",  "trelle",  "zintar"};
+    if (std::find(brands.begin(), brands.end(), brand) == brands.end() || m_catalogue.showCount() == 0)
+        return std::nullopt;
+    const std::string key = "authfork/" + brand;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_pictures.find(key); it != m_pictures.end())
+            return it->second;
+    }
+    constexpr int width = 1280, height = 720, columns = 3, rows = 3;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int tileWidth = width / columns, tileHeight = height / rows;
+    // Each brand starts its wall at another show, so the eleven pictures differ.
+    const auto offset = static_cast<int>(std::find(brands.begin(), brands.end(), brand) - brands.begin()) * 3;
+    for (int i = 0; i < columns * rows; ++i) {
+        const Show* s = m_catalogue.show((offset + i) % m_catalogue.showCount());
+        ArtworkDesign design;
+        design.title = s->title;
+        design.overline = s->genre;
+        design.genre = s->genre;
+        design.palette = s->palette;
+        design.seed = s->seed;
+        p.drawImage(
+            QRect((i % columns) * tileWidth, (i / columns) * tileHeight, tileWidth - 4, tileHeight - 4),
+            paintArtwork(design, tileWidth * 2, tileHeight * 2));
+    }
+    QLinearGradient veil(0, 0, 0, height);
+    veil.setColorAt(0, QColor(0, 0, 0, 120));
+    veil.setColorAt(0.6, QColor(0, 0, 0, 190));
+    veil.setColorAt(1, QColor(0, 0, 0, 245));
+    p.fillRect(image.rect(), veil);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Picture picture{std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), "image/png"};
+    std::lock_guard lock(m_mutex);
+    m_pictures[key] = picture;
+    return picture;
+}
+
 ArtworkCache::ArtworkCache(const Catalogue& catalogue, std::string folder)
     : m_catalogue(catalogue)
     , m_folder(std::move(folder)) {}

@@ -45,6 +45,10 @@ public:
     /// "original"), as JPEG (PNG where no JPEG writer is available); none when either is unknown.
     std::optional<Picture> picture(const std::string& imageId, const std::string& derivative);
 
+    /// The picture of a brand's sign-in choice: the first shows' key art side by side under a dark
+    /// veil, as PNG; none for a brand the sandbox does not know.
+    std::optional<Picture> authForkPicture(const std::string& brand);
+
 private:
     const Catalogue& m_catalogue;
     std::string m_folder;

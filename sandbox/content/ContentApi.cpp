@@ -34,6 +34,18 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
                  }
                  journal.record("content", req, res.status);
              });
+    http.Get(R"(/images/authfork/([a-z]{1,20})\.png)",
+             [this, &journal](const httplib::Request& req, httplib::Response& res) {
+                 auto picture = m_artwork.authForkPicture(req.matches[1].str());
+                 if (!picture) {
+                     res.status = 404;
+                     res.set_content("no such brand", "text/plain");
+                 } else {
+                     res.set_header("Cache-Control", "public, max-age=86400");
+                     res.set_content(picture->bytes, picture->contentType.c_str());
+                 }
+                 journal.record("content", req, res.status);
+             });
     // Anything else under the prefix is answered as the API would, not by the bare server.
     const auto unknown = [this](const httplib::Request& req, httplib::Response& res) {
         serve(m_context, req, res, [](const httplib::Request& r, Query&) -> Answer {
@@ -43,6 +55,7 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
     http.Get(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
     http.Post(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
     http.Delete(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+    http.Put(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
     http.Patch(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
 }
 

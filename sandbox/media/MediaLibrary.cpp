@@ -63,15 +63,24 @@ MediaLibrary::~MediaLibrary() {
 }
 
 void MediaLibrary::prepare() {
+    std::lock_guard lock(m_mutex);
+    if (m_started)
+        return;
+    m_started = true;
     if (fs::exists(m_dir / "ready")) {
-        std::lock_guard lock(m_mutex);
         m_ready = true;
         return;
     }
     m_worker = std::thread([this] { generate(); });
 }
 
+bool MediaLibrary::ready() const {
+    std::lock_guard lock(m_mutex);
+    return m_ready;
+}
+
 bool MediaLibrary::waitReady(int seconds) {
+    prepare();
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_ready || m_failed; });
     return m_ready;

@@ -17,9 +17,11 @@ public:
     MediaLibrary(MediaProfile profile, std::filesystem::path cacheRoot);
     ~MediaLibrary();
 
-    /// Starts generation unless a finished cache is found.
+    /// Starts generation, once, unless a finished cache is found. Sandboxes that never serve media
+    /// (most test runs) never generate it.
     void prepare();
-    /// Waits up to `seconds` for the media; false when it is not ready (or failed) by then.
+    bool ready() const;
+    /// Prepares, then waits up to `seconds` for the media; false when it is not ready (or failed) by then.
     bool waitReady(int seconds);
     bool failed() const;
 
@@ -40,6 +42,7 @@ private:
     std::condition_variable m_changed;
     bool m_ready = false;
     bool m_failed = false;
+    bool m_started = false;
     std::thread m_worker;
 };
 

@@ -71,7 +71,6 @@ public:
         const fs::path root = context.options.dataDir.empty() ? fs::temp_directory_path() / "ostrel-sandbox"
                                                               : fs::path(context.options.dataDir);
         auto state = std::make_shared<State>(MediaProfile::fromEnvironment(), root);
-        state->library.prepare();
         Journal* journal = &context.journal;
         const std::string origin = context.origin;
 
@@ -247,6 +246,13 @@ public:
                                        .dump(),
                                    "application/json");
                          });
+
+        // Starts generating the media (when not cached) without waiting for it: 200 when ready, else 202.
+        context.http.Get("/media/prepare", [=](const httplib::Request& req, httplib::Response& res) {
+            state->library.prepare();
+            res.status = state->library.ready() ? 200 : 202;
+            journal->record("media", req, res.status);
+        });
 
         // Ad click-through pages and tracking beacons.
         context.http.Get(

@@ -6,6 +6,20 @@
 
 namespace ostrel {
 
+namespace adapter {
+Result<std::optional<std::string>> joinedIds(const std::set<std::string>& ids) {
+    std::string joined;
+    for (const auto& id : ids) {
+        if (!isSafePathSegment(id) || id.find(',') != std::string::npos)
+            return AllErrorDefinitions::serviceOther.makeError("Unable to construct valid URL to endpoint");
+        joined += (joined.empty() ? "" : ",") + id;
+    }
+    if (joined.empty())
+        return std::optional<std::string>();
+    return std::optional<std::string>(joined);
+}
+} // namespace adapter
+
 bool isSafePathSegment(std::string_view id) {
     if (id.empty() || id == "." || id == "..")
         return false;
@@ -78,7 +92,7 @@ std::string ContentApiAdapter::getRawResponse(const std::string& endpointPath,
         return shown;
     }
     auto toText = [](const AppError& e) { return "Error: " + e.description(); };
-    m_shared->connector.getData(
+    m_shared->connector->getData(
         *url, nullptr,
         [onSuccess](const QByteArray& body) -> Result<void> {
             auto value = json::parse(std::string_view(body.constData(), std::size_t(body.size())));
@@ -89,7 +103,7 @@ std::string ContentApiAdapter::getRawResponse(const std::string& endpointPath,
             CallbackQueue::mainThread().post([onSuccess, pretty = std::move(pretty)] { onSuccess(pretty); });
             return {};
         },
-        [onFailure, toText](const AppError& error) {
+        [onFailure, toText, keep = m_shared->connector](const AppError& error) {
             CallbackQueue::mainThread().post([onFailure, text = toText(error)] { onFailure(text); });
         });
     return shown;

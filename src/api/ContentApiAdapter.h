@@ -101,6 +101,11 @@ private:
     template <typename T>
     static void read(const std::shared_ptr<Shared>& shared, const Result<QUrl>& url, const Json& query,
                      ParseFailure form, std::function<Result<T>(JsonApiParser&)> parse, Completion<T> done);
+    /// A JSON:API write whose answer is parsed.
+    template <typename T>
+    static void write(const std::shared_ptr<Shared>& shared, const QUrl& url, const Json& document,
+                      const HttpHeaders& headers, std::function<Result<T>(JsonApiParser&)> parse,
+                      Completion<T> done);
     template <typename T>
     static void readPaged(const std::shared_ptr<Shared>& shared, const std::string& path,
                           std::function<Json(int page)> query, int page,

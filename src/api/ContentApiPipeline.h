@@ -3,22 +3,27 @@
 // The request pipeline shared by the adapter's operations: only its sources include this.
 
 #include "api/ContentApiAdapter.h"
+
 #include "api/JsonApiParser.h"
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
+#include <set>
 
 namespace ostrel {
 
 struct ContentApiAdapter::Shared {
     // Answers are decoded on the pool and handed over on the GUI thread.
-    ApiConnector connector;
+    // Every request holds the connector until it completes, so that failures and the
+    // acknowledgements of writes still arrive once the adapter is gone.
+    std::shared_ptr<ApiConnector> connector;
     SettingsSource settings;
     const Clock& clock;
     ErrorReport reportError;
 
     Shared(const ContentApiCredentials& credentials, SettingsSource s, const Clock& c, ErrorReport r)
-        : connector(contentApiSessionConfiguration(credentials), CallbackQueue::threadPool())
+        : connector(std::make_shared<ApiConnector>(contentApiSessionConfiguration(credentials),
+                                                   CallbackQueue::threadPool()))
         , settings(std::move(s))
         , clock(c)
         , reportError(std::move(r)) {}
@@ -30,6 +35,11 @@ template <typename T> inline void deliver(const Completion<T>& done, Result<T> r
     CallbackQueue::mainThread().post(
         [done, result = std::move(result)]() mutable { done(std::move(result)); });
 }
+
+/// Ids joined by commas for one path segment ("shows/3,20"), in plain text order. None when
+/// no id is usable (the bare path would name the whole catalogue); an error when one could
+/// leave the segment.
+Result<std::optional<std::string>> joinedIds(const std::set<std::string>& ids);
 
 } // namespace adapter
 
@@ -43,7 +53,7 @@ void ContentApiAdapter::read(const std::shared_ptr<Shared>& shared, const Result
     }
     std::weak_ptr<Shared> weak = shared;
     const std::string seasons = shared->settings().showSeasonsType;
-    shared->connector.getData(
+    shared->connector->getData(
         *url, query.is_null() ? nullptr : &query,
         [weak, seasons, form, parse = std::move(parse), done](const QByteArray& body) -> Result<void> {
             auto alive = weak.lock();
@@ -59,7 +69,34 @@ void ContentApiAdapter::read(const std::shared_ptr<Shared>& shared, const Result
             });
             return {};
         },
-        [done](const AppError& error) { adapter::deliver(done, Result<T>(error)); });
+        [done, keep = shared->connector](const AppError& error) {
+            adapter::deliver(done, Result<T>(error));
+        });
+}
+
+template <typename T>
+void ContentApiAdapter::write(const std::shared_ptr<Shared>& shared, const QUrl& url, const Json& document,
+                              const HttpHeaders& headers, std::function<Result<T>(JsonApiParser&)> parse,
+                              Completion<T> done) {
+    std::weak_ptr<Shared> weak = shared;
+    shared->connector->postJSON(
+        url, &document, headers, true,
+        [weak, parse, done](const QByteArray& body) -> Result<void> {
+            auto alive = weak.lock();
+            if (!alive)
+                return {};
+            auto parser = JsonApiParser::parse(body, {alive->reportError, {}});
+            if (!parser)
+                return parser.error();
+            auto result = parse(parser.value());
+            if (!result)
+                return result.error();
+            adapter::deliver(done, std::move(result));
+            return {};
+        },
+        [done, keep = shared->connector](const AppError& error) {
+            adapter::deliver(done, Result<T>(error));
+        });
 }
 
 template <typename T>
@@ -75,7 +112,7 @@ void ContentApiAdapter::readPaged(const std::shared_ptr<Shared>& shared, const s
     }
     std::weak_ptr<Shared> weak = shared;
     const Json q = query(page);
-    shared->connector.getData(
+    shared->connector->getData(
         *url, &q,
         [weak, path, query, page, parse, onPage, where](const QByteArray& body) -> Result<void> {
             auto alive = weak.lock();
@@ -97,7 +134,9 @@ void ContentApiAdapter::readPaged(const std::shared_ptr<Shared>& shared, const s
                 readPaged<T>(alive, path, query, page + 1, parse, onPage, where);
             return {};
         },
-        [onPage](const AppError& error) { adapter::deliver(onPage, Result<ItemsPage<T>>(error)); });
+        [onPage, keep = shared->connector](const AppError& error) {
+            adapter::deliver(onPage, Result<ItemsPage<T>>(error));
+        });
 }
 
 } // namespace ostrel

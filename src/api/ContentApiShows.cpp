@@ -75,24 +75,20 @@ void ContentApiAdapter::getFavoriteShows(const std::vector<ShowFavoritesDTO>& fa
     for (const auto& favorite : favorites)
         if (favorite.showID && !favorite.showID->empty())
             ids.insert(*favorite.showID);
-    // "shows/" alone would ask for every show: no usable id answers empty.
-    if (ids.empty()) {
-        done(FavoriteShows{});
+    auto joined = adapter::joinedIds(ids);
+    if (!joined) {
+        done(joined.error());
         return;
     }
-    std::string joined;
-    for (const auto& id : ids) {
-        if (!isSafePathSegment(id) || id.find(',') != std::string::npos) {
-            done(AllErrorDefinitions::serviceOther.makeError("Unable to construct valid URL to endpoint"));
-            return;
-        }
-        joined += (joined.empty() ? "" : ",") + id;
+    if (!joined.value()) {
+        done(FavoriteShows{});
+        return;
     }
     const Json query = {{"fields[shows]", ShowDTO::fields},
                         {"fields[aggregatesShowProperties]", settings.showSeasonsType},
                         {"include", "aggregates"}};
     read<FavoriteShows>(
-        m_shared, endpoint(settings, "shows/" + joined, std::source_location::current()), query,
+        m_shared, endpoint(settings, "shows/" + **joined, std::source_location::current()), query,
         ParseFailure::wrapped,
         [](JsonApiParser& parser) -> Result<FavoriteShows> {
             auto shows = parser.parseShows();

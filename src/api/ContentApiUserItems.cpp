@@ -22,9 +22,10 @@ BodyHandler acknowledge(Completion<void> done) {
     };
 }
 
-FailureHandler failWith(Completion<void> done) {
-    return
-        [done](const AppError& error) { CallbackQueue::mainThread().post([done, error] { done(error); }); };
+FailureHandler failWith(Completion<void> done, std::shared_ptr<ApiConnector> keep) {
+    return [done, keep](const AppError& error) {
+        CallbackQueue::mainThread().post([done, error] { done(error); });
+    };
 }
 
 } // namespace
@@ -69,23 +70,9 @@ void ContentApiAdapter::postShowFavorite(const std::string& userId, const std::o
          {{"type", "favorites"},
           {"attributes", {{"userId", userId}, {"device", "IOS"}, {"favoriteType", "shows"}}},
           {"relationships", {{"show", {{"data", {{"type", "shows"}, {"id", *showId}}}}}}}}}};
-    std::weak_ptr<Shared> weak = m_shared;
-    m_shared->connector.postJSON(
-        *url, &document, {}, true,
-        [weak, done](const QByteArray& body) -> Result<void> {
-            auto alive = weak.lock();
-            if (!alive)
-                return {};
-            auto parser = JsonApiParser::parse(body, {alive->reportError, {}});
-            if (!parser)
-                return parser.error();
-            auto favorite = parser->parseFavorite();
-            if (!favorite)
-                return favorite.error();
-            adapter::deliver(done, std::move(favorite));
-            return {};
-        },
-        [done](const AppError& error) { adapter::deliver(done, Result<ShowFavoritesDTO>(error)); });
+    write<ShowFavoritesDTO>(
+        m_shared, *url, document, {}, [](JsonApiParser& parser) { return parser.parseFavorite(); },
+        std::move(done));
 }
 
 void ContentApiAdapter::deleteShowFavorite(const FavoriteRef& favorite, Completion<void> done) {
@@ -102,7 +89,8 @@ void ContentApiAdapter::deleteShowFavorite(const FavoriteRef& favorite, Completi
         done(url.error());
         return;
     }
-    m_shared->connector.deleteData(*url, {}, nullptr, acknowledge(done), failWith(done));
+    m_shared->connector->deleteData(*url, {}, nullptr, acknowledge(done),
+                                    failWith(done, m_shared->connector));
 }
 
 void ContentApiAdapter::migrateShowFavorite(const std::string& fromUserId, const std::string& toUserId,
@@ -119,7 +107,8 @@ void ContentApiAdapter::migrateShowFavorite(const std::string& fromUserId, const
         done(url.error());
         return;
     }
-    m_shared->connector.postJSON(*url, nullptr, {}, false, acknowledge(done), failWith(done));
+    m_shared->connector->postJSON(*url, nullptr, {}, false, acknowledge(done),
+                                  failWith(done, m_shared->connector));
 }
 
 void ContentApiAdapter::getWatches(const std::string& userId, PageHandler<ItemsPage<WatchDTO>> onPage) {
@@ -187,25 +176,18 @@ void ContentApiAdapter::postNewWatch(const WatchDTO& watch, const std::string& u
         relationships["shows"] = {{"data", {{"type", "shows"}, {"id", *watch.showId}}}};
     const Json document = {
         {"data", {{"type", "watches"}, {"attributes", attributes}, {"relationships", relationships}}}};
-    std::weak_ptr<Shared> weak = m_shared;
-    m_shared->connector.postJSON(
-        *url, &document, {}, true,
-        [weak, watch, done](const QByteArray& body) -> Result<void> {
-            auto alive = weak.lock();
-            if (!alive)
-                return {};
-            auto parser = JsonApiParser::parse(body, {alive->reportError, {}});
-            if (!parser)
-                return parser.error();
-            auto created = parser->parseWatch();
+    // The answer is the watch that was sent, with the id the server gave it.
+    write<WatchDTO>(
+        m_shared, *url, document, {},
+        [watch](JsonApiParser& parser) -> Result<WatchDTO> {
+            auto created = parser.parseWatch();
             if (!created)
                 return created.error();
             WatchDTO result = std::move(created).value();
             result.assignFields(watch);
-            adapter::deliver(done, Result<WatchDTO>(std::move(result)));
-            return {};
+            return result;
         },
-        [done](const AppError& error) { adapter::deliver(done, Result<WatchDTO>(error)); });
+        std::move(done));
 }
 
 void ContentApiAdapter::updateWatch(const WatchDTO& watch, const std::string& userId,
@@ -234,13 +216,15 @@ void ContentApiAdapter::updateWatch(const WatchDTO& watch, const std::string& us
                                {"dateTimeWatched", now(clock)},
                                {"onContinueWatchingList", watch.onContinueWatchingList},
                                {"updated", now(clock)}}}}}};
-    m_shared->connector.postJSON(
+    m_shared->connector->postJSON(
         *url, &document, {{"X-HTTP-Method-Override", "PATCH"}}, true,
         [watch, done](const QByteArray&) -> Result<void> {
             adapter::deliver(done, Result<WatchDTO>(watch));
             return {};
         },
-        [done](const AppError& error) { adapter::deliver(done, Result<WatchDTO>(error)); });
+        [done, keep = m_shared->connector](const AppError& error) {
+            adapter::deliver(done, Result<WatchDTO>(error));
+        });
 }
 
 } // namespace ostrel

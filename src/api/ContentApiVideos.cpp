@@ -148,25 +148,21 @@ void ContentApiAdapter::getVideosFromWatches(const std::vector<WatchDTO>& watche
     for (const auto& watch : watches)
         if (watch.videoId && !watch.videoId->empty())
             ids.insert(*watch.videoId);
-    // Without a usable id the path would name every video there is: answer empty instead.
-    if (ids.empty()) {
-        done(VideosWithIncludes{});
+    auto joined = adapter::joinedIds(ids);
+    if (!joined) {
+        done(joined.error());
         return;
     }
-    std::string joined;
-    for (const auto& id : ids) {
-        if (!isSafePathSegment(id) || id.find(',') != std::string::npos) {
-            done(AllErrorDefinitions::serviceOther.makeError("Unable to construct valid URL to endpoint"));
-            return;
-        }
-        joined += (joined.empty() ? "" : ",") + id;
+    if (!joined.value()) {
+        done(VideosWithIncludes{});
+        return;
     }
     Json query = videoQueryBase(true);
     query["filter[type][value]"] = "full episode";
     query["include"] = "image,show";
     addTveWindow(query, settings);
     read<VideosWithIncludes>(m_shared,
-                             endpoint(settings, "videos/" + joined, std::source_location::current()), query,
+                             endpoint(settings, "videos/" + **joined, std::source_location::current()), query,
                              ParseFailure::direct, videoList, std::move(done));
 }
 

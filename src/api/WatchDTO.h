@@ -3,6 +3,8 @@
 #include "foundation/Json.h"
 #include "foundation/Result.h"
 
+#include <QDateTime>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,26 @@ struct WatchDTO {
     std::optional<std::string> showName; // read from the attribute "show"
     std::optional<std::int64_t> seasonNumber;
     std::optional<std::string> showId;
+
+    /// What the record takes from a stored video (and its show).
+    struct VideoFields {
+        std::optional<std::string> guid, id, seasonNumber, showName, showId;
+    };
+    /// What the record takes from a stored watch.
+    struct StoredWatch {
+        std::optional<std::string> id;
+        std::optional<VideoFields> video;
+        std::optional<double> percentViewed, watchDuration;
+        std::optional<QDateTime> updateTimestamp, dateTimeWatched;
+        std::optional<bool> onContinueWatchingList;
+    };
+
+    /// Progress of `video` now; `existingWatchId` is the id of the user's earlier watch of it.
+    static WatchDTO forProgress(const std::optional<std::string>& existingWatchId, const VideoFields& video,
+                                double percentViewed, double watchDuration, bool onContinueWatchingList,
+                                const QDateTime& now);
+    /// A stored watch to upload; missingWatchDataError names the first value it lacks.
+    static Result<WatchDTO> fromStored(const StoredWatch& watch);
 
     /// Copies every field but `id` from `other`.
     void assignFields(const WatchDTO& other);

@@ -5,6 +5,7 @@
 
 #include "foundation/Json.h"
 #include "foundation/Log.h"
+#include "foundation/Mask.h"
 
 #include <QTimer>
 
@@ -50,7 +51,7 @@ void NimbrelHTTPConfigurationLoader::load(const std::string& appKey, const std::
                                           NimbrelConfigurationCompletion completion) {
     const std::string fileName = "." + appKey + ".zrkc";
     const std::string address = servicesBase + "/config?key=" + percentEncodeForUrl(appKey) + "&version=";
-    LOG_INFO("Loading configuration: " + maskedKeyInUrl(address, appKey));
+    LOG_INFO("Loading configuration: " + mask::url(address));
 
     const auto tag = m_cache.tagOfCachedData(fileName);
     auto cached = m_cache.cachedData(fileName, true);

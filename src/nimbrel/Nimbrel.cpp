@@ -112,6 +112,20 @@ std::string decodeEntities(const std::string& in) {
 
 } // namespace
 
+NimbrelEnvironmentSettings NimbrelEnvironmentSettings::forServicesOrigin(const std::string& origin,
+                                                                         const std::string& dataFolder) {
+    NimbrelEnvironmentSettings s;
+    s.productionServicesBase = origin + "/platform/zrk/ws/services";
+    s.stageServicesBase = s.productionServicesBase;
+    s.developmentServicesBase = s.productionServicesBase;
+    s.providerProductionEndpoint = origin + "/providers";
+    s.providerStagingEndpoint = s.providerProductionEndpoint;
+    const QDir folder(QString::fromStdString(dataFolder));
+    s.cacheDirectory = folder.filePath("caches/nimbrel").toStdString();
+    s.deviceAccountFile = folder.filePath("device/provider-account.json").toStdString();
+    return s;
+}
+
 Nimbrel::Nimbrel(NimbrelDependencies deps, QObject* parent)
     : QObject(parent)
     , m_deps(std::move(deps))

@@ -59,6 +59,12 @@ struct NimbrelEnvironmentSettings {
     std::string deviceModel = "iphone";
     /// Where the single-sign-on account of the (simulated) device is kept, or empty for none.
     std::string deviceAccountFile;
+
+    /// The settings for services that all live under one origin (the sandbox, or `--services`):
+    /// the platform at "<origin>/platform/zrk/ws/services", providers at "<origin>/providers", and
+    /// the cache and device account in `dataFolder`.
+    static NimbrelEnvironmentSettings forServicesOrigin(const std::string& origin,
+                                                        const std::string& dataFolder);
 };
 
 /// The pieces the library is built on. The app passes real ones; tests pass fakes.

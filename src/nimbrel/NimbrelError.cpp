@@ -135,9 +135,12 @@ void NimbrelError::setNetworkStatusProvider(std::function<bool()> provider) {
 bool NimbrelError::currentNetworkStatus() {
     if (networkStatusProvider())
         return networkStatusProvider()();
-    if (auto* info = QNetworkInformation::instance())
-        return info->reachability() == QNetworkInformation::Reachability::Online;
-    return false;
+    static const bool loaded =
+        QNetworkInformation::instance() ||
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    auto* info = loaded ? QNetworkInformation::instance() : nullptr;
+    // Without a reachability backend the state is unknown, which counts as not connected.
+    return info && info->reachability() == QNetworkInformation::Reachability::Online;
 }
 
 NimbrelError NimbrelError::make(std::int64_t type, std::optional<std::string> errorCode,

@@ -1,5 +1,7 @@
 #include "store/DataStore.h"
 
+#include "foundation/ErrorDefinitions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +11,6 @@
 namespace ostrel {
 
 namespace {
-
-const ErrorDefinition kDataModelError{ErrorCode::dataModelError, "Data Model error", false};
 
 void configure(Connection& db) {
     db.exec("PRAGMA foreign_keys = ON");
@@ -57,7 +57,7 @@ void prepareSchema(Connection& db, const Schema& schema, bool memory) {
 
 AppError DataStore::failure(const std::string& what) {
     PlatformError cause{"SQLite", 0, {}, what};
-    return kDataModelError.makeError(std::nullopt, what, cause);
+    return AllErrorDefinitions::dataModelError.makeError(std::nullopt, what, cause);
 }
 
 DataStore::DataStore(Kind kind, QString path)
@@ -168,8 +168,8 @@ Result<void> DataStore::removeFiles() {
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         QFile file(m_path + suffix);
         if (file.exists() && !file.remove())
-            return kDataModelError.makeError("Unable to delete " + (m_path + suffix).toStdString(),
-                                             file.errorString().toStdString());
+            return AllErrorDefinitions::dataModelError.makeError(
+                "Unable to delete " + (m_path + suffix).toStdString(), file.errorString().toStdString());
     }
     return {};
 }

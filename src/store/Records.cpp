@@ -1,10 +1,11 @@
 #include "store/Records.h"
 
+#include "foundation/ErrorDefinitions.h"
+
 namespace ostrel {
 
 const ErrorDefinition& dataModelErrorDefinition() {
-    static const ErrorDefinition definition{ErrorCode::dataModelError, "Data Model error", false};
-    return definition;
+    return AllErrorDefinitions::dataModelError;
 }
 
 void Records::removeWhere(const EntityInfo& entity, const Filter& filter) const {

@@ -164,9 +164,9 @@ public:
     }
 
     /// Re-reads a record in the write context and hands it to `change`, which answers whether
-    /// to store it. `done` runs once on the GUI thread whatever happened.
+    /// to store it. `done` runs once on the GUI thread whatever happened, with the outcome of the commit.
     template <typename T>
-    void update(RowId row, std::function<bool(T&, Context&)> change, std::function<void()> done,
+    void update(RowId row, std::function<bool(T&, Context&)> change, std::function<void(Result<void>)> done,
                 QObject* receiver = nullptr) const {
         store().write(
             [row, change = std::move(change)](Context& c) {
@@ -187,7 +187,7 @@ public:
                                   .makeError("Unable to update " + T::entity().table(), {}, r.error())
                                   .description());
                 if (done)
-                    done();
+                    done(std::move(r));
             },
             receiver);
     }

@@ -1,5 +1,7 @@
 #include "store/RequestQueue.h"
 
+#include "foundation/ErrorDefinitions.h"
+
 #include <QMetaObject>
 
 namespace ostrel {
@@ -20,8 +22,8 @@ void postToGui(QObject* anchor, std::function<void()> fn) {
 }
 
 AppError emptyModelResponse(std::source_location where) {
-    static const ErrorDefinition definition{ErrorCode::dataModelError, "Data Model error", false};
-    return definition.makeError("Invalid DataModel response", "Empty model response", where);
+    return AllErrorDefinitions::dataModelError.makeError("Invalid DataModel response", "Empty model response",
+                                                         where);
 }
 
 } // namespace detail

@@ -1,5 +1,6 @@
 #include "store/StoreSlot.h"
 
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 
 #include <QDir>
@@ -8,11 +9,9 @@ namespace ostrel {
 
 namespace {
 
-const ErrorDefinition kDataModelError{ErrorCode::dataModelError, "Data Model error", false};
-
-void bumpStoreNumber(QSettings& settings) {
-    settings.setValue(kDataStoreNumberKey, dataStoreNumber(settings) + 1);
-    settings.sync();
+void bumpStoreNumber(UserDefaults& defaults) {
+    defaults.setInteger(kDataStoreNumberKey, dataStoreNumber(defaults) + 1);
+    defaults.synchronize();
 }
 
 void report(const StoreEnvironment& env, const AppError& error) {
@@ -27,12 +26,12 @@ QString dataStoreName(int number) {
     return QStringLiteral("ostrel-portal-datastore-") + QString::number(number);
 }
 
-int dataStoreNumber(QSettings& settings) {
-    return settings.value(kDataStoreNumberKey, 0).toInt();
+int dataStoreNumber(const UserDefaults& defaults) {
+    return static_cast<int>(defaults.integer(kDataStoreNumberKey).value_or(0));
 }
 
 std::shared_ptr<DataStore> createDataStore(const StoreEnvironment& env, const Schema& schema) {
-    QSettings& settings = *env.settings;
+    UserDefaults& settings = *env.defaults;
     for (int attempt = 1; attempt <= env.creationRetries; ++attempt) {
         LOG_DEBUG("Attempting to create datastore-" + std::to_string(dataStoreNumber(settings)));
         const QString path = QDir(env.folder).filePath(dataStoreName(dataStoreNumber(settings)) + ".sqlite");
@@ -40,7 +39,7 @@ std::shared_ptr<DataStore> createDataStore(const StoreEnvironment& env, const Sc
         if (opened.ok())
             return opened.value();
         bumpStoreNumber(settings);
-        AppError error = kDataModelError.makeError(
+        AppError error = AllErrorDefinitions::dataModelError.makeError(
             "Unable to create CoreDataStore",
             "Unable to create CoreDataStore, attempt " + std::to_string(attempt), opened.error());
         report(env, error);
@@ -51,18 +50,19 @@ std::shared_ptr<DataStore> createDataStore(const StoreEnvironment& env, const Sc
     auto memory = DataStore::openMemory(schema);
     if (memory.ok())
         return memory.value();
-    report(env, kDataModelError.makeError("Unable to create in-memory datastore", {}, memory.error()));
+    report(env, AllErrorDefinitions::dataModelError.makeError("Unable to create in-memory datastore", {},
+                                                              memory.error()));
     qFatal("Unable to create CoreData storage");
 }
 
 void StoreSlot::reset(const StoreEnvironment& env, const Schema& schema) {
     if (auto removed = m_store->removeFiles(); !removed.ok()) {
-        AppError error = kDataModelError.makeError(
+        AppError error = AllErrorDefinitions::dataModelError.makeError(
             "Unable to delete datastore",
             "Attemped to delete datastore: " + m_store->description().toStdString(), removed.error());
         LOG_ERROR(error.description());
     }
-    bumpStoreNumber(*env.settings);
+    bumpStoreNumber(*env.defaults);
     m_store = createDataStore(env, schema);
 }
 

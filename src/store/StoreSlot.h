@@ -2,7 +2,8 @@
 
 #include "store/DataStore.h"
 
-#include <QSettings>
+#include "platform/UserDefaults.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,9 +13,9 @@ namespace ostrel {
 
 /// What creating or resetting the store needs from the app.
 struct StoreEnvironment {
-    QString folder;                ///< where store files live
-    QSettings* settings = nullptr; ///< the user defaults that keep the store number
-    int creationRetries = 3;       ///< data_store_creation_retries
+    QString folder;                   ///< where store files live
+    UserDefaults* defaults = nullptr; ///< where the store number is kept
+    int creationRetries = 3;          ///< data_store_creation_retries
     std::function<void(const AppError&)> reportError;
     std::function<void()> showLowDiskSpaceAlert;
 };
@@ -22,7 +23,7 @@ struct StoreEnvironment {
 /// The store number key and the store's name on disk.
 inline constexpr const char* kDataStoreNumberKey = "DataStoreNumberUserDefaultsKey";
 QString dataStoreName(int number);
-int dataStoreNumber(QSettings& settings);
+int dataStoreNumber(const UserDefaults& defaults);
 
 /// Opens the store named by the current store number. A store that cannot be opened
 /// (corrupt, locked, unwritable, another model) is left where it is and the next number is

@@ -295,10 +295,20 @@ TEST_F(ContentApiAdapterTest, AnAdapterThatIsGoneAnswersNothingMore) {
     ASSERT_TRUE(sandbox->control(
         "POST", "/sandbox/faults",
         Json{{"path", "^/content/shows"}, {"action", "delay"}, {"delayMs", 300}, {"times", 1}}.dump()));
+    ASSERT_TRUE(sandbox->control(
+        "POST", "/sandbox/faults",
+        Json{{"path", "^/content/users"}, {"action", "delay"}, {"delayMs", 300}, {"times", 2}}.dump()));
     int calls = 0;
     adapter->getShow("anything", [&](auto) { ++calls; });
+    // Writes still report: their outcome is the caller's record, whoever sent it.
+    std::optional<Result<void>> migrated, failed;
+    adapter->migrateShowFavorite("user-x", "user-y", [&](Result<void> r) { migrated.emplace(r); });
+    adapter->deleteShowFavorite({"user-x", "no-such-favourite"}, [&](Result<void> r) { failed.emplace(r); });
     adapter.reset();
-    waitUntil([] { return false; }, 800);
+    ASSERT_TRUE(waitUntil([&] { return migrated && failed; }));
+    EXPECT_TRUE(migrated->ok());
+    EXPECT_FALSE(failed->ok());
+    waitUntil([] { return false; }, 400);
     EXPECT_EQ(calls, 0);
 }
 

@@ -309,6 +309,21 @@ TEST(UserItemDecoding, WatchesAndFavouritesFallBackToDefaults) {
     EXPECT_EQ(fav->added, "2017-06-01T00:00:00+00:00");
     EXPECT_FALSE(fav->showID);
     EXPECT_EQ(parseSignedDecimal("12"), 12);
+
+    WatchDTO::VideoFields video{"guid-1", "v1", "S12", std::nullopt, "s1"};
+    const QDateTime at = QDateTime::fromString(QStringLiteral("2017-06-01T18:30:05.750Z"), Qt::ISODateWithMs);
+    auto fresh = WatchDTO::forProgress(std::nullopt, video, 0.2, 30, true, at);
+    EXPECT_EQ(fresh.id, "");
+    EXPECT_FALSE(fresh.seasonNumber);
+    EXPECT_EQ(fresh.updated, "2017-06-01T18:30:05+00:00");
+    WatchDTO::StoredWatch stored{"w1", video, std::nullopt, 10.0, std::nullopt, at, std::nullopt};
+    EXPECT_EQ(WatchDTO::fromStored(stored).error().summary(), "Watch.percentViewed is missing");
+    stored.percentViewed = 0.5;
+    stored.updateTimestamp = at;
+    auto upload = WatchDTO::fromStored(stored);
+    ASSERT_TRUE(upload);
+    EXPECT_TRUE(upload->onContinueWatchingList);
+    EXPECT_EQ(upload->mpxGUID, "guid-1");
     EXPECT_FALSE(parseSignedDecimal("S12"));
 }
 

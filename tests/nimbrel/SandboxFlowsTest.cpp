@@ -58,9 +58,7 @@ struct Flows : ::testing::Test {
         deps.http = &http;
         deps.clock = &clock;
         deps.location = &location;
-        deps.settings.productionServicesBase = sandbox().url("/platform/zrk/ws/services");
-        deps.settings.providerProductionEndpoint = sandbox().url("/providers");
-        deps.settings.cacheDirectory = cacheDir;
+        deps.settings = NimbrelEnvironmentSettings::forServicesOrigin(sandbox().origin(), cacheDir);
         auto facade = std::make_unique<Nimbrel>(deps);
         facade->setPlayerFactory([this](const std::string&, const std::string&, const Json&) {
             return std::make_unique<FakePlayer>(&loads);
@@ -143,10 +141,16 @@ TEST_F(Flows, ConfigurationLoadsOnceIsCachedAndRevalidated) {
     EXPECT_TRUE(nim->exposeMetadataValue());
     EXPECT_TRUE(nim->state().serviceZipRequired);
 
+    // Unloading and loading again observes each playback notification once.
+    nim->unloadConfiguration();
+    EXPECT_FALSE(load(*nim));
+    EXPECT_EQ(nim->events().observerCount(ZREventTypeName(4)), 1);
+    EXPECT_EQ(nim->events().observerCount(ZREventTypeName(5)), 1);
+
     auto second = load(*nim);
     ASSERT_TRUE(second);
     EXPECT_EQ(std::get<NimbrelError>(*second).errorCode, "C16");
-    EXPECT_TRUE(QFile::exists(cache.filePath(".ostrel-app-key.zrkc")));
+    EXPECT_TRUE(QFile::exists(cache.filePath("caches/nimbrel/.ostrel-app-key.zrkc")));
 
     // Another start with the same cache: the server answers "not modified" and the cached copy serves.
     auto again = makeFacade(cache.path().toStdString());
@@ -404,4 +408,97 @@ TEST_F(Flows, PlatformEntriesTellAFailedLookupFromAnEmptyOne) {
     bool answered = false;
     none.requestPlatformEntries([&](auto e, auto err) { answered = !e && !err; });
     EXPECT_TRUE(answered);
+}
+
+TEST_F(Flows, ANewProgrammeIsReCheckedOnceAndASecondStartCostsNothing) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    int answers = 0;
+    nim->authenticationStatus([&](bool, auto, auto) { ++answers; });
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+    signInOnTheWeb("lumencable", "viewer@lumen.test");
+    ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
+
+    // The live stream of the network's channel is playing.
+    nim->setVideoPlayer(std::make_unique<FakePlayer>(&loads));
+    NimbrelLoadRequest live;
+    live.assetId = kLiveAssetId;
+    live.channelId = "ostrel";
+    nim->videoPlayer()->load(live);
+    nim->state().entitledStation = "KOST";
+
+    QObject receiver;
+    std::vector<std::optional<NimbrelUserEntitlement>> completes;
+    nim->events().subscribe(ZREventType::PlaybackProgressObserver, &receiver, [&](const NimbrelEvent& e) {
+        if (e.subtype == static_cast<unsigned>(ZRPlaybackProgress::NewProgramComplete))
+            completes.push_back(e.info ? e.info->userEntitlement : std::nullopt);
+    });
+    auto programmeStarts = [&](const std::string& id) {
+        NimbrelEventInfo info;
+        info.extra["id"] = id;
+        nim->events().postEvent(ZREventType::PlaybackProgressObserver,
+                                static_cast<unsigned>(ZRPlaybackProgress::NewProgramStart), info);
+    };
+    programmeStarts("1");
+    ASSERT_TRUE(waitUntil([&] { return !completes.empty(); }, 15'000));
+    ASSERT_TRUE(completes.front());
+    EXPECT_EQ(completes.front()->stationEntitlements.at(0).callSign, "KOST");
+    ASSERT_TRUE(nim->state().liveEventAsset);
+
+    // The same programme again: answered from what is known, at once.
+    completes.clear();
+    programmeStarts(*nim->state().liveEventAsset);
+    ASSERT_EQ(completes.size(), 1u);
+    EXPECT_TRUE(nim->videoPlayer()) << "the station did not change: the stream plays on";
+}
+
+TEST_F(Flows, ACableChannelIsCheckedAtTheGeoEndPointAndARestrictedPlaceIsRefused) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    int answers = 0;
+    nim->authenticationStatus([&](bool, auto, auto) { ++answers; });
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+    signInOnTheWeb("lumencable", "viewer@lumen.test");
+    ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
+
+    QObject receiver;
+    std::optional<NimbrelError> refusal;
+    nim->events().subscribe(ZREventType::ContentLoad, &receiver, [&](const NimbrelEvent& e) {
+        if (e.subtype == static_cast<unsigned>(ZRContentLoadStatus::TVEEntitlementError) && e.info)
+            refusal = e.info->tveEntitlementError;
+    });
+    nim->state().selectedAssetID = kLiveAssetId;
+    nim->state().selectedChannelID = "ostrel-cable";
+    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kHarborCity, "94607", "ostrel-cable",
+                                                     kLiveAssetId, "ostrel", nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !loads.empty(); }, 15'000));
+    EXPECT_EQ(nim->state().entitledStation, "ostrel-cable-west");
+    if (!loads.front().isFree) {
+        ASSERT_TRUE(loads.front().mediaToken);
+        EXPECT_EQ(loads.front().mediaToken->rfind("live/ostrel-cable~", 0), 0u);
+    }
+    EXPECT_FALSE(refusal);
+
+    loads.clear();
+    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kDornfield, "94607", "ostrel-cable",
+                                                     kLiveAssetId, "ostrel", nullptr);
+    ASSERT_TRUE(waitUntil([&] { return refusal.has_value(); }));
+    EXPECT_EQ(refusal->errorType, 12);
+    EXPECT_EQ(refusal->errorCode, "S-101");
+    EXPECT_FALSE(nim->videoPlayer()) << "a restricted place stops the stream";
+    EXPECT_TRUE(loads.empty());
+}
+
+TEST_F(Flows, TheDevicesProviderAccountSignsInWithoutAPage) {
+    QDir(cache.path()).mkpath("device");
+    QFile account(cache.filePath("device/provider-account.json"));
+    ASSERT_TRUE(account.open(QIODevice::WriteOnly));
+    account.write(R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})");
+    account.close();
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    auto record = signedIn();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->ID, "northwire");
+    EXPECT_TRUE(record->isTokenFromSSO);
 }

@@ -1,41 +1,49 @@
 #pragma once
 
+#include "support/SandboxProcess.h"
+#include "support/Wait.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QUrl>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 namespace ostrel::testing {
 
-/// The sandbox program with its media service in the test profile (tiny, quickly generated media,
-/// cached in the build folder between runs). Started once per test program.
+/// The sandbox with its media in the test profile (tiny media, made in about a second, live
+/// programmes of 8 s), started once per test program and stopped by its tear-down.
 class MediaSandbox {
 public:
     /// The running sandbox, started on first use; null when it cannot be started.
     static MediaSandbox* shared();
-    /// Stops the shared sandbox (from the test program's tear-down).
     static void shutdown();
 
-    QString origin() const { return m_origin; }
-    QUrl url(const QString& path) const { return QUrl(m_origin + path); }
+    QString origin() const { return QString::fromStdString(m_process->origin()); }
+    QUrl url(const QString& path) const { return QUrl(origin() + path); }
     /// A media token for "vod/<guid>" or "live/<channel>", signed with the sandbox's key.
     static std::string token(const std::string& resource, long long expiresUnix);
     static std::string token(const std::string& resource);
 
-    /// Lays a fault on matching media requests ("missing", "corrupt", "stall", "forbidden").
-    /// It starts after `after` matching requests and ends after `count` (-1: never).
+    /// Lays a fault on matching media requests ("missing", "corrupt", "stall", "forbidden"). It starts
+    /// after `after` matching requests and ends after `count` (-1: never).
     bool addFault(const QString& match, const QString& action, int count = -1, int seconds = 30,
                   int after = 0);
     bool clearFaults();
     /// A plain GET, answered with the status (0 on a transport failure).
-    int get(const QString& path, QByteArray* body = nullptr);
+    int get(const std::string& path) const;
 
 private:
-    std::unique_ptr<QProcess> m_process;
-    QString m_origin;
+    std::unique_ptr<SandboxProcess> m_process;
+};
+
+/// Stops the shared sandbox when the test program ends.
+class MediaSandboxEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { MediaSandbox::shutdown(); }
 };
 
 } // namespace ostrel::testing

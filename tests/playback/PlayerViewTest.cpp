@@ -8,13 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QThread>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
@@ -26,22 +23,9 @@ namespace {
 
 using testing::MediaSandbox;
 
-template <typename Predicate> bool waitUntil(Predicate done, int msecs) {
-    QDeadlineTimer deadline(msecs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-class SandboxEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { MediaSandbox::shutdown(); }
-};
-const auto* const sandboxEnvironment = ::testing::AddGlobalTestEnvironment(new SandboxEnvironment);
+using testing::waitUntil;
+const auto* const sandboxEnvironment =
+    ::testing::AddGlobalTestEnvironment(new testing::MediaSandboxEnvironment);
 
 class PlayerViewTest : public ::testing::Test {
 protected:

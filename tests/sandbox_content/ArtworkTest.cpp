@@ -81,6 +81,17 @@ TEST(Artwork, ShowsLookDifferentDarkAndTheSameEachTime) {
     EXPECT_EQ(first, repainted);
 }
 
+TEST(Artwork, EveryBrandHasItsSignInPicture) {
+    ContentServer server;
+    auto client = server.client(false);
+    std::string ostrel, trelle;
+    const QImage picture = fetch(client, "/images/authfork/ostrel.png", &ostrel);
+    EXPECT_EQ(picture.size(), QSize(1280, 720));
+    fetch(client, "/images/authfork/trelle.png", &trelle);
+    EXPECT_NE(ostrel, trelle);
+    EXPECT_EQ(client.Get("/images/authfork/nobody.png")->status, 404);
+}
+
 TEST(Artwork, UnknownPicturesAreNotFound) {
     ContentServer server;
     auto client = server.client(false);

@@ -269,9 +269,9 @@ class StoreCreationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<QSettings>(dir.filePath("defaults.ini"), QSettings::IniFormat);
+        defaults = std::make_unique<FileUserDefaults>(dir.filePath("defaults.json"));
         env.folder = dir.filePath("stores");
-        env.settings = settings.get();
+        env.defaults = defaults.get();
         env.reportError = [this](const AppError& e) { reported.push_back(e.details()); };
         env.showLowDiskSpaceAlert = [this] { ++alerts; };
     }
@@ -284,7 +284,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<FileUserDefaults> defaults;
     StoreEnvironment env;
     std::vector<std::string> reported;
     int alerts = 0;
@@ -294,7 +294,7 @@ TEST_F(StoreCreationTest, FirstLaunchOpensStoreZeroAndLeavesTheKeyAbsent) {
     auto store = createDataStore(env, schema());
     EXPECT_EQ(store->kind(), DataStore::Kind::persistent);
     EXPECT_EQ(store->path(), storePath(0));
-    EXPECT_FALSE(settings->contains(kDataStoreNumberKey));
+    EXPECT_FALSE(defaults->contains(kDataStoreNumberKey));
     EXPECT_TRUE(reported.empty());
 }
 
@@ -303,7 +303,7 @@ TEST_F(StoreCreationTest, CorruptStoresAreAbandonedForTheNextNumber) {
     writeGarbage(1);
     auto store = createDataStore(env, schema());
     EXPECT_EQ(store->path(), storePath(2));
-    EXPECT_EQ(dataStoreNumber(*settings), 2);
+    EXPECT_EQ(dataStoreNumber(*defaults), 2);
     EXPECT_EQ(reported, (std::vector<std::string>{"Unable to create CoreDataStore, attempt 1",
                                                   "Unable to create CoreDataStore, attempt 2"}));
     EXPECT_EQ(alerts, 0);
@@ -336,7 +336,7 @@ TEST_F(StoreCreationTest, WithoutAWritableStoreTheAppRunsInMemory) {
     blocker.close();
     auto store = createDataStore(env, schema());
     EXPECT_EQ(store->kind(), DataStore::Kind::memory);
-    EXPECT_EQ(dataStoreNumber(*settings), 3);
+    EXPECT_EQ(dataStoreNumber(*defaults), 3);
     EXPECT_EQ(alerts, 1);
 
     // Both contexts see one database.
@@ -352,7 +352,7 @@ TEST_F(StoreCreationTest, WithoutAWritableStoreTheAppRunsInMemory) {
 
     env.creationRetries = 0;
     EXPECT_EQ(createDataStore(env, schema())->kind(), DataStore::Kind::memory);
-    EXPECT_EQ(dataStoreNumber(*settings), 3);
+    EXPECT_EQ(dataStoreNumber(*defaults), 3);
     EXPECT_EQ(alerts, 2);
 }
 
@@ -360,7 +360,7 @@ TEST_F(StoreCreationTest, AResetMovesToAFreshStoreWhileOldUsersKeepTheirs) {
     StoreSlot slot(createDataStore(env, schema()));
     auto old = slot.current();
     slot.reset(env, schema());
-    EXPECT_EQ(dataStoreNumber(*settings), 1);
+    EXPECT_EQ(dataStoreNumber(*defaults), 1);
     EXPECT_EQ(slot->path(), storePath(1));
     EXPECT_FALSE(QFile::exists(storePath(0)));
     // A write queued on the old store by someone who still holds it ends in an answer.

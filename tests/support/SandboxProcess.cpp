@@ -1,6 +1,7 @@
 #include "support/SandboxProcess.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 
 #include <httplib.h>
@@ -32,6 +33,13 @@ SandboxProcess::~SandboxProcess() {
     if (!m_process.waitForFinished(5'000))
         m_process.kill();
     m_process.waitForFinished(5'000);
+    // The sandbox may leave read-only files behind (its media renditions); let the folder go.
+    QDirIterator it(m_dataDir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::setPermissions(it.next(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_dataDir.remove();
 }
 
 std::vector<std::string> SandboxProcess::journal() const {

@@ -4,6 +4,7 @@
 #include "ui/style/DeviceProfile.h"
 #include "ui/theme/Theme.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
@@ -23,6 +24,25 @@ protected:
         ThemeRegistry::setBrand(Brand::Ostrel);
     }
 
+    // Everything that takes a tap is at least 44 points each way and has an accessible name.
+    void checkTouchTargetsAndNames(QQuickItem* item, const QString& shot) {
+        if (!item->isVisible() || item->opacity() == 0)
+            return;
+        if (item->inherits("QQuickAbstractButton")) {
+            EXPECT_GE(item->width(), 44)
+                << shot.toStdString() << " " << item->property("text").toString().toStdString();
+            EXPECT_GE(item->height(), 44)
+                << shot.toStdString() << " " << item->property("text").toString().toStdString();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+            if (accessible) {
+                EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+                    << shot.toStdString() << " " << item->metaObject()->className();
+            }
+        }
+        for (QQuickItem* child : item->childItems())
+            checkTouchTargetsAndNames(child, shot);
+    }
+
     QImage shoot(const QString& name, QSize size, int state, const QString& modal = {}) {
         const QByteArray qml =
             "import QtQuick\nimport Ostrel.Gallery\nGallery { contentState: " + QByteArray::number(state) +
@@ -32,6 +52,7 @@ protected:
         for (int i = 0; i < 10; ++i)
             processEvents();
         QImage image = window->grabWindow();
+        checkTouchTargetsAndNames(window->contentItem(), name);
         const QString dir = qEnvironmentVariable("OSTREL_BINARY_DIR") + QStringLiteral("/../screenshots");
         QDir().mkpath(dir);
         EXPECT_TRUE(image.save(dir + QStringLiteral("/ui-") + name + QStringLiteral(".png")))

@@ -214,6 +214,8 @@ TEST(StringTable, EveryKeyUsedInTheUiHasEnglishText) {
     // Keys named in the kit's QML and C++; a missing one would show as a raw key.
     QStringList missing;
     const QRegularExpression uses(QStringLiteral(R"re(Strings\.(?:get|format)\("([^"]+)")re"));
+    if (qEnvironmentVariableIsEmpty("OSTREL_SOURCE_DIR"))
+        GTEST_SKIP() << "needs the source tree; run through ctest";
     const QString root = qEnvironmentVariable("OSTREL_SOURCE_DIR") + QStringLiteral("/src");
     QDirIterator files(root, {QStringLiteral("*.qml"), QStringLiteral("*.cpp")}, QDir::Files,
                        QDirIterator::Subdirectories);

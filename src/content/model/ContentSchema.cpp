@@ -300,6 +300,7 @@ const Entity<Favorite>& Favorite::entity() {
                                         attribute("syncedWithBackend", &Favorite::syncedWithBackend),
                                         attribute("requiresDeletion", &Favorite::requiresDeletion),
                                         attribute("revision", &Favorite::revision),
+                                        attribute("posted", &Favorite::posted),
                                         reference("show", &Favorite::show, &entityOf<Show>),
                                         reference("favoriteCollection", &Favorite::favoriteCollection,
                                                   &entityOf<FavoriteCollection>, kCascade),

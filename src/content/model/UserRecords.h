@@ -20,6 +20,9 @@ struct Favorite {
     std::optional<bool> syncedWithBackend, requiresDeletion;
     /// Counts local changes, so that an answer to an older upload cannot mark a newer change synced.
     std::optional<std::int64_t> revision;
+    /// An addition was sent and its answer never stored: the server may hold the favourite
+    /// under an id this record does not know.
+    std::optional<bool> posted;
     std::optional<RowId> show, favoriteCollection;
     static const Entity<Favorite>& entity();
     bool isSyncedWithBackend() const { return syncedWithBackend.value_or(true); }

@@ -1,0 +1,318 @@
+#pragma once
+
+#include "content/ContentEnvironment.h"
+#include "content/user/UserIdManager.h"
+#include "content/user/UserMigrator.h"
+#include "foundation/ErrorDefinitions.h"
+
+#include <QPointer>
+
+namespace ostrel {
+
+/// What an operation on a user's current collection did, reported after the commit.
+struct CollectionChange {
+    bool changed = false;      ///< the collection is stamped with the time of the change
+    std::optional<RowId> item; ///< the item the operation wrote
+    std::optional<AppError> error;
+    bool uploadAgain = false; ///< the item changed during its upload and goes up again
+};
+
+/// Hands out a user's stored collection of one kind (favourites or watches) and keeps it in
+/// step with the content API. `Kind` supplies everything that depends on the kind.
+///
+/// A stored collection with items to show is answered at once; a stale one is refreshed
+/// behind the answer, unless it holds changes not yet uploaded, which are pushed instead and
+/// are never overwritten by a refresh. With a new user id and nothing anywhere, the previous
+/// id's collection is copied over.
+template <typename Kind> class CollectionProvider {
+public:
+    using C = typename Kind::Collection;
+    using I = typename Kind::Item;
+    using Operation = std::function<CollectionChange(C&, Context&)>;
+
+    explicit CollectionProvider(ContentEnvironment& env)
+        : m_env(env) {}
+
+    void getCollection(const std::optional<UserIdState>& state, bool fetchRemoteIfNeeded,
+                       std::function<void(const C&)> onSuccess,
+                       std::function<void(const AppError&)> onFailure) {
+        if (!state) {
+            onFailure(AllErrorDefinitions::unknownUserIDError.makeError(
+                std::nullopt, "Unable to create " + C::entity().table()));
+            return;
+        }
+        const bool usablePrevious = state->hasUsablePreviousID();
+        ModelRequest key{"CollectionProvider",
+                         "getCollection(for:fetchRemoteIfNeeded:appContext:onSuccess:onFailure:)",
+                         {Kind::name(), state->currentID,
+                          usablePrevious ? RequestParam(*state->previousID) : RequestParam(std::int64_t(1)),
+                          fetchRemoteIfNeeded}};
+        auto handler = std::make_shared<ResponseHandler<C>>(
+            [onSuccess, onFailure](const ResponseData<C>& r) {
+                if (!r.all)
+                    onFailure(AllErrorDefinitions::dataModelError.makeError(
+                        std::nullopt, "Unable to fetch " + C::entity().table()));
+                else if (onSuccess)
+                    onSuccess(*r.all);
+            },
+            onFailure);
+        auto& queue = Kind::queue(m_env);
+        queue.queueRequest(key, handler, [this, key, state = *state, fetchRemoteIfNeeded] {
+            load(std::make_shared<Load>(Load{key, state, fetchRemoteIfNeeded}));
+        });
+    }
+
+    /// Runs `operation` on the user's current collection inside one write; `done` hears how
+    /// it went on the GUI thread after the commit. Never waits for the network.
+    void performOnCurrentCollection(const UserIdState& state, Operation operation,
+                                    std::function<void(Result<CollectionChange>)> done) {
+        getCollection(
+            state, false,
+            [this, operation, done](const C& collection) {
+                auto outcome = std::make_shared<CollectionChange>();
+                const double now = m_env.now();
+                m_env.records().template update<C>(
+                    collection.row,
+                    [operation, outcome, now](C& c, Context& ctx) {
+                        *outcome = operation(c, ctx);
+                        if (outcome->changed)
+                            c.timestamp = now;
+                        return true;
+                    },
+                    [outcome, done](Result<void> committed) {
+                        if (!committed.ok()) {
+                            done(committed.error());
+                            return;
+                        }
+                        if (!outcome->error && !outcome->item && !outcome->changed)
+                            outcome->error = AllErrorDefinitions::dataModelError.makeError(
+                                std::nullopt, "Unable to fetch current " + C::entity().table());
+                        done(*outcome);
+                    },
+                    &m_env);
+            },
+            [this, done](const AppError& error) {
+                m_env.report(error);
+                done(error);
+            });
+    }
+
+    /// The user's collection to use: the newest with unsynced items, else the newest. Its
+    /// unsynced items are pushed to the content API again.
+    std::optional<C> localCollection(const std::string& userID) {
+        auto collections =
+            m_env.records().template read<C>(Filter::of<C>().eq("userID", userID), Sort{"timestamp", false});
+        if (collections.empty())
+            return std::nullopt;
+        auto& main = m_env.records().store().mainContext();
+        const C* chosen = &collections.front();
+        for (const auto& c : collections)
+            if (!isSynced(main, c)) {
+                chosen = &c;
+                break;
+            }
+        for (const auto& item : main.template fetch<I>(unsyncedItems(chosen->row)))
+            Kind::sync(m_env, item);
+        return *chosen;
+    }
+
+    static bool isSynced(Context& c, const C& collection) {
+        return c.template count<I>(unsyncedItems(collection.row)) == 0;
+    }
+
+private:
+    struct Load {
+        ModelRequest key;
+        UserIdState state;
+        bool fetchRemoteIfNeeded;
+        bool returned = false;
+        bool cacheIsSynced = true;
+        bool cacheIsStale = false;
+    };
+
+    static Filter unsyncedItems(RowId collection) {
+        return Filter::of<I>()
+            .eq(Kind::collectionColumn(), collection)
+            .eq("syncedWithBackend", std::int64_t(0));
+    }
+
+    void answer(const std::shared_ptr<Load>& load, const C& collection, const std::string& how) {
+        auto& main = m_env.records().store().mainContext();
+        LOG_DEBUG(Kind::providerName() + ": returning " + how + " " + C::entity().table() + " for " +
+                  load->state.currentID + ": " + std::to_string(Kind::itemCount(main, collection)) + " - " +
+                  std::to_string(static_cast<std::int64_t>(collection.timestamp.value_or(0))));
+        ResponseData<C> r;
+        r.all = collection;
+        r.firstUpdateWithFreshData = true;
+        r.lastUpdate = true;
+        r.requestToken = static_cast<std::int64_t>(collection.timestamp.value_or(0));
+        load->returned = true;
+        Kind::queue(m_env).submitResponse(load->key, r);
+    }
+
+    void fail(const std::shared_ptr<Load>& load, const AppError& error) {
+        load->returned = true;
+        Kind::queue(m_env).submitResponse(load->key, std::nullopt, error);
+    }
+
+    void load(std::shared_ptr<Load> load) {
+        const int refreshAge = m_env.settings().favAndWatchCacheRefreshSeconds;
+        const bool usablePrevious = load->state.hasUsablePreviousID();
+        auto& main = m_env.records().store().mainContext();
+        if (auto local = localCollection(load->state.currentID)) {
+            load->cacheIsSynced = isSynced(main, *local);
+            load->cacheIsStale = static_cast<std::int64_t>(std::trunc(m_env.now())) -
+                                     static_cast<std::int64_t>(local->timestamp.value_or(0)) >=
+                                 refreshAge;
+            if (Kind::hasEnabledItems(main, *local) || !usablePrevious)
+                answer(load, *local, "cached");
+        }
+        if (!load->cacheIsSynced || !load->fetchRemoteIfNeeded) {
+            if (!load->returned)
+                localOrNew(load, "new empty");
+            return;
+        }
+        if (load->cacheIsStale || !load->returned)
+            fetchRemote(load);
+    }
+
+    void localOrNew(const std::shared_ptr<Load>& load, const std::string& how) {
+        if (auto local = localCollection(load->state.currentID)) {
+            answer(load, *local, how);
+            return;
+        }
+        createCollection(load->state.currentID, {}, m_env.now(), [this, load, how](std::optional<C> created) {
+            if (created) {
+                answer(load, *created, how);
+                return;
+            }
+            AppError error =
+                AllErrorDefinitions::dataModelError.makeError(std::nullopt, "Unable to create empty T");
+            m_env.report(error);
+            fail(load, error);
+        });
+    }
+
+    /// A refresh (`fetched`) stores nothing when the user's collection changed after it began:
+    /// the fetched list would hide that change.
+    void createCollection(const std::string& userID, std::vector<RowId> items, double timestamp,
+                          std::function<void(std::optional<C>)> done, bool fetched = false) {
+        m_env.records().template save<C>(
+            Filter::of<C>().eq("userID", userID).eq("timestamp", timestamp), false,
+            [userID, items = std::move(items), timestamp, fetched](C& c, Context& ctx) {
+                if (fetched && ctx.template count<C>(
+                                   Filter::of<C>().eq("userID", userID).atLeast("timestamp", timestamp)) > 0)
+                    throw StoreFailure(0, "The collection changed while it was being refreshed");
+                c.userID = userID;
+                c.timestamp = timestamp;
+                for (auto& item : ctx.template get<I>(items)) {
+                    item.*Kind::collectionMember() = c.row;
+                    ctx.update(item);
+                }
+            },
+            [done](Result<std::optional<C>> r) { done(r.ok() ? r.value() : std::nullopt); }, &m_env);
+    }
+
+    void fetchRemote(const std::shared_ptr<Load>& load) {
+        const std::string userID = load->state.currentID;
+        const double t = m_env.now();
+        LOG_DEBUG(Kind::providerName() + ": refreshing " + C::entity().table() + " for " + userID + " - " +
+                  std::to_string(static_cast<std::int64_t>(t)));
+        Kind::fetchRemoteItems(
+            m_env, userID, t,
+            [this, load, userID, t](std::vector<I> items) {
+                std::vector<RowId> rows;
+                for (const auto& i : items)
+                    rows.push_back(i.row);
+                createCollection(
+                    userID, rows, t,
+                    [this, load, userID](std::optional<C> fetched) {
+                        if (!fetched) {
+                            remoteFailed(load, AllErrorDefinitions::dataModelError.makeError(
+                                                   std::nullopt, "Unable to persist " + C::entity().table() +
+                                                                     " in CoreData for user: " + userID));
+                            return;
+                        }
+                        remoteFetched(load, *fetched);
+                    },
+                    true);
+            },
+            [this, load](const AppError& error) { remoteFailed(load, error); });
+    }
+
+    void remoteFetched(const std::shared_ptr<Load>& load, const C& fetched) {
+        if (load->returned)
+            return; // stored: the next load finds it
+        auto& main = m_env.records().store().mainContext();
+        if (Kind::hasEnabledItems(main, fetched)) {
+            answer(load, fetched, "newly fetched");
+            return;
+        }
+        if (!load->state.hasUsablePreviousID()) {
+            localOrNew(load, "new empty (no local cache, no remote items to migrate)");
+            return;
+        }
+        m_env.migrator->queueLocalMigration(
+            load->state.currentID, [this, load, fetched] { migrate(load, fetched.row); },
+            [this, load] { localOrNew(load, "new empty (no local cache, no remote items to migrate)"); });
+    }
+
+    void remoteFailed(const std::shared_ptr<Load>& load, const AppError& error) {
+        m_env.report(error);
+        if (!load->returned)
+            localOrNew(load, "new empty (no local cache, remote fetch failed)");
+    }
+
+    void migrate(const std::shared_ptr<Load>& load, RowId fetchedEmpty) {
+        const std::string previous = *load->state.previousID, current = load->state.currentID;
+        getCollection(
+            UserIdState{previous, std::nullopt, std::nullopt}, true,
+            [this, load, previous, current, fetchedEmpty](const C& old) {
+                auto& main = m_env.records().store().mainContext();
+                if (!Kind::hasEnabledItems(main, old)) {
+                    localOrNew(load, "cached (after migration attempt)");
+                    return;
+                }
+                copyCollection(old, current, fetchedEmpty,
+                               [this, load, previous, current](std::optional<C> copy) {
+                                   if (!copy) {
+                                       localOrNew(load, "cached (after migration attempt)");
+                                       return;
+                                   }
+                                   m_env.migrator->performRemoteMigration(previous, current);
+                                   answer(load, *copy, "migrated");
+                               });
+            },
+            [this, load](const AppError& error) {
+                m_env.report(error);
+                localOrNew(load, "cached (after migration attempt)");
+            });
+    }
+
+    // The copy takes the previous collection's time stamp; the empty collection just fetched
+    // for the new id goes, or its newer stamp would hide the copy from the next read.
+    void copyCollection(const C& old, const std::string& userID, RowId fetchedEmpty,
+                        std::function<void(std::optional<C>)> done) {
+        const RowId oldRow = old.row;
+        m_env.records().template save<C>(
+            std::nullopt, false,
+            [oldRow, userID, fetchedEmpty](C& fresh, Context& ctx) {
+                auto previous = ctx.template get<C>(oldRow);
+                if (!previous)
+                    return;
+                fresh.userID = userID;
+                fresh.timestamp = previous->timestamp;
+                for (const auto& item : Kind::shownItems(ctx, *previous)) {
+                    I copy = Kind::copyFor(item, userID);
+                    copy.*Kind::collectionMember() = fresh.row;
+                    ctx.insert(copy);
+                }
+                ctx.template remove<C>(fetchedEmpty);
+            },
+            [done](Result<std::optional<C>> r) { done(r.ok() ? r.value() : std::nullopt); }, &m_env);
+    }
+
+    ContentEnvironment& m_env;
+};
+
+} // namespace ostrel

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "content/model/Video.h"
+#include "content/user/CollectionProvider.h"
+
+namespace ostrel {
+
+class Watches;
+
+/// The watch-history half of the collection provider.
+struct WatchKind {
+    using Collection = WatchCollection;
+    using Item = Watch;
+    static std::string name() { return "watches"; }
+    static std::string providerName() { return "CollectionProvider<WatchCollection, Watch>"; }
+    static const char* collectionColumn() { return "watchCollection"; }
+    static std::optional<RowId> Watch::*collectionMember() { return &Watch::watchCollection; }
+    static ModelQueueManager<WatchCollection>& queue(ContentEnvironment& env) {
+        return env.watchCollectionQueue;
+    }
+    static bool hasEnabledItems(Context& c, const WatchCollection& collection);
+    static std::vector<Watch> shownItems(Context& c, const WatchCollection& collection);
+    static std::int64_t itemCount(Context& c, const WatchCollection& collection);
+    static Watch copyFor(const Watch& watch, const std::string& userID);
+    static void sync(ContentEnvironment& env, const Watch& watch);
+    static void fetchRemoteItems(ContentEnvironment& env, const std::string& userID,
+                                 double collectionTimestamp,
+                                 std::function<void(std::vector<Watch>)> onSuccess,
+                                 std::function<void(const AppError&)> onFailure);
+};
+
+/// A user's progress on videos: recorded locally at once, then uploaded, one upload per
+/// video at a time. Progress reported stored reaches the content API in the end.
+class Watches {
+public:
+    using FailureHandler = std::function<void(const AppError&)>;
+
+    explicit Watches(ContentEnvironment& env);
+    CollectionProvider<WatchKind>& provider() { return m_provider; }
+
+    /// Records progress. `onSuccess` hears of it after the commit and again once uploaded;
+    /// `watchUpdated` is raised after each.
+    void updateWatch(const std::optional<UserIdState>& user, const Video& video, double percentViewed,
+                     double watchDuration, bool onContinueWatchingList,
+                     std::function<void(const Watch&)> onSuccess, FailureHandler onFailure);
+    void syncWithBackend(const Watch& watch, std::function<void(const Watch&)> onSuccess = {},
+                         FailureHandler onFailure = {});
+    /// The user's watch history from the content API, all pages, most recent watch per video,
+    /// stored for the snapshot with that time stamp (not yet attached to it).
+    void fetchRemote(const std::string& userID, double collectionTimestamp,
+                     std::function<void(std::vector<Watch>)> onSuccess, FailureHandler onFailure);
+
+    /// The watches of the last 90 days on the list, not complete, with a video; most recent first.
+    static std::vector<Watch> watchesForContinueWatchingList(Context& c, const WatchCollection& collection,
+                                                             double now);
+    static std::vector<Watch> watchesSortedMostRecentFirst(Context& c, const WatchCollection& collection,
+                                                           double now);
+    void purgeExpiredCollections(const UserIdState& user);
+
+    /// The transfer record of a stored watch; fails without id, video, progress or dates.
+    static Result<WatchDTO> dtoOf(Context& c, const Watch& watch);
+    /// Stores server or local records into the collection, by video-platform GUID.
+    static std::vector<Watch> from(Context& c, const std::vector<WatchDTO>& records,
+                                   const std::string& userID, bool needsBackendSync,
+                                   const WatchCollection& collection, double now);
+
+private:
+    struct Upload;
+    void send(const std::shared_ptr<Upload>& upload);
+    void confirm(const std::shared_ptr<Upload>& upload, const WatchDTO& server);
+    void delivered(const Watch& watch, const std::function<void(const Watch&)>& onSuccess);
+
+    ContentEnvironment& m_env;
+    CollectionProvider<WatchKind> m_provider;
+};
+
+} // namespace ostrel

@@ -1,0 +1,295 @@
+#include "content/UserDataApp.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+using namespace ostrel::test;
+
+namespace {
+
+const UserIdState kUser{"user-1", std::nullopt, std::nullopt};
+constexpr int kShows = 4;
+
+class SyncTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        launch();
+        app->slot->write([](Context& c) {
+            for (int k = 0; k < kShows; ++k) {
+                Show s{.frontends = std::vector<std::string>{"tv"}, .id = "show-" + std::to_string(k)};
+                c.insert(s);
+                Video v{
+                    .id = "video-" + std::to_string(k), .guid = "guid-" + std::to_string(k), .show = s.row};
+                c.insert(v);
+            }
+        });
+        app->quiet();
+    }
+
+    void launch() {
+        app.reset();
+        server.calls.clear(); // whatever the old app still had going died with it
+        app = std::make_unique<UserDataApp>(dir.filePath("store.sqlite"), defaults, clock, server);
+    }
+
+    Show show(int k) {
+        return *app->main().first<Show>(Filter::of<Show>().eq("id", "show-" + std::to_string(k)));
+    }
+    Video video(int k) {
+        return *app->main().first<Video>(Filter::of<Video>().eq("id", "video-" + std::to_string(k)));
+    }
+    std::optional<Favorite> favorite(int k) { return show(k).favorite(app->main(), kUser.currentID); }
+
+    void add(int k, bool* stored = nullptr) {
+        app->favorites.addFavorite(
+            kUser, show(k),
+            [stored](const Favorite&) {
+                if (stored)
+                    *stored = true;
+            },
+            [](const AppError&) {});
+        app->quiet();
+    }
+    void remove(int k, bool* stored = nullptr) {
+        if (auto f = favorite(k))
+            app->favorites.deleteFavorite(
+                *f,
+                [stored] {
+                    if (stored)
+                        *stored = true;
+                },
+                [](const AppError&) {});
+        app->quiet();
+    }
+    void watch(int k, double percent, bool onList = true, bool* stored = nullptr) {
+        app->watches.updateWatch(
+            kUser, video(k), percent, percent * 1000, onList,
+            [stored](const Watch&) {
+                if (stored)
+                    *stored = true;
+            },
+            [](const AppError&) {});
+        app->quiet();
+    }
+    /// Answers every request, and those that follow, until the app asks nothing more.
+    void converge() {
+        for (int round = 0; round < 30 && !server.calls.empty(); ++round) {
+            server.settleAll();
+            app->quiet();
+        }
+    }
+    bool everythingSynced() {
+        return app->main().count<Favorite>(Filter::of<Favorite>().eq("syncedWithBackend", std::int64_t(0))) ==
+                   0 &&
+               app->main().count<Watch>(Filter::of<Watch>().eq("syncedWithBackend", std::int64_t(0))) == 0;
+    }
+    std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (const auto& c : server.calls)
+            out.push_back(c.what);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    FileUserDefaults defaults;
+    ManualClock clock;
+    FakeContentServer server;
+    std::unique_ptr<UserDataApp> app;
+};
+
+TEST_F(SyncTest, AFavouriteIsReportedStoredThenUploadedAndSynced) {
+    int successes = 0;
+    app->favorites.addFavorite(
+        kUser, show(0), [&](const Favorite&) { ++successes; }, [](const AppError&) {});
+    app->quiet();
+    EXPECT_EQ(successes, 1);
+    ASSERT_TRUE(favorite(0));
+    EXPECT_FALSE(favorite(0)->isSyncedWithBackend());
+    EXPECT_EQ(sent(), (std::vector<std::string>{"POST favorite show-0"}));
+    converge();
+    EXPECT_EQ(successes, 2);
+    EXPECT_TRUE(favorite(0)->isSyncedWithBackend());
+    EXPECT_EQ(favorite(0)->id, server.favorites["user-1"]["show-0"].id);
+}
+
+TEST_F(SyncTest, AChangeMadeDuringItsOwnUploadIsSentAfterIt) {
+    add(0); // POST in flight
+    remove(0);
+    converge();
+    EXPECT_TRUE(server.favorites["user-1"].empty()); // the DELETE followed the POST
+    EXPECT_FALSE(favorite(0));
+
+    add(1);
+    converge();
+    remove(1); // DELETE in flight
+    add(1);
+    converge();
+    EXPECT_TRUE(server.favorites["user-1"].count("show-1"));
+    ASSERT_TRUE(favorite(1));
+    EXPECT_EQ(favorite(1)->id, server.favorites["user-1"]["show-1"].id); // the new server record's id
+
+    watch(2, 0.30);
+    watch(2, 0.90, false); // recorded while the first upload is under way
+    converge();
+    EXPECT_DOUBLE_EQ(server.watches["user-1"]["guid-2"].percentViewed, 0.90);
+    EXPECT_FALSE(server.watches["user-1"]["guid-2"].onContinueWatchingList);
+    EXPECT_TRUE(everythingSynced());
+}
+
+TEST_F(SyncTest, NewFavouritesOfTwoShowsAreUploadedApart) {
+    add(0);
+    add(1);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"POST favorite show-0", "POST favorite show-1"}));
+    converge();
+    EXPECT_EQ(server.favorites["user-1"].size(), 2u);
+    EXPECT_NE(favorite(0)->id, favorite(1)->id);
+}
+
+TEST_F(SyncTest, RemovingAFavouriteWhoseAdditionWentUnansweredAsksTheServerFirst) {
+    add(0);
+    server.lose(0); // created on the server, the answer never came
+    app->quiet();
+    remove(0);
+    converge();
+    EXPECT_TRUE(server.favorites["user-1"].empty());
+    EXPECT_TRUE(everythingSynced());
+    EXPECT_FALSE(favorite(0));
+}
+
+TEST_F(SyncTest, ARemovalWhoseAnswerWasLostIsSettledByTheNextAttempt) {
+    add(0);
+    converge();
+    remove(0);
+    server.lose(0); // deleted on the server, answer lost
+    launch();
+    app->favoriteCollection(kUser); // the read pushes what is not yet synced
+    converge();
+    EXPECT_TRUE(everythingSynced());
+    EXPECT_FALSE(favorite(0));
+}
+
+TEST_F(SyncTest, RecordingProgressAnswersAfterTheCommitAndAnnouncesIt) {
+    std::vector<double> announced;
+    QObject observer;
+    app->env.watchUpdated.addHandler(
+        &observer, [&](QObject&, const Watch& w) { announced.push_back(*w.percentViewed); });
+    std::optional<double> seenInStore;
+    app->watches.updateWatch(
+        kUser, video(0), 0.5, 500, true,
+        [&](const Watch& w) {
+            auto stored = app->main().get<Watch>(w.row);
+            seenInStore = stored ? stored->percentViewed : std::nullopt;
+        },
+        [](const AppError&) {});
+    app->quiet();
+    EXPECT_EQ(seenInStore, 0.5);
+    EXPECT_EQ(announced, (std::vector<double>{0.5}));
+    bool failed = false;
+    app->watches.updateWatch(std::nullopt, video(0), 0.5, 500, true, {},
+                             [&](const AppError&) { failed = true; });
+    EXPECT_TRUE(failed);
+}
+
+// Interleaves local changes with delayed, failed and lost answers, outages, clock jumps and
+// restarts, then lets everything settle and compares the store with the server.
+class SeededSync : public SyncTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(SeededSync, TheStoreAndTheServerAgreeInTheEnd) {
+    std::mt19937 random(GetParam());
+    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::map<int, bool> wantFavourite;
+    std::map<int, std::pair<double, bool>> wantWatch;
+    bool outage = false;
+
+    const bool trace = qEnvironmentVariableIsSet("SYNC_TRACE");
+    server.trace = trace;
+    for (int step = 0; step < 120; ++step) {
+        const int k = pick(kShows);
+        const int action = pick(8);
+        if (trace)
+            printf("step %d action %d k %d calls [%s]\n", step, action, k,
+                   [&] {
+                       std::string o;
+                       for (auto& c : server.calls)
+                           o += c.what + "; ";
+                       return o;
+                   }()
+                       .c_str());
+        switch (action) {
+        case 0:
+        case 1: {
+            bool stored = false;
+            add(k, &stored);
+            if (stored)
+                wantFavourite[k] = true;
+            break;
+        }
+        case 2: {
+            bool stored = false;
+            remove(k, &stored);
+            if (stored)
+                wantFavourite[k] = false;
+            break;
+        }
+        case 3:
+        case 4: {
+            bool stored = false;
+            const double percent = pick(100) / 100.0;
+            const bool onList = chance(80);
+            watch(k, percent, onList, &stored);
+            if (stored)
+                wantWatch[k] = {percent, onList};
+            break;
+        }
+        case 5:
+            clock.advance(1000 * (1 + pick(120))); // collections go stale and are refreshed
+            app->favoriteCollection(kUser, true);
+            app->watchCollection(kUser, true);
+            break;
+        case 6:
+            if (chance(15)) {
+                // The app is killed with requests under way: each reached the server or not.
+                for (size_t i = server.calls.size(); i-- > 0;)
+                    chance(50) ? server.lose(i) : server.failCall(i);
+                launch();
+            } else {
+                outage = chance(30) ? !outage : outage;
+            }
+            break;
+        default:
+            for (int n = pick(3); n >= 0 && !server.calls.empty(); --n) {
+                const size_t i = static_cast<size_t>(pick(static_cast<int>(server.calls.size())));
+                outage || chance(20) ? server.failCall(i) : server.deliver(i);
+            }
+            app->quiet();
+        }
+    }
+
+    // The network comes back; the next reads push whatever is still unsynced.
+    for (int round = 0; round < 10 && !everythingSynced(); ++round) {
+        app->favoriteCollection(kUser, true);
+        app->watchCollection(kUser, true);
+        converge();
+    }
+    ASSERT_TRUE(everythingSynced());
+    for (int k = 0; k < kShows; ++k) {
+        const std::string id = "show-" + std::to_string(k);
+        const bool want = wantFavourite.count(k) && wantFavourite[k];
+        EXPECT_EQ(server.favorites["user-1"].count(id) == 1, want) << "seed " << GetParam() << " " << id;
+        EXPECT_EQ(favorite(k).has_value(), want) << "seed " << GetParam() << " " << id;
+        if (wantWatch.count(k)) {
+            const auto& w = server.watches["user-1"]["guid-" + std::to_string(k)];
+            EXPECT_DOUBLE_EQ(w.percentViewed, wantWatch[k].first) << "seed " << GetParam() << " video " << k;
+            EXPECT_EQ(w.onContinueWatchingList, wantWatch[k].second)
+                << "seed " << GetParam() << " video " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededSync, ::testing::Range(1u, 31u));
+
+} // namespace

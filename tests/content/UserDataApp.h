@@ -1,0 +1,86 @@
+#pragma once
+
+#include "content/FakeContentServer.h"
+#include "store/Waiting.h"
+
+#include "content/model/ContentSchema.h"
+#include "content/user/Favorites.h"
+#include "content/user/Watches.h"
+
+namespace ostrel::test {
+
+/// One launch of the app's user-data side: the store opened from its file, the content
+/// environment, favourites, watches and the migrator, talking to a fake server.
+class UserDataApp {
+public:
+    UserDataApp(const QString& storePath, UserDefaults& defaults, ManualClock& clock,
+                FakeContentServer& server)
+        : slot(DataStore::openFile(storePath, contentSchema()).value())
+        , env(
+              slot, clock, services(server), [] { return settings(); },
+              [this](const AppError& e) { reported.push_back(e.description()); })
+        , migrator(defaults, clock,
+                   [&server](const std::string& from, const std::string& to, Completion<void> done) {
+                       server.migrateShowFavorite(from, to, std::move(done));
+                   },
+                   {})
+        , favorites(env)
+        , watches(env) {
+        env.migrator = &migrator;
+        env.favorites = &favorites;
+        env.watches = &watches;
+    }
+    ~UserDataApp() {
+        slot->drain();
+        settle();
+    }
+
+    static ContentSettings settings() {
+        ContentSettings s;
+        s.favAndWatchCacheRefreshSeconds = 60;
+        s.cacheExpireSeconds = 30 * 86400;
+        return s;
+    }
+    static ContentServices services(FakeContentServer& server) {
+        ContentServices s;
+        s.favorites = &server;
+        s.watches = &server;
+        s.shows = &server;
+        s.videos = &server;
+        return s;
+    }
+
+    /// Runs the writer and the GUI thread's queue until both are quiet.
+    void quiet() {
+        for (int i = 0; i < 5; ++i) {
+            slot->drain();
+            settle();
+        }
+    }
+
+    Context& main() { return slot->mainContext(); }
+
+    std::optional<FavoriteCollection> favoriteCollection(const UserIdState& user, bool fetchRemote = false) {
+        std::optional<FavoriteCollection> out;
+        favorites.provider().getCollection(
+            user, fetchRemote, [&](const FavoriteCollection& c) { out = c; }, [](auto&) {});
+        quiet();
+        return out;
+    }
+    std::optional<WatchCollection> watchCollection(const UserIdState& user, bool fetchRemote = false) {
+        std::optional<WatchCollection> out;
+        watches.provider().getCollection(
+            user, fetchRemote, [&](const WatchCollection& c) { out = c; }, [](auto&) {});
+        quiet();
+        return out;
+    }
+
+    StoreSlot slot;
+    ContentEnvironment env;
+    UserMigrator migrator;
+    Favorites favorites;
+    Watches watches;
+    std::vector<std::string> reported;
+};
+
+} // namespace ostrel::test

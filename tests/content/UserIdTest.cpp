@@ -1,0 +1,136 @@
+#include "store/Waiting.h"
+
+#include "content/user/UserIdManager.h"
+#include "content/user/UserMigrator.h"
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+
+namespace {
+
+constexpr const char* kInstall = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
+
+TEST(UserIdManagerTest, StatesFollowTheReportedIdentities) {
+    UserIdManager manager{std::string(kInstall)};
+    const std::string f = *manager.fallbackID();
+    EXPECT_EQ(f.size(), 64u);
+    EXPECT_EQ(manager.currentUserIDState(), (UserIdState{f, std::nullopt, std::nullopt}));
+
+    QObject receiver;
+    std::vector<std::optional<UserIdState>> seen;
+    manager.registerChangeHandler(&receiver, [&](const auto& s) { seen.push_back(s); });
+    ASSERT_EQ(seen.size(), 1u); // called once at registration
+
+    using T = UserIdChangeType;
+    struct Step {
+        std::optional<std::string> id;
+        bool known;
+        UserIdState expected;
+    };
+    for (const Step& s : std::vector<Step>{{"M", false, {"M", f, T::UnknownToUnknown}},
+                                           {"K", true, {"K", "M", T::UnknownToKnown}},
+                                           {"K2", true, {"K2", "K", T::UnknownToKnown}},
+                                           {"A", false, {"A", "K2", T::KnownToUnknown}},
+                                           {std::nullopt, false, {f, "A", T::KnownToUnknown}}}) {
+        manager.mParticleIdDidChange(s.id, s.known);
+        EXPECT_EQ(manager.currentUserIDState(), s.expected) << s.id.value_or("none");
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    manager.mParticleIdDidChange(std::nullopt, true); // no id held, no change
+    EXPECT_EQ(seen.size(), 6u);
+}
+
+TEST(UserIdManagerTest, WithoutAnInstallIdentifierThereIsNoStateUntilOneIsReported) {
+    UserIdManager manager{std::nullopt};
+    EXPECT_FALSE(manager.currentUserIDState());
+    manager.mParticleIdDidChange(std::string("M"), true);
+    EXPECT_EQ(manager.currentUserIDState()->previousID, std::nullopt);
+}
+
+class MigratorTest : public ::testing::Test {
+protected:
+    MigratorTest()
+        : migrator(
+              defaults, clock,
+              [this](const std::string& from, const std::string& to, Completion<void> done) {
+                  sent.push_back(from + "->" + to);
+                  pending.push_back(std::move(done));
+              },
+              [this](const AppError&) { ++reports; }) {}
+
+    FileUserDefaults defaults; // in memory
+    ManualClock clock;
+    std::vector<std::string> sent;
+    std::vector<Completion<void>> pending;
+    int reports = 0;
+    UserMigrator migrator;
+    std::vector<std::string> ran;
+};
+
+TEST_F(MigratorTest, LocalMigrationsWaitForBothResultsOfTheirOwnTarget) {
+    migrator.queueLocalMigration(
+        "new", [&] { ran.push_back("migrate new"); }, [&] { ran.push_back("fallback new"); });
+    migrator.queueLocalMigration(
+        "other", [&] { ran.push_back("migrate other"); }, [&] { ran.push_back("fallback other"); });
+    migrator.recordRemoteFavoriteFetchResult("new", false);
+    EXPECT_TRUE(ran.empty());
+    migrator.recordRemoteFavoriteFetchResult("other", true);
+    migrator.recordRemoteWatchFetchResult("new", false);
+    EXPECT_EQ(ran, (std::vector<std::string>{"fallback other", "migrate new"}));
+
+    // A found result is never turned back.
+    migrator.recordRemoteWatchFetchResult("new", true);
+    migrator.recordRemoteWatchFetchResult("new", false);
+    migrator.queueLocalMigration(
+        "new", [&] { ran.push_back("migrate again"); }, [&] { ran.push_back("fallback again"); });
+    EXPECT_EQ(ran.back(), "fallback again");
+}
+
+TEST_F(MigratorTest, AFailedFetchOrALongWaitTakesTheFallback) {
+    migrator.queueLocalMigration(
+        "a", [&] { ran.push_back("migrate a"); }, [&] { ran.push_back("fallback a"); });
+    migrator.queueLocalMigration(
+        "b", [&] { ran.push_back("migrate b"); }, [&] { ran.push_back("fallback b"); }, 5000);
+    migrator.recordRemoteFavoriteFetchResult("a", false);
+    migrator.recordRemoteFetchFailure("a");
+    EXPECT_EQ(ran, (std::vector<std::string>{"fallback a"}));
+    clock.advance(5000);
+    EXPECT_EQ(ran, (std::vector<std::string>{"fallback a", "fallback b"}));
+    clock.advance(60000);
+    EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST_F(MigratorTest, RemoteMigrationRunsOncePerPairAndCompletedIsFinal) {
+    migrator.performRemoteMigration("old", "new");
+    EXPECT_EQ(migrator.migrationStatus("old", "new"), MigrationStatus::NotStarted);
+    migrator.performRemoteMigration("old", "new"); // still under way: sent again
+    ASSERT_EQ(pending.size(), 2u);
+    pending[0](Result<void>());
+    static const ErrorDefinition down{ErrorCode::serviceAPIError, "API Connector Error", false};
+    pending[1](down.makeError("late failure"));
+    EXPECT_EQ(migrator.migrationStatus("old", "new"), MigrationStatus::Completed);
+    EXPECT_EQ(reports, 1);
+    migrator.performRemoteMigration("old", "new");
+    migrator.resumeIncompleteMigrations();
+    EXPECT_EQ(sent.size(), 2u);
+}
+
+TEST_F(MigratorTest, FailedPairsAreRetriedOnResumeAndStatusesSurviveARestart) {
+    migrator.performRemoteMigration("x->y", "z");
+    static const ErrorDefinition down{ErrorCode::serviceAPIError, "API Connector Error", false};
+    pending[0](down.makeError("offline"));
+    EXPECT_EQ(migrator.migrationStatus("x->y", "z"), MigrationStatus::Failed);
+
+    UserMigrator restarted(defaults, clock,
+                           [&](const std::string& from, const std::string& to, Completion<void> done) {
+                               sent.push_back(from + "->" + to);
+                               done(Result<void>());
+                           },
+                           {});
+    restarted.resumeIncompleteMigrations();
+    EXPECT_EQ(sent.back(), "x->y->z");
+    EXPECT_EQ(restarted.migrationStatus("x->y", "z"), MigrationStatus::Completed);
+}
+
+} // namespace
