@@ -1,19 +1,24 @@
 #include "app/RemoteConfigurationService.h"
+#include "app/ScreenRegistrations.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/UserDefaultsManager.h"
-#include "foundation/LogService.h"
+#include "context/AppContext.h"
 #include "platform/AppBundle.h"
-#include "platform/Clock.h"
-#include "platform/CrashReports.h"
-#include "platform/DataFolder.h"
-#include "platform/UserDefaults.h"
+#include "platform/Platform.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "ui/kit/WebPages.h"
+#include "ui/style/DeviceProfile.h"
 #include "ui/theme/Theme.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
 
 using namespace ostrel;
 
@@ -48,6 +53,7 @@ void fetchRemoteConfiguration(AppConfiguration& config) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    prepareWebPages();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ostrel"));
 
@@ -62,18 +68,20 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const LaunchOptions& options = *parsed.options;
-    Bundle::setMain(bundle.withInfo(Bundle::kBrandNameKey, std::string(brandRawKey(options.brand)))
+    PlatformOptions platformOptions;
+    platformOptions.dataDirectory = options.dataDir;
+    platformOptions.resourceDirectory = resourceDirectory();
+    platformOptions.device = options.device;
+    platformOptions.log = logServiceConfig(options.environment);
+    Platform platform(platformOptions);
+    Bundle::setMain(Bundle::main()
+                        .withInfo(Bundle::kBrandNameKey, std::string(brandRawKey(options.brand)))
                         .withInfo(Bundle::kDisplayNameKey, brandDisplayName(options.brand).toStdString()));
-
-    DataFolder folder(options.dataDir);
-    auto crashReports = std::make_shared<CrashReports>(folder.crashReports());
-    LogService logService(logServiceConfig(options.environment), {folder.logs(), folder.temporary()},
-                          {crashReports});
-    ErrorReporter errorReporter(crashReports);
-    FileUserDefaults userDefaults(folder.settingsFile());
+    UserDefaults& userDefaults = platform.userDefaults();
+    ErrorReporter& errorReporter = platform.errorReporter();
     // Registers the defaults of the user's settings before anything reads them.
     UserDefaultsManager userSettings(userDefaults);
-    SystemClock clock;
+    Clock& clock = platform.clock();
     TweakStore tweakStore;
     TweakValues tweaks(tweakStore);
 
@@ -93,7 +101,8 @@ int main(int argc, char* argv[]) {
     LOG_INFO("Launching " + brandAppName(options.brand).toStdString() + " " + Bundle::main().shortVersion() +
              " (" + Bundle::main().buildNumber() + "), " + std::string(environmentName(options.environment)) +
              ", as a " + std::string(deviceIdiomName(options.device)) + ", services at " +
-             options.services.toString().toStdString() + ", data in " + folder.root().toStdString());
+             options.services.toString().toStdString() + ", data in " +
+             platform.folder().root().toStdString());
     fetchRemoteConfiguration(**config);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
                      [&config](Qt::ApplicationState state) {
@@ -101,16 +110,24 @@ int main(int argc, char* argv[]) {
                              fetchRemoteConfiguration(**config);
                      });
 
-    Device device(options.device);
+    DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
+                                                                            : DeviceKind::phone);
+    AppContext context({platform, **config, userSettings, options.brand, options.environment});
+    ScreenRegistry registry;
+    NavigationContainer navigation(registry);
+    registerScreens(registry, context, navigation);
+
     QQmlApplicationEngine engine;
     // QML modules are compiled in under qrc:/Ostrel/<Module>/.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    const QSize size = device.defaultWindowSize();
-    engine.setInitialProperties({{QStringLiteral("width"), size.width()},
+    const QSize size = platform.device().defaultWindowSize();
+    engine.setInitialProperties({{QStringLiteral("container"), QVariant::fromValue(&navigation)},
+                                 {QStringLiteral("width"), size.width()},
                                  {QStringLiteral("height"), size.height()},
                                  {QStringLiteral("title"), brandAppName(options.brand)}});
     engine.load(QUrl(QStringLiteral("qrc:/Ostrel/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    navigation.presentInitialScreenIfNeeded();
     return QGuiApplication::exec();
 }
