@@ -26,9 +26,9 @@ void HomeRowListModel::setRows(std::vector<HomeRow*> rows) {
         }
     }
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        auto it = std::find(m_rows.begin() + i, m_rows.end(), rows[i]);
-        if (it == m_rows.begin() + i)
+        if (i < count() && m_rows[i] == rows[i])
             continue;
+        auto it = i < count() ? std::find(m_rows.begin() + i, m_rows.end(), rows[i]) : m_rows.end();
         if (it != m_rows.end()) {
             const int from = static_cast<int>(it - m_rows.begin());
             beginMoveRows({}, from, from, {}, i);

@@ -2,7 +2,8 @@ import QtQuick
 import Ostrel.Ui
 import Ostrel.Home
 
-// The slide carousel: wraps round, moves on by itself every five seconds while nobody touches it.
+// The slide carousel: moves on by itself every five seconds while nobody touches it, and from
+// the last slide back to the first.
 Item {
     id: carousel
     objectName: "homeCarousel"
@@ -13,24 +14,17 @@ Item {
     implicitHeight: Style.tablet ? Math.round(width * 9 / 16 * 0.8) : Math.round(width * 9 / 16) + Theme.space(12)
     visible: slides.count > 0
 
-    PathView {
+    ListView {
         id: path
         anchors.fill: parent
         model: carousel.slides
         clip: true
-        snapMode: PathView.SnapOneItem
-        preferredHighlightBegin: 0.5
-        preferredHighlightEnd: 0.5
-        highlightRangeMode: PathView.StrictlyEnforceRange
-        pathItemCount: Math.min(3, Math.max(1, carousel.slides.count))
-        path: Path {
-            startX: -path.width * 0.5 * (path.pathItemCount - 1) + path.width * 0.5 - path.width * 0
-            startY: path.height / 2
-            PathLine {
-                x: path.width * 0.5 + path.width * (path.pathItemCount - 0.5) - path.width * 0.5 * (path.pathItemCount - 1)
-                y: path.height / 2
-            }
-        }
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: 400
+        keyNavigationWraps: true
+        boundsBehavior: Flickable.StopAtBounds
         delegate: Item {
             id: slide
             required property int index

@@ -28,10 +28,14 @@ Item {
         bottomMargin: Theme.space(4)
         model: page.controller.rows
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        // Until the viewer scrolls, the page stays at its top while the carousel arrives.
+        property bool scrolledByViewer: false
+        onMovementStarted: scrolledByViewer = true
 
         header: Column {
             width: shelves.width
             bottomPadding: Theme.space(3)
+            onHeightChanged: if (!shelves.scrolledByViewer) shelves.positionViewAtBeginning()
             HomeCarousel {
                 width: parent.width
                 slides: page.controller.slides

@@ -31,7 +31,7 @@ OstrelCell {
             objectName: "tuneInLabel"
             width: parent.width
             height: tuneInText.implicitHeight + Theme.space(1)
-            color: tile.highlight ? Theme.color("showTileHighlight") : "transparent"
+            color: tile.highlight ? (Style.style.color("highlighted_background_color") ?? Style.style.tintColor) : "transparent"
             OstrelLabel {
                 id: tuneInText
                 anchors.fill: parent
