@@ -1,5 +1,7 @@
 #include "screens/shows/ShowsController.h"
 
+#include "ui/text/Strings.h"
+
 namespace ostrel {
 
 ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std::vector<QString>> filters,
@@ -38,7 +40,7 @@ QStringList ShowsController::filterNames() const {
     QStringList names;
     if (m_filters)
         for (const auto& name : *m_filters)
-            names << name;
+            names << Strings::text(QStringLiteral("ShowFilter-") + name, name);
     return names;
 }
 

@@ -40,6 +40,7 @@ public:
     ~ShowsController() override;
 
     ShowTileListModel* tiles() { return &m_tiles; }
+    /// The segments' titles, in the configured order.
     QStringList filterNames() const;
     int selectedSegment() const { return m_segment; }
     bool filtersHidden() const { return m_hideFilters; }

@@ -29,8 +29,8 @@ Item {
             delegate: OstrelButton {
                 required property string modelData
                 required property int index
-                objectName: "showFilter_" + modelData
-                text: Strings.get("ShowFilter-" + modelData)
+                objectName: "showFilter_" + index
+                text: modelData
                 checkable: true
                 checked: page.controller.selectedSegment === index
                 colorKey: "segment_button"
