@@ -141,12 +141,16 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
 
     registry.registerScreen(
         Destination::showDetail, [=](const ScreenRequest& request) -> std::optional<Screen> {
-            const QString alias = text(request.parameters.value(QStringLiteral("urlAlias")));
+            // A caller names the show by its alias; a link by its "show-title" segment.
+            QString alias = text(request.parameters.value(QStringLiteral("urlAlias")));
+            if (alias.isEmpty())
+                alias = text(request.parameters.value(QStringLiteral("show-title")));
             if (alias.isEmpty())
                 return std::nullopt;
             std::optional<std::int64_t> season;
             bool ok = false;
-            const qlonglong number = text(request.parameters.value(QStringLiteral("season"))).toLongLong(&ok);
+            const qlonglong number =
+                text(request.parameters.value(QStringLiteral("season-number"))).toLongLong(&ok);
             if (ok)
                 season = number;
             ShowActions actions;
