@@ -71,8 +71,12 @@ void ShowController::apply(const ShowDetail& detail) {
     emit showChanged();
 
     std::vector<std::int64_t> numbers;
-    if (auto it = detail.aggregates.find(show.id); it != detail.aggregates.end() && it->second.seasons)
-        numbers = *it->second.seasons;
+    const ShowAggregate* aggregate = relatedRecord(show.relationships, "aggregates", detail.aggregates);
+    if (!aggregate)
+        if (auto it = detail.aggregates.find(show.id); it != detail.aggregates.end())
+            aggregate = &it->second;
+    if (aggregate && aggregate->seasons)
+        numbers = *aggregate->seasons;
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
 

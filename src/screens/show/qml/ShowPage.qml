@@ -51,18 +51,16 @@ Item {
                     height: parent.height / 2
                     gradient: Style.style.gradient("video_tile_gradient")
                 }
-                OstrelLabel {
-                    objectName: "showTitle"
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.margins: Theme.space(2)
-                    text: page.controller.title
-                    fontKey: "title1_"
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                }
+            }
+            OstrelLabel {
+                objectName: "showTitle"
+                width: parent.width
+                text: page.controller.title
+                fontKey: "title1_"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
             }
             OstrelLabel {
                 width: parent.width
@@ -99,12 +97,14 @@ Item {
                     objectName: "moreInfoButton"
                     visible: page.controller.description.length > 0
                     iconName: "InfoIconOutline"
+                    colorKey: "alert_secondary_button"
                     text: Strings.get("Show-Description-Button")
                     onClicked: Modals.presentComponent(descriptionSheet, {})
                 }
                 OstrelButton {
                     objectName: "shareButton"
                     iconName: "ShareIcon"
+                    colorKey: "alert_secondary_button"
                     text: Strings.get("Show-Share-Button")
                     onClicked: ParentalGate.prompt(page, false, function() {
                         Sharing.share(page.controller.title, page.controller.shareLink, page.controller.title, function(done) {})
@@ -131,6 +131,7 @@ Item {
                             text: modelData
                             checkable: true
                             checked: page.controller.selectedSeason === index
+                            colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
                             onClicked: page.controller.didUpdateSeason(index)
                         }
                     }
@@ -144,6 +145,7 @@ Item {
                     text: Strings.get("Show-Segment-Episodes")
                     checkable: true
                     checked: page.controller.segment === 0
+                    colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
                     onClicked: page.controller.selectSegment(0)
                 }
                 OstrelButton {
@@ -151,6 +153,7 @@ Item {
                     text: Strings.get("Show-Segment-Clips")
                     checkable: true
                     checked: page.controller.segment === 1
+                    colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
                     onClicked: page.controller.selectSegment(1)
                 }
             }

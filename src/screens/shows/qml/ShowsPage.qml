@@ -33,7 +33,7 @@ Item {
                 text: modelData
                 checkable: true
                 checked: page.controller.selectedSegment === index
-                colorKey: "segment_button"
+                colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
                 onClicked: page.controller.selectSegment(index)
             }
         }
