@@ -21,9 +21,8 @@ void configure(Context& c, ShowCollection& collection, double timestamp, bool is
     collection.displayTitle = dto.displayTitle;
     collection.displaySubtitle = dto.displaySubtitle;
     collection.tagline = dto.tagline;
-    if (dto.posterImageDTO)
-        if (auto poster = build::image(c, *dto.posterImageDTO, b))
-            collection.posterImage = poster->row;
+    if (auto poster = build::posterImage(c, dto, b))
+        collection.posterImage = poster;
     std::vector<RowId> all =
         replaceAll ? std::vector<RowId>{} : c.members(ShowCollection::allShows(), collection.row);
     std::vector<RowId> updated;

@@ -1,5 +1,6 @@
 #include "content/load/Slides.h"
 
+#include "content/build/Includes.h"
 #include "content/build/RecordBuilders.h"
 #include "content/load/CachedLoad.h"
 #include "foundation/ErrorDefinitions.h"
@@ -10,12 +11,7 @@ using AllErrorDefinitions::dataModelError;
 
 namespace {
 
-template <typename T> const T* lookup(const ById<T>* dtos, const std::string& id) {
-    if (!dtos)
-        return nullptr;
-    auto it = dtos->find(id);
-    return it == dtos->end() ? nullptr : &it->second;
-}
+using build::lookup;
 
 void configureSlide(Context& c, Slide& slide, const SlideDTO& dto, const SlideIncludes& includes,
                     const BuildContext& b) {

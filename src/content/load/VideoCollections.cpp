@@ -27,9 +27,8 @@ void configure(Context& c, VideoCollection& collection, const CollectionDTO& dto
     collection.displayTitle = dto.displayTitle;
     collection.displaySubtitle = dto.displaySubtitle;
     collection.tagline = dto.tagline;
-    if (dto.posterImageDTO)
-        if (auto poster = build::image(c, *dto.posterImageDTO, b))
-            collection.posterImage = poster->row;
+    if (auto poster = build::posterImage(c, dto, b))
+        collection.posterImage = poster;
     std::vector<RowId> rows;
     for (const auto& v : videos)
         if (auto video = build::video(c, v, images, shows, b))
