@@ -41,7 +41,8 @@ Result<void> checkPackagedResources(const LaunchOptions& options) {
     return {};
 }
 
-PlatformOptions platformOptions(const LaunchOptions& options, const QString& resourceDirectory, bool simulated) {
+PlatformOptions platformOptions(const LaunchOptions& options, const QString& resourceDirectory,
+                                bool simulated) {
     PlatformOptions platform;
     platform.useSystemNetworkInformation = !simulated;
     platform.openUrlsInBrowser = !simulated;
