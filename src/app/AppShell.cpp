@@ -23,6 +23,15 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+// Every screen family's QML module, compiled in.
+Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 
 namespace ostrel {
 namespace {

@@ -5,12 +5,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
 
 using namespace ostrel;
 

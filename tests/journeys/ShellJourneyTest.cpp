@@ -6,12 +6,8 @@
 #include "support/Journey.h"
 
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
 
 namespace ostrel::testing {
 namespace {
