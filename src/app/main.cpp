@@ -25,6 +25,10 @@
 
 Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 
 using namespace ostrel;
 
