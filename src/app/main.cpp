@@ -1,3 +1,4 @@
+#include "app/AnalyticsSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
@@ -168,6 +169,8 @@ int main(int argc, char* argv[]) {
 
     // Foreground is the window shown and not minimised, never a change of focus.
     ForegroundWatcher foreground(qobject_cast<QWindow*>(engine.rootObjects().constFirst()));
+    AnalyticsSession analytics(context, options, qobject_cast<QWindow*>(engine.rootObjects().constFirst()),
+                               foreground);
     QObject::connect(&foreground, &ForegroundWatcher::enteredForeground, &app, [&] {
         fetchRemoteConfiguration(**config, forcedUpdate);
         forcedUpdate.displayIfNecessary((*config)->forcedUpdateDTO());
