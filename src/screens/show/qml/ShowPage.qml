@@ -111,30 +111,28 @@ Item {
                     })
                 }
             }
-            Flickable {
+            ListView {
                 objectName: "seasonSelector"
                 width: parent.width
-                height: seasonRow.height
+                height: Theme.touchTarget
                 visible: page.controller.seasons.length > 0
-                contentWidth: seasonRow.width
-                flickableDirection: Flickable.HorizontalFlick
+                orientation: ListView.Horizontal
+                spacing: Theme.space(1)
                 clip: true
-                Row {
-                    id: seasonRow
-                    spacing: Theme.space(1)
-                    Repeater {
-                        model: page.controller.seasons
-                        delegate: OstrelButton {
-                            required property string modelData
-                            required property int index
-                            objectName: "season_" + index
-                            text: modelData
-                            checkable: true
-                            checked: page.controller.selectedSeason === index
-                            colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
-                            onClicked: page.controller.didUpdateSeason(index)
-                        }
-                    }
+                model: page.controller.seasons
+                currentIndex: page.controller.selectedSeason
+                highlightRangeMode: ListView.ApplyRange
+                preferredHighlightBegin: 0
+                preferredHighlightEnd: width
+                delegate: OstrelButton {
+                    required property string modelData
+                    required property int index
+                    objectName: "season_" + index
+                    text: modelData
+                    checkable: true
+                    checked: page.controller.selectedSeason === index
+                    colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
+                    onClicked: page.controller.didUpdateSeason(index)
                 }
             }
             Row {

@@ -15,27 +15,34 @@ Item {
 
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
-    Row {
+    ListView {
         id: segments
         objectName: "showFilters"
         anchors.top: parent.top
         anchors.topMargin: Theme.space(1)
-        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.left: parent.left
+        anchors.right: parent.right
+        orientation: ListView.Horizontal
         spacing: Theme.space(1)
+        leftMargin: Theme.space(2)
+        rightMargin: Theme.space(2)
+        clip: true
         visible: !page.controller.filtersHidden && page.controller.filterNames.length > 0
-        height: visible ? implicitHeight : 0
-        Repeater {
-            model: page.controller.filterNames
-            delegate: OstrelButton {
-                required property string modelData
-                required property int index
-                objectName: "showFilter_" + index
-                text: modelData
-                checkable: true
-                checked: page.controller.selectedSegment === index
-                colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
-                onClicked: page.controller.selectSegment(index)
-            }
+        height: visible ? Theme.touchTarget : 0
+        model: page.controller.filterNames
+        currentIndex: page.controller.selectedSegment
+        highlightRangeMode: ListView.ApplyRange
+        preferredHighlightBegin: Theme.space(2)
+        preferredHighlightEnd: width - Theme.space(2)
+        delegate: OstrelButton {
+            required property string modelData
+            required property int index
+            objectName: "showFilter_" + index
+            text: modelData
+            checkable: true
+            checked: page.controller.selectedSegment === index
+            colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
+            onClicked: page.controller.selectSegment(index)
         }
     }
 
