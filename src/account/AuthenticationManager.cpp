@@ -81,20 +81,34 @@ void AuthenticationManager::markMvpdAuthenticationPending() {
 
 void AuthenticationManager::startProviderSignIn(
     std::function<void(ProviderSignInOutcome, std::optional<NimbrelError>)> done) {
+    // The silent check first: it tells an expired sign-in and an outage apart from "never signed
+    // in". Then the interactive one, which uses the device's account or asks for a provider.
     QPointer<AuthenticationManager> self(this);
-    m_queue.queuedAuthenticationStatus(
-        [self, done](bool authenticated, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> error) {
+    m_queue.queuedCheckAuthentication([self, done](bool authenticated, std::optional<NimbrelMVPD> mvpd,
+                                                   std::optional<NimbrelError> silentError) {
+        if (!self)
+            return;
+        if (authenticated) {
+            self->applyCheck(true, std::move(mvpd), std::nullopt);
+            return done(ProviderSignInOutcome::signedIn, std::nullopt);
+        }
+        if (silentError && silentError->sourceErrorCode == "Generic Authentication Error")
+            return done(ProviderSignInOutcome::failed, silentError);
+        self->applyCheck(false, std::nullopt, silentError);
+        self->m_queue.queuedAuthenticationStatus([self, done, silentError](bool signedIn,
+                                                                           std::optional<NimbrelMVPD> record,
+                                                                           std::optional<NimbrelError> error) {
             if (!self)
                 return;
-            if (authenticated) {
-                self->applyCheck(true, std::move(mvpd), std::nullopt);
-                done(ProviderSignInOutcome::signedIn, std::nullopt);
-                return;
+            if (signedIn) {
+                self->applyCheck(true, std::move(record), std::nullopt);
+                return done(ProviderSignInOutcome::signedIn, std::nullopt);
             }
-            // No provider yet: the picker follows, unless the library failed outright and knows no provider.
-            const bool outage = error && self->m_library.providers().empty();
-            done(outage ? ProviderSignInOutcome::failed : ProviderSignInOutcome::needsProvider, error);
+            if (error && error->sourceErrorCode == "Generic Authentication Error")
+                return done(ProviderSignInOutcome::failed, error);
+            done(ProviderSignInOutcome::needsProvider, silentError ? silentError : error);
         });
+    });
 }
 
 void AuthenticationManager::selectProvider(const std::string& providerId,
