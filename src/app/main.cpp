@@ -1,19 +1,30 @@
+#include "app/ForcedUpdateAlert.h"
+#include "app/ForegroundWatcher.h"
+#include "app/LinkIntake.h"
 #include "app/RemoteConfigurationService.h"
+#include "app/RouteTable.h"
+#include "app/ScreenRegistrations.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/UserDefaultsManager.h"
-#include "foundation/LogService.h"
+#include "context/AppContext.h"
 #include "platform/AppBundle.h"
-#include "platform/Clock.h"
-#include "platform/CrashReports.h"
-#include "platform/DataFolder.h"
-#include "platform/UserDefaults.h"
+#include "platform/Platform.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "ui/kit/WebPages.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/navigation/Router.h"
+#include "ui/style/DeviceProfile.h"
 #include "ui/theme/Theme.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
 
 using namespace ostrel;
 
@@ -38,16 +49,19 @@ Result<void> checkPackagedResources(const LaunchOptions& options) {
     return {};
 }
 
-void fetchRemoteConfiguration(AppConfiguration& config) {
-    config.fetchRemote(false, [](std::optional<ForcedUpdateDTO> record) {
-        if (shouldPresentForcedUpdate(record))
-            LOG_INFO("Forced update required: minimum version " + record->minimumVersionNumber.toStdString());
+void fetchRemoteConfiguration(AppConfiguration& config, ForcedUpdateAlert& forcedUpdate) {
+    config.fetchRemote(false, [&forcedUpdate](std::optional<ForcedUpdateDTO> record) {
+        if (!shouldPresentForcedUpdate(record))
+            return;
+        LOG_INFO("Forced update required: minimum version " + record->minimumVersionNumber.toStdString());
+        forcedUpdate.display(*record);
     });
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    prepareWebPages();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ostrel"));
 
@@ -62,18 +76,25 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const LaunchOptions& options = *parsed.options;
-    Bundle::setMain(bundle.withInfo(Bundle::kBrandNameKey, std::string(brandRawKey(options.brand)))
+    // One running app per data folder: a second invocation hands its link over and ends.
+    const QString socketPath =
+        QDir(DataFolder(options.dataDir).root()).filePath(QStringLiteral("ostrel.socket"));
+    if (LinkIntake::handToRunningApp(socketPath, options.link))
+        return 0;
+    PlatformOptions platformOptions;
+    platformOptions.dataDirectory = options.dataDir;
+    platformOptions.resourceDirectory = resourceDirectory();
+    platformOptions.device = options.device;
+    platformOptions.log = logServiceConfig(options.environment);
+    Platform platform(platformOptions);
+    Bundle::setMain(Bundle::main()
+                        .withInfo(Bundle::kBrandNameKey, std::string(brandRawKey(options.brand)))
                         .withInfo(Bundle::kDisplayNameKey, brandDisplayName(options.brand).toStdString()));
-
-    DataFolder folder(options.dataDir);
-    auto crashReports = std::make_shared<CrashReports>(folder.crashReports());
-    LogService logService(logServiceConfig(options.environment), {folder.logs(), folder.temporary()},
-                          {crashReports});
-    ErrorReporter errorReporter(crashReports);
-    FileUserDefaults userDefaults(folder.settingsFile());
+    UserDefaults& userDefaults = platform.userDefaults();
+    ErrorReporter& errorReporter = platform.errorReporter();
     // Registers the defaults of the user's settings before anything reads them.
     UserDefaultsManager userSettings(userDefaults);
-    SystemClock clock;
+    Clock& clock = platform.clock();
     TweakStore tweakStore;
     TweakValues tweaks(tweakStore);
 
@@ -93,24 +114,61 @@ int main(int argc, char* argv[]) {
     LOG_INFO("Launching " + brandAppName(options.brand).toStdString() + " " + Bundle::main().shortVersion() +
              " (" + Bundle::main().buildNumber() + "), " + std::string(environmentName(options.environment)) +
              ", as a " + std::string(deviceIdiomName(options.device)) + ", services at " +
-             options.services.toString().toStdString() + ", data in " + folder.root().toStdString());
-    fetchRemoteConfiguration(**config);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
-                     [&config](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationActive)
-                             fetchRemoteConfiguration(**config);
-                     });
+             options.services.toString().toStdString() + ", data in " +
+             platform.folder().root().toStdString());
 
-    Device device(options.device);
+    DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
+                                                                            : DeviceKind::phone);
+    AppContext context({platform, **config, userSettings, options.brand, options.environment});
+    ScreenRegistry registry;
+    NavigationContainer navigation(registry);
+    ConnectionBanner connectionBanner(context.connectionService(), clock);
+    navigation.setConnectionBanner(&connectionBanner);
+    ForcedUpdateAlert forcedUpdate(ModalStack::instance(), platform.urlOpener());
+    registerScreens(registry, context, navigation);
+
     QQmlApplicationEngine engine;
     // QML modules are compiled in under qrc:/Ostrel/<Module>/.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    const QSize size = device.defaultWindowSize();
-    engine.setInitialProperties({{QStringLiteral("width"), size.width()},
+    const QSize size = platform.device().defaultWindowSize();
+    engine.setInitialProperties({{QStringLiteral("container"), QVariant::fromValue(&navigation)},
+                                 {QStringLiteral("width"), size.width()},
                                  {QStringLiteral("height"), size.height()},
                                  {QStringLiteral("title"), brandAppName(options.brand)}});
     engine.load(QUrl(QStringLiteral("qrc:/Ostrel/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    Router router(platform.errorReporter(), &navigation);
+    registerRoutes(router, options.brand,
+                   {navigation, [&context] { return context.isVideoPlaybackAllowedOnCurrentNetwork(); }});
+    LinkIntake links(socketPath, [&router, &navigation](const QUrl& url) {
+        const RouteDispatchResult result = router.route(url);
+        if (!result.isSuccess()) {
+            LOG_WARNING("Failed to route URL. Result: " + result.kindName() +
+                        ". ErrorMessage: " + result.errorMessage().value_or("none"));
+            router.makeDefaultFailureHandler()->handleDispatchFailure(url, result);
+        }
+        // A link whose endpoint installs no screen must not leave the frame empty.
+        if (navigation.depth() == 0)
+            navigation.presentInitialScreenIfNeeded();
+    });
+    navigation.setLaunchHooks(
+        {[&links] { return links.queued().has_value(); }, [&links] { links.becomeReady(); }, [] {}});
+    QObject::connect(&navigation, &NavigationContainer::splashChanged, &links, [&navigation, &links] {
+        if (navigation.isReadyToNavigateToRoutes())
+            links.becomeReady();
+    });
+    links.listen();
+    if (!options.link.isEmpty())
+        links.enqueueOrRoute(QUrl(options.link, QUrl::StrictMode));
+
+    // Foreground is the window shown and not minimised, never a change of focus.
+    ForegroundWatcher foreground(qobject_cast<QWindow*>(engine.rootObjects().constFirst()));
+    QObject::connect(&foreground, &ForegroundWatcher::enteredForeground, &app, [&] {
+        fetchRemoteConfiguration(**config, forcedUpdate);
+        forcedUpdate.displayIfNecessary((*config)->forcedUpdateDTO());
+        connectionBanner.update();
+    });
+    fetchRemoteConfiguration(**config, forcedUpdate);
     return QGuiApplication::exec();
 }

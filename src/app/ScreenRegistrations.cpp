@@ -1,0 +1,19 @@
+#include "app/ScreenRegistrations.h"
+
+#include "context/AppContext.h"
+#include "ui/navigation/GlobalNavigation.h"
+
+namespace ostrel {
+
+void registerScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation) {
+    // Each family adds its factories here, e.g.
+    //   registry.registerScreen(Destination::home, [&](const ScreenRequest&) -> std::optional<Screen> {
+    //       return Screen{Destination::home, QUrl(u"qrc:/Ostrel/Home/HomePage.qml"_qs),
+    //                     std::make_unique<HomeController>(...)};
+    //   });
+    (void)registry;
+    (void)context;
+    (void)navigation;
+}
+
+} // namespace ostrel

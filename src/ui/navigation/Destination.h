@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace ostrel {
+
+/// Every place the app can open, one table (Destination.cpp): the raw name used in logs and
+/// by QML, and how the root container shows it. A destination that no screen family has
+/// registered stays hidden: its menu entry is not shown and a link to it fails.
+enum class Destination {
+    home,
+    shows,
+    showDetail,
+    schedule,
+    favorites,
+    search,
+    settings,
+    vodPlayer,
+    livePlayer,
+    liveLocationCheck,
+    signIn,
+    signInHelp,
+    signInFork,
+    trialSignup,
+    profileLanding,
+    profileSignIn,
+    profileRegistration,
+    cast,
+    debug,
+};
+
+/// Stacked screens live in the container's child area under the header; modal ones cover it.
+enum class Presentation { stacked, modal };
+
+std::string_view destinationName(Destination destination);
+std::optional<Destination> destinationFromName(std::string_view name);
+Presentation destinationPresentation(Destination destination);
+
+} // namespace ostrel
