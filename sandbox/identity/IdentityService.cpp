@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 namespace sandbox::identity {
 namespace {
@@ -93,9 +94,10 @@ public:
         };
         auto& http = context.http;
 
-        http.Post(R"(/identity/am/json/([^/]*)/authenticate)",
+        http.Post(R"(/identity/am/json/(/?[^/]*)/authenticate)",
                   [=](const httplib::Request& req, httplib::Response& res) {
-                      if (req.matches[1] != "ostrel") {
+                      static const std::regex realm("^/?[a-z]+$");
+                      if (!std::regex_match(std::string(req.matches[1]), realm)) {
                           finish(req, res, 404, errorBody(404, "Not Found", "No such realm"));
                           return;
                       }

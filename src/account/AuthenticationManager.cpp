@@ -95,19 +95,19 @@ void AuthenticationManager::startProviderSignIn(
         if (silentError && silentError->sourceErrorCode == "Generic Authentication Error")
             return done(ProviderSignInOutcome::failed, silentError);
         self->applyCheck(false, std::nullopt, silentError);
-        self->m_queue.queuedAuthenticationStatus([self, done, silentError](bool signedIn,
-                                                                           std::optional<NimbrelMVPD> record,
-                                                                           std::optional<NimbrelError> error) {
-            if (!self)
-                return;
-            if (signedIn) {
-                self->applyCheck(true, std::move(record), std::nullopt);
-                return done(ProviderSignInOutcome::signedIn, std::nullopt);
-            }
-            if (error && error->sourceErrorCode == "Generic Authentication Error")
-                return done(ProviderSignInOutcome::failed, error);
-            done(ProviderSignInOutcome::needsProvider, silentError ? silentError : error);
-        });
+        self->m_queue.queuedAuthenticationStatus(
+            [self, done, silentError](bool signedIn, std::optional<NimbrelMVPD> record,
+                                      std::optional<NimbrelError> error) {
+                if (!self)
+                    return;
+                if (signedIn) {
+                    self->applyCheck(true, std::move(record), std::nullopt);
+                    return done(ProviderSignInOutcome::signedIn, std::nullopt);
+                }
+                if (error && error->sourceErrorCode == "Generic Authentication Error")
+                    return done(ProviderSignInOutcome::failed, error);
+                done(ProviderSignInOutcome::needsProvider, silentError ? silentError : error);
+            });
     });
 }
 

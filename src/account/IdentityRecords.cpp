@@ -4,7 +4,7 @@
 
 namespace ostrel {
 
-std::optional<std::vector<std::string>> stringList(const Json& value) {
+std::optional<std::vector<std::string>> textList(const Json& value) {
     if (!value.is_array())
         return std::nullopt;
     std::vector<std::string> out;
@@ -41,7 +41,7 @@ std::optional<IdentityUserInfoResponse> IdentityUserInfoResponse::fromDocument(c
         return std::nullopt;
     std::vector<std::string> episodes;
     if (const Json* list = json::array(root, "episodeArray"))
-        episodes = stringList(*list).value_or(std::vector<std::string>{});
+        episodes = textList(*list).value_or(std::vector<std::string>{});
     return IdentityUserInfoResponse{*id, *name, *mail, *status, *count, std::move(episodes)};
 }
 

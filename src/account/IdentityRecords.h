@@ -71,6 +71,6 @@ struct IdentitySimpleErrorResponse {
 };
 
 /// A list of texts, or none when any element is not a string.
-std::optional<std::vector<std::string>> stringList(const Json& value);
+std::optional<std::vector<std::string>> textList(const Json& value);
 
 } // namespace ostrel

@@ -47,7 +47,7 @@ std::optional<ProfileUser> ProfileUser::fromRecord(const Json& record, std::stri
     auto type = json::integer(record, "signin_type");
     if (!name || !mail || !status || !count || !id || !list || !type || *type < 0 || *type > 2)
         return std::nullopt;
-    auto episodes = stringList(*list);
+    auto episodes = textList(*list);
     if (!episodes)
         return std::nullopt;
     return ProfileUser{*name,

@@ -17,17 +17,20 @@ std::optional<ProviderRecord> ProviderRecord::fromListEntry(const Json& entry) {
     record.name = json::string(entry, "mvpd_display_name");
     if (auto tier = json::integer(entry, "tier"))
         record.tier = tier;
-    else if (auto text = json::string(entry, "tier"); text && !text->empty() && text->find_first_not_of("0123456789") == std::string::npos)
+    else if (auto text = json::string(entry, "tier");
+             text && !text->empty() && text->find_first_not_of("0123456789") == std::string::npos)
         record.tier = std::stoll(*text);
-    record.pickerImage = json::string(entry, "apppickerImage_2x").value_or(json::string(entry, "apppickerImage").value_or(""));
-    record.loggedInImage =
-        json::string(entry, "apploggedInImage_2x").value_or(json::string(entry, "apploggedInImage").value_or(""));
+    record.pickerImage =
+        json::string(entry, "apppickerImage_2x").value_or(json::string(entry, "apppickerImage").value_or(""));
+    record.loggedInImage = json::string(entry, "apploggedInImage_2x")
+                               .value_or(json::string(entry, "apploggedInImage").value_or(""));
     record.url = json::string(entry, "mvpd_url").value_or("");
     return record;
 }
 
 ProviderDirectory::ProviderDirectory(std::string listUrl)
-    : m_url(std::move(listUrl)), m_connector(std::make_unique<ApiConnector>(noCachingSessionConfiguration())) {}
+    : m_url(std::move(listUrl))
+    , m_connector(std::make_unique<ApiConnector>(noCachingSessionConfiguration())) {}
 
 ProviderDirectory::~ProviderDirectory() = default;
 
@@ -35,9 +38,11 @@ void ProviderDirectory::getProviders(Completion done) {
     m_waiting.push_back(std::move(done));
     if (m_waiting.size() > 1)
         return;
-    auto request = ApiConnector::buildURLRequest(m_url, std::nullopt, HttpMethod::get, {}, nullptr, std::nullopt);
+    auto request =
+        ApiConnector::buildURLRequest(m_url, std::nullopt, HttpMethod::get, {}, nullptr, std::nullopt);
     std::weak_ptr<int> alive = m_alive;
-    auto answer = [this, alive](std::optional<std::vector<ProviderRecord>> list, std::optional<std::string> error) {
+    auto answer = [this, alive](std::optional<std::vector<ProviderRecord>> list,
+                                std::optional<std::string> error) {
         if (alive.expired())
             return;
         if (list)

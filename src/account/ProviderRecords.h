@@ -30,7 +30,8 @@ struct ProviderRecord {
 /// one is loading share it; the last list is kept and handed out at once to later requests.
 class ProviderDirectory {
 public:
-    using Completion = std::function<void(std::optional<std::vector<ProviderRecord>>, std::optional<std::string> error)>;
+    using Completion =
+        std::function<void(std::optional<std::vector<ProviderRecord>>, std::optional<std::string> error)>;
     /// `listUrl` is the provider service's list ("<origin>/providers/whitelist").
     explicit ProviderDirectory(std::string listUrl);
     virtual ~ProviderDirectory();

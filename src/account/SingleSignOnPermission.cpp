@@ -27,8 +27,10 @@ std::optional<Json> readJson(const QString& path) {
 
 SingleSignOnPermission::SingleSignOnPermission(QString deviceAccountFile, QString permissionFile,
                                                QString libraryAccountFile, QObject* parent)
-    : QObject(parent), m_accountFile(std::move(deviceAccountFile)), m_permissionFile(std::move(permissionFile)),
-      m_libraryFile(std::move(libraryAccountFile)) {
+    : QObject(parent)
+    , m_accountFile(std::move(deviceAccountFile))
+    , m_permissionFile(std::move(permissionFile))
+    , m_libraryFile(std::move(libraryAccountFile)) {
     syncLibraryCopy();
 }
 

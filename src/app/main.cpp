@@ -4,6 +4,7 @@
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
+#include "app/SignInServices.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
@@ -25,6 +26,7 @@
 
 Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 
 using namespace ostrel;
 
@@ -126,6 +128,10 @@ int main(int argc, char* argv[]) {
     navigation.setConnectionBanner(&connectionBanner);
     ForcedUpdateAlert forcedUpdate(ModalStack::instance(), platform.urlOpener());
     registerScreens(registry, context, navigation);
+    SignInServices signIn({context, clock, platform.keychain(), errorReporter,
+                           options.device == DeviceIdiom::tablet,
+                           options.services.toString(QUrl::StripTrailingSlash), platform.folder().root()});
+    signIn.registerScreens(registry, navigation);
 
     QQmlApplicationEngine engine;
     // QML modules are compiled in under qrc:/Ostrel/<Module>/.

@@ -54,7 +54,8 @@ TEST(ProviderList, SectionsFileByFirstLetterAndSortWithin) {
 TEST(ProviderList, SideIndexLandsOnTheSectionOrTheNextAndNeverPastTheEnd) {
     ProviderListViewModel model;
     EXPECT_EQ(model.sectionForIndexTitle("C"), 0);
-    model.setProviders({provider("a", "Alpha"), provider("b", "Bravo"), provider("d", "Delta"), provider("w", "Whiskey")});
+    model.setProviders(
+        {provider("a", "Alpha"), provider("b", "Bravo"), provider("d", "Delta"), provider("w", "Whiskey")});
     struct Case {
         const char* title;
         int section;

@@ -8,8 +8,8 @@
 #include "account/SingleSignOnPermission.h"
 #include "nimbrel/AdobePass.h"
 #include "nimbrel/HttpTransport.h"
-#include "nimbrel/NimbrelAuth.h"
 #include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelAuth.h"
 #include "platform/Clock.h"
 #include "platform/Keychain.h"
 #include "support/SandboxProcess.h"
@@ -60,7 +60,8 @@ struct AppRun {
         NimbrelDependencies deps;
         deps.http = &http;
         deps.clock = &clock;
-        deps.settings = NimbrelEnvironmentSettings::forServicesOrigin(sandbox().origin(), dataDir.toStdString());
+        deps.settings =
+            NimbrelEnvironmentSettings::forServicesOrigin(sandbox().origin(), dataDir.toStdString());
         if (!libraryAccountFile.isEmpty())
             deps.settings.deviceAccountFile = libraryAccountFile.toStdString();
         nim = std::make_unique<Nimbrel>(deps);
@@ -122,7 +123,8 @@ struct SignIn : ::testing::Test {
             QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")));
             QQuickWindow window;
             window.resize(size);
-            std::unique_ptr<QObject> page(component.createWithInitialProperties({{"controller", QVariant::fromValue(&c)}}));
+            std::unique_ptr<QObject> page(
+                component.createWithInitialProperties({{"controller", QVariant::fromValue(&c)}}));
             ASSERT_TRUE(page) << component.errorString().toStdString();
             auto* item = qobject_cast<QQuickItem*>(page.get());
             item->setParentItem(window.contentItem());
@@ -160,7 +162,8 @@ TEST_F(SignIn, PickSignInOnTheProvidersPageStaySignedInAndSignOut) {
         EXPECT_TRUE(flow->interceptNavigation(QUrl("adobepass://ios.app?status=signed-in")));
         ASSERT_TRUE(reaches(*flow, SignInController::Step::Confirmation)) << flow->message().toStdString();
         EXPECT_EQ(flow->providerName(), "Lumen Cable");
-        EXPECT_TRUE(flow->providerLogo().toString().endsWith("lumencable.svg")) << flow->providerLogo().toString().toStdString();
+        EXPECT_TRUE(flow->providerLogo().toString().endsWith("lumencable.svg"))
+            << flow->providerLogo().toString().toStdString();
         EXPECT_TRUE(run.manager->isAuthenticated());
         shoot(*flow, "confirmation");
         flow->done();

@@ -27,7 +27,8 @@ std::vector<ProviderRecord> ProviderListViewModel::pickerProviders() const {
     std::vector<ProviderRecord> remaining = tierOneProviders();
     std::vector<ProviderRecord> out;
     for (const std::string& top : m_topProviders) {
-        auto found = std::find_if(remaining.begin(), remaining.end(), [&](const ProviderRecord& p) { return p.id == top; });
+        auto found = std::find_if(remaining.begin(), remaining.end(),
+                                  [&](const ProviderRecord& p) { return p.id == top; });
         if (found != remaining.end()) {
             out.push_back(*found);
             remaining.erase(found);
@@ -69,7 +70,8 @@ const std::vector<ProviderSection>& ProviderListViewModel::sections() const {
     for (const QString& t : titles)
         all.push_back({t, {}});
     for (const ProviderRecord& p : m_providers) {
-        const int at = static_cast<int>(titles.indexOf(indexTitleFor(QString::fromStdString(p.name.value_or("")))));
+        const int at =
+            static_cast<int>(titles.indexOf(indexTitleFor(QString::fromStdString(p.name.value_or("")))));
         // Anything that cannot be placed goes under "#", the last section.
         all[at >= 0 && at < static_cast<int>(all.size()) ? at : all.size() - 1].providers.push_back(p);
     }
@@ -79,9 +81,11 @@ const std::vector<ProviderSection>& ProviderListViewModel::sections() const {
     for (ProviderSection& section : all) {
         if (section.providers.empty())
             continue;
-        std::stable_sort(section.providers.begin(), section.providers.end(), [&](const auto& a, const auto& b) {
-            return collator.compare(QString::fromStdString(a.name.value_or("")), QString::fromStdString(b.name.value_or(""))) < 0;
-        });
+        std::stable_sort(section.providers.begin(), section.providers.end(),
+                         [&](const auto& a, const auto& b) {
+                             return collator.compare(QString::fromStdString(a.name.value_or("")),
+                                                     QString::fromStdString(b.name.value_or(""))) < 0;
+                         });
         kept.push_back(std::move(section));
     }
     m_sections = std::move(kept);
@@ -118,8 +122,9 @@ QString ProviderListViewModel::errorAlertTitle() {
     return Strings::text(QStringLiteral("Problem Retrieving TV Provider list"));
 }
 QString ProviderListViewModel::errorAlertMessage() {
-    return Strings::text(QStringLiteral("We're unable to retrieve a list of supported TV Providers right now. Please "
-                                       "check your network connection and try again. Thanks."));
+    return Strings::text(
+        QStringLiteral("We're unable to retrieve a list of supported TV Providers right now. Please "
+                       "check your network connection and try again. Thanks."));
 }
 QString ProviderListViewModel::errorAlertActionTitle() {
     return Strings::text(QStringLiteral("MVPD-Error-Alert-OK"));

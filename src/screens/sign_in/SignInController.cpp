@@ -19,15 +19,19 @@ bool isExpiry(const std::optional<NimbrelError>& error) {
 SignInController::SignInController(AuthenticationManager& manager, ProviderDirectory& directory,
                                    SingleSignOnPermission* permission, std::function<void(Outcome)> finished,
                                    QObject* parent)
-    : QObject(parent), m_manager(manager), m_directory(directory), m_permission(permission),
-      m_finished(std::move(finished)) {
+    : QObject(parent)
+    , m_manager(manager)
+    , m_directory(directory)
+    , m_permission(permission)
+    , m_finished(std::move(finished)) {
     if (m_permission)
-        connect(m_permission, &SingleSignOnPermission::promptRequested, this, [this](const QString& provider) {
-            m_ssoProvider = provider;
-            if (auto record = m_list.provider(provider); record && record->name)
-                m_ssoProvider = QString::fromStdString(*record->name);
-            setStep(Step::SingleSignOn);
-        });
+        connect(m_permission, &SingleSignOnPermission::promptRequested, this,
+                [this](const QString& provider) {
+                    m_ssoProvider = provider;
+                    if (auto record = m_list.provider(provider); record && record->name)
+                        m_ssoProvider = QString::fromStdString(*record->name);
+                    setStep(Step::SingleSignOn);
+                });
 }
 
 SignInController::~SignInController() = default;
@@ -79,15 +83,17 @@ void SignInController::start() {
     auto runStatus = [this, current] {
         if (!current())
             return;
-        m_manager.startProviderSignIn([this, current](ProviderSignInOutcome outcome, std::optional<NimbrelError> error) {
-            if (!current())
-                return;
-            if (outcome == ProviderSignInOutcome::signedIn)
-                return showConfirmation();
-            if (outcome == ProviderSignInOutcome::failed)
-                return setStep(Step::Failed, ProviderListViewModel::errorAlertMessage());
-            askForProvider(isExpiry(error) ? Strings::text(QStringLiteral("SignIn-Expired-Message")) : QString());
-        });
+        m_manager.startProviderSignIn(
+            [this, current](ProviderSignInOutcome outcome, std::optional<NimbrelError> error) {
+                if (!current())
+                    return;
+                if (outcome == ProviderSignInOutcome::signedIn)
+                    return showConfirmation();
+                if (outcome == ProviderSignInOutcome::failed)
+                    return setStep(Step::Failed, ProviderListViewModel::errorAlertMessage());
+                askForProvider(isExpiry(error) ? Strings::text(QStringLiteral("SignIn-Expired-Message"))
+                                               : QString());
+            });
     };
     // The provider list first: the tiles, and the names the single-sign-on question shows.
     loadProviders([this, runStatus, current] {
@@ -120,25 +126,26 @@ void SignInController::declineSingleSignOn() {
 
 void SignInController::loadProviders(std::function<void()> then) {
     QPointer<SignInController> self(this);
-    m_directory.getProviders([self, then](std::optional<std::vector<ProviderRecord>> list, std::optional<std::string>) {
-        if (!self)
-            return;
-        if (!list) {
-            self->setStep(Step::Failed, ProviderListViewModel::errorAlertMessage());
-            return;
-        }
-        self->m_list.setProviders(std::move(*list));
-        std::vector<ProviderRowsModel::Row> featured;
-        for (const ProviderRecord& p : self->m_list.pickerProviders())
-            featured.push_back({p, {}});
-        self->m_featured.setRows(std::move(featured));
-        std::vector<ProviderRowsModel::Row> all;
-        for (const ProviderSection& section : self->m_list.sections())
-            for (const ProviderRecord& p : section.providers)
-                all.push_back({p, section.title});
-        self->m_all.setRows(std::move(all));
-        then();
-    });
+    m_directory.getProviders(
+        [self, then](std::optional<std::vector<ProviderRecord>> list, std::optional<std::string>) {
+            if (!self)
+                return;
+            if (!list) {
+                self->setStep(Step::Failed, ProviderListViewModel::errorAlertMessage());
+                return;
+            }
+            self->m_list.setProviders(std::move(*list));
+            std::vector<ProviderRowsModel::Row> featured;
+            for (const ProviderRecord& p : self->m_list.pickerProviders())
+                featured.push_back({p, {}});
+            self->m_featured.setRows(std::move(featured));
+            std::vector<ProviderRowsModel::Row> all;
+            for (const ProviderSection& section : self->m_list.sections())
+                for (const ProviderRecord& p : section.providers)
+                    all.push_back({p, section.title});
+            self->m_all.setRows(std::move(all));
+            then();
+        });
 }
 
 void SignInController::askForProvider(QString message) {
@@ -185,15 +192,16 @@ bool SignInController::interceptNavigation(const QUrl& url) {
     setStep(Step::Verifying);
     const int generation = ++*m_generation;
     std::weak_ptr<int> alive = m_generation;
-    m_manager.completeProviderSignIn([this, alive, generation](ProviderSignInOutcome outcome,
-                                                               std::optional<NimbrelError> error) {
-        if (alive.expired() || *alive.lock() != generation)
-            return;
-        if (outcome == ProviderSignInOutcome::signedIn)
-            return showConfirmation();
-        LOG_INFO("Provider sign-in did not complete: " + (error ? error->summary() : std::string("no record")));
-        setStep(Step::Failed, Strings::text(QStringLiteral("SignIn-Verify-Failed-Message")));
-    });
+    m_manager.completeProviderSignIn(
+        [this, alive, generation](ProviderSignInOutcome outcome, std::optional<NimbrelError> error) {
+            if (alive.expired() || *alive.lock() != generation)
+                return;
+            if (outcome == ProviderSignInOutcome::signedIn)
+                return showConfirmation();
+            LOG_INFO("Provider sign-in did not complete: " +
+                     (error ? error->summary() : std::string("no record")));
+            setStep(Step::Failed, Strings::text(QStringLiteral("SignIn-Verify-Failed-Message")));
+        });
     return true;
 }
 
@@ -222,7 +230,8 @@ void SignInController::showConfirmation() {
             m_providerLogo = QUrl(QString::fromStdString(mvpd->apploggedInImage_2x.value_or("")));
         }
     }
-    setStep(Step::Confirmation, Strings::text(QStringLiteral("SignIn-Linked-Message")).replace(QStringLiteral("#{provider}"), m_providerName));
+    setStep(Step::Confirmation, Strings::text(QStringLiteral("SignIn-Linked-Message"))
+                                    .replace(QStringLiteral("#{provider}"), m_providerName));
 }
 
 void SignInController::retry() {
