@@ -34,28 +34,26 @@ SingleSignOnPermission::SingleSignOnPermission(QString deviceAccountFile, QStrin
     syncLibraryCopy();
 }
 
-int SingleSignOnPermission::checkCode(int status) {
-    switch (status) {
-    case 3:
+namespace {
+
+/// Granted 0, denied or restricted 1, anything else the caller's answer for an unknown status.
+int codeFor(int status, int otherwise) {
+    if (status == static_cast<int>(SingleSignOnPermission::Access::granted))
         return 0;
-    case 1:
-    case 2:
+    if (status == static_cast<int>(SingleSignOnPermission::Access::denied) ||
+        status == static_cast<int>(SingleSignOnPermission::Access::restricted))
         return 1;
-    default:
-        return 4;
-    }
+    return otherwise;
+}
+
+} // namespace
+
+int SingleSignOnPermission::checkCode(int status) {
+    return codeFor(status, 4);
 }
 
 int SingleSignOnPermission::quietCode(int status) {
-    switch (status) {
-    case 3:
-        return 0;
-    case 1:
-    case 2:
-        return 1;
-    default:
-        return 2;
-    }
+    return codeFor(status, 2);
 }
 
 int SingleSignOnPermission::readStatus() const {

@@ -6,10 +6,10 @@
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
+#include "app/SignInServices.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/TweakValues.h"
 #include "config/UserDefaultsManager.h"
-#include "app/SignInServices.h"
 #include "context/AppContext.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
@@ -161,8 +161,9 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), p.platform.urlOpener());
     registerScreens(p.registry, *p.context, *p.navigation);
     p.signIn = std::make_unique<SignInServices>(SignInServices::Parts{
-        *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(), options.device == DeviceIdiom::tablet,
-        options.services.toString(QUrl::StripTrailingSlash), p.platform.folder().root()});
+        *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
+        options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
+        p.platform.folder().root()});
     p.signIn->registerScreens(p.registry, *p.navigation);
 
     p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());

@@ -12,7 +12,7 @@ std::optional<NimbrelKeyConfiguration> NimbrelKeyConfiguration::fromJson(const J
     if (!id || !description || !key || !environment)
         return std::nullopt;
     return NimbrelKeyConfiguration{QString::fromStdString(*id), QString::fromStdString(*description),
-                                QString::fromStdString(*key), QString::fromStdString(*environment), false};
+                                   QString::fromStdString(*key), QString::fromStdString(*environment), false};
 }
 
 } // namespace ostrel

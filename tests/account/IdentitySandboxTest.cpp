@@ -106,6 +106,10 @@ TEST_F(Identity, SignInThroughTheViewModelStoresTheUserInTheKeychainOnly) {
     manager.logoutOfIDM(true);
     EXPECT_FALSE(manager.idmUser());
     ASSERT_TRUE(waitUntil([&] { return keychain.entries().empty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto lines = sandbox().journal();
+        return !lines.empty() && lines.back().find("\"_action\":\"logout\"") != std::string::npos;
+    }));
     auto refreshed = wait<ProfileUser>([&](auto done) { service.refresh(user, done); });
     ASSERT_TRUE(waitUntil([&] { return !refreshed.ok(); }));
     EXPECT_EQ(refreshed.error().error(), IdentityErrorType::validationError);
