@@ -1,6 +1,6 @@
 #include "app/AppShell.h"
 
-#include "analytics/AnalyticsSetup.h"
+#include "app/AnalyticsSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
@@ -101,7 +101,6 @@ struct AppShell::Parts {
     TweakValues tweaks;
     Clock* clock = nullptr;
     std::unique_ptr<MobileAppConfiguration> config;
-    std::unique_ptr<analytics::AnalyticsServices> analytics;
     std::unique_ptr<AppContext> context;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
@@ -111,13 +110,11 @@ struct AppShell::Parts {
     std::unique_ptr<Router> router;
     std::unique_ptr<LinkIntake> links;
     std::unique_ptr<ForegroundWatcher> foreground;
+    std::unique_ptr<AnalyticsSession> analytics;
 };
 
 AppShell::AppShell() = default;
-AppShell::~AppShell() {
-    if (m && m->analytics)
-        analytics::AnalyticsTracker::setShared(nullptr);
-}
+AppShell::~AppShell() = default;
 
 QString AppShell::socketPathFor(const LaunchOptions& options) {
     return QDir(DataFolder(options.dataDir).root()).filePath(QStringLiteral("ostrel.socket"));
@@ -155,11 +152,6 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
 
     DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
                                                                             : DeviceKind::phone);
-    p.analytics = std::make_unique<analytics::AnalyticsServices>(analytics::AnalyticsServices::Inputs{
-        *p.config, p.platform.userDefaults(), *p.clock, options.brand,
-        analyticsConfigPath(options.brand, options.environment).valueOr(QString()),
-        options.services.toString(), std::nullopt});
-    analytics::AnalyticsTracker::setShared(&p.analytics->tracker());
     p.context = std::make_unique<AppContext>(
         AppContext::Parts{p.platform, *p.config, p.userSettings, options.brand, options.environment});
     p.navigation = std::make_unique<NavigationContainer>(p.registry);
@@ -205,8 +197,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.forcedUpdate->displayIfNecessary(p.config->forcedUpdateDTO());
         p.banner->update();
     });
-    QObject::connect(p.foreground.get(), &ForegroundWatcher::enteredBackground, p.foreground.get(),
-                     [&p] { p.analytics->flush(); });
+    p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground);
     p.fetchRemoteConfiguration();
     return shell;
 }
