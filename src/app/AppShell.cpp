@@ -8,6 +8,7 @@
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
 #include "app/ServiceWiring.h"
+#include "app/SignInServices.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/TweakValues.h"
 #include "config/UserDefaultsManager.h"
@@ -35,6 +36,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 
 namespace ostrel {
 namespace {
@@ -104,6 +106,7 @@ struct AppShell::Parts {
     Clock* clock = nullptr;
     std::unique_ptr<MobileAppConfiguration> config;
     std::unique_ptr<AppContext> context;
+    std::unique_ptr<SignInServices> signIn;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
     std::unique_ptr<ConnectionBanner> banner;
@@ -162,6 +165,11 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.navigation->setConnectionBanner(p.banner.get());
     p.forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), p.platform.urlOpener());
     registerScreens(p.registry, *p.context, *p.navigation);
+    p.signIn = std::make_unique<SignInServices>(SignInServices::Parts{
+        *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
+        options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
+        p.platform.folder().root()});
+    p.signIn->registerScreens(p.registry, *p.navigation);
 
     p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());
     AppContext* context = p.context.get();

@@ -23,6 +23,8 @@
 #include "station/NimbrelAffiliateProvider.h"
 #include "station/SharedLocationSource.h"
 
+#include <QDir>
+
 namespace ostrel {
 
 namespace {
@@ -67,6 +69,10 @@ void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices&
         platform.folder().root().toStdString());
     deps.settings.appDisplayName = brandDisplayName(options.brand).toStdString();
     deps.settings.appBuildVersion = Bundle::main().buildNumber();
+    // The library sees the device's provider account only while the viewer allows single sign-on.
+    deps.settings.deviceAccountFile = QDir(platform.folder().root())
+                                          .filePath(QStringLiteral("device/granted-provider-account.json"))
+                                          .toStdString();
     deps.settings.deviceModel = platform.device().isTablet() ? "ipad" : "iphone";
     s.nimbrelLoadQueue = std::make_unique<NimbrelLoadQueue>();
     s.nimbrel = std::make_unique<Nimbrel>(std::move(deps));
@@ -110,8 +116,7 @@ void loadNimbrelConfiguration(AppContext& context) {
     if (library.environment())
         library.unloadConfiguration();
     const NimbrelKeyConfiguration entry = context.playerConfiguration().currentConfiguration();
-    const std::string secret =
-        context.configuration().zrkConfigurationSecret().value_or(QString()).toStdString();
+    const std::string secret = context.configuration().nimbrelAppSecret().value_or(QString()).toStdString();
     NimbrelLoadQueue& queue = context.nimbrelLoadQueue();
     queue.loadStarted();
     library.loadConfiguration(entry.key.toStdString(), secret, libraryEnvironment(entry.environment),
@@ -119,6 +124,7 @@ void loadNimbrelConfiguration(AppContext& context) {
                                   if (error) {
                                       LOG_ERROR("Error loading the video library's configuration: " +
                                                 errorText(*error));
+                                      queue.loadDidFail();
                                       return;
                                   }
                                   LOG_INFO("The video library's configuration has loaded");

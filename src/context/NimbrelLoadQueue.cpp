@@ -13,6 +13,12 @@ void NimbrelLoadQueue::loadDidFinish() {
     }
 }
 
+void NimbrelLoadQueue::loadDidFail() {
+    m_finished = false;
+    for (auto& handler : m_failureHandlers)
+        handler();
+}
+
 void NimbrelLoadQueue::performWhenLoaded(std::function<void()> task) {
     if (m_finished)
         task();

@@ -16,10 +16,14 @@ public:
     /// Runs the waiting tasks in order, including any queued while they run.
     void loadDidFinish();
     void performWhenLoaded(std::function<void()> task);
+    /// The load failed: waiting tasks stay queued, and the failure handlers run.
+    void loadDidFail();
+    void onLoadFailed(std::function<void()> handler) { m_failureHandlers.push_back(std::move(handler)); }
 
 private:
     bool m_finished = false;
     std::vector<std::function<void()>> m_waiting;
+    std::vector<std::function<void()>> m_failureHandlers;
 };
 
 } // namespace ostrel

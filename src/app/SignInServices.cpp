@@ -1,0 +1,103 @@
+#include "app/SignInServices.h"
+
+#include "SignInController.h"
+#include "account/AuthenticationManager.h"
+#include "account/IdentityService.h"
+#include "account/ProfileUser.h"
+#include "account/ProviderLibrary.h"
+#include "account/ProviderRecords.h"
+#include "account/ProviderRequestQueue.h"
+#include "account/SignInCompletion.h"
+#include "account/SingleSignOnPermission.h"
+#include "config/AppConfiguration.h"
+#include "context/AppContext.h"
+#include "context/NimbrelLoadQueue.h"
+#include "foundation/Log.h"
+#include "nimbrel/HttpTransport.h"
+#include "nimbrel/Nimbrel.h"
+#include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/Screen.h"
+
+#include <QDir>
+#include <QTimer>
+
+namespace ostrel {
+namespace {
+
+IdentitySettings identitySettings(AppConfiguration& config) {
+    IdentitySettings s;
+    s.amUrl = config.openAMURL().toStdString();
+    s.amRealm = config.openAMRealm().toStdString();
+    s.idmUrl = config.openIDMURL().toStdString();
+    s.igUrl = config.openIGURL().toStdString();
+    s.clientId = config.openAMClientId().toStdString();
+    s.clientSecret = config.openAMClientSecret().toStdString();
+    s.nonce = config.openAMNonce().toStdString();
+    if (auto credential = config.openIDMRegistrationCredential())
+        s.registrationCredential = credential->toStdString();
+    if (auto version = config.openIDMVersion())
+        s.version = static_cast<int>(*version);
+    return s;
+}
+
+} // namespace
+
+SignInServices::SignInServices(Parts parts)
+    : m_context(parts.context) {
+    AppContext& context = parts.context;
+    const QString& servicesOrigin = parts.servicesOrigin;
+    const QString& dataFolder = parts.dataFolder;
+    const QDir data(dataFolder);
+    // The device keeps its provider account in one file; the library sees a copy only while the
+    // viewer allows single sign-on.
+    const QString libraryAccount = data.filePath(QStringLiteral("device/granted-provider-account.json"));
+    m_nimbrel = &context.nimbrel();
+    m_library = std::make_unique<NimbrelProviderLibrary>(*m_nimbrel);
+    m_queue = std::make_unique<ProviderRequestQueue>(*m_library, parts.clock);
+    m_profiles = std::make_unique<ProfileUserStore>(parts.keychain);
+    AppConfiguration* config = &context.configuration();
+    m_identity = std::make_unique<IdentityService>([config] { return identitySettings(*config); },
+                                                   &parts.errorReporter);
+    m_permission = std::make_unique<SingleSignOnPermission>(
+        data.filePath(QStringLiteral("device/provider-account.json")),
+        data.filePath(QStringLiteral("device/provider-permission.json")), libraryAccount);
+    m_directory = std::make_unique<ProviderDirectory>(servicesOrigin.toStdString() + "/providers/whitelist");
+    m_manager = std::make_unique<AuthenticationManager>(*m_library, *m_queue, *m_profiles, m_identity.get());
+    m_manager->refreshProfile();
+    loadLibrary();
+}
+
+SignInServices::~SignInServices() = default;
+
+void SignInServices::loadLibrary() {
+    // The context loads the library; the provider checks wait for it.
+    NimbrelLoadQueue& queue = m_context.nimbrelLoadQueue();
+    queue.onLoadFailed([this] { m_queue->failLoad(); });
+    queue.performWhenLoaded([this] {
+        // The library sets itself up and runs its own check first.
+        QTimer::singleShot(3000, &m_lifetime, [this] {
+            m_manager->refreshMvpdAuthenticationStatus();
+            m_queue->release();
+        });
+    });
+}
+
+void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation) {
+    registry.registerScreen(
+        Destination::signIn, [this, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+            SignInCompletion completion =
+                request.parameters.value(QStringLiteral("completion")).value<SignInCompletion>();
+            auto controller = std::make_unique<SignInController>(
+                *m_manager, *m_directory, m_permission.get(),
+                [&navigation, completion](SignInController::Outcome outcome) {
+                    navigation.dismissPresented(true, [completion, outcome] {
+                        if (completion)
+                            completion(outcome == SignInController::Outcome::signedIn);
+                    });
+                });
+            return Screen{Destination::signIn, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")),
+                          std::move(controller)};
+        });
+}
+
+} // namespace ostrel
