@@ -17,9 +17,14 @@
 #include "platform/Platform.h"
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "station/LiveVideoAvailabilityManager.h"
+#include "station/LocationService.h"
+#include "ui/modal/Alerts.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/SystemSettings.h"
 #include "ui/navigation/Router.h"
 #include "ui/style/DeviceProfile.h"
+#include "ui/text/Strings.h"
 #include "ui/theme/Theme.h"
 
 #include <QDir>
@@ -97,6 +102,27 @@ struct AppShell::Parts {
             navigation->presentInitialScreenIfNeeded();
     }
 
+    RouteServices routeServices() {
+        AppContext* c = context.get();
+        LinkIntake* intake = links.get();
+        return RouteServices{
+            *navigation,
+            [c] { return c->isVideoPlaybackAllowedOnCurrentNetwork(); },
+            [intake] { return intake->lastLinkType() == LinkIntake::LinkType::universalLink; },
+            [c] { return c->liveVideoAvailabilityManager().hasLocalAffiliateDTO(); },
+            [c] { return c->liveVideoAvailabilityManager().isLiveVideoAvailable(); },
+            [c] { return c->locationService().deviceLocationServicesOn(); },
+            [](const QString& message) {
+                ModalStack::instance().showAlert(
+                    Alert{{}, message, {{I18Strings::ok(), AlertAction::Role::normal, {}}}});
+            },
+            [] {
+                ModalStack::instance().showAlert(
+                    playbackNotAllowedAlert([] { SystemSettings::instance().openSettings(); }));
+            },
+        };
+    }
+
     LaunchOptions options;
     Platform platform;
     // Registers the defaults of the user's settings before anything reads them.
@@ -172,10 +198,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.signIn->registerScreens(p.registry, *p.navigation);
 
     p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());
-    AppContext* context = p.context.get();
-    registerRoutes(*p.router, options.brand,
-                   {*p.navigation, [context] { return context->isVideoPlaybackAllowedOnCurrentNetwork(); }});
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
+    registerRoutes(*p.router, options.brand, p.routeServices());
     p.navigation->setLaunchHooks({[&p] { return p.links->queued().has_value(); },
                                   [&p] { p.links->becomeReady(); }, [&p] { p.banner->startObserving(); }});
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
