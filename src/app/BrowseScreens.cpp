@@ -3,6 +3,7 @@
 #include "api/ContentApiAdapter.h"
 #include "config/AppConfiguration.h"
 #include "config/MobileAppConfiguration.h"
+#include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
@@ -16,26 +17,10 @@
 #include "ui/tiles/ServiceVideoPages.h"
 
 #include <QCoreApplication>
-#include <QUuid>
 
 namespace ostrel {
 
 namespace {
-
-ContentApiSettings contentSettings(AppConfiguration& configuration) {
-    ContentApiSettings settings;
-    settings.baseUrl = configuration.vornApiUrl().toString().toStdString();
-    settings.videoPageSize = static_cast<int>(configuration.videoPageSize());
-    settings.showSeasonsType = configuration.showSeasonsType().toStdString();
-    for (const auto& type : configuration.showEpisodesType())
-        settings.showEpisodesType.push_back(type.toStdString());
-    settings.searchEpisodesSort = configuration.searchEpisodesSort().toStdString();
-    settings.searchEpisodesType = configuration.searchEpisodesType().toStdString();
-    settings.searchEpisodesOperator = configuration.searchEpisodesOperator().toStdString();
-    settings.tveAuthWindowsEnabled = configuration.tveAuthWindowsEnabled();
-    settings.timeStepMinutes = static_cast<int>(configuration.timeStepMinutes());
-    return settings;
-}
 
 /// What the browse screens share for the whole run: the content API, the pages of videos
 /// already seen, and the home and show list models.
@@ -44,11 +29,7 @@ public:
     BrowseServices(AppContext& context)
         : QObject(QCoreApplication::instance())
         , m_context(context)
-        , m_api(
-              ContentApiCredentials{optionalKey(context),
-                                    context.configuration().vornApiRequestor().toStdString(),
-                                    QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
-              [&context] { return contentSettings(context.configuration()); }, context.platform().clock())
+        , m_api(context.contentApi())
         , m_pages(m_api)
         , m_shows(m_api) {
         auto tiles = std::make_shared<TileEnvironment>();
@@ -64,16 +45,18 @@ public:
                     return mobile->homeCollectionOfCollectionsName();
                 return QStringLiteral("home-page");
             },
-            [] { return std::optional<std::string>(); }, m_tiles});
+            [this] { return currentUserId(); }, m_tiles});
     }
 
-    static std::optional<std::string> optionalKey(AppContext& context) {
-        auto key = context.configuration().vornApiKey();
-        return key ? std::optional<std::string>(key->toStdString()) : std::nullopt;
+    /// The content API user id of this moment.
+    std::optional<std::string> currentUserId() const {
+        if (auto state = m_context.content().userIds().currentUserIDState())
+            return state->currentID;
+        return std::nullopt;
     }
 
     AppContext& m_context;
-    ContentApiAdapter m_api;
+    ContentApiAdapter& m_api;
     ServiceVideoPages m_pages;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
@@ -110,6 +93,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
             };
+            actions.userId = [services] { return services->currentUserId(); };
             return Screen{
                 Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/Home/HomePage.qml")),
                 std::make_unique<HomeController>(*services->m_home, services->m_api, std::move(actions))};
