@@ -127,7 +127,10 @@ public:
     // and adds the steps that draw it to the caller's pipeline.
     enum class HeaderDisplayState { firstLevel, secondLevel };
     HeaderDisplayState headerDisplayState() const { return m_headerState; }
-    bool transitionAnimationRunning() const { return m_transitionRunning; }
+    bool transitionAnimationRunning() const override { return m_transitionRunning; }
+    qreal settingsIconVisibleBottomY() const override { return m_geometry.settingsIconBottomY; }
+    qreal searchIconVisibleBottomY() const override { return m_geometry.searchIconBottomY; }
+    qreal menuIconAlpha() const override { return m_menuAlpha; }
     void setTransitionAnimationRunning(bool running);
     void setHeaderToInitialDisplayState();
     void setHeaderToSecondLevel();

@@ -6,6 +6,7 @@ list(APPEND UI_SOURCES
   navigation/MenuItem.cpp navigation/MenuItem.h
   navigation/MessageBanner.cpp navigation/MessageBanner.h
   navigation/NavigationOptions.h
+  navigation/NavigationScrollFader.cpp navigation/NavigationScrollFader.h
   navigation/NavigationScreenDelegate.h
   navigation/Router.cpp navigation/Router.h
   navigation/Screen.cpp navigation/Screen.h
