@@ -9,6 +9,7 @@
 #include "account/ProviderRequestQueue.h"
 #include "account/SignInCompletion.h"
 #include "account/SingleSignOnPermission.h"
+#include "account/WexaService.h"
 #include "config/AppConfiguration.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
@@ -40,6 +41,16 @@ IdentitySettings identitySettings(AppConfiguration& config) {
     return s;
 }
 
+WexaSettings wexaSettings(AppConfiguration& config, bool tablet) {
+    WexaSettings s;
+    s.url = config.wexaServiceURL();
+    s.apiKey = config.wexaAPIKey();
+    s.secret = config.wexaSecret();
+    s.referrer = tablet ? config.wexaReffererIPad() : config.wexaReffererIPhone();
+    s.timeToleranceSeconds = config.wexaTimeToleranceSeconds();
+    return s;
+}
+
 } // namespace
 
 SignInServices::SignInServices(Parts parts)
@@ -63,6 +74,10 @@ SignInServices::SignInServices(Parts parts)
         data.filePath(QStringLiteral("device/provider-permission.json")), libraryAccount);
     m_directory = std::make_unique<ProviderDirectory>(servicesOrigin.toStdString() + "/providers/whitelist");
     m_manager = std::make_unique<AuthenticationManager>(*m_library, *m_queue, *m_profiles, m_identity.get());
+    const bool tablet = parts.tablet;
+    m_wexa = std::make_unique<WexaAdapter>([config, tablet] { return wexaSettings(*config, tablet); },
+                                           parts.clock);
+    m_manager->setWexaService(m_wexa.get());
     m_manager->refreshProfile();
     loadLibrary();
 }
