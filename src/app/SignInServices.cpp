@@ -72,7 +72,10 @@ SignInServices::SignInServices(Parts parts)
     m_permission = std::make_unique<SingleSignOnPermission>(
         data.filePath(QStringLiteral("device/provider-account.json")),
         data.filePath(QStringLiteral("device/provider-permission.json")), libraryAccount);
-    m_directory = std::make_unique<ProviderDirectory>(servicesOrigin.toStdString() + "/providers/whitelist");
+    m_directory = std::make_unique<ProviderDirectory>(
+        servicesOrigin.toStdString() + "/providers/whitelist",
+        ProviderDirectory::Storage{data.filePath(QStringLiteral("providers.json")), &parts.clock,
+                                   [config] { return config->cacheRefreshTimeSeconds(); }});
     m_manager = std::make_unique<AuthenticationManager>(*m_library, *m_queue, *m_profiles, m_identity.get());
     const bool tablet = parts.tablet;
     m_wexa = std::make_unique<WexaAdapter>([config, tablet] { return wexaSettings(*config, tablet); },
