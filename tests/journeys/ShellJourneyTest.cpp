@@ -6,6 +6,7 @@
 #include "support/Journey.h"
 
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,34 @@ TEST(ShellJourney, BadLinksWhateverTheyHoldLeaveTheAppRunning) {
     journey.screenshot(QStringLiteral("journey-tablet-landscape"));
     journey.resize(QSize(820, 1180));
     journey.screenshot(QStringLiteral("journey-tablet-portrait"));
+}
+
+TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows-all")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    NavigationContainer& navigation = journey.app().navigation();
+    ASSERT_TRUE(journey.waitFor([&] {
+        auto* tile = journey.find(QStringLiteral("showTile_0"));
+        return tile && tile->isVisible();
+    }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("showTile_0")));
+    EXPECT_TRUE(navigation.transitionAnimationRunning());
+    QTest::qWait(500);
+    journey.resize(QSize(844, 390)); // turned mid-transition
+    journey.screenshot(QStringLiteral("journey-phone-landscape-show"));
+    EXPECT_FALSE(navigation.transitionAnimationRunning());
+    EXPECT_TRUE(navigation.secondLevel());
+    EXPECT_TRUE(journey.waitFor([&] { return navigation.homeButtonShift() == 1.0; }, 3000));
+    auto* back = journey.find(QStringLiteral("navigationBackButton"));
+    ASSERT_TRUE(back && back->isVisible());
+    journey.resize(QSize(390, 844));
+    ASSERT_TRUE(journey.tap(QStringLiteral("navigationBackButton")));
+    journey.screenshot(QStringLiteral("journey-phone-back-to-shows"));
+    EXPECT_EQ(navigation.depth(), 1);
+    EXPECT_FALSE(navigation.secondLevel());
+    EXPECT_EQ(navigation.headerAlpha(), 1.0);
+    EXPECT_FALSE(back->isVisible());
 }
 
 } // namespace

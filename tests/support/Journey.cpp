@@ -117,6 +117,8 @@ void Journey::advance(int msec) {
 }
 
 QString Journey::screenshot(const QString& name) {
+    // A screen change plays for up to 1.6 s; the frame shows where it ends.
+    waitFor([this] { return !m_shell->navigation().transitionAnimationRunning(); }, 3000);
     // Let animations and bindings settle before the frame is grabbed.
     QTest::qWait(300);
     const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));

@@ -251,8 +251,13 @@ void NavigationContainer::menuItemSelected(const QString& name) {
     LOG_DEBUG("menuButtonTapped: " + std::string(menuItemName(*item)));
     if (*item != m_selectedMenuItem) {
         navigateToMenuItem(*item, std::nullopt, std::nullopt, true);
+        updateMessageBarAfterMenuAction();
     } else if (*item == MenuItem::shows && secondLevel()) {
-        pop(true);
+        if (m_entries.size() > 1)
+            pop(true);
+        else
+            navigateToMenuItem(*item, std::nullopt, std::nullopt, true);
+        updateMessageBarAfterMenuAction();
     }
 }
 
@@ -260,15 +265,18 @@ void NavigationContainer::homeButtonTapped() {
     if (!m_entries.empty() && m_entries.back()->screen.destination == Destination::home)
         return;
     navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
+    updateMessageBarAfterMenuAction();
 }
 
 void NavigationContainer::backButtonTapped() {
     pop(true);
+    updateMessageBarAfterMenuAction();
 }
 
 void NavigationContainer::navigateToMenuItem(MenuItem item, std::optional<NavigationOptions> options,
                                              bool animated) {
     navigateToMenuItem(item, std::nullopt, options, animated);
+    setGlobalMessageBar(false, m_messageBarAnimated && animated);
 }
 
 void NavigationContainer::navigateToMenuItem(MenuItem item, std::optional<Screen> configured,
@@ -551,6 +559,21 @@ void NavigationContainer::writeHomeButtonShift(qreal value) {
 }
 void NavigationContainer::writeMenuCollapse(qreal value) {
     write(this, m_menuCollapse, value);
+}
+
+void NavigationContainer::writeMessageBarAlpha(qreal value) {
+    write(this, m_messageBarAlpha, value);
+}
+
+void NavigationContainer::setGlobalMessageBar(bool visible, bool animated) {
+    if (m_messageBarShown == visible)
+        return;
+    if (m_messageBar)
+        m_messageBar->update();
+    m_messageBarShown = visible;
+    emit headerChanged();
+    ViewAnimation::run(animated ? 300 : 0,
+                       [this, visible] { ViewAnimation::set(this, "messageBarAlpha", visible ? 1.0 : 0.0); });
 }
 
 void NavigationContainer::setBackButtonShown(bool shown) {

@@ -5,6 +5,7 @@ list(APPEND UI_SOURCES
   navigation/GlobalNavigation.h
   navigation/MenuItem.cpp navigation/MenuItem.h
   navigation/MessageBanner.cpp navigation/MessageBanner.h
+  navigation/NavigationHeader.cpp navigation/NavigationHeader.h
   navigation/NavigationOptions.h
   navigation/NavigationScrollFader.cpp navigation/NavigationScrollFader.h
   navigation/NavigationScreenDelegate.h
