@@ -15,6 +15,8 @@ HomeController::HomeController(HomeViewModel& model, VideoService& videos, HomeA
     , m_model(model)
     , m_videos(videos)
     , m_actions(std::move(actions)) {
+    if (m_actions.navigation)
+        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
     connect(&m_model, &HomeViewModel::loadingChanged, this, &HomeController::stateChanged);
     connect(&m_model, &HomeViewModel::collectionsUpdated, this, &HomeController::stateChanged);
     reload();

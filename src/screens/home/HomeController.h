@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/navigation/NavigationScrollFader.h"
+
 #include "screens/home/HomeViewModel.h"
 #include "ui/kit/ContentState.h"
 
@@ -10,6 +12,8 @@ namespace ostrel {
 
 /// What the home screen asks of the rest of the app.
 struct HomeActions {
+    /// The chrome that the page fades while it scrolls; none fades nothing.
+    GlobalNavigation* navigation = nullptr;
     std::function<void(const std::string& guid)> play;
     std::function<void(const QString& urlAlias)> openShow;
     std::function<void()> openShows;
@@ -32,6 +36,7 @@ class HomeController : public QObject {
     Q_PROPERTY(HomeRowListModel* rows READ rows CONSTANT)
     Q_PROPERTY(HomeSlideListModel* slides READ slides CONSTANT)
     Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(NavigationScrollFader* fader READ fader CONSTANT)
 
 public:
     HomeController(HomeViewModel& model, VideoService& videos, HomeActions actions,
@@ -40,6 +45,7 @@ public:
     HomeRowListModel* rows() { return m_model.rows(); }
     HomeSlideListModel* slides() { return m_model.slides(); }
     int state() const;
+    NavigationScrollFader* fader() const { return m_fader.get(); }
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void openVideo(int row, int tile);
@@ -58,6 +64,7 @@ private:
     HomeViewModel& m_model;
     VideoService& m_videos;
     HomeActions m_actions;
+    std::unique_ptr<NavigationScrollFader> m_fader;
 };
 
 /// The show alias at the end of a show page's address, or none.
