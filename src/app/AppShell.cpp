@@ -13,6 +13,7 @@
 #include "config/TweakValues.h"
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
+#include "nimbrel/playback/VideoPipeline.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "screens/navigation/ConnectionBanner.h"
@@ -176,8 +177,14 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     registerRoutes(*p.router, options.brand,
                    {*p.navigation, [context] { return context->isVideoPlaybackAllowedOnCurrentNetwork(); }});
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
+    // Making the first video sink loads GStreamer's GL side, which the first frame does not need;
+    // no player can open before the splash has gone.
     p.navigation->setLaunchHooks({[&p] { return p.links->queued().has_value(); },
-                                  [&p] { p.links->becomeReady(); }, [&p] { p.banner->startObserving(); }});
+                                  [&p] { p.links->becomeReady(); },
+                                  [&p] {
+                                      prepareVideoOutput();
+                                      p.banner->startObserving();
+                                  }});
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
         if (p.navigation->isReadyToNavigateToRoutes())
             p.links->becomeReady();
@@ -200,6 +207,10 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         error = QStringLiteral("the window could not be made");
         return nullptr;
     }
+
+    QObject::connect(
+        shell->window(), &QQuickWindow::frameSwapped, shell->window(), [] { prepareVideoOutput(); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     // Foreground is the window shown and not minimised, never a change of focus.
     p.foreground = std::make_unique<ForegroundWatcher>(shell->window());

@@ -1,5 +1,6 @@
 #include "app/AppShell.h"
 #include "app/LinkIntake.h"
+#include "app/TimingMarks.h"
 #include "platform/AppBundle.h"
 #include "ui/kit/WebPages.h"
 
@@ -43,5 +44,6 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "ostrel: %s\n", qPrintable(error));
         return 1;
     }
+    const auto marks = TimingMarks::attachIfRequested(*shell);
     return QGuiApplication::exec();
 }

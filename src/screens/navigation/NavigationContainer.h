@@ -151,6 +151,8 @@ signals:
     void menuChanged();
     void chromeChanged();
     void splashChanged();
+    /// The splash animation has ended; the first screen is made next.
+    void splashEnding();
     void alphasChanged();
     /// Home was shown after the splash: the chrome plays its launch animation.
     void initialLaunchAnimationRequested();
