@@ -1,6 +1,7 @@
 #include "app/AppShell.h"
 
 #include "app/AnalyticsSession.h"
+#include "app/ContentSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
@@ -116,6 +117,8 @@ struct AppShell::Parts {
     std::unique_ptr<Router> router;
     std::unique_ptr<LinkIntake> links;
     std::unique_ptr<ForegroundWatcher> foreground;
+    // Before the tracker, which keeps it as an identity listener; after the context it uses.
+    std::unique_ptr<ContentSession> content;
     std::unique_ptr<AnalyticsSession> analytics;
 };
 
@@ -165,11 +168,11 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.banner = std::make_unique<ConnectionBanner>(p.context->connectionService(), *p.clock);
     p.navigation->setConnectionBanner(p.banner.get());
     p.forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), p.platform.urlOpener());
-    registerScreens(p.registry, *p.context, *p.navigation);
     p.signIn = std::make_unique<SignInServices>(SignInServices::Parts{
         *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
         options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
         p.platform.folder().root()});
+    registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     p.signIn->registerScreens(p.registry, *p.navigation);
 
     p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());
@@ -220,6 +223,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.banner->update();
     });
     p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground);
+    p.content = std::make_unique<ContentSession>(*p.context, p.analytics->tracker(), *p.foreground);
     p.fetchRemoteConfiguration();
     return shell;
 }
