@@ -1,7 +1,13 @@
 // The app's speed against its floors, measured in one run under a display (tools/bench.sh starts
 // Xvfb): each figure is the median of several runs, and each baseline is measured beside it.
 #include "InProcessApp.h"
+#include "PlayerRun.h"
 #include "Programs.h"
+
+#include "app/LinkIntake.h"
+#include "context/AppContext.h"
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "nimbrel/playback/PlaybackService.h"
 
 #include "screens/navigation/NavigationContainer.h"
 #include "support/SandboxProcess.h"
@@ -23,6 +29,9 @@ namespace {
 
 constexpr int kLaunchRuns = 7;
 constexpr int kIdleRuns = 3;
+constexpr int kPlayRuns = 5;
+constexpr int kRounds = 100;
+constexpr double kSeekTo = 20;
 const QString kShowLink = QStringLiteral("ostreltve://shows/harbour-lights");
 
 double median(std::vector<double> values) {
@@ -201,12 +210,137 @@ void measureScroll() {
             QStringLiteral("fixed; median %1 ms").arg(median(perFrame), 0, 'f', 2)});
 }
 
+QStringList playerChild(const Paths& paths, bool seek) {
+    return {QStringLiteral("--player-child"), paths.origin, paths.warmData,
+            QString::number(seek ? kSeekTo : -1)};
+}
+
+/// The stream the app played last, from the sandbox's journal: the bare player plays the same.
+QString lastStream(const ostrel::testing::SandboxProcess& sandbox) {
+    const auto journal = sandbox.journal();
+    for (auto line = journal.rbegin(); line != journal.rend(); ++line) {
+        const QByteArray text = QByteArray::fromStdString(*line);
+        const int at = text.indexOf("/media/clips/");
+        if (at >= 0 && text.indexOf("master.m3u8") > at)
+            return QString::fromStdString(sandbox.origin()) +
+                   QString::fromUtf8(text.mid(at, text.indexOf("master.m3u8") - at + 11));
+    }
+    return {};
+}
+
+struct PlayTimes {
+    std::vector<double> start, seek;
+};
+
+void timePlayback(Program& program, PlayTimes& times) {
+    const auto tap = program.waitForMark(QStringLiteral("tap"), 60'000);
+    const auto first = program.waitForMark(QStringLiteral("first-video-frame"), 60'000);
+    if (tap && first)
+        times.start.push_back(msBetween(*tap, *first));
+    const auto seek = program.waitForMark(QStringLiteral("seek"), 20'000);
+    const auto drawn = program.waitForMark(QStringLiteral("seek-drawn"), 20'000);
+    if (seek && drawn)
+        times.seek.push_back(msBetween(*seek, *drawn));
+}
+
+/// Processor share of one core over ten seconds of playing, two seconds after the first frame.
+std::optional<double> playingShare(Program& program) {
+    if (!program.waitForMark(QStringLiteral("first-video-frame"), 60'000))
+        return std::nullopt;
+    idle(2000);
+    const double before = program.processorSeconds();
+    idle(10'000);
+    return (program.processorSeconds() - before) / 10.0 * 100.0;
+}
+
+/// Tap to first frame, a seek and processor time while playing, against the bare player.
+void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& sandbox) {
+    {
+        // Makes the sandbox's media and warms the app's caches; not timed.
+        Program warm(binary("bench_app"), playerChild(paths, false), paths.marks);
+        warm.waitForMark(QStringLiteral("first-video-frame"), 180'000);
+    }
+    const QString stream = lastStream(sandbox);
+    if (stream.isEmpty()) {
+        std::printf("  (no stream was played: the player did not start)\n");
+        report({"tap to first video frame", -1, 0, "ms", QStringLiteral("1.2 x bare playbin3")});
+        return;
+    }
+    PlayTimes bare, app;
+    for (int i = 0; i < kPlayRuns; ++i) {
+        {
+            Program player(binary("bench_bare_player"), {stream, QString::number(kSeekTo)}, paths.marks);
+            timePlayback(player, bare);
+        }
+        Program child(binary("bench_app"), playerChild(paths, true), paths.marks);
+        timePlayback(child, app);
+    }
+    const double bareStart = median(bare.start), bareSeek = median(bare.seek);
+    report({"tap to first video frame", median(app.start), 1.2 * bareStart, "ms",
+            QStringLiteral("1.2 x bare playbin3, %1 ms").arg(bareStart, 0, 'f', 1)});
+    report({"a seek", median(app.seek), 1.2 * bareSeek, "ms",
+            QStringLiteral("1.2 x bare playbin3, %1 ms").arg(bareSeek, 0, 'f', 1)});
+    std::vector<double> bareShares, appShares;
+    for (int i = 0; i < kIdleRuns; ++i) {
+        {
+            Program player(binary("bench_bare_player"), {stream}, paths.marks);
+            if (auto share = playingShare(player))
+                bareShares.push_back(*share);
+        }
+        Program child(binary("bench_app"), playerChild(paths, false), paths.marks);
+        if (auto share = playingShare(child))
+            appShares.push_back(*share);
+    }
+    const double bareShare = median(bareShares);
+    report({"processor time while playing", median(appShares), 1.15 * bareShare, "%",
+            QStringLiteral("1.15 x bare player, %1% of a core").arg(bareShare, 0, 'f', 1)});
+}
+
+/// Home, a show, its player and back, a hundred times in this process: memory after the last
+/// round against the tenth.
+void measureRounds(const Paths& paths) {
+    InProcessApp app(paths.origin, paths.warmData);
+    auto& navigation = app.shell().navigation();
+    ostrel::PlaybackEngine& engine = app.shell().context().playback().engine();
+    double atTen = -1, atEnd = -1;
+    int done = 0;
+    if (app.ok() && app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); })) {
+        for (int round = 1; round <= kRounds; ++round) {
+            app.shell().links().enqueueOrRoute(QUrl(kShowLink));
+            if (!app.waitFor([&] { return app.find(QStringLiteral("clipsSegment")) != nullptr; }) ||
+                !app.tap(QStringLiteral("clipsSegment")) ||
+                !app.waitFor([&] { return app.find(QStringLiteral("videoTile_0")) != nullptr; }))
+                break;
+            app.tap(QStringLiteral("videoTile_0"));
+            if (!app.waitFor([&] { return engine.isLoaded() && engine.framesShown() > 5; }))
+                break;
+            QMetaObject::invokeMethod(navigation.topController(), "close");
+            app.waitFor([&] { return navigation.topDestination() != QLatin1String("player"); }, 5000);
+            while (navigation.depth() > 1)
+                navigation.backButtonTapped();
+            app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+            app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); }, 5000);
+            idle(300);
+            done = round;
+            if (round == 10)
+                atTen = static_cast<double>(ownResidentBytes()) / 1e6;
+        }
+        atEnd = static_cast<double>(ownResidentBytes()) / 1e6;
+    }
+    std::printf("  (%d rounds; %.1f MB after the tenth, %.1f MB after the last)\n", done, atTen, atEnd);
+    const double growth = done == kRounds && atTen > 0 ? (atEnd - atTen) / atTen * 100.0 : -1;
+    report({"memory growth over 100 rounds, after the tenth", growth, 5, "%", QStringLiteral("fixed")});
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication application(argc, argv);
-    const QStringList only = QCoreApplication::arguments().mid(1);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("--player-child"))
+        return runPlayerChild(arguments[2], arguments[3], kShowLink, arguments[4].toDouble());
+    const QStringList only = arguments.mid(1);
     auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
 
     ostrel::testing::SandboxProcess sandbox;
@@ -224,6 +358,10 @@ int main(int argc, char* argv[]) {
         measureIdleShowPage(paths);
     if (wanted("scroll"))
         measureScroll();
+    if (wanted("play"))
+        measurePlayback(paths, sandbox);
+    if (wanted("rounds"))
+        measureRounds(paths);
     const bool allMet = std::all_of(g_figures.begin(), g_figures.end(),
                                     [](const Figure& f) { return f.value >= 0 && f.value <= f.limit; });
     return allMet ? 0 : 1;
