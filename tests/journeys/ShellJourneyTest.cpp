@@ -4,6 +4,7 @@
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
+#include "ui/modal/ModalStack.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -106,6 +107,33 @@ TEST(ShellJourney, ScrollingHomeFadesTheChromeAndScrollingBackBringsItBack) {
         shelves->setProperty("contentY", top + step);
     EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000))
         << navigation.menuAlpha();
+}
+
+TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {
+    for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+        const QString kind =
+            device == DeviceIdiom::phone ? QStringLiteral("phone") : QStringLiteral("tablet");
+        Journey journey({device});
+        ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+        for (const char* environment : {"dev", "acc", "stage", "prod"})
+            journey.sandbox().control("PATCH",
+                                      std::string("/config/ostrel/") + environment + "/app_config.json",
+                                      R"({"min_version_number": "99.0", "updated": 1898900000})");
+        ASSERT_TRUE(journey.relaunch());
+        ASSERT_TRUE(journey.waitUntilLaunched());
+        ModalStack& modals = ModalStack::instance();
+        ASSERT_TRUE(journey.waitFor([&] { return modals.depth() == 1; }))
+            << kind.toStdString() << " " << modals.depth();
+        journey.screenshot(QStringLiteral("journey-%1-forced-update").arg(kind));
+        // Back from the background: shown again only once it has gone.
+        journey.window()->showMinimized();
+        journey.window()->showNormal();
+        QTest::qWait(300);
+        EXPECT_EQ(modals.depth(), 1);
+        journey.resize(device == DeviceIdiom::phone ? QSize(844, 390) : QSize(820, 1180));
+        journey.screenshot(QStringLiteral("journey-%1-forced-update-turned").arg(kind));
+        modals.dismissAll();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/navigation/NavigationScrollFader.h"
+#include "ui/navigation/ViewAnimator.h"
 
 #include "screens/home/HomeViewModel.h"
 #include "ui/kit/ContentState.h"
@@ -14,6 +15,8 @@ namespace ostrel {
 struct HomeActions {
     /// The chrome that the page fades while it scrolls; none fades nothing.
     GlobalNavigation* navigation = nullptr;
+    /// Times the shelves' appearance one after another; none shows them at once.
+    Clock* appearanceClock = nullptr;
     std::function<void(const std::string& guid)> play;
     std::function<void(const QString& urlAlias)> openShow;
     std::function<void()> openShows;
@@ -37,6 +40,7 @@ class HomeController : public QObject {
     Q_PROPERTY(HomeSlideListModel* slides READ slides CONSTANT)
     Q_PROPERTY(int state READ state NOTIFY stateChanged)
     Q_PROPERTY(NavigationScrollFader* fader READ fader CONSTANT)
+    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
 
 public:
     HomeController(HomeViewModel& model, VideoService& videos, HomeActions actions,
@@ -46,6 +50,7 @@ public:
     HomeSlideListModel* slides() { return m_model.slides(); }
     int state() const;
     NavigationScrollFader* fader() const { return m_fader.get(); }
+    ViewAnimator* appearance() const { return m_appearance.get(); }
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void openVideo(int row, int tile);
@@ -65,6 +70,7 @@ private:
     VideoService& m_videos;
     HomeActions m_actions;
     std::unique_ptr<NavigationScrollFader> m_fader;
+    std::unique_ptr<ViewAnimator> m_appearance;
 };
 
 /// The show alias at the end of a show page's address, or none.

@@ -330,7 +330,7 @@ void NavigationContainer::installStack(MenuItem item, std::vector<Screen> screen
     if (options)
         applyPlayerOptions(*options);
     // Modal screens over the old stack go before the new one shows.
-    ModalStack::instance().dismissAll();
+    dismissScreenPresentations();
     for (auto& old : m_entries)
         m_retired.push_back(std::move(old));
     m_entries = std::move(entries);
@@ -347,6 +347,18 @@ void NavigationContainer::installStack(MenuItem item, std::vector<Screen> screen
     else
         setBottomMenuGradient(std::nullopt);
     showTop(animated);
+}
+
+void NavigationContainer::dismissScreenPresentations() {
+    // The player follows the navigation options, and the container's own alerts (a forced
+    // update, the location prompt) stay over whatever screen comes next.
+    std::vector<int> ids;
+    for (const auto& presented : m_presented) {
+        if (!dynamic_cast<PlayerScreenDelegate*>(presented.controller.get()))
+            ids.push_back(presented.modalId);
+    }
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        ModalStack::instance().dismiss(*it);
 }
 
 void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {

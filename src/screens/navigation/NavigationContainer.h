@@ -253,6 +253,8 @@ private:
     void installStack(MenuItem item, std::vector<Screen> screens, std::optional<NavigationOptions> options,
                       bool animated);
     void applyPlayerOptions(const NavigationOptions& options);
+    /// Screens presented over the stack's screens go before a new stack shows.
+    void dismissScreenPresentations();
     void updateChrome();
     /// Draws the top screen: at once, or through a transition; one arriving while another
     /// plays hurries that one and follows it.

@@ -181,6 +181,7 @@ OstrelScreen {
             id: repeater
             model: root.container.menuItems
             delegate: OstrelButton {
+                id: menuButton
                 required property var modelData
                 readonly property bool selected: root.container.selectedMenuItem === modelData.name
                 objectName: "menuButton_" + modelData.name
@@ -191,7 +192,7 @@ OstrelScreen {
                                                       : root.container.otherIconsAlpha
                 enabled: opacity > 0
                 // Gathered up out of the menu, and back.
-                transform: Translate { y: -root.container.menuCollapse * (y + height) }
+                transform: Translate { y: -root.container.menuCollapse * (menuButton.y + menuButton.height) }
                 colorKey: "navigation_button"
                 iconName: modelData.name.charAt(0).toUpperCase() + modelData.name.slice(1) + "Icon"
                           + (selected ? "Selected" : "")

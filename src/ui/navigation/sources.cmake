@@ -12,4 +12,5 @@ list(APPEND UI_SOURCES
   navigation/Router.cpp navigation/Router.h
   navigation/Screen.cpp navigation/Screen.h
   navigation/ViewAnimation.cpp navigation/ViewAnimation.h
+  navigation/ViewAnimator.cpp navigation/ViewAnimator.h
 )

@@ -67,6 +67,10 @@ Item {
             required property bool showsShows
             width: shelves.width
             spacing: Theme.space(1)
+            // Moved by the appearance animator without disturbing the list's layout.
+            property real appearanceOffset: 0
+            transform: Translate { y: shelf.appearanceOffset }
+            Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(shelf)
             readonly property real tileWidth: showsShows
                 ? (Style.tablet ? Theme.space(34) : Theme.space(26))
                 : (Style.tablet ? Theme.space(36) : Theme.space(28))
