@@ -54,48 +54,26 @@ HomeRow* HomeViewModel::rowFor(const std::string& key, bool showsShows) {
     return row.get();
 }
 
-static std::vector<std::string> memberIds(const CollectionDTO& child) {
-    std::vector<std::string> ids;
-    if (!child.relationships)
-        return ids;
-    auto it = child.relationships->find(child.elementType);
-    if (it == child.relationships->end())
-        return ids;
-    for (const auto& datum : it->second.data)
-        ids.push_back(datum.id);
-    return ids;
-}
-
 void HomeViewModel::apply(const CollectionOfCollections& page, std::optional<std::string> userId) {
     // The page as loaded now is the whole page: rows it no longer has leave.
     std::map<int, Child> positions;
     std::vector<HomeSlide> slides;
     for (int i = 0; i < static_cast<int>(page.children.size()); ++i) {
         const CollectionDTO& child = page.children[i];
-        const QString title = QString::fromStdString(child.displayTitle.value_or(""));
         const auto ids = memberIds(child);
         if (child.elementType == "shows") {
             HomeRow* row = rowFor(child.name, true);
-            row->setTitle(title);
-            std::vector<ShowTile> tiles;
-            for (const auto& id : ids)
-                if (auto it = page.shows.find(id); it != page.shows.end())
-                    if (auto tile = makeShowTile(showFields(it->second, page.images)))
-                        tiles.push_back(*tile);
-            row->shows()->setTiles(std::move(tiles));
+            fillShelf(*row, child, page);
             positions[i] = {row, false};
         } else if (child.elementType == "videos") {
             const bool latest = child.name.find("latest-episodes") != std::string::npos ||
                                 child.name.find("latest-clips") != std::string::npos;
             HomeRow* row = rowFor(child.name, false);
-            row->setTitle(title);
-            std::vector<std::shared_ptr<VideoViewModel>> videos;
-            for (const auto& id : ids)
-                if (auto it = page.videos.find(id); it != page.videos.end())
-                    videos.push_back(
-                        std::make_shared<VideoViewModel>(videoItem(it->second, page.images, page.shows)));
-            if (!videos.empty() || !latest)
-                row->videos()->setVideos(std::move(videos));
+            // A latest row keeps what it found last until its own load answers.
+            if (!latest || !ids.empty())
+                fillShelf(*row, child, page);
+            else
+                row->setTitle(QString::fromStdString(child.displayTitle.value_or("")));
             if (latest) {
                 std::vector<ShowDTO> shows;
                 for (const auto& id : child.showIds().value_or(std::vector<std::string>{}))
