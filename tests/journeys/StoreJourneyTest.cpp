@@ -1,0 +1,103 @@
+// What the app keeps between launches: the store in the data folder, the viewer's favourites and
+// watches loaded for the user id in force.
+
+#include "content/ContentRuntime.h"
+#include "context/AppContext.h"
+#include "support/Journey.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace ostrel::testing {
+namespace {
+
+/// The journal's requests of the content API's user paths, as "METHOD path".
+std::vector<std::string> userRequests(Journey& journey) {
+    std::vector<std::string> found;
+    for (const auto& line : journey.sandbox().journal()) {
+        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        const QString path = entry.value(QStringLiteral("path")).toString();
+        if (path.contains(QStringLiteral("/users/")))
+            found.push_back(
+                (entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + path).toStdString());
+    }
+    return found;
+}
+
+bool heard(Journey& journey, const std::string& request) {
+    return journey.waitFor([&] {
+        const auto requests = userRequests(journey);
+        return std::find(requests.begin(), requests.end(), request) != requests.end();
+    });
+}
+
+std::string currentUser(Journey& journey) {
+    auto state = journey.app().context().content().userIds().currentUserIDState();
+    return state ? state->currentID : std::string();
+}
+
+TEST(StoreJourney, LaunchLoadsTheViewersCollectionsIntoAStoreInTheDataFolder) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    // The install's own id at first, then the analytics identity once its backend has one.
+    const std::string fallback = currentUser(journey);
+    ASSERT_FALSE(fallback.empty());
+    EXPECT_TRUE(heard(journey, "GET /api/v4.0.0/users/" + fallback + "/favorites"));
+    ASSERT_TRUE(journey.waitFor([&] { return currentUser(journey) != fallback; }));
+    const std::string user = currentUser(journey);
+    EXPECT_TRUE(heard(journey, "GET /api/v4.0.0/users/" + user + "/favorites"));
+    EXPECT_TRUE(heard(journey, "GET /api/v4.0.0/users/" + user + "/watches"));
+    const QString store = journey.app().context().content().store()->path();
+    EXPECT_TRUE(store.startsWith(QDir(journey.dataDir()).filePath(QStringLiteral("store"))))
+        << store.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(store));
+
+    // The next launch starts with the identity of the last and the same store.
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    EXPECT_EQ(currentUser(journey), user);
+    EXPECT_EQ(journey.app().context().content().store()->path(), store);
+}
+
+bool shown(Journey& journey, const QString& name) {
+    return journey.waitFor([&] {
+        auto* item = journey.find(name);
+        return item && item->isVisible();
+    });
+}
+
+/// How many requests the content service itself answered.
+int contentAnswers(Journey& journey) {
+    int answered = 0;
+    for (const auto& line : journey.sandbox().journal()) {
+        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        if (entry.value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/api/")) &&
+            entry.value(QStringLiteral("service")).toString() != QStringLiteral("faults"))
+            ++answered;
+    }
+    return answered;
+}
+
+TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
+    ASSERT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
+
+    ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
+                                          R"({"path": "^/api/", "action": "fail", "status": 503})"));
+    const int answered = contentAnswers(journey);
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // The shelves are drawn only in the ready state, never over the failed one.
+    EXPECT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
+    EXPECT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
+    journey.screenshot(QStringLiteral("journey-phone-home-from-store"));
+    EXPECT_EQ(contentAnswers(journey), answered) << "the content service answered nothing this time";
+}
+
+} // namespace
+} // namespace ostrel::testing
