@@ -107,7 +107,11 @@ void ContentApiAdapter::readPaged(const std::shared_ptr<Shared>& shared, const s
     const ContentApiSettings settings = shared->settings();
     auto url = endpoint(settings, path, where);
     if (!url) {
-        onPage(url.error());
+        // The first page answers before the call returns; a later one is asked for on a worker.
+        if (page == 1)
+            onPage(url.error());
+        else
+            adapter::deliver(onPage, Result<ItemsPage<T>>(url.error()));
         return;
     }
     std::weak_ptr<Shared> weak = shared;

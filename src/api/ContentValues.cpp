@@ -2,6 +2,7 @@
 
 #include "api/JsonRead.h"
 #include "api/ModelBuilder.h"
+#include "api/VersionedApi.h"
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 
@@ -158,7 +159,7 @@ ShowQo ShowQo::withSeasons(const ShowQo& show, const Json& episodes, const Json&
     ShowQo s = show;
     auto seasons = [&](const Json& aggregate) {
         const Json* entry = show.id ? json::member(aggregate, *show.id) : nullptr;
-        return entry ? intArray(*entry, "ConnectedTvDevice") : std::vector<std::int64_t>{};
+        return entry ? intArray(*entry, VersionedConstants::connectedTvDevice) : std::vector<std::int64_t>{};
     };
     s.seasonNumbersWithEpisodes = seasons(episodes);
     s.seasonNumbersWithSegments = seasons(segments);

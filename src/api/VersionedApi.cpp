@@ -7,6 +7,37 @@
 
 namespace ostrel {
 
+namespace VersionedConstants {
+namespace {
+constexpr std::pair<EntityType, std::string_view> kTypes[] = {{EntityType::collections, "collections"},
+                                                              {EntityType::shows, "series"},
+                                                              {EntityType::videos, "videos"},
+                                                              {EntityType::episodes, "episodes"},
+                                                              {EntityType::segments, "segments"},
+                                                              {EntityType::slides, "slides"},
+                                                              {EntityType::images, "images"}};
+} // namespace
+std::string_view rawValue(EntityType type) {
+    return kTypes[static_cast<int>(type)].second;
+}
+std::optional<EntityType> entityTypeFromRaw(std::string_view raw) {
+    for (const auto& [type, text] : kTypes)
+        if (text == raw)
+            return type;
+    return std::nullopt;
+}
+} // namespace VersionedConstants
+
+void V4ParameterBuilder::add(const std::map<std::string, std::string>& params) {
+    for (const auto& [key, value] : params)
+        m_params[key] = value;
+}
+
+std::optional<std::string> V4ParameterBuilder::get(const std::string& key) const {
+    auto it = m_params.find(key);
+    return it == m_params.end() ? std::nullopt : std::optional(it->second);
+}
+
 std::optional<V4ParameterBuilder::Operator> V4ParameterBuilder::operatorFromRaw(std::string_view raw) {
     if (raw == "=")
         return Operator::equals;
@@ -168,21 +199,23 @@ void VersionedContentApi::get(const ServiceRequest& request, const char* tagName
 void VersionedContentApi::availableShow(const ServiceRequest& request, const std::string& seriesName,
                                         Completion<JSONAPIResponse> done) const {
     V4ParameterBuilder p;
-    p.set("include", "images,keyArt,origins,clientProperties");
+    p.set("include", VersionedConstants::includesShow);
     p.filter("byName", "seriesName", V4ParameterBuilder::Operator::equals, seriesName);
-    get<JSONAPIDocument, JSONAPIResponse>(request, "remote.availableShows", "series", p.toJson(),
-                                          std::move(done));
+    get<JSONAPIDocument, JSONAPIResponse>(request, "remote.availableShows",
+                                          std::string(rawValue(VersionedConstants::EntityType::shows)),
+                                          p.toJson(), std::move(done));
 }
 
 void VersionedContentApi::availableShows(const PageServiceRequest& request,
                                          Completion<JSONAPIResponse> done) const {
     V4ParameterBuilder p;
-    p.set("include", "images,keyArt,origins,clientProperties");
+    p.set("include", VersionedConstants::includesShow);
     p.page(request.page());
     p.sort({"sortTitle", SortDirection::ascending}); // the request's own sort is not asked for
     p.filter("isFrontEndTV", "frontEnds", V4ParameterBuilder::Operator::equals, "tv");
-    get<JSONAPIDocument, JSONAPIResponse>(request, "remote.availableShows", "series", p.toJson(),
-                                          std::move(done));
+    get<JSONAPIDocument, JSONAPIResponse>(request, "remote.availableShows",
+                                          std::string(rawValue(VersionedConstants::EntityType::shows)),
+                                          p.toJson(), std::move(done));
 }
 
 void VersionedContentApi::seasonsForShow(const ServiceRequest& request, const std::string& link,
@@ -212,7 +245,9 @@ void VersionedContentApi::videosForSeasons(const PageServiceRequest& request, co
     p.set("include", part + ".season.series");
     p.page(request.page());
     p.sort({segments ? "originalPublishDate" : "episode.airDate", SortDirection::descending});
-    get<JSONAPIDocument, JSONAPIResponse>(request, "videosForSeasons", "videos", p.toJson(), std::move(done));
+    get<JSONAPIDocument, JSONAPIResponse>(request, "videosForSeasons",
+                                          std::string(rawValue(VersionedConstants::EntityType::videos)),
+                                          p.toJson(), std::move(done));
 }
 
 int nimbrelEnvironmentCode(std::string_view name) {

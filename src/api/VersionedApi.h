@@ -14,6 +14,25 @@
 
 namespace ostrel {
 
+/// The versioned content API's fixed vocabulary: resource paths, attribute and include lists,
+/// and the key of a show's season numbers in an aggregate document.
+namespace VersionedConstants {
+enum class EntityType { collections, shows, videos, episodes, segments, slides, images };
+std::string_view rawValue(EntityType type); // shows is "series"
+std::optional<EntityType> entityTypeFromRaw(std::string_view raw);
+inline constexpr const char* showFields =
+    "internalId,urlAlias,shortTitle,sortTitle,description,shortDescription,"
+    "type,active,category,genre,tuneIn,frontends,social,appTuneIn,"
+    "applyHighlight";
+inline constexpr const char* imageFields =
+    "internalId,displayName,altText,caption,copyright,credit,keywords,path,"
+    "derivatives";
+inline constexpr const char* includesShowStandard = "<todo>";
+inline constexpr const char* includesShowFromAvailableShows = "image";
+inline constexpr const char* includesShow = "images,keyArt,origins,clientProperties";
+inline constexpr const char* connectedTvDevice = "ConnectedTvDevice";
+} // namespace VersionedConstants
+
 /// Query parameters of the versioned road: sort, page window and filter conditions.
 class V4ParameterBuilder {
 public:
@@ -21,6 +40,9 @@ public:
     static std::optional<Operator> operatorFromRaw(std::string_view raw);
 
     void set(const std::string& key, std::optional<std::string> value);
+    /// Copies every pair in; a key present in both takes the new value.
+    void add(const std::map<std::string, std::string>& params);
+    std::optional<std::string> get(const std::string& key) const;
     void sort(const SortDescriptor& sort);
     void page(const PageDescriptor& page);
     void filter(const std::string& name, const std::string& path, Operator op, const std::string& value);

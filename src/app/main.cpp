@@ -1,4 +1,6 @@
+#include "app/LinkIntake.h"
 #include "app/RemoteConfigurationService.h"
+#include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/UserDefaultsManager.h"
@@ -7,6 +9,7 @@
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "ui/kit/WebPages.h"
+#include "ui/navigation/Router.h"
 #include "ui/style/DeviceProfile.h"
 #include "ui/theme/Theme.h"
 
@@ -68,6 +71,11 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const LaunchOptions& options = *parsed.options;
+    // One running app per data folder: a second invocation hands its link over and ends.
+    const QString socketPath =
+        QDir(DataFolder(options.dataDir).root()).filePath(QStringLiteral("ostrel.socket"));
+    if (LinkIntake::handToRunningApp(socketPath, options.link))
+        return 0;
     PlatformOptions platformOptions;
     platformOptions.dataDirectory = options.dataDir;
     platformOptions.resourceDirectory = resourceDirectory();
@@ -128,6 +136,25 @@ int main(int argc, char* argv[]) {
     engine.load(QUrl(QStringLiteral("qrc:/Ostrel/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    navigation.presentInitialScreenIfNeeded();
+    Router router(platform.errorReporter(), &navigation);
+    registerRoutes(router, options.brand,
+                   {navigation, [&context] { return context.isVideoPlaybackAllowedOnCurrentNetwork(); }});
+    LinkIntake links(socketPath, [&router, &navigation](const QUrl& url) {
+        const RouteDispatchResult result = router.route(url);
+        if (!result.isSuccess()) {
+            LOG_WARNING("Failed to route URL. Result: " + result.kindName() +
+                        ". ErrorMessage: " + result.errorMessage().value_or("none"));
+            router.makeDefaultFailureHandler()->handleDispatchFailure(url, result);
+        }
+        // A link whose endpoint installs no screen must not leave the frame empty.
+        if (navigation.depth() == 0)
+            navigation.presentInitialScreenIfNeeded();
+    });
+    links.listen();
+    if (!options.link.isEmpty())
+        links.enqueueOrRoute(QUrl(options.link, QUrl::StrictMode));
+    links.becomeReady();
+    if (navigation.depth() == 0)
+        navigation.presentInitialScreenIfNeeded();
     return QGuiApplication::exec();
 }

@@ -16,7 +16,7 @@ namespace ostrel {
 
 class UserIdManager;
 class UserMigrator;
-class CollectionOfCollections;
+class CollectionsSnapshot;
 class Favorites;
 class Watches;
 
@@ -74,7 +74,7 @@ public:
     ModelQueueManager<SlideCollection> slideQueue;
     ModelQueueManager<std::vector<Show>> showQueue;
     ModelQueueManager<VideoCollection> videoCollectionQueue;
-    ModelQueueManager<std::shared_ptr<const CollectionOfCollections>> collectionOfCollectionsQueue;
+    ModelQueueManager<std::shared_ptr<const CollectionsSnapshot>> collectionOfCollectionsQueue;
     ModelQueueManager<WatchCollection> watchCollectionQueue;
     ModelQueueManager<FavoriteCollection> favoriteCollectionQueue;
     ModelQueueManager<Favorite> favoriteSyncQueue;

@@ -200,6 +200,8 @@ TEST(SmallVocabularies, ReadTheirRawValues) {
     EXPECT_FALSE(pageAge(std::nullopt, 5));
     EXPECT_EQ(pageAge(std::numeric_limits<double>::quiet_NaN(), 5), std::numeric_limits<std::int64_t>::max());
     EXPECT_FALSE(V4ParameterBuilder::operatorFromRaw("IN"));
+    EXPECT_EQ(VersionedConstants::entityTypeFromRaw("series"), VersionedConstants::EntityType::shows);
+    EXPECT_FALSE(VersionedConstants::entityTypeFromRaw("shows"));
     EXPECT_EQ(nimbrelEnvironmentCode("dev"), 3);
     EXPECT_EQ(nimbrelEnvironmentCode("STAGE"), 2);
     V4ParameterBuilder p;

@@ -41,14 +41,17 @@ struct Recorder {
             log.push_back(std::string("failed ") + playbackFailureCode(f));
         });
         QObject::connect(&e, &PlaybackEngine::captionChanged, [this, &e] {
-            if (!e.caption().isEmpty())
+            if (!e.caption().isEmpty()) {
                 captions.push_back(e.caption().toStdString());
+                captionAt.push_back(e.contentPosition());
+            }
         });
     }
     bool has(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     std::vector<std::string> log;
     std::vector<std::string> programmes;
     std::vector<std::string> captions;
+    std::vector<double> captionAt; // content position when each caption appeared
     std::optional<PlaybackFailure> failure;
     std::string failureMessage;
 };
@@ -102,8 +105,15 @@ TEST_F(EngineTest, PlaysAnEpisodeWithItsAdsToTheEndCountingContentTimeOnly) {
     EXPECT_GT(engine->framesShown(), 100u);
     const double content = engine->timeline().contentDuration();
     EXPECT_NEAR(engine->contentDuration(), content, 0.5);
-    EXPECT_FALSE(recorder->captions.empty());
-    EXPECT_NE(recorder->captions.front().find("caption"), std::string::npos);
+    // Each caption names the content second it belongs to ("... caption 00:04") and shows then.
+    ASSERT_GE(recorder->captions.size(), 3u);
+    for (size_t i = 0; i < recorder->captions.size(); ++i) {
+        const std::string& text = recorder->captions[i];
+        const auto at = text.rfind("caption ");
+        ASSERT_NE(at, std::string::npos) << text;
+        const int seconds = std::stoi(text.substr(at + 8, 2)) * 60 + std::stoi(text.substr(at + 11, 2));
+        EXPECT_NEAR(recorder->captionAt[i], seconds, 0.75) << text;
+    }
 }
 
 TEST_F(EngineTest, ResumesAtAContentPositionPastTheAdsBeforeIt) {

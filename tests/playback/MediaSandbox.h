@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ostrel::testing {
 
@@ -33,6 +34,8 @@ public:
     bool addFault(const QString& match, const QString& action, int count = -1, int seconds = 30,
                   int after = 0);
     bool clearFaults();
+    /// The sandbox's journal so far, one JSON object a line.
+    std::vector<std::string> journal() const { return m_process->journal(); }
     /// A plain GET, answered with the status (0 on a transport failure).
     int get(const std::string& path) const;
 

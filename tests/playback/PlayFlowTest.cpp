@@ -125,6 +125,16 @@ TEST_F(PlayFlows, ASignedInViewersEpisodeIsAuthorizedAndPlaysWithItsToken) {
     ASSERT_NE(nim->videoPlayer(), nullptr);
     EXPECT_EQ(nim->videoPlayer()->currentEventId(), "episode-42");
     EXPECT_TRUE(nim->state().mediaToken && nim->state().mediaToken->rfind("vod/episode-42~", 0) == 0);
+    // The player's measurement beacons reached the sandbox.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const std::string& line : sandbox->journal())
+                if (line.find("\"/measure/heartbeat\"") != std::string::npos &&
+                    line.find("episode-42") != std::string::npos)
+                    return true;
+            return false;
+        },
+        5000));
 }
 
 TEST_F(PlayFlows, TheLiveStreamPlaysAfterTheEntitlementCheckWhereTheViewerIs) {

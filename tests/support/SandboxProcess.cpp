@@ -33,13 +33,15 @@ SandboxProcess::~SandboxProcess() {
     if (!m_process.waitForFinished(5'000))
         m_process.kill();
     m_process.waitForFinished(5'000);
-    // The sandbox may leave read-only files behind (its media renditions); let the folder go.
+    // The sandbox may leave read-only files behind (its media renditions).
     QDirIterator it(m_dataDir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         QFile::setPermissions(it.next(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    m_dataDir.remove();
+    // Media renditions may still be written by the sandbox's helpers; what cannot go now stays.
+    m_dataDir.setAutoRemove(false);
+    QDir(m_dataDir.path()).removeRecursively();
 }
 
 std::vector<std::string> SandboxProcess::journal() const {

@@ -6,6 +6,8 @@ Rectangle {
     id: gallery
     required property int contentState
     property string modal: ""
+    /// A picture for the first tiles, served by the test.
+    property url pictureUrl
 
     color: Style.style.backgroundColor
     Style.name: "common"
@@ -56,6 +58,8 @@ Rectangle {
                             subtitle: gallery.contentState === ContentState.Loading ? "" : "S2 E" + (index + 3) + " · 42 min"
                             badge: index === 1 ? "CLIP" : ""
                             placeholder: index === 0 ? "LiveTile" : "DefaultThumbnail"
+                            fadeDuration: 0
+                            imageUrl: index === 1 && gallery.contentState === ContentState.Ready ? gallery.pictureUrl : ""
                         }
                     }
                 }

@@ -1,12 +1,17 @@
 #include "QmlFixture.h"
 
+#include "net/images/ImageDownloader.h"
+#include "support/LocalHttpServer.h"
+#include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/style/DeviceProfile.h"
 #include "ui/theme/Theme.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
@@ -17,12 +22,41 @@ namespace {
 // state and with its modal screens, for every brand, and saves the pictures for review.
 class GalleryTest : public testing::QmlFixture {
 protected:
+    void SetUp() override {
+        // A picture for the tiles: a dusk sky over a sea, drawn here.
+        server.get("/art.png", [](const httplib::Request&, httplib::Response& res) {
+            QImage image(1280, 720, QImage::Format_RGB32);
+            QPainter painter(&image);
+            QLinearGradient sky(0, 0, 0, 720);
+            sky.setColorAt(0, QColor(0x2B, 0x1F, 0x4F));
+            sky.setColorAt(0.55, QColor(0xE0, 0x7A, 0x5F));
+            sky.setColorAt(0.56, QColor(0x1B, 0x3A, 0x5C));
+            sky.setColorAt(1, QColor(0x0B, 0x16, 0x26));
+            painter.fillRect(image.rect(), sky);
+            painter.setBrush(QColor(0xF6, 0xC8, 0x6E));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QPointF(820, 380), 90, 90);
+            painter.end();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            res.set_content(bytes.toStdString(), "image/png");
+        });
+        server.start();
+        ImageDownloader::setShared(&images);
+    }
+
     void TearDown() override {
         ModalStack::instance().dismissAll();
         DeviceProfile::instance().setKind(DeviceKind::phone);
         ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
         ThemeRegistry::setBrand(Brand::Ostrel);
+        ImageDownloader::setShared(nullptr);
     }
+
+    testing::LocalHttpServer server;
+    ImageDownloader images{ImageDownloader::Options{}};
 
     // Everything that takes a tap is at least 44 points each way and has an accessible name.
     void checkTouchTargetsAndNames(QQuickItem* item, const QString& shot) {
@@ -43,14 +77,30 @@ protected:
             checkTouchTargetsAndNames(child, shot);
     }
 
+    static bool pictureShown(QQuickItem* item) {
+        if (item->inherits("ostrel::RemoteImageView") && item->property("status").toInt() == 2 &&
+            item->opacity() >= 1)
+            return true;
+        for (QQuickItem* child : item->childItems()) {
+            if (pictureShown(child))
+                return true;
+        }
+        return false;
+    }
+
     QImage shoot(const QString& name, QSize size, int state, const QString& modal = {}) {
         const QByteArray qml =
             "import QtQuick\nimport Ostrel.Gallery\nGallery { contentState: " + QByteArray::number(state) +
-            "; modal: \"" + modal.toUtf8() + "\" }";
+            "; modal: \"" + modal.toUtf8() + "\"; pictureUrl: \"" +
+            server.url("/art.png").toString().toUtf8() + "\" }";
         QQuickItem* item = show(qml, size);
         EXPECT_TRUE(item);
         for (int i = 0; i < 10; ++i)
             processEvents();
+        if (state == 1) { // wait for the served picture and its fade
+            EXPECT_TRUE(testing::waitUntil([&] { return pictureShown(window->contentItem()); }, 5000))
+                << name.toStdString();
+        }
         QImage image = window->grabWindow();
         checkTouchTargetsAndNames(window->contentItem(), name);
         const QString dir = qEnvironmentVariable("OSTREL_BINARY_DIR") + QStringLiteral("/../screenshots");

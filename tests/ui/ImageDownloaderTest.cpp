@@ -152,6 +152,7 @@ TEST_F(RemoteImageViewTest, AReusedViewShowsOnlyItsNewPicture) {
         RemoteImageView { width: 100; height: 100 }
     )");
     item->setProperty("url", server.url("/slow.png"));
+    item->setProperty("width", 150); // a resize loads again; the first answer is superseded
     item->setProperty("url", server.url("/tall.png"));
     ASSERT_TRUE(
         testing::waitUntil([&] { return item->property("status").toInt() == RemoteImageView::Ready; }));

@@ -1,18 +1,13 @@
 #include "content/build/RecordBuilders.h"
 
+#include "content/build/Includes.h"
+
 #include "content/model/UserRecords.h"
 #include "store/Records.h"
 
 namespace ostrel::build {
 
 namespace {
-
-template <typename T> const T* lookup(const ById<T>* dtos, const std::string& id) {
-    if (!dtos)
-        return nullptr;
-    auto it = dtos->find(id);
-    return it == dtos->end() ? nullptr : &it->second;
-}
 
 // The absolute URL of a reference against the base; only web addresses are kept, since a
 // document must not make the app open local files or resources.
@@ -60,6 +55,13 @@ std::optional<Image> image(Context& c, const ImageDTO& dto, const BuildContext& 
     findOrCreate<Image>(c, byId(Image::entity(), dto.id), false, false,
                         [&](Image& i, Context&) { configureImage(i, dto, b); });
     return c.first<Image>(byId(Image::entity(), dto.id));
+}
+
+std::optional<RowId> posterImage(Context& c, const CollectionDTO& dto, const BuildContext& b) {
+    if (!dto.posterImageDTO)
+        return std::nullopt;
+    auto poster = image(c, *dto.posterImageDTO, b);
+    return poster ? std::optional(poster->row) : std::nullopt;
 }
 
 std::optional<std::vector<Image>> images(Context& c, const RelationshipDTO& relationship,

@@ -23,6 +23,8 @@ namespace build {
 
 void configureImage(Image& image, const ImageDTO& dto, const BuildContext& b);
 std::optional<Image> image(Context& c, const ImageDTO& dto, const BuildContext& b);
+/// The collection's poster image, when the collection carries one.
+std::optional<RowId> posterImage(Context& c, const CollectionDTO& dto, const BuildContext& b);
 /// The images a relationship names that the document includes, in its order; none when none.
 std::optional<std::vector<Image>> images(Context& c, const RelationshipDTO& relationship,
                                          const ById<ImageDTO>* dtos, const BuildContext& b);

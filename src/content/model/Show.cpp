@@ -5,25 +5,25 @@
 #include "content/model/UserRecords.h"
 #include "content/model/Video.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <limits>
 
 namespace ostrel {
 
 namespace {
-std::string lowered(const std::string& s) {
-    std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
+bool equalsLowered(const std::optional<std::string>& text, const char* lowered) {
+    return text && QString::fromStdString(*text).toLower() == QLatin1String(lowered);
 }
 } // namespace
 
 bool Show::isClassic() const {
-    return category && lowered(*category) == "classic";
+    return equalsLowered(category, "classic");
 }
 
 bool Show::isCurrent() const {
-    return category && lowered(*category) == "current";
+    return equalsLowered(category, "current");
 }
 
 bool Show::isFrontEndTV() const {

@@ -4,16 +4,16 @@
 #include "content/model/Snapshots.h"
 #include "content/model/UserRecords.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 
 namespace ostrel {
 
 namespace {
-std::string lowered(const std::string& s) {
-    std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
+bool equalsLowered(const std::optional<std::string>& text, const char* lowered) {
+    return text && QString::fromStdString(*text).toLower() == QLatin1String(lowered);
 }
 
 std::optional<std::optional<std::string>> openWindowType(Context& c, const char* column, RowId video,
@@ -38,7 +38,7 @@ bool Video::isClip() const {
 }
 
 bool Video::isFullEpisode() const {
-    return videoType && lowered(*videoType) == kFullEpisode;
+    return equalsLowered(videoType, kFullEpisode);
 }
 
 std::string Video::calculatedEntitlement(Context& c, double now) const {

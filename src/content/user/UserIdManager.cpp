@@ -2,7 +2,8 @@
 
 #include "foundation/Log.h"
 
-#include <QCryptographicHash>
+#include "foundation/Text.h"
+
 #include <QUuid>
 
 namespace ostrel {
@@ -29,10 +30,8 @@ std::optional<UserIdChangeType> userIdChangeTypeFromRaw(std::string_view raw) {
 
 UserIdManager::UserIdManager(std::optional<std::string> installIdentifier) {
     if (installIdentifier)
-        m_fallbackID = QCryptographicHash::hash(QByteArray::fromStdString(*installIdentifier),
-                                                QCryptographicHash::Sha256)
-                           .toHex()
-                           .toStdString();
+        if (auto hash = text::sha256(QString::fromStdString(*installIdentifier)))
+            m_fallbackID = hash->toStdString();
 }
 
 std::string UserIdManager::installIdentifier(UserDefaults& defaults) {

@@ -156,6 +156,7 @@ void PlaybackEngine::setMaxBitrate(int kbps) {
 }
 
 void PlaybackEngine::load(const PlaybackRequest& request) {
+    m_status = Status::unknown; // a new load replaces the old one without reporting it stopped
     stop();
     m_request = request;
     m_timeline = AdTimeline();

@@ -54,6 +54,10 @@ public:
     // GlobalNavigation
     bool isAvailable(Destination destination) const override;
     bool open(Destination destination, const QVariantMap& parameters = {}, bool animated = true) override;
+    std::optional<Screen> makeScreen(Destination destination,
+                                     const QVariantMap& parameters = {}) const override {
+        return m_registry.make(destination, parameters);
+    }
     void push(Screen screen, bool animated = true) override;
     void pop(bool animated = true) override;
     void present(Screen screen, bool animated = true, std::function<void()> completion = {}) override;

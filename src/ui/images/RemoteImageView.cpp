@@ -80,8 +80,9 @@ void RemoteImageView::load() {
     m_fromCache = images.isCached(m_url, m_requestedSize);
     setStatus(Loading);
     QPointer<RemoteImageView> self(this);
-    m_request = images.fetch(m_url, m_requestedSize, [self](Result<QImage> result) {
-        if (!self)
+    const int generation = ++m_generation;
+    m_request = images.fetch(m_url, m_requestedSize, [self, generation](Result<QImage> result) {
+        if (!self || generation != self->m_generation)
             return;
         self->m_request.reset();
         if (!result) {

@@ -69,6 +69,7 @@ private:
     bool m_imageChanged = false;
     QSize m_requestedSize;
     std::shared_ptr<ImageRequest> m_request;
+    int m_generation = 0; // answers to superseded requests are dropped
 };
 
 } // namespace ostrel

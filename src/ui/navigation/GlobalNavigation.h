@@ -28,6 +28,9 @@ public:
     /// Pushes a stacked destination onto the current menu item's stack, or presents a modal
     /// one. False when the destination is not registered or its factory gave no screen.
     virtual bool open(Destination destination, const QVariantMap& parameters = {}, bool animated = true) = 0;
+    /// Builds a registered destination's screen without showing it; none when unregistered.
+    virtual std::optional<Screen> makeScreen(Destination destination,
+                                             const QVariantMap& parameters = {}) const = 0;
     /// Pushes a ready screen onto the current stack.
     virtual void push(Screen screen, bool animated = true) = 0;
     /// Pops the top screen of the current stack (never the last).

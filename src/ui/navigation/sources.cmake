@@ -5,5 +5,6 @@ list(APPEND UI_SOURCES
   navigation/MenuItem.cpp navigation/MenuItem.h
   navigation/NavigationOptions.h
   navigation/NavigationScreenDelegate.h
+  navigation/Router.cpp navigation/Router.h
   navigation/Screen.cpp navigation/Screen.h
 )

@@ -11,6 +11,8 @@ OstrelCell {
     property string subtitle
     /// A short label on the artwork ("CLIP", "NEW"); empty hides it.
     property string badge
+    /// How long the picture takes to fade in over the placeholder.
+    property alias fadeDuration: artwork.fadeDuration
 
     text: title
     padding: 0

@@ -34,8 +34,13 @@ Item {
         opacity: 0
         onStatusChanged: {
             if (status === RemoteImageView.Ready) {
-                fade.duration = fromCache && !root.fadeIfCached ? 0 : root.fadeDuration
-                fade.restart()
+                const duration = fromCache && !root.fadeIfCached ? 0 : root.fadeDuration
+                if (duration > 0) {
+                    fade.duration = duration
+                    fade.restart()
+                } else {
+                    opacity = 1 // shown in the same frame
+                }
                 root.finished(true)
             } else {
                 fade.stop()

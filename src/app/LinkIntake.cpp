@@ -1,0 +1,75 @@
+#include "app/LinkIntake.h"
+
+#include "foundation/Log.h"
+
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace ostrel {
+namespace {
+constexpr int kMaxLinkBytes = 8192;
+constexpr int kHandOverMsec = 2000;
+} // namespace
+
+LinkIntake::LinkIntake(QString socketPath, std::function<void(const QUrl&)> route, QObject* parent)
+    : QObject(parent)
+    , m_socketPath(std::move(socketPath))
+    , m_route(std::move(route)) {}
+
+LinkIntake::~LinkIntake() = default;
+
+bool LinkIntake::handToRunningApp(const QString& socketPath, const QString& link) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(kHandOverMsec))
+        return false;
+    socket.write(link.toUtf8() + '\n');
+    socket.waitForBytesWritten(kHandOverMsec);
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool LinkIntake::listen() {
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Nobody answered on the socket, so a file left there is from an app that is gone.
+    QLocalServer::removeServer(m_socketPath);
+    if (!m_server->listen(m_socketPath)) {
+        LOG_WARNING("Links from other invocations cannot be received: " +
+                    m_server->errorString().toStdString());
+        return false;
+    }
+    connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (socket->bytesAvailable() > kMaxLinkBytes) {
+                    socket->abort();
+                    return;
+                }
+                while (socket->canReadLine())
+                    enqueueOrRoute(QUrl(QString::fromUtf8(socket->readLine()).trimmed(), QUrl::StrictMode));
+            });
+        }
+    });
+    return true;
+}
+
+void LinkIntake::enqueueOrRoute(const QUrl& url) {
+    if (m_ready) {
+        LOG_INFO("Routing URL request now.");
+        m_route(url);
+        return;
+    }
+    LOG_INFO("Enqueueing route request.");
+    m_queued = url;
+}
+
+void LinkIntake::becomeReady() {
+    m_ready = true;
+    if (auto link = std::exchange(m_queued, std::nullopt))
+        m_route(*link);
+}
+
+} // namespace ostrel

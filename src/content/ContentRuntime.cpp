@@ -1,0 +1,30 @@
+#include "content/ContentRuntime.h"
+
+#include "content/model/ContentSchema.h"
+
+namespace ostrel {
+
+ContentRuntime::ContentRuntime(StoreEnvironment storeEnvironment, Clock& clock, ContentServices services,
+                               std::function<ContentSettings()> settings,
+                               std::function<void(const AppError&)> reportError)
+    : m_storeEnvironment(std::move(storeEnvironment))
+    , m_store(createDataStore(m_storeEnvironment, contentSchema()))
+    , m_env(m_store, clock, services, std::move(settings), reportError)
+    , m_userIds(UserIdManager::installIdentifier(*m_storeEnvironment.defaults))
+    , m_migrator(
+          *m_storeEnvironment.defaults, clock,
+          [this](const std::string& from, const std::string& to, Completion<void> done) {
+              if (m_env.services().favorites)
+                  m_env.services().favorites->migrateShowFavorite(from, to, std::move(done));
+          },
+          reportError)
+    , m_favorites(m_env)
+    , m_watches(m_env)
+    , m_maintenance(m_env) {
+    m_env.userIds = &m_userIds;
+    m_env.migrator = &m_migrator;
+    m_env.favorites = &m_favorites;
+    m_env.watches = &m_watches;
+}
+
+} // namespace ostrel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "content/ContentEnvironment.h"
+#include "content/ContentMaintenance.h"
+#include "content/model/ContentSchema.h"
+#include "content/user/Favorites.h"
+#include "content/user/UserIdManager.h"
+#include "content/user/UserMigrator.h"
+#include "content/user/Watches.h"
+
+namespace ostrel {
+
+/// The content side of the app in one object, for the app to build once at launch: the
+/// store (opened by the retry rule), the content environment, the user id and its migrator,
+/// favourites, watches and the clean-ups.
+class ContentRuntime {
+public:
+    ContentRuntime(StoreEnvironment storeEnvironment, Clock& clock, ContentServices services,
+                   std::function<ContentSettings()> settings,
+                   std::function<void(const AppError&)> reportError);
+
+    StoreSlot& store() { return m_store; }
+    ContentEnvironment& environment() { return m_env; }
+    UserIdManager& userIds() { return m_userIds; }
+    UserMigrator& migrator() { return m_migrator; }
+    Favorites& favorites() { return m_favorites; }
+    Watches& watches() { return m_watches; }
+
+    /// Once the app is up: the orphan collection after its delay.
+    void started() { m_maintenance.scheduleOrphanCollection(); }
+    /// When the app quits: the expiry purge, waiting for the writer.
+    void aboutToQuit() { m_maintenance.purgeExpiredModels(m_userIds.currentUserIDState()); }
+    /// Replaces the store with a fresh one (debug tools, a change of content environment).
+    void resetStore() { m_store.reset(m_storeEnvironment, contentSchema()); }
+    /// The app became active: migrations that did not finish are sent again.
+    void becameActive() { m_migrator.resumeIncompleteMigrations(); }
+
+private:
+    StoreEnvironment m_storeEnvironment;
+    StoreSlot m_store;
+    ContentEnvironment m_env;
+    UserIdManager m_userIds;
+    UserMigrator m_migrator;
+    Favorites m_favorites;
+    Watches m_watches;
+    ContentMaintenance m_maintenance;
+};
+
+} // namespace ostrel

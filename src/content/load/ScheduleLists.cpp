@@ -1,0 +1,214 @@
+#include "content/load/ScheduleLists.h"
+
+#include "content/build/RecordBuilders.h"
+#include "content/load/CachedLoad.h"
+#include "foundation/DateUtil.h"
+#include "foundation/ErrorDefinitions.h"
+
+#include <cmath>
+
+namespace ostrel::ScheduleLists {
+
+using AllErrorDefinitions::dataModelError;
+
+namespace {
+
+std::optional<RowId> program(Context& c, const RelationshipDTO& relationship,
+                             const ById<ProgramDTO>& programs) {
+    for (const auto& datum : relationship.data)
+        if (auto it = programs.find(datum.id); it != programs.end()) {
+            Program p{0, it->second.id, it->second.title, it->second.longDescription};
+            c.insert(p);
+            return p.row;
+        }
+    return std::nullopt;
+}
+
+Schedule listing(Context& c, const ScheduleDTO& dto, const ById<ProgramDTO>& programs) {
+    Schedule s{0,
+               dto.id,
+               build::seconds(dto.startTime),
+               build::seconds(dto.endTime),
+               dto.rating,
+               dto.audioDescription};
+    if (dto.relationships) {
+        if (auto it = dto.relationships->find("program"); it != dto.relationships->end())
+            s.program = program(c, it->second, programs);
+        if (auto it = dto.relationships->find("series"); it != dto.relationships->end())
+            s.series = program(c, it->second, programs);
+    }
+    c.insert(s);
+    return s;
+}
+
+Filter listFilter(const std::string& station, double start, double end) {
+    return Filter::of<ScheduleList>()
+        .eq("stationCallsign", station)
+        .eq("startTime", start)
+        .eq("endTime", end);
+}
+
+} // namespace
+
+std::vector<Schedule> allListings(Context& c, const ScheduleList& list) {
+    return c.memberRecords<Schedule>(ScheduleList::allListings(), list.row);
+}
+
+void configure(Context& c, ScheduleList& list, const std::string& station, double start, double end,
+               double requestDate, bool complete, const std::vector<ScheduleDTO>& schedules,
+               const ById<ProgramDTO>& programs, double minimumStartDifference) {
+    list.stationCallsign = station;
+    list.startTime = start;
+    list.endTime = end;
+    list.timestamp = requestDate;
+    list.complete = complete;
+    auto old = allListings(c, list);
+    std::vector<Schedule> fresh;
+    std::optional<double> previous;
+    for (const auto& dto : schedules) {
+        const double startTime = build::seconds(dto.startTime);
+        if (startTime == end)
+            continue;
+        if (startTime <= 0) {
+            LOG_ERROR("Discarding schedule entry because its startTime is 0");
+            continue;
+        }
+        if (previous && std::fabs(startTime - *previous) < minimumStartDifference) {
+            LOG_ERROR("Discarding schedule entry because its startTime is within " +
+                      std::to_string(minimumStartDifference) + "s of the previous startTime");
+            continue;
+        }
+        fresh.push_back(listing(c, dto, programs));
+        previous = startTime;
+    }
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [](const Schedule& a, const Schedule& b) { return a.startTime < b.startTime; });
+    // Merged by start time: a window that overlaps what the list holds adds what is new and
+    // drops only the listings it already has (same id and start).
+    std::vector<Schedule> all = old, updated;
+    for (const auto& s : fresh) {
+        const bool held = std::any_of(old.begin(), old.end(), [&](const Schedule& o) {
+            return o.id == s.id && o.startTime == s.startTime;
+        });
+        if (held) {
+            c.remove<Schedule>(s.row);
+            continue;
+        }
+        all.push_back(s);
+        updated.push_back(s);
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Schedule& a, const Schedule& b) { return a.startTime < b.startTime; });
+    auto rows = [](const std::vector<Schedule>& v) {
+        std::vector<RowId> out;
+        for (const auto& s : v)
+            out.push_back(s.row);
+        return out;
+    };
+    c.setMembers(ScheduleList::allListings(), list.row, rows(all));
+    c.setMembers(ScheduleList::updatedListings(), list.row, rows(updated));
+}
+
+void schedulesFor(ContentEnvironment& env, const std::string& station, const QDateTime& from,
+                  const QDateTime& to, std::optional<QTimeZone> timeZone, Handler onSuccess,
+                  std::function<void(const AppError&)> onFailure) {
+    using Listings = std::vector<Schedule>;
+    const double start = build::seconds(from), end = build::seconds(to);
+    const ModelRequest key{
+        "ScheduleList",
+        "schedulesFor(station:dateRange:timezone:appContext:onSuccess:onFailure:)",
+        {station, start, end, timeZone ? RequestParam(timeZone->id().toStdString()) : RequestParam()}};
+    auto handler = std::make_shared<ResponseHandler<Listings>>(
+        [onSuccess, onFailure](const ResponseData<Listings>& r) {
+            if (!r.all)
+                return onFailure(dataModelError.makeError("No schedule models returned"));
+            onSuccess(r.updated.value_or(Listings{}), *r.all, r.firstUpdateWithFreshData, r.lastUpdate,
+                      r.requestToken);
+        },
+        onFailure);
+    auto* e = &env;
+    CachedLoad<Listings>{
+        env.scheduleQueue,
+        key,
+        "ScheduleList",
+        [e, station, start, end]() -> std::optional<std::pair<ResponseData<Listings>, double>> {
+            // Lists whose load never finished go once they expire.
+            e->records().read<ScheduleList>(listFilter(station, start, end), std::nullopt, true);
+            auto copy = e->records().readFirst<ScheduleList>(
+                listFilter(station, start, end).eq("complete", std::int64_t(1)), Sort{"timestamp", false},
+                true);
+            if (!copy)
+                return std::nullopt;
+            ResponseData<Listings> r{Listings{}, allListings(e->records().store().mainContext(), *copy), true,
+                                     true, static_cast<std::int64_t>(*copy->timestamp)};
+            return std::pair{r, *copy->timestamp};
+        },
+        [e] { return e->settings().cacheRefreshSeconds; },
+        [e] { return e->now(); },
+        [e, key, station, from, to, start, end, timeZone] {
+            const auto settings = e->settings();
+            const double requestDate = e->now();
+            const auto windows =
+                DateUtil::timeStepWindows(from, to, settings.scheduleDaysPerRequest * 86400.0,
+                                          settings.timeStepMinutesSchedule, timeZone,
+                                          {settings.timeStepMinutesSchedule,
+                                           timeZone.value_or(QTimeZone::systemTimeZone()), e->clock().now()});
+            std::vector<DateRange> ranges;
+            for (const auto& w : windows)
+                ranges.push_back({w.startDate, w.endDate});
+            // Windows are stored one after the other; once one fails, the list is never completed.
+            auto sequence = std::make_shared<Sequence>();
+            auto state = std::make_shared<std::pair<bool, bool>>(true, false); // first window, failed
+            e->services().schedules->getSchedule(
+                station, ranges,
+                [e, key, station, start, end, requestDate, sequence, state,
+                 minimum =
+                     settings.scheduleMinimumStartTimeDifferenceSeconds](Result<ScheduleWindow> window) {
+                    if (!window.ok()) {
+                        auto error = dataModelError.makeError(std::nullopt, {}, window.error());
+                        sequence->add([e, key, error, state](auto next) {
+                            if (!state->second)
+                                e->scheduleQueue.submitResponse(key, std::nullopt, error);
+                            state->second = true;
+                            next();
+                        });
+                        return;
+                    }
+                    auto w = std::make_shared<ScheduleWindow>(std::move(window).value());
+                    sequence->add([=](auto next) {
+                        if (state->second)
+                            return next();
+                        e->records().save<ScheduleList>(
+                            listFilter(station, start, end).eq("timestamp", requestDate), false,
+                            [=](ScheduleList& list, Context& c) {
+                                configure(c, list, station, start, end, requestDate, w->complete,
+                                          w->schedules, w->programs, minimum);
+                            },
+                            [=](Result<std::optional<ScheduleList>> saved) {
+                                if (!saved.ok() || !saved.value()) {
+                                    state->second = true;
+                                    e->scheduleQueue.submitResponse(
+                                        key, std::nullopt,
+                                        dataModelError.makeError("Unable to save Schedules"));
+                                    return next();
+                                }
+                                auto& main = e->records().store().mainContext();
+                                ResponseData<Listings> r{
+                                    main.memberRecords<Schedule>(ScheduleList::updatedListings(),
+                                                                 saved.value()->row),
+                                    allListings(main, *saved.value()), state->first, w->complete,
+                                    static_cast<std::int64_t>(requestDate)};
+                                LOG_INFO("returning fresh ScheduleList: timestamp=" +
+                                         std::to_string(static_cast<std::int64_t>(requestDate)));
+                                e->scheduleQueue.submitResponse(key, r, std::nullopt, w->complete);
+                                state->first = false;
+                                next();
+                            },
+                            e);
+                    });
+                });
+        }}
+        .run(handler);
+}
+
+} // namespace ostrel::ScheduleLists

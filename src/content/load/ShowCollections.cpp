@@ -1,0 +1,202 @@
+#include "content/load/ShowCollections.h"
+
+#include "content/build/RecordBuilders.h"
+#include "content/load/CachedLoad.h"
+#include "foundation/ErrorDefinitions.h"
+
+#include <algorithm>
+
+namespace ostrel::ShowCollections {
+
+using AllErrorDefinitions::dataModelError;
+using AllErrorDefinitions::serviceAPIError;
+
+void configure(Context& c, ShowCollection& collection, double timestamp, bool isComplete,
+               const CollectionDTO& dto, const std::vector<ShowDTO>& shows, const ById<ImageDTO>* images,
+               const ById<TVOSPropertiesDTO>* tvosProperties, const BuildContext& b, bool replaceAll) {
+    collection.id = dto.id;
+    collection.timestamp = timestamp;
+    collection.isComplete = isComplete;
+    collection.name = dto.name;
+    collection.displayTitle = dto.displayTitle;
+    collection.displaySubtitle = dto.displaySubtitle;
+    collection.tagline = dto.tagline;
+    if (auto poster = build::posterImage(c, dto, b))
+        collection.posterImage = poster;
+    std::vector<RowId> all =
+        replaceAll ? std::vector<RowId>{} : c.members(ShowCollection::allShows(), collection.row);
+    std::vector<RowId> updated;
+    for (ShowDTO dto2 : shows) {
+        if (tvosProperties)
+            dto2.resolveTVOSProperties(*tvosProperties);
+        if (auto s = build::show(c, dto2, {images}, b)) {
+            updated.push_back(s->row);
+            if (std::find(all.begin(), all.end(), s->row) == all.end())
+                all.push_back(s->row);
+        }
+    }
+    c.setMembers(ShowCollection::allShows(), collection.row, all);
+    c.setMembers(ShowCollection::lastUpdatedShows(), collection.row, updated);
+    LOG_DEBUG("configured ShowCollection: all=" + std::to_string(all.size()) +
+              ", updated=" + std::to_string(updated.size()) +
+              ", timestamp=" + std::to_string(static_cast<std::int64_t>(timestamp)));
+}
+
+ShowCollection model(Context& c, const CollectionDTO& dto, double timestamp, bool isComplete,
+                     const std::vector<ShowDTO>& shows, const ById<ImageDTO>* images,
+                     const ById<TVOSPropertiesDTO>* tvosProperties, const BuildContext& b) {
+    return findOrCreate<ShowCollection>(
+        c, Filter::of<ShowCollection>().eq("timestamp", timestamp).eq("name", dto.name), false, false,
+        [&](ShowCollection& s, Context& cc) {
+            configure(cc, s, timestamp, isComplete, dto, shows, images, tvosProperties, b);
+        });
+}
+
+std::vector<Show> allShows(Context& c, const ShowCollection& collection) {
+    return c.memberRecords<Show>(ShowCollection::allShows(), collection.row);
+}
+
+std::vector<Show> lastUpdatedShows(Context& c, const ShowCollection& collection) {
+    return c.memberRecords<Show>(ShowCollection::lastUpdatedShows(), collection.row);
+}
+
+namespace {
+
+using Shows = std::vector<Show>;
+
+void save(ContentEnvironment& env, CollectionDTO dto, double timestamp, bool isComplete,
+          std::vector<ShowDTO> shows, ById<ImageDTO> images, ById<TVOSPropertiesDTO> tvos, bool replaceAll,
+          std::function<void(std::optional<ShowCollection>)> done) {
+    auto data = std::make_shared<
+        std::tuple<CollectionDTO, std::vector<ShowDTO>, ById<ImageDTO>, ById<TVOSPropertiesDTO>>>(
+        std::move(dto), std::move(shows), std::move(images), std::move(tvos));
+    const BuildContext b = env.buildContext();
+    const std::string name = std::get<0>(*data).name;
+    env.records().save<ShowCollection>(
+        Filter::of<ShowCollection>().eq("timestamp", timestamp).eq("name", name), false,
+        [=](ShowCollection& s, Context& c) {
+            auto& [collection, showDTOs, imageDTOs, tvosDTOs] = *data;
+            configure(c, s, timestamp, isComplete, collection, showDTOs, &imageDTOs, &tvosDTOs, b,
+                      replaceAll);
+        },
+        [done](Result<std::optional<ShowCollection>> r) { done(r.ok() ? r.value() : std::nullopt); }, &env);
+}
+
+} // namespace
+
+void availableShows(ContentEnvironment& env,
+                    std::function<void(std::vector<Show>, std::vector<Show>, bool, bool)> onSuccess,
+                    std::function<void(const AppError&)> onFailure) {
+    const ModelRequest key{"ShowCollection", "availableShows(appContext:onSuccess:onFailure:)", {}};
+    auto handler = std::make_shared<ResponseHandler<Shows>>(
+        [onSuccess](const ResponseData<Shows>& r) {
+            onSuccess(r.updated.value_or(Shows{}), r.all.value_or(Shows{}), r.firstUpdateWithFreshData,
+                      r.lastUpdate);
+        },
+        onFailure);
+    auto* e = &env;
+    CachedLoad<Shows>{
+        env.showQueue,
+        key,
+        "ShowCollection",
+        [e]() -> std::optional<std::pair<ResponseData<Shows>, double>> {
+            // Lists whose refresh never finished go once they expire, like complete ones.
+            e->records().read<ShowCollection>(
+                Filter::of<ShowCollection>().eq("name", std::string(kAvailableShows)), std::nullopt, true);
+            auto copy = e->records().readFirst<ShowCollection>(Filter::of<ShowCollection>()
+                                                                   .eq("isComplete", std::int64_t(1))
+                                                                   .eq("name", std::string(kAvailableShows)),
+                                                               Sort{"timestamp", false}, true);
+            if (!copy)
+                return std::nullopt;
+            auto shows = allShows(e->records().store().mainContext(), *copy);
+            if (shows.empty())
+                return std::nullopt;
+            ResponseData<Shows> r{std::nullopt, shows, false, true,
+                                  static_cast<std::int64_t>(*copy->timestamp)};
+            return std::pair{r, *copy->timestamp};
+        },
+        [e] { return e->settings().cacheRefreshSeconds; },
+        [e] { return e->now(); },
+        [e, key] {
+            const double t = e->now();
+            const CollectionDTO collection(kAvailableShows, kAvailableShows, "shows");
+            // Pages are stored one after the other; after a failed page nothing more is
+            // stored, so a list with a hole is never marked complete.
+            auto sequence = std::make_shared<Sequence>();
+            auto state = std::make_shared<std::pair<bool, bool>>(true, false); // first page, failed
+            e->services().shows->getAvailableShows(
+                "sortTitle", {{"frontends", std::string("tv")}},
+                [e, key, t, collection, sequence, state](Result<AvailableShowsPage> page) {
+                    if (!page.ok()) {
+                        auto error = serviceAPIError.makeError("Unable to fetch Show data", {}, page.error());
+                        sequence->add([e, key, error, state](auto next) {
+                            if (!state->second)
+                                e->showQueue.submitResponse(key, std::nullopt, error);
+                            state->second = true;
+                            next();
+                        });
+                        return;
+                    }
+                    auto p = std::make_shared<AvailableShowsPage>(std::move(page).value());
+                    sequence->add([e, key, t, collection, p, state](auto next) {
+                        if (state->second)
+                            return next();
+                        save(*e, collection, t, p->isComplete, p->shows, p->images, p->tvosProperties, false,
+                             [e, key, p, state, next](std::optional<ShowCollection> saved) {
+                                 if (!saved) {
+                                     state->second = true;
+                                     e->showQueue.submitResponse(
+                                         key, std::nullopt,
+                                         dataModelError.makeError(
+                                             "Unable to save available shows collection"));
+                                     return next();
+                                 }
+                                 auto& main = e->records().store().mainContext();
+                                 ResponseData<Shows> r{lastUpdatedShows(main, *saved), allShows(main, *saved),
+                                                       state->first, p->isComplete,
+                                                       static_cast<std::int64_t>(*saved->timestamp)};
+                                 LOG_INFO("returning fresh ShowCollection, shows=" +
+                                          std::to_string(r.updated->size()));
+                                 e->showQueue.submitResponse(key, r, std::nullopt, p->isComplete);
+                                 state->first = false;
+                                 next();
+                             });
+                    });
+                });
+        }}
+        .run(handler);
+}
+
+void loadCollection(ContentEnvironment& env, const std::string& name,
+                    std::function<void(const ShowCollection&, std::vector<Show>)> onSuccess,
+                    std::function<void(const AppError&)> onFailure) {
+    env.services().shows->getShowsFromCollectionByName(
+        name, [&env, onSuccess, onFailure](Result<NamedCollectionShows> r) {
+            if (!r.ok()) {
+                LOG_DEBUG("Error retrieving show collection: " + r.error().description());
+                onFailure(r.error());
+                return;
+            }
+            if (r.value().shows.empty()) {
+                onFailure(dataModelError.makeError("No shows in collection " + r.value().collection.name));
+                return;
+            }
+            // The editors' order: the collection's "shows" relationship.
+            std::vector<ShowDTO> ordered;
+            if (auto ids = r.value().collection.showIds())
+                for (const auto& id : *ids)
+                    if (auto it = r.value().shows.find(id); it != r.value().shows.end())
+                        ordered.push_back(it->second);
+            save(env, r.value().collection, 0, true, std::move(ordered), {}, {}, true,
+                 [&env, onSuccess, onFailure](std::optional<ShowCollection> saved) {
+                     if (!saved) {
+                         onFailure(dataModelError.makeError());
+                         return;
+                     }
+                     onSuccess(*saved, allShows(env.records().store().mainContext(), *saved));
+                 });
+        });
+}
+
+} // namespace ostrel::ShowCollections

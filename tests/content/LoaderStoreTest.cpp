@@ -1,0 +1,101 @@
+#include "content/ContentFixture.h"
+
+#include "content/ContentEnvironment.h"
+#include "content/load/ScheduleLists.h"
+#include "content/load/VideoLoader.h"
+
+using namespace ostrel;
+
+namespace {
+
+class LoaderStoreTest : public test::ContentStoreTest {
+protected:
+    void SetUp() override {
+        ContentStoreTest::SetUp();
+        slot = std::make_unique<StoreSlot>(store);
+        env = std::make_unique<ContentEnvironment>(
+            *slot, clock, ContentServices{}, [] { return ContentSettings{}; }, nullptr);
+    }
+    static VideoDTO video(const std::string& guid) {
+        VideoDTO v;
+        v.id = guid;
+        v.guid = guid;
+        v.available = QDateTime::fromSecsSinceEpoch(1, QTimeZone::utc());
+        v.expiration = QDateTime::fromSecsSinceEpoch(4102444800, QTimeZone::utc());
+        return v;
+    }
+    void savePage(std::optional<int> season, int number, bool more, const std::string& sort,
+                  std::vector<std::string> guids) {
+        std::vector<VideoDTO> dtos;
+        for (const auto& g : guids)
+            dtos.push_back(video(g));
+        bool done = false;
+        PageStore::savePage(*env, "show", true, season, number, more, sort, dtos, {},
+                            [&](Result<std::optional<Page>>) { done = true; });
+        ASSERT_TRUE(test::runUntil([&] { return done; }));
+    }
+    static std::vector<std::string> guids(const std::vector<Video>& videos) {
+        std::vector<std::string> out;
+        for (const auto& v : videos)
+            out.push_back(*v.guid);
+        return out;
+    }
+
+    ManualClock clock;
+    std::unique_ptr<StoreSlot> slot;
+    std::unique_ptr<ContentEnvironment> env;
+};
+
+TEST_F(LoaderStoreTest, AnAllSeasonsPageNeverOverwritesOneSeasonsPage) {
+    savePage(3, 1, true, "newestFirst", {"s3-a"});
+    savePage(std::nullopt, 1, true, "newestFirst", {"all-a", "all-b"});
+    Show show{.id = "show"};
+    EXPECT_EQ(guids(VideoLoader::cachedVideosForShow(*env, show, 3, true, true).data),
+              (std::vector<std::string>{"s3-a"}));
+    EXPECT_EQ(guids(VideoLoader::cachedVideosForShow(*env, show, std::nullopt, true, true).data),
+              (std::vector<std::string>{"all-a", "all-b"}));
+}
+
+TEST_F(LoaderStoreTest, StoredPagesComeBackInPageOrderForTheOrderAskedFor) {
+    savePage(std::nullopt, 2, false, "newestFirst", {"p2"});
+    savePage(std::nullopt, 1, true, "oldestFirst", {"old-1"});
+    savePage(std::nullopt, 1, true, "newestFirst", {"p1"});
+    Show show{.id = "show"};
+    auto cached = VideoLoader::cachedVideosForShow(*env, show, std::nullopt, true, true);
+    EXPECT_EQ(guids(cached.data), (std::vector<std::string>{"p1", "p2"}));
+    EXPECT_TRUE(cached.isComplete); // from the last page, page 2
+    EXPECT_EQ(cached.numberOfPagesCached, 2);
+    EXPECT_EQ(guids(VideoLoader::cachedVideosForShow(*env, show, std::nullopt, true, false).data),
+              (std::vector<std::string>{"old-1"}));
+}
+
+TEST_F(LoaderStoreTest, WindowsOverlappingTheListAddTheirNewListingsInStartOrder) {
+    auto listing = [](const std::string& id, qint64 start) {
+        ScheduleDTO s;
+        s.id = id;
+        s.startTime = QDateTime::fromSecsSinceEpoch(start, QTimeZone::utc());
+        s.endTime = s.startTime.addSecs(1800);
+        return s;
+    };
+    const double rangeStart = 1798761600, rangeEnd = rangeStart + 86400;
+    auto store = [&](std::vector<ScheduleDTO> window) {
+        write([&](Context& c) {
+            ScheduleList list = findOrCreate<ScheduleList>(c, Filter::of<ScheduleList>(), false, true, {});
+            ScheduleLists::configure(c, list, "KOST", rangeStart, rangeEnd, rangeStart, false, window, {},
+                                     60);
+            c.update(list);
+        });
+    };
+    const qint64 t = 1798790400;
+    store({listing("a", t), listing("b", t + 1800)});
+    // A window one step longer reaches back over "a": only what is new is added.
+    store({listing("y", t - 3600), listing("z", t - 1800), listing("a", t)});
+    std::vector<std::string> ids;
+    auto list = main().first<ScheduleList>();
+    for (const auto& s : ScheduleLists::allListings(main(), *list))
+        ids.push_back(*s.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"y", "z", "a", "b"}));
+    EXPECT_EQ(main().count<Schedule>(), 4); // the repeated "a" was not kept
+}
+
+} // namespace
