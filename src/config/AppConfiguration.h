@@ -120,7 +120,8 @@ enum class MParticleEnvironment { autoDetect = 0, development = 1, production = 
     X(comScoreC2Id, ComScoreC2Id)                                                                            \
     X(vornApiKey, VornApiKey)                                                                                \
     X(mParticleAppKey, MParticleAppKey)                                                                      \
-    X(mParticleAppId, MParticleAppId)
+    X(mParticleAppId, MParticleAppId)                                                                        \
+    X(zrkAppSecret, ZRKAppSecret)
 #define OSTREL_OPTIONAL_INTEGER_ACCESSORS(X) X(mixpanelFlushIntervalSeconds, MixpanelFlushIntervalSeconds)
 #define OSTREL_OPTIONAL_BOOL_ACCESSORS(X)                                                                    \
     X(omnitureEnabled, OmnitureEnabled)                                                                      \

@@ -88,6 +88,7 @@ enum class ConfigConstraint { requiredForInit, required, optional };
     X(ZRKProductionReleaseKeyName, "zrk_prod_release_key", String, required)                                 \
     X(ZRKProductionReleaseKeyEnvironment, "zrk_prod_release_environment", String, required)                  \
     X(ZRKTestKeysName, "zrk_test_keys", Json, optional)                                                      \
+    X(ZRKAppSecret, "zrk_app_secret", String, optional)                                                      \
     X(NielsenEnabled, "nielsen_enabled", Bool, optional)                                                     \
     X(WEXAServiceURL, "wexa_url", Url, required)                                                             \
     X(WEXAAPIKey, "wexa_api_key", String, required)                                                          \
@@ -152,7 +153,7 @@ struct ConfigKeyInfo {
     ConfigConstraint constraint;
 };
 
-constexpr std::size_t kCoreConfigKeyCount = 96;
+constexpr std::size_t kCoreConfigKeyCount = 97;
 constexpr std::size_t kAppConfigKeyCount = 17;
 
 const ConfigKeyInfo& configKeyInfo(CoreConfigId key);
