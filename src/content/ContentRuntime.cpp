@@ -1,8 +1,23 @@
 #include "content/ContentRuntime.h"
 
+#include "config/AppConfiguration.h"
 #include "content/model/ContentSchema.h"
 
 namespace ostrel {
+
+ContentSettings contentSettings(const AppConfiguration& config, std::string channel) {
+    ContentSettings s;
+    s.cacheExpireSeconds = static_cast<int>(config.cacheExpireTimeSeconds());
+    s.cacheRefreshSeconds = static_cast<int>(config.cacheRefreshTimeSeconds());
+    s.favAndWatchCacheRefreshSeconds = static_cast<int>(config.favAndWatchCacheRefreshTimeSeconds());
+    s.cachePurgeDelaySeconds = static_cast<int>(config.cachePurgeDelayTimeSeconds());
+    s.scheduleDaysPerRequest = static_cast<int>(config.scheduleDaysPerRequest());
+    s.timeStepMinutesSchedule = static_cast<int>(config.timeStepMinutesSchedule());
+    s.scheduleMinimumStartTimeDifferenceSeconds = config.scheduleMinimumStartTimeDifference();
+    s.imageBaseUrl = config.imageBaseUrl();
+    s.channel = std::move(channel);
+    return s;
+}
 
 ContentRuntime::ContentRuntime(StoreEnvironment storeEnvironment, Clock& clock, ContentServices services,
                                std::function<ContentSettings()> settings,

@@ -10,6 +10,11 @@
 
 namespace ostrel {
 
+class AppConfiguration;
+
+/// The configuration values the content records read, from the app's configuration.
+ContentSettings contentSettings(const AppConfiguration& config, std::string channel);
+
 /// The content side of the app in one object, for the app to build once at launch: the
 /// store (opened by the retry rule), the content environment, the user id and its migrator,
 /// favourites, watches and the clean-ups.

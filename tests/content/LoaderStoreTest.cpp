@@ -99,3 +99,38 @@ TEST_F(LoaderStoreTest, WindowsOverlappingTheListAddTheirNewListingsInStartOrder
 }
 
 } // namespace
+
+#include "content/debug/ServiceDebugData.h"
+
+namespace {
+
+class FakeDebugService final : public DebugService {
+public:
+    std::function<void(std::string)> success, failure;
+    std::string getRawResponse(const std::string& endpoint, std::function<void(std::string)> onSuccess,
+                               std::function<void(std::string)> onFailure) override {
+        success = std::move(onSuccess);
+        failure = std::move(onFailure);
+        return "https://api.example.test/" + endpoint;
+    }
+};
+
+TEST_F(LoaderStoreTest, TheApiExplorerSeesTheLastAnswerFirstThenTheFreshOne) {
+    FakeDebugService debug;
+    std::vector<std::pair<std::string, bool>> seen;
+    auto record = [&](const ServiceDebugData& d, bool fresh) {
+        seen.emplace_back(d.responseString.value_or(""), fresh);
+    };
+    EXPECT_EQ(ServiceDebugData::getResponseString(*env, ServiceName::Images, record, {}, debug),
+              "https://api.example.test/images");
+    debug.failure("offline");
+    ASSERT_TRUE(test::runUntil([&] { return seen.size() == 1; }));
+    ServiceDebugData::getResponseString(*env, ServiceName::Images, record, {}, debug);
+    debug.success("{\"data\": []}");
+    ASSERT_TRUE(test::runUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
+                        {"offline", true}, {"offline", false}, {"{\"data\": []}", true}}));
+    EXPECT_FALSE(serviceNameFromRaw("Images"));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "content/model/ContentSchema.h"
 
+#include "content/debug/ServiceDebugData.h"
 #include "content/model/Collections.h"
 #include "content/model/Image.h"
 #include "content/model/Page.h"
@@ -337,12 +338,12 @@ const Entity<Watch>& Watch::entity() {
 
 const Schema& contentSchema() {
     static const Schema s{
-        1,
+        2,
         {&Image::entity(), &Show::entity(), &Season::entity(), &Video::entity(), &AuthWindow::entity(),
          &Page::entity(), &VideoCollection::entity(), &ShowCollection::entity(), &Slide::entity(),
          &SlideCollection::entity(), &Collection::entity(), &Program::entity(), &Schedule::entity(),
          &ScheduleList::entity(), &FavoriteCollection::entity(), &Favorite::entity(),
-         &WatchCollection::entity(), &Watch::entity()},
+         &WatchCollection::entity(), &Watch::entity(), &ServiceDebugData::entity()},
         {&Page::videos(), &VideoCollection::videos(), &ShowCollection::allShows(),
          &ShowCollection::lastUpdatedShows(), &SlideCollection::slides(), &ScheduleList::allListings(),
          &ScheduleList::updatedListings()},
