@@ -1,4 +1,5 @@
 #include "app/LinkIntake.h"
+#include "app/PlayerScreens.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
@@ -22,6 +23,8 @@
 
 Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 
 using namespace ostrel;
 
@@ -124,6 +127,7 @@ int main(int argc, char* argv[]) {
     ScreenRegistry registry;
     NavigationContainer navigation(registry);
     registerScreens(registry, context, navigation);
+    registerPlayerScreens(registry, context, navigation, options.services.toString(QUrl::RemoveUserInfo));
 
     QQmlApplicationEngine engine;
     // QML modules are compiled in under qrc:/Ostrel/<Module>/.

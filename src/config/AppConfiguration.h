@@ -224,7 +224,7 @@ public:
     /// Seconds, read as a whole number.
     double scheduleMinimumStartTimeDifference() const;
     double wexaTimeToleranceSeconds() const;
-    std::vector<NimbrelConfiguration> zrkTestKeys() const;
+    std::vector<NimbrelConfigurationEntry> zrkTestKeys() const;
     std::optional<QString> showRecommendationCollection(const std::optional<QString>& showId) const;
     qint64 openIDMInitialCreditBalance() const;
     std::optional<qint64> openIDMVersion() const;

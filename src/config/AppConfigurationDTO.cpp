@@ -240,13 +240,13 @@ void AppConfigurationDTO::setValue(std::string_view key, double) {
     setValue(key, Json());
 }
 
-std::vector<NimbrelConfiguration> AppConfigurationDTO::testKeyEntries() const {
-    std::vector<NimbrelConfiguration> entries;
+std::vector<NimbrelConfigurationEntry> AppConfigurationDTO::testKeyEntries() const {
+    std::vector<NimbrelConfigurationEntry> entries;
     auto list = value<Json>(CoreConfigId::ZRKTestKeysName);
     if (!list || !list->is_array())
         return entries;
     for (const auto& element : *list) {
-        if (auto entry = NimbrelConfiguration::fromJson(element))
+        if (auto entry = NimbrelConfigurationEntry::fromJson(element))
             entries.push_back(*entry);
     }
     return entries;

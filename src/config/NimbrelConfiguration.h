@@ -10,7 +10,7 @@ namespace ostrel {
 
 /// One app key and environment with which the video platform can be started: the production
 /// release configuration, or one of the test configurations that a document lists.
-struct NimbrelConfiguration {
+struct NimbrelConfigurationEntry {
     QString id;
     QString description;
     QString key;
@@ -20,9 +20,9 @@ struct NimbrelConfiguration {
 
     /// A test configuration entry: an object with the string members "id", "description", "key"
     /// and "environment". Anything else gives none.
-    static std::optional<NimbrelConfiguration> fromJson(const Json& entry);
+    static std::optional<NimbrelConfigurationEntry> fromJson(const Json& entry);
 
-    friend bool operator==(const NimbrelConfiguration&, const NimbrelConfiguration&) = default;
+    friend bool operator==(const NimbrelConfigurationEntry&, const NimbrelConfigurationEntry&) = default;
 };
 
 } // namespace ostrel

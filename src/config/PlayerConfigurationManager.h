@@ -25,15 +25,15 @@ public:
 
     bool configurationOverrideAllowed() const { return m_overrideAllowed; }
     /// The stored choice where it still names an available configuration, else production.
-    NimbrelConfiguration currentConfiguration() const;
+    NimbrelConfigurationEntry currentConfiguration() const;
     /// Remembers the choice's id; ignored where overrides are not allowed.
-    void setCurrentConfiguration(const NimbrelConfiguration& configuration);
-    NimbrelConfiguration productionReleaseConfiguration() const;
+    void setCurrentConfiguration(const NimbrelConfigurationEntry& configuration);
+    NimbrelConfigurationEntry productionReleaseConfiguration() const;
     /// Production first, then the test configurations where overrides are allowed.
-    std::vector<NimbrelConfiguration> availableConfigurations() const;
+    std::vector<NimbrelConfigurationEntry> availableConfigurations() const;
     /// A later entry of the same id replaces an earlier one.
-    std::map<QString, NimbrelConfiguration> configurationsById() const;
-    std::optional<NimbrelConfiguration> configuration(const QString& id) const;
+    std::map<QString, NimbrelConfigurationEntry> configurationsById() const;
+    std::optional<NimbrelConfigurationEntry> configuration(const QString& id) const;
 
 private:
     const AppConfiguration& m_appConfig;

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "platform/GeoPosition.h"
+
 #include <optional>
 #include <string>
 #include <variant>
 
 namespace ostrel {
-
-/// A position on the earth, in degrees.
-struct GeoPosition {
-    double latitude = 0;
-    double longitude = 0;
-    bool operator==(const GeoPosition&) const = default;
-};
 
 /// Where the viewer is, as the entitlement checks take it: nothing, a device position, or a ZIP text.
 using NimbrelLocation = std::variant<std::monostate, GeoPosition, std::string>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ConnectionMonitor.h"
+#include "platform/GeoPosition.h"
 
 #include <QObject>
 #include <QSize>
@@ -16,11 +17,6 @@ enum class DeviceIdiom { phone, tablet };
 std::optional<DeviceIdiom> deviceIdiomFromName(std::string_view name);
 std::string_view deviceIdiomName(DeviceIdiom idiom);
 
-struct GeoPosition {
-    double latitude = 0;
-    double longitude = 0;
-    bool operator==(const GeoPosition&) const = default;
-};
 /// "40.71,-74.01"; none when either number is missing or out of range.
 std::optional<GeoPosition> geoPositionFromText(std::string_view text);
 

@@ -177,7 +177,7 @@ TEST(Document, TestKeyEntriesSkipBrokenOnes) {
         {"id": "e", "description": "E", "key": "ke", "environment": "QA"}]})");
     auto entries = d->testKeyEntries();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], (NimbrelConfiguration{"a", "A", "ka", "DEV", false}));
+    EXPECT_EQ(entries[0], (NimbrelConfigurationEntry{"a", "A", "ka", "DEV", false}));
     EXPECT_EQ(entries[1].id, "e");
     EXPECT_TRUE(doc(R"({"updated": 1})")->testKeyEntries().empty());
     EXPECT_TRUE(doc(R"({"updated": 1, "zrk_test_keys": {"id": "a"}})")->testKeyEntries().empty());

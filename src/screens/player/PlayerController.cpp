@@ -133,7 +133,9 @@ void PlayerController::configureForLive(const QString& origin) {
 }
 
 void PlayerController::attachPlayerView(QQuickItem* container) {
-    m_services.nimbrel->assignContainerView(container);
+    // Handed to the library only when playback starts: a module the library makes and drops at
+    // once (to read its settings) must not draw into the page.
+    m_container = container;
 }
 
 QObject* PlayerController::engineObject() const {
@@ -176,9 +178,28 @@ bool PlayerController::validatePlaybackAllowed() {
     return false;
 }
 
+void PlayerController::setLibraryReady(bool ready) {
+    m_libraryReady = ready;
+    if (!ready || !m_startRequested)
+        return;
+    // The library finishes its own set-up after answering the load; start after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_libraryReady)
+                start();
+        },
+        Qt::QueuedConnection);
+}
+
 void PlayerController::start() {
     if (m_playerLoaded || m_closed)
         return;
+    m_startRequested = true;
+    if (!m_libraryReady) {
+        setState(Loading);
+        return;
+    }
     if (!validatePlaybackAllowed()) {
         closePlayer(PlayerExitStatus{PlayerErrorType::CellularData}, false);
         return;
@@ -233,6 +254,7 @@ void PlayerController::didLoadVideo(const VideoDTO& video, std::optional<std::st
 
 void PlayerController::playVideo() {
     ++m_playVideoAttempts;
+    m_services.nimbrel->assignContainerView(m_container);
     PlayerAuthorisation::Request request;
     request.assetId = m_guid;
     request.channelId = m_services.channelId;
@@ -301,6 +323,7 @@ void PlayerController::playLive() {
     m_playerLoaded = true;
     if (m_services.affiliates && m_services.affiliates->currentLocalAffiliate())
         m_station->setStation(m_services.affiliates->currentLocalAffiliate());
+    m_services.nimbrel->assignContainerView(m_container);
     PlayerAuthorisation::Request request;
     request.assetId = kLiveAssetId;
     request.channelId = m_services.channelId;

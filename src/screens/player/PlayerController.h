@@ -120,6 +120,8 @@ public:
     void configureForLive(const QString& origin);
     /// Starts once the page is up: checks the connection, loads the video, plays.
     Q_INVOKABLE void start();
+    /// Whether the library's configuration is loaded; a start waits for it.
+    void setLibraryReady(bool ready);
     /// The item the library draws the picture into.
     Q_INVOKABLE void attachPlayerView(QQuickItem* container);
 
@@ -198,6 +200,7 @@ private:
     std::unique_ptr<PlayerAuthorisation> m_authorisation;
     std::unique_ptr<IdleMonitor> m_idle;
     std::unique_ptr<TimerHandle> m_waitTimer;
+    QPointer<QQuickItem> m_container;
     QObject m_observer; // receiver of the library's notifications while the player is open
 
     State m_state = Loading;
@@ -214,6 +217,8 @@ private:
     qint64 m_lastRecordMs = 0;
     bool m_started = false;
     bool m_playerLoaded = false;
+    bool m_libraryReady = true;
+    bool m_startRequested = false;
     bool m_closed = false;
     bool m_waiting = false;
     bool m_errorShown = false;

@@ -8,9 +8,13 @@
 
 namespace ostrel {
 
-PlayerControllerManager::PlayerControllerManager(Nimbrel& nimbrel, const PlayerConfigurationManager& configManager,
+PlayerControllerManager::PlayerControllerManager(Nimbrel& nimbrel,
+                                                 const PlayerConfigurationManager& configManager,
                                                  Settings settings, QObject* parent)
-    : QObject(parent), m_nimbrel(nimbrel), m_configManager(configManager), m_settings(std::move(settings)) {}
+    : QObject(parent)
+    , m_nimbrel(nimbrel)
+    , m_configManager(configManager)
+    , m_settings(std::move(settings)) {}
 
 NimbrelEnvironment PlayerControllerManager::environmentNumber(const QString& text) {
     if (text == QLatin1String("DEV"))
@@ -27,9 +31,10 @@ void PlayerControllerManager::loadNimbrelConfiguration() {
     m_failed = false;
     m_loading = true;
     const int generation = ++m_generation;
-    const NimbrelConfiguration entry = m_configManager.currentConfiguration();
+    const NimbrelConfigurationEntry entry = m_configManager.currentConfiguration();
     QPointer<PlayerControllerManager> self(this);
-    m_nimbrel.loadConfiguration(entry.key.toStdString(), m_settings.secret, environmentNumber(entry.environment),
+    m_nimbrel.loadConfiguration(entry.key.toStdString(), m_settings.secret,
+                                environmentNumber(entry.environment),
                                 m_settings.sessionId ? m_settings.sessionId() : std::nullopt, 5,
                                 [self, generation](std::optional<NimbrelAnyError> error) {
                                     if (self)

@@ -23,8 +23,8 @@ public:
         std::function<std::optional<std::string>()> sessionId;
     };
 
-    PlayerControllerManager(Nimbrel& nimbrel, const PlayerConfigurationManager& configManager, Settings settings,
-                            QObject* parent = nullptr);
+    PlayerControllerManager(Nimbrel& nimbrel, const PlayerConfigurationManager& configManager,
+                            Settings settings, QObject* parent = nullptr);
 
     const PlayerConfigurationManager& configManager() const { return m_configManager; }
     bool isLoaded() const { return m_loaded; }
