@@ -117,9 +117,13 @@ public:
             m_services.navigation.navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
             return RouteDispatchResult::success(match);
         }
-        m_services.navigation.navigateToVODPlayerWithResume(
-            videoGuidFrom(*id), QStringLiteral("Deeplink"), false,
-            resumePositionFrom(match->parameter(QStringLiteral("resumeTime"))), false);
+        const QString guid = videoGuidFrom(*id);
+        const QString origin = QStringLiteral("Deeplink");
+        // An unreadable or negative position plays from the start.
+        if (auto position = resumePositionFrom(match->parameter(QStringLiteral("resumeTime"))))
+            m_services.navigation.navigateToVODPlayerWithResume(guid, origin, false, position, false);
+        else
+            m_services.navigation.navigateToVODPlayer(guid, origin, false, false);
         return RouteDispatchResult::success(match);
     }
 

@@ -1,3 +1,5 @@
+#include "app/ForcedUpdateAlert.h"
+#include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
 #include "app/PlayerScreens.h"
 #include "app/RemoteConfigurationService.h"
@@ -10,6 +12,7 @@
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "ui/kit/WebPages.h"
+#include "ui/modal/ModalStack.h"
 #include "ui/navigation/Router.h"
 #include "ui/style/DeviceProfile.h"
 #include "ui/theme/Theme.h"
@@ -49,10 +52,12 @@ Result<void> checkPackagedResources(const LaunchOptions& options) {
     return {};
 }
 
-void fetchRemoteConfiguration(AppConfiguration& config) {
-    config.fetchRemote(false, [](std::optional<ForcedUpdateDTO> record) {
-        if (shouldPresentForcedUpdate(record))
-            LOG_INFO("Forced update required: minimum version " + record->minimumVersionNumber.toStdString());
+void fetchRemoteConfiguration(AppConfiguration& config, ForcedUpdateAlert& forcedUpdate) {
+    config.fetchRemote(false, [&forcedUpdate](std::optional<ForcedUpdateDTO> record) {
+        if (!shouldPresentForcedUpdate(record))
+            return;
+        LOG_INFO("Forced update required: minimum version " + record->minimumVersionNumber.toStdString());
+        forcedUpdate.display(*record);
     });
 }
 
@@ -114,18 +119,15 @@ int main(int argc, char* argv[]) {
              ", as a " + std::string(deviceIdiomName(options.device)) + ", services at " +
              options.services.toString().toStdString() + ", data in " +
              platform.folder().root().toStdString());
-    fetchRemoteConfiguration(**config);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
-                     [&config](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationActive)
-                             fetchRemoteConfiguration(**config);
-                     });
 
     DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
                                                                             : DeviceKind::phone);
     AppContext context({platform, **config, userSettings, options.brand, options.environment});
     ScreenRegistry registry;
     NavigationContainer navigation(registry);
+    ConnectionBanner connectionBanner(context.connectionService(), clock);
+    navigation.setConnectionBanner(&connectionBanner);
+    ForcedUpdateAlert forcedUpdate(ModalStack::instance(), platform.urlOpener());
     registerScreens(registry, context, navigation);
     registerPlayerScreens(registry, context, navigation, options.services.toString(QUrl::RemoveUserInfo));
 
@@ -154,11 +156,23 @@ int main(int argc, char* argv[]) {
         if (navigation.depth() == 0)
             navigation.presentInitialScreenIfNeeded();
     });
+    navigation.setLaunchHooks(
+        {[&links] { return links.queued().has_value(); }, [&links] { links.becomeReady(); }, [] {}});
+    QObject::connect(&navigation, &NavigationContainer::splashChanged, &links, [&navigation, &links] {
+        if (navigation.isReadyToNavigateToRoutes())
+            links.becomeReady();
+    });
     links.listen();
     if (!options.link.isEmpty())
         links.enqueueOrRoute(QUrl(options.link, QUrl::StrictMode));
-    links.becomeReady();
-    if (navigation.depth() == 0)
-        navigation.presentInitialScreenIfNeeded();
+
+    // Foreground is the window shown and not minimised, never a change of focus.
+    ForegroundWatcher foreground(qobject_cast<QWindow*>(engine.rootObjects().constFirst()));
+    QObject::connect(&foreground, &ForegroundWatcher::enteredForeground, &app, [&] {
+        fetchRemoteConfiguration(**config, forcedUpdate);
+        forcedUpdate.displayIfNecessary((*config)->forcedUpdateDTO());
+        connectionBanner.update();
+    });
+    fetchRemoteConfiguration(**config, forcedUpdate);
     return QGuiApplication::exec();
 }

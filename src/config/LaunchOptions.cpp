@@ -4,6 +4,7 @@
 #include "foundation/Bundle.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace ostrel {
 
@@ -21,6 +22,18 @@ QString environmentList() {
     for (auto environment : kAllEnvironments)
         names << QString::fromLatin1(environmentName(environment).data());
     return names.join(QStringLiteral(", "));
+}
+
+/// A folder the app can keep its data in: a writable folder, or one it can create under its
+/// nearest existing parent. Looks only; creating it is the platform's job.
+bool isUsableDataFolder(const QString& path) {
+    QFileInfo info(path);
+    if (info.exists())
+        return info.isDir() && info.isWritable();
+    QFileInfo parent(info.absolutePath());
+    while (!parent.exists())
+        parent = QFileInfo(parent.absolutePath());
+    return parent.isDir() && parent.isWritable();
 }
 
 } // namespace
@@ -99,6 +112,11 @@ LaunchParse parseLaunchOptions(const QStringList& arguments, const Bundle& bundl
         options.dataDir = parser.value(dataDir);
         if (options.dataDir.isEmpty()) {
             result.error = QStringLiteral("--data-dir needs a folder");
+            return result;
+        }
+        if (!isUsableDataFolder(options.dataDir)) {
+            result.error =
+                QStringLiteral("--data-dir \"%1\" is no folder the app can write in").arg(options.dataDir);
             return result;
         }
     }

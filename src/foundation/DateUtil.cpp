@@ -61,6 +61,22 @@ std::optional<int> offsetOfZoneName(const QString& name) {
     return std::nullopt;
 }
 
+// A zone's short name as servers write it: its abbreviation ("EDT"), or "GMT" with the offset
+// in hours ("GMT-4", "GMT+5:30") where the zone has none. Qt writes such zones "UTC-04".
+QString shortZoneName(const QTimeZone& zone, const QDateTime& at) {
+    const QString abbreviation = zone.abbreviation(at);
+    if (!abbreviation.isEmpty() && !abbreviation.startsWith(u"UTC"))
+        return abbreviation;
+    const int offset = zone.offsetFromUtc(at);
+    if (offset == 0)
+        return QStringLiteral("GMT");
+    const int minutes = std::abs(offset) / 60;
+    QString name = QStringLiteral("GMT") + (offset < 0 ? u'-' : u'+') + QString::number(minutes / 60);
+    if (minutes % 60)
+        name += u':' + QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return name;
+}
+
 double offsetSeconds(const QTimeZone& zone, const QDateTime& now) {
     const QDateTime at = now.isValid() ? now : QDateTime::currentDateTimeUtc();
     return zone.isValid() ? double(zone.offsetFromUtc(at)) : 0.0;
@@ -120,7 +136,7 @@ QString monthDayYearString(const QDateTime& date, const QTimeZone& zone) {
 
 QString dateTimeZoneString(const QDateTime& date, const QTimeZone& zone) {
     const QDateTime local = date.toTimeZone(zone);
-    return QLocale::c().toString(local, QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + zone.abbreviation(local);
+    return QLocale::c().toString(local, QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + shortZoneName(zone, local);
 }
 
 std::optional<QDateTime> dateFromAuthExpirationString(const QString& text) {

@@ -3,6 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace ostrel {
@@ -61,6 +65,24 @@ TEST(LaunchOptions, BadInputSaysWhatIsWrong) {
     }
     auto unpackaged = parseLaunchOptions({"ostrel"}, Bundle({{Bundle::kBrandNameKey, "nowhere"}}, QString()));
     EXPECT_TRUE(unpackaged.error.contains("unknown brand \"nowhere\""));
+}
+
+TEST(LaunchOptions, DataFolderMustBeOneTheAppCanWriteIn) {
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString file = temporary.filePath("a-file");
+    QFile(file).open(QIODevice::WriteOnly);
+
+    for (const QString& usable : {temporary.path(), temporary.filePath("new/deeper")}) {
+        auto result = parse({"--data-dir", usable});
+        EXPECT_TRUE(result.options) << result.error.toStdString();
+    }
+    for (const QString& unusable : {file, file + "/inside"}) {
+        auto result = parse({"--data-dir", unusable});
+        EXPECT_FALSE(result.options) << unusable.toStdString();
+        EXPECT_TRUE(result.error.contains("--data-dir \"" + unusable + "\"")) << result.error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(temporary.filePath("new"))) << "checking creates nothing";
 }
 
 } // namespace ostrel

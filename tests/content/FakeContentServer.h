@@ -12,10 +12,10 @@ namespace ostrel::test {
 
 /// An in-process stand-in for the content API's user data: favourites and watches kept in
 /// memory, answers held until the test decides to deliver, fail or lose them.
-class FakeContentServer final : public FavoriteService,
-                                public WatchService,
-                                public ShowsService,
-                                public VideoService {
+class FakeContentServer : public FavoriteService,
+                          public WatchService,
+                          public ShowsService,
+                          public VideoService {
 public:
     struct Call {
         std::string what;

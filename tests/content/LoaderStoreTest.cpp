@@ -134,3 +134,64 @@ TEST_F(LoaderStoreTest, TheApiExplorerSeesTheLastAnswerFirstThenTheFreshOne) {
 }
 
 } // namespace
+
+#include "content/FakeContentServer.h"
+#include "content/load/ShowCollections.h"
+
+namespace {
+
+// A shows service whose named collection lists the shows in the order it is given.
+class NamedShows final : public test::FakeContentServer {
+public:
+    std::vector<std::string> order;
+    bool fail = false;
+    void getShowsFromCollectionByName(const std::string& name,
+                                      Completion<NamedCollectionShows> done) override {
+        if (fail)
+            return done(offline());
+        NamedCollectionShows answer;
+        answer.collection = CollectionDTO("c-" + name, name, "shows");
+        RelationshipDTO shows;
+        for (const auto& id : order) {
+            shows.data.push_back({"shows", id});
+            ShowDTO s;
+            s.id = id;
+            answer.shows[id] = s;
+        }
+        answer.collection.relationships = Relationships{{"shows", shows}};
+        done(answer);
+    }
+};
+
+TEST_F(LoaderStoreTest, ANamedShowCollectionFollowsTheEditorsLatestList) {
+    NamedShows service;
+    ContentServices services;
+    services.shows = &service;
+    ContentEnvironment named(
+        *slot, clock, services, [] { return ContentSettings{}; }, nullptr);
+    auto load = [&] {
+        std::optional<std::vector<std::string>> ids;
+        std::optional<AppError> failure;
+        ShowCollections::loadCollection(
+            named, "end-card",
+            [&](const ShowCollection&, std::vector<Show> shows) {
+                ids.emplace();
+                for (const auto& s : shows)
+                    ids->push_back(*s.id);
+            },
+            [&](const AppError& e) { failure = e; });
+        EXPECT_TRUE(test::runUntil([&] { return ids || failure; }));
+        return ids;
+    };
+    service.order = {"zeta", "alpha", "mid"};
+    EXPECT_EQ(load(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+    service.order = {"mid", "new"}; // removed by the editors: no longer recommended
+    EXPECT_EQ(load(), (std::vector<std::string>{"mid", "new"}));
+    service.fail = true;
+    EXPECT_FALSE(load()); // answered with a failure, not left waiting
+    service.fail = false;
+    service.order = {};
+    EXPECT_FALSE(load()); // a collection without shows is a failure too
+}
+
+} // namespace

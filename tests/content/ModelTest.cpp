@@ -1,5 +1,6 @@
 #include "content/ContentFixture.h"
 
+#include "content/model/CarouselItem.h"
 #include "content/model/Collections.h"
 #include "content/model/Image.h"
 #include "content/model/Page.h"
@@ -224,6 +225,17 @@ TEST(WatchThresholds, RoundToTwoDecimalsBeforeComparing) {
     EXPECT_TRUE((Watch{.dateTimeWatched = now - 90 * 86400.0}).hasNotExpired(now));
     EXPECT_FALSE((Watch{.dateTimeWatched = now - 90 * 86400.0 - 1}).hasNotExpired(now));
     EXPECT_FALSE(Watch{}.hasNotExpired(now));
+}
+
+TEST(CarouselItems, ShowsAndSlidesAnswerTheCarousel) {
+    const auto show = carouselItem(
+        Show{.id = "s", .shortTitle = "Tidewater", .tuneIn = "Sundays", .image = 4, .keyArtCompact = 5});
+    EXPECT_EQ(show.showName, "Tidewater");
+    EXPECT_EQ(show.ctaTitle, "Sundays");
+    EXPECT_FALSE(show.compactImage); // not the compact key art
+    EXPECT_FALSE(show.hasAssetName);
+    EXPECT_TRUE(carouselItem(Slide{.ctaDestinationType = "file:mpx_video_1"}).hasAssetName);
+    EXPECT_FALSE(carouselItem(Slide{.ctaDestinationType = "node:tv_show"}).hasAssetName);
 }
 
 } // namespace

@@ -76,6 +76,7 @@ protected:
     }
     /// Answers every request, and those that follow, until the app asks nothing more.
     void converge() {
+        app->quiet();
         for (int round = 0; round < 30 && !server.calls.empty(); ++round) {
             server.settleAll();
             app->quiet();
@@ -191,6 +192,24 @@ TEST_F(SyncTest, RecordingProgressAnswersAfterTheCommitAndAnnouncesIt) {
     app->watches.updateWatch(std::nullopt, video(0), 0.5, 500, true, {},
                              [&](const AppError&) { failed = true; });
     EXPECT_TRUE(failed);
+}
+
+TEST_F(SyncTest, ANewUserIdTakesOverThePreviousIdsFavouritesWhenItHasNothingOfItsOwn) {
+    add(0);
+    converge();
+    const UserIdState next{"user-2", kUser.currentID, UserIdChangeType::UnknownToKnown};
+    std::optional<FavoriteCollection> answer;
+    app->favorites.provider().getCollection(next, true, [&](const FavoriteCollection& c) { answer = c; }, {});
+    app->watches.provider().getCollection(next, true, [](const WatchCollection&) {}, {});
+    converge();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->userID, "user-2");
+    EXPECT_EQ(Favorites::favoritesForFavoritesPage(app->main(), *answer).size(), 1u);
+    // The empty collection fetched for the new id is gone, so the next read finds the copy.
+    EXPECT_EQ(app->main().count<FavoriteCollection>(Filter::of<FavoriteCollection>().eq("userID", "user-2")),
+              1);
+    EXPECT_EQ(server.favorites["user-2"].size(), 1u); // moved on the server too
+    EXPECT_EQ(app->migrator.migrationStatus("user-1", "user-2"), MigrationStatus::Completed);
 }
 
 // Interleaves local changes with delayed, failed and lost answers, outages, clock jumps and

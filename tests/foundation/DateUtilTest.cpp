@@ -57,6 +57,10 @@ TEST(DateUtil, DurationsMinutesAndFixedForms) {
     EXPECT_EQ(DateUtil::dateFromRfc1123String("Mon, 01 May 2017 16:00:00 GMT"), d);
     EXPECT_FALSE(DateUtil::dateFromRfc1123String("Mon, 01 Mai 2017 16:00:00 GMT"));
     EXPECT_EQ(DateUtil::monthDayYearString(d, QTimeZone(-5 * 3600)), "05/01/2017");
+    EXPECT_EQ(DateUtil::dateTimeZoneString(d, QTimeZone(-4 * 3600)), "2017-05-01 12:00:00 GMT-4");
+    EXPECT_EQ(DateUtil::dateTimeZoneString(d, QTimeZone(19800)), "2017-05-01 21:30:00 GMT+5:30");
+    EXPECT_EQ(DateUtil::dateTimeZoneString(d, QTimeZone::utc()), "2017-05-01 16:00:00 GMT");
+    EXPECT_EQ(DateUtil::dateTimeZoneString(d, QTimeZone("America/New_York")), "2017-05-01 12:00:00 EDT");
     EXPECT_EQ(DateUtil::dateFromAuthExpirationString("2017/05/01 12:00:00 GMT -0400"), d);
 }
 

@@ -106,4 +106,15 @@ TEST_F(NavigationContainerTest, MenuItemWithoutScreenLeavesStack) {
     EXPECT_EQ(container.topDestination(), "home");
 }
 
+TEST_F(NavigationContainerTest, QueuedLinkThatInstallsNoScreenStillLeavesHomeShown) {
+    registry.registerScreen(Destination::home, pageFactory("home"));
+    int serviced = 0;
+    container.setLaunchHooks({[] { return true; }, [&serviced] { ++serviced; }, [] {}});
+    EXPECT_TRUE(container.splashVisible()); // the root view shows the splash at once
+    container.splashScreenCompleted();
+    EXPECT_EQ(serviced, 1);
+    EXPECT_EQ(container.topDestination(), "home");
+    EXPECT_FALSE(container.splashVisible());
+}
+
 } // namespace

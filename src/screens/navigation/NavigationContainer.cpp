@@ -262,7 +262,11 @@ void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {
 
 void NavigationContainer::resetUIStateToHomeAndPresent(Screen screen, bool animated,
                                                        std::function<void()> completion) {
-    navigateToMenuItem(MenuItem::home, std::nullopt, NavigationOptions::closePlayer(), false);
+    if (!m_hasPerformedInitialDisplay)
+        navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, false);
+    else
+        goHomeClosingPlayer();
+    m_hasPerformedInitialDisplay = true;
     present(std::move(screen), animated, std::move(completion));
 }
 
@@ -273,42 +277,115 @@ bool NavigationContainer::presentInitialScreenIfNeeded() {
     return m_hasPerformedInitialDisplay;
 }
 
-bool NavigationContainer::openPlayer(Destination destination, const QVariantMap& parameters, bool animated) {
+void NavigationContainer::goHomeClosingPlayer() {
+    navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
+}
+
+bool NavigationContainer::openPlayer(Destination destination, const QVariantMap& parameters, bool animated,
+                                     bool handlesExit) {
     auto screen = m_registry.make(destination, parameters);
+    // An open player closes before the new one opens, always over home.
+    goHomeClosingPlayer();
     if (!screen) {
         LOG_ERROR("Failed to init PlayerViewController");
         return false;
+    }
+    if (auto* player = dynamic_cast<PlayerScreenDelegate*>(screen->controller.get()); player && handlesExit) {
+        QPointer<NavigationContainer> self(this);
+        player->willClose = [self, animated](const PlayerExit& exit) {
+            if (self)
+                self->playerWillClose(exit, animated);
+        };
     }
     present(std::move(*screen), animated);
     return true;
 }
 
+void NavigationContainer::playerWillClose(const PlayerExit& exit, bool animated) {
+    if (!exit.success) {
+        goHomeClosingPlayer();
+        return;
+    }
+    if (!exit.showName || exit.showName->isEmpty()) {
+        LOG_ERROR("Show name missing from show");
+        return;
+    }
+    auto page = m_registry.make(Destination::showDetail, {{QStringLiteral("show-title"), *exit.showName}});
+    if (!page) {
+        goHomeClosingPlayer();
+        return;
+    }
+    navigateToShowsMenuItem(std::move(*page), std::nullopt, animated);
+}
+
 void NavigationContainer::navigateToVODPlayer(const QString& videoGuid, const QString& origin,
                                               bool suppressTrialUsePrompt, bool animated) {
-    navigateToVODPlayerWithResume(videoGuid, origin, suppressTrialUsePrompt, std::nullopt, animated);
+    openPlayer(Destination::vodPlayer,
+               {{QStringLiteral("videoGuid"), videoGuid},
+                {QStringLiteral("origin"), origin},
+                {QStringLiteral("suppressTrialUsePrompt"), suppressTrialUsePrompt}},
+               animated, true);
 }
 
 void NavigationContainer::navigateToVODPlayerWithResume(const QString& videoGuid, const QString& origin,
                                                         bool suppressTrialUsePrompt,
                                                         std::optional<int> resumeFrom, bool animated) {
-    QVariantMap parameters{{QStringLiteral("videoGuid"), videoGuid},
-                           {QStringLiteral("origin"), origin},
-                           {QStringLiteral("suppressTrialUsePrompt"), suppressTrialUsePrompt}};
-    if (resumeFrom)
-        parameters.insert(QStringLiteral("resumeFrom"), *resumeFrom);
-    openPlayer(Destination::vodPlayer, parameters, animated);
+    if (!resumeFrom) {
+        LOG_ERROR("Failed to init PlayerViewController");
+        goHomeClosingPlayer();
+        return;
+    }
+    openPlayer(Destination::vodPlayer,
+               {{QStringLiteral("videoGuid"), videoGuid},
+                {QStringLiteral("origin"), origin},
+                {QStringLiteral("suppressTrialUsePrompt"), suppressTrialUsePrompt},
+                {QStringLiteral("resumeFrom"), *resumeFrom}},
+               animated, true);
 }
 
 void NavigationContainer::navigateToVODPlayerWithResume(const Video& video, const QString& origin,
                                                         bool animated) {
+    if (!video.guid) {
+        LOG_ERROR("Failed to init PlayerViewController or show name nil");
+        goHomeClosingPlayer();
+        return;
+    }
     openPlayer(Destination::vodPlayer,
-               {{QStringLiteral("videoGuid"), QString::fromStdString(video.guid.value_or(std::string()))},
+               {{QStringLiteral("videoGuid"), QString::fromStdString(*video.guid)},
                 {QStringLiteral("origin"), origin}},
-               animated);
+               animated, true);
 }
 
 void NavigationContainer::navigateToLivePlayer(const QString& origin, bool animated) {
-    openPlayer(Destination::livePlayer, {{QStringLiteral("origin"), origin}}, animated);
+    openPlayer(Destination::livePlayer, {{QStringLiteral("origin"), origin}}, animated, false);
+}
+
+void NavigationContainer::splashPresented() {
+    if (m_didPresentSplash)
+        return;
+    m_didPresentSplash = true;
+    emit splashChanged();
+}
+
+void NavigationContainer::splashScreenCompleted() {
+    if (m_didDismissSplash)
+        return;
+    m_didDismissSplash = true;
+    const bool queued = m_hooks.hasQueuedLink && m_hooks.hasQueuedLink();
+    if (m_hooks.postSplashTasks)
+        m_hooks.postSplashTasks();
+    if (queued && m_hooks.serviceQueuedLink) {
+        m_hooks.serviceQueuedLink();
+        // A link whose endpoint installed no screen must not leave the frame empty.
+        if (m_entries.empty())
+            presentInitialScreenIfNeeded();
+    } else if (!m_hasPerformedInitialDisplay) {
+        navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
+        m_hasPerformedInitialDisplay = true;
+        emit initialLaunchAnimationRequested();
+    }
+    m_splashRemoved = true;
+    emit splashChanged();
 }
 
 void NavigationContainer::showCastControls(bool show) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "screens/navigation/ConnectionBanner.h"
 #include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/NavigationScreenDelegate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,10 +28,34 @@ class NavigationContainer : public QObject, public GlobalNavigation {
     Q_PROPERTY(bool secondLevel READ secondLevel NOTIFY chromeChanged)
     Q_PROPERTY(int depth READ depth NOTIFY chromeChanged)
     Q_PROPERTY(QString topDestination READ topDestination NOTIFY chromeChanged)
+    Q_PROPERTY(bool splashVisible READ splashVisible NOTIFY splashChanged)
+    Q_PROPERTY(ostrel::ConnectionBanner* connectionBanner READ connectionBanner CONSTANT)
 
 public:
+    /// What the launch sequence asks of the app once the splash has gone.
+    struct LaunchHooks {
+        /// A link arrived during the splash and waits.
+        std::function<bool()> hasQueuedLink;
+        /// Routes the waiting link.
+        std::function<void()> serviceQueuedLink;
+        /// One-time work after the splash: connectivity, the location check.
+        std::function<void()> postSplashTasks;
+    };
+
     explicit NavigationContainer(ScreenRegistry& registry, QObject* parent = nullptr);
     ~NavigationContainer() override;
+
+    void setLaunchHooks(LaunchHooks hooks) { m_hooks = std::move(hooks); }
+    /// The no-connection notice the root view draws; set before the view is made.
+    void setConnectionBanner(ConnectionBanner* banner) { m_connectionBanner = banner; }
+    ConnectionBanner* connectionBanner() const { return m_connectionBanner; }
+    /// The splash has been shown and has gone: links are routed at once.
+    bool isReadyToNavigateToRoutes() const { return m_didPresentSplash && m_didDismissSplash; }
+    bool splashVisible() const { return m_didPresentSplash && !m_splashRemoved; }
+    /// The root view shows the splash (once).
+    Q_INVOKABLE void splashPresented();
+    /// The splash animation ended.
+    Q_INVOKABLE void splashScreenCompleted();
 
     /// The view that shows the stack; set by RootContainer.qml when it is made.
     Q_INVOKABLE void attachStackView(QQuickItem* stackView);
@@ -95,6 +121,9 @@ public:
 signals:
     void menuChanged();
     void chromeChanged();
+    void splashChanged();
+    /// Home was shown after the splash: the chrome plays its launch animation.
+    void initialLaunchAnimationRequested();
     /// For the stack view: show exactly these items (owned here), or push or pop one.
     void stackReplaced(const QVariantList& items, bool animated);
     void itemPushed(QQuickItem* item, bool animated);
@@ -110,7 +139,9 @@ private:
                       bool animated);
     void applyPlayerOptions(const NavigationOptions& options);
     void updateChrome();
-    bool openPlayer(Destination destination, const QVariantMap& parameters, bool animated);
+    bool openPlayer(Destination destination, const QVariantMap& parameters, bool animated, bool handlesExit);
+    void playerWillClose(const PlayerExit& exit, bool animated);
+    void goHomeClosingPlayer();
 
     ScreenRegistry& m_registry;
     QPointer<QQuickItem> m_stackView;
@@ -125,6 +156,11 @@ private:
     MenuPosition m_menuPosition = MenuPosition::leftVertical;
     QString m_title;
     bool m_hasPerformedInitialDisplay = false;
+    bool m_didPresentSplash = false;
+    bool m_didDismissSplash = false;
+    bool m_splashRemoved = false;
+    LaunchHooks m_hooks;
+    QPointer<ConnectionBanner> m_connectionBanner;
 };
 
 } // namespace ostrel

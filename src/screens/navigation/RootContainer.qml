@@ -132,4 +132,76 @@ OstrelScreen {
     }
 
     ModalHost {}
+
+    // A confirmation over everything, tapped away or gone after two seconds.
+    Rectangle {
+        id: messageBanner
+        objectName: "messageBanner"
+        z: 1500
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: root.headerHeight + Theme.space(2)
+        color: Style.style.color("mvpd_message_view_background_color") ?? Style.style.backgroundColor
+        opacity: MessageBanners.shown ? 1 : 0
+        visible: opacity > 0
+        enabled: MessageBanners.shown
+        Behavior on opacity { NumberAnimation { duration: 750 } }
+
+        Row {
+            anchors.centerIn: parent
+            spacing: Theme.space(1)
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: MessageBanners.iconName.length > 0
+                      ? MessageBanners.iconName + (Style.sizeClass === 2 ? "Large" : "Small") : ""
+            }
+            OstrelLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: MessageBanners.textKey.length > 0 ? Strings.get(MessageBanners.textKey) : ""
+                textColor: Style.style.color("mvpd_message_view_text_color") ?? Style.style.textColor
+                fontKey: "body1_"
+            }
+        }
+        TapHandler { onTapped: MessageBanners.tapped() }
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: MessageBanners.textKey.length > 0 ? Strings.get(MessageBanners.textKey) : ""
+    }
+
+    // The whole window while the network is unreachable; never styled by the theme.
+    Rectangle {
+        id: noConnection
+        objectName: "noConnectionBanner"
+        z: 1800
+        anchors.fill: parent
+        color: Theme.color("codGray")
+        readonly property bool shown: root.container.connectionBanner !== null && root.container.connectionBanner.shown
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        enabled: shown
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        OstrelLabel {
+            anchors.centerIn: parent
+            width: parent.width - Theme.space(6)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: Strings.get("No-Network-Connection-Text")
+            fontKey: "title3_"
+        }
+        MouseArea { anchors.fill: parent; enabled: noConnection.shown }
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: Strings.get("No-Network-Connection-Text")
+    }
+
+    SplashView {
+        id: splash
+        objectName: "splash"
+        anchors.fill: parent
+        z: 2000
+        visible: root.container.splashVisible
+        onFinished: root.container.splashScreenCompleted()
+        Component.onCompleted: {
+            root.container.splashPresented()
+            play()
+        }
+    }
 }

@@ -39,11 +39,21 @@ private:
     std::function<void()> m_chromeObserver;
 };
 
+/// How a player closed: on success with the show of the video it played, so that the user
+/// lands on that show's page.
+struct PlayerExit {
+    bool success = false;
+    std::optional<QString> showName;
+};
+
 /// Adopted by the player screen's controller, so that navigating with options can minimise
-/// or close it.
+/// or close it, and so that the container hears how it closed.
 class PlayerScreenDelegate {
 public:
     virtual ~PlayerScreenDelegate() = default;
+    /// Set by the container when it presents an on-demand player; call it once as the
+    /// player closes, before dismissing its page.
+    std::function<void(const PlayerExit&)> willClose;
     /// The player plays to a cast receiver.
     virtual bool isCasting() const = 0;
     /// Shrinks the player to the cast mini-controls.

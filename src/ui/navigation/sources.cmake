@@ -3,6 +3,7 @@ list(APPEND UI_SOURCES
   navigation/Destination.cpp navigation/Destination.h
   navigation/GlobalNavigation.h
   navigation/MenuItem.cpp navigation/MenuItem.h
+  navigation/MessageBanner.cpp navigation/MessageBanner.h
   navigation/NavigationOptions.h
   navigation/NavigationScreenDelegate.h
   navigation/Router.cpp navigation/Router.h

@@ -1,0 +1,204 @@
+#include "analytics/AnalyticsTracker.h"
+
+#include "foundation/Log.h"
+#include "foundation/Mask.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+
+#include <QRandomGenerator>
+
+namespace ostrel::analytics {
+
+namespace {
+
+QString qs(std::string_view raw) {
+    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+}
+
+std::optional<QString> stringValue(const Properties& properties, MixpanelProperty property) {
+    const QVariant value = properties.value(key(property));
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+std::string masked(const QString& id) {
+    return mask::value("secret", id.toStdString());
+}
+
+} // namespace
+
+std::optional<QString> AnalyticsTracker::mParticleId() const {
+    return m_mParticle ? m_mParticle->mParticleId() : std::nullopt;
+}
+
+std::optional<QString> AnalyticsTracker::mParticleUserEmail() const {
+    return m_mParticle ? m_mParticle->userEmail() : std::nullopt;
+}
+
+std::optional<QString> AnalyticsTracker::mParticleCustomerId() const {
+    return m_mParticle ? m_mParticle->customerId() : std::nullopt;
+}
+
+void AnalyticsTracker::loginToMParticle(const QString& customerId, const QString& email,
+                                        bool isRegisterEvent) {
+    LOG_DEBUG(std::string("mParticle calling login with isRegisterEvent:") +
+              (isRegisterEvent ? "true" : "false"));
+    if (m_mParticle)
+        m_mParticle->login(customerId, email, isRegisterEvent);
+}
+
+void AnalyticsTracker::logoutOfMParticle() {
+    if (m_mParticle)
+        m_mParticle->logout();
+}
+
+void AnalyticsTracker::didInitializeMParticle(bool isAnonymousId) {
+    if (isAnonymousId) {
+        const auto initial = initialDistinctId();
+        const auto id = mParticleId();
+        if (initial && id) {
+            LOG_DEBUG("#### mParticle oldMixpanelDistinctId=" + masked(*initial) +
+                      ", new mParticle Id: " + masked(*id));
+            createAlias(*id, *initial);
+            identify(*initial);
+            m_defaults.setBoolean(kMParticleInitializedKey, true);
+        }
+    }
+    didUpdateMParticleIdentity(isAnonymousId);
+}
+
+void AnalyticsTracker::announceMParticleId(const QString& id, bool isKnown) {
+    for (MParticleIdChangeHandler* handler : m_idHandlers)
+        handler->mParticleIdDidChange(id, isKnown);
+}
+
+void AnalyticsTracker::didUpdateMParticleIdentity(bool isAnonymousId) {
+    const std::optional<QString> id = mParticleId();
+    announceMParticleId(id.value_or(QString()), !isAnonymousId);
+    Properties super, people;
+    // Without an id there is nothing to identify with; an empty one would be stored as the
+    // device's id and then refuse every real one.
+    if (isAnonymousId) {
+        bool update = id.has_value();
+        const auto stored = stringValue(superProperties(), MixpanelProperty::MParticleIDDevice);
+        if (id && stored && *stored != *id) {
+            update = false;
+            LOG_DEBUG("mParticle - the anonymous mParticle Id that we got back from the SDK is not what we "
+                      "expected. The current anonymous mParticle id=" +
+                      masked(*stored) + " and the new id=" + masked(*id));
+        }
+        if (update) {
+            super.insert(key(MixpanelProperty::MParticleIDDevice), *id);
+            identify(*id);
+        }
+        super.insert(key(MixpanelProperty::MParticleID), text(MixpanelValue::Anonymous));
+        updatePeople([&](MixpanelPeople& record) {
+            record.set({{key(MixpanelProperty::MParticleID), text(MixpanelValue::Anonymous)}});
+            if (update)
+                record.unionValues({{key(MixpanelProperty::MParticleIDDevice), QVariantList{*id}}});
+        });
+        people.insert(key(MixpanelProperty::OstrelProfile), text(MixpanelValue::Unauthenticated));
+        super.insert(key(MixpanelProperty::OstrelProfile), text(MixpanelValue::Unauthenticated));
+    } else {
+        if (id) {
+            super.insert(key(MixpanelProperty::MParticleID), *id);
+            const auto stored = stringValue(superProperties(), MixpanelProperty::MParticleID);
+            if (stored && *stored != text(MixpanelValue::Anonymous) && *stored != *id) {
+                LOG_DEBUG("mParticle - the known mParticle Id that we got back from the SDK is not what we "
+                          "expected. The current known mParticle id=" +
+                          masked(*stored) + " and the new id=" + masked(*id));
+            } else {
+                identify(*id);
+                updatePeople([&](MixpanelPeople& record) {
+                    record.set({{key(MixpanelProperty::MParticleID), *id}});
+                });
+            }
+        }
+        if (m_mParticle && m_mParticle->isRegisterEvent())
+            addRegistrationProperties(people);
+        people.insert(key(MixpanelProperty::OstrelProfile), text(MixpanelValue::Free));
+        super.insert(key(MixpanelProperty::OstrelProfile), text(MixpanelValue::Free));
+    }
+    migrateCommonMixpanelProperties(people, super);
+}
+
+void AnalyticsTracker::addRegistrationProperties(Properties& people) {
+    if (auto user = m_user ? m_user() : std::nullopt) {
+        people.insert(key(MixpanelProperty::IDMID), QString::fromStdString(user->userId));
+        people.insert(key(MixpanelProperty::OstrelSignInType), qs(rawValue(user->signInType)));
+        people.insert(key(MixpanelProperty::EpisodeCreditsLeft), user->episodeCount);
+    }
+    if (auto email = mParticleUserEmail())
+        people.insert(key(MixpanelProperty::Email), *email);
+    people.insert(key(MixpanelProperty::EmailActivated), false);
+    people.insert(key(MixpanelProperty::VPPAOptInDate), m_clock.now());
+    people.insert(key(MixpanelProperty::VPPAOptInProduct), m_productName);
+    people.insert(key(MixpanelProperty::VPPAOptInPlatform), text(MixpanelValue::IOS));
+    people.insert(key(MixpanelProperty::VPPAOptIn), true);
+    people.insert(key(MixpanelProperty::ControlGroup), quint32(QRandomGenerator::global()->bounded(100) + 1));
+    const Properties current = superProperties();
+    for (MixpanelProperty copied :
+         {MixpanelProperty::KochavaTracker, MixpanelProperty::KochavaTrackerID, MixpanelProperty::KochavaSite,
+          MixpanelProperty::KochavaCampaign, MixpanelProperty::KochavaCreative,
+          MixpanelProperty::OstrelRegistrationDate}) {
+        if (current.contains(key(copied)))
+            people.insert(key(copied), current.value(key(copied)));
+    }
+    m_mParticle->setRegisterEvent(false);
+}
+
+void AnalyticsTracker::migrateCommonMixpanelProperties(Properties people, const Properties& superIn) {
+    Properties super = superIn;
+    const Properties current = superProperties();
+    const auto mvpd = stringValue(current, MixpanelProperty::MVPD);
+    const bool authenticated = mvpd && *mvpd != text(MixpanelValue::Unauthenticated);
+    people.insert(key(MixpanelProperty::Authenticated), authenticated);
+    super.insert(key(MixpanelProperty::Authenticated), authenticated);
+    people.insert(key(MixpanelProperty::MVPD), mvpd.value_or(text(MixpanelValue::Unauthenticated)));
+    for (MixpanelProperty copied :
+         {MixpanelProperty::LocalStation, MixpanelProperty::HomeCallSign, MixpanelProperty::TokenType}) {
+        if (current.contains(key(copied)))
+            people.insert(key(copied), current.value(key(copied)));
+    }
+    const bool pushOptOut = m_device.notificationsOff.value_or(false);
+    people.insert(key(MixpanelProperty::PushOptOut), pushOptOut);
+    super.insert(key(MixpanelProperty::PushOptOut), pushOptOut);
+    people.insert(key(MixpanelProperty::AdTrackingOptOut), !m_device.advertisingTrackingEnabled);
+    updatePeople([&](MixpanelPeople& record) {
+        record.set(people);
+        record.unionValues({{key(MixpanelProperty::Product), QVariantList{m_productName}}});
+        record.unionValues({{key(MixpanelProperty::Platform), QVariantList{text(MixpanelValue::IOS)}}});
+        record.unionValues({{key(MixpanelProperty::IDFV), QVariantList{m_device.vendorId}}});
+        record.unionValues({{key(MixpanelProperty::IDFA), QVariantList{m_device.advertisingId}}});
+        const Properties fresh = superProperties();
+        if (fresh.contains(key(MixpanelProperty::FirstVisitDate)))
+            record.setOnce({{key(MixpanelProperty::FirstVisitDate),
+                             fresh.value(key(MixpanelProperty::FirstVisitDate))}});
+        for (MixpanelProperty list :
+             {MixpanelProperty::MParticleIDDevice, MixpanelProperty::MixpanelDistinctID}) {
+            if (fresh.contains(key(list)))
+                record.unionValues({{key(list), QVariantList{fresh.value(key(list))}}});
+        }
+    });
+    updateSuperProperties(super);
+}
+
+void AnalyticsTracker::didReceiveAttribution(
+    const QString& trackerName, const std::optional<std::map<QString, QString>>& trackerProperties) {
+    Properties attribution{{key(MixpanelProperty::KochavaTracker), trackerName}};
+    if (trackerName != text(MixpanelValue::Organic) && trackerProperties) {
+        for (const auto& [name, value] : *trackerProperties)
+            if (!value.isEmpty())
+                attribution.insert(name, value);
+    }
+    QStringList described;
+    for (auto it = attribution.cbegin(); it != attribution.cend(); ++it)
+        described << it.key() + QStringLiteral(": ") + it.value().toString();
+    LOG_DEBUG("Kochava: MixpanelKochavaProperties=[" + described.join(QStringLiteral(", ")).toStdString() +
+              "]");
+    updateSuperProperties(attribution);
+    updatePeople([&](MixpanelPeople& record) { record.set(attribution); });
+}
+
+} // namespace ostrel::analytics

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "analytics/Vocabulary.h"
+
+#include <QMetaType>
+#include <QVariantMap>
+
+#include <optional>
+#include <string>
+
+namespace ostrel::analytics {
+
+/// Keys of the player's analytics property dictionary, with the value each one holds.
+#define OSTREL_PLAYER_VIEW_PROPERTIES(X)                                                                     \
+    X(CurrentTime, "currentTime")             /* double seconds */                                           \
+    X(StreamingStatus, "streamingStatus")     /* StreamingStatus */                                          \
+    X(VideoEndType, "videoEndType")           /* VideoEndType */                                             \
+    X(Video, "video")                         /* AnalyticsVideo */                                           \
+    X(PlayModeOrigin, "playModeOrigin")       /* PlayModeOrigin */                                           \
+    X(ContentOrigin, "contentOrigin")         /* ContentOrigin */                                            \
+    X(LocalAffiliateDTO, "localAffiliateDTO") /* AnalyticsStation */                                         \
+    X(AdPodID, "adPodID")                     /* QString */                                                  \
+    X(AdBreakType, "adBreakType")             /* QString */                                                  \
+    X(AdDuration, "adDuration")               /* QString, decimal integer */                                 \
+    X(ErrorDescription, "errorDescription")   /* QString */                                                  \
+    X(FCode, "fCode")                         /* QString */                                                  \
+    X(ErrorCode, "errorCode")                 /* QString */                                                  \
+    X(ErrorSubCode, "errorSubCode")           /* QString */                                                  \
+    X(HomeCallSign, "homeCallSign")           /* QString */                                                  \
+    X(ResumeTime, "resumeTime")               /* double seconds; 0 for a fresh start */                      \
+    X(ClosedBeforeVideoPlayedDuration, "closedBeforeVideoPlayedDuration") /* double seconds */               \
+    X(EndCardRecommendation, "endCardRecommendation")                     /* QString */
+OSTREL_DECLARE_VOCABULARY(PlayerViewProperty, OSTREL_PLAYER_VIEW_PROPERTIES)
+
+#define OSTREL_PLAY_MODE_ORIGINS(X)                                                                          \
+    X(HomeCarousel, "Home Carousel")                                                                         \
+    X(HomeRecent, "Home Recent")                                                                             \
+    X(Homepage, "Homepage")                                                                                  \
+    X(ShowListing, "Shows")                                                                                  \
+    X(ShowDetail, "Show Home Page")                                                                          \
+    X(Favorites, "Favorites")                                                                                \
+    X(ContinueWatching, "Continue Watching")                                                                 \
+    X(Schedule, "Schedule")                                                                                  \
+    X(Deeplink, "Custom Schema Deep-Link")                                                                   \
+    X(UniversalLink, "Universal Link")                                                                       \
+    X(Unknown, "Unknown")                                                                                    \
+    X(Search, "Search")                                                                                      \
+    X(Menu, "Menu")                                                                                          \
+    X(AutoPlay, "Auto-Play")                                                                                 \
+    X(EndCard, "End Card")
+OSTREL_DECLARE_VOCABULARY(PlayModeOrigin, OSTREL_PLAY_MODE_ORIGINS)
+
+#define OSTREL_VIDEO_END_TYPES(X)                                                                            \
+    X(Close, "Close")                                                                                        \
+    X(Background, "Background")                                                                              \
+    X(Complete, "Complete")
+OSTREL_DECLARE_VOCABULARY(VideoEndType, OSTREL_VIDEO_END_TYPES)
+
+#define OSTREL_VIDEO_TYPES(X)                                                                                \
+    X(FullEpisode, "Full Episode")                                                                           \
+    X(Clip, "Clip")
+OSTREL_DECLARE_VOCABULARY(VideoType, OSTREL_VIDEO_TYPES)
+
+#define OSTREL_SCREEN_ORIENTATIONS(X)                                                                        \
+    X(Portrait, "Portrait")                                                                                  \
+    X(PortraitInverted, "Portrait Inverted")                                                                 \
+    X(Landscape, "Landscape")                                                                                \
+    X(Unknown, "Unknown")
+OSTREL_DECLARE_VOCABULARY(ScreenOrientationType, OSTREL_SCREEN_ORIENTATIONS)
+
+/// Fixed values that screens put into player records: the carousel's dynamic lead slide.
+inline constexpr std::string_view kDynamicLead = "Dynamic Lead";
+
+/// Where a playback goes. Turning a route on latches its "was" flag; turning it off does not clear it.
+struct StreamingStatus {
+    bool airplayEnabled = false;
+    bool airplayWasEnabled = false;
+    bool googleCastEnabled = false;
+    bool googleCastWasEnabled = false;
+};
+
+/// Where on a screen the played item was picked; an absent field sends nothing.
+struct ContentOrigin {
+    std::optional<int> carouselPosition;
+    std::optional<int> contentPosition;
+    std::optional<int> shelfPosition;
+    std::optional<std::string> shelfName;
+    std::optional<std::string> smartTileTitle;
+    std::optional<std::string> smartTileScenario;
+    std::optional<std::string> smartTileVideoID;
+    std::optional<std::string> smartTileEpisodeName;
+};
+
+/// What analytics reads of a video record; the player builds it from the stored video.
+struct AnalyticsVideo {
+    std::string guid;
+    std::optional<std::string> videoType;
+    /// Seconds, as the content API gives it.
+    std::optional<double> duration;
+    std::optional<std::string> showShortTitle;
+    std::optional<std::string> genre;
+    bool isFree = false;
+    /// The record's own Mixpanel attributes ("Show", "Video Detail: Video ID", ...).
+    QVariantMap attributes;
+
+    /// "Full Episode" for a full episode, "Clip" for any other type, "Data Not Available" without one.
+    std::string contentType() const;
+};
+
+/// What analytics reads of the local station: its Mixpanel attributes.
+struct AnalyticsStation {
+    std::string callSign;
+    QVariantMap attributes;
+};
+
+/// The analytics value of the video platform's ad-break type name: "preroll", "midroll",
+/// "postroll" or "unknown".
+std::string_view analyticsAdBreakType(std::string_view platformName);
+
+/// The Mixpanel properties a vocabulary value adds to an event.
+QVariantMap mixpanelAttributes(const StreamingStatus& status);
+QVariantMap mixpanelAttributes(PlayModeOrigin origin);
+QVariantMap mixpanelAttributes(VideoEndType endType);
+QVariantMap mixpanelAttributes(ScreenOrientationType orientation);
+
+} // namespace ostrel::analytics
+
+Q_DECLARE_METATYPE(ostrel::analytics::StreamingStatus)
+Q_DECLARE_METATYPE(ostrel::analytics::ContentOrigin)
+Q_DECLARE_METATYPE(ostrel::analytics::AnalyticsVideo)
+Q_DECLARE_METATYPE(ostrel::analytics::AnalyticsStation)
+Q_DECLARE_METATYPE(ostrel::analytics::PlayModeOrigin)
+Q_DECLARE_METATYPE(ostrel::analytics::VideoEndType)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+/// A vocabulary is one X-macro table of (case, raw string). From it follow the enumeration,
+/// the printer `rawValue` and the exact, case-sensitive parser `fromRaw<E>`.
+#define OSTREL_VOCAB_CASE(name, raw) name,
+#define OSTREL_VOCAB_RAW(name, raw)                                                                          \
+    case E::name:                                                                                            \
+        return raw;
+#define OSTREL_VOCAB_PARSE(name, raw)                                                                        \
+    if (text == std::string_view(raw))                                                                       \
+        return E::name;
+
+#define OSTREL_DECLARE_VOCABULARY(Enum, TABLE)                                                               \
+    enum class Enum { TABLE(OSTREL_VOCAB_CASE) };                                                            \
+    constexpr std::string_view rawValue(Enum value) {                                                        \
+        using E = Enum;                                                                                      \
+        switch (value) { TABLE(OSTREL_VOCAB_RAW) }                                                           \
+        return {};                                                                                           \
+    }                                                                                                        \
+    template <> constexpr std::optional<Enum> fromRaw<Enum>(std::string_view text) {                         \
+        using E = Enum;                                                                                      \
+        TABLE(OSTREL_VOCAB_PARSE)                                                                            \
+        return std::nullopt;                                                                                 \
+    }
+
+namespace ostrel::analytics {
+
+/// The case whose raw string is exactly `text`, or none.
+template <class E> constexpr std::optional<E> fromRaw(std::string_view text);
+
+/// The shared fallback where a text must be sent and none is known.
+inline constexpr std::string_view kDataNotAvailable = "Data Not Available";
+inline constexpr std::string_view kNotSet = "Not Set";
+
+} // namespace ostrel::analytics

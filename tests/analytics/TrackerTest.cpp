@@ -1,0 +1,150 @@
+#include "RecordingMixpanel.h"
+
+#include "analytics/AnalyticsTracker.h"
+#include "analytics/SignInVocabulary.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace ostrel;
+using namespace ostrel::analytics;
+
+namespace {
+
+struct TrackerFixture : ::testing::Test {
+    ManualClock clock{QDateTime(QDate(2026, 5, 1), QTime(10, 0), Qt::UTC)};
+    FileUserDefaults defaults;
+    AnalyticsTracker tracker{clock, defaults, DeviceIdentifiers{}};
+    ostrel::testing::RecordingMixpanel* mixpanel = nullptr;
+
+    void SetUp() override {
+        auto backend = std::make_unique<ostrel::testing::RecordingMixpanel>();
+        mixpanel = backend.get();
+        AnalyticsBackends backends;
+        backends.mixpanel = std::move(backend);
+        tracker.setBackends(std::move(backends));
+    }
+
+    static Properties playback(std::optional<double> duration, double currentTime) {
+        AnalyticsVideo video;
+        video.guid = "v-1";
+        video.videoType = "Full Episode";
+        video.duration = duration;
+        return {{"video", QVariant::fromValue(video)},
+                {"currentTime", currentTime},
+                {"playModeOrigin", QVariant::fromValue(PlayModeOrigin::ShowDetail)},
+                {"videoEndType", QVariant::fromValue(VideoEndType::Complete)},
+                {"streamingStatus", QVariant::fromValue(StreamingStatus{})},
+                {"resumeTime", 0.0}};
+    }
+};
+
+} // namespace
+
+TEST(AnalyticsVocabulary, RawStringsTurnBackOnlyByExactMatch) {
+    EXPECT_EQ(fromRaw<VideoTrackingEvent>("Video Start"), VideoTrackingEvent::VideoStart);
+    EXPECT_EQ(fromRaw<VideoTrackingEvent>("video start"), std::nullopt);
+    EXPECT_EQ(fromRaw<Referrer>(""), std::nullopt);
+    EXPECT_EQ(fromRaw<Referrer>("Sign In"), Referrer::SignIn);
+    EXPECT_EQ(rawValue(PlayModeOrigin::ShowListing), "Shows");
+    EXPECT_EQ(rawValue(PlayModeOrigin::Deeplink), "Custom Schema Deep-Link");
+    EXPECT_EQ(rawValue(MVPDTrackingEvent::OpenMVPDPSelector), "Open MVPD Selector");
+    for (auto [name, expected] : {std::pair{"ZRAdBreakTypePostroll", "postroll"},
+                                  {"ZRAdBreakTypeUnknown", "unknown"},
+                                  {"", "unknown"},
+                                  {"Midroll", "unknown"}})
+        EXPECT_EQ(analyticsAdBreakType(name), expected) << name;
+}
+
+TEST(AnalyticsTracker, WithoutBackendsAnswersNeutralValuesAndStillCallsBack) {
+    ManualClock clock;
+    FileUserDefaults defaults;
+    AnalyticsTracker tracker(clock, defaults, {});
+    EXPECT_EQ(tracker.analyticsId(), "");
+    EXPECT_EQ(tracker.distinctId(), "");
+    EXPECT_TRUE(tracker.superProperties().isEmpty());
+    EXPECT_EQ(tracker.mixpanelDistinctId(), std::nullopt);
+    bool ran = false, joined = false;
+    tracker.updatePeople([&](MixpanelPeople&) { ran = true; });
+    tracker.joinExperiments([&] { joined = true; });
+    tracker.trackPageView("Home");
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(joined);
+    EXPECT_EQ(tracker.lastTrackedPageName(), "Home");
+    EXPECT_EQ(tracker.sessionId().size(), 36);
+    EXPECT_EQ(tracker.sessionId(), tracker.sessionId().toUpper());
+}
+
+TEST_F(TrackerFixture, VideoEndPercentCompleteAndCompletion) {
+    struct Case {
+        std::optional<double> duration;
+        double currentTime;
+        std::optional<qint64> percent;
+        bool completed;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Case& c :
+         {Case{3000, 2850, 95, true}, Case{3000, 2834, 94, false}, Case{std::nullopt, 100, {}, false},
+          Case{0, 100, {}, false}, Case{-5, 100, {}, false}, Case{inf, 100, {}, false},
+          Case{nan, 100, {}, false}, Case{3000, nan, {}, false}}) {
+        mixpanel->events.clear();
+        mixpanel->super.clear();
+        tracker.trackVideoEnd(playback(c.duration, c.currentTime));
+        ASSERT_EQ(mixpanel->events.size(), 1u);
+        const Properties& sent = mixpanel->events[0].properties;
+        EXPECT_EQ(sent.contains("% Complete"), c.percent.has_value());
+        if (c.percent) {
+            EXPECT_EQ(sent.value("% Complete").toLongLong(), *c.percent);
+        }
+        EXPECT_EQ(mixpanel->super.contains("Total Video Completes"), c.completed);
+        EXPECT_EQ(mixpanel->super.value("Total Video Ends").toLongLong(), 1);
+        EXPECT_EQ(sent.value("Video End Type").toString(), "Complete");
+    }
+}
+
+TEST_F(TrackerFixture, VideoStartNeedsItsPropertiesAndReportsThePreviousVideo) {
+    Properties missing = playback(3000, 0);
+    missing.remove("streamingStatus");
+    tracker.trackVideoStart(missing);
+    EXPECT_TRUE(mixpanel->events.empty());
+    EXPECT_FALSE(mixpanel->super.contains("Total Video Starts"));
+
+    mixpanel->super.insert("Total Video Starts", QStringLiteral("7")); // text counts as 0
+    tracker.trackVideoStart(playback(3000, 0));
+    tracker.trackVideoStart(playback(3000, 0));
+    ASSERT_EQ(mixpanel->events.size(), 2u);
+    EXPECT_EQ(mixpanel->events[0].properties.value("Previous Video").toString(), "Not Set");
+    EXPECT_EQ(mixpanel->events[1].properties.value("Previous Video").toString(), "v-1");
+    EXPECT_EQ(mixpanel->events[1].properties.value("Resume").toBool(), false);
+    EXPECT_EQ(mixpanel->events[1].properties.value("Token Type").toString(), "Ostrel Credit");
+    EXPECT_EQ(mixpanel->super.value("Total Video Starts").toLongLong(), 2);
+    EXPECT_EQ(tracker.sessionVideoPlayCount(), 2);
+}
+
+TEST_F(TrackerFixture, SessionEndSumsTheSessionAsText) {
+    tracker.incrementLiveVideoPlayDuration(30);
+    tracker.incrementLiveVideoPlayDuration(std::numeric_limits<double>::quiet_NaN());
+    tracker.incrementLiveVideoPlayDuration(std::numeric_limits<double>::infinity());
+    tracker.recordFavoriteChange("show-1", true);
+    tracker.recordFavoriteChange("show-1", true);
+    tracker.recordFavoriteChange("show-2", true);
+    const QDateTime start = clock.now();
+    tracker.trackSessionEnded(start, start.addSecs(299));
+    tracker.trackSessionEnded(start.addSecs(299), start);
+    ASSERT_EQ(mixpanel->events.size(), 2u);
+    const Properties& sent = mixpanel->events[0].properties;
+    EXPECT_EQ(sent.value("Session Duration").toString(), "4");
+    EXPECT_EQ(mixpanel->events[1].properties.value("Session Duration").toString(), "-4");
+    EXPECT_EQ(sent.value("Live Duration").toString(), "0.5");
+    EXPECT_EQ(sent.value("Shows Favorited").toString(), "2");
+    EXPECT_FALSE(sent.contains("Page Name"));
+    tracker.resetSessionProperties();
+    tracker.incrementLiveVideoPlayDuration(80);
+    tracker.trackSessionEnded(start, start);
+    EXPECT_EQ(mixpanel->events[2].properties.value("Live Duration").toString(), "1.33333333333333");
+}
