@@ -88,7 +88,6 @@ enum class ConfigConstraint { requiredForInit, required, optional };
     X(ZRKProductionReleaseKeyName, "zrk_prod_release_key", String, required)                                 \
     X(ZRKProductionReleaseKeyEnvironment, "zrk_prod_release_environment", String, required)                  \
     X(ZRKTestKeysName, "zrk_test_keys", Json, optional)                                                      \
-    X(ZRKAppSecret, "zrk_app_secret", String, optional)                                                      \
     X(NielsenEnabled, "nielsen_enabled", Bool, optional)                                                     \
     X(WEXAServiceURL, "wexa_url", Url, required)                                                             \
     X(WEXAAPIKey, "wexa_api_key", String, required)                                                          \
@@ -113,7 +112,8 @@ enum class ConfigConstraint { requiredForInit, required, optional };
     X(OpenAMClientSecret, "open_am_client_secret", String, optional)                                         \
     X(OpenAMNonce, "open_am_nonce", String, optional)                                                        \
     X(OpenIDMVersion, "open_idm_version", Integer, optional)                                                 \
-    X(OpenAMClientId, "open_am_client_id", String, optional)
+    X(OpenAMClientId, "open_am_client_id", String, optional)                                                 \
+    X(ZRKAppSecret, "zrk_app_secret", String, optional)
 
 // The keys that only the phone and tablet app reads. "supportdesk_tracking_enabled" is the
 // profile switch: documents have always carried it under that name.

@@ -12,7 +12,8 @@ std::optional<NimbrelConfigurationEntry> NimbrelConfigurationEntry::fromJson(con
     if (!id || !description || !key || !environment)
         return std::nullopt;
     return NimbrelConfigurationEntry{QString::fromStdString(*id), QString::fromStdString(*description),
-                                QString::fromStdString(*key), QString::fromStdString(*environment), false};
+                                     QString::fromStdString(*key), QString::fromStdString(*environment),
+                                     false};
 }
 
 } // namespace ostrel
