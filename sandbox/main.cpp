@@ -1,4 +1,5 @@
 #include "core/Faults.h"
+#include "core/Options.h"
 #include "core/Server.h"
 
 #include <QDir>
@@ -8,16 +9,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-int usage(const char* why) {
-    std::fprintf(stderr,
-                 "ostrel-sandbox: %s\nusage: ostrel-sandbox [--port N] [--shows N] [--journal FILE] "
-                 "[--data-dir DIR]\n",
-                 why);
+int usage(const std::string& why) {
+    std::fprintf(stderr, "ostrel-sandbox: %s\n%s\n", why.c_str(), sandbox::kUsage);
     return 2;
 }
 
@@ -36,40 +33,20 @@ int main(int argc, char* argv[]) {
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
     QGuiApplication gui(argc, argv);
-    sandbox::Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--port") {
-            const char* v = value();
-            if (!v)
-                return usage("--port needs a number");
-            options.port = std::atoi(v);
-        } else if (arg == "--shows") {
-            const char* v = value();
-            if (!v || std::atoi(v) <= 0)
-                return usage("--shows needs a positive number");
-            options.shows = std::atoi(v);
-        } else if (arg == "--journal") {
-            const char* v = value();
-            if (!v)
-                return usage("--journal needs a file");
-            options.journal = v;
-        } else if (arg == "--data-dir") {
-            const char* v = value();
-            if (!v)
-                return usage("--data-dir needs a folder");
-            options.dataDir = v;
-        } else if (arg == "--help") {
-            std::printf("usage: ostrel-sandbox [--port N] [--shows N] [--journal FILE] [--data-dir DIR]\n");
-            return 0;
-        } else {
-            return usage(("unknown option " + arg).c_str());
-        }
+    const sandbox::ParsedOptions parsed =
+        sandbox::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.help) {
+        std::printf("%s\n", sandbox::kUsage);
+        return 0;
     }
+    if (!parsed.options)
+        return usage(parsed.error);
+    const sandbox::Options& options = *parsed.options;
 
     httplib::Server http;
     sandbox::Journal journal(options.journal);
+    if (!journal.usable())
+        return usage("cannot write the journal " + options.journal);
     int port = options.port == 0 ? http.bind_to_any_port("127.0.0.1") : options.port;
     if (options.port != 0 && !http.bind_to_port("127.0.0.1", options.port))
         return usage("cannot bind the port");

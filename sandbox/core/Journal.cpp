@@ -3,8 +3,10 @@
 namespace sandbox {
 
 Journal::Journal(const std::string& path) {
-    if (!path.empty())
+    if (!path.empty()) {
         m_out.open(path, std::ios::app);
+        m_usable = m_out.is_open();
+    }
 }
 
 void Journal::record(const std::string& service, const httplib::Request& req, int status) {

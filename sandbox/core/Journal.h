@@ -13,11 +13,14 @@ namespace sandbox {
 class Journal {
 public:
     explicit Journal(const std::string& path);
+    /// False when a path was given that cannot be written.
+    bool usable() const { return m_usable; }
     void record(const std::string& service, const httplib::Request& req, int status);
 
 private:
     std::mutex m_mutex;
     std::ofstream m_out;
+    bool m_usable = true;
 };
 
 } // namespace sandbox

@@ -254,6 +254,11 @@ void AnalyticsTracker::incrementLiveVideoPlayDuration(double seconds) {
     m_liveVideoDurationSeconds += seconds;
 }
 
+void AnalyticsTracker::startAttribution() {
+    if (m_kochava)
+        m_kochava->startTracking(analyticsId());
+}
+
 void AnalyticsTracker::resetSessionProperties() {
     m_showToFavoriteCount.clear();
     m_showToUnFavoriteCount.clear();

@@ -147,6 +147,8 @@ public:
     void trackSessionEnded(const QDateTime& start, const QDateTime& end);
     /// Seconds of live video watched; a non-finite amount is ignored.
     void incrementLiveVideoPlayDuration(double seconds);
+    /// Starts install attribution with the Mixpanel analytics id, at each activation.
+    void startAttribution();
     /// Clears the per-session group; the app shell calls it each time the app becomes active.
     void resetSessionProperties();
 

@@ -46,8 +46,7 @@ ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
 class PlayerEnvironment : public QObject {
 public:
     PlayerEnvironment(AppContext& context, const QString& origin)
-        : QObject(QCoreApplication::instance())
-        , m_context(context)
+        : m_context(context)
         , m_http(&context.network())
         , m_location(context.platform().device(), context.network(), origin)
         , m_configManager(context.configuration(), context.environment(), context.platform().userDefaults())
@@ -91,6 +90,11 @@ public:
         m_locationService =
             std::make_unique<LocationService>(*m_locationClient, context.platform().userDefaults());
         m_availability = std::make_unique<LiveVideoAvailabilityManager>(*m_locationService, *m_affiliates);
+    }
+
+    ~PlayerEnvironment() override {
+        if (Nimbrel::hasShared() && &Nimbrel::manager() == m_nimbrel.get())
+            Nimbrel::setShared(nullptr);
     }
 
     static std::optional<std::string> key(AppContext& context) {
@@ -157,9 +161,10 @@ std::optional<double> resumeParameter(const QVariantMap& parameters) {
 
 } // namespace
 
-void registerPlayerScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
+std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
                            const QString& servicesOrigin) {
-    auto* environment = new PlayerEnvironment(context, servicesOrigin);
+    auto owner = std::make_unique<PlayerEnvironment>(context, servicesOrigin);
+    PlayerEnvironment* environment = owner.get();
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
     registry.registerScreen(
         Destination::vodPlayer, [=, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
@@ -189,6 +194,7 @@ void registerPlayerScreens(ScreenRegistry& registry, AppContext& context, Global
             });
             return Screen{Destination::livePlayer, page, std::move(controller)};
         });
+    return owner;
 }
 
 } // namespace ostrel

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <memory>
 
 namespace ostrel {
 
@@ -10,7 +13,8 @@ class ScreenRegistry;
 
 /// The video side of the app for its whole run: the video-platform library with its player,
 /// the load of its configuration, and the two player destinations.
-void registerPlayerScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
+/// Answers what the players share; it must outlive the navigation that shows them.
+std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
                            const QString& servicesOrigin);
 
 } // namespace ostrel

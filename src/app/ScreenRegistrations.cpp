@@ -1,5 +1,7 @@
 #include "app/ScreenRegistrations.h"
 
+#include "app/BrowseScreens.h"
+
 #include "context/AppContext.h"
 #include "ui/navigation/GlobalNavigation.h"
 
@@ -11,9 +13,7 @@ void registerScreens(ScreenRegistry& registry, AppContext& context, GlobalNaviga
     //       return Screen{Destination::home, QUrl(u"qrc:/Ostrel/Home/HomePage.qml"_qs),
     //                     std::make_unique<HomeController>(...)};
     //   });
-    (void)registry;
-    (void)context;
-    (void)navigation;
+    registerBrowseScreens(registry, context, navigation);
 }
 
 } // namespace ostrel

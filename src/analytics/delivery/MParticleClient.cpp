@@ -1,0 +1,300 @@
+#include "analytics/delivery/MParticleClient.h"
+
+#include "analytics/MixpanelVocabulary.h"
+#include "analytics/SignInVocabulary.h"
+#include "analytics/delivery/AnalyticsSender.h"
+#include "foundation/Log.h"
+#include "foundation/Mask.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLocale>
+#include <QPointer>
+
+namespace ostrel::analytics {
+
+namespace {
+
+std::string masked(const QString& value) {
+    return mask::value("secret", value.toStdString());
+}
+
+std::optional<QString> optionalText(const Json& body, const char* name) {
+    if (!body.is_object() || !body.contains(name) || !body[name].is_string())
+        return std::nullopt;
+    return QString::fromStdString(body[name].get<std::string>());
+}
+
+} // namespace
+
+struct MParticleClient::Request {
+    enum Kind { login, logout } kind;
+    QString customerId, email;
+    int attempts = 0;
+};
+
+MParticleClient::MParticleClient(Options options, AnalyticsSender& sender, UserDefaults& defaults,
+                                 Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_sender(sender)
+    , m_defaults(defaults)
+    , m_clock(clock) {}
+
+MParticleClient::~MParticleClient() = default;
+
+void MParticleClient::start() {
+    Json identities = Json::object();
+    if (m_options.idmUserId)
+        identities["customerid"] = m_options.idmUserId->toStdString();
+    if (m_options.email)
+        identities["email"] = m_options.email->toStdString();
+    const Json body = {{"key", m_options.key.toStdString()},
+                       {"app_id", m_options.appId.toStdString()},
+                       {"environment", m_options.environment.toStdString()},
+                       {"device_id", m_options.deviceId.toStdString()},
+                       {"identities", identities}};
+    QPointer<MParticleClient> self(this);
+    m_sender.post("/mparticle/identify", body, [self](Result<Json> answer) {
+        if (!self || !answer)
+            return;
+        const auto id = optionalText(*answer, "mpid");
+        if (!id)
+            return;
+        const bool known = (*answer).value("is_logged_in", false);
+        self->m_user = User{*id, known ? self->m_options.idmUserId : std::nullopt, self->m_options.email};
+        self->setStoredUserId(*id);
+        self->setStoredUserIdIsKnown(known);
+        LOG_INFO(std::string(known ? "mParticle known ID=" : "mParticle anonymous ID=") + masked(*id));
+        if (self->m_delegate)
+            self->m_delegate->didInitializeMParticle(!known);
+    });
+}
+
+std::optional<QString> MParticleClient::mParticleId() const {
+    return m_user ? std::optional(m_user->id) : std::nullopt;
+}
+
+std::optional<QString> MParticleClient::userEmail() const {
+    return m_user ? m_user->email : std::nullopt;
+}
+
+std::optional<bool> MParticleClient::isKnownUser() const {
+    return m_user ? std::optional(m_user->customerId.has_value()) : std::nullopt;
+}
+
+std::optional<QString> MParticleClient::customerId() const {
+    return m_user ? m_user->customerId : std::nullopt;
+}
+
+bool MParticleClient::isRegisterEvent() const {
+    return m_defaults.boolean(kRegisterEventKey).value_or(false);
+}
+
+void MParticleClient::setRegisterEvent(bool value) {
+    m_defaults.setBoolean(kRegisterEventKey, value);
+}
+
+std::optional<QString> MParticleClient::storedUserId() const {
+    auto id = m_defaults.string(kUserIdKey);
+    return id ? std::optional(QString::fromStdString(*id)) : std::nullopt;
+}
+
+void MParticleClient::setStoredUserId(const std::optional<QString>& id) {
+    if (id)
+        m_defaults.setString(kUserIdKey, id->toStdString());
+    else
+        m_defaults.remove(kUserIdKey);
+}
+
+std::optional<bool> MParticleClient::storedUserIdIsKnown() const {
+    return m_defaults.boolean(kUserIdIsKnownKey);
+}
+
+void MParticleClient::setStoredUserIdIsKnown(const std::optional<bool>& known) {
+    if (known)
+        m_defaults.setBoolean(kUserIdIsKnownKey, *known);
+    else
+        m_defaults.remove(kUserIdIsKnownKey);
+}
+
+void MParticleClient::login(const QString& customerId, const QString& email, bool isRegisterEvent) {
+    setRegisterEvent(isRegisterEvent);
+    m_queue.push_back(std::make_shared<Request>(Request{Request::login, customerId, email}));
+    runNext();
+}
+
+void MParticleClient::logout() {
+    m_queue.push_back(std::make_shared<Request>(Request{Request::logout, {}, {}}));
+    runNext();
+}
+
+void MParticleClient::runNext() {
+    if (m_running || m_queue.empty())
+        return;
+    m_running = true;
+    auto request = m_queue.front();
+    m_queue.pop_front();
+    attempt(request);
+}
+
+void MParticleClient::attempt(std::shared_ptr<Request> request) {
+    ++request->attempts;
+    Json body = {{"key", m_options.key.toStdString()}, {"device_id", m_options.deviceId.toStdString()}};
+    if (request->kind == Request::login)
+        body["identities"] = {{"customerid", request->customerId.toStdString()},
+                              {"email", request->email.toStdString()}};
+    QPointer<MParticleClient> self(this);
+    m_sender.post(request->kind == Request::login ? "/mparticle/login" : "/mparticle/logout", body,
+                  [self, request](Result<Json> answer) {
+                      if (!self)
+                          return;
+                      const auto id = answer ? optionalText(*answer, "mpid") : std::nullopt;
+                      if (!id) {
+                          // A refused request (a malformed answer included) is not sent again.
+                          const bool passing = !answer && answer.error().code() == ErrorCode::serviceAPIError;
+                          if (passing && request->attempts < self->m_options.maxAttempts) {
+                              const int delay = self->m_options.firstRetryMsecs << (request->attempts - 1);
+                              self->m_retry = self->m_clock.after(delay, self, [self, request] {
+                                  if (self)
+                                      self->attempt(request);
+                              });
+                              return;
+                          }
+                          LOG_WARNING("mParticle identity request dropped");
+                          self->m_running = false;
+                          self->runNext();
+                          return;
+                      }
+                      const bool known = request->kind == Request::login;
+                      self->m_user = User{*id, known ? std::optional(request->customerId) : std::nullopt,
+                                          known ? std::optional(request->email) : std::nullopt};
+                      self->setStoredUserId(*id);
+                      self->setStoredUserIdIsKnown(known);
+                      if (self->m_delegate)
+                          self->m_delegate->didUpdateMParticleIdentity(!known);
+                      self->m_running = false;
+                      self->runNext();
+                  });
+}
+
+KochavaClient::KochavaClient(QString appId, QString deviceId, bool limitAdTracking, AnalyticsSender& sender,
+                             UserDefaults& defaults, QObject* parent)
+    : QObject(parent)
+    , m_appId(std::move(appId))
+    , m_deviceId(std::move(deviceId))
+    , m_limitAdTracking(limitAdTracking)
+    , m_sender(sender)
+    , m_defaults(defaults) {}
+
+void KochavaClient::startTracking(const QString& internalUserId) {
+    if (internalUserId.isEmpty() || m_started)
+        return;
+    m_started = true;
+    const Json body = {{"app_id", m_appId.toStdString()},
+                       {"kochava_device_id", m_deviceId.toStdString()},
+                       {"limit_ad_tracking", m_limitAdTracking},
+                       {"identity_link", {{"internalUserId", internalUserId.toStdString()}}}};
+    QPointer<KochavaClient> self(this);
+    m_sender.post("/kochava/install", body, [self](Result<Json> answer) {
+        if (!self || !answer || !answer->is_object() || !(*answer).contains("attribution") ||
+            !(*answer)["attribution"].is_object())
+            return;
+        QVariantMap attribution;
+        for (const auto& [name, value] : (*answer)["attribution"].items())
+            if (value.is_string())
+                attribution.insert(QString::fromStdString(name),
+                                   QString::fromStdString(value.get<std::string>()));
+        self->receiveAttribution(attribution);
+    });
+}
+
+void KochavaClient::receiveAttribution(const QVariantMap& attribution) {
+    const QString tracker = attribution.value(QStringLiteral("tracker")).toString();
+    if (tracker.isEmpty()) {
+        const QString organic = text(MixpanelValue::Organic);
+        m_defaults.setString(kTrackerNameKey, organic.toStdString());
+        if (m_delegate)
+            m_delegate->didReceiveAttribution(organic, std::nullopt);
+        return;
+    }
+    m_defaults.setString(kTrackerNameKey, tracker.toStdString());
+    const QString notAvailable =
+        QString::fromUtf8(kDataNotAvailable.data(), qsizetype(kDataNotAvailable.size()));
+    auto from = [&](const char* name, const QString& fallback) {
+        const QString value = attribution.value(QString::fromUtf8(name)).toString();
+        return value.isEmpty() ? fallback : value;
+    };
+    auto utm = [&](URLTrackingProperty property) { return from(rawValue(property).data(), {}); };
+    std::map<QString, QString> properties{
+        {key(MixpanelProperty::KochavaTrackerID), from("tracker_id", notAvailable)},
+        {key(MixpanelProperty::KochavaTier), from("tier", notAvailable)},
+        {key(MixpanelProperty::KochavaCampaign), from("campaign", notAvailable)},
+        {key(MixpanelProperty::KochavaSite), from("site_id", {})},
+        {key(MixpanelProperty::KochavaCreative), from("creative_id", {})},
+        {key(MixpanelProperty::AcquisitionCampaign), utm(URLTrackingProperty::UtmCampaign)},
+        {key(MixpanelProperty::AcquisitionContent), utm(URLTrackingProperty::UtmContent)},
+        {key(MixpanelProperty::AcquisitionMedium), utm(URLTrackingProperty::UtmMedium)},
+        {key(MixpanelProperty::AcquisitionSource), utm(URLTrackingProperty::UtmSource)},
+        {key(MixpanelProperty::AcquisitionTerm), utm(URLTrackingProperty::UtmTerm)}};
+    if (m_delegate)
+        m_delegate->didReceiveAttribution(tracker, properties);
+}
+
+OmnitureClient::OmnitureClient(Options options, AnalyticsSender& sender, const Clock& clock)
+    : m_options(std::move(options))
+    , m_sender(sender)
+    , m_clock(clock) {
+    m_distinctId = m_options.advertisingTrackingEnabled && !m_options.advertisingId.isEmpty()
+                       ? m_options.advertisingId.toUpper()
+                       : QStringLiteral("00000000-0000-0000-0000-000000000000");
+    m_sender.setEnvelope("/omniture/track", "calls", Json{{"rsid", m_options.reportSuite.toStdString()}});
+    m_sender.enqueue(
+        "/omniture/track",
+        Json{{"type", "lifecycle"}, {"name", "Launch"}, {"data", {{"tve.did", m_distinctId.toStdString()}}}});
+}
+
+Properties OmnitureClient::contextData(OmnitureContextData options, const Properties& data) const {
+    Properties context{{"tve.app", m_options.appName},
+                       {"tve.platform", QStringLiteral("Mobile App")},
+                       {"tve.network", m_options.networkName}};
+    if (contains(options, OmnitureContextData::time)) {
+        const QDateTime now = m_clock.now().toLocalTime();
+        context.insert("tve.minute", now.toString(QStringLiteral("HH:mm")));
+        context.insert("tve.hour", now.toString(QStringLiteral("HH")));
+        context.insert("tve.day", QLocale::system().dayName(now.date().dayOfWeek()));
+        context.insert("tve.date", now.toString(QStringLiteral("MM-dd-yyyy")));
+    }
+    if (contains(options, OmnitureContextData::adobePass)) {
+        context.insert("tve.passnetwork", m_options.networkName);
+        context.insert("tve.contenthub", QStringLiteral("Adobe Pass"));
+    }
+    if (contains(options, OmnitureContextData::trial))
+        context.insert("tve.contenthub", QStringLiteral("TRIAL"));
+    context.insert(data);
+    return context;
+}
+
+void OmnitureClient::send(const char* type, const QString& name, OmnitureContextData options,
+                          const Properties& data) {
+    // Context data travels as text only.
+    Json values = Json::object();
+    const Properties context = contextData(options, data);
+    for (auto it = context.cbegin(); it != context.cend(); ++it) {
+        const Json value = propertyJson(it.value());
+        values[it.key().toStdString()] = value.is_string() ? value.get<std::string>() : value.dump();
+    }
+    m_sender.enqueue("/omniture/track", Json{{"type", type}, {"name", name.toStdString()}, {"data", values}});
+}
+
+void OmnitureClient::trackState(const QString& name, OmnitureContextData options, const Properties& data) {
+    send("state", name, options, data);
+}
+
+void OmnitureClient::trackAction(const QString& name, OmnitureContextData options, const Properties& data) {
+    send("action", name, options, data);
+}
+
+} // namespace ostrel::analytics

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "analytics/Backends.h"
+
+#include <QObject>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace ostrel {
+
+class Clock;
+class TimerHandle;
+class UserDefaults;
+
+namespace analytics {
+
+class AnalyticsSender;
+
+/// Our own mParticle identity client. At start it identifies the device (and the signed-in
+/// profile, when there is one); logins and logouts run one at a time, and one that fails for a
+/// passing reason is tried again after a growing delay, a few times at most. The delegate hears
+/// only of successes, always on the GUI thread.
+class MParticleClient final : public QObject, public MParticleBackend {
+public:
+    struct Options {
+        QString key;
+        QString appId;
+        /// "development", "production" or "auto".
+        QString environment;
+        QString deviceId;
+        std::optional<QString> idmUserId;
+        std::optional<QString> email;
+        int maxAttempts = 4;
+        int firstRetryMsecs = 1000;
+    };
+
+    static constexpr const char* kRegisterEventKey = "mParticleIsRegisterEvent";
+    static constexpr const char* kUserIdKey = "mParticleUserID";
+    static constexpr const char* kUserIdIsKnownKey = "mParticleUserIDIsKnown";
+
+    MParticleClient(Options options, AnalyticsSender& sender, UserDefaults& defaults, Clock& clock,
+                    QObject* parent = nullptr);
+    ~MParticleClient() override;
+
+    /// Sends the start-up identify; its answer tells the delegate.
+    void start();
+
+    void setDelegate(MParticleDelegate* delegate) override { m_delegate = delegate; }
+    std::optional<QString> mParticleId() const override;
+    std::optional<QString> userEmail() const override;
+    std::optional<bool> isKnownUser() const override;
+    std::optional<QString> customerId() const override;
+    bool isRegisterEvent() const override;
+    void setRegisterEvent(bool value) override;
+    std::optional<QString> storedUserId() const override;
+    void setStoredUserId(const std::optional<QString>& id) override;
+    std::optional<bool> storedUserIdIsKnown() const override;
+    void setStoredUserIdIsKnown(const std::optional<bool>& known) override;
+    void login(const QString& customerId, const QString& email, bool isRegisterEvent) override;
+    void logout() override;
+
+private:
+    struct User {
+        QString id;
+        std::optional<QString> customerId;
+        std::optional<QString> email;
+    };
+    struct Request;
+    void runNext();
+    void attempt(std::shared_ptr<Request> request);
+
+    Options m_options;
+    AnalyticsSender& m_sender;
+    UserDefaults& m_defaults;
+    Clock& m_clock;
+    MParticleDelegate* m_delegate = nullptr;
+    std::optional<User> m_user;
+    std::deque<std::shared_ptr<Request>> m_queue;
+    bool m_running = false;
+    std::unique_ptr<TimerHandle> m_retry;
+};
+
+/// Our own install-attribution client: reports the install once per process with the
+/// internal user id and passes the attribution it answers to the delegate.
+class KochavaClient final : public QObject, public KochavaBackend {
+public:
+    static constexpr const char* kTrackerNameKey = "KochavaTrackerName";
+
+    KochavaClient(QString appId, QString deviceId, bool limitAdTracking, AnalyticsSender& sender,
+                  UserDefaults& defaults, QObject* parent = nullptr);
+
+    void setDelegate(KochavaDelegate* delegate) override { m_delegate = delegate; }
+    void startTracking(const QString& internalUserId) override;
+    /// Turns the service's attribution data into the tracker name and its Mixpanel properties.
+    void receiveAttribution(const QVariantMap& attribution);
+
+private:
+    QString m_appId, m_deviceId;
+    bool m_limitAdTracking;
+    AnalyticsSender& m_sender;
+    UserDefaults& m_defaults;
+    KochavaDelegate* m_delegate = nullptr;
+    bool m_started = false;
+};
+
+/// Our own Adobe Analytics client: states and actions with their context data, batched to
+/// the report suite of the brand's analytics document.
+class OmnitureClient final : public OmnitureBackend {
+public:
+    struct Options {
+        QString reportSuite;
+        /// "tve.app" and "tve.network".
+        QString appName;
+        QString networkName;
+        bool advertisingTrackingEnabled = false;
+        QString advertisingId;
+    };
+
+    OmnitureClient(Options options, AnalyticsSender& sender, const Clock& clock);
+
+    QString distinctId() const override { return m_distinctId; }
+    void trackState(const QString& name, OmnitureContextData options, const Properties& data) override;
+    void trackAction(const QString& name, OmnitureContextData options, const Properties& data) override;
+    /// The context data of one call: app data, then the chosen options, then the caller's.
+    Properties contextData(OmnitureContextData options, const Properties& data) const;
+
+private:
+    void send(const char* type, const QString& name, OmnitureContextData options, const Properties& data);
+
+    Options m_options;
+    AnalyticsSender& m_sender;
+    const Clock& m_clock;
+    QString m_distinctId;
+};
+
+} // namespace analytics
+} // namespace ostrel

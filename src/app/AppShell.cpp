@@ -1,0 +1,233 @@
+#include "app/AppShell.h"
+
+#include "app/PlayerScreens.h"
+
+#include "app/ForcedUpdateAlert.h"
+#include "app/ForegroundWatcher.h"
+#include "app/LinkIntake.h"
+#include "app/RemoteConfigurationService.h"
+#include "app/RouteTable.h"
+#include "app/ScreenRegistrations.h"
+#include "config/ConfigurationLaunch.h"
+#include "config/TweakValues.h"
+#include "config/UserDefaultsManager.h"
+#include "context/AppContext.h"
+#include "platform/DataFolder.h"
+#include "platform/Platform.h"
+#include "screens/navigation/ConnectionBanner.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/navigation/Router.h"
+#include "ui/style/DeviceProfile.h"
+#include "ui/theme/Theme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+// Every screen family's QML module, compiled in.
+Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
+
+namespace ostrel {
+namespace {
+
+/// The brand's theme and analytics file are packaged with every build; without them the app
+/// cannot run. Installs the theme.
+Result<void> checkPackagedResources(const LaunchOptions& options) {
+    auto analytics = analyticsConfigPath(options.brand, options.environment);
+    if (!analytics)
+        return analytics.error();
+    ThemeRegistry::setBrand(options.brand);
+    auto theme = ThemeRegistry::loadPackaged(options.brand);
+    if (!theme)
+        return theme.error();
+    ThemeRegistry::install(*theme);
+    return {};
+}
+
+PlatformOptions platformOptions(const LaunchOptions& options, const QString& resourceDirectory,
+                                bool simulated) {
+    PlatformOptions platform;
+    platform.useSystemNetworkInformation = !simulated;
+    platform.openUrlsInBrowser = !simulated;
+    platform.dataDirectory = options.dataDir;
+    platform.resourceDirectory = resourceDirectory;
+    platform.device = options.device;
+    platform.log = logServiceConfig(options.environment);
+    return platform;
+}
+
+} // namespace
+
+struct AppShell::Parts {
+    Parts(const LaunchOptions& options, const QString& resources, bool simulated)
+        : options(options)
+        , platform(platformOptions(options, resources, simulated))
+        , userSettings(platform.userDefaults())
+        , tweaks(tweakStore) {}
+
+    void fetchRemoteConfiguration() {
+        config->fetchRemote(false, [this](std::optional<ForcedUpdateDTO> record) {
+            if (!shouldPresentForcedUpdate(record))
+                return;
+            LOG_INFO("Forced update required: minimum version " + record->minimumVersionNumber.toStdString());
+            forcedUpdate->display(*record);
+        });
+    }
+
+    void route(const QUrl& url) {
+        const RouteDispatchResult result = router->route(url);
+        if (!result.isSuccess()) {
+            LOG_WARNING("Failed to route URL. Result: " + result.kindName() +
+                        ". ErrorMessage: " + result.errorMessage().value_or("none"));
+            router->makeDefaultFailureHandler()->handleDispatchFailure(url, result);
+        }
+        // A link whose endpoint installs no screen must not leave the frame empty.
+        if (navigation->depth() == 0)
+            navigation->presentInitialScreenIfNeeded();
+    }
+
+    LaunchOptions options;
+    Platform platform;
+    // Registers the defaults of the user's settings before anything reads them.
+    UserDefaultsManager userSettings;
+    TweakStore tweakStore;
+    TweakValues tweaks;
+    Clock* clock = nullptr;
+    std::unique_ptr<MobileAppConfiguration> config;
+    std::unique_ptr<AppContext> context;
+    // Outlives the navigation, whose players use it.
+    std::unique_ptr<QObject> player;
+    ScreenRegistry registry;
+    std::unique_ptr<NavigationContainer> navigation;
+    std::unique_ptr<ConnectionBanner> banner;
+    std::unique_ptr<ForcedUpdateAlert> forcedUpdate;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<LinkIntake> links;
+    std::unique_ptr<ForegroundWatcher> foreground;
+};
+
+AppShell::AppShell() = default;
+AppShell::~AppShell() = default;
+
+QString AppShell::socketPathFor(const LaunchOptions& options) {
+    return QDir(DataFolder(options.dataDir).root()).filePath(QStringLiteral("ostrel.socket"));
+}
+
+std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const QString& resourceDirectory,
+                                           Overrides overrides, QString& error) {
+    std::unique_ptr<AppShell> shell(new AppShell());
+    shell->m = std::make_unique<Parts>(options, resourceDirectory, overrides.simulatedDevice);
+    Parts& p = *shell->m;
+    Bundle::setMain(Bundle::main()
+                        .withInfo(Bundle::kBrandNameKey, std::string(brandRawKey(options.brand)))
+                        .withInfo(Bundle::kDisplayNameKey, brandDisplayName(options.brand).toStdString()));
+    p.clock = overrides.clock ? overrides.clock : &p.platform.clock();
+
+    auto config = makeAppConfiguration(options,
+                                       {p.platform.userDefaults(), p.platform.errorReporter(), *p.clock,
+                                        [] { return std::make_unique<RemoteConfigurationService>(); }},
+                                       p.tweaks);
+    if (!config) {
+        error = QString::fromStdString(config.error().details());
+        return nullptr;
+    }
+    p.config = std::move(*config);
+    if (auto packaged = checkPackagedResources(options); !packaged) {
+        Log::error(packaged.error());
+        error = QString::fromStdString(packaged.error().description());
+        return nullptr;
+    }
+    LOG_INFO("Launching " + brandAppName(options.brand).toStdString() + " " + Bundle::main().shortVersion() +
+             " (" + Bundle::main().buildNumber() + "), " + std::string(environmentName(options.environment)) +
+             ", as a " + std::string(deviceIdiomName(options.device)) + ", services at " +
+             options.services.toString().toStdString() + ", data in " +
+             p.platform.folder().root().toStdString());
+
+    DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
+                                                                            : DeviceKind::phone);
+    p.context = std::make_unique<AppContext>(
+        AppContext::Parts{p.platform, *p.config, p.userSettings, options.brand, options.environment});
+    p.navigation = std::make_unique<NavigationContainer>(p.registry);
+    p.banner = std::make_unique<ConnectionBanner>(p.context->connectionService(), *p.clock);
+    p.navigation->setConnectionBanner(p.banner.get());
+    p.forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), p.platform.urlOpener());
+    registerScreens(p.registry, *p.context, *p.navigation);
+    p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation, options.services.toString());
+
+    p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());
+    AppContext* context = p.context.get();
+    registerRoutes(*p.router, options.brand,
+                   {*p.navigation, [context] { return context->isVideoPlaybackAllowedOnCurrentNetwork(); }});
+    p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
+    p.navigation->setLaunchHooks({[&p] { return p.links->queued().has_value(); },
+                                  [&p] { p.links->becomeReady(); }, [&p] { p.banner->startObserving(); }});
+    QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
+        if (p.navigation->isReadyToNavigateToRoutes())
+            p.links->becomeReady();
+    });
+    if (overrides.listenForLinks)
+        p.links->listen();
+    if (!options.link.isEmpty())
+        p.links->enqueueOrRoute(QUrl(options.link, QUrl::StrictMode));
+
+    p.engine = std::make_unique<QQmlApplicationEngine>();
+    // QML modules are compiled in under qrc:/Ostrel/<Module>/.
+    p.engine->addImportPath(QStringLiteral("qrc:/"));
+    const QSize size = p.platform.device().defaultWindowSize();
+    p.engine->setInitialProperties({{QStringLiteral("container"), QVariant::fromValue(p.navigation.get())},
+                                    {QStringLiteral("width"), size.width()},
+                                    {QStringLiteral("height"), size.height()},
+                                    {QStringLiteral("title"), brandAppName(options.brand)}});
+    p.engine->load(QUrl(QStringLiteral("qrc:/Ostrel/Navigation/AppWindow.qml")));
+    if (p.engine->rootObjects().isEmpty()) {
+        error = QStringLiteral("the window could not be made");
+        return nullptr;
+    }
+
+    // Foreground is the window shown and not minimised, never a change of focus.
+    p.foreground = std::make_unique<ForegroundWatcher>(shell->window());
+    QObject::connect(p.foreground.get(), &ForegroundWatcher::enteredForeground, p.foreground.get(), [&p] {
+        p.fetchRemoteConfiguration();
+        p.forcedUpdate->displayIfNecessary(p.config->forcedUpdateDTO());
+        p.banner->update();
+    });
+    p.fetchRemoteConfiguration();
+    return shell;
+}
+
+QQuickWindow* AppShell::window() const {
+    return m->engine->rootObjects().isEmpty()
+               ? nullptr
+               : qobject_cast<QQuickWindow*>(m->engine->rootObjects().constFirst());
+}
+NavigationContainer& AppShell::navigation() {
+    return *m->navigation;
+}
+ConnectionBanner& AppShell::connectionBanner() {
+    return *m->banner;
+}
+Router& AppShell::router() {
+    return *m->router;
+}
+LinkIntake& AppShell::links() {
+    return *m->links;
+}
+AppContext& AppShell::context() {
+    return *m->context;
+}
+Platform& AppShell::platform() {
+    return m->platform;
+}
+
+} // namespace ostrel

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "config/LaunchOptions.h"
+
+#include <QString>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace ostrel {
+
+class AppContext;
+class Clock;
+class ConnectionBanner;
+class LinkIntake;
+class NavigationContainer;
+class Platform;
+class Router;
+
+/// One running app, wired in launch order: platform, configuration, services, the root
+/// container and its window, the router and the link intake. main() makes one; journeys make
+/// their own with an injected clock.
+class AppShell {
+public:
+    struct Overrides {
+        /// Drives the app's timers (banner re-checks, configuration) instead of the real clock.
+        Clock* clock = nullptr;
+        /// Skip the single-instance socket (tests run many apps side by side).
+        bool listenForLinks = true;
+        /// Reachability from the simulated device, and web links recorded rather than opened.
+        bool simulatedDevice = false;
+    };
+
+    ~AppShell();
+    /// None on failure, with one line in `error` that says what is wrong.
+    static std::unique_ptr<AppShell> launch(const LaunchOptions& options, const QString& resourceDirectory,
+                                            Overrides overrides, QString& error);
+    /// Where a second invocation hands its link for this data folder.
+    static QString socketPathFor(const LaunchOptions& options);
+
+    QQuickWindow* window() const;
+    NavigationContainer& navigation();
+    ConnectionBanner& connectionBanner();
+    Router& router();
+    LinkIntake& links();
+    AppContext& context();
+    Platform& platform();
+
+private:
+    AppShell();
+    struct Parts;
+    std::unique_ptr<Parts> m;
+};
+
+} // namespace ostrel

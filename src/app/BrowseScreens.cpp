@@ -1,0 +1,168 @@
+#include "app/BrowseScreens.h"
+
+#include "api/ContentApiAdapter.h"
+#include "config/AppConfiguration.h"
+#include "config/MobileAppConfiguration.h"
+#include "context/AppContext.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
+#include "screens/home/HomeController.h"
+#include "screens/show/ShowController.h"
+#include "screens/shows/ShowsController.h"
+#include "ui/modal/Alerts.h"
+#include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/Screen.h"
+#include "ui/theme/Theme.h"
+#include "ui/tiles/ServiceVideoPages.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+namespace ostrel {
+
+namespace {
+
+ContentApiSettings contentSettings(AppConfiguration& configuration) {
+    ContentApiSettings settings;
+    settings.baseUrl = configuration.vornApiUrl().toString().toStdString();
+    settings.videoPageSize = static_cast<int>(configuration.videoPageSize());
+    settings.showSeasonsType = configuration.showSeasonsType().toStdString();
+    for (const auto& type : configuration.showEpisodesType())
+        settings.showEpisodesType.push_back(type.toStdString());
+    settings.searchEpisodesSort = configuration.searchEpisodesSort().toStdString();
+    settings.searchEpisodesType = configuration.searchEpisodesType().toStdString();
+    settings.searchEpisodesOperator = configuration.searchEpisodesOperator().toStdString();
+    settings.tveAuthWindowsEnabled = configuration.tveAuthWindowsEnabled();
+    settings.timeStepMinutes = static_cast<int>(configuration.timeStepMinutes());
+    return settings;
+}
+
+/// What the browse screens share for the whole run: the content API, the pages of videos
+/// already seen, and the home and show list models.
+class BrowseServices : public QObject {
+public:
+    BrowseServices(AppContext& context)
+        : QObject(QCoreApplication::instance())
+        , m_context(context)
+        , m_api(
+              ContentApiCredentials{optionalKey(context),
+                                    context.configuration().vornApiRequestor().toStdString(),
+                                    QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+              [&context] { return contentSettings(context.configuration()); }, context.platform().clock())
+        , m_pages(m_api)
+        , m_shows(m_api) {
+        auto tiles = std::make_shared<TileEnvironment>();
+        tiles->mainBrand = context.brand() == Brand::Ostrel;
+        tiles->requiresSignIn = [](const VideoItem& video) {
+            return video.entitlement.value_or("free") != "free";
+        };
+        m_tiles = tiles;
+        m_home = std::make_unique<HomeViewModel>(HomeViewModel::Sources{
+            m_api, m_api,
+            [&context] {
+                if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
+                    return mobile->homeCollectionOfCollectionsName();
+                return QStringLiteral("home-page");
+            },
+            [] { return std::optional<std::string>(); }, m_tiles});
+    }
+
+    static std::optional<std::string> optionalKey(AppContext& context) {
+        auto key = context.configuration().vornApiKey();
+        return key ? std::optional<std::string>(key->toStdString()) : std::nullopt;
+    }
+
+    AppContext& m_context;
+    ContentApiAdapter m_api;
+    ServiceVideoPages m_pages;
+    ShowListingViewModel m_shows;
+    std::shared_ptr<const TileEnvironment> m_tiles;
+    std::unique_ptr<HomeViewModel> m_home;
+};
+
+QString text(const QVariant& value) {
+    return value.toString();
+}
+
+} // namespace
+
+void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation) {
+    auto* services = new BrowseServices(context);
+    auto play = [&navigation](const std::string& guid, std::optional<int> resumeFrom) {
+        navigation.navigateToVODPlayerWithResume(QString::fromStdString(guid), QStringLiteral("Menu"), false,
+                                                 resumeFrom, true);
+    };
+    auto openShow = [&navigation](const QString& alias) {
+        navigation.open(Destination::showDetail, {{QStringLiteral("urlAlias"), alias}});
+    };
+
+    registry.registerScreen(
+        Destination::home, [=, &context, &navigation](const ScreenRequest&) -> std::optional<Screen> {
+            HomeActions actions;
+            actions.play = [play](const std::string& guid) { play(guid, std::nullopt); };
+            actions.openShow = openShow;
+            actions.openShows = [&navigation] {
+                navigation.navigateToMenuItem(MenuItem::shows, std::nullopt, true);
+            };
+            actions.openUrl = [&context](const QUrl& url) {
+                return bool(context.platform().urlOpener().open(url));
+            };
+            actions.alert = [](const QString& message) {
+                ModalStack::instance().showAlert(errorAlert(message));
+            };
+            return Screen{
+                Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/Home/HomePage.qml")),
+                std::make_unique<HomeController>(*services->m_home, services->m_api, std::move(actions))};
+        });
+
+    registry.registerScreen(
+        Destination::shows,
+        [=, &context, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+            ShowsActions actions;
+            actions.openShow = [openShow](const QString& alias, const QString&) { openShow(alias); };
+            actions.openLive = [&navigation] {
+                navigation.navigateToLivePlayer(QStringLiteral("Menu"), true);
+            };
+            const bool live =
+                context.configuration().liveVideoEnabled() && navigation.isAvailable(Destination::livePlayer);
+            actions.liveTileOffered = [live] { return live; };
+            std::optional<QString> filter;
+            if (request.parameters.contains(QStringLiteral("filter")))
+                filter = text(request.parameters.value(QStringLiteral("filter")));
+            const bool hide = ThemeRegistry::current()
+                                  .screenStyle(ScreenStyleType::Shows)
+                                  .customProperty<bool>(ScreenStyleKey::HidesShowsCategoryToggle)
+                                  .value_or(false);
+            return Screen{Destination::shows, QUrl(QStringLiteral("qrc:/Ostrel/Shows/ShowsPage.qml")),
+                          std::make_unique<ShowsController>(services->m_shows,
+                                                            context.configuration().categoryFilters(), hide,
+                                                            std::move(actions), filter)};
+        });
+
+    registry.registerScreen(
+        Destination::showDetail, [=](const ScreenRequest& request) -> std::optional<Screen> {
+            // A caller names the show by its alias; a link by its "show-title" segment.
+            QString alias = text(request.parameters.value(QStringLiteral("urlAlias")));
+            if (alias.isEmpty())
+                alias = text(request.parameters.value(QStringLiteral("show-title")));
+            if (alias.isEmpty())
+                return std::nullopt;
+            std::optional<std::int64_t> season;
+            bool ok = false;
+            const qlonglong number =
+                text(request.parameters.value(QStringLiteral("season-number"))).toLongLong(&ok);
+            if (ok)
+                season = number;
+            ShowActions actions;
+            actions.play = play;
+            actions.tiles = services->m_tiles;
+            actions.shareLink = [](const std::string& urlAlias) {
+                return QStringLiteral("https://www.ostrel.example/shows/") + QString::fromStdString(urlAlias);
+            };
+            return Screen{Destination::showDetail, QUrl(QStringLiteral("qrc:/Ostrel/Show/ShowPage.qml")),
+                          std::make_unique<ShowController>(services->m_api, services->m_pages,
+                                                           std::move(actions), alias, season)};
+        });
+}
+
+} // namespace ostrel

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ostrel {
+
+class AppContext;
+class GlobalNavigation;
+class ScreenRegistry;
+
+/// The home page, the show list and the show page, with the long-lived models they share.
+void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation);
+
+} // namespace ostrel

@@ -1,0 +1,142 @@
+#include "screens/home/HomeController.h"
+
+#include "foundation/Log.h"
+#include "ui/text/Strings.h"
+#include "ui/tiles/VideoPreview.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace ostrel {
+
+HomeController::HomeController(HomeViewModel& model, VideoService& videos, HomeActions actions,
+                               QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_videos(videos)
+    , m_actions(std::move(actions)) {
+    connect(&m_model, &HomeViewModel::loadingChanged, this, &HomeController::stateChanged);
+    connect(&m_model, &HomeViewModel::collectionsUpdated, this, &HomeController::stateChanged);
+    reload();
+}
+
+int HomeController::state() const {
+    if (m_model.hasResults())
+        return ContentState::Ready;
+    if (m_model.isLoading())
+        return ContentState::Loading;
+    if (m_model.lastLoadFailed())
+        return ContentState::Failed;
+    return m_model.hasLoaded() ? ContentState::Empty : ContentState::Loading;
+}
+
+void HomeController::reload() {
+    m_model.load(m_actions.userId());
+    emit stateChanged();
+}
+
+std::shared_ptr<VideoViewModel> HomeController::videoAt(int row, int tile) const {
+    const auto& rows = m_model.rows()->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return nullptr;
+    return rows[row]->videos()->at(tile);
+}
+
+void HomeController::openVideo(int row, int tile) {
+    if (auto video = videoAt(row, tile); video && m_actions.play)
+        m_actions.play(video->video().guid);
+}
+
+void HomeController::openShow(int row, int tile) {
+    const auto& rows = m_model.rows()->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return;
+    if (const ShowTile* show = rows[row]->shows()->tileAt(tile); show && m_actions.openShow)
+        m_actions.openShow(QString::fromStdString(show->urlAlias));
+}
+
+std::optional<QString> showAliasFromLink(const std::string& link) {
+    const QUrl url(QString::fromStdString(link), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() < 2 || parts[parts.size() - 2] != QLatin1String("shows"))
+        return std::nullopt;
+    return parts.last();
+}
+
+void HomeController::openSlide(int index) {
+    const auto& slides = m_model.slides()->slides();
+    if (index < 0 || index >= static_cast<int>(slides.size()))
+        return;
+    const HomeSlide& slide = slides[index];
+    if (!slide.hasDestination || !slide.destination)
+        return; // a slide without a known destination does nothing
+    switch (*slide.destination) {
+    case CallToActionDestinationType::Video: {
+        QPointer<HomeController> self(this);
+        m_videos.getVideoByPermalink(slide.link, [self](Result<VideoWithIncludes> video) {
+            if (!self)
+                return;
+            if (!video) {
+                if (self->m_actions.alert)
+                    self->m_actions.alert(Strings::text(QStringLiteral("Home-Carousel-Video-Error")));
+                return;
+            }
+            if (self->m_actions.play)
+                self->m_actions.play(video->video.guid);
+        });
+        return;
+    }
+    case CallToActionDestinationType::Show:
+        if (auto alias = showAliasFromLink(slide.link); alias && m_actions.openShow)
+            m_actions.openShow(*alias);
+        return;
+    case CallToActionDestinationType::External: {
+        // Only web addresses leave the app.
+        const QUrl url(QString::fromStdString(slide.link), QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        const bool web = url.isValid() &&
+                         (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                         !url.host().isEmpty();
+        if (!web || !m_actions.openUrl || !m_actions.openUrl(url)) {
+            if (m_actions.alert)
+                m_actions.alert(Strings::text(QStringLiteral("Home-Carousel-URL-Error")));
+        }
+        return;
+    }
+    case CallToActionDestinationType::Page:
+    case CallToActionDestinationType::Trial:
+        return;
+    case CallToActionDestinationType::Unknown:
+        LOG_ERROR("Home carousel slide " + slide.id + " has an unknown destination");
+        return;
+    }
+}
+
+void HomeController::openShows() {
+    if (m_actions.openShows)
+        m_actions.openShows();
+}
+
+QStringList HomeController::peekActions(int row, int tile) const {
+    QStringList titles;
+    if (auto video = videoAt(row, tile))
+        for (auto action : VideoPreview(video).previewActions(m_actions.userId()))
+            titles << rawValue(action);
+    return titles;
+}
+
+void HomeController::performPeekAction(int row, int tile, const QString& action) {
+    auto video = videoAt(row, tile);
+    auto chosen = videoPreviewActionFromRaw(action);
+    if (!video || !chosen)
+        return;
+    auto play = [this](const std::string& guid, std::optional<int>) {
+        if (m_actions.play)
+            m_actions.play(guid);
+    };
+    VideoPreview(video).perform(*chosen, m_actions.userId(), play, {});
+}
+
+} // namespace ostrel

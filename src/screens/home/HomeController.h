@@ -1,0 +1,63 @@
+#pragma once
+
+#include "screens/home/HomeViewModel.h"
+#include "ui/kit/ContentState.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace ostrel {
+
+/// What the home screen asks of the rest of the app.
+struct HomeActions {
+    std::function<void(const std::string& guid)> play;
+    std::function<void(const QString& urlAlias)> openShow;
+    std::function<void()> openShows;
+    /// Hands an address to the system; false when it could not.
+    std::function<bool(const QUrl& url)> openUrl;
+    /// Tells the viewer something went wrong.
+    std::function<void(const QString& message)> alert;
+    std::function<std::optional<std::string>()> userId = [] { return std::nullopt; };
+};
+
+/// The home screen: the carousel over the shelves. Loads whenever it is shown; what the
+/// long-lived model already holds shows at once.
+class HomeController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the home screen's factory")
+    Q_PROPERTY(HomeRowListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(HomeSlideListModel* slides READ slides CONSTANT)
+    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+
+public:
+    HomeController(HomeViewModel& model, VideoService& videos, HomeActions actions,
+                   QObject* parent = nullptr);
+
+    HomeRowListModel* rows() { return m_model.rows(); }
+    HomeSlideListModel* slides() { return m_model.slides(); }
+    int state() const;
+
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void openVideo(int row, int tile);
+    Q_INVOKABLE void openShow(int row, int tile);
+    Q_INVOKABLE void openSlide(int index);
+    Q_INVOKABLE void openShows();
+    Q_INVOKABLE QStringList peekActions(int row, int tile) const;
+    Q_INVOKABLE void performPeekAction(int row, int tile, const QString& action);
+
+signals:
+    void stateChanged();
+
+private:
+    std::shared_ptr<VideoViewModel> videoAt(int row, int tile) const;
+
+    HomeViewModel& m_model;
+    VideoService& m_videos;
+    HomeActions m_actions;
+};
+
+/// The show alias at the end of a show page's address, or none.
+std::optional<QString> showAliasFromLink(const std::string& link);
+
+} // namespace ostrel

@@ -1,0 +1,114 @@
+#include "screens/home/HomeSlides.h"
+
+namespace ostrel {
+
+static QUrl imageUrl(const std::optional<Relationships>& relationships, const char* name,
+                     const ById<ImageDTO>& images, Derivative derivative) {
+    const ImageDTO* image = relatedRecord(relationships, name, images);
+    if (!image || !image->derivatives)
+        return {};
+    auto it = image->derivatives->find(derivative);
+    return it == image->derivatives->end() ? QUrl() : QUrl(QString::fromStdString(it->second));
+}
+
+static QString text(const std::optional<std::string>& value) {
+    return QString::fromStdString(value.value_or(""));
+}
+
+std::vector<HomeSlide> homeSlides(const std::vector<std::string>& slideIds, const ById<SlideDTO>& slides,
+                                  const ById<IOSSlideDTO>& iosSlides, const ById<ImageDTO>& images) {
+    std::vector<HomeSlide> out;
+    for (const auto& id : slideIds) {
+        auto it = slides.find(id);
+        if (it == slides.end())
+            continue;
+        const SlideDTO& dto = it->second;
+        HomeSlide slide;
+        slide.id = dto.id;
+        slide.headline = text(dto.headline);
+        slide.showName = text(dto.showName);
+        slide.tuneIn = text(dto.tuneIn);
+        slide.description = text(dto.description);
+        if (const IOSSlideDTO* ios = relatedRecord(dto.relationships, "iosSlides", iosSlides)) {
+            slide.image = imageUrl(ios->relationships, "image", images, Derivative::SixteenNine1920x1);
+            slide.compactImage =
+                imageUrl(ios->relationships, "compactImage", images, Derivative::SixteenNine1024x1);
+            if (slide.compactImage.isEmpty())
+                slide.compactImage =
+                    imageUrl(ios->relationships, "image", images, Derivative::SixteenNine1024x1);
+        }
+        if (dto.callToAction) {
+            slide.ctaTitle = text(dto.callToAction->ctaTitle);
+            slide.link = dto.callToAction->ctaLink.value_or("");
+            slide.hasDestination = dto.callToAction->destinationType.has_value();
+            if (dto.callToAction->destinationType)
+                slide.destination = callToActionDestinationFromRaw(*dto.callToAction->destinationType);
+        }
+        slide.showId = firstRelatedId(dto.relationships, "show");
+        out.push_back(std::move(slide));
+    }
+    return out;
+}
+
+void HomeSlideListModel::setSlides(std::vector<HomeSlide> slides) {
+    if (slides == m_slides)
+        return;
+    const int oldCount = count(), newCount = static_cast<int>(slides.size());
+    if (newCount < oldCount) {
+        beginRemoveRows({}, newCount, oldCount - 1);
+        m_slides.resize(newCount);
+        endRemoveRows();
+    }
+    const int common = std::min(oldCount, newCount);
+    for (int i = 0; i < common; ++i)
+        m_slides[i] = slides[i];
+    if (common > 0)
+        emit dataChanged(index(0), index(common - 1));
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        m_slides.insert(m_slides.end(), slides.begin() + oldCount, slides.end());
+        endInsertRows();
+    }
+    if (newCount != oldCount)
+        emit countChanged();
+}
+
+int HomeSlideListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant HomeSlideListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const HomeSlide& slide = m_slides[index.row()];
+    switch (role) {
+    case HeadlineRole:
+        return slide.headline;
+    case ShowNameRole:
+        return slide.showName;
+    case TuneInRole:
+        return slide.tuneIn;
+    case DescriptionRole:
+        return slide.description;
+    case CtaRole:
+        return slide.ctaTitle;
+    case ImageRole:
+        return slide.image;
+    case CompactImageRole:
+        return slide.compactImage;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HomeSlideListModel::roleNames() const {
+    return {{HeadlineRole, "headline"},
+            {ShowNameRole, "showName"},
+            {TuneInRole, "tuneIn"},
+            {DescriptionRole, "slideDescription"},
+            {CtaRole, "ctaTitle"},
+            {ImageRole, "imageUrl"},
+            {CompactImageRole, "compactImageUrl"}};
+}
+
+} // namespace ostrel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "api/ContentServices.h"
+
+#include <QAbstractListModel>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace ostrel {
+
+/// One carousel slide as drawn, with where its button leads.
+struct HomeSlide {
+    std::string id;
+    QString headline, showName, tuneIn, description, ctaTitle;
+    QUrl image, compactImage;
+    std::optional<CallToActionDestinationType> destination;
+    bool hasDestination = false;
+    std::string link;
+    std::optional<std::string> showId;
+    bool operator==(const HomeSlide&) const = default;
+};
+
+std::vector<HomeSlide> homeSlides(const std::vector<std::string>& slideIds, const ById<SlideDTO>& slides,
+                                  const ById<IOSSlideDTO>& iosSlides, const ById<ImageDTO>& images);
+
+/// The carousel's slides, updated by row.
+class HomeSlideListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the home view model")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        HeadlineRole = Qt::UserRole + 1,
+        ShowNameRole,
+        TuneInRole,
+        DescriptionRole,
+        CtaRole,
+        ImageRole,
+        CompactImageRole
+    };
+    using QAbstractListModel::QAbstractListModel;
+
+    void setSlides(std::vector<HomeSlide> slides);
+    const std::vector<HomeSlide>& slides() const { return m_slides; }
+    int count() const { return static_cast<int>(m_slides.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+
+private:
+    std::vector<HomeSlide> m_slides;
+};
+
+} // namespace ostrel

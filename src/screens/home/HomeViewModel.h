@@ -1,0 +1,73 @@
+#pragma once
+
+#include "api/ContentServices.h"
+#include "screens/home/HomeRows.h"
+#include "screens/home/HomeSlides.h"
+#include "ui/tiles/VideoTileState.h"
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+namespace ostrel {
+
+/// The home page: the carousel and the shelves of the page's collection of collections.
+/// One for the whole run; each load replaces the shelves, and an answer for another viewer
+/// or an older load is dropped.
+class HomeViewModel : public QObject {
+    Q_OBJECT
+
+public:
+    struct Sources {
+        CollectionsService& collections;
+        VideoService& videos;
+        /// The page's collection of collections, read at each load.
+        std::function<QString()> pageName;
+        /// The content API user id of this moment.
+        std::function<std::optional<std::string>()> currentUserId = [] { return std::nullopt; };
+        std::shared_ptr<const TileEnvironment> tiles;
+    };
+
+    explicit HomeViewModel(Sources sources, QObject* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    /// Some shelf or the carousel is shown.
+    bool hasResults() const { return m_hasResults; }
+    bool lastLoadFailed() const { return m_failed; }
+    bool hasLoaded() const { return m_loaded; }
+    HomeRowListModel* rows() { return &m_rows; }
+    HomeSlideListModel* slides() { return &m_slides; }
+
+    void load(std::optional<std::string> userId);
+    /// Fills every tile again, after a sign-in or a watch.
+    void refreshItems();
+
+signals:
+    void loadingChanged();
+    void collectionsUpdated();
+
+private:
+    struct Child {
+        HomeRow* row = nullptr;
+        bool slides = false;
+    };
+    void apply(const CollectionOfCollections& page, std::optional<std::string> userId);
+    HomeRow* rowFor(const std::string& key, bool showsShows);
+    void loadLatest(HomeRow* row, std::vector<ShowDTO> shows, bool fullEpisodes, int generation);
+    void assemble(const std::optional<std::string>& userId);
+    void setLoading(bool loading);
+
+    Sources m_sources;
+    bool m_loading = false;
+    bool m_hasResults = false;
+    bool m_failed = false;
+    bool m_loaded = false;
+    int m_generation = 0;
+    std::map<int, Child> m_positions;
+    std::map<std::string, std::unique_ptr<HomeRow>> m_rowsByKey;
+    HomeRowListModel m_rows;
+    HomeSlideListModel m_slides;
+};
+
+} // namespace ostrel

@@ -1,0 +1,227 @@
+#include "screens/show/ShowController.h"
+
+#include "foundation/Text.h"
+#include "ui/tiles/ContentItems.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace ostrel {
+
+static constexpr int kCacheRefreshSeconds = 300;
+
+ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions,
+                               QString urlAlias, std::optional<std::int64_t> requestedSeason, QObject* parent)
+    : QObject(parent)
+    , m_shows(shows)
+    , m_actions(std::move(actions))
+    , m_alias(std::move(urlAlias))
+    , m_requestedSeason(requestedSeason)
+    , m_episodes(VideoSegmentType::episodes, VideoDisplayType::showLevel, std::nullopt, pages)
+    , m_clips(VideoSegmentType::clips, VideoDisplayType::showLevel, std::nullopt, pages) {
+    for (auto* model : {&m_episodes, &m_clips}) {
+        model->tiles()->setEnvironment(m_actions.tiles);
+        connect(model, &VideoCollectionModel::didUpdateVideoCollection, this,
+                &ShowController::listStateChanged);
+        connect(model, &VideoCollectionModel::didStartPagedServerLoading, this, [this] {
+            m_listFailed = false;
+            emit listStateChanged();
+        });
+        connect(model, &VideoCollectionModel::didEndPagedServerLoading, this, [this, model] {
+            // A load that ended before its first page answered has failed.
+            m_listFailed = model->lastPageNumberLoaded() == 0 && model->videos().empty();
+            emit listStateChanged();
+        });
+    }
+    load();
+}
+
+void ShowController::load() {
+    const int generation = ++m_generation;
+    QPointer<ShowController> self(this);
+    m_shows.getShow(m_alias.toStdString(), [self, generation](Result<ShowDetail> detail) {
+        // A later load, or a screen gone, drops this answer.
+        if (!self || generation != self->m_generation)
+            return;
+        if (!detail) {
+            if (!self->m_show) {
+                self->m_state = ContentState::Failed;
+                emit self->stateChanged();
+            }
+            return;
+        }
+        self->apply(*detail);
+    });
+}
+
+void ShowController::apply(const ShowDetail& detail) {
+    const ShowDTO& show = detail.show;
+    m_show = ShowRef{show.id, show.shortTitle, show.category.value_or("") == "Classic"};
+    m_title = QString::fromStdString(show.shortTitle.value_or(show.urlAlias.value_or("")));
+    m_tuneIn = QString::fromStdString(show.appTuneIn.value_or(show.tuneIn.value_or("")));
+    m_description = text::plainTextFromHtml(
+        QString::fromStdString(show.description.value_or(show.shortDescription.value_or(""))));
+    const auto keyArt = relatedRecord(show.relationships, "showKeyart", detail.images);
+    bool hasImage = false;
+    auto text = keyArt && keyArt->derivatives && keyArt->derivatives->count(Derivative::SixteenNine1024x1)
+                    ? std::optional<std::string>(keyArt->derivatives->at(Derivative::SixteenNine1024x1))
+                    : wideImageText(show.relationships, detail.images, &hasImage);
+    m_keyArt = text ? QUrl(QString::fromStdString(*text)) : QUrl();
+    emit showChanged();
+
+    std::vector<std::int64_t> numbers;
+    const ShowAggregate* aggregate = relatedRecord(show.relationships, "aggregates", detail.aggregates);
+    if (!aggregate)
+        if (auto it = detail.aggregates.find(show.id); it != detail.aggregates.end())
+            aggregate = &it->second;
+    if (aggregate && aggregate->seasons)
+        numbers = *aggregate->seasons;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+
+    std::optional<std::int64_t> chosen;
+    if (m_seasonChosen && m_selectedSeason >= 0 &&
+        m_selectedSeason < static_cast<int>(m_seasonNumbers.size()))
+        chosen = m_seasonNumbers[m_selectedSeason];
+    else if (m_requestedSeason)
+        chosen = m_requestedSeason;
+    m_seasonNumbers = numbers;
+    int index = -1;
+    if (chosen) {
+        auto it = std::find(numbers.begin(), numbers.end(), *chosen);
+        if (it != numbers.end())
+            index = static_cast<int>(it - numbers.begin());
+    }
+    if (index < 0 && !numbers.empty())
+        index = m_show->isClassic ? 0 : static_cast<int>(numbers.size()) - 1;
+    const bool seasonMoved = index != m_selectedSeason || m_episodes.show() == std::nullopt;
+    m_selectedSeason = index;
+    // The strip is rebuilt whenever its numbers or its choice change.
+    emit seasonsChanged();
+    m_state = ContentState::Ready;
+    emit stateChanged();
+    if (seasonMoved)
+        pointListsAtSeason();
+}
+
+void ShowController::pointListsAtSeason() {
+    if (!m_show)
+        return;
+    const std::optional<std::int64_t> season =
+        m_selectedSeason >= 0 ? std::optional<std::int64_t>(m_seasonNumbers[m_selectedSeason]) : std::nullopt;
+    for (auto* model : {&m_episodes, &m_clips}) {
+        model->reset(*m_show, season, season.has_value());
+        model->preloadModelUsingCache(kCacheRefreshSeconds);
+    }
+    // The chosen kind loads every page; the other only its first, for its shelf.
+    if (current().shouldStartPagedServerLoading())
+        current().startPagedServerLoading();
+    VideoCollectionModel& other = m_segment == VideoSegmentType::episodes ? m_clips : m_episodes;
+    if (other.shouldLoadFirstPageFromServer())
+        other.loadFirstPageFromServerOnly();
+    emit listStateChanged();
+}
+
+QStringList ShowController::seasons() const {
+    QStringList names;
+    for (auto number : m_seasonNumbers)
+        names << QStringLiteral("Season %1").arg(number);
+    return names;
+}
+
+void ShowController::didUpdateSeason(int index) {
+    if (index < 0 || index >= static_cast<int>(m_seasonNumbers.size()))
+        return;
+    m_seasonChosen = true;
+    m_requestedSeason.reset();
+    if (index == m_selectedSeason)
+        return;
+    m_selectedSeason = index;
+    emit seasonsChanged();
+    pointListsAtSeason();
+}
+
+void ShowController::selectSegment(int index) {
+    auto type = videoSegmentTypeFromRaw(index);
+    if (!type || *type == m_segment)
+        return;
+    m_segment = *type;
+    emit segmentChanged();
+    if (current().shouldStartPagedServerLoading() && current().videos().empty())
+        current().startPagedServerLoading();
+    emit listStateChanged();
+}
+
+int ShowController::listState() const {
+    const auto& model = current();
+    if (!model.videos().empty())
+        return ContentState::Ready;
+    if (model.isLoading() || !m_show)
+        return ContentState::Loading;
+    return m_listFailed ? ContentState::Failed : ContentState::Empty;
+}
+
+std::shared_ptr<VideoViewModel> ShowController::videoAt(int row) const {
+    return current().videos().size() > static_cast<size_t>(std::max(row, 0)) && row >= 0
+               ? current().videos()[row]
+               : nullptr;
+}
+
+QString ShowController::quickPlayTitle() const {
+    return m_episodes.videos().empty() ? QString() : QStringLiteral("New to Show");
+}
+
+QString ShowController::quickPlaySubtitle() const {
+    if (m_episodes.videos().empty())
+        return {};
+    auto first = m_episodes.videos().front();
+    return first->titleString() + QStringLiteral(" ") + first->subtitlePrimaryString();
+}
+
+QString ShowController::shareLink() const {
+    return m_actions.shareLink(m_alias.toStdString());
+}
+
+void ShowController::playVideo(int row) {
+    if (auto video = videoAt(row); video && m_actions.play)
+        m_actions.play(video->video().guid, std::nullopt);
+}
+
+void ShowController::quickPlay() {
+    if (!m_episodes.videos().empty() && m_actions.play)
+        m_actions.play(m_episodes.videos().front()->video().guid, std::nullopt);
+}
+
+QStringList ShowController::peekActions(int row) const {
+    QStringList titles;
+    if (auto video = videoAt(row))
+        for (auto action : VideoPreview(video).previewActions(m_actions.userId()))
+            titles << rawValue(action);
+    return titles;
+}
+
+void ShowController::performPeekAction(int row, const QString& action) {
+    auto video = videoAt(row);
+    auto chosen = videoPreviewActionFromRaw(action);
+    if (!video || !chosen)
+        return;
+    VideoPreview(video).perform(*chosen, m_actions.userId(), m_actions.play, {});
+}
+
+void ShowController::commitPeek(int row) {
+    if (auto video = videoAt(row))
+        VideoPreview(video).commit(m_actions.userId(), m_actions.play);
+}
+
+void ShowController::retry() {
+    if (!m_show) {
+        m_state = ContentState::Loading;
+        emit stateChanged();
+        load();
+        return;
+    }
+    current().startPagedServerLoading();
+}
+
+} // namespace ostrel

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "api/ContentServices.h"
+#include "ui/kit/ContentState.h"
+#include "ui/tiles/VideoCollectionModel.h"
+#include "ui/tiles/VideoPreview.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace ostrel {
+
+/// What the show page asks of the rest of the app.
+struct ShowActions {
+    VideoPreview::Play play;
+    std::function<std::optional<std::string>()> userId = [] { return std::nullopt; };
+    /// The address a shared show page is reached at.
+    std::function<QString(const std::string& urlAlias)> shareLink = [](const std::string&) {
+        return QString();
+    };
+    std::shared_ptr<const TileEnvironment> tiles;
+};
+
+/// One show's page: its artwork and description, its seasons, and the episodes and clips of
+/// the chosen season, each a paged list that shows what is kept at once and then refreshes.
+class ShowController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the show page's factory")
+    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString title READ title NOTIFY showChanged)
+    Q_PROPERTY(QString tuneIn READ tuneIn NOTIFY showChanged)
+    Q_PROPERTY(QString description READ description NOTIFY showChanged)
+    Q_PROPERTY(QUrl keyArt READ keyArt NOTIFY showChanged)
+    Q_PROPERTY(QStringList seasons READ seasons NOTIFY seasonsChanged)
+    Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY seasonsChanged)
+    Q_PROPERTY(int segment READ segment NOTIFY segmentChanged)
+    Q_PROPERTY(VideoTileListModel* episodes READ episodes CONSTANT)
+    Q_PROPERTY(VideoTileListModel* clips READ clips CONSTANT)
+    Q_PROPERTY(int listState READ listState NOTIFY listStateChanged)
+    Q_PROPERTY(QString quickPlayTitle READ quickPlayTitle NOTIFY listStateChanged)
+    Q_PROPERTY(QString quickPlaySubtitle READ quickPlaySubtitle NOTIFY listStateChanged)
+    Q_PROPERTY(QString shareLink READ shareLink NOTIFY showChanged)
+
+public:
+    ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions, QString urlAlias,
+                   std::optional<std::int64_t> requestedSeason = std::nullopt, QObject* parent = nullptr);
+
+    int state() const { return m_state; }
+    QString title() const { return m_title; }
+    QString tuneIn() const { return m_tuneIn; }
+    QString description() const { return m_description; }
+    QUrl keyArt() const { return m_keyArt; }
+    QStringList seasons() const;
+    int selectedSeason() const { return m_selectedSeason; }
+    int segment() const { return static_cast<int>(m_segment); }
+    VideoTileListModel* episodes() { return m_episodes.tiles(); }
+    VideoTileListModel* clips() { return m_clips.tiles(); }
+    int listState() const;
+    QString quickPlayTitle() const;
+    QString quickPlaySubtitle() const;
+    QString shareLink() const;
+    VideoCollectionModel& episodeModel() { return m_episodes; }
+    VideoCollectionModel& clipModel() { return m_clips; }
+
+    /// The viewer chose a season: it stays chosen through later updates of the show.
+    Q_INVOKABLE void didUpdateSeason(int index);
+    Q_INVOKABLE void selectSegment(int index);
+    Q_INVOKABLE void playVideo(int row);
+    Q_INVOKABLE void quickPlay();
+    Q_INVOKABLE QStringList peekActions(int row) const;
+    Q_INVOKABLE void performPeekAction(int row, const QString& action);
+    Q_INVOKABLE void commitPeek(int row);
+    Q_INVOKABLE void retry();
+
+signals:
+    void stateChanged();
+    void showChanged();
+    void seasonsChanged();
+    void segmentChanged();
+    void listStateChanged();
+
+private:
+    void load();
+    void apply(const ShowDetail& detail);
+    void pointListsAtSeason();
+    VideoCollectionModel& current() { return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips; }
+    const VideoCollectionModel& current() const {
+        return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips;
+    }
+    std::shared_ptr<VideoViewModel> videoAt(int row) const;
+
+    ShowsService& m_shows;
+    ShowActions m_actions;
+    QString m_alias;
+    std::optional<std::int64_t> m_requestedSeason;
+    int m_generation = 0;
+    int m_state = ContentState::Loading;
+    std::optional<ShowRef> m_show;
+    QString m_title, m_tuneIn, m_description;
+    QUrl m_keyArt;
+    std::vector<std::int64_t> m_seasonNumbers;
+    int m_selectedSeason = -1;
+    bool m_seasonChosen = false;
+    VideoSegmentType m_segment = VideoSegmentType::episodes;
+    VideoCollectionModel m_episodes;
+    VideoCollectionModel m_clips;
+    bool m_listFailed = false;
+};
+
+} // namespace ostrel

@@ -1,0 +1,267 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Ostrel.Ui
+import Ostrel.Tiles
+import Ostrel.Show
+
+// A show's page: key art, description, quick play and share over the season's episodes or
+// clips, in one recycling grid that scrolls as a whole.
+Item {
+    id: page
+    objectName: "showPage"
+
+    required property ShowController controller
+    property int peekRow: -1
+
+    Style.name: "show_detail"
+
+    Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
+
+    GridView {
+        id: grid
+        objectName: "showVideoGrid"
+        anchors.fill: parent
+        anchors.leftMargin: Theme.space(2)
+        visible: page.controller.state === ContentState.Ready
+        clip: true
+        reuseItems: true
+        cacheBuffer: 400
+        readonly property int columns: Style.tablet ? (Style.landscape ? 4 : 3) : (Style.landscape ? 3 : 1)
+        cellWidth: Math.floor((width - Theme.space(2)) / Math.max(1, columns))
+        cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16) + Theme.space(9)
+        model: page.controller.segment === 0 ? page.controller.episodes : page.controller.clips
+        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+
+        header: Column {
+            width: grid.width - Theme.space(2)
+            spacing: Theme.space(2)
+            bottomPadding: Theme.space(2)
+
+            RemoteImage {
+                objectName: "showKeyArt"
+                width: parent.width
+                height: Math.min(Math.round(width * 9 / 16), page.height * 0.45)
+                url: page.controller.keyArt
+                placeholder: "DefaultThumbnail"
+                crop: true
+                GradientView {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: parent.height / 2
+                    gradient: Style.style.gradient("video_tile_gradient")
+                }
+            }
+            OstrelLabel {
+                objectName: "showTitle"
+                width: parent.width
+                text: page.controller.title
+                fontKey: "title1_"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+            }
+            OstrelLabel {
+                width: parent.width
+                visible: text.length > 0
+                text: page.controller.tuneIn
+                fontKey: "subtitle1_"
+                textColor: Style.style.tintColor
+            }
+            OstrelLabel {
+                id: description
+                objectName: "showDescription"
+                width: parent.width
+                visible: text.length > 0
+                text: page.controller.description
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                fontKey: "body1_"
+                TapHandler { onTapped: Modals.presentComponent(descriptionSheet, {}) }
+            }
+            Flow {
+                width: parent.width
+                spacing: Theme.space(1)
+                OstrelButton {
+                    objectName: "quickPlayButton"
+                    visible: page.controller.quickPlayTitle.length > 0
+                    iconName: "PlayIconSmall"
+                    text: page.controller.quickPlayTitle
+                    colorKey: "alert_primary_button"
+                    Accessible.description: page.controller.quickPlaySubtitle
+                    onClicked: page.controller.quickPlay()
+                }
+                OstrelButton {
+                    objectName: "moreInfoButton"
+                    visible: page.controller.description.length > 0
+                    iconName: "InfoIconOutline"
+                    colorKey: "alert_secondary_button"
+                    text: Strings.get("Show-Description-Button")
+                    onClicked: Modals.presentComponent(descriptionSheet, {})
+                }
+                OstrelButton {
+                    objectName: "shareButton"
+                    iconName: "ShareIcon"
+                    colorKey: "alert_secondary_button"
+                    text: Strings.get("Show-Share-Button")
+                    onClicked: ParentalGate.prompt(page, false, function() {
+                        Sharing.share(page.controller.title, page.controller.shareLink, page.controller.title, function(done) {})
+                    })
+                }
+            }
+            ListView {
+                objectName: "seasonSelector"
+                width: parent.width
+                height: Theme.touchTarget
+                visible: page.controller.seasons.length > 0
+                orientation: ListView.Horizontal
+                spacing: Theme.space(1)
+                clip: true
+                model: page.controller.seasons
+                currentIndex: page.controller.selectedSeason
+                highlightRangeMode: ListView.ApplyRange
+                preferredHighlightBegin: 0
+                preferredHighlightEnd: width
+                delegate: OstrelButton {
+                    required property string modelData
+                    required property int index
+                    objectName: "season_" + index
+                    text: modelData
+                    checkable: true
+                    checked: page.controller.selectedSeason === index
+                    colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
+                    onClicked: page.controller.didUpdateSeason(index)
+                }
+            }
+            Row {
+                objectName: "videoSegments"
+                spacing: Theme.space(1)
+                OstrelButton {
+                    objectName: "episodesSegment"
+                    text: Strings.get("Show-Segment-Episodes")
+                    checkable: true
+                    checked: page.controller.segment === 0
+                    colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
+                    onClicked: page.controller.selectSegment(0)
+                }
+                OstrelButton {
+                    objectName: "clipsSegment"
+                    text: Strings.get("Show-Segment-Clips")
+                    checkable: true
+                    checked: page.controller.segment === 1
+                    colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
+                    onClicked: page.controller.selectSegment(1)
+                }
+            }
+            Item {
+                width: parent.width
+                height: page.controller.listState === ContentState.Ready ? 0 : Theme.space(20)
+                visible: height > 0
+                Spinner {
+                    anchors.centerIn: parent
+                    running: page.controller.listState === ContentState.Loading
+                    visible: running
+                }
+                ErrorCell {
+                    objectName: "videoListMessage"
+                    anchors.fill: parent
+                    visible: page.controller.listState === ContentState.Empty
+                             || page.controller.listState === ContentState.Failed
+                    message: page.controller.listState === ContentState.Failed
+                             ? Strings.get("Show-Videos-Failed") : Strings.get("Show-Videos-Empty")
+                    TapHandler {
+                        enabled: page.controller.listState === ContentState.Failed
+                        onTapped: page.controller.retry()
+                    }
+                }
+            }
+        }
+
+        delegate: Item {
+            id: cell
+            required property int index
+            required property string title
+            required property string subtitle
+            required property string optionalSubtitle
+            required property bool showsOptionalSubtitle
+            required property url imageUrl
+            required property string badge
+            required property string clipBadge
+            required property bool signInLabel
+            required property bool signInFlag
+            required property real progress
+            required property bool watched
+            required property string accessibleName
+            width: grid.cellWidth
+            height: grid.cellHeight
+            VideoTile {
+                objectName: "videoTile_" + cell.index
+                width: parent.width - Theme.space(2)
+                title: cell.title
+                subtitle: cell.subtitle
+                optionalSubtitle: cell.optionalSubtitle
+                showsOptionalSubtitle: cell.showsOptionalSubtitle
+                imageUrl: cell.imageUrl
+                badge: cell.badge
+                clipBadge: cell.clipBadge
+                signInLabel: cell.signInLabel
+                signInFlag: cell.signInFlag
+                progress: cell.progress
+                watched: cell.watched
+                accessibleName: cell.accessibleName
+                onClicked: page.controller.playVideo(cell.index)
+                onPeek: {
+                    page.peekRow = cell.index
+                    peek.title = cell.title
+                    peek.open()
+                }
+            }
+        }
+    }
+
+    StateView {
+        anchors.fill: parent
+        contentState: page.controller.state
+        onRetry: page.controller.retry()
+    }
+
+    PeekPopup {
+        id: peek
+        objectName: "videoPeek"
+        preview: Component {
+            Column {
+                spacing: Theme.space(1)
+                Repeater {
+                    model: page.peekRow >= 0 ? page.controller.peekActions(page.peekRow) : []
+                    delegate: OstrelButton {
+                        required property string modelData
+                        text: modelData
+                        onClicked: {
+                            peek.close()
+                            page.controller.performPeekAction(page.peekRow, modelData)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: descriptionSheet
+        ModalSheet {
+            objectName: "showDescriptionSheet"
+            title: page.controller.title
+            Basic.ScrollView {
+                anchors.fill: parent
+                OstrelLabel {
+                    width: parent.width
+                    text: page.controller.description
+                    wrapMode: Text.Wrap
+                    fontKey: "body1_"
+                }
+            }
+        }
+    }
+}

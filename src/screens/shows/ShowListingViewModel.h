@@ -1,0 +1,51 @@
+#pragma once
+
+#include "api/ContentServices.h"
+#include "screens/shows/ShowFilter.h"
+#include "ui/tiles/ShowTileModel.h"
+
+#include <QObject>
+
+namespace ostrel {
+
+/// All available shows, filed by category. One for the whole run, so its lists outlive the
+/// screen; every shows screen listens to it while it lives.
+class ShowListingViewModel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ShowListingViewModel(ShowsService& shows, QObject* parent = nullptr);
+
+    bool firstDataLoadRequestSent() const { return m_requestSent; }
+    bool finishedDataLoad() const { return m_finished; }
+    bool failed() const { return m_failed; }
+
+    const std::vector<ShowTile>& currentShowCellModels() const { return m_current; }
+    const std::vector<ShowTile>& classicShowCellModels() const { return m_classic; }
+    const std::vector<ShowTile>& allShowCellModels() const { return m_all; }
+    const std::vector<ShowTile>& showsCellModels() const { return m_shows; }
+    const std::vector<ShowTile>& novelasCellModels() const { return m_novelas; }
+    const std::vector<ShowTile>& list(ShowFilter filter) const;
+
+    /// Asks for every available show again; results come page by page.
+    void loadAllShows();
+    /// Files one delivery; `last` drops the shows that are no longer offered.
+    void updateCellModels(const std::vector<ShowFields>& shows, bool last);
+
+signals:
+    void modelDidUpdate(const std::vector<ostrel::ShowTile>& newModels);
+    void modelDidFailToLoad(const QString& message);
+
+private:
+    std::vector<ShowTile>* categoryList(const std::optional<std::string>& category);
+
+    ShowsService& m_service;
+    bool m_requestSent = false;
+    bool m_finished = false;
+    bool m_failed = false;
+    int m_generation = 0;
+    std::vector<std::string> m_delivered;
+    std::vector<ShowTile> m_current, m_classic, m_all, m_shows, m_novelas;
+};
+
+} // namespace ostrel

@@ -1,0 +1,83 @@
+#include "screens/shows/ShowsController.h"
+
+#include "ui/text/Strings.h"
+
+namespace ostrel {
+
+ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std::vector<QString>> filters,
+                                 bool hideFilters, ShowsActions actions,
+                                 std::optional<QString> requestedFilter, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_filters(std::move(filters))
+    , m_hideFilters(hideFilters)
+    , m_actions(std::move(actions))
+    , m_selection(hideFilters ? ShowFilter::all : initialFilter(m_filters)) {
+    if (!hideFilters && requestedFilter) {
+        const ShowFilter requested = showFilterFromRaw(*requestedFilter).value_or(ShowFilter::all);
+        m_segment = segmentForFilter(m_filters, requested);
+        m_selection = filterForSegment(m_filters, m_segment);
+    } else if (!hideFilters) {
+        m_segment = segmentForFilter(m_filters, m_selection);
+    }
+    // Only this screen's own connections go when it does; a newer screen keeps listening.
+    connect(&m_model, &ShowListingViewModel::modelDidUpdate, this, [this] { refresh(); });
+    connect(&m_model, &ShowListingViewModel::modelDidFailToLoad, this, [this] {
+        if (m_model.allShowCellModels().empty())
+            setState(ContentState::Failed);
+    });
+    if (!m_model.firstDataLoadRequestSent() || m_model.failed())
+        m_model.loadAllShows();
+    if (m_model.finishedDataLoad())
+        refresh();
+    if (m_model.failed() && m_model.allShowCellModels().empty())
+        setState(ContentState::Failed);
+}
+
+ShowsController::~ShowsController() = default;
+
+QStringList ShowsController::filterNames() const {
+    QStringList names;
+    if (m_filters)
+        for (const auto& name : *m_filters)
+            names << Strings::text(QStringLiteral("ShowFilter-") + name, name);
+    return names;
+}
+
+void ShowsController::selectSegment(int index) {
+    m_segment = index;
+    m_selection = filterForSegment(m_filters, index);
+    emit selectionChanged();
+    refresh();
+}
+
+void ShowsController::refresh() {
+    const bool live = m_actions.liveTileOffered() && m_selection != ShowFilter::classic;
+    m_tiles.setTiles(m_model.list(m_selection), live);
+    if (m_model.finishedDataLoad())
+        setState(m_tiles.count() > 0 ? ContentState::Ready : ContentState::Empty);
+}
+
+void ShowsController::setState(ContentState::Value state) {
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void ShowsController::openTile(int row) {
+    if (m_tiles.hasLiveTile() && row == 0) {
+        if (m_actions.openLive)
+            m_actions.openLive();
+        return;
+    }
+    if (const ShowTile* tile = m_tiles.tileAt(row); tile && m_actions.openShow)
+        m_actions.openShow(QString::fromStdString(tile->urlAlias), QString::fromStdString(tile->name));
+}
+
+void ShowsController::retry() {
+    setState(ContentState::Loading);
+    m_model.loadAllShows();
+}
+
+} // namespace ostrel

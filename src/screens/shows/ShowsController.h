@@ -1,0 +1,73 @@
+#pragma once
+
+#include "screens/shows/ShowListingViewModel.h"
+#include "ui/kit/ContentState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace ostrel {
+
+/// What the shows screen asks of the rest of the app.
+struct ShowsActions {
+    std::function<void(const QString& urlAlias, const QString& name)> openShow;
+    std::function<void()> openLive;
+    /// Whether the live stream's tile leads the grid, and whether location can feed it.
+    std::function<bool()> liveTileOffered = [] { return false; };
+    std::function<bool()> locationUsable = [] { return false; };
+};
+
+/// The show list: a grid of show tiles narrowed by the configured category filters.
+class ShowsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shows screen's factory")
+    Q_PROPERTY(ShowTileListModel* tiles READ tiles CONSTANT)
+    Q_PROPERTY(QStringList filterNames READ filterNames CONSTANT)
+    Q_PROPERTY(int selectedSegment READ selectedSegment NOTIFY selectionChanged)
+    Q_PROPERTY(bool filtersHidden READ filtersHidden CONSTANT)
+    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool locationUsable READ locationUsable NOTIFY selectionChanged)
+
+public:
+    ShowsController(ShowListingViewModel& model, std::optional<std::vector<QString>> filters,
+                    bool hideFilters, ShowsActions actions,
+                    std::optional<QString> requestedFilter = std::nullopt, QObject* parent = nullptr);
+    ~ShowsController() override;
+
+    ShowTileListModel* tiles() { return &m_tiles; }
+    /// The segments' titles, in the configured order.
+    QStringList filterNames() const;
+    int selectedSegment() const { return m_segment; }
+    bool filtersHidden() const { return m_hideFilters; }
+    int state() const { return m_state; }
+    bool locationUsable() const { return m_actions.locationUsable(); }
+    ShowFilter selection() const { return m_selection; }
+
+    Q_INVOKABLE void selectSegment(int index);
+    Q_INVOKABLE void openTile(int row);
+    Q_INVOKABLE void retry();
+
+signals:
+    void selectionChanged();
+    void stateChanged();
+
+private:
+    void refresh();
+    void setState(ContentState::Value state);
+
+    ShowListingViewModel& m_model;
+    std::optional<std::vector<QString>> m_filters;
+    bool m_hideFilters;
+    ShowsActions m_actions;
+    ShowFilter m_selection;
+    int m_segment = 0;
+    int m_state = ContentState::Loading;
+    ShowTileListModel m_tiles;
+};
+
+} // namespace ostrel

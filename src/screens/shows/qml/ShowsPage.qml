@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Ostrel.Ui
+import Ostrel.Tiles
+import Ostrel.Shows
+
+// The show list: category segments over a recycling grid of show tiles.
+Item {
+    id: page
+    objectName: "showsPage"
+
+    required property ShowsController controller
+
+    Style.name: "shows"
+
+    Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
+
+    ListView {
+        id: segments
+        objectName: "showFilters"
+        anchors.top: parent.top
+        anchors.topMargin: Theme.space(1)
+        anchors.left: parent.left
+        anchors.right: parent.right
+        orientation: ListView.Horizontal
+        spacing: Theme.space(1)
+        leftMargin: Theme.space(2)
+        rightMargin: Theme.space(2)
+        clip: true
+        visible: !page.controller.filtersHidden && page.controller.filterNames.length > 0
+        height: visible ? Theme.touchTarget : 0
+        model: page.controller.filterNames
+        currentIndex: page.controller.selectedSegment
+        highlightRangeMode: ListView.ApplyRange
+        preferredHighlightBegin: Theme.space(2)
+        preferredHighlightEnd: width - Theme.space(2)
+        delegate: OstrelButton {
+            required property string modelData
+            required property int index
+            objectName: "showFilter_" + index
+            text: modelData
+            checkable: true
+            checked: page.controller.selectedSegment === index
+            colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
+            onClicked: page.controller.selectSegment(index)
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "showsGrid"
+        anchors.top: segments.bottom
+        anchors.topMargin: Theme.space(2)
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: Theme.space(2)
+        clip: true
+        reuseItems: true
+        cacheBuffer: 400
+        readonly property int columns: Style.tablet ? (Style.landscape ? 4 : 3) : (Style.landscape ? 3 : 2)
+        cellWidth: Math.floor((width - Theme.space(2)) / Math.max(1, columns))
+        cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16) + Theme.space(6)
+        model: page.controller.tiles
+        visible: page.controller.state === ContentState.Ready
+        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        delegate: Item {
+            id: cell
+            required property int index
+            required property string name
+            required property string tuneIn
+            required property url imageUrl
+            required property bool highlight
+            required property bool isLive
+            width: grid.cellWidth
+            height: grid.cellHeight
+            Loader {
+                width: parent.width - Theme.space(2)
+                sourceComponent: cell.isLive ? liveTile : showTile
+            }
+            Component {
+                id: showTile
+                ShowTile {
+                    objectName: "showTile_" + cell.index
+                    name: cell.name
+                    tuneIn: cell.tuneIn
+                    imageUrl: cell.imageUrl
+                    highlight: cell.highlight
+                    onClicked: page.controller.openTile(cell.index)
+                }
+            }
+            Component {
+                id: liveTile
+                LiveTile {
+                    objectName: "liveTile"
+                    locationUsable: page.controller.locationUsable
+                    onClicked: page.controller.openTile(0)
+                }
+            }
+        }
+    }
+
+    StateView {
+        anchors.fill: grid
+        contentState: page.controller.state
+        emptyTitle: Strings.get("Shows-Empty-Title")
+        failedMessage: Strings.get("Shows-Failed-Message")
+        onRetry: page.controller.retry()
+    }
+}

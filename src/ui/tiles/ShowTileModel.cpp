@@ -1,0 +1,127 @@
+#include "ui/tiles/ShowTileModel.h"
+
+#include "foundation/Log.h"
+
+namespace ostrel {
+
+std::optional<ShowTile> makeShowTile(const ShowFields& show) {
+    if (!show.id || !show.name)
+        return std::nullopt;
+    if (!show.sortTitle) {
+        LOG_ERROR("Show '" + *show.name + "' had empty required fields");
+        return std::nullopt;
+    }
+    ShowTile tile;
+    tile.id = *show.id;
+    tile.name = *show.name;
+    tile.sortTitle = *show.sortTitle;
+    tile.appTuneIn = show.appTuneIn.value_or("");
+    tile.urlAlias = show.urlAlias.value_or("");
+    tile.applyHighlight = show.applyHighlight && *show.applyHighlight == 1;
+    if (show.hasImage && show.wideImageText) {
+        const QUrl url(QString::fromStdString(*show.wideImageText), QUrl::StrictMode);
+        if (url.isValid() && !url.isRelative())
+            tile.thumbnailUrl = url;
+    } else {
+        LOG_ERROR("Show Listing show had no thumbnail: " + *show.name);
+    }
+    tile.category = show.category;
+    return tile;
+}
+
+ShowTileListModel::ShowTileListModel(QObject* parent)
+    : QAbstractListModel(parent) {}
+
+static bool sameTile(const ShowTile& a, const ShowTile& b) {
+    return a.id == b.id && a.name == b.name && a.appTuneIn == b.appTuneIn &&
+           a.thumbnailUrl == b.thumbnailUrl && a.applyHighlight == b.applyHighlight;
+}
+
+void ShowTileListModel::setTiles(std::vector<ShowTile> tiles, bool liveTile) {
+    if (liveTile != m_live) {
+        // The live tile shifts every row: start again.
+        beginResetModel();
+        m_tiles = std::move(tiles);
+        m_live = liveTile;
+        endResetModel();
+        emit countChanged();
+        return;
+    }
+    const int offset = m_live ? 1 : 0;
+    const int oldCount = static_cast<int>(m_tiles.size());
+    const int newCount = static_cast<int>(tiles.size());
+    if (newCount < oldCount) {
+        beginRemoveRows({}, newCount + offset, oldCount + offset - 1);
+        m_tiles.resize(newCount);
+        endRemoveRows();
+    }
+    const int common = std::min(oldCount, newCount);
+    int first = -1, last = -1;
+    for (int i = 0; i < common; ++i) {
+        if (sameTile(m_tiles[i], tiles[i]))
+            continue;
+        m_tiles[i] = tiles[i];
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first + offset), index(last + offset));
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount + offset, newCount + offset - 1);
+        m_tiles.insert(m_tiles.end(), tiles.begin() + oldCount, tiles.end());
+        endInsertRows();
+    }
+    if (newCount != oldCount)
+        emit countChanged();
+}
+
+void ShowTileListModel::appendTiles(std::vector<ShowTile> tiles) {
+    if (tiles.empty())
+        return;
+    const int start = rowCount();
+    beginInsertRows({}, start, start + static_cast<int>(tiles.size()) - 1);
+    m_tiles.insert(m_tiles.end(), tiles.begin(), tiles.end());
+    endInsertRows();
+    emit countChanged();
+}
+
+const ShowTile* ShowTileListModel::tileAt(int row) const {
+    const int i = row - (m_live ? 1 : 0);
+    return i >= 0 && i < static_cast<int>(m_tiles.size()) ? &m_tiles[i] : nullptr;
+}
+
+int ShowTileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_tiles.size()) + (m_live ? 1 : 0);
+}
+
+QVariant ShowTileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == IsLiveRole)
+        return m_live && index.row() == 0;
+    const ShowTile* tile = tileAt(index.row());
+    if (!tile)
+        return role == NameRole ? QVariant(QString()) : QVariant();
+    switch (role) {
+    case NameRole:
+        return QString::fromStdString(tile->name);
+    case TuneInRole:
+        return QString::fromStdString(tile->appTuneIn);
+    case ImageRole:
+        return tile->thumbnailUrl.value_or(QUrl());
+    case HighlightRole:
+        return tile->applyHighlight;
+    case AliasRole:
+        return QString::fromStdString(tile->urlAlias);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ShowTileListModel::roleNames() const {
+    return {{NameRole, "name"},           {TuneInRole, "tuneIn"}, {ImageRole, "imageUrl"},
+            {HighlightRole, "highlight"}, {IsLiveRole, "isLive"}, {AliasRole, "urlAlias"}};
+}
+
+} // namespace ostrel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+/// One show as a show tile draws it. Tiles are equal when their names are; they order by
+/// sort title.
+struct ShowTile {
+    std::string id;
+    std::string appTuneIn;
+    std::string sortTitle;
+    std::string name;
+    std::string urlAlias;
+    std::optional<QUrl> thumbnailUrl;
+    std::optional<std::string> category;
+    bool applyHighlight = false;
+
+    bool operator==(const ShowTile& other) const { return name == other.name; }
+    bool operator<(const ShowTile& other) const { return sortTitle < other.sortTitle; }
+};
+
+/// The values a show record offers a tile, before they are checked.
+struct ShowFields {
+    std::optional<std::string> id, name, sortTitle, appTuneIn, category, urlAlias;
+    std::optional<std::int64_t> applyHighlight;
+    bool hasImage = false;
+    std::optional<std::string> wideImageText;
+};
+
+/// No tile without an id and a name (silently) or without a sort title (logged). A show
+/// without a usable picture is logged and still gets a tile.
+std::optional<ShowTile> makeShowTile(const ShowFields& show);
+
+/// A grid or row of show tiles, updated by row. An optional live tile stands first.
+class ShowTileListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by a screen's view model")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { NameRole = Qt::UserRole + 1, TuneInRole, ImageRole, HighlightRole, IsLiveRole, AliasRole };
+    explicit ShowTileListModel(QObject* parent = nullptr);
+
+    /// Replaces the tiles; rows that stay keep their delegates.
+    void setTiles(std::vector<ShowTile> tiles, bool liveTile = false);
+    /// Adds tiles at the end.
+    void appendTiles(std::vector<ShowTile> tiles);
+    const std::vector<ShowTile>& tiles() const { return m_tiles; }
+    bool hasLiveTile() const { return m_live; }
+    /// The tile at a grid row; none for the live tile.
+    const ShowTile* tileAt(int row) const;
+    int count() const { return rowCount(); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+
+private:
+    std::vector<ShowTile> m_tiles;
+    bool m_live = false;
+};
+
+} // namespace ostrel

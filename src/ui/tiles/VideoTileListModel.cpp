@@ -1,0 +1,153 @@
+#include "ui/tiles/VideoTileListModel.h"
+
+#include "ui/text/Strings.h"
+
+namespace ostrel {
+
+QString badgeText(TileBadge badge) {
+    switch (badge) {
+    case TileBadge::none:
+        return {};
+    case TileBadge::expiring:
+        return Strings::text(QStringLiteral("VideoCell-Badge-Text-Expiring")).toUpper();
+    case TileBadge::isNew:
+        return Strings::text(QStringLiteral("VideoCell-Badge-Text-New")).toUpper();
+    case TileBadge::premiere:
+        return Strings::text(QStringLiteral("VideoCell-Badge-Text-Premiere")).toUpper();
+    }
+    return {};
+}
+
+VideoTileListModel::VideoTileListModel(QObject* parent)
+    : QAbstractListModel(parent)
+    , m_environment(std::make_shared<TileEnvironment>()) {}
+
+void VideoTileListModel::setEnvironment(std::shared_ptr<const TileEnvironment> environment) {
+    m_environment = environment ? std::move(environment) : std::make_shared<TileEnvironment>();
+    refreshItems();
+}
+
+void VideoTileListModel::setUppercaseTitle(bool uppercase) {
+    if (m_uppercaseTitle == uppercase)
+        return;
+    m_uppercaseTitle = uppercase;
+    refreshItems();
+}
+
+void VideoTileListModel::setVideos(std::vector<std::shared_ptr<VideoViewModel>> videos) {
+    const int oldCount = count();
+    const int newCount = static_cast<int>(videos.size());
+    const int common = std::min(oldCount, newCount);
+    if (newCount < oldCount) {
+        beginRemoveRows({}, newCount, oldCount - 1);
+        m_videos.resize(newCount);
+        m_states.resize(newCount);
+        endRemoveRows();
+    }
+    int firstChanged = -1, lastChanged = -1;
+    for (int row = 0; row < common; ++row) {
+        if (m_videos[row] == videos[row] || (m_videos[row]->video() == videos[row]->video() &&
+                                             m_videos[row]->displayType() == videos[row]->displayType())) {
+            m_videos[row] = videos[row];
+            continue;
+        }
+        m_videos[row] = videos[row];
+        m_states[row].reset();
+        if (firstChanged < 0)
+            firstChanged = row;
+        lastChanged = row;
+    }
+    if (firstChanged >= 0)
+        emit dataChanged(index(firstChanged), index(lastChanged));
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        for (int row = oldCount; row < newCount; ++row)
+            m_videos.push_back(videos[row]);
+        m_states.resize(newCount);
+        endInsertRows();
+    }
+    if (newCount != oldCount)
+        emit countChanged();
+}
+
+void VideoTileListModel::refreshItems() {
+    for (auto& state : m_states)
+        state.reset();
+    if (!m_videos.empty())
+        emit dataChanged(index(0), index(count() - 1));
+}
+
+std::shared_ptr<VideoViewModel> VideoTileListModel::at(int row) const {
+    return row >= 0 && row < count() ? m_videos[row] : nullptr;
+}
+
+int VideoTileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+const VideoTileState& VideoTileListModel::stateAt(int row) const {
+    auto& state = m_states[row];
+    if (!state)
+        state = videoTileState(*m_videos[row], *m_environment, m_uppercaseTitle);
+    return *state;
+}
+
+QVariant VideoTileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const auto& state = stateAt(index.row());
+    switch (role) {
+    case TitleRole:
+        return state.title;
+    case SubtitleRole:
+        return state.subtitle;
+    case OptionalSubtitleRole:
+        return state.optionalSubtitle;
+    case ShowsOptionalSubtitleRole:
+        return state.showsOptionalSubtitle;
+    case ImageRole:
+        return state.image;
+    case BadgeRole:
+        return badgeText(state.badge);
+    case ClipRole:
+        return state.clip ? Strings::text(QStringLiteral("VideoCell-Badge-Text-Clip")) : QString();
+    case SignInLabelRole:
+        return state.signInLabel;
+    case SignInFlagRole:
+        return state.signInFlag;
+    case ProgressRole:
+        return state.progress.value_or(-1.0);
+    case WatchedRole:
+        return state.watched;
+    case GuidRole:
+        return QString::fromStdString(m_videos[index.row()]->video().guid);
+    case AccessibleNameRole: {
+        QString name = state.title;
+        if (!state.subtitle.isEmpty())
+            name += QStringLiteral(", ") + state.subtitle;
+        if (state.showsOptionalSubtitle && !state.optionalSubtitle.isEmpty())
+            name += QStringLiteral(", ") + state.optionalSubtitle;
+        return name;
+    }
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> VideoTileListModel::roleNames() const {
+    return {{TitleRole, "title"},
+            {SubtitleRole, "subtitle"},
+            {OptionalSubtitleRole, "optionalSubtitle"},
+            {ShowsOptionalSubtitleRole, "showsOptionalSubtitle"},
+            {ImageRole, "imageUrl"},
+            {BadgeRole, "badge"},
+            {ClipRole, "clipBadge"},
+            {SignInLabelRole, "signInLabel"},
+            {SignInFlagRole, "signInFlag"},
+            {ProgressRole, "progress"},
+            {WatchedRole, "watched"},
+            {GuidRole, "guid"},
+            {AccessibleNameRole, "accessibleName"}};
+}
+
+} // namespace ostrel

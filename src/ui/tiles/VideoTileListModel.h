@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/tiles/VideoTileState.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+namespace ostrel {
+
+/// A row of video tiles. Replacing the list updates the rows that changed in place, so a
+/// view keeps its delegates and its scroll position.
+class VideoTileListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by a screen's view model")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        SubtitleRole,
+        OptionalSubtitleRole,
+        ShowsOptionalSubtitleRole,
+        ImageRole,
+        BadgeRole,
+        ClipRole,
+        SignInLabelRole,
+        SignInFlagRole,
+        ProgressRole,
+        WatchedRole,
+        GuidRole,
+        AccessibleNameRole,
+    };
+    Q_ENUM(Role)
+
+    explicit VideoTileListModel(QObject* parent = nullptr);
+
+    void setEnvironment(std::shared_ptr<const TileEnvironment> environment);
+    void setUppercaseTitle(bool uppercase);
+    void setVideos(std::vector<std::shared_ptr<VideoViewModel>> videos);
+    /// Fills every tile again (a sign-in or a watch changed).
+    void refreshItems();
+
+    const std::vector<std::shared_ptr<VideoViewModel>>& videos() const { return m_videos; }
+    std::shared_ptr<VideoViewModel> at(int row) const;
+    int count() const { return static_cast<int>(m_videos.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+
+private:
+    const VideoTileState& stateAt(int row) const;
+
+    std::vector<std::shared_ptr<VideoViewModel>> m_videos;
+    mutable std::vector<std::optional<VideoTileState>> m_states;
+    std::shared_ptr<const TileEnvironment> m_environment;
+    bool m_uppercaseTitle = false;
+};
+
+/// The localised text of a badge; empty for none.
+QString badgeText(TileBadge badge);
+
+} // namespace ostrel

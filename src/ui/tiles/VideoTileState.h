@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/tiles/VideoViewModel.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+#include <functional>
+
+namespace ostrel {
+
+/// The text badge over a tile's artwork.
+enum class TileBadge { none, expiring, isNew, premiere };
+
+/// What a video tile needs to know beyond the video: when it is, which brand runs, who
+/// watches and whether a video needs a TV-provider sign-in.
+struct TileEnvironment {
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    bool mainBrand = true;
+    std::function<bool(const VideoItem&)> requiresSignIn = [](const VideoItem&) { return false; };
+    std::optional<std::string> userId;
+};
+
+/// Everything one video tile draws, decided once per filling.
+struct VideoTileState {
+    QString title, subtitle, optionalSubtitle;
+    bool showsOptionalSubtitle = false;
+    QUrl image;
+    TileBadge badge = TileBadge::none;
+    bool clip = false;
+    bool signInLabel = false;
+    bool signInFlag = false;
+    std::optional<double> progress;
+    bool watched = false;
+};
+
+/// Calendar days from `from` to `to` in the local time zone, whatever the hour.
+int dayDifference(const QDateTime& from, const QDateTime& to);
+
+/// The badge of a video: "New" over "Expiring", "Premiere" only when not expiring.
+TileBadge tileBadge(const VideoItem& video, const QDateTime& now);
+
+VideoTileState videoTileState(VideoViewModel& model, const TileEnvironment& environment, bool uppercaseTitle,
+                              bool forceShowSignInFlag = false);
+
+} // namespace ostrel

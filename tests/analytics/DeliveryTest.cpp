@@ -1,0 +1,226 @@
+// The tracker and its own clients against the sandbox's collection endpoints: what the journal
+// shows is what the services received.
+
+#include "analytics/AnalyticsTracker.h"
+#include "analytics/delivery/AnalyticsSender.h"
+#include "analytics/delivery/MParticleClient.h"
+#include "analytics/delivery/MixpanelClient.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+#include "support/SandboxProcess.h"
+#include "support/Wait.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+using namespace ostrel::analytics;
+using ostrel::testing::waitUntil;
+
+namespace {
+
+/// Journal lines of the analytics service, bodies parsed.
+std::vector<nlohmann::json> arrived(const ostrel::testing::SandboxProcess& sandbox, const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    for (const std::string& line : sandbox.journal()) {
+        auto entry = nlohmann::json::parse(line, nullptr, false);
+        if (entry.is_object() && entry.value("path", "") == "/analytics" + path) {
+            entry["body"] = nlohmann::json::parse(entry.value("body", ""), nullptr, false);
+            lines.push_back(entry);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> eventNames(const ostrel::testing::SandboxProcess& sandbox) {
+    std::vector<std::string> names;
+    for (const auto& line : arrived(sandbox, "/mixpanel/track"))
+        if (line["status"] == 200)
+            for (const auto& event : line["body"]["events"])
+                names.push_back(event["event"]);
+    return names;
+}
+
+struct Delivery : ::testing::Test {
+    ostrel::testing::SandboxProcess sandbox;
+    QTemporaryDir folder;
+    SystemClock clock;
+
+    std::unique_ptr<AnalyticsSender> sender(AnalyticsSender::Options options = {}) {
+        return std::make_unique<AnalyticsSender>(QUrl(QString::fromStdString(sandbox.url("/analytics"))),
+                                                 clock, options);
+    }
+    MixpanelClient::Options mixpanelOptions(const QString& session) {
+        MixpanelClient::Options options;
+        options.token = QStringLiteral("sandbox-ostrel-mixpanel-token");
+        options.sessionId = session;
+        options.productName = QStringLiteral("Ostrel App");
+        return options;
+    }
+};
+
+} // namespace
+
+TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
+    ASSERT_TRUE(sandbox.ok());
+    const QString path = folder.filePath("defaults.json");
+    QString firstId;
+    {
+        FileUserDefaults defaults(path);
+        auto out = sender();
+        AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
+        AnalyticsBackends backends;
+        backends.mixpanel =
+            std::make_unique<MixpanelClient>(mixpanelOptions(tracker.sessionId()), *out, defaults, clock);
+        tracker.setBackends(std::move(backends));
+        firstId = tracker.analyticsId();
+        tracker.trackPageView("Home", {tracker.orientationAttributes()});
+        AnalyticsVideo video;
+        video.guid = "v-1";
+        video.videoType = "Full Episode";
+        video.duration = 1200;
+        const Properties playback{{"video", QVariant::fromValue(video)},
+                                  {"playModeOrigin", QVariant::fromValue(PlayModeOrigin::Homepage)},
+                                  {"streamingStatus", QVariant::fromValue(StreamingStatus{})},
+                                  {"resumeTime", 0.0},
+                                  {"currentTime", 1190.0},
+                                  {"videoEndType", QVariant::fromValue(VideoEndType::Complete)}};
+        tracker.trackVideoStart(playback);
+        tracker.trackVideoEnd(playback);
+        tracker.trackSessionEnded(clock.now().addSecs(-60), clock.now());
+        out->flush();
+        ASSERT_TRUE(waitUntil([&] { return eventNames(sandbox).size() == 4; }));
+        EXPECT_EQ(out->queued(), 0u);
+    }
+    EXPECT_EQ(eventNames(sandbox),
+              (std::vector<std::string>{"Page Load", "Video Start", "Video End", "Session End"}));
+    const auto track = arrived(sandbox, "/mixpanel/track");
+    const auto& end = track.back()["body"]["events"][2]["properties"];
+    EXPECT_EQ(end["% Complete"], 99);
+    EXPECT_EQ(end["Total Video Completes"], 1);
+    EXPECT_EQ(end["First Visit"], true);
+    EXPECT_EQ(end["Platform"], "iOS");
+    EXPECT_FALSE(arrived(sandbox, "/mixpanel/engage").empty());
+
+    // The next launch keeps the identity and the counters, and is no first visit.
+    FileUserDefaults defaults(path);
+    auto out = sender();
+    MixpanelClient again(mixpanelOptions("second"), *out, defaults, clock);
+    EXPECT_EQ(again.analyticsId(), firstId);
+    EXPECT_EQ(again.superProperties().value("First Visit").toBool(), false);
+    EXPECT_EQ(again.superProperties().value("Total Video Starts").toLongLong(), 1);
+    EXPECT_EQ(again.superProperties().value("First Visit Date").typeId(), QMetaType::QDateTime);
+}
+
+TEST_F(Delivery, AFailingServiceKeepsItsBatchAndAFullQueueDropsTheOldest) {
+    ASSERT_TRUE(sandbox.ok());
+    ASSERT_TRUE(sandbox.control(
+        "POST", "/sandbox/faults",
+        R"({"path": "^/analytics/mixpanel/track", "action": "fail", "status": 503, "times": 1})"));
+    FileUserDefaults defaults;
+    auto out = sender({.flushIntervalMsecs = 3'600'000, .batchSize = 50, .maxQueued = 20});
+    MixpanelClient mixpanel(mixpanelOptions("s"), *out, defaults, clock);
+    for (int i = 0; i < 30; ++i)
+        mixpanel.trackEvent(QString("Event %1").arg(i), {}, std::nullopt);
+    // The launch's profile updates share the bound; the longest queue loses its oldest.
+    EXPECT_EQ(out->queued(), 20u);
+    const std::size_t kept = 30 - out->dropped();
+    ASSERT_GT(kept, 0u);
+    out->flush();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto lines = arrived(sandbox, "/mixpanel/track");
+        return !lines.empty() && lines[0]["status"] == 503 && out->queued() == kept;
+    }));
+    EXPECT_TRUE(eventNames(sandbox).empty());
+    // The batch refused for now went back to the queue and goes out whole at the next flush.
+    out->flush();
+    ASSERT_TRUE(waitUntil([&] { return eventNames(sandbox).size() == kept; }));
+    EXPECT_EQ(eventNames(sandbox).front(), "Event " + std::to_string(30 - kept));
+    EXPECT_EQ(eventNames(sandbox).back(), "Event 29");
+}
+
+TEST_F(Delivery, JoinExperimentsCallsBackWhenTheServiceIsSlowOrGone) {
+    ASSERT_TRUE(sandbox.ok());
+    ASSERT_TRUE(
+        sandbox.control("POST", "/sandbox/faults",
+                        R"({"path": "^/analytics/mixpanel/decide", "action": "delay", "delayMs": 5000})"));
+    FileUserDefaults defaults;
+    auto out = sender();
+    auto options = mixpanelOptions("s");
+    options.experimentsTimeoutMsecs = 300;
+    MixpanelClient mixpanel(options, *out, defaults, clock);
+    int calls = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    mixpanel.joinExperiments([&] { ++calls; });
+    EXPECT_EQ(calls, 0); // never before the caller has returned
+    ASSERT_TRUE(waitUntil([&] { return calls == 1; }, 3000));
+    EXPECT_LT(elapsed.elapsed(), 2000);
+
+    // No service at all: still exactly one call.
+    AnalyticsSender nowhere(QUrl("http://127.0.0.1:9/analytics"), clock, {});
+    MixpanelClient offline(options, nowhere, defaults, clock);
+    int offlineCalls = 0;
+    offline.joinExperiments([&] { ++offlineCalls; });
+    ASSERT_TRUE(waitUntil([&] { return offlineCalls == 1; }, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offlineCalls, 1);
+}
+
+namespace {
+
+struct IdHandler : MParticleIdChangeHandler {
+    std::vector<std::pair<QString, bool>> heard;
+    void mParticleIdDidChange(const QString& id, bool known) override { heard.emplace_back(id, known); }
+};
+
+} // namespace
+
+TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
+    ASSERT_TRUE(sandbox.ok());
+    FileUserDefaults defaults;
+    auto out = sender();
+    AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
+    auto mParticle = std::make_unique<MParticleClient>(
+        MParticleClient::Options{"sandbox-ostrel-mparticle-key", "sandbox-ostrel-mparticle-id", "development",
+                                 tracker.device().vendorId},
+        *out, defaults, clock);
+    MParticleClient* client = mParticle.get();
+    auto options = mixpanelOptions(tracker.sessionId());
+    options.recordsInitialDistinctId = true;
+    AnalyticsBackends backends;
+    backends.mParticle = std::move(mParticle);
+    backends.mixpanel = std::make_unique<MixpanelClient>(options, *out, defaults, clock);
+    tracker.setBackends(std::move(backends));
+    const QString deviceDistinctId = tracker.analyticsId();
+    IdHandler handler;
+    tracker.addMParticleIdChangeHandler(&handler);
+    client->start();
+    ASSERT_TRUE(waitUntil([&] { return !handler.heard.empty(); }));
+    const QString anonymous = handler.heard[0].first;
+    EXPECT_FALSE(handler.heard[0].second);
+    EXPECT_EQ(tracker.mixpanelDistinctId(), anonymous);
+    EXPECT_EQ(tracker.superProperties().value("mParticle ID").toString(), "Anonymous");
+    EXPECT_EQ(tracker.superProperties().value("mParticle ID: Device").toString(), anonymous);
+    EXPECT_EQ(defaults.boolean(AnalyticsTracker::kMParticleInitializedKey), true);
+    out->flush();
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& line : arrived(sandbox, "/mixpanel/track"))
+            for (const auto& event : line["body"]["events"])
+                if (event["event"] == "$create_alias")
+                    return event["properties"]["distinct_id"] == deviceDistinctId.toStdString();
+        return false;
+    }));
+
+    tracker.loginToMParticle("idm-42", "viewer@example.test", true);
+    ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }));
+    EXPECT_TRUE(handler.heard[1].second);
+    EXPECT_NE(handler.heard[1].first, anonymous);
+    EXPECT_EQ(tracker.superProperties().value("Ostrel Profile").toString(), "Free");
+    EXPECT_FALSE(client->isRegisterEvent());
+    EXPECT_EQ(client->storedUserIdIsKnown(), true);
+}

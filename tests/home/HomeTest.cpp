@@ -1,0 +1,166 @@
+#include "screens/home/HomeController.h"
+
+#include "foundation/ErrorDefinitions.h"
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+class FakeCollections : public CollectionsService {
+public:
+    std::vector<Completion<CollectionOfCollections>> loads;
+    void getCollectionOfCollections(const std::string&, int,
+                                    Completion<CollectionOfCollections> done) override {
+        loads.push_back(std::move(done));
+    }
+    void getParallelCollectionOfCollections(const std::string&, int,
+                                            Completion<ParallelCollections>) override {}
+};
+
+class FakeVideos : public VideoService {
+public:
+    std::vector<std::string> permalinks;
+    void getVideoByGuid(const std::string&, Completion<VideoWithIncludes>) override {}
+    void getVideoByPermalink(const std::string& permalink, Completion<VideoWithIncludes> done) override {
+        permalinks.push_back(permalink);
+        VideoWithIncludes video;
+        video.video.guid = "guid-from-link";
+        done(std::move(video));
+    }
+    void getVideos(const std::string&, std::optional<int>, bool, bool, int, Completion<VideoPage>) override {}
+    void getVideoAfterDate(const std::string&, const QDateTime&, Completion<VideoWithIncludes>) override {}
+    void getVideosFromShows(const std::vector<ShowDTO>&, int, bool, Completion<VideosWithIncludes>) override {
+    }
+    void getVideosFromWatches(const std::vector<WatchDTO>&, Completion<VideosWithIncludes>) override {}
+    void getVideosFromSearchQuery(const std::string&, bool, int, Completion<VideoSearchPage>) override {}
+};
+
+CollectionDTO child(const std::string& name, const std::string& type, std::vector<std::string> members) {
+    CollectionDTO c(name, name, type);
+    c.displayTitle = name;
+    RelationshipDTO relationship;
+    for (auto& id : members)
+        relationship.data.push_back({type, id});
+    c.relationships = Relationships{{type, relationship}};
+    return c;
+}
+
+CollectionOfCollections page(std::vector<CollectionDTO> children) {
+    CollectionOfCollections p;
+    p.children = std::move(children);
+    for (const char* id : {"s1", "s2"}) {
+        ShowDTO show;
+        show.id = id;
+        show.shortTitle = id;
+        show.sortTitle = id;
+        show.urlAlias = std::string("alias-") + id;
+        p.shows[id] = show;
+    }
+    VideoDTO video;
+    video.id = "v1";
+    video.guid = "guid-1";
+    video.title = "Pilot";
+    p.videos["v1"] = video;
+    for (const char* id : {"slide1", "slide2"}) {
+        SlideDTO slide;
+        slide.id = id;
+        slide.headline = "Headline";
+        slide.callToAction = SlideDTO::CallToAction{};
+        p.slides[id] = slide;
+    }
+    p.slides["slide1"].callToAction->destinationType = "_external";
+    p.slides["slide1"].callToAction->ctaLink = "javascript:alert(1)";
+    p.slides["slide2"].callToAction->destinationType = "file:mpx_video_1";
+    p.slides["slide2"].callToAction->ctaLink = "https://www.ostrel.example/video/1";
+    return p;
+}
+
+std::vector<std::string> rowKeys(HomeRowListModel* rows) {
+    std::vector<std::string> out;
+    for (auto* row : rows->rows())
+        out.push_back(row->key());
+    return out;
+}
+
+class HomeTest : public ::testing::Test {
+protected:
+    HomeViewModel::Sources sources() {
+        return {collections, videos, [] { return QStringLiteral("home-page"); }, [this] { return userId; },
+                nullptr};
+    }
+    FakeCollections collections;
+    FakeVideos videos;
+    std::optional<std::string> userId;
+};
+
+TEST_F(HomeTest, EachLoadReplacesTheRowsAndAFailureKeepsThem) {
+    HomeViewModel model(sources());
+    model.load(std::nullopt);
+    collections.loads[0](page({child("dynamic-carousel", "slides", {"slide1", "slide2"}),
+                               child("featured", "shows", {"s1", "s2"}),
+                               child("just-added", "videos", {"v1"}), child("images", "images", {})}));
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"featured", "just-added"}));
+    EXPECT_EQ(model.slides()->count(), 2);
+    model.load(std::nullopt);
+    collections.loads[1](page({child("just-added", "videos", {"v1"}), child("featured", "shows", {"s1"})}));
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"just-added", "featured"}));
+    EXPECT_EQ(model.slides()->count(), 0);
+    model.load(std::nullopt);
+    collections.loads[2](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "home"));
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"just-added", "featured"}));
+    EXPECT_TRUE(model.lastLoadFailed());
+}
+
+TEST_F(HomeTest, ShowRowsAloneCountAsResults) {
+    HomeViewModel model(sources());
+    model.load(std::nullopt);
+    collections.loads[0](page({child("featured", "shows", {"s1"})}));
+    EXPECT_TRUE(model.hasResults());
+    EXPECT_TRUE(model.rows()->rows()[0]->showsShows());
+}
+
+TEST_F(HomeTest, AnAnswerForAnotherViewerOrAnOlderLoadIsDropped) {
+    HomeViewModel model(sources());
+    model.load(std::nullopt);
+    userId = "someone";
+    collections.loads[0](page({child("featured", "shows", {"s1"})}));
+    EXPECT_EQ(model.rows()->count(), 0);
+    model.load(userId);
+    model.load(userId);
+    collections.loads[1](page({child("older", "shows", {"s1"})}));
+    collections.loads[2](page({child("newer", "shows", {"s1"})}));
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"newer"}));
+}
+
+TEST_F(HomeTest, SlidesLeadOnlyWhereTheyMay) {
+    HomeViewModel model(sources());
+    HomeActions actions;
+    std::vector<QString> alerts;
+    std::vector<std::string> played;
+    std::vector<QUrl> opened;
+    actions.alert = [&](const QString& message) { alerts.push_back(message); };
+    actions.play = [&](const std::string& guid) { played.push_back(guid); };
+    actions.openUrl = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    HomeController controller(model, videos, std::move(actions));
+    collections.loads[0](page({child("dynamic-carousel", "slides", {"slide1", "slide2"})}));
+    controller.openSlide(0);
+    EXPECT_TRUE(opened.empty()) << "only web addresses leave the app";
+    EXPECT_EQ(alerts.size(), 1u);
+    controller.openSlide(1);
+    EXPECT_EQ(played, (std::vector<std::string>{"guid-from-link"}));
+    EXPECT_EQ(controller.state(), ContentState::Ready);
+}
+
+TEST(HomeLinksTest, ShowAliasFromLink) {
+    EXPECT_EQ(showAliasFromLink("https://www.ostrel.example/shows/harbour-lights"),
+              QString("harbour-lights"));
+    EXPECT_FALSE(showAliasFromLink("https://www.ostrel.example/video/1"));
+    EXPECT_FALSE(showAliasFromLink("not a link at all"));
+}
+
+} // namespace
+} // namespace ostrel

@@ -1,0 +1,139 @@
+#include "screens/shows/ShowsController.h"
+
+#include "foundation/ErrorDefinitions.h"
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+/// Keeps the page handler of every load; the test delivers pages.
+class FakeShows : public ShowsService {
+public:
+    std::vector<PageHandler<AvailableShowsPage>> loads;
+    void getShow(const std::string&, Completion<ShowDetail>) override {}
+    void getFavoriteShows(const std::vector<ShowFavoritesDTO>&, Completion<FavoriteShows>) override {}
+    void getAvailableShows(std::optional<std::string>, std::map<std::string, ShowFilterValue>,
+                           PageHandler<AvailableShowsPage> onPage) override {
+        loads.push_back(std::move(onPage));
+    }
+    void getShowsFromCollectionByName(const std::string&, Completion<NamedCollectionShows>) override {}
+};
+
+ShowDTO show(const std::string& name, std::optional<std::string> category) {
+    ShowDTO dto;
+    dto.id = "id-" + name;
+    dto.shortTitle = name;
+    dto.sortTitle = name;
+    dto.urlAlias = name;
+    dto.category = std::move(category);
+    return dto;
+}
+
+AvailableShowsPage page(std::vector<ShowDTO> shows, bool complete) {
+    AvailableShowsPage p;
+    p.shows = std::move(shows);
+    p.isComplete = complete;
+    return p;
+}
+
+std::vector<std::string> names(const std::vector<ShowTile>& tiles) {
+    std::vector<std::string> out;
+    for (const auto& t : tiles)
+        out.push_back(t.name);
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ShowListingTest, FilesByExactCategory) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    model.loadAllShows();
+    service.loads[0](page({show("A", "Current"), show("B", "Upcoming"), show("C", "Classic"),
+                           show("D", "classic"), show("E", "Novelas"), show("F", std::nullopt)},
+                          true));
+    EXPECT_EQ(names(model.allShowCellModels()), (Names{"A", "B", "C", "D", "E", "F"}));
+    EXPECT_EQ(names(model.currentShowCellModels()), (Names{"A", "B"}));
+    EXPECT_EQ(names(model.classicShowCellModels()), (Names{"C"}));
+    EXPECT_EQ(names(model.novelasCellModels()), (Names{"E"}));
+    EXPECT_EQ(&model.list(ShowFilter::upcoming), &model.allShowCellModels());
+}
+
+TEST(ShowListingTest, ACategoryChangeRefilesAndShowsGoneLeaveOnTheLastPage) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    model.loadAllShows();
+    service.loads[0](page({show("A", "Current"), show("B", "Current")}, true));
+    model.loadAllShows();
+    service.loads[1](page({show("A", "Classic")}, false));
+    EXPECT_EQ(names(model.currentShowCellModels()), (Names{"B"}));
+    EXPECT_EQ(names(model.classicShowCellModels()), (Names{"A"}));
+    EXPECT_EQ(names(model.allShowCellModels()), (Names{"B", "A"}));
+    service.loads[1](page({}, true));
+    EXPECT_EQ(names(model.allShowCellModels()), (Names{"A"}));
+    EXPECT_TRUE(model.currentShowCellModels().empty());
+}
+
+TEST(ShowListingTest, FilterSegments) {
+    const std::optional<std::vector<QString>> configured = std::vector<QString>{"Current", "Classic", "All"};
+    EXPECT_EQ(initialFilter(configured), ShowFilter::current);
+    EXPECT_EQ(initialFilter(std::nullopt), ShowFilter::all);
+    EXPECT_EQ(initialFilter(std::vector<QString>{"current"}), ShowFilter::all);
+    EXPECT_EQ(filterForSegment(configured, 1), ShowFilter::classic);
+    EXPECT_EQ(filterForSegment(configured, 7), ShowFilter::all);
+    EXPECT_EQ(segmentForFilter(configured, ShowFilter::classic), 1);
+    EXPECT_EQ(segmentForFilter(configured, ShowFilter::novelas), 2);
+    EXPECT_FALSE(showFilterFromRaw("Current "));
+}
+
+TEST(ShowsControllerTest, ScreensShareTheModelAndEachKeepsItsOwnState) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    const std::optional<std::vector<QString>> filters = std::vector<QString>{"Current", "Classic", "All"};
+    auto first = std::make_unique<ShowsController>(model, filters, false, ShowsActions{});
+    ShowsController second(model, filters, false, ShowsActions{}, QString("Classic"));
+    // The first screen goes while the load runs; the second still hears the answer.
+    first.reset();
+    service.loads.back()(page({show("A", "Current"), show("C", "Classic")}, true));
+    EXPECT_EQ(second.state(), ContentState::Ready);
+    EXPECT_EQ(second.selectedSegment(), 1);
+    EXPECT_EQ(second.tiles()->count(), 1);
+    second.selectSegment(2);
+    EXPECT_EQ(second.tiles()->count(), 2);
+}
+
+TEST(ShowsControllerTest, FailureShowsTheMessageAgainOnALaterVisit) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    {
+        ShowsController first(model, std::nullopt, false, ShowsActions{});
+        service.loads.back()(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "shows"));
+        EXPECT_EQ(first.state(), ContentState::Failed);
+    }
+    ShowsController later(model, std::nullopt, false, ShowsActions{});
+    EXPECT_EQ(service.loads.size(), 2u) << "a later visit asks again";
+    service.loads.back()(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "shows"));
+    EXPECT_EQ(later.state(), ContentState::Failed);
+}
+
+TEST(ShowsControllerTest, LiveTileLeadsAndOpensTheLivePlayer) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    ShowsActions actions;
+    int live = 0;
+    QString opened;
+    actions.liveTileOffered = [] { return true; };
+    actions.openLive = [&] { ++live; };
+    actions.openShow = [&](const QString& alias, const QString&) { opened = alias; };
+    ShowsController controller(model, std::nullopt, false, std::move(actions));
+    service.loads.back()(page({show("A", "Current")}, true));
+    EXPECT_TRUE(controller.tiles()->hasLiveTile());
+    controller.openTile(0);
+    controller.openTile(1);
+    EXPECT_EQ(live, 1);
+    EXPECT_EQ(opened, "A");
+}
+
+} // namespace
+} // namespace ostrel

@@ -1,0 +1,112 @@
+#include "support/Journey.h"
+
+#include "platform/Platform.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace ostrel::testing {
+namespace {
+
+QQuickItem* findIn(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findIn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString screenshotDirectory() {
+    const QString binary = qEnvironmentVariable("OSTREL_BINARY_DIR");
+    const QString root = binary.isEmpty() ? QDir::currentPath() : binary;
+    // build/release -> build/screenshots
+    QDir dir(root);
+    dir.cdUp();
+    dir.mkpath(QStringLiteral("screenshots"));
+    return dir.filePath(QStringLiteral("screenshots"));
+}
+
+} // namespace
+
+Journey::Journey(Options options) {
+    if (!m_sandbox.ok()) {
+        m_error = QStringLiteral("the sandbox did not start");
+        return;
+    }
+    LaunchOptions launch;
+    launch.brand = options.brand;
+    launch.device = options.device;
+    launch.dataDir = m_dataDir.path();
+    launch.services = QUrl(QString::fromStdString(m_sandbox.origin()));
+    launch.link = options.link;
+    const QString resources =
+        QDir(qEnvironmentVariable("OSTREL_BINARY_DIR")).filePath(QStringLiteral("share/ostrel"));
+    AppShell::Overrides overrides;
+    overrides.clock = &m_clock;
+    overrides.listenForLinks = false;
+    overrides.simulatedDevice = true;
+    m_shell = AppShell::launch(launch, resources, overrides, m_error);
+    if (m_shell)
+        device().setConnection(ReachabilityStatus::reachableViaWiFi);
+}
+
+Journey::~Journey() = default;
+
+Device& Journey::device() {
+    return m_shell->platform().device();
+}
+
+QQuickWindow* Journey::window() const {
+    return m_shell ? m_shell->window() : nullptr;
+}
+
+QQuickItem* Journey::find(const QString& objectName) const {
+    return window() ? findIn(window()->contentItem(), objectName) : nullptr;
+}
+
+bool Journey::waitFor(const std::function<bool()>& condition, int msec) {
+    return waitUntil(condition, msec);
+}
+
+bool Journey::waitForItem(const QString& objectName, int msec) {
+    return waitFor([&] { return find(objectName) != nullptr; }, msec);
+}
+
+bool Journey::waitUntilLaunched(int msec) {
+    return waitFor([this] { return m_shell->navigation().isReadyToNavigateToRoutes(); }, msec);
+}
+
+bool Journey::tap(const QString& objectName) {
+    QQuickItem* item = find(objectName);
+    if (!item || !item->isVisible())
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+void Journey::resize(QSize size) {
+    window()->resize(size);
+    waitFor([&] { return window()->size() == size; }, 2000);
+    QCoreApplication::processEvents();
+}
+
+void Journey::advance(int msec) {
+    m_clock.advance(msec);
+    QCoreApplication::processEvents();
+}
+
+QString Journey::screenshot(const QString& name) {
+    // Let animations and bindings settle before the frame is grabbed.
+    QTest::qWait(300);
+    const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));
+    window()->grabWindow().save(path);
+    return path;
+}
+
+} // namespace ostrel::testing

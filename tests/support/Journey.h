@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/AppShell.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "support/SandboxProcess.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace ostrel::testing {
+
+/// The real app against the sandbox, in this process: its own data folder, the simulated
+/// device, a clock the test moves. Finds items by object name, sends real input events and
+/// saves screenshots under build/screenshots/.
+class Journey {
+public:
+    struct Options {
+        DeviceIdiom device = DeviceIdiom::phone;
+        Brand brand = Brand::Ostrel;
+        QString link;
+    };
+    explicit Journey(Options options);
+    ~Journey();
+
+    /// The sandbox answered and the window is up.
+    bool ok() const { return m_shell != nullptr; }
+    const QString& error() const { return m_error; }
+    AppShell& app() { return *m_shell; }
+    Device& device();
+    ManualClock& clock() { return m_clock; }
+    QQuickWindow* window() const;
+
+    /// The first item of that object name in the window's visual tree, or null.
+    QQuickItem* find(const QString& objectName) const;
+    /// Runs the event loop until the condition holds; false when time ran out.
+    bool waitFor(const std::function<bool()>& condition, int msec = 10'000);
+    bool waitForItem(const QString& objectName, int msec = 10'000);
+    /// The splash has gone and links are routed at once.
+    bool waitUntilLaunched(int msec = 15'000);
+    /// A left click at the centre of the item; false when it is missing or not visible.
+    bool tap(const QString& objectName);
+    void resize(QSize size);
+    /// Moves the app's clock; its due timers run.
+    void advance(int msec);
+    /// Writes build/screenshots/<name>.png and answers its path.
+    QString screenshot(const QString& name);
+
+private:
+    SandboxProcess m_sandbox;
+    QTemporaryDir m_dataDir;
+    ManualClock m_clock;
+    QString m_error;
+    std::unique_ptr<AppShell> m_shell;
+};
+
+} // namespace ostrel::testing

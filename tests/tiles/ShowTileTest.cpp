@@ -1,0 +1,68 @@
+#include "ui/tiles/ShowTileModel.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+ShowFields fields(const char* name) {
+    ShowFields show;
+    show.id = std::string("id-") + name;
+    show.name = name;
+    show.sortTitle = name;
+    show.hasImage = true;
+    show.wideImageText = "https://img.example/a.jpg";
+    return show;
+}
+
+TEST(ShowTileTest, TileNeedsIdNameAndSortTitle) {
+    EXPECT_TRUE(makeShowTile(fields("A")));
+    auto noSort = fields("A");
+    noSort.sortTitle.reset();
+    EXPECT_FALSE(makeShowTile(noSort));
+    auto noId = fields("A");
+    noId.id.reset();
+    EXPECT_FALSE(makeShowTile(noId));
+}
+
+TEST(ShowTileTest, HighlightOnlyForOneAndTuneInNeverAbsent) {
+    auto show = fields("A");
+    show.applyHighlight = 2;
+    EXPECT_FALSE(makeShowTile(show)->applyHighlight);
+    show.applyHighlight = 1;
+    EXPECT_TRUE(makeShowTile(show)->applyHighlight);
+    EXPECT_EQ(makeShowTile(show)->appTuneIn, "");
+    show.wideImageText = "http://a b/%zz";
+    EXPECT_FALSE(makeShowTile(show)->thumbnailUrl);
+    show.hasImage = false;
+    EXPECT_TRUE(makeShowTile(show));
+}
+
+TEST(ShowTileTest, EqualByNameOrderedBySortTitle) {
+    auto a = *makeShowTile(fields("Zed"));
+    auto b = *makeShowTile(fields("apple"));
+    EXPECT_TRUE(a < b);
+    auto c = a;
+    c.sortTitle = "other";
+    EXPECT_EQ(a, c);
+}
+
+TEST(ShowTileListModelTest, LiveTileChangeRebuildsAndSameCountUpdatesByRow) {
+    ShowTileListModel model;
+    model.setTiles({*makeShowTile(fields("A")), *makeShowTile(fields("B"))});
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setTiles({*makeShowTile(fields("A")), *makeShowTile(fields("C"))});
+    EXPECT_EQ(changed.count(), 1);
+    model.setTiles({*makeShowTile(fields("A")), *makeShowTile(fields("C"))}, true);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_TRUE(model.data(model.index(0), ShowTileListModel::IsLiveRole).toBool());
+    EXPECT_EQ(model.tileAt(1)->name, "A");
+    EXPECT_EQ(model.tileAt(0), nullptr);
+}
+
+} // namespace
+} // namespace ostrel
