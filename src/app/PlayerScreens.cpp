@@ -161,8 +161,8 @@ std::optional<double> resumeParameter(const QVariantMap& parameters) {
 
 } // namespace
 
-std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
-                           const QString& servicesOrigin) {
+std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
+                                               GlobalNavigation& navigation, const QString& servicesOrigin) {
     auto owner = std::make_unique<PlayerEnvironment>(context, servicesOrigin);
     PlayerEnvironment* environment = owner.get();
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
