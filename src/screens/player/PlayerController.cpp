@@ -112,6 +112,8 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
 }
 
 PlayerController::~PlayerController() {
+    // Taken down by its presenter: stop playback and keep progress, but tell nobody.
+    m_services.closed = nullptr;
     if (!m_closed)
         closePlayer(PlayerExitStatus{}, true);
 }
