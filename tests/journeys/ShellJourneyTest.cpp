@@ -23,6 +23,12 @@ TEST(ShellJourney, PhoneLaunchesThroughTheSplashAndShowsTheNoConnectionNotice) {
     EXPECT_TRUE(journey.find(QStringLiteral("navigationHomeButton"))->isVisible());
     EXPECT_TRUE(journey.tap(QStringLiteral("navigationHomeButton")));
     journey.screenshot(QStringLiteral("journey-phone-frame"));
+    EXPECT_EQ(journey.app().navigation().currentMenuPosition(), MenuPosition::bottomHorizontal);
+    journey.resize(QSize(844, 390));
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return journey.app().navigation().currentMenuPosition() == MenuPosition::leftVertical; }));
+    journey.screenshot(QStringLiteral("journey-phone-landscape"));
+    journey.resize(QSize(390, 844));
 
     journey.device().setConnection(ReachabilityStatus::notReachable);
     auto* notice = journey.find(QStringLiteral("noConnectionBanner"));

@@ -389,42 +389,60 @@ void NavigationContainer::splashScreenCompleted() {
 }
 
 void NavigationContainer::showCastControls(bool show) {
-    Q_UNUSED(show);
+    m_castControlsShown = show;
+    emit alphasChanged();
 }
+
 void NavigationContainer::setStatusBarVisible(bool visible) {
-    Q_UNUSED(visible);
+    m_statusBarHidden = !visible;
+    emit alphasChanged();
 }
+
 void NavigationContainer::setMenuAlpha(qreal menuAlpha, qreal otherIconsAlpha) {
-    Q_UNUSED(menuAlpha);
-    Q_UNUSED(otherIconsAlpha);
+    m_menuAlpha = menuAlpha;
+    m_otherIconsAlpha = otherIconsAlpha;
+    emit alphasChanged();
 }
+
 void NavigationContainer::setHomeAndBackButtonsAlpha(qreal homeAlpha, qreal backAlpha) {
-    Q_UNUSED(homeAlpha);
-    Q_UNUSED(backAlpha);
+    m_homeAlpha = homeAlpha;
+    m_backAlpha = backAlpha;
+    emit alphasChanged();
 }
+
 void NavigationContainer::setHeaderSecondaryButtonsAlpha(qreal alpha) {
-    Q_UNUSED(alpha);
+    m_headerSecondaryAlpha = alpha;
+    emit alphasChanged();
 }
+
+void NavigationContainer::reportChromeGeometry(bool bottomMenu, qreal homeBottom, qreal headerBottom,
+                                               qreal menuTop, qreal menuBottom, qreal menuTrailing,
+                                               qreal bottomMenuTop, qreal bottomMenuHeight) {
+    m_menuPosition = bottomMenu ? MenuPosition::bottomHorizontal : MenuPosition::leftVertical;
+    m_geometry = {homeBottom,   headerBottom,  menuTop,         menuBottom,
+                  menuTrailing, bottomMenuTop, bottomMenuHeight};
+}
+
 qreal NavigationContainer::homeButtonVisibleBottomY() const {
-    return 0;
+    return m_geometry.homeButtonVisibleBottomY;
 }
 qreal NavigationContainer::headerBottomY() const {
-    return 0;
+    return m_geometry.headerBottomY;
 }
 qreal NavigationContainer::leftVerticalMenuBottomY() const {
-    return 0;
+    return m_geometry.leftVerticalMenuBottomY;
 }
 qreal NavigationContainer::leftVerticalMenuTrailingX() const {
-    return 0;
+    return m_geometry.leftVerticalMenuTrailingX;
 }
 qreal NavigationContainer::bottomHorizontalMenuTopY() const {
-    return 0;
+    return m_geometry.bottomHorizontalMenuTopY;
 }
 qreal NavigationContainer::bottomHorizontalMenuHeight() const {
-    return 0;
+    return m_geometry.bottomHorizontalMenuHeight;
 }
 qreal NavigationContainer::leftVerticalMenuTopY() const {
-    return 0;
+    return m_geometry.leftVerticalMenuTopY;
 }
 
 } // namespace ostrel

@@ -29,6 +29,13 @@ class NavigationContainer : public QObject, public GlobalNavigation {
     Q_PROPERTY(int depth READ depth NOTIFY chromeChanged)
     Q_PROPERTY(QString topDestination READ topDestination NOTIFY chromeChanged)
     Q_PROPERTY(bool splashVisible READ splashVisible NOTIFY splashChanged)
+    Q_PROPERTY(qreal menuAlpha READ menuAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal otherIconsAlpha READ otherIconsAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal homeButtonAlpha READ homeButtonAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal backButtonAlpha READ backButtonAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal headerSecondaryButtonsAlpha READ headerSecondaryButtonsAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(bool statusBarHidden READ statusBarHidden NOTIFY alphasChanged)
+    Q_PROPERTY(bool castControlsShown READ castControlsShown NOTIFY alphasChanged)
     Q_PROPERTY(ostrel::ConnectionBanner* connectionBanner READ connectionBanner CONSTANT)
 
 public:
@@ -56,6 +63,28 @@ public:
     Q_INVOKABLE void splashPresented();
     /// The splash animation ended.
     Q_INVOKABLE void splashScreenCompleted();
+
+    /// The chrome's geometry as the root view lays it out, in window coordinates.
+    struct ChromeGeometry {
+        qreal homeButtonVisibleBottomY = 0;
+        qreal headerBottomY = 0;
+        qreal leftVerticalMenuTopY = 0;
+        qreal leftVerticalMenuBottomY = 0;
+        qreal leftVerticalMenuTrailingX = 0;
+        qreal bottomHorizontalMenuTopY = 0;
+        qreal bottomHorizontalMenuHeight = 0;
+    };
+    /// Reported by the root view after every layout; `bottomMenu` is the menu position.
+    Q_INVOKABLE void reportChromeGeometry(bool bottomMenu, qreal homeBottom, qreal headerBottom,
+                                          qreal menuTop, qreal menuBottom, qreal menuTrailing,
+                                          qreal bottomMenuTop, qreal bottomMenuHeight);
+    qreal menuAlpha() const { return m_menuAlpha; }
+    qreal otherIconsAlpha() const { return m_otherIconsAlpha; }
+    qreal homeButtonAlpha() const { return m_homeAlpha; }
+    qreal backButtonAlpha() const { return m_backAlpha; }
+    qreal headerSecondaryButtonsAlpha() const { return m_headerSecondaryAlpha; }
+    bool statusBarHidden() const { return m_statusBarHidden; }
+    bool castControlsShown() const { return m_castControlsShown; }
 
     /// The view that shows the stack; set by RootContainer.qml when it is made.
     Q_INVOKABLE void attachStackView(QQuickItem* stackView);
@@ -122,6 +151,7 @@ signals:
     void menuChanged();
     void chromeChanged();
     void splashChanged();
+    void alphasChanged();
     /// Home was shown after the splash: the chrome plays its launch animation.
     void initialLaunchAnimationRequested();
     /// For the stack view: show exactly these items (owned here), or push or pop one.
@@ -161,6 +191,14 @@ private:
     bool m_splashRemoved = false;
     LaunchHooks m_hooks;
     QPointer<ConnectionBanner> m_connectionBanner;
+    ChromeGeometry m_geometry;
+    qreal m_menuAlpha = 1;
+    qreal m_otherIconsAlpha = 1;
+    qreal m_homeAlpha = 1;
+    qreal m_backAlpha = 1;
+    qreal m_headerSecondaryAlpha = 1;
+    bool m_statusBarHidden = false;
+    bool m_castControlsShown = false;
 };
 
 } // namespace ostrel

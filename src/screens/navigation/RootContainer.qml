@@ -34,6 +34,8 @@ OstrelScreen {
                 id: backButton
                 objectName: "navigationBackButton"
                 visible: root.container.secondLevel
+                opacity: root.container.backButtonAlpha
+                enabled: opacity > 0
                 iconName: "BackIcon"
                 colorKey: "navigation_button"
                 Accessible.name: Strings.get("Navigation-Back-Button-Accessibility-Label")
@@ -43,6 +45,8 @@ OstrelScreen {
                 id: homeButton
                 objectName: "navigationHomeButton"
                 iconName: "LogoSmall"
+                opacity: root.container.homeButtonAlpha
+                enabled: opacity > 0
                 colorKey: "navigation_button"
                 Accessible.name: Strings.get("Navigation-Home-Button-Accessibility-Label")
                 onClicked: root.container.homeButtonTapped()
@@ -110,6 +114,8 @@ OstrelScreen {
         rows: root.bottomMenu ? 1 : Math.max(1, repeater.count)
         x: 0
         y: root.bottomMenu ? root.height - root.menuExtent : header.height
+        opacity: root.container.menuAlpha
+        enabled: opacity > 0
         width: root.bottomMenu ? root.width : root.menuExtent
         height: root.bottomMenu ? root.menuExtent : implicitHeight
 
@@ -130,6 +136,19 @@ OstrelScreen {
             }
         }
     }
+
+    // The container answers the chrome's geometry to screens that fade or inset themselves.
+    function reportGeometry() {
+        if (!root.container)
+            return
+        root.container.reportChromeGeometry(bottomMenu, homeButton.mapToItem(root, 0, homeButton.height).y,
+                                       header.y + header.height, menu.y, menu.y + menu.height,
+                                       menu.x + menu.width, menu.y, menu.height)
+    }
+    onWidthChanged: reportGeometry()
+    onHeightChanged: reportGeometry()
+    onBottomMenuChanged: reportGeometry()
+    Component.onCompleted: reportGeometry()
 
     ModalHost {}
 
