@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QUrl>
 
 #include <functional>
 #include <map>
@@ -147,7 +148,16 @@ public:
     void trackSessionEnded(const QDateTime& start, const QDateTime& end);
     /// Seconds of live video watched; a non-finite amount is ignored.
     void incrementLiveVideoPlayDuration(double seconds);
-    /// Starts install attribution with the Mixpanel analytics id, at each activation.
+    /// How the app comes to the foreground this time: "Direct Open", "Push", "Custom Schema
+    /// Deep-Link", "Universal Link" or "Force Touch". Each activation puts it back to "Direct Open".
+    void setOpenType(QString openType) { m_openType = std::move(openType); }
+    /// The app came to the foreground: one "Launch", and install attribution starts.
+    void appDidBecomeActive();
+    void trackAppOpen(const QString& openType);
+    /// Keeps the campaign values of a launch link for the next app opens; sends nothing.
+    void trackDeeplinkComponents(const QUrl& link);
+    void trackMPWeb(const QString& value);
+    /// Starts install attribution with the Mixpanel analytics id.
     void startAttribution();
     /// Clears the per-session group; the app shell calls it each time the app becomes active.
     void resetSessionProperties();
@@ -199,6 +209,8 @@ private:
     std::function<std::optional<bool>()> m_providerSignIn;
     std::vector<MParticleIdChangeHandler*> m_idHandlers;
 
+    QString m_openType = QStringLiteral("Direct Open");
+    std::map<QString, QString> m_deeplink;
     std::optional<QString> m_videoId, m_videoType;
     std::optional<QDateTime> m_videoFinishTime;
     std::optional<QString> m_lastTrackedPageName, m_lastTrackedPageType;

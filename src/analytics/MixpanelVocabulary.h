@@ -99,7 +99,11 @@ namespace ostrel::analytics {
     X(Authenticated, "Authenticated")                                                                        \
     X(MVPD, "MVPD")                                                                                          \
     X(LocalStation, "Local Station")                                                                         \
-    X(HomeCallSign, "Home Call Sign")
+    X(HomeCallSign, "Home Call Sign")                                                                        \
+    X(TotalAppOpens, "Total App Opens")                                                                      \
+    X(OpenType, "Open Type")                                                                                 \
+    X(MPWeb, "mpweb")                                                                                        \
+    X(DeeplinkReferrer, "referrer")
 OSTREL_DECLARE_VOCABULARY(MixpanelProperty, OSTREL_MIXPANEL_PROPERTIES)
 
 /// Super properties of earlier versions, moved to their new names at start.

@@ -1,7 +1,7 @@
 #include "app/AppShell.h"
 
+#include "app/AnalyticsSession.h"
 #include "app/PlayerScreens.h"
-
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
@@ -115,6 +115,7 @@ struct AppShell::Parts {
     std::unique_ptr<Router> router;
     std::unique_ptr<LinkIntake> links;
     std::unique_ptr<ForegroundWatcher> foreground;
+    std::unique_ptr<AnalyticsSession> analytics;
 };
 
 AppShell::AppShell() = default;
@@ -202,6 +203,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.forcedUpdate->displayIfNecessary(p.config->forcedUpdateDTO());
         p.banner->update();
     });
+    p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground);
     p.fetchRemoteConfiguration();
     return shell;
 }

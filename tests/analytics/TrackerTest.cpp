@@ -148,3 +148,27 @@ TEST_F(TrackerFixture, SessionEndSumsTheSessionAsText) {
     tracker.trackSessionEnded(start, start);
     EXPECT_EQ(mixpanel->events[2].properties.value("Live Duration").toString(), "1.33333333333333");
 }
+
+TEST_F(TrackerFixture, ActivationSendsLaunchWithTheLaunchLinksCampaign) {
+    tracker.trackDeeplinkComponents(
+        QUrl("ostreltve://show/"
+             "1?utm_source=mail&UTM_MEDIUM=x&utm_term&utm_campaign=fall&referrer=friend&mpweb=w1"));
+    EXPECT_EQ(mixpanel->super.value("mpweb").toString(), "w1");
+    EXPECT_TRUE(mixpanel->events.empty());
+    tracker.setOpenType("Push");
+    tracker.appDidBecomeActive();
+    tracker.appDidBecomeActive();
+    ASSERT_EQ(mixpanel->events.size(), 2u);
+    const Properties& launch = mixpanel->events[0].properties;
+    EXPECT_EQ(mixpanel->events[0].event, "Launch");
+    EXPECT_EQ(launch.value("utm_source").toString(), "mail");
+    EXPECT_EQ(launch.value("utm_campaign").toString(), "fall");
+    EXPECT_EQ(launch.value("referrer").toString(), "friend");
+    EXPECT_FALSE(launch.contains("utm_medium"));
+    EXPECT_FALSE(launch.contains("utm_term"));
+    EXPECT_FALSE(mixpanel->super.contains("referrer"));
+    // The campaign repeats on every later open of the process; the open type does not.
+    EXPECT_EQ(mixpanel->events[1].properties.value("utm_source").toString(), "mail");
+    EXPECT_EQ(mixpanel->super.value("Open Type").toString(), "Direct Open");
+    EXPECT_EQ(mixpanel->super.value("Total App Opens").toLongLong(), 2);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "analytics/AnalyticsSetup.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+
+#include <memory>
+
+namespace ostrel {
+
+class AppContext;
+class ForegroundWatcher;
+struct LaunchOptions;
+
+/// The running app's tracker, installed as the shared one, and its sessions: each stay in the
+/// foreground opens with a "Launch" and closes with a "Session End", after which what is queued
+/// goes out.
+class AnalyticsSession : public QObject {
+public:
+    AnalyticsSession(AppContext& context, const LaunchOptions& options, QWindow* window,
+                     ForegroundWatcher& foreground);
+    ~AnalyticsSession() override;
+
+    analytics::AnalyticsTracker& tracker() { return m_services->tracker(); }
+
+private:
+    void begin();
+    void end();
+
+    std::unique_ptr<analytics::AnalyticsServices> m_services;
+    QPointer<QWindow> m_window;
+    std::optional<QDateTime> m_start;
+    const Clock& m_clock;
+};
+
+} // namespace ostrel
