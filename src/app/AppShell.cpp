@@ -1,10 +1,10 @@
 #include "app/AppShell.h"
 
 #include "app/AnalyticsSession.h"
-#include "app/PlayerScreens.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
+#include "app/PlayerScreens.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"

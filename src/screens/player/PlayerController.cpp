@@ -62,7 +62,7 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     m_ads->confirmVisit = [self](std::function<void(bool)> answer) {
         if (!self || !self->m_services.modals)
             return answer(true);
-        self->m_services.modals->showAlert(
+        self->showAlert(
             {QString(),
              Strings::text(QStringLiteral("Player-Ad-Visit-Advertiser-Alert")),
              {{I18Strings::cancel(), AlertAction::Role::cancel, [answer] { answer(false); }},
@@ -112,10 +112,20 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
 }
 
 PlayerController::~PlayerController() {
-    // Taken down by its presenter: stop playback and keep progress, but tell nobody.
+    // Taken down by its presenter: stop playback and keep progress, but tell nobody, and take
+    // the player's own alerts with it.
     m_services.closed = nullptr;
     if (!m_closed)
         closePlayer(PlayerExitStatus{}, true);
+    if (m_services.modals)
+        for (int id : m_alerts)
+            m_services.modals->dismiss(id);
+}
+
+int PlayerController::showAlert(Alert alert) {
+    const int id = m_services.modals->showAlert(std::move(alert));
+    m_alerts.push_back(id);
+    return id;
 }
 
 void PlayerController::configureForVOD(const std::string& guid, std::optional<double> resumeFrom,
@@ -175,7 +185,7 @@ bool PlayerController::validatePlaybackAllowed() {
             if (self && self->m_services.openSettings)
                 self->m_services.openSettings();
         });
-        m_services.modals->showAlert(std::move(alert));
+        showAlert(std::move(alert));
     }
     return false;
 }
@@ -276,7 +286,7 @@ void PlayerController::waitForLiveAvailability() {
         setState(Ready);
         if (m_services.modals) {
             QPointer<PlayerController> self(this);
-            m_services.modals->showAlert(locationNeededAlert(
+            showAlert(locationNeededAlert(
                 [self] {
                     if (self && self->m_services.openSettings)
                         self->m_services.openSettings();
@@ -532,7 +542,7 @@ void PlayerController::displayPlaybackErrorAlert(PlayerErrorType type) {
     };
     if (!m_services.modals)
         return closeWithError();
-    m_services.modals->showAlert(
+    showAlert(
         {QString(), message, {{I18Strings::ok(), AlertAction::Role::normal, closeWithError}}});
 }
 
@@ -542,7 +552,7 @@ void PlayerController::showStillWatchingAlert() {
     pausePlayback();
     QPointer<PlayerController> self(this);
     m_stillWatchingAlert =
-        m_services.modals->showAlert({Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Title")),
+        showAlert({Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Title")),
                                       Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Message")),
                                       {{I18Strings::no(), AlertAction::Role::cancel,
                                         [self] {

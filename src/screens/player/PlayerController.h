@@ -7,6 +7,7 @@
 #include "screens/player/LiveMessagingErrors.h"
 #include "screens/player/PlaybackErrors.h"
 #include "screens/player/StationPresenter.h"
+#include "ui/modal/ModalStack.h"
 
 #include <QObject>
 #include <QPointer>
@@ -190,6 +191,7 @@ private:
     void showStillWatchingAlert();
     bool validatePlaybackAllowed();
     void setState(State state);
+    int showAlert(Alert alert);
 
     PlayerServices m_services;
     ControlRack* m_rack = nullptr;
@@ -223,6 +225,7 @@ private:
     bool m_waiting = false;
     bool m_errorShown = false;
     int m_stillWatchingAlert = 0;
+    std::vector<int> m_alerts;
     int m_playVideoAttempts = 0;
     LiveMessagingErrors m_liveMessaging;
 };
