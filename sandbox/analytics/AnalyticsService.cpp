@@ -9,6 +9,7 @@
 //   POST /analytics/mparticle/login       {"key", "device_id", "identities": {"customerid", "email"}}
 //   POST /analytics/mparticle/logout      {"key", "device_id"}
 //   POST /analytics/kochava/install       {"app_id", "kochava_device_id", "identity_link"} -> {"attribution"}
+//   POST /analytics/answers/events        {"events": [{"type": "content_view", "contentName", ...}]}
 //   POST /analytics/omniture/track        {"rsid", "calls": [{"type": "state"|"action", "name", "data"}]}
 // Known mParticle users are kept by customer id for the life of the server, so a second
 // login of one customer answers the same id.
@@ -127,6 +128,15 @@ public:
                                {"utm_campaign", campaign}};
             }
             answer = {{"attribution", attribution}};
+            return 200;
+        });
+        route(context, "/analytics/answers/events", [](const nlohmann::json& body, nlohmann::json& answer) {
+            if (!body.contains("events") || !body["events"].is_array())
+                return 400;
+            for (const auto& event : body["events"])
+                if (!hasText(event, "type"))
+                    return 400;
+            answer = {{"status", "OK"}};
             return 200;
         });
         route(context, "/analytics/omniture/track", [](const nlohmann::json& body, nlohmann::json& answer) {

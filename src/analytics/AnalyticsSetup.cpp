@@ -111,6 +111,8 @@ AnalyticsServices::AnalyticsServices(Inputs in) {
     if (auto kochavaId = config.kochavaAppId())
         backends.kochava = std::make_unique<KochavaClient>(
             *kochavaId, device.vendorId, !device.advertisingTrackingEnabled, *m_sender, in.defaults);
+    if (config.answersEnabled().value_or(false))
+        backends.answers = std::make_unique<AnswersClient>(*m_sender);
     // comScore takes its id and is never called afterwards: there is nothing to create.
     m_tracker->setBackends(std::move(backends));
     if (mixpanel)

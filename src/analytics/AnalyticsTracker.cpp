@@ -63,6 +63,8 @@ void AnalyticsTracker::setBackends(AnalyticsBackends backends) {
         m_mixpanel = std::move(backends.mixpanel);
     if (backends.omniture)
         m_omniture = std::move(backends.omniture);
+    if (backends.answers)
+        m_answers = std::move(backends.answers);
     if (backends.kochava) {
         m_kochava = std::move(backends.kochava);
         m_kochava->setDelegate(this);

@@ -49,6 +49,7 @@ struct AnalyticsBackends {
     std::unique_ptr<MParticleBackend> mParticle;
     std::unique_ptr<OmnitureBackend> omniture;
     std::unique_ptr<KochavaBackend> kochava;
+    std::unique_ptr<AnswersBackend> answers;
 };
 
 /// The one entry point for analytics. Keeps the analytics session (its id, the last video and
@@ -205,6 +206,7 @@ private:
     std::unique_ptr<MParticleBackend> m_mParticle;
     std::unique_ptr<OmnitureBackend> m_omniture;
     std::unique_ptr<KochavaBackend> m_kochava;
+    std::unique_ptr<AnswersBackend> m_answers;
     std::function<ScreenOrientationType()> m_orientation;
     std::function<std::optional<bool>()> m_providerSignIn;
     std::vector<MParticleIdChangeHandler*> m_idHandlers;

@@ -110,6 +110,14 @@ public:
     virtual void trackAction(const QString& name, OmnitureContextData options, const Properties& data) = 0;
 };
 
+/// Content views: one per video start.
+class AnswersBackend {
+public:
+    virtual ~AnswersBackend() = default;
+    virtual void logContentView(const QString& name, const QString& type, const QString& id,
+                                const Properties& attributes) = 0;
+};
+
 class KochavaDelegate {
 public:
     virtual ~KochavaDelegate() = default;

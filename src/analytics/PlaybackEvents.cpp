@@ -129,6 +129,13 @@ void AnalyticsTracker::trackVideoStart(const Properties& playback) {
                        {video->attributes, mixpanelAttributes(*origin), orientationAttributes(),
                         mixpanelAttributes(*streaming)},
                        properties);
+    if (m_answers) {
+        const QString notAvailable = qs(kDataNotAvailable);
+        m_answers->logContentView(video->title ? qs(*video->title) : QString(), qs(video->contentType()),
+                                  video->guid.empty() ? notAvailable : qs(video->guid),
+                                  {{key(MixpanelProperty::Show),
+                                    video->showShortTitle ? qs(*video->showShortTitle) : notAvailable}});
+    }
     m_videoId = qs(video->guid);
     m_videoType = video->videoType ? std::optional(qs(*video->videoType)) : std::nullopt;
 }

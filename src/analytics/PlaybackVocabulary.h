@@ -94,6 +94,7 @@ struct ContentOrigin {
 /// What analytics reads of a video record; the player builds it from the stored video.
 struct AnalyticsVideo {
     std::string guid;
+    std::optional<std::string> title;
     std::optional<std::string> videoType;
     /// Seconds, as the content API gives it.
     std::optional<double> duration;

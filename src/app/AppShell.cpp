@@ -8,6 +8,7 @@
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
+#include "app/SignInServices.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/TweakValues.h"
 #include "config/UserDefaultsManager.h"
@@ -34,6 +35,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 
@@ -107,6 +109,7 @@ struct AppShell::Parts {
     std::unique_ptr<AppContext> context;
     // Outlives the navigation, whose players use it.
     std::unique_ptr<QObject> player;
+    std::unique_ptr<SignInServices> signIn;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
     std::unique_ptr<ConnectionBanner> banner;
@@ -164,6 +167,11 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.navigation->setConnectionBanner(p.banner.get());
     p.forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), p.platform.urlOpener());
     registerScreens(p.registry, *p.context, *p.navigation);
+    p.signIn = std::make_unique<SignInServices>(SignInServices::Parts{
+        *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
+        options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
+        p.platform.folder().root()});
+    p.signIn->registerScreens(p.registry, *p.navigation);
     p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation, options.services.toString());
 
     p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());

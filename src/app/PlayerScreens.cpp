@@ -72,7 +72,7 @@ public:
         m_manager = std::make_unique<PlayerControllerManager>(
             *m_nimbrel, m_configManager,
             PlayerControllerManager::Settings{
-                context.configuration().zrkAppSecret().value_or(QString()).toStdString(), {}});
+                context.configuration().nimbrelAppSecret().value_or(QString()).toStdString(), {}});
         m_manager->loadNimbrelConfiguration();
         m_reachability = context.connectionService().reachableDidChange.addHandler(
             this, [](PlayerEnvironment& self, const std::optional<NetworkType>& type) {

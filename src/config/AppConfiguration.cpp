@@ -287,7 +287,7 @@ ConfigDocument AppConfiguration::layerOfStructure(CoreConfigId key, bool (*isStr
     return m_bundledConfig;
 }
 
-std::vector<NimbrelConfigurationEntry> AppConfiguration::zrkTestKeys() const {
+std::vector<NimbrelKeyConfiguration> AppConfiguration::zrkTestKeys() const {
     return layerOfStructure(CoreConfigId::ZRKTestKeysName, json::isArray)->testKeyEntries();
 }
 

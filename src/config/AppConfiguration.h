@@ -112,6 +112,9 @@ enum class MParticleEnvironment { autoDetect = 0, development = 1, production = 
     X(vornApiRequestor, VornApiRequestor)
 // Optional reads of the combined configuration.
 #define OSTREL_OPTIONAL_STRING_ACCESSORS(X)                                                                  \
+    X(openIDMRegistrationCredential, OpenIDMRegistrationCredential)                                          \
+    X(nimbrelAppKey, NimbrelAppKey)                                                                          \
+    X(nimbrelAppSecret, NimbrelAppSecret)                                                                    \
     X(mixpanelToken, MixpanelToken)                                                                          \
     X(kochavaAppId, KochavaAppId)                                                                            \
     X(zendeskAppId, ZendeskAppId)                                                                            \
@@ -120,8 +123,7 @@ enum class MParticleEnvironment { autoDetect = 0, development = 1, production = 
     X(comScoreC2Id, ComScoreC2Id)                                                                            \
     X(vornApiKey, VornApiKey)                                                                                \
     X(mParticleAppKey, MParticleAppKey)                                                                      \
-    X(mParticleAppId, MParticleAppId)                                                                        \
-    X(zrkAppSecret, ZRKAppSecret)
+    X(mParticleAppId, MParticleAppId)
 #define OSTREL_OPTIONAL_INTEGER_ACCESSORS(X) X(mixpanelFlushIntervalSeconds, MixpanelFlushIntervalSeconds)
 #define OSTREL_OPTIONAL_BOOL_ACCESSORS(X)                                                                    \
     X(omnitureEnabled, OmnitureEnabled)                                                                      \
@@ -224,7 +226,7 @@ public:
     /// Seconds, read as a whole number.
     double scheduleMinimumStartTimeDifference() const;
     double wexaTimeToleranceSeconds() const;
-    std::vector<NimbrelConfigurationEntry> zrkTestKeys() const;
+    std::vector<NimbrelKeyConfiguration> zrkTestKeys() const;
     std::optional<QString> showRecommendationCollection(const std::optional<QString>& showId) const;
     qint64 openIDMInitialCreditBalance() const;
     std::optional<qint64> openIDMVersion() const;

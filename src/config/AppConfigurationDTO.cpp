@@ -240,13 +240,13 @@ void AppConfigurationDTO::setValue(std::string_view key, double) {
     setValue(key, Json());
 }
 
-std::vector<NimbrelConfigurationEntry> AppConfigurationDTO::testKeyEntries() const {
-    std::vector<NimbrelConfigurationEntry> entries;
+std::vector<NimbrelKeyConfiguration> AppConfigurationDTO::testKeyEntries() const {
+    std::vector<NimbrelKeyConfiguration> entries;
     auto list = value<Json>(CoreConfigId::ZRKTestKeysName);
     if (!list || !list->is_array())
         return entries;
     for (const auto& element : *list) {
-        if (auto entry = NimbrelConfigurationEntry::fromJson(element))
+        if (auto entry = NimbrelKeyConfiguration::fromJson(element))
             entries.push_back(*entry);
     }
     return entries;

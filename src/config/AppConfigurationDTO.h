@@ -72,7 +72,7 @@ public:
     void setValue(std::string_view key, double value);
 
     /// The decodable entries of "zrk_test_keys", in order.
-    std::vector<NimbrelConfigurationEntry> testKeyEntries() const;
+    std::vector<NimbrelKeyConfiguration> testKeyEntries() const;
     /// The collection named for the show in "show_recommendation_collections", else its "default".
     std::optional<QString> showRecommendationCollection(const std::optional<QString>& showId) const;
 

@@ -113,7 +113,9 @@ enum class ConfigConstraint { requiredForInit, required, optional };
     X(OpenAMNonce, "open_am_nonce", String, optional)                                                        \
     X(OpenIDMVersion, "open_idm_version", Integer, optional)                                                 \
     X(OpenAMClientId, "open_am_client_id", String, optional)                                                 \
-    X(ZRKAppSecret, "zrk_app_secret", String, optional)
+    X(OpenIDMRegistrationCredential, "open_idm_registration_credential", String, optional)                   \
+    X(NimbrelAppKey, "nimbrel_app_key", String, optional)                                                    \
+    X(NimbrelAppSecret, "nimbrel_app_secret", String, optional)
 
 // The keys that only the phone and tablet app reads. "supportdesk_tracking_enabled" is the
 // profile switch: documents have always carried it under that name.
@@ -153,7 +155,7 @@ struct ConfigKeyInfo {
     ConfigConstraint constraint;
 };
 
-constexpr std::size_t kCoreConfigKeyCount = 97;
+constexpr std::size_t kCoreConfigKeyCount = 99;
 constexpr std::size_t kAppConfigKeyCount = 17;
 
 const ConfigKeyInfo& configKeyInfo(CoreConfigId key);

@@ -4,16 +4,15 @@
 
 namespace ostrel {
 
-std::optional<NimbrelConfigurationEntry> NimbrelConfigurationEntry::fromJson(const Json& entry) {
+std::optional<NimbrelKeyConfiguration> NimbrelKeyConfiguration::fromJson(const Json& entry) {
     auto id = json::string(entry, "id");
     auto description = json::string(entry, "description");
     auto key = json::string(entry, "key");
     auto environment = json::string(entry, "environment");
     if (!id || !description || !key || !environment)
         return std::nullopt;
-    return NimbrelConfigurationEntry{QString::fromStdString(*id), QString::fromStdString(*description),
-                                     QString::fromStdString(*key), QString::fromStdString(*environment),
-                                     false};
+    return NimbrelKeyConfiguration{QString::fromStdString(*id), QString::fromStdString(*description),
+                                   QString::fromStdString(*key), QString::fromStdString(*environment), false};
 }
 
 } // namespace ostrel

@@ -10,7 +10,7 @@ namespace ostrel {
 
 /// One app key and environment with which the video platform can be started: the production
 /// release configuration, or one of the test configurations that a document lists.
-struct NimbrelConfigurationEntry {
+struct NimbrelKeyConfiguration {
     QString id;
     QString description;
     QString key;
@@ -20,9 +20,9 @@ struct NimbrelConfigurationEntry {
 
     /// A test configuration entry: an object with the string members "id", "description", "key"
     /// and "environment". Anything else gives none.
-    static std::optional<NimbrelConfigurationEntry> fromJson(const Json& entry);
+    static std::optional<NimbrelKeyConfiguration> fromJson(const Json& entry);
 
-    friend bool operator==(const NimbrelConfigurationEntry&, const NimbrelConfigurationEntry&) = default;
+    friend bool operator==(const NimbrelKeyConfiguration&, const NimbrelKeyConfiguration&) = default;
 };
 
 } // namespace ostrel

@@ -11,14 +11,14 @@ PlayerConfigurationManager::PlayerConfigurationManager(const AppConfiguration& a
     , m_overrideAllowed(allowsPlayerConfigurationOverride(environment))
     , m_defaults(defaults) {}
 
-NimbrelConfigurationEntry PlayerConfigurationManager::productionReleaseConfiguration() const {
+NimbrelKeyConfiguration PlayerConfigurationManager::productionReleaseConfiguration() const {
     return {QString::fromLatin1(kProductionReleaseId), QStringLiteral("Prod Release"),
             m_appConfig.zrkProductionReleaseKeyName(), m_appConfig.zrkProductionReleaseKeyEnvironment(),
             true};
 }
 
-std::vector<NimbrelConfigurationEntry> PlayerConfigurationManager::availableConfigurations() const {
-    std::vector<NimbrelConfigurationEntry> list{productionReleaseConfiguration()};
+std::vector<NimbrelKeyConfiguration> PlayerConfigurationManager::availableConfigurations() const {
+    std::vector<NimbrelKeyConfiguration> list{productionReleaseConfiguration()};
     if (m_overrideAllowed) {
         for (auto& entry : m_appConfig.zrkTestKeys())
             list.push_back(std::move(entry));
@@ -26,20 +26,20 @@ std::vector<NimbrelConfigurationEntry> PlayerConfigurationManager::availableConf
     return list;
 }
 
-std::map<QString, NimbrelConfigurationEntry> PlayerConfigurationManager::configurationsById() const {
-    std::map<QString, NimbrelConfigurationEntry> byId;
+std::map<QString, NimbrelKeyConfiguration> PlayerConfigurationManager::configurationsById() const {
+    std::map<QString, NimbrelKeyConfiguration> byId;
     for (auto& entry : availableConfigurations())
         byId[entry.id] = entry;
     return byId;
 }
 
-std::optional<NimbrelConfigurationEntry> PlayerConfigurationManager::configuration(const QString& id) const {
+std::optional<NimbrelKeyConfiguration> PlayerConfigurationManager::configuration(const QString& id) const {
     auto byId = configurationsById();
     auto it = byId.find(id);
     return it == byId.end() ? std::nullopt : std::optional(it->second);
 }
 
-NimbrelConfigurationEntry PlayerConfigurationManager::currentConfiguration() const {
+NimbrelKeyConfiguration PlayerConfigurationManager::currentConfiguration() const {
     if (m_overrideAllowed) {
         if (auto id = m_defaults.string(kChosenIdKey)) {
             if (auto chosen = configuration(QString::fromStdString(*id)))
@@ -49,7 +49,7 @@ NimbrelConfigurationEntry PlayerConfigurationManager::currentConfiguration() con
     return productionReleaseConfiguration();
 }
 
-void PlayerConfigurationManager::setCurrentConfiguration(const NimbrelConfigurationEntry& configuration) {
+void PlayerConfigurationManager::setCurrentConfiguration(const NimbrelKeyConfiguration& configuration) {
     if (m_overrideAllowed)
         m_defaults.setString(kChosenIdKey, configuration.id.toStdString());
 }

@@ -25,15 +25,15 @@ public:
 
     bool configurationOverrideAllowed() const { return m_overrideAllowed; }
     /// The stored choice where it still names an available configuration, else production.
-    NimbrelConfigurationEntry currentConfiguration() const;
+    NimbrelKeyConfiguration currentConfiguration() const;
     /// Remembers the choice's id; ignored where overrides are not allowed.
-    void setCurrentConfiguration(const NimbrelConfigurationEntry& configuration);
-    NimbrelConfigurationEntry productionReleaseConfiguration() const;
+    void setCurrentConfiguration(const NimbrelKeyConfiguration& configuration);
+    NimbrelKeyConfiguration productionReleaseConfiguration() const;
     /// Production first, then the test configurations where overrides are allowed.
-    std::vector<NimbrelConfigurationEntry> availableConfigurations() const;
+    std::vector<NimbrelKeyConfiguration> availableConfigurations() const;
     /// A later entry of the same id replaces an earlier one.
-    std::map<QString, NimbrelConfigurationEntry> configurationsById() const;
-    std::optional<NimbrelConfigurationEntry> configuration(const QString& id) const;
+    std::map<QString, NimbrelKeyConfiguration> configurationsById() const;
+    std::optional<NimbrelKeyConfiguration> configuration(const QString& id) const;
 
 private:
     const AppConfiguration& m_appConfig;

@@ -76,6 +76,7 @@ TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
         AnalyticsBackends backends;
         backends.mixpanel =
             std::make_unique<MixpanelClient>(mixpanelOptions(tracker.sessionId()), *out, defaults, clock);
+        backends.answers = std::make_unique<AnswersClient>(*out);
         tracker.setBackends(std::move(backends));
         firstId = tracker.analyticsId();
         tracker.trackPageView("Home", {tracker.orientationAttributes()});
@@ -94,6 +95,7 @@ TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
         tracker.trackSessionEnded(clock.now().addSecs(-60), clock.now());
         out->flush();
         ASSERT_TRUE(waitUntil([&] { return eventNames(sandbox).size() == 4; }));
+        ASSERT_TRUE(waitUntil([&] { return !arrived(sandbox, "/answers/events").empty(); }));
         EXPECT_EQ(out->queued(), 0u);
     }
     EXPECT_EQ(eventNames(sandbox),
@@ -105,6 +107,10 @@ TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
     EXPECT_EQ(end["First Visit"], true);
     EXPECT_EQ(end["Platform"], "iOS");
     EXPECT_FALSE(arrived(sandbox, "/mixpanel/engage").empty());
+    const auto view = arrived(sandbox, "/answers/events")[0];
+    EXPECT_EQ(view["status"], 200);
+    EXPECT_EQ(view["body"]["events"][0]["contentId"], "v-1");
+    EXPECT_EQ(view["body"]["events"][0]["contentType"], "Full Episode");
 
     // The next launch keeps the identity and the counters, and is no first visit.
     FileUserDefaults defaults(path);

@@ -205,7 +205,7 @@ TEST_F(ConfigFixture, WrongTypedRemoteValuesAreAnsweredFromThePackagedDocument) 
         EXPECT_EQ(next->vornApiUrl(), QUrl("http://127.0.0.1:4100/api/v4.0.0/"));
         EXPECT_EQ(next->showEpisodesType(), std::vector<QString>{"episode"});
         EXPECT_TRUE(next->liveVideoEnabled());
-        EXPECT_EQ(next->openIDMURL(), "http://127.0.0.1:4100/idm");
+        EXPECT_EQ(next->openIDMURL(), "http://127.0.0.1:4100/identity/idm/");
         EXPECT_EQ(next->faq(), QUrl("http://127.0.0.1:4100/web/ostrel/faq"));
         EXPECT_EQ(next->searchDelayInMilliseconds(), packaged["search_delay_in_milliseconds"].get<qint64>());
         EXPECT_EQ(next->currentForcedUpdateRecord().minimumVersionNumber, "1.0");

@@ -63,7 +63,7 @@ TEST(Document, BuildNeedsAnUpdatedStamp) {
 TEST(Document, KeepsOnlyRegisteredKeysWithNullsForMissingOnes) {
     auto d = doc(R"({"updated": 1, "no_such_key": 5, "video_page_size": 20})");
     Json o = d->jsonObject();
-    EXPECT_EQ(o.size(), 97u);
+    EXPECT_EQ(o.size(), 99u);
     EXPECT_FALSE(o.contains("no_such_key"));
     EXPECT_TRUE(o["vorn_api_url"].is_null());
     EXPECT_EQ(o["video_page_size"], 20);
@@ -177,7 +177,7 @@ TEST(Document, TestKeyEntriesSkipBrokenOnes) {
         {"id": "e", "description": "E", "key": "ke", "environment": "QA"}]})");
     auto entries = d->testKeyEntries();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], (NimbrelConfigurationEntry{"a", "A", "ka", "DEV", false}));
+    EXPECT_EQ(entries[0], (NimbrelKeyConfiguration{"a", "A", "ka", "DEV", false}));
     EXPECT_EQ(entries[1].id, "e");
     EXPECT_TRUE(doc(R"({"updated": 1})")->testKeyEntries().empty());
     EXPECT_TRUE(doc(R"({"updated": 1, "zrk_test_keys": {"id": "a"}})")->testKeyEntries().empty());

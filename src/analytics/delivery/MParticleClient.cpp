@@ -243,6 +243,20 @@ void KochavaClient::receiveAttribution(const QVariantMap& attribution) {
         m_delegate->didReceiveAttribution(tracker, properties);
 }
 
+AnswersClient::AnswersClient(AnalyticsSender& sender)
+    : m_sender(sender) {
+    m_sender.setEnvelope("/answers/events", "events", Json::object());
+}
+
+void AnswersClient::logContentView(const QString& name, const QString& type, const QString& id,
+                                   const Properties& attributes) {
+    m_sender.enqueue("/answers/events", Json{{"type", "content_view"},
+                                             {"contentName", name.toStdString()},
+                                             {"contentType", type.toStdString()},
+                                             {"contentId", id.toStdString()},
+                                             {"attributes", propertiesJson(attributes)}});
+}
+
 OmnitureClient::OmnitureClient(Options options, AnalyticsSender& sender, const Clock& clock)
     : m_options(std::move(options))
     , m_sender(sender)

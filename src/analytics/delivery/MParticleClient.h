@@ -105,6 +105,17 @@ private:
     bool m_started = false;
 };
 
+/// Our own Answers client: content views, batched.
+class AnswersClient final : public AnswersBackend {
+public:
+    explicit AnswersClient(AnalyticsSender& sender);
+    void logContentView(const QString& name, const QString& type, const QString& id,
+                        const Properties& attributes) override;
+
+private:
+    AnalyticsSender& m_sender;
+};
+
 /// Our own Adobe Analytics client: states and actions with their context data, batched to
 /// the report suite of the brand's analytics document.
 class OmnitureClient final : public OmnitureBackend {

@@ -62,11 +62,10 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     m_ads->confirmVisit = [self](std::function<void(bool)> answer) {
         if (!self || !self->m_services.modals)
             return answer(true);
-        self->showAlert(
-            {QString(),
-             Strings::text(QStringLiteral("Player-Ad-Visit-Advertiser-Alert")),
-             {{I18Strings::cancel(), AlertAction::Role::cancel, [answer] { answer(false); }},
-              {I18Strings::ok(), AlertAction::Role::normal, [answer] { answer(true); }}}});
+        self->showAlert({QString(),
+                         Strings::text(QStringLiteral("Player-Ad-Visit-Advertiser-Alert")),
+                         {{I18Strings::cancel(), AlertAction::Role::cancel, [answer] { answer(false); }},
+                          {I18Strings::ok(), AlertAction::Role::normal, [answer] { answer(true); }}}});
     };
     m_station->openLink = m_services.openUrl;
     m_station->willOpenLink = [self] {
@@ -542,8 +541,7 @@ void PlayerController::displayPlaybackErrorAlert(PlayerErrorType type) {
     };
     if (!m_services.modals)
         return closeWithError();
-    showAlert(
-        {QString(), message, {{I18Strings::ok(), AlertAction::Role::normal, closeWithError}}});
+    showAlert({QString(), message, {{I18Strings::ok(), AlertAction::Role::normal, closeWithError}}});
 }
 
 void PlayerController::showStillWatchingAlert() {
@@ -551,8 +549,7 @@ void PlayerController::showStillWatchingAlert() {
         return;
     pausePlayback();
     QPointer<PlayerController> self(this);
-    m_stillWatchingAlert =
-        showAlert({Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Title")),
+    m_stillWatchingAlert = showAlert({Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Title")),
                                       Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Message")),
                                       {{I18Strings::no(), AlertAction::Role::cancel,
                                         [self] {

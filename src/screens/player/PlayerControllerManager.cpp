@@ -31,7 +31,7 @@ void PlayerControllerManager::loadNimbrelConfiguration() {
     m_failed = false;
     m_loading = true;
     const int generation = ++m_generation;
-    const NimbrelConfigurationEntry entry = m_configManager.currentConfiguration();
+    const NimbrelKeyConfiguration entry = m_configManager.currentConfiguration();
     QPointer<PlayerControllerManager> self(this);
     m_nimbrel.loadConfiguration(entry.key.toStdString(), m_settings.secret,
                                 environmentNumber(entry.environment),

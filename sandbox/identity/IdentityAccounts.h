@@ -1,0 +1,49 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace sandbox::identity {
+
+/// The profile accounts and their sessions, kept in one JSON file so they outlive a restart.
+/// Passwords are stored as salted SHA-256 digests; session tokens are random.
+class IdentityAccounts {
+public:
+    explicit IdentityAccounts(std::string stateFile);
+
+    enum class Registration { created, notUnique, badMail, shortPassword };
+    Registration registerAccount(const std::string& email, const std::string& password);
+    /// A new session token, or none when the address or the password does not match.
+    std::optional<std::string> authenticate(const std::string& email, const std::string& password);
+    /// A session for the account behind a verified Facebook identity; made on first use when
+    /// `registration` is set.
+    std::optional<std::string> facebookSession(const std::string& email, bool registration);
+    /// The account's e-mail address while the session is open and unexpired.
+    std::optional<std::string> sessionUser(const std::string& token);
+    bool endSession(const std::string& token);
+    bool exists(const std::string& email);
+    /// "_id", "userName", "mail", "accountStatus", "episodeCount", "episodeArray".
+    nlohmann::json userInfo(const std::string& email);
+    /// Ends every session at once, as an expiry would.
+    void expireSessions();
+
+    static constexpr const char* demoEmail = "viewer@ostrel.test";
+    static constexpr const char* demoPassword = "ostrel-demo";
+    static constexpr int64_t sessionSeconds = 7 * 24 * 3600;
+
+private:
+    void load();
+    void save() const;
+    std::string newSession(const std::string& email);
+    static std::string digest(const std::string& salt, const std::string& password);
+
+    std::string m_file;
+    mutable std::mutex m_mutex;
+    nlohmann::json m_state;
+};
+
+} // namespace sandbox::identity

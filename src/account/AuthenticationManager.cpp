@@ -1,0 +1,215 @@
+#include "account/AuthenticationManager.h"
+
+#include "account/IdentityService.h"
+#include "account/ProviderLibrary.h"
+#include "account/ProviderRequestQueue.h"
+#include "content/user/UserIdManager.h"
+#include "foundation/Log.h"
+
+namespace ostrel {
+
+std::string rawValue(AuthenticationType type) {
+    switch (type) {
+#define OSTREL_TEXT_CASE(name, text)                                                                         \
+    case AuthenticationType::name:                                                                           \
+        return text;
+        OSTREL_AUTHENTICATION_TYPES(OSTREL_TEXT_CASE)
+#undef OSTREL_TEXT_CASE
+    }
+    return {};
+}
+
+std::optional<AuthenticationType> authenticationTypeFromRaw(std::string_view text) {
+#define OSTREL_PARSE_CASE(name, raw)                                                                         \
+    if (text == raw)                                                                                         \
+        return AuthenticationType::name;
+    OSTREL_AUTHENTICATION_TYPES(OSTREL_PARSE_CASE)
+#undef OSTREL_PARSE_CASE
+    return std::nullopt;
+}
+
+AuthenticationManager::AuthenticationManager(ProviderLibrary& library, ProviderRequestQueue& queue,
+                                             ProfileUserStore& profiles, IdentityService* identity,
+                                             QObject* parent)
+    : QObject(parent)
+    , m_library(library)
+    , m_queue(queue)
+    , m_profiles(profiles)
+    , m_identity(identity) {}
+
+AuthenticationManager::~AuthenticationManager() = default;
+
+std::optional<NimbrelMVPD> AuthenticationManager::mvpd() const {
+    return isAuthenticated() ? m_mvpd : std::nullopt;
+}
+
+std::vector<NimbrelMVPD> AuthenticationManager::providers() const {
+    return m_library.providers();
+}
+
+void AuthenticationManager::setState(MvpdAuthenticationState state, std::optional<NimbrelMVPD> mvpd) {
+    const bool providerChanged = (m_mvpd ? m_mvpd->ID : std::nullopt) != (mvpd ? mvpd->ID : std::nullopt);
+    m_mvpd = std::move(mvpd);
+    if (state == m_state && !providerChanged)
+        return;
+    m_state = state;
+    emit statusChanged();
+}
+
+void AuthenticationManager::applyCheck(bool authenticated, std::optional<NimbrelMVPD> mvpd,
+                                       const std::optional<NimbrelError>& error) {
+    if (error)
+        LOG_INFO("Provider check ended with " + error->summary());
+    if (authenticated)
+        setState(MvpdAuthenticationState::authenticated, std::move(mvpd));
+    else
+        setState(MvpdAuthenticationState::notAuthenticated, std::nullopt);
+}
+
+void AuthenticationManager::refreshMvpdAuthenticationStatus() {
+    QPointer<AuthenticationManager> self(this);
+    m_queue.queuedCheckAuthentication(
+        [self](bool authenticated, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> error) {
+            if (self)
+                self->applyCheck(authenticated, std::move(mvpd), error);
+        });
+}
+
+void AuthenticationManager::markMvpdAuthenticationPending() {
+    setState(MvpdAuthenticationState::pendingAuthentication, m_mvpd);
+}
+
+void AuthenticationManager::startProviderSignIn(
+    std::function<void(ProviderSignInOutcome, std::optional<NimbrelError>)> done) {
+    // The silent check first: it tells an expired sign-in and an outage apart from "never signed
+    // in". Then the interactive one, which uses the device's account or asks for a provider.
+    QPointer<AuthenticationManager> self(this);
+    m_queue.queuedCheckAuthentication([self, done](bool authenticated, std::optional<NimbrelMVPD> mvpd,
+                                                   std::optional<NimbrelError> silentError) {
+        if (!self)
+            return;
+        if (authenticated) {
+            self->applyCheck(true, std::move(mvpd), std::nullopt);
+            return done(ProviderSignInOutcome::signedIn, std::nullopt);
+        }
+        if (silentError && silentError->sourceErrorCode == "Generic Authentication Error")
+            return done(ProviderSignInOutcome::failed, silentError);
+        self->applyCheck(false, std::nullopt, silentError);
+        self->m_queue.queuedAuthenticationStatus(
+            [self, done, silentError](bool signedIn, std::optional<NimbrelMVPD> record,
+                                      std::optional<NimbrelError> error) {
+                if (!self)
+                    return;
+                if (signedIn) {
+                    self->applyCheck(true, std::move(record), std::nullopt);
+                    return done(ProviderSignInOutcome::signedIn, std::nullopt);
+                }
+                if (error && error->sourceErrorCode == "Generic Authentication Error")
+                    return done(ProviderSignInOutcome::failed, error);
+                done(ProviderSignInOutcome::needsProvider, silentError ? silentError : error);
+            });
+    });
+}
+
+void AuthenticationManager::selectProvider(const std::string& providerId,
+                                           std::function<void(std::string loginUrl)> done) {
+    LOG_INFO("Provider picked: " + providerId);
+    m_library.selectProvider(providerId, std::move(done));
+}
+
+void AuthenticationManager::completeProviderSignIn(
+    std::function<void(ProviderSignInOutcome, std::optional<NimbrelError>)> done) {
+    m_library.completeAuthentication();
+    QPointer<AuthenticationManager> self(this);
+    m_queue.queuedCheckAuthentication(
+        [self, done](bool authenticated, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> error) {
+            if (!self)
+                return;
+            self->applyCheck(authenticated, std::move(mvpd), error);
+            done(authenticated ? ProviderSignInOutcome::signedIn : ProviderSignInOutcome::failed, error);
+        });
+}
+
+void AuthenticationManager::cancelProviderSignIn() {
+    m_library.selectProvider(std::nullopt, nullptr);
+}
+
+void AuthenticationManager::signOutOfProvider(std::function<void()> done) {
+    QPointer<AuthenticationManager> self(this);
+    m_library.logout([self, done] {
+        if (self)
+            self->setState(MvpdAuthenticationState::notAuthenticated, std::nullopt);
+        if (done)
+            done();
+    });
+}
+
+void AuthenticationManager::setProfile(std::optional<ProfileUser> user) {
+    const bool changed = user != m_profile;
+    m_profile = std::move(user);
+    if (m_profile) {
+        m_profiles.save(*m_profile, [](Result<void> saved) {
+            if (!saved.ok())
+                LOG_ERROR("Saving the profile user failed: " + saved.error().summary());
+        });
+    } else {
+        m_profiles.remove([](Result<void> removed) {
+            if (!removed.ok())
+                LOG_ERROR("Removing the profile user failed: " + removed.error().summary());
+        });
+    }
+    if (!changed)
+        return;
+    if (m_userIds)
+        m_userIds->mParticleIdDidChange(
+            m_profile ? std::optional<std::string>(m_profile->userId) : std::nullopt, m_profile.has_value());
+    emit profileChanged();
+    emit statusChanged();
+}
+
+void AuthenticationManager::refreshProfile(std::function<void()> done) {
+    QPointer<AuthenticationManager> self(this);
+    m_profiles.load([self, done](std::optional<ProfileUser> user) {
+        if (self && user != self->m_profile) {
+            self->m_profile = std::move(user);
+            if (self->m_userIds && self->m_profile)
+                self->m_userIds->mParticleIdDidChange(self->m_profile->userId, true);
+            emit self->profileChanged();
+        }
+        if (done)
+            done();
+    });
+}
+
+void AuthenticationManager::loginToIDM(const ProfileUser& user) {
+    setProfile(user);
+}
+
+void AuthenticationManager::logoutOfIDM(bool userInitiated) {
+    if (m_profile && m_identity) {
+        m_identity->logout(m_profile->token, [](IdentityResult<IdentitySignoutResponse> result) {
+            if (result.ok())
+                LOG_DEBUG("Logout from IDM succceeded with response: " +
+                          result.value().result.value_or("nil"));
+            else
+                LOG_INFO("Logout from IDM failed: " + result.error().describe());
+        });
+    }
+    LOG_INFO(std::string("Profile signed out") + (userInitiated ? " by the viewer" : ""));
+    setProfile(std::nullopt);
+}
+
+void AuthenticationManager::addTrialEpisode(const std::string& guid) {
+    if (!m_profile)
+        return;
+    setProfile(m_profile->addingEpisode(guid));
+    emit trialWatchTracked();
+}
+
+std::int64_t AuthenticationManager::remainingTrialCredits() const {
+    if (isAuthenticated() || !m_profile)
+        return 0;
+    return m_profile->episodeCount;
+}
+
+} // namespace ostrel

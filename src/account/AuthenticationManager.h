@@ -1,0 +1,120 @@
+#pragma once
+
+#include "account/IdentityError.h"
+#include "account/ProfileUser.h"
+#include "nimbrel/NimbrelError.h"
+#include "nimbrel/NimbrelMVPD.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+class IdentityService;
+class ProfileUserStore;
+class ProviderLibrary;
+class ProviderRequestQueue;
+class UserIdManager;
+
+enum class MvpdAuthenticationState { unknown, notAuthenticated, pendingAuthentication, authenticated };
+enum class TrialStatus { Unknown, PreTrial, InTrial, PostTrial };
+
+/// Where an authentication started; the text is the analytics name.
+#define OSTREL_AUTHENTICATION_TYPES(X)                                                                       \
+    X(VODAsset, "VOD Asset")                                                                                 \
+    X(LiveStream, "Live Stream")                                                                             \
+    X(Settings, "Settings")                                                                                  \
+    X(Carousel, "Carousel")                                                                                  \
+    X(HowCanWeHelp, "How Can We Help")                                                                       \
+    X(DeepLink, "Deep-Link")                                                                                 \
+    X(ThreeEpisodeTrialUnknown, "3ET Unknown")                                                               \
+    X(GlobalMessageBar, "Global Message Bar")                                                                \
+    X(OstrelLogin, "Ostrel Login")                                                                           \
+    X(Marketing, "Marketing")                                                                                \
+    X(MVPD, "MVPD")
+enum class AuthenticationType {
+#define OSTREL_ENUM_CASE(name, text) name,
+    OSTREL_AUTHENTICATION_TYPES(OSTREL_ENUM_CASE)
+#undef OSTREL_ENUM_CASE
+};
+std::string rawValue(AuthenticationType type);
+std::optional<AuthenticationType> authenticationTypeFromRaw(std::string_view text);
+
+/// How a provider sign-in attempt ended, for the screens.
+enum class ProviderSignInOutcome { signedIn, needsProvider, failed };
+
+/// The app's one holder of the TV-provider and profile sign-in state. Provider checks go through
+/// the request queue; the profile user lives in the keychain layer. `statusChanged` fires when
+/// the provider state really changes, `profileChanged` when the profile user does.
+class AuthenticationManager : public QObject {
+    Q_OBJECT
+public:
+    AuthenticationManager(ProviderLibrary& library, ProviderRequestQueue& queue, ProfileUserStore& profiles,
+                          IdentityService* identity = nullptr, QObject* parent = nullptr);
+    ~AuthenticationManager() override;
+
+    // TV provider.
+    MvpdAuthenticationState mvpdAuthenticationState() const { return m_state; }
+    bool isAuthenticated() const { return m_state == MvpdAuthenticationState::authenticated; }
+    /// The signed-in provider's record while authenticated.
+    std::optional<NimbrelMVPD> mvpd() const;
+    std::vector<NimbrelMVPD> providers() const;
+    void refreshMvpdAuthenticationStatus();
+    void markMvpdAuthenticationPending();
+    /// Asks whether a provider is needed (single sign-on may sign the viewer in on the way).
+    void startProviderSignIn(std::function<void(ProviderSignInOutcome, std::optional<NimbrelError>)> done);
+    /// The provider's login page, for the web screen.
+    void selectProvider(const std::string& providerId, std::function<void(std::string loginUrl)> done);
+    /// The provider's page handed back: read the new sign-in.
+    void completeProviderSignIn(std::function<void(ProviderSignInOutcome, std::optional<NimbrelError>)> done);
+    void cancelProviderSignIn();
+    void signOutOfProvider(std::function<void()> done = {});
+
+    // Profile.
+    void setIdmEnabled(bool enabled) { m_idmEnabled = enabled; }
+    bool isIDMEnabled() const { return m_idmEnabled; }
+    const std::optional<ProfileUser>& idmUser() const { return m_profile; }
+    bool isProfileUserSignedIn() const { return m_idmEnabled && m_profile.has_value(); }
+    /// Restores the stored profile user; none stored means signed out.
+    void refreshProfile(std::function<void()> done = {});
+    /// Makes the user the signed-in profile user and saves it.
+    void loginToIDM(const ProfileUser& user);
+    void logoutOfIDM(bool userInitiated);
+    /// Records a preview-pass episode on the profile user.
+    void addTrialEpisode(const std::string& guid);
+    std::int64_t remainingTrialCredits() const;
+    bool isEpisodeTrialSignupEnabled() const { return false; }
+    TrialStatus trialStatus() const { return TrialStatus::InTrial; }
+
+    /// The content API's user id follows the profile user.
+    void setUserIdManager(UserIdManager* manager) { m_userIds = manager; }
+
+signals:
+    void statusChanged();
+    void profileChanged();
+    void trialWatchTracked();
+
+private:
+    void setState(MvpdAuthenticationState state, std::optional<NimbrelMVPD> mvpd);
+    void setProfile(std::optional<ProfileUser> user);
+    void applyCheck(bool authenticated, std::optional<NimbrelMVPD> mvpd,
+                    const std::optional<NimbrelError>& error);
+
+    ProviderLibrary& m_library;
+    ProviderRequestQueue& m_queue;
+    ProfileUserStore& m_profiles;
+    IdentityService* m_identity;
+    UserIdManager* m_userIds = nullptr;
+    MvpdAuthenticationState m_state = MvpdAuthenticationState::unknown;
+    std::optional<NimbrelMVPD> m_mvpd;
+    std::optional<ProfileUser> m_profile;
+    bool m_idmEnabled = true;
+};
+
+} // namespace ostrel

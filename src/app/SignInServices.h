@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace ostrel {
+
+class AppContext;
+class Clock;
+class ErrorReporter;
+class Keychain;
+class AuthenticationManager;
+class GlobalNavigation;
+class IdentityService;
+class Nimbrel;
+class NimbrelHttp;
+class NimbrelProviderLibrary;
+class ProfileUserStore;
+class ProviderDirectory;
+class ProviderRequestQueue;
+class ScreenRegistry;
+class SingleSignOnPermission;
+
+/// The video-platform library and the sign-in services built on it, for the life of the app:
+/// the library loads its configuration at once, the provider checks wait for it, and the sign-in
+/// destination is registered here.
+class SignInServices {
+public:
+    struct Parts {
+        AppContext& context;
+        Clock& clock;
+        Keychain& keychain;
+        const ErrorReporter& errorReporter;
+        bool tablet = false;
+        QString servicesOrigin;
+        QString dataFolder;
+    };
+    explicit SignInServices(Parts parts);
+    ~SignInServices();
+
+    AuthenticationManager& authentication() { return *m_manager; }
+    void registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation);
+
+private:
+    void loadLibrary();
+
+    AppContext& m_context;
+    QObject m_lifetime;
+    std::unique_ptr<NimbrelHttp> m_http;
+    std::unique_ptr<Nimbrel> m_nimbrel;
+    std::unique_ptr<NimbrelProviderLibrary> m_library;
+    std::unique_ptr<ProviderRequestQueue> m_queue;
+    std::unique_ptr<ProfileUserStore> m_profiles;
+    std::unique_ptr<IdentityService> m_identity;
+    std::unique_ptr<SingleSignOnPermission> m_permission;
+    std::unique_ptr<ProviderDirectory> m_directory;
+    std::unique_ptr<AuthenticationManager> m_manager;
+};
+
+} // namespace ostrel

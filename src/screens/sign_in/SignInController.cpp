@@ -1,0 +1,261 @@
+#include "SignInController.h"
+
+#include "account/AuthenticationManager.h"
+#include "account/SingleSignOnPermission.h"
+#include "foundation/Log.h"
+#include "ui/text/Strings.h"
+
+namespace ostrel {
+namespace {
+
+constexpr const char* kReturnScheme = "adobepass";
+
+bool isExpiry(const std::optional<NimbrelError>& error) {
+    return error && error->sourceErrorCode == "User Not Authenticated Error";
+}
+
+} // namespace
+
+SignInController::SignInController(AuthenticationManager& manager, ProviderDirectory& directory,
+                                   SingleSignOnPermission* permission, std::function<void(Outcome)> finished,
+                                   QObject* parent)
+    : QObject(parent)
+    , m_manager(manager)
+    , m_directory(directory)
+    , m_permission(permission)
+    , m_finished(std::move(finished)) {
+    if (m_permission)
+        connect(m_permission, &SingleSignOnPermission::promptRequested, this,
+                [this](const QString& provider) {
+                    m_ssoProvider = provider;
+                    if (auto record = m_list.provider(provider); record && record->name)
+                        m_ssoProvider = QString::fromStdString(*record->name);
+                    setStep(Step::SingleSignOn);
+                });
+}
+
+SignInController::~SignInController() = default;
+
+QString SignInController::title() const {
+    switch (m_step) {
+    case Step::FullList:
+        return Strings::text(QStringLiteral("SignIn-All-Providers-Title"));
+    case Step::Login:
+    case Step::Verifying:
+        return Strings::text(QStringLiteral("SignIn-Verify-Title"));
+    case Step::Confirmation:
+        return Strings::text(QStringLiteral("SignIn-Linked-Title"));
+    default:
+        return Strings::text(QStringLiteral("SignIn-Picker-Title"));
+    }
+}
+
+int SignInController::footerStep() const {
+    switch (m_step) {
+    case Step::Login:
+    case Step::Verifying:
+        return 1;
+    case Step::Confirmation:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void SignInController::setStep(Step step, QString message) {
+    m_step = step;
+    m_message = std::move(message);
+    emit stepChanged();
+}
+
+void SignInController::appear() {
+    if (!m_started)
+        start();
+}
+
+void SignInController::start() {
+    m_started = true;
+    ++*m_generation;
+    setStep(Step::Checking);
+    std::weak_ptr<int> alive = m_generation;
+    const int generation = *m_generation;
+    auto current = [alive, generation] { return !alive.expired() && *alive.lock() == generation; };
+    auto runStatus = [this, current] {
+        if (!current())
+            return;
+        m_manager.startProviderSignIn(
+            [this, current](ProviderSignInOutcome outcome, std::optional<NimbrelError> error) {
+                if (!current())
+                    return;
+                if (outcome == ProviderSignInOutcome::signedIn)
+                    return showConfirmation();
+                if (outcome == ProviderSignInOutcome::failed)
+                    return setStep(Step::Failed, ProviderListViewModel::errorAlertMessage());
+                askForProvider(isExpiry(error) ? Strings::text(QStringLiteral("SignIn-Expired-Message"))
+                                               : QString());
+            });
+    };
+    // The provider list first: the tiles, and the names the single-sign-on question shows.
+    loadProviders([this, runStatus, current] {
+        if (!current())
+            return;
+        if (m_permission && m_permission->deviceProvider()) {
+            m_permission->check([this, runStatus, current](int code, bool) {
+                if (!current())
+                    return;
+                if (code == 0)
+                    runStatus();
+                else
+                    askForProvider();
+            });
+            return;
+        }
+        runStatus();
+    });
+}
+
+void SignInController::allowSingleSignOn() {
+    if (m_permission)
+        m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::allow);
+}
+
+void SignInController::declineSingleSignOn() {
+    if (m_permission)
+        m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::deny);
+}
+
+void SignInController::loadProviders(std::function<void()> then) {
+    QPointer<SignInController> self(this);
+    m_directory.getProviders(
+        [self, then](std::optional<std::vector<ProviderRecord>> list, std::optional<std::string>) {
+            if (!self)
+                return;
+            if (!list) {
+                self->setStep(Step::Failed, ProviderListViewModel::errorAlertMessage());
+                return;
+            }
+            self->m_list.setProviders(std::move(*list));
+            std::vector<ProviderRowsModel::Row> featured;
+            for (const ProviderRecord& p : self->m_list.pickerProviders())
+                featured.push_back({p, {}});
+            self->m_featured.setRows(std::move(featured));
+            std::vector<ProviderRowsModel::Row> all;
+            for (const ProviderSection& section : self->m_list.sections())
+                for (const ProviderRecord& p : section.providers)
+                    all.push_back({p, section.title});
+            self->m_all.setRows(std::move(all));
+            then();
+        });
+}
+
+void SignInController::askForProvider(QString message) {
+    setStep(m_featured.rowCount() > 0 ? Step::Picker : Step::FullList, std::move(message));
+}
+
+void SignInController::showAllProviders() {
+    setStep(Step::FullList);
+}
+
+void SignInController::back() {
+    if (m_step == Step::Login) {
+        m_manager.cancelProviderSignIn();
+        ++*m_generation;
+    }
+    askForProvider();
+}
+
+void SignInController::pickProvider(const QString& providerId) {
+    const auto record = m_list.provider(providerId);
+    if (!record)
+        return;
+    m_pickedProvider = providerId;
+    m_providerName = QString::fromStdString(record->name.value_or(providerId.toStdString()));
+    m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
+    m_loginUrl = QUrl();
+    setStep(Step::Verifying);
+    const int generation = ++*m_generation;
+    std::weak_ptr<int> alive = m_generation;
+    m_manager.selectProvider(providerId.toStdString(), [this, alive, generation](std::string url) {
+        if (alive.expired() || *alive.lock() != generation)
+            return;
+        m_loginUrl = QUrl(QString::fromStdString(url));
+        setStep(m_loginUrl.isValid() ? Step::Login : Step::Failed,
+                m_loginUrl.isValid() ? QString() : ProviderListViewModel::errorAlertMessage());
+    });
+}
+
+bool SignInController::interceptNavigation(const QUrl& url) {
+    if (url.scheme() != QLatin1String(kReturnScheme))
+        return false;
+    if (m_step != Step::Login)
+        return true;
+    setStep(Step::Verifying);
+    const int generation = ++*m_generation;
+    std::weak_ptr<int> alive = m_generation;
+    m_manager.completeProviderSignIn(
+        [this, alive, generation](ProviderSignInOutcome outcome, std::optional<NimbrelError> error) {
+            if (alive.expired() || *alive.lock() != generation)
+                return;
+            if (outcome == ProviderSignInOutcome::signedIn)
+                return showConfirmation();
+            LOG_INFO("Provider sign-in did not complete: " +
+                     (error ? error->summary() : std::string("no record")));
+            setStep(Step::Failed, Strings::text(QStringLiteral("SignIn-Verify-Failed-Message")));
+        });
+    return true;
+}
+
+void SignInController::loginPageFailed() {
+    if (m_step == Step::Login)
+        setStep(Step::Failed, Strings::text(QStringLiteral("SignIn-Provider-Unavailable-Message")));
+}
+
+int SignInController::rowForIndexTitle(const QString& title) const {
+    const int section = m_list.sectionForIndexTitle(title);
+    int row = 0;
+    const auto& sections = m_list.sections();
+    for (int i = 0; i < section && i < static_cast<int>(sections.size()); ++i)
+        row += static_cast<int>(sections[static_cast<size_t>(i)].providers.size());
+    return row;
+}
+
+void SignInController::showConfirmation() {
+    if (const auto mvpd = m_manager.mvpd()) {
+        const QString id = QString::fromStdString(mvpd->ID.value_or(""));
+        if (const auto record = m_list.provider(id)) {
+            m_providerName = QString::fromStdString(record->name.value_or(id.toStdString()));
+            m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
+        } else {
+            m_providerName = QString::fromStdString(mvpd->displayName.value_or(id.toStdString()));
+            m_providerLogo = QUrl(QString::fromStdString(mvpd->apploggedInImage_2x.value_or("")));
+        }
+    }
+    setStep(Step::Confirmation, Strings::text(QStringLiteral("SignIn-Linked-Message"))
+                                    .replace(QStringLiteral("#{provider}"), m_providerName));
+}
+
+void SignInController::retry() {
+    start();
+}
+
+void SignInController::close() {
+    if (m_step == Step::Login || m_step == Step::Verifying)
+        m_manager.cancelProviderSignIn();
+    if (m_permission && m_permission->prompting())
+        m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::cancel);
+    finish(m_step == Step::Failed ? Outcome::failed : Outcome::closed);
+}
+
+void SignInController::done() {
+    finish(Outcome::signedIn);
+}
+
+void SignInController::finish(Outcome outcome) {
+    ++*m_generation;
+    if (auto finished = std::move(m_finished)) {
+        m_finished = nullptr;
+        finished(outcome);
+    }
+}
+
+} // namespace ostrel

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ProviderListViewModel.h"
+#include "ProviderRowsModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace ostrel {
+
+class AuthenticationManager;
+class ProviderDirectory;
+class SingleSignOnPermission;
+
+/// Drives the TV-provider sign-in: the single-sign-on question, the provider picker (tiles, then
+/// the full list), the provider's own login page and the confirmation with the provider's logo.
+/// Every way out (signed in, closed, failed) ends in `finished`, once.
+class SignInController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the sign-in destination")
+    Q_PROPERTY(Step step READ step NOTIFY stepChanged)
+    Q_PROPERTY(ProviderRowsModel* featuredProviders READ featuredProviders CONSTANT)
+    Q_PROPERTY(ProviderRowsModel* allProviders READ allProviders CONSTANT)
+    Q_PROPERTY(QStringList indexTitles READ indexTitles CONSTANT)
+    Q_PROPERTY(QUrl loginUrl READ loginUrl NOTIFY stepChanged)
+    Q_PROPERTY(QString providerName READ providerName NOTIFY stepChanged)
+    Q_PROPERTY(QUrl providerLogo READ providerLogo NOTIFY stepChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stepChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stepChanged)
+    Q_PROPERTY(int footerStep READ footerStep NOTIFY stepChanged)
+    Q_PROPERTY(QString singleSignOnProvider READ singleSignOnProvider NOTIFY stepChanged)
+public:
+    enum class Step { Checking, SingleSignOn, Picker, FullList, Login, Verifying, Confirmation, Failed };
+    Q_ENUM(Step)
+    enum class Outcome { signedIn, closed, failed };
+
+    SignInController(AuthenticationManager& manager, ProviderDirectory& directory,
+                     SingleSignOnPermission* permission, std::function<void(Outcome)> finished,
+                     QObject* parent = nullptr);
+    ~SignInController() override;
+
+    Step step() const { return m_step; }
+    ProviderRowsModel* featuredProviders() { return &m_featured; }
+    ProviderRowsModel* allProviders() { return &m_all; }
+    QStringList indexTitles() const { return ProviderListViewModel::sectionIndexTitles(); }
+    QUrl loginUrl() const { return m_loginUrl; }
+    QString providerName() const { return m_providerName; }
+    QUrl providerLogo() const { return m_providerLogo; }
+    QString title() const;
+    QString message() const { return m_message; }
+    /// 0 select, 1 verify, 2 watch.
+    int footerStep() const;
+    QString singleSignOnProvider() const { return m_ssoProvider; }
+    const ProviderListViewModel& list() const { return m_list; }
+
+    /// The page appeared: starts the flow the first time.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void allowSingleSignOn();
+    Q_INVOKABLE void declineSingleSignOn();
+    Q_INVOKABLE void showAllProviders();
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void pickProvider(const QString& providerId);
+    /// The login page is about to open `url`; true when it is the app's return address, which
+    /// the page must not load.
+    Q_INVOKABLE bool interceptNavigation(const QUrl& url);
+    Q_INVOKABLE void loginPageFailed();
+    /// The first row of the full list under a side-index letter.
+    Q_INVOKABLE int rowForIndexTitle(const QString& title) const;
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void done();
+
+signals:
+    void stepChanged();
+
+private:
+    void setStep(Step step, QString message = {});
+    void askForProvider(QString message = {});
+    void loadProviders(std::function<void()> then);
+    void finish(Outcome outcome);
+    void showConfirmation();
+
+    AuthenticationManager& m_manager;
+    ProviderDirectory& m_directory;
+    QPointer<SingleSignOnPermission> m_permission;
+    std::function<void(Outcome)> m_finished;
+    ProviderListViewModel m_list;
+    ProviderRowsModel m_featured;
+    ProviderRowsModel m_all;
+    Step m_step = Step::Checking;
+    bool m_started = false;
+    QUrl m_loginUrl;
+    QString m_providerName;
+    QUrl m_providerLogo;
+    QString m_message;
+    QString m_ssoProvider;
+    QString m_pickedProvider;
+    std::shared_ptr<int> m_generation = std::make_shared<int>(0);
+};
+
+} // namespace ostrel

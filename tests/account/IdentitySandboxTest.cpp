@@ -1,0 +1,223 @@
+#include "FakeProviderLibrary.h"
+#include "account/AuthenticationManager.h"
+#include "account/HttpFacebookFacility.h"
+#include "account/IdentityService.h"
+#include "account/ProfileViewModels.h"
+#include "account/ProviderRequestQueue.h"
+#include "platform/Clock.h"
+#include "platform/Keychain.h"
+#include "support/SandboxProcess.h"
+#include "support/Wait.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace ostrel {
+namespace {
+
+using testing::SandboxProcess;
+using testing::waitUntil;
+
+SandboxProcess& sandbox() {
+    static SandboxProcess process;
+    return process;
+}
+
+IdentitySettings sandboxSettings() {
+    const std::string origin = sandbox().origin();
+    IdentitySettings s;
+    s.amUrl = origin + "/identity/am/";
+    s.amRealm = "ostrel";
+    s.idmUrl = origin + "/identity/idm/";
+    s.igUrl = origin + "/identity/ig/";
+    s.registrationCredential = "pendragon";
+    return s;
+}
+
+/// Answers the Facebook dialog with a fixed account, or closes it.
+struct Dialog {
+    std::optional<FacebookCredentials> answer;
+    HttpFacebookFacility::Prompt prompt() {
+        return [this](std::function<void(std::optional<FacebookCredentials>)> done) { done(answer); };
+    }
+};
+
+struct SignUpScreen : FacebookSignUpHandler {
+    int presented = 0;
+    std::optional<bool> mustRegister;
+    void presentFacebookSignUp(const std::string&,
+                               std::function<void(std::optional<IdentityError>)> done) override {
+        ++presented;
+        done(std::nullopt);
+    }
+    void setMustRegisterUser(bool must) override { mustRegister = must; }
+};
+
+struct Identity : ::testing::Test {
+    IdentitySettings settings = sandboxSettings();
+    IdentityService service{[this] { return settings; }};
+    FakeLibrary library;
+    ManualClock clock;
+    ProviderRequestQueue queue{library, clock};
+    MemoryKeychain keychain;
+    ProfileUserStore store{keychain};
+    AuthenticationManager manager{library, queue, store, &service};
+    Dialog dialog{FacebookCredentials{"fan@ostrel.test", "ostrel-demo", true}};
+    HttpFacebookFacility facebook{sandbox().origin() + "/identity/facebook/", dialog.prompt()};
+    SignUpScreen signUpScreen;
+
+    void SetUp() override { ASSERT_TRUE(sandbox().ok()); }
+
+    template <typename T> IdentityResult<T> wait(std::function<void(IdentityCompletion<T>)> start) {
+        std::optional<IdentityResult<T>> out;
+        start([&](IdentityResult<T> r) { out.emplace(std::move(r)); });
+        EXPECT_TRUE(waitUntil([&] { return out.has_value(); }));
+        return out ? *out : IdentityResult<T>(IdentityError(IdentityErrorType::other));
+    }
+    IdentityResult<ProfileUser> signIn(const std::string& email, const std::string& password) {
+        return wait<ProfileUser>([&](auto done) { service.signIn(email, password, done); });
+    }
+    std::size_t journalLines() const { return sandbox().journal().size(); }
+};
+
+TEST_F(Identity, SignInThroughTheViewModelStoresTheUserInTheKeychainOnly) {
+    ProfileSignInViewModel model(service, manager);
+    QSignalSpy succeeded(&model, &ProfileViewModel::didAuthenticateUser);
+    model.signIn("viewer@ostrel.test", "ostrel-demo");
+    ASSERT_TRUE(waitUntil([&] { return succeeded.count() == 1; }));
+    ASSERT_TRUE(manager.idmUser());
+    EXPECT_EQ(manager.idmUser()->email, "viewer@ostrel.test");
+    EXPECT_EQ(manager.idmUser()->signInType, SignInType::email);
+    ASSERT_TRUE(waitUntil([&] { return keychain.entries().count(ProfileUserStore::recordKey) == 1; }));
+    EXPECT_EQ(keychain.entries().at(ProfileUserStore::tokenKey).toStdString(), manager.idmUser()->token);
+    EXPECT_EQ(keychain.entries()
+                  .at(ProfileUserStore::recordKey)
+                  .indexOf(QByteArray::fromStdString(manager.idmUser()->token)),
+              -1);
+
+    // A later launch finds the same user; signing out ends the session at the service.
+    AuthenticationManager relaunched{library, queue, store, &service};
+    bool restored = false;
+    relaunched.refreshProfile([&] { restored = true; });
+    ASSERT_TRUE(waitUntil([&] { return restored; }));
+    EXPECT_EQ(relaunched.idmUser(), manager.idmUser());
+    const ProfileUser user = *manager.idmUser();
+    manager.logoutOfIDM(true);
+    EXPECT_FALSE(manager.idmUser());
+    ASSERT_TRUE(waitUntil([&] { return keychain.entries().empty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto lines = sandbox().journal();
+        return !lines.empty() && lines.back().find("\"_action\":\"logout\"") != std::string::npos;
+    }));
+    auto refreshed = wait<ProfileUser>([&](auto done) { service.refresh(user, done); });
+    ASSERT_TRUE(waitUntil([&] { return !refreshed.ok(); }));
+    EXPECT_EQ(refreshed.error().error(), IdentityErrorType::validationError);
+    EXPECT_EQ(refreshed.error().reason(), IdentityErrorReason::invalidToken);
+}
+
+TEST_F(Identity, AWrongPasswordIsRefusedAndTheTypedAddressReported) {
+    ProfileSignInViewModel model(service, manager);
+    QSignalSpy failed(&model, &ProfileViewModel::didFailAuthenticateUser);
+    model.signIn("viewer@ostrel.test", "not-it");
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
+    EXPECT_EQ(failed[0][0].toString(), "viewer@ostrel.test");
+    ASSERT_TRUE(model.lastError());
+    EXPECT_EQ(model.lastError()->error(), IdentityErrorType::authenticationError);
+    EXPECT_EQ(model.lastError()->reason(), IdentityErrorReason::unauthorized);
+    EXPECT_EQ(model.state(), ProfileViewModel::State::failed);
+    EXPECT_FALSE(manager.idmUser());
+}
+
+TEST_F(Identity, RegistrationCreatesAnAccountOnceAndGoesOnToSignIn) {
+    const std::string email = "new-" + std::to_string(QDateTime::currentMSecsSinceEpoch()) + "@ostrel.test";
+    ProfileRegistrationViewModel model(service, manager);
+    QSignalSpy succeeded(&model, &ProfileViewModel::didAuthenticateUser);
+    model.registerAccount(QString::fromStdString(email), "a-fine-password");
+    ASSERT_TRUE(waitUntil([&] { return succeeded.count() == 1; }));
+    EXPECT_EQ(manager.idmUser()->email, email);
+    EXPECT_EQ(manager.idmUser()->episodeCount, 3);
+
+    auto again =
+        wait<ProfileUser>([&](auto done) { service.registerAndSignIn(email, "a-fine-password", done); });
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error().error(), IdentityErrorType::registrationError);
+    EXPECT_EQ(again.error().reason(), IdentityErrorReason::emailNotUnique);
+    auto shortPassword =
+        wait<ProfileUser>([&](auto done) { service.registerAndSignIn("x" + email, "abc", done); });
+    EXPECT_EQ(shortPassword.error().reason(), IdentityErrorReason::passwordToShort);
+}
+
+TEST_F(Identity, RegistrationNeedsTheConfiguredCredential) {
+    settings.registrationCredential.reset();
+    const std::size_t before = journalLines();
+    auto result = wait<IdentityRegisterResponse>(
+        [&](auto done) { service.registerAccount("nobody@ostrel.test", "abcdefg", done); });
+    EXPECT_EQ(result.error().error(), IdentityErrorType::registrationError);
+    EXPECT_EQ(journalLines(), before);
+}
+
+TEST_F(Identity, UnsafeValuesNeverReachTheWire) {
+    const std::size_t before = journalLines();
+    for (const char* password : {"abc\r\nX-Evil: 1", "abc\ndef", "abc\0def"}) {
+        auto result = signIn("viewer@ostrel.test",
+                             std::string(password, password[3] == '\0' ? 7 : std::strlen(password)));
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().error(), IdentityErrorType::authenticationError);
+    }
+    auto info = wait<IdentityUserInfoResponse>([&](auto done) { service.getUserInfo("tok\r\nX: y", done); });
+    EXPECT_EQ(info.error().error(), IdentityErrorType::userInfoError);
+    EXPECT_EQ(journalLines(), before);
+
+    // A tab is a valid header character; the password is simply wrong.
+    auto tab = signIn("viewer@ostrel.test", "ostrel\tdemo");
+    EXPECT_EQ(tab.error().reason(), IdentityErrorReason::unauthorized);
+    // A space cannot be in the validation URL; delimiters are encoded and do not change the request.
+    auto spaced = wait<IdentityValidateUserResponse>([&](auto done) { service.validate("a b", done); });
+    EXPECT_EQ(spaced.error().error(), IdentityErrorType::validationError);
+    auto smuggled =
+        wait<IdentityValidateUserResponse>([&](auto done) { service.validate("x&_action=logout#", done); });
+    EXPECT_EQ(smuggled.error().reason(), IdentityErrorReason::invalidToken);
+    const std::string last = sandbox().journal().back();
+    EXPECT_NE(last.find("x&_action=logout#"), std::string::npos) << last;
+    settings.amRealm = "../sessions";
+    const std::size_t beforeRealm = journalLines();
+    auto escaped = signIn("viewer@ostrel.test", "ostrel-demo");
+    ASSERT_FALSE(escaped.ok());
+    EXPECT_EQ(escaped.error().error(), IdentityErrorType::authenticationError);
+    for (std::size_t i = beforeRealm; i < journalLines(); ++i)
+        EXPECT_EQ(sandbox().journal()[i].find("\"path\":\"/identity/am/json/sessions"), std::string::npos);
+}
+
+TEST_F(Identity, FacebookSignInSwitchesToRegistrationForANewAccount) {
+    ProfileSignInViewModel model(service, manager, &facebook, &signUpScreen);
+    QSignalSpy succeeded(&model, &ProfileViewModel::didAuthenticateUser);
+    QSignalSpy failed(&model, &ProfileViewModel::didFailAuthenticateUser);
+    model.continueWithFacebook();
+    ASSERT_TRUE(waitUntil([&] { return succeeded.count() + failed.count() == 1; }));
+    ASSERT_EQ(succeeded.count(), 1) << model.failureMessage().toStdString();
+    EXPECT_EQ(manager.idmUser()->signInType, SignInType::facebook);
+    EXPECT_EQ(manager.idmUser()->email, "fan@ostrel.test");
+
+    // Declining the e-mail permission, or closing the dialog, ends in a Facebook reason.
+    dialog.answer->shareEmail = false;
+    model.continueWithFacebook();
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
+    EXPECT_EQ(model.lastError()->facebookReason()->kind, FacebookLoginError::Kind::emailDeclined);
+    EXPECT_EQ(failed[0][0].toString(), "");
+    dialog.answer.reset();
+    model.continueWithFacebook();
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 2; }));
+    EXPECT_EQ(model.lastError()->facebookReason()->kind, FacebookLoginError::Kind::accessDeclined);
+}
+
+TEST_F(Identity, AForgedFacebookTokenIsRefused) {
+    auto forged = wait<ProfileUser>(
+        [&](auto done) { service.signInWithFacebook("fan@ostrel.test|9999999999|0000", false, done); });
+    ASSERT_FALSE(forged.ok());
+    EXPECT_EQ(forged.error().error(), IdentityErrorType::authenticationError);
+    EXPECT_EQ(forged.error().reason(), IdentityErrorReason::invalidToken);
+}
+
+} // namespace
+} // namespace ostrel

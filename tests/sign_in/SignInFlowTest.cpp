@@ -1,0 +1,261 @@
+#include "SignInController.h"
+
+#include "account/AuthenticationManager.h"
+#include "account/ProfileUser.h"
+#include "account/ProviderLibrary.h"
+#include "account/ProviderRecords.h"
+#include "account/ProviderRequestQueue.h"
+#include "account/SingleSignOnPermission.h"
+#include "nimbrel/AdobePass.h"
+#include "nimbrel/HttpTransport.h"
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelAuth.h"
+#include "platform/Clock.h"
+#include "platform/Keychain.h"
+#include "support/SandboxProcess.h"
+#include "support/Wait.h"
+#include "ui/style/DeviceProfile.h"
+#include "ui/theme/Theme.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
+
+namespace ostrel {
+namespace {
+
+using testing::SandboxProcess;
+using testing::waitUntil;
+
+SandboxProcess& sandbox() {
+    static SandboxProcess process;
+    return process;
+}
+
+/// One app run: the library, the queue, the manager and the provider list over one data folder.
+struct AppRun {
+    QtNimbrelHttp http;
+    ManualClock clock;
+    std::unique_ptr<Nimbrel> nim;
+    std::unique_ptr<NimbrelProviderLibrary> library;
+    std::unique_ptr<ProviderRequestQueue> queue;
+    MemoryKeychain keychain;
+    ProfileUserStore profiles{keychain};
+    std::unique_ptr<AuthenticationManager> manager;
+    ProviderDirectory directory{sandbox().origin() + "/providers/whitelist"};
+
+    explicit AppRun(const QString& dataDir, const QString& libraryAccountFile = {}) {
+        NimbrelDependencies deps;
+        deps.http = &http;
+        deps.clock = &clock;
+        deps.settings =
+            NimbrelEnvironmentSettings::forServicesOrigin(sandbox().origin(), dataDir.toStdString());
+        if (!libraryAccountFile.isEmpty())
+            deps.settings.deviceAccountFile = libraryAccountFile.toStdString();
+        nim = std::make_unique<Nimbrel>(deps);
+        library = std::make_unique<NimbrelProviderLibrary>(*nim);
+        queue = std::make_unique<ProviderRequestQueue>(*library, clock);
+        manager = std::make_unique<AuthenticationManager>(*library, *queue, profiles);
+        bool loaded = false;
+        nim->loadConfiguration("ostrel-app-key", "ostrel-app-secret", 0, "session-1", 5,
+                               [&](std::optional<NimbrelAnyError> error) {
+                                   EXPECT_FALSE(error);
+                                   loaded = true;
+                               });
+        EXPECT_TRUE(waitUntil([&] { return loaded; }));
+        // As the app does: the queue opens once the library has set itself up and run its own check.
+        EXPECT_TRUE(waitUntil([&] {
+            return nim->auth().pass().requestorState() == AdobePass::RequestorState::Set &&
+                   nim->auth().pass().checkState() != AdobePass::CheckState::Idle;
+        }));
+        queue->release();
+    }
+};
+
+/// What a viewer does on the provider's page: types the account and its password.
+int postLogin(const QUrl& loginUrl, const std::string& user, const std::string& password) {
+    const QUrlQuery query(loginUrl);
+    httplib::Client client(sandbox().origin());
+    httplib::Params form;
+    for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded))
+        form.emplace(k.toStdString(), v.toStdString());
+    form.emplace("username", user);
+    form.emplace("password", password);
+    auto answer = client.Post("/providers/login", form);
+    return answer ? answer->status : 0;
+}
+
+struct SignIn : ::testing::Test {
+    QTemporaryDir data;
+    std::optional<SignInController::Outcome> outcome;
+
+    void SetUp() override {
+        ASSERT_TRUE(sandbox().ok());
+        sandbox().control("DELETE", "/sandbox/faults");
+    }
+    std::unique_ptr<SignInController> controller(AppRun& run, SingleSignOnPermission* permission = nullptr) {
+        return std::make_unique<SignInController>(*run.manager, run.directory, permission,
+                                                  [this](SignInController::Outcome o) { outcome = o; });
+    }
+    bool reaches(SignInController& c, SignInController::Step step) {
+        return waitUntil([&] { return c.step() == step; });
+    }
+
+    /// Draws the page as a phone and as a tablet into the screenshot folder.
+    void shoot(SignInController& c, const QString& name) {
+        for (const auto& [device, size] : {std::pair{QStringLiteral("phone"), QSize(390, 844)},
+                                           std::pair{QStringLiteral("tablet"), QSize(1024, 1366)}}) {
+            DeviceProfile::instance().setKind(device == "phone" ? DeviceKind::phone : DeviceKind::tablet);
+            QQmlEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")));
+            QQuickWindow window;
+            window.resize(size);
+            std::unique_ptr<QObject> page(
+                component.createWithInitialProperties({{"controller", QVariant::fromValue(&c)}}));
+            ASSERT_TRUE(page) << component.errorString().toStdString();
+            auto* item = qobject_cast<QQuickItem*>(page.get());
+            item->setParentItem(window.contentItem());
+            item->setSize(QSizeF(size));
+            window.show();
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+            const QString dir = qEnvironmentVariable("OSTREL_BINARY_DIR") + QStringLiteral("/../screenshots");
+            QDir().mkpath(dir);
+            EXPECT_TRUE(window.grabWindow().save(dir + "/sign-in-" + name + "-" + device + ".png"));
+        }
+        DeviceProfile::instance().setKind(DeviceKind::phone);
+    }
+};
+
+TEST_F(SignIn, PickSignInOnTheProvidersPageStaySignedInAndSignOut) {
+    {
+        AppRun run(data.path());
+        auto flow = controller(run);
+        flow->start();
+        ASSERT_TRUE(reaches(*flow, SignInController::Step::Picker)) << static_cast<int>(flow->step());
+        EXPECT_GT(flow->featuredProviders()->rowCount(), 0);
+        shoot(*flow, "picker");
+        flow->showAllProviders();
+        EXPECT_EQ(flow->allProviders()->rowCount(), 5); // the pass provider is no picker entry
+        shoot(*flow, "list");
+
+        flow->pickProvider("lumencable");
+        ASSERT_TRUE(reaches(*flow, SignInController::Step::Login));
+        EXPECT_EQ(flow->footerStep(), 1);
+        // A wrong password stays on the provider's page, which says so itself.
+        EXPECT_EQ(postLogin(flow->loginUrl(), "viewer@lumen.test", "wrong"), 401);
+        EXPECT_FALSE(flow->interceptNavigation(QUrl("http://127.0.0.1/providers/login")));
+        EXPECT_EQ(postLogin(flow->loginUrl(), "viewer@lumen.test", "ostrel"), 302);
+        EXPECT_TRUE(flow->interceptNavigation(QUrl("adobepass://ios.app?status=signed-in")));
+        ASSERT_TRUE(reaches(*flow, SignInController::Step::Confirmation)) << flow->message().toStdString();
+        EXPECT_EQ(flow->providerName(), "Lumen Cable");
+        EXPECT_TRUE(flow->providerLogo().toString().endsWith("lumencable.svg"))
+            << flow->providerLogo().toString().toStdString();
+        EXPECT_TRUE(run.manager->isAuthenticated());
+        shoot(*flow, "confirmation");
+        flow->done();
+        EXPECT_EQ(outcome, SignInController::Outcome::signedIn);
+    }
+    // The next launch finds the sign-in; signing out ends it.
+    AppRun relaunch(data.path());
+    relaunch.manager->refreshMvpdAuthenticationStatus();
+    ASSERT_TRUE(waitUntil([&] { return relaunch.manager->isAuthenticated(); }));
+    EXPECT_EQ(relaunch.manager->mvpd()->ID, "lumencable");
+    bool out = false;
+    relaunch.manager->signOutOfProvider([&] { out = true; });
+    ASSERT_TRUE(waitUntil([&] { return out; }));
+    EXPECT_EQ(relaunch.manager->mvpdAuthenticationState(), MvpdAuthenticationState::notAuthenticated);
+    relaunch.manager->refreshMvpdAuthenticationStatus();
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(relaunch.manager->isAuthenticated());
+}
+
+TEST_F(SignIn, CancelOutageAndExpiryEachEndClearly) {
+    AppRun run(data.path());
+    auto flow = controller(run);
+    flow->start();
+    ASSERT_TRUE(reaches(*flow, SignInController::Step::Picker));
+    flow->pickProvider("northwire");
+    ASSERT_TRUE(reaches(*flow, SignInController::Step::Login));
+    flow->close();
+    EXPECT_EQ(outcome, SignInController::Outcome::closed);
+    EXPECT_FALSE(run.manager->isAuthenticated());
+
+    // The provider list is down.
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
+                                  R"({"path": "^/providers/whitelist", "action": "fail", "status": 503})"));
+    auto down = controller(run);
+    down->start();
+    ASSERT_TRUE(reaches(*down, SignInController::Step::Failed));
+    EXPECT_FALSE(down->message().isEmpty());
+    shoot(*down, "failed");
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    down->retry();
+    ASSERT_TRUE(reaches(*down, SignInController::Step::Picker));
+
+    // An expired sign-in asks for the provider again and says why.
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
+                                  R"({"path": "^/providers/authn", "action": "replace", "status": 410,
+                                      "body": "{\"code\": \"User Not Authenticated Error\"}",
+                                      "contentType": "application/json"})"));
+    auto expired = controller(run);
+    expired->start();
+    ASSERT_TRUE(waitUntil([&] {
+        return expired->step() == SignInController::Step::Picker && !expired->message().isEmpty();
+    })) << static_cast<int>(expired->step());
+}
+
+TEST_F(SignIn, SingleSignOnAsksOnceThenUsesTheDeviceAccount) {
+    const QString device = data.filePath("device/provider-account.json");
+    QDir().mkpath(data.filePath("device"));
+    QFile account(device);
+    ASSERT_TRUE(account.open(QIODevice::WriteOnly));
+    account.write(R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})");
+    account.close();
+    const QString granted = data.filePath("device/granted-provider-account.json");
+    SingleSignOnPermission permission(device, data.filePath("device/provider-permission.json"), granted);
+
+    AppRun run(data.path(), granted);
+    auto declined = controller(run, &permission);
+    declined->start();
+    ASSERT_TRUE(reaches(*declined, SignInController::Step::SingleSignOn));
+    EXPECT_EQ(declined->singleSignOnProvider(), "Northwire TV");
+    shoot(*declined, "single-sign-on");
+    declined->declineSingleSignOn();
+    ASSERT_TRUE(reaches(*declined, SignInController::Step::Picker));
+    EXPECT_FALSE(QFile::exists(granted));
+
+    // Once denied, the question is not asked again; granted, the device account signs in.
+    QFile::remove(data.filePath("device/provider-permission.json"));
+    auto allowed = controller(run, &permission);
+    allowed->start();
+    ASSERT_TRUE(reaches(*allowed, SignInController::Step::SingleSignOn));
+    allowed->allowSingleSignOn();
+    EXPECT_TRUE(QFile::exists(granted));
+    ASSERT_TRUE(reaches(*allowed, SignInController::Step::Confirmation)) << static_cast<int>(allowed->step());
+    EXPECT_EQ(run.manager->mvpd()->ID, "northwire");
+    EXPECT_EQ(allowed->providerName(), "Northwire TV");
+    int quiet = -1;
+    permission.quietCheck([&](int code) { quiet = code; });
+    ASSERT_TRUE(waitUntil([&] { return quiet >= 0; }));
+    EXPECT_EQ(quiet, 0);
+    EXPECT_EQ(SingleSignOnPermission::checkCode(7), 4);
+    EXPECT_EQ(SingleSignOnPermission::quietCode(7), 2);
+}
+
+} // namespace
+} // namespace ostrel
