@@ -26,7 +26,7 @@
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QUuid>
 
 namespace ostrel {
@@ -64,8 +64,10 @@ public:
         deps.settings.deviceModel = context.platform().device().isTablet() ? "ipad" : "iphone";
         m_nimbrel = std::make_unique<Nimbrel>(deps);
         Nimbrel::setShared(m_nimbrel.get());
-        // The video sink registers its QML item; it must exist before the first scene loads.
-        prepareVideoOutput();
+        // The video sink registers its QML item and chooses the OpenGL scene graph; it must exist
+        // before the first scene loads. A headless run has no OpenGL and shows no picture.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            prepareVideoOutput();
         m_playback = std::make_unique<PlaybackService>(m_nimbrel->events(), context.network(),
                                                        context.platform().clock());
         m_playback->install(*m_nimbrel);
