@@ -8,6 +8,7 @@
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
+#include "app/ServiceWiring.h"
 #include "app/SignInServices.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/TweakValues.h"
@@ -35,6 +36,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
@@ -162,6 +164,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
                                                                             : DeviceKind::phone);
     p.context = std::make_unique<AppContext>(
         AppContext::Parts{p.platform, *p.config, p.userSettings, options.brand, options.environment});
+    wireServices(*p.context, options);
     p.navigation = std::make_unique<NavigationContainer>(p.registry);
     p.banner = std::make_unique<ConnectionBanner>(p.context->connectionService(), *p.clock);
     p.navigation->setConnectionBanner(p.banner.get());

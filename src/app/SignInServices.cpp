@@ -11,6 +11,7 @@
 #include "account/SingleSignOnPermission.h"
 #include "config/AppConfiguration.h"
 #include "context/AppContext.h"
+#include "context/NimbrelLoadQueue.h"
 #include "foundation/Log.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
@@ -50,17 +51,7 @@ SignInServices::SignInServices(Parts parts)
     // The device keeps its provider account in one file; the library sees a copy only while the
     // viewer allows single sign-on.
     const QString libraryAccount = data.filePath(QStringLiteral("device/granted-provider-account.json"));
-    NimbrelDependencies deps;
-    m_http = std::make_unique<QtNimbrelHttp>(&context.network());
-    deps.http = m_http.get();
-    deps.clock = &parts.clock;
-    deps.settings =
-        NimbrelEnvironmentSettings::forServicesOrigin(servicesOrigin.toStdString(), dataFolder.toStdString());
-    deps.settings.deviceAccountFile = libraryAccount.toStdString();
-    deps.settings.deviceModel = parts.tablet ? "ipad" : "iphone";
-    m_nimbrel = std::make_unique<Nimbrel>(deps);
-    Nimbrel::setShared(m_nimbrel.get());
-
+    m_nimbrel = &context.nimbrel();
     m_library = std::make_unique<NimbrelProviderLibrary>(*m_nimbrel);
     m_queue = std::make_unique<ProviderRequestQueue>(*m_library, parts.clock);
     m_profiles = std::make_unique<ProfileUserStore>(parts.keychain);
@@ -76,33 +67,19 @@ SignInServices::SignInServices(Parts parts)
     loadLibrary();
 }
 
-SignInServices::~SignInServices() {
-    if (Nimbrel::hasShared() && &Nimbrel::manager() == m_nimbrel.get())
-        Nimbrel::setShared(nullptr);
-}
+SignInServices::~SignInServices() = default;
 
 void SignInServices::loadLibrary() {
-    AppConfiguration& config = m_context.configuration();
-    const auto key = config.nimbrelAppKey();
-    const auto secret = config.nimbrelAppSecret();
-    if (!key || !secret) {
-        LOG_ERROR("The video platform has no app key configured");
-        m_queue->failLoad();
-        return;
-    }
-    m_nimbrel->loadConfiguration(key->toStdString(), secret->toStdString(), 0, std::nullopt, 5,
-                                 [this](std::optional<NimbrelAnyError> error) {
-                                     if (error) {
-                                         LOG_ERROR("The video platform's configuration did not load");
-                                         m_queue->failLoad();
-                                         return;
-                                     }
-                                     // The library sets itself up and runs its own check first.
-                                     QTimer::singleShot(3000, &m_lifetime, [this] {
-                                         m_manager->refreshMvpdAuthenticationStatus();
-                                         m_queue->release();
-                                     });
-                                 });
+    // The context loads the library; the provider checks wait for it.
+    NimbrelLoadQueue& queue = m_context.nimbrelLoadQueue();
+    queue.onLoadFailed([this] { m_queue->failLoad(); });
+    queue.performWhenLoaded([this] {
+        // The library sets itself up and runs its own check first.
+        QTimer::singleShot(3000, &m_lifetime, [this] {
+            m_manager->refreshMvpdAuthenticationStatus();
+            m_queue->release();
+        });
+    });
 }
 
 void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation) {

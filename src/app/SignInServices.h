@@ -48,8 +48,7 @@ private:
 
     AppContext& m_context;
     QObject m_lifetime;
-    std::unique_ptr<NimbrelHttp> m_http;
-    std::unique_ptr<Nimbrel> m_nimbrel;
+    Nimbrel* m_nimbrel = nullptr;
     std::unique_ptr<NimbrelProviderLibrary> m_library;
     std::unique_ptr<ProviderRequestQueue> m_queue;
     std::unique_ptr<ProfileUserStore> m_profiles;

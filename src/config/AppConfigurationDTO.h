@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ConfigurationMetadata.h"
-#include "config/NimbrelConfiguration.h"
+#include "config/NimbrelKeyConfiguration.h"
 #include "foundation/Json.h"
 
 #include <QString>

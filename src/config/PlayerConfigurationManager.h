@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/Environment.h"
-#include "config/NimbrelConfiguration.h"
+#include "config/NimbrelKeyConfiguration.h"
 
 #include <map>
 #include <optional>

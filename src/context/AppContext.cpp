@@ -1,6 +1,7 @@
 #include "context/AppContext.h"
 
 #include "config/UserDefaultsManager.h"
+#include "context/AppServices.h"
 #include "net/ConnectionService.h"
 #include "net/images/ImageDownloader.h"
 #include "platform/Platform.h"
@@ -22,6 +23,7 @@ AppContext::AppContext(Parts parts)
 }
 
 AppContext::~AppContext() {
+    m_services.reset();
     ImageDownloader::setShared(nullptr);
     m_connectionService->stopService();
 }
@@ -31,6 +33,35 @@ bool AppContext::isVideoPlaybackAllowedOnCurrentNetwork() const {
     if (!type)
         return false;
     return *type != NetworkType::mobile || m_parts.userSettings.allowsVideoOverCellular();
+}
+
+void AppContext::adoptServices(std::unique_ptr<AppServices> services) {
+    m_services = std::move(services);
+}
+
+Nimbrel& AppContext::nimbrel() {
+    return *m_services->nimbrel;
+}
+NimbrelLoadQueue& AppContext::nimbrelLoadQueue() {
+    return *m_services->nimbrelLoadQueue;
+}
+PlayerConfigurationManager& AppContext::playerConfiguration() {
+    return *m_services->playerConfiguration;
+}
+PlaybackService& AppContext::playback() {
+    return *m_services->playback;
+}
+LocationService& AppContext::locationService() {
+    return *m_services->locationService;
+}
+LocalAffiliateService& AppContext::localAffiliateService() {
+    return *m_services->localAffiliateService;
+}
+LocalAffiliateManager& AppContext::localAffiliateManager() {
+    return *m_services->localAffiliateManager;
+}
+LiveVideoAvailabilityManager& AppContext::liveVideoAvailabilityManager() {
+    return *m_services->liveVideoAvailabilityManager;
 }
 
 } // namespace ostrel

@@ -10,9 +10,18 @@ class QNetworkAccessManager;
 namespace ostrel {
 
 class AppConfiguration;
+struct AppServices;
 class ConnectionService;
 class ImageDownloader;
+class LiveVideoAvailabilityManager;
+class LocalAffiliateManager;
+class LocalAffiliateService;
+class LocationService;
+class Nimbrel;
+class NimbrelLoadQueue;
 class Platform;
+class PlaybackService;
+class PlayerConfigurationManager;
 class UserDefaultsManager;
 
 /// The services of one running app, handed to screens. Made once by `src/app` after the
@@ -48,11 +57,28 @@ public:
     /// allows video over cellular.
     bool isVideoPlaybackAllowedOnCurrentNetwork() const;
 
+    /// Takes the long-lived services, made in order by `src/app` right after the context.
+    void adoptServices(std::unique_ptr<AppServices> services);
+
+    /// The shared video-platform library, and its playback side.
+    Nimbrel& nimbrel();
+    /// Work held until the library's configuration has loaded.
+    NimbrelLoadQueue& nimbrelLoadQueue();
+    PlayerConfigurationManager& playerConfiguration();
+    PlaybackService& playback();
+    LocationService& locationService();
+    LocalAffiliateService& localAffiliateService();
+    LocalAffiliateManager& localAffiliateManager();
+    /// Made with the context, so it hears the first location.
+    LiveVideoAvailabilityManager& liveVideoAvailabilityManager();
+
 private:
     Parts m_parts;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<ConnectionService> m_connectionService;
     std::unique_ptr<ImageDownloader> m_imageDownloader;
+    // Last, so the services go before what they were made from.
+    std::unique_ptr<AppServices> m_services;
 };
 
 } // namespace ostrel

@@ -17,9 +17,6 @@ enum class DeviceIdiom { phone, tablet };
 std::optional<DeviceIdiom> deviceIdiomFromName(std::string_view name);
 std::string_view deviceIdiomName(DeviceIdiom idiom);
 
-/// "40.71,-74.01"; none when either number is missing or out of range.
-std::optional<GeoPosition> geoPositionFromText(std::string_view text);
-
 enum class LocationPermission { notDetermined, denied, authorized };
 
 /// The device the app runs as: a phone or a tablet with its model and screen, whether it

@@ -1,4 +1,4 @@
-#include "config/NimbrelConfiguration.h"
+#include "config/NimbrelKeyConfiguration.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,0 +1,135 @@
+#include "app/ServiceWiring.h"
+
+#include "config/AppConfiguration.h"
+#include "config/Brand.h"
+#include "config/LaunchOptions.h"
+#include "config/PlayerConfigurationManager.h"
+#include "context/AppContext.h"
+#include "context/AppServices.h"
+#include "context/NimbrelLoadQueue.h"
+#include "foundation/Log.h"
+#include "nimbrel/HttpTransport.h"
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelError.h"
+#include "nimbrel/playback/PlaybackService.h"
+#include "nimbrel/playback/VideoPipeline.h"
+#include "platform/AppBundle.h"
+#include "platform/Platform.h"
+#include "station/DeviceLocationSource.h"
+#include "station/LiveVideoAvailabilityManager.h"
+#include "station/LocalAffiliateManager.h"
+#include "station/LocalAffiliateService.h"
+#include "station/LocationService.h"
+#include "station/NimbrelAffiliateProvider.h"
+#include "station/SharedLocationSource.h"
+
+#include <QDir>
+
+namespace ostrel {
+
+namespace {
+
+/// "DEV" 1, "STAGE" 2, anything else production (3).
+NimbrelEnvironment libraryEnvironment(const QString& name) {
+    if (name == QLatin1String("DEV"))
+        return 1;
+    if (name == QLatin1String("STAGE"))
+        return 2;
+    return 3;
+}
+
+std::string errorText(const NimbrelAnyError& error) {
+    return std::visit(
+        [](const auto& e) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(e)>, NimbrelError>)
+                return e.summary();
+            else
+                return e.domain + " " + std::to_string(e.code) + ": " + e.localizedDescription;
+        },
+        error);
+}
+
+void wireLocation(AppContext& context, AppServices& s) {
+    s.deviceLocation = std::make_unique<DeviceLocationSource>(context.platform().device());
+    s.sharedLocation = std::make_unique<SharedLocationSource>(*s.deviceLocation);
+    s.libraryLocation = s.sharedLocation->makeClient();
+    s.appLocation =
+        s.sharedLocation->makeClient(LocationService::kLocationUpdateMinimumDistanceDeltaInMeters);
+}
+
+void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices& s) {
+    Platform& platform = context.platform();
+    s.libraryHttp = std::make_unique<QtNimbrelHttp>(&context.network());
+    NimbrelDependencies deps;
+    deps.http = s.libraryHttp.get();
+    deps.location = s.libraryLocation.get();
+    deps.clock = &platform.clock();
+    deps.settings = NimbrelEnvironmentSettings::forServicesOrigin(
+        options.services.toString(QUrl::StripTrailingSlash).toStdString(),
+        platform.folder().root().toStdString());
+    deps.settings.appDisplayName = brandDisplayName(options.brand).toStdString();
+    deps.settings.appBuildVersion = Bundle::main().buildNumber();
+    // The library sees the device's provider account only while the viewer allows single sign-on.
+    deps.settings.deviceAccountFile = QDir(platform.folder().root())
+                                          .filePath(QStringLiteral("device/granted-provider-account.json"))
+                                          .toStdString();
+    deps.settings.deviceModel = platform.device().isTablet() ? "ipad" : "iphone";
+    s.nimbrelLoadQueue = std::make_unique<NimbrelLoadQueue>();
+    s.nimbrel = std::make_unique<Nimbrel>(std::move(deps));
+    Nimbrel::setShared(s.nimbrel.get());
+    s.playerConfiguration = std::make_unique<PlayerConfigurationManager>(
+        context.configuration(), context.environment(), platform.userDefaults());
+
+    // The video item's QML type must exist before any QML loads.
+    prepareVideoOutput();
+    s.playback = std::make_unique<PlaybackService>(s.nimbrel->events(), context.network(), platform.clock());
+    s.playback->install(*s.nimbrel);
+}
+
+void wireStation(AppContext& context, AppServices& s) {
+    Platform& platform = context.platform();
+    s.locationService = std::make_unique<LocationService>(*s.appLocation, platform.userDefaults());
+    NimbrelLoadQueue* queue = s.nimbrelLoadQueue.get();
+    s.affiliateProvider = std::make_unique<NimbrelAffiliateProvider>(
+        *s.nimbrel, platform.userDefaults(), platform.clock(),
+        [queue](std::function<void()> task) { queue->performWhenLoaded(std::move(task)); });
+    s.localAffiliateService = std::make_unique<LocalAffiliateService>();
+    s.localAffiliateManager =
+        std::make_unique<LocalAffiliateManager>(*s.affiliateProvider, *s.localAffiliateService);
+    s.liveVideoAvailabilityManager =
+        std::make_unique<LiveVideoAvailabilityManager>(*s.locationService, *s.localAffiliateManager);
+}
+
+} // namespace
+
+void wireServices(AppContext& context, const LaunchOptions& options) {
+    auto services = std::make_unique<AppServices>();
+    wireLocation(context, *services);
+    wireLibrary(context, options, *services);
+    wireStation(context, *services);
+    context.adoptServices(std::move(services));
+    loadNimbrelConfiguration(context);
+}
+
+void loadNimbrelConfiguration(AppContext& context) {
+    Nimbrel& library = context.nimbrel();
+    if (library.environment())
+        library.unloadConfiguration();
+    const NimbrelKeyConfiguration entry = context.playerConfiguration().currentConfiguration();
+    const std::string secret = context.configuration().nimbrelAppSecret().value_or(QString()).toStdString();
+    NimbrelLoadQueue& queue = context.nimbrelLoadQueue();
+    queue.loadStarted();
+    library.loadConfiguration(entry.key.toStdString(), secret, libraryEnvironment(entry.environment),
+                              std::nullopt, 5, [&queue](std::optional<NimbrelAnyError> error) {
+                                  if (error) {
+                                      LOG_ERROR("Error loading the video library's configuration: " +
+                                                errorText(*error));
+                                      queue.loadDidFail();
+                                      return;
+                                  }
+                                  LOG_INFO("The video library's configuration has loaded");
+                                  queue.loadDidFinish();
+                              });
+}
+
+} // namespace ostrel

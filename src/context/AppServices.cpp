@@ -1,0 +1,33 @@
+#include "context/AppServices.h"
+
+#include "config/PlayerConfigurationManager.h"
+#include "context/NimbrelLoadQueue.h"
+#include "nimbrel/HttpTransport.h"
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/playback/PlaybackService.h"
+#include "station/DeviceLocationSource.h"
+#include "station/LiveVideoAvailabilityManager.h"
+#include "station/LocalAffiliateManager.h"
+#include "station/LocalAffiliateService.h"
+#include "station/LocationService.h"
+#include "station/NimbrelAffiliateProvider.h"
+#include "station/SharedLocationSource.h"
+
+namespace ostrel {
+
+AppServices::AppServices() = default;
+
+AppServices::~AppServices() {
+    // Station work first: it holds the library and the location clients.
+    liveVideoAvailabilityManager.reset();
+    localAffiliateManager.reset();
+    localAffiliateService.reset();
+    affiliateProvider.reset();
+    if (locationService)
+        locationService->stopService();
+    locationService.reset();
+    if (nimbrel && Nimbrel::hasShared() && &Nimbrel::manager() == nimbrel.get())
+        Nimbrel::setShared(nullptr);
+}
+
+} // namespace ostrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace ostrel {
+
+/// Work that needs the video library's configuration. Until the load finishes, tasks wait in
+/// order; a finished load runs them once and later tasks run at once. A failed load never
+/// finishes, so its waiting tasks stay queued: callers that wait need their own time-out.
+class NimbrelLoadQueue {
+public:
+    bool loadFinished() const { return m_finished; }
+    /// A new load begins; tasks queue again until it finishes.
+    void loadStarted() { m_finished = false; }
+    /// Runs the waiting tasks in order, including any queued while they run.
+    void loadDidFinish();
+    void performWhenLoaded(std::function<void()> task);
+    /// The load failed: waiting tasks stay queued, and the failure handlers run.
+    void loadDidFail();
+    void onLoadFailed(std::function<void()> handler) { m_failureHandlers.push_back(std::move(handler)); }
+
+private:
+    bool m_finished = false;
+    std::vector<std::function<void()>> m_waiting;
+    std::vector<std::function<void()>> m_failureHandlers;
+};
+
+} // namespace ostrel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "nimbrel/Geolocation.h"
+
+#include <QObject>
+
+namespace ostrel {
+
+class Device;
+
+/// The device's own location facility: the simulated device's position and permission, reported
+/// while updates run. The permission prompt is answered by the device's current setting; a device
+/// that has not been asked yet grants it. There is no geocoder on the device, so reverse geocoding
+/// answers none.
+class DeviceLocationSource final : public QObject, public LocationSource {
+public:
+    explicit DeviceLocationSource(Device& device, QObject* parent = nullptr);
+
+    bool servicesEnabled() const override { return true; }
+    LocationAuthorization authorization() const override;
+    void requestWhenInUseAuthorization() override;
+    void setListener(Listener* listener) override { m_listener = listener; }
+    void startUpdates() override;
+    void stopUpdates() override { m_updating = false; }
+    void reverseGeocode(GeoPosition position, QObject* context,
+                        std::function<void(std::optional<Placemark>)> done) override;
+
+private:
+    void reportPosition();
+
+    Device& m_device;
+    Listener* m_listener = nullptr;
+    bool m_updating = false;
+};
+
+} // namespace ostrel
