@@ -39,7 +39,6 @@ Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 
 namespace ostrel {
 namespace {
@@ -175,7 +174,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
         p.platform.folder().root()});
     p.signIn->registerScreens(p.registry, *p.navigation);
-    p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation, options.services.toString());
+    p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation);
 
     p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());
     AppContext* context = p.context.get();

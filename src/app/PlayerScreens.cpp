@@ -1,32 +1,21 @@
 #include "app/PlayerScreens.h"
 
 #include "api/ContentApiAdapter.h"
-#include "app/DeviceLocationSource.h"
+#include "app/ServiceWiring.h"
 #include "config/AppConfiguration.h"
-#include "config/PlayerConfigurationManager.h"
-#include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
+#include "context/NimbrelLoadQueue.h"
 #include "foundation/Log.h"
 #include "net/ConnectionService.h"
-#include "nimbrel/HttpTransport.h"
-#include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackService.h"
-#include "nimbrel/playback/VideoPipeline.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screens/player/PlayerController.h"
-#include "screens/player/PlayerControllerManager.h"
-#include "station/LiveVideoAvailabilityManager.h"
-#include "station/LocalAffiliateManager.h"
-#include "station/LocalAffiliateService.h"
-#include "station/LocationService.h"
-#include "station/NimbrelAffiliateProvider.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/SystemSettings.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 
-#include <QGuiApplication>
 #include <QUuid>
 
 namespace ostrel {
@@ -42,61 +31,28 @@ ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
     return settings;
 }
 
-/// Everything the player needs for the whole run, made once before the first window.
+/// What the players share for the whole run, on the context's video library and station services:
+/// the content API they load videos from, and the retry of a failed library configuration load.
 class PlayerEnvironment : public QObject {
 public:
-    PlayerEnvironment(AppContext& context, const QString& origin)
+    explicit PlayerEnvironment(AppContext& context)
         : m_context(context)
-        , m_http(&context.network())
-        , m_location(context.platform().device(), context.network(), origin)
-        , m_configManager(context.configuration(), context.environment(), context.platform().userDefaults())
         , m_api(
               ContentApiCredentials{key(context), context.configuration().vornApiRequestor().toStdString(),
                                     QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
               [&context] { return playerContentSettings(context.configuration()); },
               context.platform().clock()) {
-        NimbrelDependencies deps;
-        deps.http = &m_http;
-        deps.location = &m_location;
-        deps.clock = &context.platform().clock();
-        deps.settings = NimbrelEnvironmentSettings::forServicesOrigin(
-            origin.toStdString(), context.platform().folder().root().toStdString());
-        deps.settings.deviceModel = context.platform().device().isTablet() ? "ipad" : "iphone";
-        m_nimbrel = std::make_unique<Nimbrel>(deps);
-        Nimbrel::setShared(m_nimbrel.get());
-        // The video sink registers its QML item and chooses the OpenGL scene graph; it must exist
-        // before the first scene loads. A headless run has no OpenGL and shows no picture.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            prepareVideoOutput();
-        m_playback = std::make_unique<PlaybackService>(m_nimbrel->events(), context.network(),
-                                                       context.platform().clock());
-        m_playback->install(*m_nimbrel);
-        m_manager = std::make_unique<PlayerControllerManager>(
-            *m_nimbrel, m_configManager,
-            PlayerControllerManager::Settings{
-                context.configuration().nimbrelAppSecret().value_or(QString()).toStdString(), {}});
-        m_manager->loadNimbrelConfiguration();
+        // A failed load keeps its work queued; it is tried again when the connection returns or
+        // a player asks for the library.
+        context.nimbrelLoadQueue().onLoadFailed([self = QPointer<PlayerEnvironment>(this)] {
+            if (self)
+                self->m_loadFailed = true;
+        });
         m_reachability = context.connectionService().reachableDidChange.addHandler(
             this, [](PlayerEnvironment& self, const std::optional<NetworkType>& type) {
                 if (type)
-                    self.m_manager->connectivityReturned();
+                    self.retryFailedLoad();
             });
-
-        m_stationService = std::make_unique<LocalAffiliateService>();
-        m_affiliateProvider = std::make_unique<NimbrelAffiliateProvider>(
-            *m_nimbrel, context.platform().userDefaults(), context.platform().clock(),
-            [this](std::function<void()> task) { m_manager->runAfterLoad(std::move(task)); });
-        m_affiliates = std::make_unique<LocalAffiliateManager>(*m_affiliateProvider, *m_stationService);
-        m_locationClient =
-            std::make_unique<DeviceLocationSource>(context.platform().device(), context.network(), origin);
-        m_locationService =
-            std::make_unique<LocationService>(*m_locationClient, context.platform().userDefaults());
-        m_availability = std::make_unique<LiveVideoAvailabilityManager>(*m_locationService, *m_affiliates);
-    }
-
-    ~PlayerEnvironment() override {
-        if (Nimbrel::hasShared() && &Nimbrel::manager() == m_nimbrel.get())
-            Nimbrel::setShared(nullptr);
     }
 
     static std::optional<std::string> key(AppContext& context) {
@@ -104,15 +60,21 @@ public:
         return key ? std::optional<std::string>(key->toStdString()) : std::nullopt;
     }
 
+    /// Runs `task` once the library's configuration has loaded.
+    void runAfterLoad(std::function<void()> task) {
+        m_context.nimbrelLoadQueue().performWhenLoaded(std::move(task));
+        retryFailedLoad();
+    }
+
     PlayerServices services(GlobalNavigation& navigation) {
         PlayerServices s;
-        s.nimbrel = m_nimbrel.get();
-        s.engine = &m_playback->engine();
+        s.nimbrel = &m_context.nimbrel();
+        s.engine = &m_context.playback().engine();
         s.clock = &m_context.platform().clock();
         s.videos = &m_api;
-        s.stationService = m_stationService.get();
-        s.affiliates = m_affiliates.get();
-        s.availability = m_availability.get();
+        s.stationService = &m_context.localAffiliateService();
+        s.affiliates = &m_context.localAffiliateManager();
+        s.availability = &m_context.liveVideoAvailabilityManager();
         s.network = &m_context.network();
         s.modals = &ModalStack::instance();
         AppContext* context = &m_context;
@@ -132,23 +94,17 @@ public:
         return s;
     }
 
-    PlayerControllerManager& manager() { return *m_manager; }
-
 private:
+    void retryFailedLoad() {
+        if (!m_loadFailed || m_context.nimbrelLoadQueue().loadFinished())
+            return;
+        m_loadFailed = false;
+        loadNimbrelConfiguration(m_context);
+    }
+
     AppContext& m_context;
-    QtNimbrelHttp m_http;
-    DeviceLocationSource m_location;
-    PlayerConfigurationManager m_configManager;
     ContentApiAdapter m_api;
-    std::unique_ptr<Nimbrel> m_nimbrel;
-    std::unique_ptr<PlaybackService> m_playback;
-    std::unique_ptr<PlayerControllerManager> m_manager;
-    std::unique_ptr<LocalAffiliateService> m_stationService;
-    std::unique_ptr<NimbrelAffiliateProvider> m_affiliateProvider;
-    std::unique_ptr<LocalAffiliateManager> m_affiliates;
-    std::unique_ptr<DeviceLocationSource> m_locationClient;
-    std::unique_ptr<LocationService> m_locationService;
-    std::unique_ptr<LiveVideoAvailabilityManager> m_availability;
+    bool m_loadFailed = false;
     Disposable m_reachability;
 };
 
@@ -164,8 +120,8 @@ std::optional<double> resumeParameter(const QVariantMap& parameters) {
 } // namespace
 
 std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
-                                               GlobalNavigation& navigation, const QString& servicesOrigin) {
-    auto owner = std::make_unique<PlayerEnvironment>(context, servicesOrigin);
+                                               GlobalNavigation& navigation) {
+    auto owner = std::make_unique<PlayerEnvironment>(context);
     PlayerEnvironment* environment = owner.get();
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
     registry.registerScreen(
@@ -178,7 +134,7 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
                                         request.parameters.value(QStringLiteral("origin")).toString());
             PlayerController* player = controller.get();
             player->setLibraryReady(false);
-            environment->manager().runAfterLoad([player = QPointer<PlayerController>(player)] {
+            environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
                 if (player)
                     player->setLibraryReady(true);
             });
@@ -190,7 +146,7 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
             controller->configureForLive(request.parameters.value(QStringLiteral("origin")).toString());
             PlayerController* player = controller.get();
             player->setLibraryReady(false);
-            environment->manager().runAfterLoad([player = QPointer<PlayerController>(player)] {
+            environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
                 if (player)
                     player->setLibraryReady(true);
             });

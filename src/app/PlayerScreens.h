@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
 #include <memory>
 
@@ -11,10 +10,9 @@ class AppContext;
 class GlobalNavigation;
 class ScreenRegistry;
 
-/// The video side of the app for its whole run: the video-platform library with its player,
-/// the load of its configuration, and the two player destinations.
-/// Answers what the players share; it must outlive the navigation that shows them.
+/// The two player destinations, on the context's video library. Answers what the players share;
+/// it must outlive the navigation that shows them.
 std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
-                                               GlobalNavigation& navigation, const QString& servicesOrigin);
+                                               GlobalNavigation& navigation);
 
 } // namespace ostrel

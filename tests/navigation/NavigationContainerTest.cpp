@@ -1,7 +1,9 @@
 #include "screens/navigation/NavigationContainer.h"
+#include "ui/modal/ModalStack.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/theme/Theme.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -115,6 +117,23 @@ TEST_F(NavigationContainerTest, QueuedLinkThatInstallsNoScreenStillLeavesHomeSho
     EXPECT_EQ(serviced, 1);
     EXPECT_EQ(container.topDestination(), "home");
     EXPECT_FALSE(container.splashVisible());
+}
+
+TEST(NavigationContainerLifetime, PresentedPagesLeaveTheModalStackBeforeTheirControllersGo) {
+    // The modal stack is shared by every window of the process; a container that has gone must
+    // leave no page behind that names its deleted controller.
+    ScreenRegistry registry;
+    const int depthBefore = ModalStack::instance().depth();
+    QPointer<QObject> controller;
+    {
+        NavigationContainer container(registry);
+        auto screen = pageFactory("player")(ScreenRequest{});
+        controller = screen->controller.get();
+        container.present(std::move(*screen), false);
+        EXPECT_EQ(ModalStack::instance().depth(), depthBefore + 1);
+    }
+    EXPECT_TRUE(controller.isNull());
+    EXPECT_EQ(ModalStack::instance().depth(), depthBefore);
 }
 
 } // namespace

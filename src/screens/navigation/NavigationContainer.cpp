@@ -9,6 +9,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include <utility>
+
 namespace ostrel {
 namespace {
 
@@ -22,7 +24,13 @@ NavigationContainer::NavigationContainer(ScreenRegistry& registry, QObject* pare
     : QObject(parent)
     , m_registry(registry) {}
 
-NavigationContainer::~NavigationContainer() = default;
+NavigationContainer::~NavigationContainer() {
+    // The modal stack outlives the container: take the pages it presented down before their
+    // controllers go, or the next window would be handed a deleted controller.
+    auto presented = std::exchange(m_presented, {});
+    for (auto it = presented.rbegin(); it != presented.rend(); ++it)
+        ModalStack::instance().dismiss(it->modalId);
+}
 
 void NavigationContainer::attachStackView(QQuickItem* stackView) {
     m_stackView = stackView;
