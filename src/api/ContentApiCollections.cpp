@@ -27,6 +27,17 @@ template <typename T> std::optional<AppError> take(Result<T> extracted, T& into)
     return std::nullopt;
 }
 
+/// The shows, videos, images and TV properties that a collection answer includes.
+template <typename R> std::optional<AppError> takeIncludedMedia(JsonApiParser& parser, R& r) {
+    if (auto e = take(parser.parseIncludedShows(), r.shows))
+        return e;
+    if (auto e = take(parser.parseIncludedVideos(), r.videos))
+        return e;
+    if (auto e = take(parser.parseIncludedImages(), r.images))
+        return e;
+    return take(parser.parseIncludedTVOSProperties(), r.tvosProperties);
+}
+
 } // namespace
 
 void ContentApiAdapter::getHomepageCollection(const std::string& name, int range,
@@ -83,13 +94,7 @@ void ContentApiAdapter::getCollectionOfCollections(const std::string& name, int 
                         if (auto child = included.find(datum.id); child != included.end())
                             r.children.push_back(child->second);
             }
-            if (auto e = take(parser.parseIncludedShows(), r.shows))
-                return *e;
-            if (auto e = take(parser.parseIncludedVideos(), r.videos))
-                return *e;
-            if (auto e = take(parser.parseIncludedImages(), r.images))
-                return *e;
-            if (auto e = take(parser.parseIncludedTVOSProperties(), r.tvosProperties))
+            if (auto e = takeIncludedMedia(parser, r))
                 return *e;
             if (auto e = take(parser.parseIncludedIOSSlides(), r.iosSlides))
                 return *e;
@@ -117,13 +122,7 @@ void ContentApiAdapter::getParallelCollectionOfCollections(const std::string& pr
             if (auto e = take(parser.parseCollections(true), r.all))
                 return *e;
             std::vector<CollectionDTO> roots = CollectionsPostProcessor::sortedByNumericSuffix(r.all, prefix);
-            if (auto e = take(parser.parseIncludedShows(), r.shows))
-                return *e;
-            if (auto e = take(parser.parseIncludedVideos(), r.videos))
-                return *e;
-            if (auto e = take(parser.parseIncludedImages(), r.images))
-                return *e;
-            if (auto e = take(parser.parseIncludedTVOSProperties(), r.tvosProperties))
+            if (auto e = takeIncludedMedia(parser, r))
                 return *e;
             ById<CollectionDTO> included;
             if (auto e = take(parser.parseIncludedCollections(true), included))

@@ -168,11 +168,11 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.banner = std::make_unique<ConnectionBanner>(p.context->connectionService(), *p.clock);
     p.navigation->setConnectionBanner(p.banner.get());
     p.forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), p.platform.urlOpener());
-    registerScreens(p.registry, *p.context, *p.navigation);
     p.signIn = std::make_unique<SignInServices>(SignInServices::Parts{
         *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
         options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
         p.platform.folder().root()});
+    registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     p.signIn->registerScreens(p.registry, *p.navigation);
     p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation);
 

@@ -1,5 +1,7 @@
 #include "app/BrowseScreens.h"
 
+#include "account/AuthenticationManager.h"
+#include "account/SignInCompletion.h"
 #include "api/ContentApiAdapter.h"
 #include "config/AppConfiguration.h"
 #include "config/MobileAppConfiguration.h"
@@ -9,7 +11,9 @@
 #include "screens/home/HomeController.h"
 #include "screens/show/ShowController.h"
 #include "screens/shows/ShowsController.h"
+#include "station/LiveVideoAvailabilityManager.h"
 #include "ui/modal/Alerts.h"
+#include "ui/modal/ParentalGate.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 #include "ui/theme/Theme.h"
@@ -41,7 +45,7 @@ ContentApiSettings contentSettings(AppConfiguration& configuration) {
 /// already seen, and the home and show list models.
 class BrowseServices : public QObject {
 public:
-    BrowseServices(AppContext& context)
+    BrowseServices(AppContext& context, AuthenticationManager& authentication)
         : QObject(QCoreApplication::instance())
         , m_context(context)
         , m_api(
@@ -64,7 +68,12 @@ public:
                     return mobile->homeCollectionOfCollectionsName();
                 return QStringLiteral("home-page");
             },
-            [] { return std::optional<std::string>(); }, m_tiles});
+            [] { return std::optional<std::string>(); }, m_tiles,
+            [&authentication] { return authentication.isAuthenticated(); },
+            [&authentication] { return authentication.trialStatus() == TrialStatus::PreTrial; }});
+        // The preview-pass slide comes and goes with the TV-provider sign-in.
+        connect(&authentication, &AuthenticationManager::statusChanged, m_home.get(),
+                &HomeViewModel::updateSlides);
     }
 
     static std::optional<std::string> optionalKey(AppContext& context) {
@@ -86,8 +95,9 @@ QString text(const QVariant& value) {
 
 } // namespace
 
-void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation) {
-    auto* services = new BrowseServices(context);
+void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
+                           AuthenticationManager& authentication) {
+    auto* services = new BrowseServices(context, authentication);
     auto play = [&navigation](const std::string& guid, std::optional<int> resumeFrom) {
         navigation.navigateToVODPlayerWithResume(QString::fromStdString(guid), QStringLiteral("Menu"), false,
                                                  resumeFrom, true);
@@ -110,6 +120,17 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
             };
+            actions.startTrialSignIn = [&navigation](std::function<void()> signedIn) {
+                const ScreenStyle& style = ThemeRegistry::current().screenStyle(ScreenStyleType::Home);
+                ParentalGate::instance().prompt(&style, true, [&navigation, signedIn] {
+                    SignInCompletion completion = [signedIn](bool done) {
+                        if (done && signedIn)
+                            signedIn();
+                    };
+                    navigation.open(Destination::signIn,
+                                    {{QStringLiteral("completion"), QVariant::fromValue(completion)}});
+                });
+            };
             return Screen{
                 Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/Home/HomePage.qml")),
                 std::make_unique<HomeController>(*services->m_home, services->m_api, std::move(actions))};
@@ -123,9 +144,21 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             actions.openLive = [&navigation] {
                 navigation.navigateToLivePlayer(QStringLiteral("Menu"), true);
             };
-            const bool live =
-                context.configuration().liveVideoEnabled() && navigation.isAvailable(Destination::livePlayer);
+            // Brands that put the live player beside the schedule have no live tile; a theme
+            // that does not say has none either.
+            const bool combined = ThemeRegistry::current()
+                                      .screenStyle(ScreenStyleType::Shows)
+                                      .customProperty<bool>(ScreenStyleKey::CombinesScheduleLivePlayer)
+                                      .value_or(true);
+            const bool live = context.configuration().liveVideoEnabled() && !combined &&
+                              navigation.isAvailable(Destination::livePlayer);
+            auto& availability = context.liveVideoAvailabilityManager();
             actions.liveTileOffered = [live] { return live; };
+            actions.liveVideoAvailable = [&availability] { return availability.isLiveVideoAvailable(); };
+            actions.locationUsable = [&availability] { return availability.isLocationAvailable(); };
+            actions.checkAvailabilityWithoutLocation = [&availability](std::function<void(bool)> done) {
+                availability.refreshLiveVideoAvailability(std::move(done));
+            };
             std::optional<QString> filter;
             if (request.parameters.contains(QStringLiteral("filter")))
                 filter = text(request.parameters.value(QStringLiteral("filter")));
@@ -133,10 +166,14 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
                                   .screenStyle(ScreenStyleType::Shows)
                                   .customProperty<bool>(ScreenStyleKey::HidesShowsCategoryToggle)
                                   .value_or(false);
+            auto controller = std::make_unique<ShowsController>(services->m_shows,
+                                                                context.configuration().categoryFilters(),
+                                                                hide, std::move(actions), filter);
+            availability.liveVideoAvailabilityUpdate.addHandler(
+                controller.get(),
+                [](ShowsController& shows, const LocalAffiliateDTO&) { shows.didUpdateLiveAvailability(); });
             return Screen{Destination::shows, QUrl(QStringLiteral("qrc:/Ostrel/Shows/ShowsPage.qml")),
-                          std::make_unique<ShowsController>(services->m_shows,
-                                                            context.configuration().categoryFilters(), hide,
-                                                            std::move(actions), filter)};
+                          std::move(controller)};
         });
 
     registry.registerScreen(

@@ -75,6 +75,34 @@ void AuthorizationChain::authKillBranch(const std::string& eventIdText, const st
     m_facade.onMain([this, assetId, channelId] { m_facade.loadEvent(assetId, channelId, true); });
 }
 
+std::optional<AuthorizationChain::RUVAnswer>
+AuthorizationChain::takeRUVAnswer(const std::optional<Json>& answer, const std::optional<std::string>& mvpd,
+                                  const NimbrelLocation& location,
+                                  const std::optional<std::string>& serviceZip,
+                                  const std::string& channelId) {
+    if (!answer || !answer->is_object()) {
+        m_facade.fireContentLoadError(nimbrelDomainError(28));
+        return std::nullopt;
+    }
+    auto& s = m_facade.state();
+    RUVAnswer ruv;
+    ruv.user = entitlement::memberOf(*answer, "user");
+    m_facade.setUserGUID(
+        entitlement::textOr(
+            entitlement::memberOf(entitlement::memberOf(ruv.user, "home-station"), "callsign"), ""),
+        serviceZip, location, mvpd);
+    s.entitledStation = entitlement::textOr(
+        entitlement::memberOf(entitlement::memberOf(ruv.user, "geo-station"), "callsign"), "");
+    ruv.tveAuthorized = entitlement::readBool(ruv.user, "tve-authorized");
+    ruv.retransmissionRights = entitlement::readBool(ruv.user, "has_retrans_home_station_rights");
+    ruv.metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
+    auto userEntitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
+    if (s.exposeMetadata)
+        m_facade.setProgramMetadata(ruv.metadata);
+    m_facade.setUserEntitlmentData(userEntitlement);
+    return ruv;
+}
+
 void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> mvpd,
                                                      const NimbrelLocation& location,
                                                      std::optional<std::string> serviceZip,
@@ -130,25 +158,16 @@ void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> 
     LOG_DEBUG("performing RUV with service zip: " + serviceZip.value_or("(null)"));
     f.entitlements().performRUVCheck(
         mvpd, location, serviceZip, channelId, assetId, [=, this](bool ok, std::optional<Json> answer) {
-            auto& s = m_facade.state();
             if (!ok)
                 return;
-            if (!answer || !answer->is_object())
-                return m_facade.fireContentLoadError(nimbrelDomainError(28));
-            const Json& user = entitlement::memberOf(*answer, "user");
-            m_facade.setUserGUID(
-                entitlement::textOr(
-                    entitlement::memberOf(entitlement::memberOf(user, "home-station"), "callsign"), ""),
-                serviceZip, location, mvpd);
-            s.entitledStation = entitlement::textOr(
-                entitlement::memberOf(entitlement::memberOf(user, "geo-station"), "callsign"), "");
-            const bool tve = entitlement::readBool(user, "tve-authorized");
-            const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
-            auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
-            auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
-            if (s.exposeMetadata)
-                m_facade.setProgramMetadata(metadata);
-            m_facade.setUserEntitlmentData(entitlement);
+            auto ruv = takeRUVAnswer(answer, mvpd, location, serviceZip, channelId);
+            if (!ruv)
+                return;
+            auto& s = m_facade.state();
+            const Json& user = ruv->user;
+            const bool tve = ruv->tveAuthorized;
+            const bool retrans = ruv->retransmissionRights;
+            const NimbrelProgramMetaData& metadata = ruv->metadata;
             writeResearchMetadata(ResearchColumn::otherLive, metadata, channelId, mvpd, false);
             const std::string eventIdText = std::to_string(static_cast<std::uint64_t>(metadata.eventId));
             s.liveEventAsset = eventIdText;
@@ -210,25 +229,16 @@ void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
     }
     f.entitlements().performRUVCheck(
         mvpd, location, serviceZip, channelId, assetId, [=, this](bool ok, std::optional<Json> answer) {
-            auto& s = m_facade.state();
             if (!ok)
                 return;
-            if (!answer || !answer->is_object())
-                return m_facade.fireContentLoadError(nimbrelDomainError(28));
-            const Json& user = entitlement::memberOf(*answer, "user");
-            m_facade.setUserGUID(
-                entitlement::textOr(
-                    entitlement::memberOf(entitlement::memberOf(user, "home-station"), "callsign"), ""),
-                serviceZip, location, mvpd);
-            s.entitledStation = entitlement::textOr(
-                entitlement::memberOf(entitlement::memberOf(user, "geo-station"), "callsign"), "");
-            const bool tve = entitlement::readBool(user, "tve-authorized");
-            const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
-            auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
-            auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
-            if (s.exposeMetadata)
-                m_facade.setProgramMetadata(metadata);
-            m_facade.setUserEntitlmentData(entitlement);
+            auto ruv = takeRUVAnswer(answer, mvpd, location, serviceZip, channelId);
+            if (!ruv)
+                return;
+            auto& s = m_facade.state();
+            const Json& user = ruv->user;
+            const bool tve = ruv->tveAuthorized;
+            const bool retrans = ruv->retransmissionRights;
+            const NimbrelProgramMetaData& metadata = ruv->metadata;
             if (!(tve && retrans))
                 return m_facade.entitlements().reportRefusedEntitlement(user, mvpd, assetId, metadata.title,
                                                                         "#LIVE");

@@ -2,6 +2,7 @@
 
 #include "nimbrel/NimbrelCompletions.h"
 #include "nimbrel/NimbrelLocation.h"
+#include "nimbrel/NimbrelProgramMetaData.h"
 
 #include <QObject>
 
@@ -46,6 +47,18 @@ public:
                                const std::string& channelId, std::optional<std::string> mvpd, bool cable);
 
 private:
+    /// What a station-rights answer grants; a missing or malformed answer is a content-load error.
+    struct RUVAnswer {
+        Json user;
+        bool tveAuthorized = false;
+        bool retransmissionRights = false;
+        NimbrelProgramMetaData metadata;
+    };
+    std::optional<RUVAnswer> takeRUVAnswer(const std::optional<Json>& answer,
+                                           const std::optional<std::string>& mvpd,
+                                           const NimbrelLocation& location,
+                                           const std::optional<std::string>& serviceZip,
+                                           const std::string& channelId);
     void authKillBranch(const std::string& eventIdText, const std::string& assetId,
                         const std::string& channelId);
     Nimbrel& m_facade;

@@ -8,8 +8,7 @@
 
 namespace ostrel::easy {
 
-namespace {
-const Json* missingOr(const Json& d, std::string_view key) {
+const Json* present(const Json& d, std::string_view key) {
     if (!d.is_object())
         return nullptr;
     auto it = d.find(key);
@@ -17,6 +16,8 @@ const Json* missingOr(const Json& d, std::string_view key) {
         return nullptr;
     return &*it;
 }
+
+namespace {
 void fail(bool* failed) {
     if (failed)
         *failed = true;
@@ -58,7 +59,7 @@ bool textBool(std::string_view s) {
 }
 
 std::optional<std::string> string(const Json& d, std::string_view key, bool allowEmpty, bool* failed) {
-    const Json* v = missingOr(d, key);
+    const Json* v = present(d, key);
     if (!v) {
         if (!allowEmpty)
             fail(failed);
@@ -71,7 +72,7 @@ std::optional<std::string> string(const Json& d, std::string_view key, bool allo
 }
 
 std::optional<double> number(const Json& d, std::string_view key, bool allowEmpty, bool* failed) {
-    const Json* v = missingOr(d, key);
+    const Json* v = present(d, key);
     if (!v) {
         if (!allowEmpty)
             fail(failed);
@@ -97,7 +98,7 @@ std::optional<double> number(const Json& d, std::string_view key, bool allowEmpt
 
 std::optional<Json> array(const Json& d, std::string_view key, bool allowEmpty, bool* failed,
                           std::optional<Kind> itemKind) {
-    const Json* v = missingOr(d, key);
+    const Json* v = present(d, key);
     if (!v) {
         if (!allowEmpty)
             fail(failed);
@@ -117,7 +118,7 @@ std::optional<Json> array(const Json& d, std::string_view key, bool allowEmpty, 
 }
 
 std::optional<Json> dictionary(const Json& d, std::string_view key, bool allowEmpty, bool* failed) {
-    const Json* v = missingOr(d, key);
+    const Json* v = present(d, key);
     if (!v) {
         if (!allowEmpty)
             fail(failed);
@@ -131,7 +132,7 @@ std::optional<Json> dictionary(const Json& d, std::string_view key, bool allowEm
 
 std::optional<Json> objectOfKinds(const Json& d, std::string_view key, const std::vector<Kind>& kinds,
                                   bool allowEmpty, bool* failed) {
-    const Json* v = missingOr(d, key);
+    const Json* v = present(d, key);
     if (!v) {
         if (!allowEmpty)
             fail(failed);
@@ -155,7 +156,7 @@ std::optional<Json> objectOfKinds(const Json& d, std::string_view key, const std
 }
 
 bool boolean(const Json& d, std::string_view key, bool allowEmpty, bool defaultValue, bool* failed) {
-    const Json* v = missingOr(d, key);
+    const Json* v = present(d, key);
     if (!v) {
         if (!allowEmpty)
             fail(failed);
@@ -174,7 +175,7 @@ bool boolean(const Json& d, std::string_view key, bool allowEmpty, bool defaultV
 unsigned enumeration(const Json& d, std::string_view key, bool allowEmpty, unsigned defaultValue,
                      const std::vector<std::pair<std::string, unsigned>>& map, unsigned options,
                      bool* failed) {
-    const Json* v = missingOr(d, key);
+    const Json* v = present(d, key);
     if (!v) {
         if (!allowEmpty)
             fail(failed);

@@ -15,6 +15,9 @@ namespace ostrel::easy {
 // A missing (absent or null) value is a failure only when `allowEmpty` is false; with `allowEmpty`
 // empty texts, arrays and objects are acceptable too.
 
+/// The member, or null when `d` is no object or the member is absent or null.
+const Json* present(const Json& d, std::string_view key);
+
 enum class Kind { string, number, boolean, array, object };
 
 std::optional<std::string> string(const Json& d, std::string_view key, bool allowEmpty,

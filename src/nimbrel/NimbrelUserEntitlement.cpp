@@ -1,35 +1,15 @@
 #include "nimbrel/NimbrelUserEntitlement.h"
 
+#include "nimbrel/EasyParsing.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 
 namespace ostrel::entitlement {
 
-namespace {
-const Json* present(const Json& object, std::string_view key) {
-    if (!object.is_object())
-        return nullptr;
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return nullptr;
-    return &*it;
-}
-/// A text's boolean reading: after white space, a sign and zeros, it starts with Y, y, T, t or 1-9.
-bool textBool(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    while (i < s.size() && s[i] == '0')
-        ++i;
-    if (i >= s.size())
-        return false;
-    char c = s[i];
-    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
-}
-} // namespace
+using easy::present;
+using easy::textBool;
 
 bool readBool(const Json& object, std::string_view key, bool fallback) {
     const Json* v = present(object, key);

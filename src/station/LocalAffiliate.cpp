@@ -52,39 +52,6 @@ PlatformError invalidUrl(const std::string& text) {
 
 } // namespace
 
-Result<StationEvent> StationEvent::create(const NimbrelProgramMetaData& m) {
-    StationEvent e;
-    e.eventId = std::to_string(m.eventId);
-    e.externalId = m.externalId;
-    e.title = m.title;
-    e.description = m.eventDescription;
-    e.timeSlotStart = static_cast<double>(m.tsStart);
-    e.timeSlotEnd = static_cast<double>(m.tsEnd);
-    e.episodeTitle = m.episodeTitle;
-    e.episodeNumber = std::to_string(m.episodeNumber);
-    e.externalAdId = m.ssaiAdId;
-    e.episodeLongDescription = m.longDescription;
-    e.releaseYear = std::to_string(m.releaseYear);
-    e.rating = m.tvRating;
-    e.seasonNumber = std::to_string(m.seasonNumber);
-    e.displayC2AUrlString = m.displayCallToAction;
-    if (m.genres) {
-        const Json parsed = Json::parse(*m.genres, nullptr, false);
-        if (!parsed.is_discarded()) {
-            if (!parsed.is_array())
-                return jsonError("genres is not a list of texts");
-            std::vector<std::string> genres;
-            for (const Json& g : parsed) {
-                if (!g.is_string())
-                    return jsonError("a genre is not a text");
-                genres.push_back(g.get<std::string>());
-            }
-            e.genres = std::move(genres);
-        }
-    }
-    return e;
-}
-
 Result<LocalAffiliateDTO> LocalAffiliateDTO::create(const NimbrelProgramMetaData& metadata,
                                                     const NimbrelUserEntitlement& entitlement) {
     // The library always gives a station list; an empty one still builds a record without rights.
@@ -106,7 +73,7 @@ Result<LocalAffiliateDTO> LocalAffiliateDTO::create(const NimbrelProgramMetaData
                 d.callsign = s.callSign;
         }
     }
-    if (auto event = StationEvent::create(metadata); event.ok())
+    if (auto event = EventDTO::from(metadata); event.ok())
         d.currentEvent = std::move(event.value());
     return d;
 }
@@ -117,7 +84,7 @@ std::string LocalAffiliateDTO::currentProgramTitle() const {
 
 Json LocalAffiliateDTO::mixpanelProperties() const {
     auto orNotSet = [](const std::optional<std::string>& v) { return v ? Json(*v) : Json(kNotSet); };
-    const StationEvent* e = currentEvent ? &*currentEvent : nullptr;
+    const EventDTO* e = currentEvent ? &*currentEvent : nullptr;
     Json genres = kNotSet;
     if (e && e->genres)
         genres = *e->genres;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/EventDTO.h"
 #include "foundation/Json.h"
 #include "foundation/Result.h"
 
@@ -14,29 +15,6 @@ namespace ostrel {
 struct NimbrelProgramMetaData;
 struct NimbrelUserEntitlement;
 
-/// The programme on air at the local station, read from the library's programme metadata.
-struct StationEvent {
-    std::string eventId;
-    std::string externalId;
-    std::string title;
-    std::string description;
-    double timeSlotStart = 0; // Unix seconds
-    double timeSlotEnd = 0;
-    std::optional<std::string> episodeTitle;
-    std::optional<std::string> episodeNumber;
-    std::optional<std::string> externalAdId;
-    std::optional<std::string> episodeLongDescription;
-    std::optional<std::string> releaseYear;
-    std::optional<std::string> rating;
-    std::optional<std::string> seasonNumber;
-    std::optional<std::string> displayC2AUrlString;
-    std::optional<std::vector<std::string>> genres;
-
-    /// Fails only when the genres text is JSON but not a list of texts.
-    static Result<StationEvent> create(const NimbrelProgramMetaData& metadata);
-    bool operator==(const StationEvent&) const = default;
-};
-
 /// The local affiliate station serving the device's location, built from the library's answer to
 /// the estimated-station check. A plain value.
 struct LocalAffiliateDTO {
@@ -46,7 +24,7 @@ struct LocalAffiliateDTO {
     std::optional<QUrl> logoURL;
     std::optional<std::string> dmaCode;
     std::optional<QUrl> websiteC2AURL;
-    std::optional<StationEvent> currentEvent;
+    std::optional<EventDTO> currentEvent;
     std::optional<std::string> geoLookupType;
 
     /// Fails with `affiliateLoadError` when the entitlement has no station list.

@@ -21,9 +21,16 @@ public:
 class FakeVideos : public VideoService {
 public:
     std::vector<std::string> permalinks;
+    /// Answers wait here when set, for the test to deliver.
+    bool deferred = false;
+    std::vector<std::pair<std::string, Completion<VideoWithIncludes>>> pending;
     void getVideoByGuid(const std::string&, Completion<VideoWithIncludes>) override {}
     void getVideoByPermalink(const std::string& permalink, Completion<VideoWithIncludes> done) override {
         permalinks.push_back(permalink);
+        if (deferred) {
+            pending.emplace_back(permalink, std::move(done));
+            return;
+        }
         VideoWithIncludes video;
         video.video.guid = "guid-from-link";
         done(std::move(video));
@@ -86,12 +93,17 @@ std::vector<std::string> rowKeys(HomeRowListModel* rows) {
 class HomeTest : public ::testing::Test {
 protected:
     HomeViewModel::Sources sources() {
-        return {collections, videos, [] { return QStringLiteral("home-page"); }, [this] { return userId; },
-                nullptr};
+        return {collections,
+                videos,
+                [] { return QStringLiteral("home-page"); },
+                [this] { return userId; },
+                nullptr,
+                [this] { return providerSignedIn; }};
     }
     FakeCollections collections;
     FakeVideos videos;
     std::optional<std::string> userId;
+    bool providerSignedIn = false;
 };
 
 TEST_F(HomeTest, EachLoadReplacesTheRowsAndAFailureKeepsThem) {
@@ -153,6 +165,81 @@ TEST_F(HomeTest, SlidesLeadOnlyWhereTheyMay) {
     controller.openSlide(1);
     EXPECT_EQ(played, (std::vector<std::string>{"guid-from-link"}));
     EXPECT_EQ(controller.state(), ContentState::Ready);
+}
+
+SlideDTO slide(const std::string& id, const std::string& type, const std::string& link) {
+    SlideDTO dto;
+    dto.id = id;
+    dto.headline = "Headline " + id;
+    dto.callToAction = SlideDTO::CallToAction{};
+    dto.callToAction->destinationType = type;
+    dto.callToAction->ctaTitle = "Try " + id;
+    dto.callToAction->ctaLink = link;
+    return dto;
+}
+
+std::vector<std::string> slideIds(HomeSlideListModel* slides) {
+    std::vector<std::string> out;
+    for (const auto& s : slides->slides())
+        out.push_back(s.id);
+    return out;
+}
+
+TEST_F(HomeTest, ThePreviewPassSlideLeavesWhileSignedInWithAProvider) {
+    HomeViewModel model(sources());
+    HomeActions actions;
+    std::function<void()> signedIn;
+    actions.startTrialSignIn = [&](std::function<void()> done) { signedIn = std::move(done); };
+    auto controller = std::make_unique<HomeController>(model, videos, std::move(actions));
+    auto p = page({child("dynamic-carousel", "slides", {"trial", "a", "Trial"})});
+    p.slides["trial"] = slide("trial", "trial", "");
+    p.slides["a"] = slide("a", "node:tv_show", "https://www.ostrel.example/shows/a");
+    p.slides["Trial"] = slide("Trial", "Trial", ""); // not the preview pass: types match exactly
+    collections.loads[0](p);
+    ASSERT_EQ(slideIds(model.slides()), (std::vector<std::string>{"trial", "a", "Trial"}));
+    const HomeSlide& trial = model.slides()->slides()[0];
+    EXPECT_EQ(trial.showName, "Try trial") << "leads with its button title";
+    EXPECT_EQ(trial.ctaTitle, "Sign in");
+
+    controller->openSlide(0);
+    ASSERT_TRUE(signedIn);
+    providerSignedIn = true;
+    signedIn();
+    EXPECT_EQ(slideIds(model.slides()), (std::vector<std::string>{"a", "Trial"}));
+    EXPECT_EQ(collections.loads.size(), 2u) << "the page loads again after the sign-in";
+
+    // Signed out elsewhere: the status change alone brings it back, page or no page.
+    controller.reset();
+    providerSignedIn = false;
+    model.updateSlides();
+    EXPECT_EQ(slideIds(model.slides()), (std::vector<std::string>{"trial", "a", "Trial"}));
+    // A sign-in that ends after the page has gone reaches nothing.
+    signedIn();
+    EXPECT_EQ(collections.loads.size(), 2u);
+}
+
+TEST_F(HomeTest, ALateVideoTitleReachesOnlyItsOwnSlide) {
+    videos.deferred = true;
+    HomeViewModel model(sources());
+    auto p = page({child("dynamic-carousel", "slides", {"a", "b"})});
+    p.slides["a"] = slide("a", "file:mpx_video_1", "https://www.ostrel.example/video/a");
+    p.slides["b"] = slide("b", "file:mpx_video_1", "https://www.ostrel.example/video/b");
+    model.load(std::nullopt);
+    collections.loads[0](p);
+    ASSERT_EQ(videos.pending.size(), 2u);
+    // The next load puts the slides the other way round before the lookups answer.
+    auto reordered = p;
+    reordered.children = {child("dynamic-carousel", "slides", {"b", "a"})};
+    model.load(std::nullopt);
+    collections.loads[1](reordered);
+    EXPECT_EQ(videos.pending.size(), 2u) << "each slide's video is asked for once";
+    VideoWithIncludes video;
+    video.video.title = "The Video Of A";
+    videos.pending[0].second(video);
+    EXPECT_EQ(model.slides()->slides()[0].videoTitle, "");
+    EXPECT_EQ(model.slides()->slides()[1].videoTitle, "The Video Of A");
+    videos.pending[1].second(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "video"));
+    EXPECT_EQ(model.slides()->slides()[0].videoTitle, "");
 }
 
 TEST(HomeLinksTest, ShowAliasFromLink) {

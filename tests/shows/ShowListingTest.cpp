@@ -124,6 +124,7 @@ TEST(ShowsControllerTest, LiveTileLeadsAndOpensTheLivePlayer) {
     int live = 0;
     QString opened;
     actions.liveTileOffered = [] { return true; };
+    actions.liveVideoAvailable = [] { return true; };
     actions.openLive = [&] { ++live; };
     actions.openShow = [&](const QString& alias, const QString&) { opened = alias; };
     ShowsController controller(model, std::nullopt, false, std::move(actions));
@@ -133,6 +134,56 @@ TEST(ShowsControllerTest, LiveTileLeadsAndOpensTheLivePlayer) {
     controller.openTile(1);
     EXPECT_EQ(live, 1);
     EXPECT_EQ(opened, "A");
+}
+
+TEST(ShowsControllerTest, LiveTileFollowsAvailability) {
+    struct Case {
+        const char* name;
+        bool available, locationUsable, byIP;
+        const char* filter;
+        bool tile;
+    };
+    const Case cases[] = {
+        {"the station here carries it", true, true, false, "All", true},
+        {"no location, the station found without one does", false, false, true, "All", true},
+        {"the location decides over the other station", false, true, true, "All", false},
+        {"nowhere", false, false, false, "All", false},
+        {"never among the classics", true, true, false, "Classic", false},
+    };
+    for (const auto& c : cases) {
+        FakeShows service;
+        ShowListingViewModel model(service);
+        ShowsActions actions;
+        std::function<void(bool)> byIP;
+        actions.liveTileOffered = [] { return true; };
+        actions.liveVideoAvailable = [&] { return c.available; };
+        actions.locationUsable = [&] { return c.locationUsable; };
+        actions.checkAvailabilityWithoutLocation = [&](std::function<void(bool)> done) { byIP = done; };
+        const std::optional<std::vector<QString>> filters = std::vector<QString>{"All", "Classic"};
+        ShowsController controller(model, filters, false, std::move(actions), QString(c.filter));
+        service.loads.back()(page({show("A", "Classic")}, true));
+        ASSERT_TRUE(byIP);
+        byIP(c.byIP);
+        EXPECT_EQ(controller.tiles()->hasLiveTile(), c.tile) << c.name;
+        EXPECT_EQ(controller.tiles()->count(), c.tile ? 2 : 1) << c.name;
+    }
+}
+
+TEST(ShowsControllerTest, AvailabilityNewsAddsTheLiveTileInPlace) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    bool available = false;
+    ShowsActions actions;
+    actions.liveTileOffered = [] { return true; };
+    actions.liveVideoAvailable = [&] { return available; };
+    actions.locationUsable = [] { return true; };
+    ShowsController controller(model, std::nullopt, false, std::move(actions));
+    service.loads.back()(page({show("A", "Current"), show("B", "Current")}, true));
+    EXPECT_FALSE(controller.tiles()->hasLiveTile());
+    available = true;
+    controller.didUpdateLiveAvailability();
+    EXPECT_TRUE(controller.tiles()->hasLiveTile());
+    EXPECT_EQ(controller.tiles()->count(), 3);
 }
 
 } // namespace

@@ -105,8 +105,20 @@ void HomeController::openSlide(int index) {
         }
         return;
     }
+    case CallToActionDestinationType::Trial: {
+        if (!m_actions.startTrialSignIn)
+            return;
+        // The page may be gone by the time the viewer has signed in.
+        QPointer<HomeController> self(this);
+        m_actions.startTrialSignIn([self] {
+            if (!self)
+                return;
+            self->reload();
+            self->m_model.updateSlides();
+        });
+        return;
+    }
     case CallToActionDestinationType::Page:
-    case CallToActionDestinationType::Trial:
         return;
     case CallToActionDestinationType::Unknown:
         LOG_ERROR("Home carousel slide " + slide.id + " has an unknown destination");

@@ -18,6 +18,9 @@ struct HomeActions {
     /// Tells the viewer something went wrong.
     std::function<void(const QString& message)> alert;
     std::function<std::optional<std::string>()> userId = [] { return std::nullopt; };
+    /// The preview-pass slide's button: the TV-provider sign-in behind the parental gate.
+    /// `signedIn` runs once the viewer has signed in.
+    std::function<void(std::function<void()> signedIn)> startTrialSignIn;
 };
 
 /// The home screen: the carousel over the shelves. Loads whenever it is shown; what the

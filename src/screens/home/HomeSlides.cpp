@@ -1,5 +1,7 @@
 #include "screens/home/HomeSlides.h"
 
+#include "ui/text/Strings.h"
+
 namespace ostrel {
 
 static QUrl imageUrl(const std::optional<Relationships>& relationships, const char* name,
@@ -50,6 +52,31 @@ std::vector<HomeSlide> homeSlides(const std::vector<std::string>& slideIds, cons
     return out;
 }
 
+std::vector<HomeSlide> presentedSlides(std::vector<HomeSlide> slides, bool providerSignedIn,
+                                       bool trialNotStarted) {
+    if (providerSignedIn)
+        std::erase_if(slides, [](const HomeSlide& slide) { return slide.isTrial(); });
+    for (auto& slide : slides) {
+        if (!slide.isTrial())
+            continue;
+        slide.showName = slide.ctaTitle;
+        slide.ctaTitle = Strings::text(trialNotStarted ? QStringLiteral("Trial-Slide-NotStarted-Copy")
+                                                       : QStringLiteral("Trial-Slide-InProgress-Copy"));
+    }
+    return slides;
+}
+
+void HomeSlideListModel::setVideoTitle(const std::string& slideId, const std::string& link,
+                                       const QString& title) {
+    for (int i = 0; i < count(); ++i) {
+        HomeSlide& slide = m_slides[i];
+        if (slide.id != slideId || slide.link != link || slide.videoTitle == title)
+            continue;
+        slide.videoTitle = title;
+        emit dataChanged(index(i), index(i), {VideoTitleRole});
+    }
+}
+
 void HomeSlideListModel::setSlides(std::vector<HomeSlide> slides) {
     if (slides == m_slides)
         return;
@@ -96,6 +123,8 @@ QVariant HomeSlideListModel::data(const QModelIndex& index, int role) const {
         return slide.image;
     case CompactImageRole:
         return slide.compactImage;
+    case VideoTitleRole:
+        return slide.videoTitle;
     default:
         return {};
     }
@@ -108,7 +137,8 @@ QHash<int, QByteArray> HomeSlideListModel::roleNames() const {
             {DescriptionRole, "slideDescription"},
             {CtaRole, "ctaTitle"},
             {ImageRole, "imageUrl"},
-            {CompactImageRole, "compactImageUrl"}};
+            {CompactImageRole, "compactImageUrl"},
+            {VideoTitleRole, "videoTitle"}};
 }
 
 } // namespace ostrel

@@ -17,11 +17,19 @@ struct HomeSlide {
     bool hasDestination = false;
     std::string link;
     std::optional<std::string> showId;
+    /// The title of the video the button plays, once looked up.
+    QString videoTitle;
+    bool isTrial() const { return destination == CallToActionDestinationType::Trial; }
     bool operator==(const HomeSlide&) const = default;
 };
 
 std::vector<HomeSlide> homeSlides(const std::vector<std::string>& slideIds, const ById<SlideDTO>& slides,
                                   const ById<IOSSlideDTO>& iosSlides, const ById<ImageDTO>& images);
+
+/// The slides a viewer sees: no preview-pass slide for one signed in with a TV provider. A
+/// preview-pass slide that stays leads with its button title and offers to sign in.
+std::vector<HomeSlide> presentedSlides(std::vector<HomeSlide> slides, bool providerSignedIn,
+                                       bool trialNotStarted);
 
 /// The carousel's slides, updated by row.
 class HomeSlideListModel : public QAbstractListModel {
@@ -38,13 +46,16 @@ public:
         DescriptionRole,
         CtaRole,
         ImageRole,
-        CompactImageRole
+        CompactImageRole,
+        VideoTitleRole
     };
     using QAbstractListModel::QAbstractListModel;
 
     void setSlides(std::vector<HomeSlide> slides);
     const std::vector<HomeSlide>& slides() const { return m_slides; }
     int count() const { return static_cast<int>(m_slides.size()); }
+    /// A looked-up video title reaches only the slide it was asked for, wherever it now is.
+    void setVideoTitle(const std::string& slideId, const std::string& link, const QString& title);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -116,8 +116,47 @@ void HomeViewModel::apply(const CollectionOfCollections& page, std::optional<std
         }
     }
     m_positions = std::move(positions);
-    m_slides.setSlides(std::move(slides));
+    m_loadedSlides = std::move(slides);
+    presentSlides();
     assemble(userId);
+}
+
+void HomeViewModel::updateSlides() {
+    presentSlides();
+    // Whether the page has anything to show may have changed with the slides.
+    if (m_loaded)
+        assemble(m_sources.currentUserId());
+}
+
+void HomeViewModel::presentSlides() {
+    auto slides = presentedSlides(m_loadedSlides, m_sources.providerSignedIn(), m_sources.trialNotStarted());
+    for (auto& slide : slides)
+        if (auto it = m_slideVideoTitles.find({slide.id, slide.link}); it != m_slideVideoTitles.end())
+            slide.videoTitle = it->second;
+    m_slides.setSlides(std::move(slides));
+    lookUpSlideVideos();
+}
+
+void HomeViewModel::lookUpSlideVideos() {
+    for (const auto& slide : m_slides.slides()) {
+        if (slide.destination != CallToActionDestinationType::Video || slide.link.empty() ||
+            m_slideVideoTitles.count({slide.id, slide.link}))
+            continue;
+        QPointer<HomeViewModel> self(this);
+        m_slideVideoTitles[{slide.id, slide.link}] = QString(); // asked once
+        m_sources.videos.getVideoByPermalink(
+            slide.link, [self, id = slide.id, link = slide.link](Result<VideoWithIncludes> video) {
+                if (!self)
+                    return;
+                if (!video || !video->video.title) {
+                    self->m_slideVideoTitles.erase({id, link}); // asked again on the next load
+                    return;
+                }
+                const QString title = QString::fromStdString(*video->video.title);
+                self->m_slideVideoTitles[{id, link}] = title;
+                self->m_slides.setVideoTitle(id, link, title);
+            });
+    }
 }
 
 void HomeViewModel::loadLatest(HomeRow* row, std::vector<ShowDTO> shows, bool fullEpisodes, int generation) {

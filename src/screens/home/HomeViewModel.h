@@ -27,6 +27,10 @@ public:
         /// The content API user id of this moment.
         std::function<std::optional<std::string>()> currentUserId = [] { return std::nullopt; };
         std::shared_ptr<const TileEnvironment> tiles;
+        /// Signed in with a TV provider (a pending sign-in is not).
+        std::function<bool()> providerSignedIn = [] { return false; };
+        /// The viewer has not begun the preview pass.
+        std::function<bool()> trialNotStarted = [] { return false; };
     };
 
     explicit HomeViewModel(Sources sources, QObject* parent = nullptr);
@@ -42,6 +46,8 @@ public:
     void load(std::optional<std::string> userId);
     /// Fills every tile again, after a sign-in or a watch.
     void refreshItems();
+    /// Works the carousel out again from the last load, after the sign-in state changed.
+    void updateSlides();
 
 signals:
     void loadingChanged();
@@ -56,6 +62,8 @@ private:
     HomeRow* rowFor(const std::string& key, bool showsShows);
     void loadLatest(HomeRow* row, std::vector<ShowDTO> shows, bool fullEpisodes, int generation);
     void assemble(const std::optional<std::string>& userId);
+    void presentSlides();
+    void lookUpSlideVideos();
     void setLoading(bool loading);
 
     Sources m_sources;
@@ -65,6 +73,9 @@ private:
     bool m_loaded = false;
     int m_generation = 0;
     std::map<int, Child> m_positions;
+    std::vector<HomeSlide> m_loadedSlides;
+    /// Video titles already found, by slide id and link.
+    std::map<std::pair<std::string, std::string>, QString> m_slideVideoTitles;
     std::map<std::string, std::unique_ptr<HomeRow>> m_rowsByKey;
     HomeRowListModel m_rows;
     HomeSlideListModel m_slides;

@@ -32,6 +32,16 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
         refresh();
     if (m_model.failed() && m_model.allShowCellModels().empty())
         setState(ContentState::Failed);
+    if (m_actions.checkAvailabilityWithoutLocation) {
+        QPointer<ShowsController> self(this);
+        m_actions.checkAvailabilityWithoutLocation([self](bool available) {
+            // A usable location decides by itself.
+            if (!self || self->m_actions.locationUsable() || available == self->m_availableByIP)
+                return;
+            self->m_availableByIP = available;
+            self->didUpdateLiveAvailability();
+        });
+    }
 }
 
 ShowsController::~ShowsController() = default;
@@ -51,9 +61,22 @@ void ShowsController::selectSegment(int index) {
     refresh();
 }
 
+bool ShowsController::hasLiveTile() const {
+    if (!m_actions.liveTileOffered() || m_selection == ShowFilter::classic)
+        return false;
+    // Where the location is usable its station decides, even when the one found without it
+    // would carry the stream.
+    return m_actions.liveVideoAvailable() || (!m_actions.locationUsable() && m_availableByIP);
+}
+
+void ShowsController::didUpdateLiveAvailability() {
+    emit selectionChanged(); // the tile's picture follows the location
+    if (m_model.finishedDataLoad() || m_tiles.count() > 0)
+        refresh();
+}
+
 void ShowsController::refresh() {
-    const bool live = m_actions.liveTileOffered() && m_selection != ShowFilter::classic;
-    m_tiles.setTiles(m_model.list(m_selection), live);
+    m_tiles.setTiles(m_model.list(m_selection), hasLiveTile());
     if (m_model.finishedDataLoad())
         setState(m_tiles.count() > 0 ? ContentState::Ready : ContentState::Empty);
 }

@@ -16,9 +16,14 @@ namespace ostrel {
 struct ShowsActions {
     std::function<void(const QString& urlAlias, const QString& name)> openShow;
     std::function<void()> openLive;
-    /// Whether the live stream's tile leads the grid, and whether location can feed it.
+    /// The brand offers the live stream's tile at all (configuration, theme, a live player).
     std::function<bool()> liveTileOffered = [] { return false; };
+    /// The station at the device's location carries the stream.
+    std::function<bool()> liveVideoAvailable = [] { return false; };
+    /// The device's location can be used: the service runs, knows where it is and may.
     std::function<bool()> locationUsable = [] { return false; };
+    /// Asks whether the station found without a location carries the stream.
+    std::function<void(std::function<void(bool)>)> checkAvailabilityWithoutLocation;
 };
 
 /// The show list: a grid of show tiles narrowed by the configured category filters.
@@ -51,6 +56,9 @@ public:
     Q_INVOKABLE void selectSegment(int index);
     Q_INVOKABLE void openTile(int row);
     Q_INVOKABLE void retry();
+    /// Live availability changed: the live tile may come or go.
+    void didUpdateLiveAvailability();
+    bool hasLiveTile() const;
 
 signals:
     void selectionChanged();
@@ -67,6 +75,7 @@ private:
     ShowFilter m_selection;
     int m_segment = 0;
     int m_state = ContentState::Loading;
+    bool m_availableByIP = false;
     ShowTileListModel m_tiles;
 };
 

@@ -35,17 +35,27 @@ Item {
             required property string ctaTitle
             required property url imageUrl
             required property url compactImageUrl
+            required property string videoTitle
             width: path.width
             height: path.height
 
+            // The artwork keeps its 16:9 frame, so title art near its edges is never cut; on a
+            // phone the texts sit below it, over the gradient's end.
             RemoteImage {
-                anchors.fill: parent
+                id: art
+                anchors.top: parent.top
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Style.tablet ? Math.max(parent.width, parent.height * 16 / 9) : parent.width
+                height: Math.round(width * 9 / 16)
                 url: Style.tablet ? slide.imageUrl : slide.compactImageUrl
                 placeholder: "DefaultThumbnail"
                 crop: true
             }
             GradientView {
-                anchors.fill: parent
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: Style.tablet ? parent.height : parent.height - art.height / 2
                 gradient: Style.style.gradient("carousel_gradient")
             }
             Column {
@@ -69,6 +79,15 @@ Item {
                     fontKey: "title1_"
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
+                    elide: Text.ElideRight
+                    textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
+                }
+                OstrelLabel {
+                    width: parent.width
+                    text: slide.videoTitle
+                    visible: text.length > 0 && text !== slide.headline
+                    textFormat: Text.PlainText
+                    fontKey: "subtitle1_"
                     elide: Text.ElideRight
                     textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
                 }
