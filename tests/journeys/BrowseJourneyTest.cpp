@@ -27,9 +27,11 @@ TEST(BrowseJourney, PhoneGoesFromHomeToTheShowListAndAShowPage) {
 
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-classics")));
     ASSERT_TRUE(visible(journey, "showsGrid"));
-    ASSERT_TRUE(visible(journey, "showTile_0"));
+    // Live video is offered at the device's position: its tile comes first, the shows follow.
+    ASSERT_TRUE(visible(journey, "liveTile"));
+    ASSERT_TRUE(visible(journey, "showTile_1"));
     journey.screenshot(QStringLiteral("journey-phone-shows"));
-    ASSERT_TRUE(journey.tap(QStringLiteral("showTile_0")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("showTile_1")));
     ASSERT_TRUE(visible(journey, "showPage"));
     EXPECT_TRUE(visible(journey, "videoTile_0"));
     journey.screenshot(QStringLiteral("journey-phone-show"));

@@ -111,15 +111,17 @@ QString EndCard::countdownLine() const {
            Strings::text(QStringLiteral("Player-Endcard-Seconds-Label"));
 }
 
-QString EndCard::episodeLine() const {
-    if (!m_video)
-        return {};
+QString seasonEpisodeLine(const VideoDTO& video) {
     QString line;
-    if (m_video->seasonNumber)
-        line += QStringLiteral("S") + QString::fromStdString(*m_video->seasonNumber);
-    if (m_video->episodeNumber)
-        line += QStringLiteral(" E") + QString::fromStdString(*m_video->episodeNumber);
+    if (video.seasonNumber)
+        line += QStringLiteral("S") + QString::fromStdString(*video.seasonNumber);
+    if (video.episodeNumber)
+        line += QStringLiteral(" E") + QString::fromStdString(*video.episodeNumber);
     return line;
+}
+
+QString EndCard::episodeLine() const {
+    return m_video ? seasonEpisodeLine(*m_video) : QString();
 }
 
 QString EndCard::description() const {

@@ -90,4 +90,7 @@ private:
     std::unique_ptr<TimerHandle> m_timer;
 };
 
+/// "S2 E7", with the blank before the episode kept even when the season is missing.
+QString seasonEpisodeLine(const VideoDTO& video);
+
 } // namespace ostrel

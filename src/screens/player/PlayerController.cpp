@@ -658,11 +658,7 @@ QString PlayerController::title() const {
 QString PlayerController::episodeInfo() const {
     if (!m_video)
         return {};
-    QString line;
-    if (m_video->seasonNumber)
-        line += QStringLiteral("S") + QString::fromStdString(*m_video->seasonNumber);
-    if (m_video->episodeNumber)
-        line += QStringLiteral(" E") + QString::fromStdString(*m_video->episodeNumber);
+    QString line = seasonEpisodeLine(*m_video);
     if (m_video->airdate)
         line += QStringLiteral(" | ") + m_video->airdate->toString(QStringLiteral("M/d/yy"));
     return line;
