@@ -8,10 +8,6 @@ namespace ostrel::analytics {
 
 namespace {
 
-QString qs(std::string_view raw) {
-    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-}
-
 /// The campaign keys in the order a link's items are compared with them.
 const URLTrackingProperty kCampaignKeys[] = {URLTrackingProperty::UtmSource, URLTrackingProperty::UtmMedium,
                                              URLTrackingProperty::UtmTerm, URLTrackingProperty::UtmContent,
@@ -31,23 +27,23 @@ void AnalyticsTracker::trackAppOpen(const QString& openType) {
         advancedSuperCounter(MixpanelProperty::TotalAppOpens, {{key(MixpanelProperty::OpenType), openType}}));
     Properties campaign;
     for (URLTrackingProperty property : kCampaignKeys)
-        if (auto it = m_deeplink.find(qs(rawValue(property))); it != m_deeplink.end())
+        if (auto it = m_deeplink.find(wire(rawValue(property))); it != m_deeplink.end())
             campaign.insert(it->first, it->second);
     updateSuperProperties(campaign);
     updatePeople(
         [](MixpanelPeople& people) { incrementPeopleCounter(MixpanelProperty::TotalAppOpens, people); });
     if (auto it = m_deeplink.find(key(MixpanelProperty::DeeplinkReferrer)); it != m_deeplink.end())
         campaign.insert(it->first, it->second);
-    startTimedEvent(qs(rawValue(VideoTrackingEvent::VideoStart)));
-    startTimedEvent(qs(rawValue(VideoTrackingEvent::LinearStart)));
-    trackMixpanelEvent(qs(rawValue(AppEvent::Launch)), {orientationAttributes()}, campaign);
+    startTimedEvent(wire(rawValue(VideoTrackingEvent::VideoStart)));
+    startTimedEvent(wire(rawValue(VideoTrackingEvent::LinearStart)));
+    trackMixpanelEvent(wire(rawValue(AppEvent::Launch)), {orientationAttributes()}, campaign);
 }
 
 void AnalyticsTracker::trackDeeplinkComponents(const QUrl& link) {
     m_deeplink.clear();
     QStringList captured;
     for (URLTrackingProperty property : kCampaignKeys)
-        captured << qs(rawValue(property));
+        captured << wire(rawValue(property));
     captured << key(MixpanelProperty::DeeplinkReferrer);
     const QUrlQuery query(link);
     for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {

@@ -60,6 +60,7 @@ AnalyticsServices::AnalyticsServices(Inputs in) {
     const DeviceIdentifiers device = DeviceIdentifiers::forInstallation(in.defaults);
     m_tracker = std::make_unique<AnalyticsTracker>(in.clock, in.defaults, device);
     m_tracker->setProductName(brandDisplayName(in.brand) + QStringLiteral(" App"));
+    m_tracker->setNetworkName(brandDisplayName(in.brand));
     m_tracker->setUserSource([user = in.user] { return user; });
     const auto server = readCollectionServer(in.analyticsDocumentPath, in.servicesOrigin);
     if (!server) {

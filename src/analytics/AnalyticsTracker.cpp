@@ -247,6 +247,33 @@ Properties AnalyticsTracker::advancedSuperCounter(MixpanelProperty property, Pro
     return into;
 }
 
+void AnalyticsTracker::advanceTotal(MixpanelProperty total) {
+    updateSuperProperties(advancedSuperCounter(total));
+    updatePeople([total](MixpanelPeople& people) { incrementPeopleCounter(total, people); });
+}
+
+QString AnalyticsTracker::currentMVPD() const {
+    const QVariant mvpd = superProperties().value(key(MixpanelProperty::MVPD));
+    return mvpd.typeId() == QMetaType::QString ? mvpd.toString() : text(MixpanelValue::Unauthenticated);
+}
+
+void AnalyticsTracker::setSplitScreenSource(std::function<bool()> source) {
+    m_splitScreen = std::move(source);
+}
+
+// Answers: found through the tracker, which holds the backend when it is switched on.
+
+void AnalyticsTracker::trackContentView(const AnalyticsContent& content, const Properties& attributes) {
+    if (content.contentName && m_answers)
+        m_answers->trackContentView(content, attributes);
+}
+
+void AnalyticsTracker::trackCustomEvent(const QString& name, const Encodables& answersEncodables,
+                                        const Properties& attributes) {
+    if (m_answers)
+        m_answers->trackCustomEvent(name, answersEncodables, attributes);
+}
+
 // Session.
 
 void AnalyticsTracker::incrementLiveVideoPlayDuration(double seconds) {
@@ -270,16 +297,6 @@ void AnalyticsTracker::resetSessionProperties() {
     m_sessionVideoPlayCount = 0;
     m_sessionScheduleViewCount = 0;
     m_sessionGoogleCastEnabled = false;
-}
-
-void AnalyticsTracker::recordFavoriteChange(const QString& showId, bool favorited) {
-    if (favorited) {
-        m_showToFavoriteCount[showId] = 1;
-        ++m_totalFavoriteUnFavoriteCount;
-    } else {
-        m_showToUnFavoriteCount[showId] = 1;
-        --m_totalFavoriteUnFavoriteCount;
-    }
 }
 
 } // namespace ostrel::analytics

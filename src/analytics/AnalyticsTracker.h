@@ -1,9 +1,11 @@
 #pragma once
 
+#include "account/AuthenticationManager.h"
 #include "analytics/Backends.h"
 #include "analytics/EventNames.h"
 #include "analytics/MixpanelVocabulary.h"
 #include "analytics/PlaybackVocabulary.h"
+#include "analytics/SignInVocabulary.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -87,6 +89,8 @@ public:
     /// The app's display name followed by " App": the "Product" property.
     void setProductName(QString name) { m_productName = std::move(name); }
     const QString& productName() const { return m_productName; }
+    /// The network named in Adobe Pass context ("tve.passnetwork").
+    void setNetworkName(QString name) { m_networkName = std::move(name); }
     const DeviceIdentifiers& device() const { return m_device; }
     ScreenOrientationType currentOrientation() const;
     /// The orientation as the encodable nearly every event carries first.
@@ -163,16 +167,177 @@ public:
     /// Clears the per-session group; the app shell calls it each time the app becomes active.
     void resetSessionProperties();
 
-    /// A show favourited or un-favourited in this session.
-    void recordFavoriteChange(const QString& showId, bool favorited);
-    void recordScheduleView() { ++m_sessionScheduleViewCount; }
+    // Account, TV provider and preview pass: super and people properties only.
+    /// None is "Unauthenticated"; setting a provider drops the pending one.
+    void setMVPD(const std::optional<QString>& provider);
+    void setPendingMVPD(const std::optional<QString>& provider);
+    void setProfile(OstrelProfile profile);
+    /// The first date stays.
+    void setTrialStart(const QDateTime& date);
+    void setTrialEpisodesLeft(std::optional<int> count);
+    void setEpisodeCreditsLeft(std::optional<int> count);
     void setGoogleCastEnabled() { m_sessionGoogleCastEnabled = true; }
+
+    // Stations, favourites, the rating prompt and errors.
+    void trackLocalStation(const QString& station);
+    void trackHomeStation(const QString& callSign);
+    /// One of "Trap - Yes", "Trap - Not Really", "Send to App Store", "Maybe Later", "No Thanks".
+    void trackRatingsTrap(const QString& answer);
+    /// Counts the show for this session; an addition also sends "Item Favorited".
+    void trackFavorite(const AnalyticsShow& show, bool unfavorited);
+    /// "Error" with the last page; the caller's properties win.
+    void trackError(const QString& description, const Encodables& encodables = {},
+                    const std::optional<Properties>& properties = {});
+    /// The feedback form was sent with this text.
+    void trackFeedback(const QString& description);
+
+    // Live stream (the live player's property dictionary).
+    void trackLinearStart(const Properties& playback);
+    void trackLinearEnd(const Properties& playback);
+    void trackLinearProgramStart(const Properties& playback);
+    void trackLinearProgramEnd(const Properties& playback);
+    int programOrder() const { return m_programOrder; }
+
+    // Ads during on-demand playback.
+    void trackVideoAdStart(const Properties& playback);
+    void trackVideoAdEnd(const Properties& playback);
+
+    /// The Mixpanel "Error" of a failed playback, from the video error reporter's payload.
+    void trackVideoError(const Encodables& encodables, const std::optional<Properties>& payload);
+
+    // Answers.
+    /// Nothing for content without a name.
+    void trackContentView(const AnalyticsContent& content, const Properties& attributes = {});
+    void trackCustomEvent(const QString& name, const Encodables& answersEncodables,
+                          const Properties& attributes = {});
+
+    // Pages and browsing.
+    /// Whether the window covers less than its screen; such page views say so.
+    void setSplitScreenSource(std::function<bool()> source);
+    void trackSplitViewAwarePageView(const QString& page, const Encodables& encodables,
+                                     const Properties& properties);
+    void trackVideoDetail(const QString& showName, const QString& episodeTitle);
+    void trackLiveVideoDetail();
+    void trackShowListing(const QString& filterName);
+    void trackShowDetailLoad(const QString& showName);
+    /// `section` is the show page's tab: "Episodes" or "Clips".
+    void trackShowHomePage(const QString& showName, const QString& section, std::optional<int> season = {});
+    void trackSchedule();
+    void trackWatchlist();
+    void trackHomepageItemClicked(const std::optional<AnalyticsVideo>& video = {},
+                                  const std::optional<AnalyticsShow>& show = {},
+                                  const std::optional<Properties>& properties = {});
+    void trackShowHomePageItemClicked(const std::optional<AnalyticsVideo>& video = {},
+                                      const std::optional<AnalyticsShow>& show = {},
+                                      const std::optional<Properties>& properties = {});
+    /// Nothing without a provider.
+    void trackMVPDSelected(const std::optional<QString>& provider, const std::optional<QString>& show = {},
+                           const std::optional<QString>& season = {});
+    void trackForceTouch();
+
+    // Search.
+    void trackSearchPageView();
+    void trackSearchWithTerm(const std::optional<QString>& term = {});
+    void trackSearchResult(const QString& term, int results);
+    /// `index` counts from 0.
+    void trackSearchSelectResult(const QString& term, int results, int pagination, const QString& showTitle,
+                                 const QString& guid, int index);
+    void trackSearchAgain(const QString& term, int results, int pagination);
+    void trackSearchBrowse(const QString& term, int results, int pagination);
+
+    /// The end card was left; the caller's "End Card Outcome" decides the destination.
+    void trackEndCardOutcome(const std::optional<AnalyticsVideo>& video,
+                             const std::optional<AnalyticsVideo>& nextVideo,
+                             const std::optional<AnalyticsShow>& nextShow,
+                             const std::optional<Properties>& properties);
+
+    // TV-provider sign-in through Adobe Pass.
+    void trackAuthenticateSuccess(const QString& mvpd, const QString& passGUID, bool signedInFromSSO);
+    void trackAuthenticateFail(const QString& mvpd);
+    void trackAuthorizeSuccess(const QString& mvpd, const QString& passGUID);
+    void trackAuthorizeFail(const QString& mvpd, const QString& passGUID, const QString& errorCode);
+    void trackStreamAuthSuccess(const QString& mvpd, const QString& passGUID, const QString& dma,
+                                const QString& homeCallSign);
+    void trackStreamAuthFail(const QString& mvpd, const QString& passGUID, const QString& dma,
+                             const QString& homeCallSign, const QString& errorCode);
+    void trackAuthStart(const QString& dma);
+    void trackHowCanWeHelp(bool previousTrial, const QString& dma, const std::optional<QString>& provider,
+                           const std::optional<QString>& show, const std::optional<QString>& season);
+    /// Where the pending provider sign-in started; "Authentication Success" reports it.
+    void setAuthContext(std::optional<QString> show, std::optional<QString> season,
+                        std::optional<AuthenticationType> type);
+    void setUsedPasswordManager(bool used) { m_usedPasswordManager = used; }
+
+    // Single sign-on.
+    void trackSSOPermissionPrompt();
+    void trackSSOReRequestPrompt();
+    void trackSSOPermissionGranted();
+    void trackSSOPermissionDenied();
+    void trackSSOMVPDPickerPage();
+
+    // Preview pass.
+    void trackTrialFork(bool contentDriven, const QString& dma, const std::optional<QString>& show,
+                        const std::optional<QString>& season);
+    void trackTrialStart(const QString& dma);
+    void trackTrialEmailSignUp(const std::optional<QString>& show, const std::optional<QString>& season);
+    void trackTrialSignUp(const QString& dma);
+    void trackTrialTermsAccepted(const QString& email);
+    void trackTrialSubmitActivationEmail(const QString& dma, bool resubmission);
+    void trackTrialConfirmation(const std::optional<QString>& show, const std::optional<QString>& season);
+    void trackTrialSignUpConfirmation(const QString& dma);
+    void trackTrialLogIn();
+    void trackTrialWelcome(bool contentDriven, const QString& dma,
+                           const std::optional<AnalyticsVideo>& video);
+    void trackCreditConfirmation(const std::optional<AnalyticsVideo>& video);
+
+    // Profile sign-in and registration pages.
+    using Season = std::optional<int>;
+    using AuthType = std::optional<AuthenticationType>;
+    void trackSignInPage(const std::optional<QString>& show, Season season, AuthType authType,
+                         std::optional<Referrer> referrer);
+    void trackRegistrationPage(const std::optional<QString>& show, Season season, AuthType authType,
+                               std::optional<Referrer> referrer);
+    void trackAcceptTermsPage(const std::optional<QString>& show, Season season, AuthType authType);
+    void trackFavoritesMarketingPage(const std::optional<QString>& show, Season season, AuthType authType,
+                                     std::optional<Referrer> referrer);
+    void trackLoginBridgePage(const QString& page, const std::optional<QString>& show, Season season,
+                              std::optional<Referrer> referrer);
+    void trackLoginBridgeNavOption(const QString& page, const std::optional<QString>& show, Season season,
+                                   const QString& navOption);
+    void trackMarketingLandingPageLoad();
+    /// "Show", "Season" and "Auth Type" over `properties`, each "Not Set" when absent.
+    static Properties referralProperties(Properties properties, const std::optional<QString>& show,
+                                         Season season, AuthType authType);
+
+    // Profile sign-in outcomes.
+    void trackOstrelAuthenticationSuccess(const AnalyticsUser& user, const std::optional<QString>& show,
+                                          Season season, AuthType authType);
+    void trackRegistrationSuccess(const AnalyticsUser& user, const std::optional<QString>& show,
+                                  Season season, AuthType authType);
+    void trackOstrelAuthenticationFailure(MixpanelValue failure, const std::optional<QString>& show,
+                                          Season season, AuthType authType, SignInType signInType);
+    void trackOstrelSignOut(SignInType signInType, bool isExpiredSession = false);
+    /// Only e-mail and Facebook sign-ins time out; any other logs and sends nothing.
+    void trackIDMSignInTimeout(SignInType signInType);
+    void trackOpenIDMFormError(MixpanelValue error, MixpanelValue page,
+                               const std::optional<QString>& email = {});
+    void trackSignInError(const QString& description, std::optional<int> errorCode, SignInType signInType,
+                          const std::optional<QString>& email);
+    void trackRegistrationError(const QString& description, std::optional<int> errorCode,
+                                SignInType signInType, const std::optional<QString>& email);
+    void trackIDMError(const QString& description, std::optional<int> errorCode, SignInType signInType,
+                       const std::optional<QString>& email, const std::optional<Properties>& properties = {});
+    void trackFacebookRegistrationFailure(const QString& description, std::optional<int> errorCode);
 
     // Session state, readable for the events of other topics.
     const std::optional<QString>& lastTrackedPageName() const { return m_lastTrackedPageName; }
     const std::optional<QString>& lastTrackedPageType() const { return m_lastTrackedPageType; }
     int sessionVideoPlayCount() const { return m_sessionVideoPlayCount; }
     int sessionClipPlayCount() const { return m_sessionClipPlayCount; }
+    int sessionScheduleViewCount() const { return m_sessionScheduleViewCount; }
+    int totalFavoriteUnFavoriteCount() const { return m_totalFavoriteUnFavoriteCount; }
+    std::size_t sessionFavoritedShows() const { return m_showToFavoriteCount.size(); }
+    std::size_t sessionUnFavoritedShows() const { return m_showToUnFavoriteCount.size(); }
     double liveVideoDurationSeconds() const { return m_liveVideoDurationSeconds; }
     const std::optional<QString>& videoId() const { return m_videoId; }
 
@@ -192,6 +357,16 @@ public:
 
 private:
     void updateStreamingPlayCounts(const StreamingStatus& status);
+    /// Advances a running total kept both as a super property and as a people counter.
+    void advanceTotal(MixpanelProperty total);
+    void trackTileClick(MixpanelValue page, const std::optional<AnalyticsVideo>& video,
+                        const std::optional<AnalyticsShow>& show,
+                        const std::optional<Properties>& properties);
+    void trackSearchOutcome(MixpanelValue outcome, MixpanelProperty total, const QString& term, int results,
+                            int pagination);
+    void trackSSOPage(MixpanelValue page);
+    /// The "MVPD" super property when it is text, else "Unauthenticated".
+    QString currentMVPD() const;
     void announceMParticleId(const QString& id, bool isKnown);
 
     void addRegistrationProperties(Properties& people);
@@ -201,6 +376,7 @@ private:
     DeviceIdentifiers m_device;
     QString m_sessionId;
     QString m_productName = QStringLiteral(" App");
+    QString m_networkName = QStringLiteral("Ostrel");
     std::function<std::optional<AnalyticsUser>()> m_user;
     std::unique_ptr<MixpanelBackend> m_mixpanel;
     std::unique_ptr<MParticleBackend> m_mParticle;
@@ -223,6 +399,11 @@ private:
     int m_sessionVideoPlayCount = 0;
     int m_sessionScheduleViewCount = 0;
     bool m_sessionGoogleCastEnabled = false;
+    int m_programOrder = 0;
+    std::optional<QDateTime> m_linearStartTime;
+    std::optional<QString> m_authShow, m_authSeason, m_authType;
+    bool m_usedPasswordManager = false;
+    std::function<bool()> m_splitScreen;
 };
 
 } // namespace analytics

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analytics/OmnitureVocabulary.h"
+#include "analytics/PlaybackVocabulary.h"
 #include "analytics/SignInVocabulary.h"
 
 #include <QByteArray>
@@ -93,15 +95,6 @@ public:
     virtual void logout() = 0;
 };
 
-/// Context-data options of an Adobe state or action.
-enum class OmnitureContextData : int { standard = 0, time = 1, adobePass = 2, trial = 4 };
-constexpr OmnitureContextData operator|(OmnitureContextData a, OmnitureContextData b) {
-    return OmnitureContextData(int(a) | int(b));
-}
-constexpr bool contains(OmnitureContextData set, OmnitureContextData option) {
-    return (int(set) & int(option)) != 0;
-}
-
 class OmnitureBackend {
 public:
     virtual ~OmnitureBackend() = default;
@@ -110,12 +103,15 @@ public:
     virtual void trackAction(const QString& name, OmnitureContextData options, const Properties& data) = 0;
 };
 
-/// Content views: one per video start.
+/// Answers: a content view per video start, and custom events (the live stream's "Linear View").
 class AnswersBackend {
 public:
     virtual ~AnswersBackend() = default;
-    virtual void logContentView(const QString& name, const QString& type, const QString& id,
-                                const Properties& attributes) = 0;
+    /// The caller's attributes win over the content's own.
+    virtual void trackContentView(const AnalyticsContent& content, const Properties& attributes) = 0;
+    /// Each encodable's Answers attributes win over the caller's, a later one over an earlier one.
+    virtual void trackCustomEvent(const QString& name, const Encodables& encodables,
+                                  const Properties& attributes) = 0;
 };
 
 class KochavaDelegate {

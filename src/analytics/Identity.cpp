@@ -11,10 +11,6 @@ namespace ostrel::analytics {
 
 namespace {
 
-QString qs(std::string_view raw) {
-    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-}
-
 std::optional<QString> stringValue(const Properties& properties, MixpanelProperty property) {
     const QVariant value = properties.value(key(property));
     if (value.typeId() != QMetaType::QString)
@@ -81,7 +77,7 @@ void AnalyticsTracker::didUpdateMParticleIdentity(bool isAnonymousId) {
     // device's id and then refuse every real one.
     if (isAnonymousId) {
         bool update = id.has_value();
-        const auto stored = stringValue(superProperties(), MixpanelProperty::MParticleIDDevice);
+        const auto stored = stringValue(superProperties(), MixpanelProperty::MParticleIdDevice);
         if (id && stored && *stored != *id) {
             update = false;
             LOG_DEBUG("mParticle - the anonymous mParticle Id that we got back from the SDK is not what we "
@@ -89,21 +85,21 @@ void AnalyticsTracker::didUpdateMParticleIdentity(bool isAnonymousId) {
                       masked(*stored) + " and the new id=" + masked(*id));
         }
         if (update) {
-            super.insert(key(MixpanelProperty::MParticleIDDevice), *id);
+            super.insert(key(MixpanelProperty::MParticleIdDevice), *id);
             identify(*id);
         }
-        super.insert(key(MixpanelProperty::MParticleID), text(MixpanelValue::Anonymous));
+        super.insert(key(MixpanelProperty::MParticleId), text(MixpanelValue::Anonymous));
         updatePeople([&](MixpanelPeople& record) {
-            record.set({{key(MixpanelProperty::MParticleID), text(MixpanelValue::Anonymous)}});
+            record.set({{key(MixpanelProperty::MParticleId), text(MixpanelValue::Anonymous)}});
             if (update)
-                record.unionValues({{key(MixpanelProperty::MParticleIDDevice), QVariantList{*id}}});
+                record.unionValues({{key(MixpanelProperty::MParticleIdDevice), QVariantList{*id}}});
         });
         people.insert(key(MixpanelProperty::OstrelProfile), text(MixpanelValue::Unauthenticated));
         super.insert(key(MixpanelProperty::OstrelProfile), text(MixpanelValue::Unauthenticated));
     } else {
         if (id) {
-            super.insert(key(MixpanelProperty::MParticleID), *id);
-            const auto stored = stringValue(superProperties(), MixpanelProperty::MParticleID);
+            super.insert(key(MixpanelProperty::MParticleId), *id);
+            const auto stored = stringValue(superProperties(), MixpanelProperty::MParticleId);
             if (stored && *stored != text(MixpanelValue::Anonymous) && *stored != *id) {
                 LOG_DEBUG("mParticle - the known mParticle Id that we got back from the SDK is not what we "
                           "expected. The current known mParticle id=" +
@@ -111,7 +107,7 @@ void AnalyticsTracker::didUpdateMParticleIdentity(bool isAnonymousId) {
             } else {
                 identify(*id);
                 updatePeople([&](MixpanelPeople& record) {
-                    record.set({{key(MixpanelProperty::MParticleID), *id}});
+                    record.set({{key(MixpanelProperty::MParticleId), *id}});
                 });
             }
         }
@@ -126,11 +122,11 @@ void AnalyticsTracker::didUpdateMParticleIdentity(bool isAnonymousId) {
 void AnalyticsTracker::addRegistrationProperties(Properties& people) {
     if (auto user = m_user ? m_user() : std::nullopt) {
         people.insert(key(MixpanelProperty::IDMID), QString::fromStdString(user->userId));
-        people.insert(key(MixpanelProperty::OstrelSignInType), qs(rawValue(user->signInType)));
+        people.insert(key(MixpanelProperty::OstrelSignInType), wire(rawValue(user->signInType)));
         people.insert(key(MixpanelProperty::EpisodeCreditsLeft), user->episodeCount);
     }
     if (auto email = mParticleUserEmail())
-        people.insert(key(MixpanelProperty::Email), *email);
+        people.insert(key(MixpanelProperty::ProfileEmail), *email);
     people.insert(key(MixpanelProperty::EmailActivated), false);
     people.insert(key(MixpanelProperty::VPPAOptInDate), m_clock.now());
     people.insert(key(MixpanelProperty::VPPAOptInProduct), m_productName);
@@ -175,8 +171,7 @@ void AnalyticsTracker::migrateCommonMixpanelProperties(Properties people, const 
         if (fresh.contains(key(MixpanelProperty::FirstVisitDate)))
             record.setOnce({{key(MixpanelProperty::FirstVisitDate),
                              fresh.value(key(MixpanelProperty::FirstVisitDate))}});
-        for (MixpanelProperty list :
-             {MixpanelProperty::MParticleIDDevice, MixpanelProperty::MixpanelDistinctID}) {
+        for (MixpanelProperty list : {MixpanelProperty::MParticleIdDevice, MixpanelProperty::DistinctID}) {
             if (fresh.contains(key(list)))
                 record.unionValues({{key(list), QVariantList{fresh.value(key(list))}}});
         }
@@ -187,7 +182,7 @@ void AnalyticsTracker::migrateCommonMixpanelProperties(Properties people, const 
 void AnalyticsTracker::didReceiveAttribution(
     const QString& trackerName, const std::optional<std::map<QString, QString>>& trackerProperties) {
     Properties attribution{{key(MixpanelProperty::KochavaTracker), trackerName}};
-    if (trackerName != text(MixpanelValue::Organic) && trackerProperties) {
+    if (trackerName != wire(rawValue(KochavaTrackerProperty::Organic)) && trackerProperties) {
         for (const auto& [name, value] : *trackerProperties)
             if (!value.isEmpty())
                 attribution.insert(name, value);

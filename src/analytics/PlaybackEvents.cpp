@@ -1,4 +1,5 @@
 #include "analytics/AnalyticsTracker.h"
+#include "analytics/EventSupport.h"
 
 #include "foundation/DateUtil.h"
 #include "foundation/Log.h"
@@ -13,37 +14,41 @@ namespace {
 /// A video counts as watched to its end from this share on.
 constexpr double kPercentageWatchedConsideredComplete = 0.95;
 
-QString qs(std::string_view raw) {
-    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-}
-QString qs(const std::string& raw) {
-    return QString::fromStdString(raw);
-}
+} // namespace
 
-/// The value under `property` when it holds exactly a `T`; anything else counts as absent.
-template <class T> std::optional<T> read(const Properties& playback, PlayerViewProperty property) {
-    const QVariant value = playback.value(qs(rawValue(property)));
-    if (value.metaType() != QMetaType::fromType<T>())
-        return std::nullopt;
-    return value.value<T>();
-}
-
-std::optional<double> readSeconds(const Properties& playback, PlayerViewProperty property) {
-    return read<double>(playback, property);
-}
+namespace support {
 
 void logMissing(const char* entryPoint) {
     LOG_ERROR(std::string("Failed to retrieve all required properties for ") + entryPoint);
 }
 
-/// Halves away from zero, as the wire figures are rounded; none for a non-finite value.
 std::optional<qint64> roundedAway(double value) {
     if (!std::isfinite(value))
         return std::nullopt;
     return qint64(std::round(value));
 }
 
-} // namespace
+std::optional<qint64> percentComplete(const AnalyticsVideo& video, double currentTime) {
+    if (!video.duration || !std::isfinite(*video.duration) || *video.duration <= 0)
+        return std::nullopt;
+    return roundedAway(currentTime / *video.duration * 100);
+}
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+QString orNotSet(const std::optional<std::string>& value) {
+    return value ? QString::fromStdString(*value) : wire(kNotSet);
+}
+
+QString orNotSet(const std::optional<QString>& value) {
+    return value.value_or(wire(kNotSet));
+}
+
+} // namespace support
+
+using namespace support;
 
 Properties AnalyticsTracker::lastVideoAttributes() const {
     const QString notSet = text(MixpanelValue::NotSet);
@@ -66,7 +71,7 @@ void AnalyticsTracker::trackVideoStart(const Properties& playback) {
 
     Properties properties = lastVideoAttributes();
     // The player passes 0 for a fresh start, so an absent resume time only comes from old callers.
-    const auto resumeTime = readSeconds(playback, PlayerViewProperty::ResumeTime);
+    const auto resumeTime = read<double>(playback, PlayerViewProperty::ResumeTime);
     if (resumeTime)
         properties.insert(key(MixpanelProperty::ResumeTime), *resumeTime);
     properties.insert(key(MixpanelProperty::Resume), !resumeTime || *resumeTime != 0);
@@ -88,7 +93,7 @@ void AnalyticsTracker::trackVideoStart(const Properties& playback) {
                       text(provider == 2 ? MixpanelValue::AppleSSO : MixpanelValue::None));
     properties.insert(key(MixpanelProperty::Entitlement),
                       text(video->isFree ? MixpanelValue::Free : MixpanelValue::Entitled));
-    const QVariant recommendation = playback.value(qs(rawValue(PlayerViewProperty::EndCardRecommendation)));
+    const QVariant recommendation = playback.value(wire(rawValue(PlayerViewProperty::EndCardRecommendation)));
     if (recommendation.isValid())
         properties.insert(key(MixpanelProperty::EndCardRecommendationType), recommendation);
     if (const auto where = read<ContentOrigin>(playback, PlayerViewProperty::ContentOrigin)) {
@@ -96,7 +101,7 @@ void AnalyticsTracker::trackVideoStart(const Properties& playback) {
             if (!value)
                 return;
             if constexpr (std::is_same_v<std::decay_t<decltype(*value)>, std::string>)
-                properties.insert(key(property), qs(*value));
+                properties.insert(key(property), text(*value));
             else
                 properties.insert(key(property), *value);
         };
@@ -121,28 +126,22 @@ void AnalyticsTracker::trackVideoStart(const Properties& playback) {
             incrementPeopleCounter(MixpanelProperty::TotalClipPlays, people);
         }
         if (video->showShortTitle && !video->showShortTitle->empty())
-            people.increment(QStringLiteral("%1 View").arg(qs(*video->showShortTitle)), 1);
+            people.increment(key(MixpanelProperty::NameOfShowView, text(*video->showShortTitle)), 1);
         if (video->genre && !video->genre->empty())
-            people.increment(qs(*video->genre), 1);
+            people.increment(text(*video->genre), 1);
     });
-    trackMixpanelEvent(qs(rawValue(VideoTrackingEvent::VideoStart)),
+    trackMixpanelEvent(wire(rawValue(VideoTrackingEvent::VideoStart)),
                        {video->attributes, mixpanelAttributes(*origin), orientationAttributes(),
                         mixpanelAttributes(*streaming)},
                        properties);
-    if (m_answers) {
-        const QString notAvailable = qs(kDataNotAvailable);
-        m_answers->logContentView(video->title ? qs(*video->title) : QString(), qs(video->contentType()),
-                                  video->guid.empty() ? notAvailable : qs(video->guid),
-                                  {{key(MixpanelProperty::Show),
-                                    video->showShortTitle ? qs(*video->showShortTitle) : notAvailable}});
-    }
-    m_videoId = qs(video->guid);
-    m_videoType = video->videoType ? std::optional(qs(*video->videoType)) : std::nullopt;
+    trackContentView(video->content());
+    m_videoId = text(video->guid);
+    m_videoType = video->videoType ? std::optional(text(*video->videoType)) : std::nullopt;
 }
 
 void AnalyticsTracker::trackVideoEnd(const Properties& playback) {
     const auto video = read<AnalyticsVideo>(playback, PlayerViewProperty::Video);
-    const auto currentTime = readSeconds(playback, PlayerViewProperty::CurrentTime);
+    const auto currentTime = read<double>(playback, PlayerViewProperty::CurrentTime);
     const auto origin = read<PlayModeOrigin>(playback, PlayerViewProperty::PlayModeOrigin);
     const auto endType = read<VideoEndType>(playback, PlayerViewProperty::VideoEndType);
     const auto streaming = read<StreamingStatus>(playback, PlayerViewProperty::StreamingStatus);
@@ -155,13 +154,10 @@ void AnalyticsTracker::trackVideoEnd(const Properties& playback) {
     if (const auto minutes = roundedAway(*currentTime / 60))
         properties.insert(key(MixpanelProperty::DurationWatched), *minutes);
     // Durations come from content data: zero, negative or non-finite ones count as absent.
-    bool completed = false;
-    if (video->duration && std::isfinite(*video->duration) && *video->duration > 0) {
-        if (const auto percent = roundedAway(*currentTime / *video->duration * 100)) {
-            properties.insert(key(MixpanelProperty::PercentComplete), *percent);
-            completed = *percent >= qint64(kPercentageWatchedConsideredComplete * 100);
-        }
-    }
+    const auto percent = percentComplete(*video, *currentTime);
+    if (percent)
+        properties.insert(key(MixpanelProperty::PercentComplete), *percent);
+    const bool completed = percent && *percent >= qint64(kPercentageWatchedConsideredComplete * 100);
 
     Properties counters;
     if (completed)
@@ -175,12 +171,12 @@ void AnalyticsTracker::trackVideoEnd(const Properties& playback) {
             incrementPeopleCounter(MixpanelProperty::TotalVideoCompletes, people);
     });
     updateStreamingPlayCounts(*streaming);
-    trackMixpanelEvent(qs(rawValue(VideoTrackingEvent::VideoEnd)),
+    trackMixpanelEvent(wire(rawValue(VideoTrackingEvent::VideoEnd)),
                        {video->attributes, mixpanelAttributes(*origin), orientationAttributes(),
                         mixpanelAttributes(*endType), mixpanelAttributes(*streaming)},
                        properties);
-    m_videoId = qs(video->guid);
-    m_videoType = video->videoType ? std::optional(qs(*video->videoType)) : std::nullopt;
+    m_videoId = text(video->guid);
+    m_videoType = video->videoType ? std::optional(text(*video->videoType)) : std::nullopt;
     m_videoFinishTime = finish;
 }
 
@@ -230,7 +226,7 @@ void AnalyticsTracker::trackSessionEnded(const QDateTime& start, const QDateTime
         properties.insert(key(MixpanelProperty::PageName), *m_lastTrackedPageName);
     if (m_lastTrackedPageType)
         properties.insert(key(MixpanelProperty::PageType), *m_lastTrackedPageType);
-    trackMixpanelEvent(qs(rawValue(AppEvent::SessionEnd)), {orientationAttributes()}, properties);
+    trackMixpanelEvent(wire(rawValue(AppEvent::SessionEnd)), {orientationAttributes()}, properties);
 }
 
 } // namespace ostrel::analytics

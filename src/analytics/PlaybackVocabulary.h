@@ -3,6 +3,7 @@
 #include "analytics/Vocabulary.h"
 
 #include <QMetaType>
+#include <QString>
 #include <QVariantMap>
 
 #include <optional>
@@ -31,6 +32,18 @@ namespace ostrel::analytics {
     X(ClosedBeforeVideoPlayedDuration, "closedBeforeVideoPlayedDuration") /* double seconds */               \
     X(EndCardRecommendation, "endCardRecommendation")                     /* QString */
 OSTREL_DECLARE_VOCABULARY(PlayerViewProperty, OSTREL_PLAYER_VIEW_PROPERTIES)
+
+/// Keys of a playback-error payload that carry what the video library said of the failure.
+#define OSTREL_LIBRARY_MESSAGE_KEYS(X)                                                                       \
+    X(Context, "Context")                                                                                    \
+    X(ConnectedToInternet, "Connected to Internet")                                                          \
+    X(CurrentSingalStrength, "CurrentSingalStrength")                                                        \
+    X(UserLocation, "UserLocation")                                                                          \
+    X(ContentType, "ContentType")                                                                            \
+    X(VideoTitle, "VideoTitle")                                                                              \
+    X(MvpdID, "MvpdID")                                                                                      \
+    X(MaxRating, "MaxRating")
+OSTREL_DECLARE_VOCABULARY(LibraryMessageProperty, OSTREL_LIBRARY_MESSAGE_KEYS)
 
 #define OSTREL_PLAY_MODE_ORIGINS(X)                                                                          \
     X(HomeCarousel, "Home Carousel")                                                                         \
@@ -91,13 +104,25 @@ struct ContentOrigin {
     std::optional<std::string> smartTileEpisodeName;
 };
 
-/// What analytics reads of a video record; the player builds it from the stored video.
+/// What an Answers content view describes.
+struct AnalyticsContent {
+    std::optional<QString> contentName, contentType, contentId;
+    QVariantMap contentAttributes;
+};
+
+/// What analytics reads of a video record; built from the stored video (`analyticsVideo`).
 struct AnalyticsVideo {
     std::string guid;
     std::optional<std::string> title;
     std::optional<std::string> videoType;
     /// Seconds, as the content API gives it.
     std::optional<double> duration;
+    std::optional<std::string> episodeNumber;
+    std::optional<std::string> seasonNumber;
+    std::optional<std::string> entitlement;
+    /// The title the record keeps of its show.
+    std::optional<std::string> showTitle;
+    /// The short title of the video's show, when that show is loaded.
     std::optional<std::string> showShortTitle;
     std::optional<std::string> genre;
     bool isFree = false;
@@ -106,12 +131,28 @@ struct AnalyticsVideo {
 
     /// "Full Episode" for a full episode, "Clip" for any other type, "Data Not Available" without one.
     std::string contentType() const;
+    /// The video as an Answers content view: its title, content type, guid and show.
+    AnalyticsContent content() const;
 };
 
-/// What analytics reads of the local station: its Mixpanel attributes.
+/// What analytics reads of a show: its short title and its own Mixpanel attributes.
+struct AnalyticsShow {
+    std::string id;
+    std::optional<std::string> shortTitle;
+    QVariantMap attributes;
+};
+
+/// What analytics reads of the local station.
 struct AnalyticsStation {
     std::string callSign;
+    /// The programme on air, when the station knows one.
+    std::optional<std::string> currentProgramTitle;
+    std::optional<std::string> currentExternalAdId;
+    /// The station and its programme as Mixpanel attributes.
     QVariantMap attributes;
+
+    /// "Station", "contentName" (the programme or "Not Set") and "contentType" "Live".
+    QVariantMap answersAttributes() const;
 };
 
 /// The analytics value of the video platform's ad-break type name: "preroll", "midroll",
@@ -130,5 +171,6 @@ Q_DECLARE_METATYPE(ostrel::analytics::StreamingStatus)
 Q_DECLARE_METATYPE(ostrel::analytics::ContentOrigin)
 Q_DECLARE_METATYPE(ostrel::analytics::AnalyticsVideo)
 Q_DECLARE_METATYPE(ostrel::analytics::AnalyticsStation)
+Q_DECLARE_METATYPE(ostrel::analytics::AnalyticsShow)
 Q_DECLARE_METATYPE(ostrel::analytics::PlayModeOrigin)
 Q_DECLARE_METATYPE(ostrel::analytics::VideoEndType)

@@ -45,6 +45,19 @@ OSTREL_DECLARE_VOCABULARY(OstrelProfile, OSTREL_PROFILE_KINDS)
     X(UtmTerm, "utm_term")
 OSTREL_DECLARE_VOCABULARY(URLTrackingProperty, OSTREL_URL_TRACKING_PROPERTIES)
 
+/// Keys and values of install attribution; an attribution without a tracker is "Organic".
+#define OSTREL_KOCHAVA_TRACKER_PROPERTIES(X)                                                                 \
+    X(Tracker, "tracker")                                                                                    \
+    X(TrackerID, "tracker_id")                                                                               \
+    X(Campaign, "campaign")                                                                                  \
+    X(Tier, "tier")                                                                                          \
+    X(SiteID, "site_id")                                                                                     \
+    X(CreativeID, "creative_id")                                                                             \
+    X(Organic, "Organic")                                                                                    \
+    X(InternalUserId, "internalUserId")                                                                      \
+    X(IdentityLink, "identityLink")
+OSTREL_DECLARE_VOCABULARY(KochavaTrackerProperty, OSTREL_KOCHAVA_TRACKER_PROPERTIES)
+
 /// Where a sign-in or registration flow started.
 struct ReferralProperties {
     std::optional<std::string> show;

@@ -1,22 +1,34 @@
+#include "analytics/AnswersVocabulary.h"
 #include "analytics/MixpanelVocabulary.h"
 #include "analytics/PlaybackVocabulary.h"
 #include "analytics/SignInVocabulary.h"
 
 namespace ostrel::analytics {
 
-namespace {
-
-QString qs(std::string_view raw) {
-    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-}
-
-} // namespace
-
 std::string AnalyticsVideo::contentType() const {
     if (!videoType)
         return std::string(kDataNotAvailable);
     return std::string(
         rawValue(*videoType == rawValue(VideoType::FullEpisode) ? VideoType::FullEpisode : VideoType::Clip));
+}
+
+AnalyticsContent AnalyticsVideo::content() const {
+    const QString notAvailable = wire(kDataNotAvailable);
+    AnalyticsContent content;
+    if (title)
+        content.contentName = QString::fromStdString(*title);
+    content.contentType = wire(contentType());
+    content.contentId = guid.empty() ? notAvailable : QString::fromStdString(guid);
+    content.contentAttributes = {{key(MixpanelProperty::Show),
+                                  showShortTitle ? QString::fromStdString(*showShortTitle) : notAvailable}};
+    return content;
+}
+
+QVariantMap AnalyticsStation::answersAttributes() const {
+    return {{wire(rawValue(AnswersProperty::Station)), QString::fromStdString(callSign)},
+            {wire(rawValue(AnswersProperty::ContentName)),
+             currentProgramTitle ? QString::fromStdString(*currentProgramTitle) : wire(kNotSet)},
+            {wire(rawValue(AnswersProperty::ContentType)), wire(rawValue(AnswersValue::Live))}};
 }
 
 std::string_view analyticsAdBreakType(std::string_view platformName) {
@@ -35,19 +47,19 @@ QVariantMap mixpanelAttributes(const StreamingStatus& status) {
 }
 
 QVariantMap mixpanelAttributes(PlayModeOrigin origin) {
-    return {{key(MixpanelProperty::Referrer), qs(rawValue(origin))}};
+    return {{key(MixpanelProperty::Referrer), wire(rawValue(origin))}};
 }
 
 QVariantMap mixpanelAttributes(VideoEndType endType) {
-    return {{key(MixpanelProperty::VideoEndType), qs(rawValue(endType))}};
+    return {{key(MixpanelProperty::VideoEndType), wire(rawValue(endType))}};
 }
 
 QVariantMap mixpanelAttributes(ScreenOrientationType orientation) {
-    return {{key(MixpanelProperty::Orientation), qs(rawValue(orientation))}};
+    return {{key(MixpanelProperty::Orientation), wire(rawValue(orientation))}};
 }
 
 QVariantMap mixpanelAttributes(Referrer referrer) {
-    return {{key(MixpanelProperty::Referrer), qs(rawValue(referrer))}};
+    return {{key(MixpanelProperty::Referrer), wire(rawValue(referrer))}};
 }
 
 } // namespace ostrel::analytics

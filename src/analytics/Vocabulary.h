@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 #include <string_view>
 
@@ -30,6 +32,11 @@ namespace ostrel::analytics {
 
 /// The case whose raw string is exactly `text`, or none.
 template <class E> constexpr std::optional<E> fromRaw(std::string_view text);
+
+/// A raw string as it goes on the wire.
+inline QString wire(std::string_view raw) {
+    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+}
 
 /// The shared fallback where a text must be sent and none is known.
 inline constexpr std::string_view kDataNotAvailable = "Data Not Available";

@@ -1,6 +1,7 @@
 #include "app/AppShell.h"
 
 #include "app/AnalyticsSession.h"
+#include "app/ContentSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
@@ -119,6 +120,8 @@ struct AppShell::Parts {
     std::unique_ptr<Router> router;
     std::unique_ptr<LinkIntake> links;
     std::unique_ptr<ForegroundWatcher> foreground;
+    // Before the tracker, which keeps it as an identity listener; after the context it uses.
+    std::unique_ptr<ContentSession> content;
     std::unique_ptr<AnalyticsSession> analytics;
 };
 
@@ -214,6 +217,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.banner->update();
     });
     p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground);
+    p.content = std::make_unique<ContentSession>(*p.context, p.analytics->tracker(), *p.foreground);
     p.fetchRemoteConfiguration();
     return shell;
 }

@@ -5,6 +5,7 @@
 #include "api/ContentApiAdapter.h"
 #include "config/AppConfiguration.h"
 #include "config/MobileAppConfiguration.h"
+#include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
@@ -20,26 +21,10 @@
 #include "ui/tiles/ServiceVideoPages.h"
 
 #include <QCoreApplication>
-#include <QUuid>
 
 namespace ostrel {
 
 namespace {
-
-ContentApiSettings contentSettings(AppConfiguration& configuration) {
-    ContentApiSettings settings;
-    settings.baseUrl = configuration.vornApiUrl().toString().toStdString();
-    settings.videoPageSize = static_cast<int>(configuration.videoPageSize());
-    settings.showSeasonsType = configuration.showSeasonsType().toStdString();
-    for (const auto& type : configuration.showEpisodesType())
-        settings.showEpisodesType.push_back(type.toStdString());
-    settings.searchEpisodesSort = configuration.searchEpisodesSort().toStdString();
-    settings.searchEpisodesType = configuration.searchEpisodesType().toStdString();
-    settings.searchEpisodesOperator = configuration.searchEpisodesOperator().toStdString();
-    settings.tveAuthWindowsEnabled = configuration.tveAuthWindowsEnabled();
-    settings.timeStepMinutes = static_cast<int>(configuration.timeStepMinutes());
-    return settings;
-}
 
 /// What the browse screens share for the whole run: the content API, the pages of videos
 /// already seen, and the home and show list models.
@@ -48,11 +33,7 @@ public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
         : QObject(QCoreApplication::instance())
         , m_context(context)
-        , m_api(
-              ContentApiCredentials{optionalKey(context),
-                                    context.configuration().vornApiRequestor().toStdString(),
-                                    QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
-              [&context] { return contentSettings(context.configuration()); }, context.platform().clock())
+        , m_api(context.contentApi())
         , m_pages(m_api)
         , m_shows(m_api) {
         auto tiles = std::make_shared<TileEnvironment>();
@@ -68,7 +49,7 @@ public:
                     return mobile->homeCollectionOfCollectionsName();
                 return QStringLiteral("home-page");
             },
-            [] { return std::optional<std::string>(); }, m_tiles,
+            [this] { return currentUserId(); }, m_tiles,
             [&authentication] { return authentication.isAuthenticated(); },
             [&authentication] { return authentication.trialStatus() == TrialStatus::PreTrial; }});
         // The preview-pass slide comes and goes with the TV-provider sign-in.
@@ -76,13 +57,15 @@ public:
                 &HomeViewModel::updateSlides);
     }
 
-    static std::optional<std::string> optionalKey(AppContext& context) {
-        auto key = context.configuration().vornApiKey();
-        return key ? std::optional<std::string>(key->toStdString()) : std::nullopt;
+    /// The content API user id of this moment.
+    std::optional<std::string> currentUserId() const {
+        if (auto state = m_context.content().userIds().currentUserIDState())
+            return state->currentID;
+        return std::nullopt;
     }
 
     AppContext& m_context;
-    ContentApiAdapter m_api;
+    ContentApiAdapter& m_api;
     ServiceVideoPages m_pages;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
@@ -120,6 +103,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
             };
+            actions.userId = [services] { return services->currentUserId(); };
             actions.startTrialSignIn = [&navigation](std::function<void()> signedIn) {
                 const ScreenStyle& style = ThemeRegistry::current().screenStyle(ScreenStyleType::Home);
                 ParentalGate::instance().prompt(&style, true, [&navigation, signedIn] {

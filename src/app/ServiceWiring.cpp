@@ -1,13 +1,18 @@
 #include "app/ServiceWiring.h"
 
+#include "api/ContentApiAdapter.h"
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
+#include "config/ChannelId.h"
 #include "config/LaunchOptions.h"
 #include "config/PlayerConfigurationManager.h"
+#include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "context/AppServices.h"
 #include "context/NimbrelLoadQueue.h"
+#include "foundation/ErrorReporter.h"
 #include "foundation/Log.h"
+#include "net/images/ImageDownloader.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelError.h"
@@ -22,8 +27,11 @@
 #include "station/LocationService.h"
 #include "station/NimbrelAffiliateProvider.h"
 #include "station/SharedLocationSource.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/text/Strings.h"
 
 #include <QDir>
+#include <QUuid>
 
 namespace ostrel {
 
@@ -100,6 +108,84 @@ void wireStation(AppContext& context, AppServices& s) {
         std::make_unique<LiveVideoAvailabilityManager>(*s.locationService, *s.localAffiliateManager);
 }
 
+ContentApiSettings contentApiSettings(AppConfiguration& configuration) {
+    ContentApiSettings settings;
+    settings.baseUrl = configuration.vornApiUrl().toString().toStdString();
+    settings.videoPageSize = static_cast<int>(configuration.videoPageSize());
+    settings.showSeasonsType = configuration.showSeasonsType().toStdString();
+    for (const auto& type : configuration.showEpisodesType())
+        settings.showEpisodesType.push_back(type.toStdString());
+    settings.searchEpisodesSort = configuration.searchEpisodesSort().toStdString();
+    settings.searchEpisodesType = configuration.searchEpisodesType().toStdString();
+    settings.searchEpisodesOperator = configuration.searchEpisodesOperator().toStdString();
+    settings.tveAuthWindowsEnabled = configuration.tveAuthWindowsEnabled();
+    settings.timeStepMinutes = static_cast<int>(configuration.timeStepMinutes());
+    return settings;
+}
+
+/// Raised while the store opens, before any window exists: the stack keeps it until the
+/// window's modal host draws it.
+void showLowDiskSpaceAlert() {
+    const QString title = QStringLiteral("Low Disk Space");
+    const QString message =
+        QStringLiteral("Your device is critically low on space. Please free up some space "
+                       "to get the best Ostrel app experience");
+    const QString ok = QStringLiteral("OK");
+    ModalStack::instance().showAlert(Alert{Strings::text(title, title),
+                                           Strings::text(message, message),
+                                           {{Strings::text(ok, ok), AlertAction::Role::normal, {}}}});
+}
+
+/// Pictures named by stored records are fetched ahead, at their natural size, on the GUI thread
+/// whichever thread the records were written on.
+void prefetchImages(std::vector<QUrl> urls) {
+    ImageDownloader* downloader = ImageDownloader::shared();
+    if (!downloader || urls.empty())
+        return;
+    QMetaObject::invokeMethod(downloader, [downloader, urls = std::move(urls)] {
+        for (const QUrl& url : urls)
+            downloader->fetch(url, QSize(), [](Result<QImage>) {});
+    });
+}
+
+void wireContent(AppContext& context, AppServices& s) {
+    Platform& platform = context.platform();
+    AppConfiguration& config = context.configuration();
+    ErrorReporter& reporter = platform.errorReporter();
+    auto report = [&reporter](const AppError& error) { reporter.report(error); };
+    auto key = config.vornApiKey();
+    s.contentApi = std::make_unique<ContentApiAdapter>(
+        ContentApiCredentials{key ? std::optional<std::string>(key->toStdString()) : std::nullopt,
+                              config.vornApiRequestor().toStdString(),
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+        [&config] { return contentApiSettings(config); }, platform.clock(), report);
+
+    Nimbrel* library = s.nimbrel.get();
+    s.channelId = std::make_unique<ChannelId>(context.brand(), platform.userDefaults(), [library] {
+        std::vector<std::optional<QString>> ids;
+        for (const auto& channel : library->availableChannels())
+            ids.push_back(channel.channelId
+                              ? std::optional<QString>(QString::fromStdString(*channel.channelId))
+                              : std::nullopt);
+        return ids;
+    });
+
+    StoreEnvironment store;
+    store.folder = QDir(platform.folder().root()).filePath(QStringLiteral("store"));
+    store.defaults = &platform.userDefaults();
+    store.creationRetries = static_cast<int>(config.dataStoreCreationRetries());
+    store.reportError = report;
+    store.showLowDiskSpaceAlert = showLowDiskSpaceAlert;
+    ContentApiAdapter* api = s.contentApi.get();
+    ContentServices services{api, api, api, api, api, api, api};
+    ChannelId* channel = s.channelId.get();
+    s.content = std::make_unique<ContentRuntime>(
+        std::move(store), platform.clock(), services,
+        [&config, channel] { return contentSettings(config, channel->cachedChannelId().toStdString()); },
+        report);
+    s.content->environment().prefetchImages = prefetchImages;
+}
+
 } // namespace
 
 void wireServices(AppContext& context, const LaunchOptions& options) {
@@ -107,6 +193,7 @@ void wireServices(AppContext& context, const LaunchOptions& options) {
     wireLocation(context, *services);
     wireLibrary(context, options, *services);
     wireStation(context, *services);
+    wireContent(context, *services);
     context.adoptServices(std::move(services));
     loadNimbrelConfiguration(context);
 }

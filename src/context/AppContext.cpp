@@ -63,5 +63,11 @@ LocalAffiliateManager& AppContext::localAffiliateManager() {
 LiveVideoAvailabilityManager& AppContext::liveVideoAvailabilityManager() {
     return *m_services->liveVideoAvailabilityManager;
 }
+ContentApiAdapter& AppContext::contentApi() {
+    return *m_services->contentApi;
+}
+ContentRuntime& AppContext::content() {
+    return *m_services->content;
+}
 
 } // namespace ostrel

@@ -12,6 +12,8 @@ namespace ostrel {
 class AppConfiguration;
 struct AppServices;
 class ConnectionService;
+class ContentApiAdapter;
+class ContentRuntime;
 class ImageDownloader;
 class LiveVideoAvailabilityManager;
 class LocalAffiliateManager;
@@ -71,6 +73,10 @@ public:
     LocalAffiliateManager& localAffiliateManager();
     /// Made with the context, so it hears the first location.
     LiveVideoAvailabilityManager& liveVideoAvailabilityManager();
+    /// The content API, shared by everything that asks it.
+    ContentApiAdapter& contentApi();
+    /// The store, its cached loaders, the user id and the viewer's favourites and watches.
+    ContentRuntime& content();
 
 private:
     Parts m_parts;

@@ -1,6 +1,9 @@
 #include "context/AppServices.h"
 
+#include "api/ContentApiAdapter.h"
+#include "config/ChannelId.h"
 #include "config/PlayerConfigurationManager.h"
+#include "content/ContentRuntime.h"
 #include "context/NimbrelLoadQueue.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
@@ -18,6 +21,9 @@ namespace ostrel {
 AppServices::AppServices() = default;
 
 AppServices::~AppServices() {
+    // The store's users go before the content API they call.
+    content.reset();
+    contentApi.reset();
     // Station work first: it holds the library and the location clients.
     liveVideoAvailabilityManager.reset();
     localAffiliateManager.reset();

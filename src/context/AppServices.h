@@ -4,6 +4,9 @@
 
 namespace ostrel {
 
+class ChannelId;
+class ContentApiAdapter;
+class ContentRuntime;
 class DeviceLocationSource;
 class LiveVideoAvailabilityManager;
 class LocalAffiliateManager;
@@ -45,6 +48,11 @@ struct AppServices {
     std::unique_ptr<LocalAffiliateService> localAffiliateService;
     std::unique_ptr<LocalAffiliateManager> localAffiliateManager;
     std::unique_ptr<LiveVideoAvailabilityManager> liveVideoAvailabilityManager;
+
+    // The content API and the store of what it answered, with the viewer's favourites and watches.
+    std::unique_ptr<ChannelId> channelId;
+    std::unique_ptr<ContentApiAdapter> contentApi;
+    std::unique_ptr<ContentRuntime> content;
 };
 
 } // namespace ostrel

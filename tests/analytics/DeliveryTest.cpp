@@ -82,6 +82,7 @@ TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
         tracker.trackPageView("Home", {tracker.orientationAttributes()});
         AnalyticsVideo video;
         video.guid = "v-1";
+        video.title = "The Lighthouse Keeper";
         video.videoType = "Full Episode";
         video.duration = 1200;
         const Properties playback{{"video", QVariant::fromValue(video)},

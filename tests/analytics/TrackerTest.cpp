@@ -130,12 +130,13 @@ TEST_F(TrackerFixture, SessionEndSumsTheSessionAsText) {
     tracker.incrementLiveVideoPlayDuration(30);
     tracker.incrementLiveVideoPlayDuration(std::numeric_limits<double>::quiet_NaN());
     tracker.incrementLiveVideoPlayDuration(std::numeric_limits<double>::infinity());
-    tracker.recordFavoriteChange("show-1", true);
-    tracker.recordFavoriteChange("show-1", true);
-    tracker.recordFavoriteChange("show-2", true);
+    tracker.trackFavorite({"show-1", "Harbour Lights", {}}, false);
+    tracker.trackFavorite({"show-1", "Harbour Lights", {}}, false);
+    tracker.trackFavorite({"show-2", std::nullopt, {}}, false);
     const QDateTime start = clock.now();
     tracker.trackSessionEnded(start, start.addSecs(299));
     tracker.trackSessionEnded(start.addSecs(299), start);
+    mixpanel->events.erase(mixpanel->events.begin(), mixpanel->events.begin() + 3); // "Item Favorited"
     ASSERT_EQ(mixpanel->events.size(), 2u);
     const Properties& sent = mixpanel->events[0].properties;
     EXPECT_EQ(sent.value("Session Duration").toString(), "4");

@@ -33,17 +33,31 @@ QString screenshotDirectory() {
 
 } // namespace
 
-Journey::Journey(Options options) {
+Journey::Journey(Options options)
+    : m_options(std::move(options)) {
     if (!m_sandbox.ok()) {
         m_error = QStringLiteral("the sandbox did not start");
         return;
     }
+    launch();
+}
+
+bool Journey::relaunch() {
+    if (m_shell) {
+        // What a quit runs, then the app goes.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+        m_shell.reset();
+    }
+    return launch();
+}
+
+bool Journey::launch() {
     LaunchOptions launch;
-    launch.brand = options.brand;
-    launch.device = options.device;
+    launch.brand = m_options.brand;
+    launch.device = m_options.device;
     launch.dataDir = m_dataDir.path();
     launch.services = QUrl(QString::fromStdString(m_sandbox.origin()));
-    launch.link = options.link;
+    launch.link = m_options.link;
     const QString resources =
         QDir(qEnvironmentVariable("OSTREL_BINARY_DIR")).filePath(QStringLiteral("share/ostrel"));
     AppShell::Overrides overrides;
@@ -53,6 +67,7 @@ Journey::Journey(Options options) {
     m_shell = AppShell::launch(launch, resources, overrides, m_error);
     if (m_shell)
         device().setConnection(ReachabilityStatus::reachableViaWiFi);
+    return m_shell != nullptr;
 }
 
 Journey::~Journey() = default;

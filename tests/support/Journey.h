@@ -30,6 +30,11 @@ public:
     bool ok() const { return m_shell != nullptr; }
     const QString& error() const { return m_error; }
     AppShell& app() { return *m_shell; }
+    SandboxProcess& sandbox() { return m_sandbox; }
+    /// The app's data folder, kept across relaunches.
+    QString dataDir() const { return m_dataDir.path(); }
+    /// Ends the app as a quit does and starts it again on the same data folder and sandbox.
+    bool relaunch();
     Device& device();
     ManualClock& clock() { return m_clock; }
     QQuickWindow* window() const;
@@ -50,6 +55,9 @@ public:
     QString screenshot(const QString& name);
 
 private:
+    bool launch();
+
+    Options m_options;
     SandboxProcess m_sandbox;
     QTemporaryDir m_dataDir;
     ManualClock m_clock;

@@ -214,7 +214,7 @@ void KochavaClient::startTracking(const QString& internalUserId) {
 void KochavaClient::receiveAttribution(const QVariantMap& attribution) {
     const QString tracker = attribution.value(QStringLiteral("tracker")).toString();
     if (tracker.isEmpty()) {
-        const QString organic = text(MixpanelValue::Organic);
+        const QString organic = wire(rawValue(KochavaTrackerProperty::Organic));
         m_defaults.setString(kTrackerNameKey, organic.toStdString());
         if (m_delegate)
             m_delegate->didReceiveAttribution(organic, std::nullopt);
@@ -248,13 +248,27 @@ AnswersClient::AnswersClient(AnalyticsSender& sender)
     m_sender.setEnvelope("/answers/events", "events", Json::object());
 }
 
-void AnswersClient::logContentView(const QString& name, const QString& type, const QString& id,
-                                   const Properties& attributes) {
+void AnswersClient::trackContentView(const AnalyticsContent& content, const Properties& attributes) {
+    Properties merged = content.contentAttributes;
+    merged.insert(attributes);
+    auto optional = [](const std::optional<QString>& value) {
+        return value ? Json(value->toStdString()) : Json(nullptr);
+    };
     m_sender.enqueue("/answers/events", Json{{"type", "content_view"},
-                                             {"contentName", name.toStdString()},
-                                             {"contentType", type.toStdString()},
-                                             {"contentId", id.toStdString()},
-                                             {"attributes", propertiesJson(attributes)}});
+                                             {"contentName", optional(content.contentName)},
+                                             {"contentType", optional(content.contentType)},
+                                             {"contentId", optional(content.contentId)},
+                                             {"attributes", propertiesJson(merged)}});
+}
+
+void AnswersClient::trackCustomEvent(const QString& name, const Encodables& encodables,
+                                     const Properties& attributes) {
+    Properties merged = attributes;
+    for (const Properties& encodable : encodables)
+        merged.insert(encodable);
+    m_sender.enqueue(
+        "/answers/events",
+        Json{{"type", "custom"}, {"name", name.toStdString()}, {"attributes", propertiesJson(merged)}});
 }
 
 OmnitureClient::OmnitureClient(Options options, AnalyticsSender& sender, const Clock& clock)

@@ -105,12 +105,13 @@ private:
     bool m_started = false;
 };
 
-/// Our own Answers client: content views, batched.
+/// Our own Answers client: content views and custom events, batched.
 class AnswersClient final : public AnswersBackend {
 public:
     explicit AnswersClient(AnalyticsSender& sender);
-    void logContentView(const QString& name, const QString& type, const QString& id,
-                        const Properties& attributes) override;
+    void trackContentView(const AnalyticsContent& content, const Properties& attributes) override;
+    void trackCustomEvent(const QString& name, const Encodables& encodables,
+                          const Properties& attributes) override;
 
 private:
     AnalyticsSender& m_sender;

@@ -184,10 +184,10 @@ void MixpanelClient::identify(const QString& distinctId) {
 
 Properties MixpanelClient::eventTimeProperties(const QDateTime& moment) {
     const QDateTime local = moment.toLocalTime();
-    return {{key(MixpanelProperty::EventHourOfDay), local.toString(QStringLiteral("HH"))},
-            {key(MixpanelProperty::EventMinOfHour), local.toString(QStringLiteral("HH:mm"))},
-            {key(MixpanelProperty::EventWeekdayName), QLocale::system().dayName(local.date().dayOfWeek())},
-            {key(MixpanelProperty::EventDayOfWeek), QString::number(local.date().dayOfWeek())}};
+    return {{key(MixpanelProperty::HourOfDay), local.toString(QStringLiteral("HH"))},
+            {key(MixpanelProperty::MinOfHour), local.toString(QStringLiteral("HH:mm"))},
+            {key(MixpanelProperty::WeekdayName), QLocale::system().dayName(local.date().dayOfWeek())},
+            {key(MixpanelProperty::DayOfWeek), QString::number(local.date().dayOfWeek())}};
 }
 
 void MixpanelClient::trackEvent(const QString& event, const Encodables& encodables,
@@ -228,7 +228,7 @@ void MixpanelClient::trackAuthFunnelPage(const QString& page, const std::optiona
     Properties sent{{key(MixpanelProperty::PageType), text(MixpanelValue::AuthFunnel)},
                     {key(MixpanelProperty::Show), show.value_or(text(MixpanelValue::NotSet))},
                     {key(MixpanelProperty::Season), season.value_or(text(MixpanelValue::NotSet))},
-                    {key(MixpanelProperty::FeatureUseAppleSSO), false}};
+                    {key(MixpanelProperty::FeatureUseSSO), false}};
     if (properties)
         sent.insert(*properties);
     trackPageView(page, encodables, sent);
@@ -309,10 +309,10 @@ void MixpanelClient::registerLaunchProperties() {
     super.insert(key(MixpanelProperty::Product), m_options.productName);
     super.insert(key(MixpanelProperty::Platform), text(MixpanelValue::IOS));
     super.insert(key(MixpanelProperty::SiteOrApp), text(MixpanelValue::App));
-    super.insert(key(MixpanelProperty::SessionID), m_options.sessionId);
+    super.insert(key(MixpanelProperty::SessionId), m_options.sessionId);
     people.insert(key(MixpanelProperty::ControlGroup), quint32(QRandomGenerator::global()->bounded(100) + 1));
     if (m_initialDistinctId)
-        super.insert(key(MixpanelProperty::MixpanelDistinctID), *m_initialDistinctId);
+        super.insert(key(MixpanelProperty::DistinctID), *m_initialDistinctId);
     super.insert(key(MixpanelProperty::IDFV),
                  unionSuperProperty(key(MixpanelProperty::IDFV), m_options.device.vendorId));
     super.insert(key(MixpanelProperty::IDFA),
@@ -327,8 +327,7 @@ void MixpanelClient::registerLaunchProperties() {
         record.unionValues({{key(MixpanelProperty::IDFV), QVariantList{m_options.device.vendorId}}});
         record.unionValues({{key(MixpanelProperty::IDFA), QVariantList{m_options.device.advertisingId}}});
         if (m_initialDistinctId)
-            record.unionValues(
-                {{key(MixpanelProperty::MixpanelDistinctID), QVariantList{*m_initialDistinctId}}});
+            record.unionValues({{key(MixpanelProperty::DistinctID), QVariantList{*m_initialDistinctId}}});
     });
 }
 

@@ -1,0 +1,47 @@
+#include "app/ContentSession.h"
+
+#include "app/ForegroundWatcher.h"
+#include "content/ContentRuntime.h"
+#include "context/AppContext.h"
+#include "foundation/ErrorReporter.h"
+#include "foundation/Log.h"
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace ostrel {
+
+ContentSession::ContentSession(AppContext& context, analytics::AnalyticsTracker& tracker,
+                               ForegroundWatcher& foreground)
+    : m_context(context) {
+    ContentRuntime& content = context.content();
+    content.userIds().registerChangeHandler(
+        this, [this](const std::optional<UserIdState>& state) { loadCollections(state); });
+    // Told at once of the identity the analytics backend kept from the last run.
+    tracker.addMParticleIdChangeHandler(this);
+    connect(&foreground, &ForegroundWatcher::enteredForeground, this, [&content] { content.becameActive(); });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [&content] {
+        LOG_INFO("The app is about to quit");
+        content.aboutToQuit();
+    });
+    content.started();
+}
+
+void ContentSession::mParticleIdDidChange(const QString& id, bool isKnown) {
+    m_context.content().userIds().mParticleIdDidChange(
+        id.isEmpty() ? std::nullopt : std::optional<std::string>(id.toStdString()), isKnown);
+}
+
+void ContentSession::loadCollections(const std::optional<UserIdState>& state) {
+    QPointer<ContentSession> self(this);
+    auto report = [self](const AppError& error) {
+        if (self)
+            self->m_context.platform().errorReporter().report(error);
+    };
+    ContentRuntime& content = m_context.content();
+    content.favorites().provider().getCollection(state, true, {}, report);
+    content.watches().provider().getCollection(state, true, {}, report);
+}
+
+} // namespace ostrel
