@@ -1,4 +1,4 @@
-#include "RecordingMixpanel.h"
+#include "TrackerFixture.h"
 
 #include "analytics/AnalyticsTracker.h"
 #include "analytics/SignInVocabulary.h"
@@ -12,38 +12,7 @@
 
 using namespace ostrel;
 using namespace ostrel::analytics;
-
-namespace {
-
-struct TrackerFixture : ::testing::Test {
-    ManualClock clock{QDateTime(QDate(2026, 5, 1), QTime(10, 0), Qt::UTC)};
-    FileUserDefaults defaults;
-    AnalyticsTracker tracker{clock, defaults, DeviceIdentifiers{}};
-    ostrel::testing::RecordingMixpanel* mixpanel = nullptr;
-
-    void SetUp() override {
-        auto backend = std::make_unique<ostrel::testing::RecordingMixpanel>();
-        mixpanel = backend.get();
-        AnalyticsBackends backends;
-        backends.mixpanel = std::move(backend);
-        tracker.setBackends(std::move(backends));
-    }
-
-    static Properties playback(std::optional<double> duration, double currentTime) {
-        AnalyticsVideo video;
-        video.guid = "v-1";
-        video.videoType = "Full Episode";
-        video.duration = duration;
-        return {{"video", QVariant::fromValue(video)},
-                {"currentTime", currentTime},
-                {"playModeOrigin", QVariant::fromValue(PlayModeOrigin::ShowDetail)},
-                {"videoEndType", QVariant::fromValue(VideoEndType::Complete)},
-                {"streamingStatus", QVariant::fromValue(StreamingStatus{})},
-                {"resumeTime", 0.0}};
-    }
-};
-
-} // namespace
+using ostrel::testing::TrackerFixture;
 
 TEST(AnalyticsVocabulary, RawStringsTurnBackOnlyByExactMatch) {
     EXPECT_EQ(fromRaw<VideoTrackingEvent>("Video Start"), VideoTrackingEvent::VideoStart);
