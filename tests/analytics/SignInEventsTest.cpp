@@ -169,7 +169,8 @@ TEST_F(TrackerFixture, ProfileOutcomesAndErrors) {
     tracker.trackSignInError("Duplicate Email", 401, analytics::SignInType::email, std::nullopt);
     EXPECT_EQ(last().properties.value("Error Code").typeId(), QMetaType::Int);
     EXPECT_EQ(last().properties.value("Page Name").toString(), "Sign In");
-    tracker.trackIDMError("x", std::nullopt, analytics::SignInType::email, std::nullopt, Properties{{"email", "given"}});
+    tracker.trackIDMError("x", std::nullopt, analytics::SignInType::email, std::nullopt,
+                          Properties{{"email", "given"}});
     EXPECT_EQ(last().properties.value("Error Code").toString(), "Not Set");
     EXPECT_EQ(last().properties.value("email").toString(), "given");
     tracker.trackFacebookRegistrationFailure("x", std::nullopt);
