@@ -1,5 +1,7 @@
 #include "app/ServiceWiring.h"
 
+#include "analytics/AnalyticsTracker.h"
+
 #include "api/ContentApiAdapter.h"
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
@@ -207,7 +209,8 @@ void loadNimbrelConfiguration(AppContext& context) {
     NimbrelLoadQueue& queue = context.nimbrelLoadQueue();
     queue.loadStarted();
     library.loadConfiguration(entry.key.toStdString(), secret, libraryEnvironment(entry.environment),
-                              std::nullopt, 5, [&queue](std::optional<NimbrelAnyError> error) {
+                              analytics::AnalyticsTracker::processSessionId().toStdString(), 5,
+                              [&queue](std::optional<NimbrelAnyError> error) {
                                   if (error) {
                                       LOG_ERROR("Error loading the video library's configuration: " +
                                                 errorText(*error));

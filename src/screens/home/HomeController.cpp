@@ -1,7 +1,9 @@
 #include "screens/home/HomeController.h"
 
+#include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
 #include "ui/text/Strings.h"
+#include "ui/tiles/VideoItemAnalytics.h"
 #include "ui/tiles/VideoPreview.h"
 
 #include <QPointer>
@@ -42,8 +44,24 @@ std::shared_ptr<VideoViewModel> HomeController::videoAt(int row, int tile) const
     return rows[row]->videos()->at(tile);
 }
 
+namespace {
+
+/// Where on the page a tile was: its shelf, the shelf's place and its own, counted from 1.
+analytics::Properties shelfPlace(const HomeRow& row, int rowIndex, int tile) {
+    return {{analytics::key(analytics::MixpanelProperty::CustomShelfTitle), row.title()},
+            {analytics::key(analytics::MixpanelProperty::CustomShelfPosition), rowIndex + 1},
+            {analytics::key(analytics::MixpanelProperty::ContentPosition), tile + 1}};
+}
+
+} // namespace
+
 void HomeController::openVideo(int row, int tile) {
-    if (auto video = videoAt(row, tile); video && m_actions.play)
+    auto video = videoAt(row, tile);
+    if (!video)
+        return;
+    analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
+        analyticsVideo(video->video()), std::nullopt, shelfPlace(*m_model.rows()->rows()[row], row, tile));
+    if (m_actions.play)
         m_actions.play(video->video().guid);
 }
 
@@ -51,7 +69,12 @@ void HomeController::openShow(int row, int tile) {
     const auto& rows = m_model.rows()->rows();
     if (row < 0 || row >= static_cast<int>(rows.size()))
         return;
-    if (const ShowTile* show = rows[row]->shows()->tileAt(tile); show && m_actions.openShow)
+    const ShowTile* show = rows[row]->shows()->tileAt(tile);
+    if (!show)
+        return;
+    analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
+        std::nullopt, analytics::AnalyticsShow{show->id, show->name, {}}, shelfPlace(*rows[row], row, tile));
+    if (m_actions.openShow)
         m_actions.openShow(QString::fromStdString(show->urlAlias));
 }
 

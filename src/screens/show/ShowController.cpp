@@ -1,7 +1,9 @@
 #include "screens/show/ShowController.h"
 
+#include "analytics/AnalyticsTracker.h"
 #include "foundation/Text.h"
 #include "ui/tiles/ContentItems.h"
+#include "ui/tiles/VideoItemAnalytics.h"
 
 #include <QPointer>
 
@@ -101,8 +103,23 @@ void ShowController::apply(const ShowDetail& detail) {
     emit seasonsChanged();
     m_state = ContentState::Ready;
     emit stateChanged();
+    if (!m_loadReported) {
+        m_loadReported = true;
+        analytics::AnalyticsTracker::shared().trackShowDetailLoad(m_title);
+        reportPage();
+    }
     if (seasonMoved)
         pointListsAtSeason();
+}
+
+void ShowController::reportPage() {
+    std::optional<int> season;
+    if (m_selectedSeason >= 0 && m_selectedSeason < static_cast<int>(m_seasonNumbers.size()))
+        season = static_cast<int>(m_seasonNumbers[m_selectedSeason]);
+    analytics::AnalyticsTracker::shared().trackShowHomePage(
+        m_title,
+        m_segment == VideoSegmentType::episodes ? QStringLiteral("Episodes") : QStringLiteral("Clips"),
+        season);
 }
 
 void ShowController::pointListsAtSeason() {
@@ -148,6 +165,7 @@ void ShowController::selectSegment(int index) {
         return;
     m_segment = *type;
     emit segmentChanged();
+    reportPage();
     if (current().shouldStartPagedServerLoading() && current().videos().empty())
         current().startPagedServerLoading();
     emit listStateChanged();
@@ -184,7 +202,13 @@ QString ShowController::shareLink() const {
 }
 
 void ShowController::playVideo(int row) {
-    if (auto video = videoAt(row); video && m_actions.play)
+    auto video = videoAt(row);
+    if (!video)
+        return;
+    analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(
+        analyticsVideo(video->video()), std::nullopt,
+        analytics::Properties{{analytics::key(analytics::MixpanelProperty::ContentPosition), row + 1}});
+    if (m_actions.play)
         m_actions.play(video->video().guid, std::nullopt);
 }
 

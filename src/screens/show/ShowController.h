@@ -86,6 +86,8 @@ private:
     void load();
     void apply(const ShowDetail& detail);
     void pointListsAtSeason();
+    /// The show page's page view, for its tab and season.
+    void reportPage();
     VideoCollectionModel& current() { return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips; }
     const VideoCollectionModel& current() const {
         return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips;
@@ -103,6 +105,7 @@ private:
     QUrl m_keyArt;
     std::vector<std::int64_t> m_seasonNumbers;
     int m_selectedSeason = -1;
+    bool m_loadReported = false;
     bool m_seasonChosen = false;
     VideoSegmentType m_segment = VideoSegmentType::episodes;
     VideoCollectionModel m_episodes;
