@@ -1,9 +1,12 @@
 #include "account/AuthenticationManager.h"
 
+#include "account/Credentials.h"
 #include "account/IdentityService.h"
 #include "account/ProviderLibrary.h"
 #include "account/ProviderRequestQueue.h"
+#include "account/WexaService.h"
 #include "content/user/UserIdManager.h"
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 
 namespace ostrel {
@@ -126,6 +129,8 @@ void AuthenticationManager::completeProviderSignIn(
             if (!self)
                 return;
             self->applyCheck(authenticated, std::move(mvpd), error);
+            if (authenticated)
+                self->recordProviderSignInInWexa();
             done(authenticated ? ProviderSignInOutcome::signedIn : ProviderSignInOutcome::failed, error);
         });
 }
@@ -210,6 +215,46 @@ std::int64_t AuthenticationManager::remainingTrialCredits() const {
     if (isAuthenticated() || !m_profile)
         return 0;
     return m_profile->episodeCount;
+}
+
+namespace {
+
+/// The manager's own wording of a failed WEXA request.
+AppError wexaError(const AppError& cause, bool isCausedByTimeMismatch) {
+    std::string summary = AllErrorDefinitions::wexaServiceError.summary;
+    if (isCausedByTimeMismatch)
+        summary += ": Difference between device and server time exceeded tolerance";
+    return AllErrorDefinitions::wexaServiceError.makeError(summary, {}, cause);
+}
+
+} // namespace
+
+void AuthenticationManager::trackWatchInWexa(const TrialWatch& watch) {
+    if (watch.isFree || m_state == MvpdAuthenticationState::authenticated ||
+        m_state == MvpdAuthenticationState::pendingAuthentication || !isProfileUserSignedIn())
+        return;
+    const auto email = ValidEmail::make(QString::fromStdString(m_profile->email));
+    if (!m_wexa || !email || watch.guid.empty()) {
+        LOG_ERROR(
+            "Cannot track the preview-pass watch in WEXA: the service, the e-mail or the guid is missing");
+        return;
+    }
+    m_wexa->addWatchForUser(
+        *email, QString::fromStdString(watch.guid), QString::fromStdString(watch.title),
+        QString::fromStdString(watch.seriesTitle), watch.elapsed, watch.duration,
+        [guid = watch.guid] { LOG_DEBUG("WEXA recorded the preview-pass watch of " + guid); },
+        [](const AppError& error, bool mismatch) { Log::error(wexaError(error, mismatch)); });
+}
+
+void AuthenticationManager::recordProviderSignInInWexa() {
+    if (!m_wexa || !isProfileUserSignedIn())
+        return;
+    const auto email = ValidEmail::make(QString::fromStdString(m_profile->email));
+    if (!email)
+        return;
+    m_wexa->updateMvpdForUser(
+        *email, [] { LOG_DEBUG("WEXA recorded the provider sign-in"); },
+        [](const AppError& error, bool mismatch) { Log::error(wexaError(error, mismatch)); });
 }
 
 } // namespace ostrel

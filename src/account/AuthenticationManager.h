@@ -21,6 +21,7 @@ class ProfileUserStore;
 class ProviderLibrary;
 class ProviderRequestQueue;
 class UserIdManager;
+class WexaService;
 
 enum class MvpdAuthenticationState { unknown, notAuthenticated, pendingAuthentication, authenticated };
 enum class TrialStatus { Unknown, PreTrial, InTrial, PostTrial };
@@ -45,6 +46,16 @@ enum class AuthenticationType {
 };
 std::string rawValue(AuthenticationType type);
 std::optional<AuthenticationType> authenticationTypeFromRaw(std::string_view text);
+
+/// One episode watched under the preview pass, as the player reports it.
+struct TrialWatch {
+    std::string guid;
+    std::string title;
+    std::string seriesTitle;
+    double elapsed = 0;
+    double duration = 0;
+    bool isFree = false;
+};
 
 /// How a provider sign-in attempt ended, for the screens.
 enum class ProviderSignInOutcome { signedIn, needsProvider, failed };
@@ -92,6 +103,12 @@ public:
     bool isEpisodeTrialSignupEnabled() const { return false; }
     TrialStatus trialStatus() const { return TrialStatus::InTrial; }
 
+    /// Reports an episode watched under the preview pass to the WEXA service: only for a paid
+    /// episode, a signed-in profile user and no provider sign-in (pending included).
+    void trackWatchInWexa(const TrialWatch& watch);
+    /// The service that records preview-pass watches and provider sign-ins for the profile's address.
+    void setWexaService(WexaService* service) { m_wexa = service; }
+
     /// The content API's user id follows the profile user.
     void setUserIdManager(UserIdManager* manager) { m_userIds = manager; }
 
@@ -110,7 +127,10 @@ private:
     ProviderRequestQueue& m_queue;
     ProfileUserStore& m_profiles;
     IdentityService* m_identity;
+    void recordProviderSignInInWexa();
+
     UserIdManager* m_userIds = nullptr;
+    WexaService* m_wexa = nullptr;
     MvpdAuthenticationState m_state = MvpdAuthenticationState::unknown;
     std::optional<NimbrelMVPD> m_mvpd;
     std::optional<ProfileUser> m_profile;

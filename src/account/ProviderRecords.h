@@ -2,6 +2,8 @@
 
 #include "foundation/Json.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 namespace ostrel {
 
 class ApiConnector;
+class Clock;
 
 /// One TV provider a viewer can sign in with.
 struct ProviderRecord {
@@ -24,25 +27,45 @@ struct ProviderRecord {
 
     /// An entry of the provider service's list; none without an id.
     static std::optional<ProviderRecord> fromListEntry(const Json& entry);
+    /// The record as a list entry again, for the stored copy.
+    Json toListEntry() const;
 };
 
-/// Loads the providers a picker offers from the provider service. Identical requests made while
-/// one is loading share it; the last list is kept and handed out at once to later requests.
+/// Loads the providers a picker offers from the provider service and keeps the list, with the
+/// time it arrived, in a file of the data folder. A stored list is handed out at once; once it
+/// is as old as the time-to-live, that request also starts a refresh, whose list is stored for
+/// the next request. Requests made while a load runs share it.
 class ProviderDirectory {
 public:
     using Completion =
         std::function<void(std::optional<std::vector<ProviderRecord>>, std::optional<std::string> error)>;
+    struct Storage {
+        QString file;                       ///< empty: the list is kept in memory only
+        const Clock* clock = nullptr;       ///< the age of the stored list
+        std::function<qint64()> timeToLive; ///< seconds, read at every request
+    };
     /// `listUrl` is the provider service's list ("<origin>/providers/whitelist").
     explicit ProviderDirectory(std::string listUrl);
+    ProviderDirectory(std::string listUrl, Storage storage);
     virtual ~ProviderDirectory();
 
     virtual void getProviders(Completion done);
     const std::vector<ProviderRecord>& cached() const { return m_cached; }
 
 private:
+    void load();
+    void finishLoad(const std::optional<std::vector<ProviderRecord>>& list,
+                    const std::optional<std::string>& error);
+    void readStoredList();
+    void writeStoredList() const;
+    double nowSeconds() const;
+
     std::string m_url;
+    Storage m_storage;
     std::unique_ptr<ApiConnector> m_connector;
     std::vector<ProviderRecord> m_cached;
+    std::optional<double> m_storedAt;
+    bool m_loading = false;
     std::vector<Completion> m_waiting;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,6 +1,7 @@
 #include "app/SignInServices.h"
 
 #include "SignInController.h"
+#include "SignInForkController.h"
 #include "account/AuthenticationManager.h"
 #include "account/IdentityService.h"
 #include "account/ProfileUser.h"
@@ -9,6 +10,7 @@
 #include "account/ProviderRequestQueue.h"
 #include "account/SignInCompletion.h"
 #include "account/SingleSignOnPermission.h"
+#include "account/WexaService.h"
 #include "config/AppConfiguration.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
@@ -40,6 +42,16 @@ IdentitySettings identitySettings(AppConfiguration& config) {
     return s;
 }
 
+WexaSettings wexaSettings(AppConfiguration& config, bool tablet) {
+    WexaSettings s;
+    s.url = config.wexaServiceURL();
+    s.apiKey = config.wexaAPIKey();
+    s.secret = config.wexaSecret();
+    s.referrer = tablet ? config.wexaReffererIPad() : config.wexaReffererIPhone();
+    s.timeToleranceSeconds = config.wexaTimeToleranceSeconds();
+    return s;
+}
+
 } // namespace
 
 SignInServices::SignInServices(Parts parts)
@@ -61,8 +73,15 @@ SignInServices::SignInServices(Parts parts)
     m_permission = std::make_unique<SingleSignOnPermission>(
         data.filePath(QStringLiteral("device/provider-account.json")),
         data.filePath(QStringLiteral("device/provider-permission.json")), libraryAccount);
-    m_directory = std::make_unique<ProviderDirectory>(servicesOrigin.toStdString() + "/providers/whitelist");
+    m_directory = std::make_unique<ProviderDirectory>(
+        servicesOrigin.toStdString() + "/providers/whitelist",
+        ProviderDirectory::Storage{data.filePath(QStringLiteral("providers.json")), &parts.clock,
+                                   [config] { return config->cacheRefreshTimeSeconds(); }});
     m_manager = std::make_unique<AuthenticationManager>(*m_library, *m_queue, *m_profiles, m_identity.get());
+    const bool tablet = parts.tablet;
+    m_wexa = std::make_unique<WexaAdapter>([config, tablet] { return wexaSettings(*config, tablet); },
+                                           parts.clock);
+    m_manager->setWexaService(m_wexa.get());
     m_manager->refreshProfile();
     loadLibrary();
 }
@@ -83,8 +102,17 @@ void SignInServices::loadLibrary() {
 }
 
 void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation) {
-    registry.registerScreen(
-        Destination::signIn, [this, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+    // The help screen offers the network's own account only once its screens exist.
+    auto helpOptions = [&navigation](bool startWithHelp) {
+        SignInController::HelpOptions options;
+        options.startWithHelp = startWithHelp;
+        if (navigation.isAvailable(Destination::profileRegistration))
+            options.signUp = [&navigation] { navigation.open(Destination::profileRegistration); };
+        return options;
+    };
+    auto signIn = [this, &navigation, helpOptions](Destination destination, bool startWithHelp) {
+        return [this, &navigation, helpOptions, destination,
+                startWithHelp](const ScreenRequest& request) -> std::optional<Screen> {
             SignInCompletion completion =
                 request.parameters.value(QStringLiteral("completion")).value<SignInCompletion>();
             auto controller = std::make_unique<SignInController>(
@@ -95,7 +123,39 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
                             completion(outcome == SignInController::Outcome::signedIn);
                     });
                 });
-            return Screen{Destination::signIn, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")),
+            controller->setHelpOptions(helpOptions(startWithHelp));
+            return Screen{destination, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")),
+                          std::move(controller)};
+        };
+    };
+    registry.registerScreen(Destination::signIn, signIn(Destination::signIn, false));
+    registry.registerScreen(Destination::signInHelp, signIn(Destination::signInHelp, true));
+    registry.registerScreen(
+        Destination::signInFork, [this, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+            SignInForkController::Callbacks callbacks;
+            callbacks.mvpdAuthSelected = [&navigation] {
+                navigation.dismissPresented(true, [&navigation] { navigation.open(Destination::signIn); });
+            };
+            callbacks.episodeTrialAuthSelected = [&navigation] { navigation.open(Destination::trialSignup); };
+            callbacks.userCancelledAuth = [this, &navigation] {
+                m_nimbrel->assignContainerView(nullptr);
+                navigation.dismissPresented(true);
+            };
+            // Signed in on the way by single sign-on: nothing is left to choose.
+            callbacks.ssoAuthCompleted = [&navigation] { navigation.dismissPresented(true); };
+            const QVariantMap& p = request.parameters;
+            std::unique_ptr<SignInForkController> controller;
+            if (p.contains(QStringLiteral("videoTitle")))
+                controller = std::make_unique<SignInForkController>(
+                    *m_manager,
+                    ForkVideo{p.value(QStringLiteral("videoTitle")).toString(),
+                              p.value(QStringLiteral("videoDescription")).toString(),
+                              p.value(QStringLiteral("videoImage")).toUrl()},
+                    std::move(callbacks));
+            else
+                controller = std::make_unique<SignInForkController>(
+                    *m_manager, m_context.configuration().genericAuthForkImageURL(), std::move(callbacks));
+            return Screen{Destination::signInFork, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInFork.qml")),
                           std::move(controller)};
         });
 }

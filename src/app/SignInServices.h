@@ -22,6 +22,7 @@ class ProviderDirectory;
 class ProviderRequestQueue;
 class ScreenRegistry;
 class SingleSignOnPermission;
+class WexaService;
 
 /// The video-platform library and the sign-in services built on it, for the life of the app:
 /// the library loads its configuration at once, the provider checks wait for it, and the sign-in
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<IdentityService> m_identity;
     std::unique_ptr<SingleSignOnPermission> m_permission;
     std::unique_ptr<ProviderDirectory> m_directory;
+    std::unique_ptr<WexaService> m_wexa;
     std::unique_ptr<AuthenticationManager> m_manager;
 };
 

@@ -105,8 +105,10 @@ struct SignIn : ::testing::Test {
         ASSERT_TRUE(sandbox().ok());
         sandbox().control("DELETE", "/sandbox/faults");
     }
-    std::unique_ptr<SignInController> controller(AppRun& run, SingleSignOnPermission* permission = nullptr) {
-        return std::make_unique<SignInController>(*run.manager, run.directory, permission,
+    std::unique_ptr<SignInController> controller(AppRun& run, SingleSignOnPermission* permission = nullptr,
+                                                 ProviderDirectory* directory = nullptr) {
+        return std::make_unique<SignInController>(*run.manager, directory ? *directory : run.directory,
+                                                  permission,
                                                   [this](SignInController::Outcome o) { outcome = o; });
     }
     bool reaches(SignInController& c, SignInController::Step step) {
@@ -195,10 +197,11 @@ TEST_F(SignIn, CancelOutageAndExpiryEachEndClearly) {
     EXPECT_EQ(outcome, SignInController::Outcome::closed);
     EXPECT_FALSE(run.manager->isAuthenticated());
 
-    // The provider list is down.
+    // The provider list is down and none is stored yet.
     ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
                                   R"({"path": "^/providers/whitelist", "action": "fail", "status": 503})"));
-    auto down = controller(run);
+    ProviderDirectory nothingStored{sandbox().origin() + "/providers/whitelist"};
+    auto down = controller(run, nullptr, &nothingStored);
     down->start();
     ASSERT_TRUE(reaches(*down, SignInController::Step::Failed));
     EXPECT_FALSE(down->message().isEmpty());

@@ -45,6 +45,8 @@ QString SignInController::title() const {
         return Strings::text(QStringLiteral("SignIn-Verify-Title"));
     case Step::Confirmation:
         return Strings::text(QStringLiteral("SignIn-Linked-Title"));
+    case Step::Help:
+        return Strings::text(QStringLiteral("MVPD-HowCanWeHelp-Title"));
     default:
         return Strings::text(QStringLiteral("SignIn-Picker-Title"));
     }
@@ -68,9 +70,23 @@ void SignInController::setStep(Step step, QString message) {
     emit stepChanged();
 }
 
+void SignInController::setHelpOptions(HelpOptions options) {
+    m_help = std::move(options);
+}
+
+bool SignInController::offersTrial() const {
+    return m_manager.isEpisodeTrialSignupEnabled();
+}
+
 void SignInController::appear() {
-    if (!m_started)
-        start();
+    if (m_started || m_step == Step::Help)
+        return;
+    if (m_help.startWithHelp) {
+        m_helpShown = true;
+        setStep(Step::Help);
+        return;
+    }
+    start();
 }
 
 void SignInController::start() {
@@ -238,7 +254,19 @@ void SignInController::retry() {
     start();
 }
 
+void SignInController::signUp() {
+    if (m_help.signUp)
+        m_help.signUp();
+}
+
 void SignInController::close() {
+    // Leaving the picker offers help once before the flow ends.
+    if ((m_step == Step::Picker || m_step == Step::FullList) && m_help.showHelpAfterCancel && !m_helpShown) {
+        m_helpShown = true;
+        ++*m_generation;
+        setStep(Step::Help);
+        return;
+    }
     if (m_step == Step::Login || m_step == Step::Verifying)
         m_manager.cancelProviderSignIn();
     if (m_permission && m_permission->prompting())

@@ -36,8 +36,20 @@ class SignInController : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY stepChanged)
     Q_PROPERTY(int footerStep READ footerStep NOTIFY stepChanged)
     Q_PROPERTY(QString singleSignOnProvider READ singleSignOnProvider NOTIFY stepChanged)
+    Q_PROPERTY(bool canSignUp READ canSignUp CONSTANT)
+    Q_PROPERTY(bool offersTrial READ offersTrial CONSTANT)
 public:
-    enum class Step { Checking, SingleSignOn, Picker, FullList, Login, Verifying, Confirmation, Failed };
+    enum class Step {
+        Checking,
+        SingleSignOn,
+        Picker,
+        FullList,
+        Login,
+        Verifying,
+        Confirmation,
+        Failed,
+        Help
+    };
     Q_ENUM(Step)
     enum class Outcome { signedIn, closed, failed };
 
@@ -60,6 +72,20 @@ public:
     QString singleSignOnProvider() const { return m_ssoProvider; }
     const ProviderListViewModel& list() const { return m_list; }
 
+    /// The help screen: shown first (the flow then starts from its sign-in button), and after
+    /// the viewer closes the picker unless `showHelpAfterCancel` is off. `signUp` opens the
+    /// network's own account sign-up; without it the help screen does not offer one.
+    struct HelpOptions {
+        bool startWithHelp = false;
+        bool showHelpAfterCancel = true;
+        std::function<void()> signUp;
+    };
+    void setHelpOptions(HelpOptions options);
+    bool canSignUp() const { return static_cast<bool>(m_help.signUp); }
+    bool offersTrial() const;
+    /// The provider the flow is about: the one picked, or the one the opener named.
+    QString providerId() const { return m_pickedProvider; }
+
     /// The page appeared: starts the flow the first time.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void start();
@@ -77,6 +103,7 @@ public:
     Q_INVOKABLE void retry();
     Q_INVOKABLE void close();
     Q_INVOKABLE void done();
+    Q_INVOKABLE void signUp();
 
 signals:
     void stepChanged();
@@ -103,6 +130,8 @@ private:
     QString m_message;
     QString m_ssoProvider;
     QString m_pickedProvider;
+    HelpOptions m_help;
+    bool m_helpShown = false;
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
 };
 

@@ -73,6 +73,11 @@ OstrelScreen {
             visible: page.controller.step === SignInController.Login
             controller: page.controller
         }
+        SignInHelp {
+            anchors.fill: parent
+            visible: page.controller.step === SignInController.Help
+            controller: page.controller
+        }
         SignInConfirmation {
             anchors.fill: parent
             visible: page.controller.step === SignInController.Confirmation
@@ -99,7 +104,7 @@ OstrelScreen {
         anchors.bottom: parent.bottom
         width: parent.width
         currentStep: page.controller.footerStep
-        visible: page.controller.step !== SignInController.Failed
+        visible: page.controller.step !== SignInController.Failed && page.controller.step !== SignInController.Help
     }
 
     SingleSignOnDialog {

@@ -1,0 +1,210 @@
+#include "core/Server.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/sha.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <regex>
+
+// The preview-pass service under /wexa. Each brand's key is "sandbox-<brand>-wexa-key" and its
+// secret "sandbox-<brand>-wexa-secret-not-real". The signature covers key, secret and the client's
+// whole seconds, which do not travel, so every second within the tolerance is tried.
+namespace sandbox::wexa {
+namespace {
+
+using nlohmann::json;
+
+constexpr int64_t kToleranceSeconds = 300;
+
+int64_t nowSecs() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string sha256Hex(const std::string& text) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char byte : digest) {
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+    return out;
+}
+
+std::string httpDate(int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &tm);
+    return text;
+}
+
+bool signatureMatches(const std::string& key, const std::string& secret, const std::string& sig) {
+    const int64_t now = nowSecs();
+    for (int64_t t = now - kToleranceSeconds; t <= now + kToleranceSeconds; ++t)
+        if (sha256Hex(key + secret + std::to_string(t)) == sig)
+            return true;
+    return false;
+}
+
+/// Registered addresses with what was recorded for them, kept in the data folder.
+class Subscribers {
+public:
+    explicit Subscribers(std::string file)
+        : m_file(std::move(file)) {
+        if (m_file.empty())
+            return;
+        std::ifstream in(m_file);
+        if (in)
+            m_state = json::parse(in, nullptr, false);
+        if (!m_state.is_object())
+            m_state = json::object();
+    }
+
+    /// True when the address was new.
+    bool subscribe(const std::string& brand, const std::string& email, const std::string& asset) {
+        std::lock_guard lock(m_mutex);
+        json& brandState = m_state[brand];
+        const bool fresh = !brandState.contains(email);
+        json& entry = brandState[email];
+        if (fresh)
+            entry = {{"subscribed", nowSecs()}, {"watched", json::array()}, {"providerSignIns", 0}};
+        if (!asset.empty())
+            entry["asset"] = asset;
+        save();
+        return fresh;
+    }
+    bool addWatch(const std::string& brand, const std::string& email, json watch) {
+        std::lock_guard lock(m_mutex);
+        if (!m_state[brand].contains(email))
+            return false;
+        m_state[brand][email]["watched"].push_back(std::move(watch));
+        save();
+        return true;
+    }
+    void providerSignIn(const std::string& brand, const std::string& email) {
+        std::lock_guard lock(m_mutex);
+        json& entry = m_state[brand][email];
+        entry["providerSignIns"] = entry.value("providerSignIns", 0) + 1;
+        save();
+    }
+
+private:
+    void save() const {
+        if (m_file.empty())
+            return;
+        std::ofstream out(m_file + ".tmp", std::ios::trunc);
+        out << m_state.dump(2);
+        out.close();
+        std::filesystem::rename(m_file + ".tmp", m_file);
+    }
+    std::string m_file;
+    json m_state = json::object();
+    std::mutex m_mutex;
+};
+
+class WexaService : public Service {
+public:
+    std::string name() const override { return "wexa"; }
+
+    void install(Context& context) override {
+        const std::filesystem::path dir(context.options.dataDir);
+        auto subscribers =
+            std::make_shared<Subscribers>(dir.empty() ? "" : (dir / "wexa-state.json").string());
+        Journal* journal = &context.journal;
+        auto finish = [journal](const httplib::Request& req, httplib::Response& res, int status,
+                                const json& body) {
+            res.status = status;
+            res.set_header("Date", httpDate(nowSecs()));
+            res.set_content(body.dump(), "application/json");
+            journal->record("wexa", req, status);
+        };
+        // The brand of a signed request, or none after the refusal was sent.
+        auto authorise = [finish](const httplib::Request& req, httplib::Response& res,
+                                  bool needsAsset) -> std::optional<std::string> {
+            static const std::regex keyPattern("^sandbox-([a-z]{1,20})-wexa-key$");
+            std::smatch m;
+            const std::string key = req.get_param_value("api_key");
+            for (const char* name : {"email", "api_key", "referrer", "sig"})
+                if (req.get_param_value(name).empty()) {
+                    finish(req, res, 400, {{"error", std::string("Missing ") + name}});
+                    return std::nullopt;
+                }
+            if (needsAsset && req.get_param_value("asset_id").empty()) {
+                finish(req, res, 400, {{"error", "Missing asset_id"}});
+                return std::nullopt;
+            }
+            if (req.get_param_value("email").find('@') == std::string::npos) {
+                finish(req, res, 400, {{"error", "Malformed email"}});
+                return std::nullopt;
+            }
+            if (!std::regex_match(key, m, keyPattern)) {
+                finish(req, res, 403, {{"error", "Unknown api_key"}});
+                return std::nullopt;
+            }
+            const std::string brand = m[1];
+            if (!signatureMatches(key, "sandbox-" + brand + "-wexa-secret-not-real",
+                                  req.get_param_value("sig"))) {
+                finish(req, res, 401, {{"error", "Signature expired or invalid"}});
+                return std::nullopt;
+            }
+            return brand;
+        };
+        auto& http = context.http;
+
+        http.Get("/wexa/subscribe", [=](const httplib::Request& req, httplib::Response& res) {
+            const auto brand = authorise(req, res, false);
+            if (!brand)
+                return;
+            const bool fresh =
+                subscribers->subscribe(*brand, req.get_param_value("email"), req.get_param_value("asset_id"));
+            finish(req, res, 200, {{"code", fresh ? 100 : 101}});
+        });
+        http.Get("/wexa/add-recently-watched", [=](const httplib::Request& req, httplib::Response& res) {
+            const auto brand = authorise(req, res, true);
+            if (!brand)
+                return;
+            char* end = nullptr;
+            const std::string elapsedText = req.get_param_value("asset_elapsed");
+            const std::string durationText = req.get_param_value("asset_duration");
+            const double elapsed = std::strtod(elapsedText.c_str(), &end);
+            const bool elapsedOk = !elapsedText.empty() && *end == '\0';
+            const double duration = std::strtod(durationText.c_str(), &end);
+            if (!elapsedOk || durationText.empty() || *end != '\0') {
+                finish(req, res, 400, {{"error", "asset_elapsed and asset_duration must be numbers"}});
+                return;
+            }
+            json watch{{"asset", req.get_param_value("asset_id")},
+                       {"title", req.get_param_value("asset_title")},
+                       {"series", req.get_param_value("asset_series_title")},
+                       {"elapsed", elapsed},
+                       {"duration", duration}};
+            if (!subscribers->addWatch(*brand, req.get_param_value("email"), std::move(watch))) {
+                finish(req, res, 404, {{"error", "Not subscribed"}});
+                return;
+            }
+            finish(req, res, 200, {{"result", "ok"}});
+        });
+        http.Get("/wexa/mvpdAuthN", [=](const httplib::Request& req, httplib::Response& res) {
+            const auto brand = authorise(req, res, false);
+            if (!brand)
+                return;
+            subscribers->providerSignIn(*brand, req.get_param_value("email"));
+            finish(req, res, 200, {{"result", "ok"}});
+        });
+    }
+};
+
+} // namespace
+
+SANDBOX_REGISTER_SERVICE(WexaService);
+
+} // namespace sandbox::wexa

@@ -1,0 +1,159 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.SignIn
+
+// The choice between a TV-provider sign-in and the preview pass. The controller words it and
+// hands every choice back to whoever opened it.
+OstrelScreen {
+    id: page
+    required property SignInForkController controller
+    property int modalId
+    readonly property bool wide: Style.sizeClass === 2
+    // On a tablet the choices sit higher and the content is inset more in landscape.
+    readonly property real sideInset: wide ? (Style.landscape ? 161 : 33) : Theme.space(3)
+
+    styleName: "common"
+    screenName: "AuthFork"
+    objectName: "signInForkPage"
+
+    Binding {
+        target: page.controller
+        property: "sizeClass"
+        value: Style.sizeClass
+    }
+
+    GradientView {
+        width: parent.width
+        height: Theme.space(20)
+        gradient: Style.style.navigationGradient
+    }
+
+    OstrelButton {
+        id: closeButton
+        objectName: "signInForkClose"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.space(1)
+        z: 1
+        colorKey: ""
+        iconName: "CloseIconSmall"
+        Accessible.name: Strings.get("Auth-Fork-Close")
+        onClicked: page.controller.close()
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.topMargin: closeButton.height + Theme.space(1)
+        contentHeight: content.height + Theme.space(4)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: content
+            x: page.sideInset
+            width: parent.width - 2 * page.sideInset
+            spacing: Theme.space(2)
+
+            OstrelLabel {
+                objectName: "signInForkTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                fontKey: "title1_"
+                text: page.controller.title
+            }
+            OstrelLabel {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                fontKey: "body1_"
+                textColor: Style.style.color("trial_body_text_color") ?? Style.style.textColor
+                text: page.controller.description
+            }
+
+            // The configured picture (10 : 7), or the video's tile.
+            Item {
+                id: picture
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width - (Style.sizeClass === 1 ? 100 : 0), Theme.space(70))
+                height: page.controller.mode === SignInForkController.Generic ? width / 1.4285714285714286
+                                                                               : width * 9 / 16
+                visible: page.controller.pictureUrl.toString().length > 0
+                RemoteImage {
+                    objectName: "signInForkPicture"
+                    anchors.fill: parent
+                    visible: page.controller.mode === SignInForkController.Generic
+                    url: page.controller.pictureUrl
+                    crop: false
+                    placeholder: "DefaultThumbnail"
+                }
+                OstrelTile {
+                    objectName: "signInForkVideo"
+                    anchors.fill: parent
+                    visible: page.controller.mode === SignInForkController.ContentDriven
+                    imageUrl: page.controller.pictureUrl
+                    placeholder: "DefaultThumbnail"
+                    title: page.controller.videoTitle
+                    text: page.controller.videoTitle
+                    onClicked: page.controller.chooseProvider()
+                }
+            }
+            OstrelLabel {
+                width: parent.width
+                visible: page.controller.showsVideoDescription
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                fontKey: "body2_"
+                textColor: Style.style.color("trial_body_text_color") ?? Style.style.textColor
+                text: page.controller.videoDescription
+            }
+
+            Item { width: 1; height: page.wide && !Style.landscape ? Theme.space(6) : Theme.space(1) }
+
+            OstrelLabel {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                fontKey: "title3_"
+                text: Strings.get("MVPD-HowCanWeHelp-HaveATVProvider-Label-Text")
+            }
+            OstrelButton {
+                objectName: "signInForkProvider"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, Theme.space(40))
+                text: Strings.get("Auth-Fork-SignIn-Button-Title")
+                enabled: !page.controller.busy
+                onClicked: page.controller.chooseProvider()
+            }
+            OstrelLabel {
+                width: parent.width
+                visible: page.controller.offersTrial
+                horizontalAlignment: Text.AlignHCenter
+                fontKey: "body1_"
+                text: Strings.get("Auth-Fork-Or-Label")
+            }
+            OstrelLabel {
+                width: parent.width
+                visible: page.controller.offersTrial
+                horizontalAlignment: Text.AlignHCenter
+                fontKey: "title3_"
+                text: Strings.get("Auth-Fork-Cant-Signin-Label-Title")
+            }
+            OstrelButton {
+                objectName: "signInForkTrial"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, Theme.space(40))
+                visible: page.controller.offersTrial
+                colorKey: "alert_secondary_button"
+                text: Strings.get("MVPD-HowCanWeHelp-ThreeEpisodePass-Button-Text")
+                onClicked: page.controller.chooseTrial()
+            }
+        }
+    }
+
+    Spinner {
+        anchors.centerIn: parent
+        large: true
+        running: page.controller.busy
+        visible: running
+    }
+}

@@ -1,0 +1,85 @@
+#include "SignInForkController.h"
+
+#include "account/AuthenticationManager.h"
+#include "ui/text/Strings.h"
+#include "ui/theme/SizeClass.h"
+
+#include <QPointer>
+
+namespace ostrel {
+
+SignInForkController::SignInForkController(AuthenticationManager& manager, std::optional<QUrl> genericPicture,
+                                           Callbacks callbacks, QObject* parent)
+    : QObject(parent)
+    , m_manager(manager)
+    , m_mode(Mode::Generic)
+    , m_picture(std::move(genericPicture))
+    , m_callbacks(std::move(callbacks)) {}
+
+SignInForkController::SignInForkController(AuthenticationManager& manager, ForkVideo video,
+                                           Callbacks callbacks, QObject* parent)
+    : QObject(parent)
+    , m_manager(manager)
+    , m_mode(Mode::ContentDriven)
+    , m_video(std::move(video))
+    , m_callbacks(std::move(callbacks)) {}
+
+void SignInForkController::setSizeClass(int sizeClass) {
+    if (sizeClass == m_sizeClass)
+        return;
+    m_sizeClass = sizeClass;
+    emit sizeClassChanged();
+}
+
+QString SignInForkController::title() const {
+    if (m_mode == Mode::ContentDriven)
+        return Strings::text(QStringLiteral("Auth-Fork-Content-Driven-Title"));
+    if (m_sizeClass == static_cast<int>(SizeClass::RxR))
+        return Strings::text(QStringLiteral("Auth-Fork-Generic-Title-RxR"),
+                             QStringLiteral("TV Always.\nAlways."));
+    return Strings::text(QStringLiteral("Auth-Fork-Generic-Title"), QStringLiteral("TV Always. Always."));
+}
+
+QString SignInForkController::description() const {
+    return Strings::text(m_mode == Mode::Generic ? QStringLiteral("Auth-Fork-Generic-Description")
+                                                 : QStringLiteral("Auth-Fork-Content-Driven-Description"));
+}
+
+bool SignInForkController::showsVideoDescription() const {
+    return m_mode == Mode::ContentDriven && m_sizeClass != static_cast<int>(SizeClass::CxC);
+}
+
+bool SignInForkController::offersTrial() const {
+    return m_manager.isEpisodeTrialSignupEnabled();
+}
+
+void SignInForkController::chooseProvider() {
+    if (m_busy)
+        return;
+    m_busy = true;
+    emit busyChanged();
+    QPointer<SignInForkController> self(this);
+    m_manager.startProviderSignIn([self](ProviderSignInOutcome outcome, std::optional<NimbrelError>) {
+        if (!self)
+            return;
+        self->m_busy = false;
+        emit self->busyChanged();
+        // Single sign-on may already have signed the viewer in; otherwise the picker decides.
+        const auto& next = outcome == ProviderSignInOutcome::signedIn ? self->m_callbacks.ssoAuthCompleted
+                                                                      : self->m_callbacks.mvpdAuthSelected;
+        if (next)
+            next();
+    });
+}
+
+void SignInForkController::chooseTrial() {
+    if (m_callbacks.episodeTrialAuthSelected)
+        m_callbacks.episodeTrialAuthSelected();
+}
+
+void SignInForkController::close() {
+    if (m_callbacks.userCancelledAuth)
+        m_callbacks.userCancelledAuth();
+}
+
+} // namespace ostrel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace ostrel {
+
+class AuthenticationManager;
+
+/// The video a content-driven fork offers, as its tile shows it.
+struct ForkVideo {
+    QString title;
+    QString description;
+    QUrl image;
+};
+
+/// The fork between signing in with a TV provider and the preview pass. It decides nothing but
+/// its texts: every choice goes back to whoever presented it through the callbacks, and that
+/// presenter starts the chosen flow and dismisses the fork.
+class SignInForkController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the sign-in fork destination")
+    Q_PROPERTY(Mode mode READ mode CONSTANT)
+    Q_PROPERTY(int sizeClass READ sizeClass WRITE setSizeClass NOTIFY sizeClassChanged)
+    Q_PROPERTY(QString title READ title NOTIFY sizeClassChanged)
+    Q_PROPERTY(QString description READ description CONSTANT)
+    Q_PROPERTY(QString videoDescription READ videoDescription CONSTANT)
+    Q_PROPERTY(bool showsVideoDescription READ showsVideoDescription NOTIFY sizeClassChanged)
+    Q_PROPERTY(QUrl pictureUrl READ pictureUrl CONSTANT)
+    Q_PROPERTY(QString videoTitle READ videoTitle CONSTANT)
+    Q_PROPERTY(bool offersTrial READ offersTrial CONSTANT)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    enum class Mode { Generic, ContentDriven };
+    Q_ENUM(Mode)
+
+    struct Callbacks {
+        std::function<void()> mvpdAuthSelected;
+        std::function<void()> episodeTrialAuthSelected;
+        std::function<void()> userCancelledAuth;
+        std::function<void()> ssoAuthCompleted;
+    };
+
+    /// Generic: the fixed title and the configured picture (none when not configured).
+    SignInForkController(AuthenticationManager& manager, std::optional<QUrl> genericPicture,
+                         Callbacks callbacks, QObject* parent = nullptr);
+    /// Content-driven: the video the viewer asked for.
+    SignInForkController(AuthenticationManager& manager, ForkVideo video, Callbacks callbacks,
+                         QObject* parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    int sizeClass() const { return m_sizeClass; }
+    void setSizeClass(int sizeClass);
+    QString title() const;
+    QString description() const;
+    QString videoDescription() const { return m_video ? m_video->description : QString(); }
+    bool showsVideoDescription() const;
+    QUrl pictureUrl() const { return m_video ? m_video->image : m_picture.value_or(QUrl()); }
+    QString videoTitle() const { return m_video ? m_video->title : QString(); }
+    /// The preview-pass choice, with its heading and the "Or" between the two.
+    bool offersTrial() const;
+    bool busy() const { return m_busy; }
+
+    /// The provider button, or the video tile: the single sign-on check first.
+    Q_INVOKABLE void chooseProvider();
+    Q_INVOKABLE void chooseTrial();
+    Q_INVOKABLE void close();
+
+signals:
+    void sizeClassChanged();
+    void busyChanged();
+
+private:
+    AuthenticationManager& m_manager;
+    Mode m_mode;
+    std::optional<QUrl> m_picture;
+    std::optional<ForkVideo> m_video;
+    Callbacks m_callbacks;
+    int m_sizeClass = 0;
+    bool m_busy = false;
+};
+
+} // namespace ostrel

@@ -1,0 +1,126 @@
+#include "account/ProviderRecords.h"
+#include "platform/Clock.h"
+#include "support/LocalHttpServer.h"
+#include "support/Wait.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace ostrel {
+namespace {
+
+using testing::LocalHttpServer;
+using testing::waitUntil;
+
+struct Answer {
+    std::optional<std::vector<ProviderRecord>> list;
+    std::optional<std::string> error;
+    bool done = false;
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const ProviderRecord& p : list.value_or(std::vector<ProviderRecord>{}))
+            out.push_back(p.name.value_or(""));
+        return out;
+    }
+};
+
+struct StoredProviders : ::testing::Test {
+    LocalHttpServer server;
+    std::atomic<int> served{0};
+    std::string body = R"({"mvpdWhitelist": [{"mvpd": "stellar", "mvpd_display_name": "Stellar Cable",
+        "tier": 1, "mvpd_url": "https://stellar.example", "apppickerImage_2x": "s.png",
+        "apploggedInImage_2x": "s-in.png"}]})";
+    QTemporaryDir dir;
+    ManualClock clock;
+    qint64 ttl = 600;
+
+    void SetUp() override {
+        server.get("/providers/whitelist", [this](const httplib::Request&, httplib::Response& res) {
+            ++served;
+            res.set_content(body, "application/json");
+        });
+        server.start();
+    }
+    QString file() const { return dir.filePath(QStringLiteral("providers.json")); }
+    std::unique_ptr<ProviderDirectory> directory() {
+        return std::make_unique<ProviderDirectory>(
+            server.origin() + "/providers/whitelist",
+            ProviderDirectory::Storage{file(), &clock, [this] { return ttl; }});
+    }
+    Answer get(ProviderDirectory& d) {
+        Answer a;
+        d.getProviders([&a](auto list, auto error) {
+            a.list = std::move(list);
+            a.error = std::move(error);
+            a.done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return a.done; }));
+        return a;
+    }
+};
+
+TEST_F(StoredProviders, AFirstLoadIsStoredAndALaterLaunchUsesItUntilItsTimeToLive) {
+    auto first = directory();
+    const Answer fetched = get(*first);
+    EXPECT_EQ(fetched.names(), std::vector<std::string>{"Stellar Cable"});
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(QFile(file()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    // The next launch reads the stored list and asks nobody while it is young.
+    body = R"({"mvpdWhitelist": [{"mvpd": "kestrel", "mvpd_display_name": "Kestrel TV", "tier": 2}]})";
+    auto relaunched = directory();
+    clock.advance(599'000);
+    const Answer young = get(*relaunched);
+    EXPECT_EQ(young.names(), std::vector<std::string>{"Stellar Cable"});
+    EXPECT_EQ(young.list->front().url, "https://stellar.example");
+    EXPECT_EQ(young.list->front().tier, 1);
+    EXPECT_EQ(served, 1);
+
+    // At its time-to-live the stored list still answers at once; the refresh serves the next request.
+    clock.advance(1'000);
+    const Answer old = get(*relaunched);
+    EXPECT_EQ(old.names(), std::vector<std::string>{"Stellar Cable"});
+    ASSERT_TRUE(waitUntil([&] { return served == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return relaunched->cached().front().name == "Kestrel TV"; }));
+    EXPECT_EQ(get(*relaunched).names(), std::vector<std::string>{"Kestrel TV"});
+    EXPECT_EQ(get(*directory()).names(), std::vector<std::string>{"Kestrel TV"}) << "the refresh was stored";
+    EXPECT_EQ(served, 2);
+}
+
+TEST_F(StoredProviders, RequestsDuringALoadShareItAndAnAnswerWithoutAListFails) {
+    body = R"({"providers": []})";
+    auto d = directory();
+    Answer a, b;
+    d->getProviders([&a](auto list, auto error) {
+        a.list = std::move(list);
+        a.error = std::move(error);
+        a.done = true;
+    });
+    d->getProviders([&b](auto list, auto error) {
+        b.list = std::move(list);
+        b.error = std::move(error);
+        b.done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return a.done && b.done; }));
+    EXPECT_EQ(served, 1);
+    EXPECT_FALSE(a.list);
+    EXPECT_EQ(a.error, "No MVPDProviders returned");
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
+TEST_F(StoredProviders, AnUnreadableStoredListIsFetchedAgain) {
+    {
+        QFile broken(file());
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(R"({"timestamp": "yesterday", "mvpdWhitelist": [)");
+    }
+    auto d = directory();
+    EXPECT_EQ(get(*d).names(), std::vector<std::string>{"Stellar Cable"});
+    EXPECT_EQ(served, 1);
+}
+
+} // namespace
+} // namespace ostrel
