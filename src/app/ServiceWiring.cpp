@@ -104,8 +104,10 @@ void wireStation(AppContext& context, AppServices& s) {
         *s.nimbrel, platform.userDefaults(), platform.clock(),
         [queue](std::function<void()> task) { queue->performWhenLoaded(std::move(task)); });
     s.localAffiliateService = std::make_unique<LocalAffiliateService>();
-    s.localAffiliateManager =
-        std::make_unique<LocalAffiliateManager>(*s.affiliateProvider, *s.localAffiliateService);
+    s.localAffiliateManager = std::make_unique<LocalAffiliateManager>(
+        *s.affiliateProvider, *s.localAffiliateService, [](const std::string& callSign) {
+            analytics::AnalyticsTracker::shared().trackLocalStation(QString::fromStdString(callSign));
+        });
     s.liveVideoAvailabilityManager =
         std::make_unique<LiveVideoAvailabilityManager>(*s.locationService, *s.localAffiliateManager);
 }
