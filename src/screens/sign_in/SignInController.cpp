@@ -1,8 +1,8 @@
 #include "SignInController.h"
 
 #include "account/AuthenticationManager.h"
-#include "analytics/AnalyticsTracker.h"
 #include "account/SingleSignOnPermission.h"
+#include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
 #include "ui/text/Strings.h"
 
