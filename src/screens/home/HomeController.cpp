@@ -38,10 +38,8 @@ void HomeController::reload() {
 }
 
 std::shared_ptr<VideoViewModel> HomeController::videoAt(int row, int tile) const {
-    const auto& rows = m_model.rows()->rows();
-    if (row < 0 || row >= static_cast<int>(rows.size()))
-        return nullptr;
-    return rows[row]->videos()->at(tile);
+    HomeRow* shelf = m_model.rows()->shelfAt(row);
+    return shelf ? shelf->videos()->at(tile) : nullptr;
 }
 
 namespace {
@@ -60,20 +58,18 @@ void HomeController::openVideo(int row, int tile) {
     if (!video)
         return;
     analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
-        analyticsVideo(video->video()), std::nullopt, shelfPlace(*m_model.rows()->rows()[row], row, tile));
+        analyticsVideo(video->video()), std::nullopt, shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
     if (m_actions.play)
         m_actions.play(video->video().guid);
 }
 
 void HomeController::openShow(int row, int tile) {
-    const auto& rows = m_model.rows()->rows();
-    if (row < 0 || row >= static_cast<int>(rows.size()))
-        return;
-    const ShowTile* show = rows[row]->shows()->tileAt(tile);
+    HomeRow* shelf = m_model.rows()->shelfAt(row);
+    const ShowTile* show = shelf ? shelf->shows()->tileAt(tile) : nullptr;
     if (!show)
         return;
     analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
-        std::nullopt, analytics::AnalyticsShow{show->id, show->name, {}}, shelfPlace(*rows[row], row, tile));
+        std::nullopt, analytics::AnalyticsShow{show->id, show->name, {}}, shelfPlace(*shelf, row, tile));
     if (m_actions.openShow)
         m_actions.openShow(QString::fromStdString(show->urlAlias));
 }
