@@ -5,6 +5,7 @@
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
+#include "app/PlayerScreens.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
@@ -51,6 +52,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
 
 namespace ostrel {
 namespace {
@@ -212,6 +214,8 @@ struct AppShell::Parts {
     Clock* clock = nullptr;
     std::unique_ptr<MobileAppConfiguration> config;
     std::unique_ptr<AppContext> context;
+    // Outlives the navigation, whose players use it.
+    std::unique_ptr<QObject> player;
     std::unique_ptr<SignInServices> signIn;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
@@ -244,6 +248,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
                         .withInfo(Bundle::kBrandNameKey, std::string(brandRawKey(options.brand)))
                         .withInfo(Bundle::kDisplayNameKey, brandDisplayName(options.brand).toStdString()));
     p.clock = overrides.clock ? overrides.clock : &p.platform.clock();
+    p.platform.crashReports().setSessionId(analytics::AnalyticsTracker::processSessionId().toStdString());
 
     auto config = makeAppConfiguration(options,
                                        {p.platform.userDefaults(), p.platform.errorReporter(), *p.clock,
@@ -280,6 +285,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.platform.folder().root()});
     registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     p.signIn->registerScreens(p.registry, *p.navigation);
+    p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation);
     NavigationContainer* navigation = p.navigation.get();
     p.messageBar = std::make_unique<GlobalMessageBar>(p.signIn->authentication(), [navigation] {
         // The common style decides whether the brand gates this.
@@ -320,7 +326,14 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     }
 
     QObject::connect(
-        shell->window(), &QQuickWindow::frameSwapped, shell->window(), [] { prepareVideoOutput(); },
+        shell->window(), &QQuickWindow::frameSwapped, shell->window(),
+        [&p] {
+            // Home loads and draws beneath the splash, and stands complete when it goes; a link
+            // that waits for the splash chooses the first screen itself.
+            if (!p.links->queued())
+                p.navigation->prepareInitialScreenBeneathSplash();
+            prepareVideoOutput();
+        },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     // Foreground is the window shown and not minimised, never a change of focus.
@@ -333,7 +346,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     });
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, p.navigation.get(),
                      [&p] { p.willTerminate(); });
-    p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground);
+    p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground,
+                                                     &p.signIn->authentication());
     p.content = std::make_unique<ContentSession>(*p.context, p.analytics->tracker(), *p.foreground);
     p.fetchRemoteConfiguration();
     return shell;

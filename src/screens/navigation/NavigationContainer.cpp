@@ -14,6 +14,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include <utility>
+
 namespace ostrel {
 namespace {
 
@@ -36,6 +38,11 @@ NavigationContainer::NavigationContainer(ScreenRegistry& registry, Clock* animat
 NavigationContainer::~NavigationContainer() {
     // The pages go before the transition that may still refer to them.
     m_transition.reset();
+    // The modal stack outlives the container: take the pages it presented down before their
+    // controllers go, or the next window would be handed a deleted controller.
+    auto presented = std::exchange(m_presented, {});
+    for (auto it = presented.rbegin(); it != presented.rend(); ++it)
+        ModalStack::instance().dismiss(it->modalId);
 }
 
 void NavigationContainer::attachStackView(QQuickItem* stackView) {
@@ -496,14 +503,23 @@ void NavigationContainer::splashScreenCompleted() {
         // A link whose endpoint installed no screen must not leave the frame empty.
         if (m_entries.empty())
             presentInitialScreenIfNeeded();
-    } else if (!m_hasPerformedInitialDisplay) {
-        navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
+    } else if (!m_hasPerformedInitialDisplay || m_initialScreenBeneathSplash) {
+        if (!m_initialScreenBeneathSplash)
+            navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
         m_hasPerformedInitialDisplay = true;
         performInitialAppLaunchAnimation();
         emit initialLaunchAnimationRequested();
     }
+    m_initialScreenBeneathSplash = false;
     m_splashRemoved = true;
     emit splashChanged();
+}
+
+void NavigationContainer::prepareInitialScreenBeneathSplash() {
+    if (m_hasPerformedInitialDisplay || m_didDismissSplash || !m_entries.empty())
+        return;
+    navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, false);
+    m_initialScreenBeneathSplash = !m_entries.empty();
 }
 
 void NavigationContainer::showCastControls(bool show) {
