@@ -17,6 +17,7 @@
 #include "foundation/Log.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
+#include "platform/Platform.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 
@@ -124,6 +125,7 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
                     });
                 });
             controller->setHelpOptions(helpOptions(startWithHelp));
+            controller->setUrlOpener(&m_context.platform().urlOpener());
             return Screen{destination, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")),
                           std::move(controller)};
         };

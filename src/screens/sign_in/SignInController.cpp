@@ -3,6 +3,7 @@
 #include "account/AuthenticationManager.h"
 #include "account/SingleSignOnPermission.h"
 #include "foundation/Log.h"
+#include "platform/UrlOpener.h"
 #include "ui/text/Strings.h"
 
 namespace ostrel {
@@ -187,6 +188,7 @@ void SignInController::pickProvider(const QString& providerId) {
     m_pickedProvider = providerId;
     m_providerName = QString::fromStdString(record->name.value_or(providerId.toStdString()));
     m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
+    m_providerSite = QUrl(QString::fromStdString(record->url));
     m_loginUrl = QUrl();
     setStep(Step::Verifying);
     const int generation = ++*m_generation;
@@ -241,6 +243,7 @@ void SignInController::showConfirmation() {
         if (const auto record = m_list.provider(id)) {
             m_providerName = QString::fromStdString(record->name.value_or(id.toStdString()));
             m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
+            m_providerSite = QUrl(QString::fromStdString(record->url));
         } else {
             m_providerName = QString::fromStdString(mvpd->displayName.value_or(id.toStdString()));
             m_providerLogo = QUrl(QString::fromStdString(mvpd->apploggedInImage_2x.value_or("")));
@@ -252,6 +255,13 @@ void SignInController::showConfirmation() {
 
 void SignInController::retry() {
     start();
+}
+
+void SignInController::openProviderSite() {
+    if (!hasProviderSite())
+        return;
+    if (auto opened = m_urlOpener->open(m_providerSite); !opened.ok())
+        LOG_WARNING("The provider's site did not open: " + opened.error().summary());
 }
 
 void SignInController::signUp() {
