@@ -14,17 +14,24 @@
 #include "config/TweakValues.h"
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
+#include "context/NimbrelLoadQueue.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "station/LiveVideoAvailabilityManager.h"
+#include "station/LocationService.h"
+#include "ui/modal/Alerts.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/SystemSettings.h"
 #include "ui/navigation/Router.h"
 #include "ui/style/DeviceProfile.h"
+#include "ui/text/Strings.h"
 #include "ui/theme/Theme.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -96,6 +103,61 @@ struct AppShell::Parts {
         // A link whose endpoint installs no screen must not leave the frame empty.
         if (navigation->depth() == 0)
             navigation->presentInitialScreenIfNeeded();
+    }
+
+    /// Once the splash has gone: connectivity, then (with the video library loaded) the location
+    /// service's start, which may ask for the viewer's permission.
+    void postSplashTasks() {
+        banner->startObserving();
+        QPointer<NavigationContainer> container(navigation.get());
+        context->nimbrelLoadQueue().performWhenLoaded([this, container] {
+            if (container)
+                promptForLocationPermissionIfNeeded();
+        });
+    }
+
+    void promptForLocationPermissionIfNeeded() {
+        LocationService& service = context->locationService();
+        if (service.serviceRunning() ||
+            service.startService() != LocationService::StartResult::shouldPromptUserForLocationAccess)
+            return;
+        service.setUserPromptedForLocationPermission();
+        QPointer<NavigationContainer> container(navigation.get());
+        QMetaObject::invokeMethod(
+            navigation.get(),
+            [container] {
+                if (container)
+                    ModalStack::instance().showAlert(
+                        locationNeededAlert([] { SystemSettings::instance().openSettings(); }, {}));
+            },
+            Qt::QueuedConnection);
+    }
+
+    /// What quitting owes: a log line, and the location service stopped.
+    void willTerminate() {
+        LOG_INFO("Application will terminate");
+        context->locationService().stopService();
+    }
+
+    RouteServices routeServices() {
+        AppContext* c = context.get();
+        LinkIntake* intake = links.get();
+        return RouteServices{
+            *navigation,
+            [c] { return c->isVideoPlaybackAllowedOnCurrentNetwork(); },
+            [intake] { return intake->lastLinkType() == LinkIntake::LinkType::universalLink; },
+            [c] { return c->liveVideoAvailabilityManager().hasLocalAffiliateDTO(); },
+            [c] { return c->liveVideoAvailabilityManager().isLiveVideoAvailable(); },
+            [c] { return c->locationService().deviceLocationServicesOn(); },
+            [](const QString& message) {
+                ModalStack::instance().showAlert(
+                    Alert{{}, message, {{I18Strings::ok(), AlertAction::Role::normal, {}}}});
+            },
+            [] {
+                ModalStack::instance().showAlert(
+                    playbackNotAllowedAlert([] { SystemSettings::instance().openSettings(); }));
+            },
+        };
     }
 
     LaunchOptions options;
@@ -175,12 +237,10 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.signIn->registerScreens(p.registry, *p.navigation);
 
     p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());
-    AppContext* context = p.context.get();
-    registerRoutes(*p.router, options.brand,
-                   {*p.navigation, [context] { return context->isVideoPlaybackAllowedOnCurrentNetwork(); }});
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
+    registerRoutes(*p.router, options.brand, p.routeServices());
     p.navigation->setLaunchHooks({[&p] { return p.links->queued().has_value(); },
-                                  [&p] { p.links->becomeReady(); }, [&p] { p.banner->startObserving(); }});
+                                  [&p] { p.links->becomeReady(); }, [&p] { p.postSplashTasks(); }});
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
         if (p.navigation->isReadyToNavigateToRoutes())
             p.links->becomeReady();
@@ -211,6 +271,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.forcedUpdate->displayIfNecessary(p.config->forcedUpdateDTO());
         p.banner->update();
     });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, p.navigation.get(),
+                     [&p] { p.willTerminate(); });
     p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground);
     p.content = std::make_unique<ContentSession>(*p.context, p.analytics->tracker(), *p.foreground);
     p.fetchRemoteConfiguration();

@@ -57,6 +57,10 @@ bool LinkIntake::listen() {
 }
 
 void LinkIntake::enqueueOrRoute(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    m_lastLinkType = scheme == QLatin1String("https") || scheme == QLatin1String("http")
+                         ? LinkType::universalLink
+                         : LinkType::deeplink;
     if (m_ready) {
         LOG_INFO("Routing URL request now.");
         m_route(url);

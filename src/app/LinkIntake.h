@@ -31,12 +31,17 @@ public:
     void becomeReady();
     const std::optional<QUrl>& queued() const { return m_queued; }
 
+    /// How the latest link arrived: a web address is a universal link, anything else a deep link.
+    enum class LinkType { deeplink, universalLink };
+    std::optional<LinkType> lastLinkType() const { return m_lastLinkType; }
+
 private:
     QString m_socketPath;
     std::function<void(const QUrl&)> m_route;
     std::unique_ptr<QLocalServer> m_server;
     std::optional<QUrl> m_queued;
     bool m_ready = false;
+    std::optional<LinkType> m_lastLinkType;
 };
 
 } // namespace ostrel

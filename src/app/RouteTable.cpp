@@ -3,12 +3,20 @@
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Router.h"
 
+#include "account/SignInCompletion.h"
+#include "ui/text/Strings.h"
+
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace ostrel {
 namespace {
 
 using MatchPtr = std::shared_ptr<const RouteMatch>;
+
+bool ask(const std::function<bool()>& question) {
+    return question && question();
+}
 
 QVariantMap asVariant(const RouteMatch& match) {
     QVariantMap map;
@@ -113,12 +121,16 @@ public:
             return RouteDispatchResult::failure(match, "video-id not present in the URL parameters");
         if (!m_services.navigation.isAvailable(Destination::vodPlayer))
             return RouteDispatchResult::failure(match, "PlayerViewController could not be created");
-        if (!m_services.playbackAllowed()) {
+        if (!ask(m_services.playbackAllowed)) {
             m_services.navigation.navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
+            // After this turn, over the home screen just installed.
+            if (auto alert = m_services.presentCellularAlert)
+                QMetaObject::invokeMethod(QCoreApplication::instance(), alert, Qt::QueuedConnection);
             return RouteDispatchResult::success(match);
         }
         const QString guid = videoGuidFrom(*id);
-        const QString origin = QStringLiteral("Deeplink");
+        const QString origin = ask(m_services.lastLinkWasUniversal) ? QStringLiteral("UniversalLink")
+                                                                    : QStringLiteral("Deeplink");
         // An unreadable or negative position plays from the start.
         if (auto position = resumePositionFrom(match->parameter(QStringLiteral("resumeTime"))))
             m_services.navigation.navigateToVODPlayerWithResume(guid, origin, false, position, false);
@@ -152,6 +164,92 @@ private:
     std::string m_failure;
 };
 
+/// A row of the settings screen ("signIn", "faq", "privacyPolicy", "termsAndConditions").
+class SettingsRouteEndpoint : public RouteEndpoint {
+public:
+    SettingsRouteEndpoint(RouteServices services, QString setting)
+        : m_services(std::move(services))
+        , m_setting(std::move(setting)) {}
+    RouteDispatchResult dispatch(const MatchPtr& match) override {
+        if (!m_services.navigation.isAvailable(Destination::settings))
+            return RouteDispatchResult::failure(match, "settings could not be created");
+        m_services.navigation.navigateToSettings(m_setting);
+        return RouteDispatchResult::success(match);
+    }
+
+private:
+    RouteServices m_services;
+    QString m_setting;
+};
+
+/// The live stream where it may play here; otherwise the reason, or the location check.
+class PlayerLiveRouteEndpoint : public RouteEndpoint {
+public:
+    explicit PlayerLiveRouteEndpoint(RouteServices services)
+        : m_services(std::move(services)) {}
+    RouteDispatchResult dispatch(const MatchPtr& match) override {
+        auto& nav = m_services.navigation;
+        if (!nav.isAvailable(Destination::livePlayer))
+            return RouteDispatchResult::failure(match, "PlayerViewController could not be created");
+        const bool allowed = ask(m_services.playbackAllowed);
+        if (allowed && ask(m_services.liveStreamAvailable)) {
+            nav.navigateToLivePlayer(QStringLiteral("Deeplink"), false);
+            return RouteDispatchResult::success(match);
+        }
+        std::optional<QString> message;
+        if (!allowed)
+            message = I18Strings::cellularPlaybackError();
+        if (!ask(m_services.locationServicesEnabled))
+            message =
+                Strings::text(QStringLiteral("Please enable location services on your device to view the "
+                                             "live stream"));
+        // The reason found above says more than the station's verdict.
+        if (message)
+            presentErrorAlert(*message);
+        else if (ask(m_services.hasLocalStation))
+            presentErrorAlert(I18Strings::liveStreamLocationError());
+        else
+            nav.navigateToMenuItem(MenuItem::home, nav.makeScreen(Destination::liveLocationCheck),
+                                   NavigationOptions::closePlayer(), false);
+        return RouteDispatchResult::success(match);
+    }
+
+private:
+    void presentErrorAlert(const QString& message) {
+        m_services.navigation.navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
+        if (m_services.presentAlert)
+            m_services.presentAlert(message);
+    }
+    RouteServices m_services;
+};
+
+/// The choice between a TV provider and the preview pass, over home. A successful sign-in
+/// from it takes it away.
+class AuthForkRouteEndpoint : public RouteEndpoint {
+public:
+    explicit AuthForkRouteEndpoint(RouteServices services)
+        : m_services(std::move(services)) {}
+    RouteDispatchResult dispatch(const MatchPtr& match) override {
+        auto& nav = m_services.navigation;
+        GlobalNavigation* navigation = &nav;
+        const SignInCompletion completion = [navigation](bool signedIn) {
+            if (signedIn)
+                navigation->dismissPresented(true);
+        };
+        auto fork = nav.makeScreen(Destination::signInFork,
+                                   {{QStringLiteral("authType"), QStringLiteral("DeepLink")},
+                                    {QStringLiteral("configuration"), QStringLiteral("generic")},
+                                    {QStringLiteral("completion"), QVariant::fromValue(completion)}});
+        if (!fork)
+            return RouteDispatchResult::failure(match, "AuthForkViewController could not be created");
+        nav.resetUIStateToHomeAndPresent(std::move(*fork), false, {});
+        return RouteDispatchResult::success(match);
+    }
+
+private:
+    RouteServices m_services;
+};
+
 /// The activation link is required to carry its signature and address, but nothing here can
 /// check the signature, so it activates nothing and opens no outcome screen.
 class TrialActivationRouteEndpoint : public RouteEndpoint {
@@ -167,58 +265,189 @@ public:
 
 } // namespace
 
+namespace {
+
+/// The endpoints of one route table, made once; the routes hold them.
+struct Endpoints {
+    Endpoints(const RouteServices& services) {
+        auto menu = [&](MenuItem item) { return std::make_shared<MenuRouteEndpoint>(services, item); };
+        auto listing = [&](const char* filter) {
+            return std::make_shared<ShowListingRouteEndpoint>(services, QString::fromLatin1(filter));
+        };
+        auto modal = [&](Destination destination, const char* failure) {
+            return std::make_shared<ModalRouteEndpoint>(services, destination, failure);
+        };
+        auto setting = [&](const char* name) {
+            return std::make_shared<SettingsRouteEndpoint>(services, QString::fromLatin1(name));
+        };
+        home = menu(MenuItem::home);
+        showsCurrent = listing("current");
+        showsClassic = listing("classic");
+        showsAll = listing("all");
+        search = menu(MenuItem::search);
+        favorites = menu(MenuItem::favorites);
+        showDetail = std::make_shared<ShowDetailRouteEndpoint>(services);
+        playerVOD = std::make_shared<PlayerVODRouteEndpoint>(services);
+        playerLive = std::make_shared<PlayerLiveRouteEndpoint>(services);
+        schedule = menu(MenuItem::schedule);
+        authFork = std::make_shared<AuthForkRouteEndpoint>(services);
+        trialActivation = std::make_shared<TrialActivationRouteEndpoint>();
+        trialSignup = modal(Destination::trialSignup, "TrialSignupViewController could not be created");
+        mvpdPicker = modal(Destination::signIn, "MVPDNavigationController could not be created");
+        mvpdHowCanWeHelp = modal(Destination::signInHelp, "MVPDNavigationController could not be created");
+        registration = modal(Destination::profileRegistration, "Endpoint is not available.");
+        signIn = modal(Destination::profileSignIn, "Endpoint is not available.");
+        profileLanding = modal(Destination::profileLanding, "Endpoint is not available.");
+        settings = menu(MenuItem::settings);
+        settingsSignIn = setting("signIn");
+        faq = setting("faq");
+        privacy = setting("privacyPolicy");
+        terms = setting("termsAndConditions");
+    }
+    using Ptr = std::shared_ptr<RouteEndpoint>;
+    Ptr home, showsCurrent, showsClassic, showsAll, search, favorites, showDetail, playerVOD, playerLive,
+        schedule, authFork, trialActivation, trialSignup, mvpdPicker, mvpdHowCanWeHelp, registration, signIn,
+        profileLanding;
+    // Only the sibling networks register these.
+    Ptr settings, settingsSignIn, faq, privacy, terms;
+};
+
+enum class Kind { app, web };
+struct RouteEntry {
+    Kind kind;
+    const char* pattern;
+    Endpoints::Ptr Endpoints::*endpoint;
+};
+using Table = std::vector<RouteEntry>;
+
+/// Every brand, all on its app scheme.
+const Table& tableA() {
+    static const Table table{
+        {Kind::app, "/home", &Endpoints::home},
+        {Kind::app, "/series", &Endpoints::showsCurrent},
+        {Kind::app, "/shows-current", &Endpoints::showsCurrent},
+        {Kind::app, "/series-current", &Endpoints::showsCurrent},
+        {Kind::app, "/shows-classics", &Endpoints::showsClassic},
+        {Kind::app, "/series-classics", &Endpoints::showsClassic},
+        {Kind::app, "/shows-all", &Endpoints::showsAll},
+        {Kind::app, "/series-all", &Endpoints::showsAll},
+        {Kind::app, "/search", &Endpoints::search},
+        {Kind::app, "/shows/:show-title", &Endpoints::showDetail},
+        {Kind::app, "/shows/:show-title/:season-number", &Endpoints::showDetail},
+        {Kind::app, "/shows/:show-title/:season-number/:video-type", &Endpoints::showDetail},
+        {Kind::app, "/series/:show-title", &Endpoints::showDetail},
+        {Kind::app, "/series/:show-title/:season-number", &Endpoints::showDetail},
+        {Kind::app, "/series/:show-title/:season-number/:video-type", &Endpoints::showDetail},
+        {Kind::app, "/video/:video-id", &Endpoints::playerVOD},
+        {Kind::app, "/live", &Endpoints::playerLive},
+        {Kind::app, "/schedule", &Endpoints::schedule},
+        {Kind::app, "/authfork", &Endpoints::authFork},
+        {Kind::app, "/activate", &Endpoints::trialActivation},
+        {Kind::app, "/trialsignup", &Endpoints::trialSignup},
+        {Kind::app, "/mvpd-picker", &Endpoints::mvpdPicker},
+        {Kind::app, "/mvpd-help", &Endpoints::mvpdHowCanWeHelp},
+        {Kind::app, "/sign-up", &Endpoints::registration},
+        {Kind::app, "/sign-in", &Endpoints::signIn},
+        {Kind::app, "/profile-landing", &Endpoints::profileLanding},
+    };
+    return table;
+}
+
+/// The ten sibling networks.
+const Table& tableB() {
+    static const Table table{
+        {Kind::web, "/", &Endpoints::home},
+        {Kind::app, "/shows", &Endpoints::showsAll},
+        {Kind::web, "/shows", &Endpoints::showsAll},
+        {Kind::web, "/:show-title", &Endpoints::showDetail},
+        {Kind::app, "/watchlist", &Endpoints::favorites},
+        {Kind::app, "/settings", &Endpoints::settings},
+        {Kind::app, "/signin", &Endpoints::settingsSignIn},
+        {Kind::app, "/faq", &Endpoints::faq},
+        {Kind::app, "/privacy", &Endpoints::privacy},
+        {Kind::app, "/terms", &Endpoints::terms},
+    };
+    return table;
+}
+
+/// Ostrel's own.
+const Table& tableC() {
+    static const Table table{
+        {Kind::app, "/", &Endpoints::home},
+        {Kind::app, "/shows", &Endpoints::showsCurrent},
+        {Kind::web, "/shows/current", &Endpoints::showsCurrent},
+        {Kind::web, "/shows/classics", &Endpoints::showsClassic},
+        {Kind::web, "/shows/all", &Endpoints::showsAll},
+        {Kind::web, "/:show-title/episodes", &Endpoints::showDetail},
+        {Kind::web, "/:show-title/video", &Endpoints::showDetail},
+        {Kind::web, "/:show-title/video/:episode-title/:video-id", &Endpoints::playerVOD},
+        {Kind::web, "/live", &Endpoints::playerLive},
+        {Kind::web, "/schedule", &Endpoints::schedule},
+        {Kind::app, "/favorites", &Endpoints::favorites},
+        {Kind::web, "/sign-up", &Endpoints::registration},
+        {Kind::web, "/sign-in", &Endpoints::signIn},
+    };
+    return table;
+}
+
+const Table& tableD() { // Trelle
+    static const Table table{
+        {Kind::web, "/video/share/:video-id", &Endpoints::playerVOD},
+        {Kind::web, "/:show-title/:season-number/videos/:episode-title/:video-id", &Endpoints::playerVOD},
+    };
+    return table;
+}
+
+const Table& tableE() { // Zintar
+    static const Table table{
+        {Kind::web, "/live", &Endpoints::playerLive},
+        {Kind::web, "/video/:video-id", &Endpoints::playerVOD},
+        {Kind::web, "/:show-title/videos/:episode-title/:video-id", &Endpoints::playerVOD},
+    };
+    return table;
+}
+
+const Table& tableF() { // PELLAM
+    static const Table table{
+        {Kind::web, "/videos/live", &Endpoints::playerLive},
+        {Kind::web, "/video/share/:video-id", &Endpoints::playerVOD},
+        {Kind::web, "/:show-title/videos/:episode-title/:video-id", &Endpoints::playerVOD},
+        {Kind::web, "/app", &Endpoints::home},
+    };
+    return table;
+}
+
+/// The tables a brand serves, in registration order.
+std::vector<const Table*> tablesFor(Brand brand) {
+    switch (brand) {
+    case Brand::Ostrel:
+        return {&tableA(), &tableC()};
+    case Brand::PELLAM:
+        return {&tableA(), &tableB(), &tableF()};
+    case Brand::Trelle:
+        return {&tableA(), &tableB(), &tableD()};
+    case Brand::Zintar:
+        return {&tableA(), &tableB(), &tableE()};
+    default:
+        return {&tableA(), &tableB()};
+    }
+}
+
+} // namespace
+
 void registerRoutes(Router& router, Brand brand, RouteServices services) {
     const QString app = brandUrlScheme(brand);
     router.addScheme(app);
-    auto menu = [&](MenuItem item) { return std::make_shared<MenuRouteEndpoint>(services, item); };
-    auto home = menu(MenuItem::home);
-    auto current = std::make_shared<ShowListingRouteEndpoint>(services, QStringLiteral("current"));
-    auto classic = std::make_shared<ShowListingRouteEndpoint>(services, QStringLiteral("classic"));
-    auto all = std::make_shared<ShowListingRouteEndpoint>(services, QStringLiteral("all"));
-    auto detail = std::make_shared<ShowDetailRouteEndpoint>(services);
-    auto vod = std::make_shared<PlayerVODRouteEndpoint>(services);
-    auto live = std::make_shared<ModalRouteEndpoint>(services, Destination::livePlayer,
-                                                     "PlayerViewController could not be created");
-    const std::vector<std::pair<const char*, std::shared_ptr<RouteEndpoint>>> appRoutes{
-        {"/home", home},
-        {"/series", current},
-        {"/shows-current", current},
-        {"/series-current", current},
-        {"/shows-classics", classic},
-        {"/series-classics", classic},
-        {"/shows-all", all},
-        {"/series-all", all},
-        {"/search", menu(MenuItem::search)},
-        {"/shows/:show-title", detail},
-        {"/shows/:show-title/:season-number", detail},
-        {"/shows/:show-title/:season-number/:video-type", detail},
-        {"/series/:show-title", detail},
-        {"/series/:show-title/:season-number", detail},
-        {"/series/:show-title/:season-number/:video-type", detail},
-        {"/video/:video-id", vod},
-        {"/live", live},
-        {"/schedule", menu(MenuItem::schedule)},
-        {"/authfork", std::make_shared<ModalRouteEndpoint>(services, Destination::signInFork,
-                                                           "AuthForkViewController could not be created")},
-        {"/activate", std::make_shared<TrialActivationRouteEndpoint>()},
-        {"/trialsignup",
-         std::make_shared<ModalRouteEndpoint>(services, Destination::trialSignup,
-                                              "TrialSignupViewController could not be created")},
-        {"/mvpd-picker", std::make_shared<ModalRouteEndpoint>(
-                             services, Destination::signIn, "MVPDNavigationController could not be created")},
-        {"/mvpd-help", std::make_shared<ModalRouteEndpoint>(services, Destination::signInHelp,
-                                                            "MVPDNavigationController could not be created")},
-        {"/sign-up", std::make_shared<ModalRouteEndpoint>(services, Destination::profileRegistration,
-                                                          "Endpoint is not available.")},
-        {"/sign-in", std::make_shared<ModalRouteEndpoint>(services, Destination::profileSignIn,
-                                                          "Endpoint is not available.")},
-        {"/profile-landing", std::make_shared<ModalRouteEndpoint>(services, Destination::profileLanding,
-                                                                  "Endpoint is not available.")},
-    };
-    for (const auto& [pattern, endpoint] : appRoutes)
-        router.addRoute(app, QString::fromLatin1(pattern), endpoint);
-    router.addWebRoute(QStringLiteral("/live"), live);
-    router.addWebRoute(QStringLiteral("/video/:video-id"), vod);
+    const Endpoints endpoints(services);
+    for (const Table* table : tablesFor(brand)) {
+        for (const RouteEntry& entry : *table) {
+            const QString pattern = QString::fromLatin1(entry.pattern);
+            if (entry.kind == Kind::app)
+                router.addRoute(app, pattern, endpoints.*entry.endpoint);
+            else
+                router.addWebRoute(pattern, endpoints.*entry.endpoint);
+        }
+    }
 }
 
 } // namespace ostrel

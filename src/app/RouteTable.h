@@ -2,6 +2,8 @@
 
 #include "config/Brand.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace ostrel {
@@ -9,14 +11,26 @@ namespace ostrel {
 class GlobalNavigation;
 class Router;
 
-/// What endpoints ask of the running app.
+/// What endpoints ask of the running app. Absent answers count as no.
 struct RouteServices {
     GlobalNavigation& navigation;
     /// Video may play on the current network.
     std::function<bool()> playbackAllowed;
+    /// The latest link arrived as a web link (a universal link).
+    std::function<bool()> lastLinkWasUniversal = {};
+    /// A local station is known, and it carries the live stream.
+    std::function<bool()> hasLocalStation = {};
+    std::function<bool()> liveStreamAvailable = {};
+    /// The device's location services are switched on.
+    std::function<bool()> locationServicesEnabled = {};
+    /// An alert over the window with the message and one OK button.
+    std::function<void(const QString& message)> presentAlert = {};
+    /// The player's refusal to play on this connection, over the window.
+    std::function<void()> presentCellularAlert = {};
 };
 
-/// Registers the brand's app scheme and the routes every brand serves.
+/// Registers the brand's app scheme and its route table: the routes of every brand, those of
+/// the sibling networks, and the brand's own web links.
 void registerRoutes(Router& router, Brand brand, RouteServices services);
 
 } // namespace ostrel

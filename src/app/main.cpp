@@ -1,5 +1,6 @@
 #include "app/AppShell.h"
 #include "app/LinkIntake.h"
+#include "app/TerminationSignals.h"
 #include "platform/AppBundle.h"
 #include "ui/kit/WebPages.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
     // One running app per data folder: a second invocation hands its link over and ends.
     if (LinkIntake::handToRunningApp(AppShell::socketPathFor(*parsed.options), parsed.options->link))
         return 0;
+    const TerminationSignals termination;
     QString error;
     auto shell = AppShell::launch(*parsed.options, resourceDirectory(), {}, error);
     if (!shell) {

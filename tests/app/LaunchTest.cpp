@@ -160,4 +160,29 @@ TEST(Launch, AnAbsentOrCutOffRemoteDocumentNeverStopsALaunch) {
     }
 }
 
+TEST(Launch, SigtermQuitsCleanlyAndKeepsTheLastLogLines) {
+    Sandbox sandbox;
+    QTemporaryDir data;
+    const QString log = data.path() + "/logs/ostrel.log";
+    QProcess app;
+    app.setProcessEnvironment(headless());
+    app.start(binary("ostrel"), {"--data-dir", data.path(), "--services", sandbox.origin()});
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("Launching ");
+        },
+        15'000));
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(10'000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("Quitting on SIGTERM"));
+    // Written during the quit itself, after the signal: nothing logged was lost.
+    EXPECT_TRUE(text.contains("Application will terminate"));
+}
+
 } // namespace ostrel

@@ -1,10 +1,14 @@
 // The app's route table against a navigation that records what it was asked.
 
 #include "app/RouteTable.h"
+#include "account/SignInCompletion.h"
 #include "app/ForcedUpdateAlert.h"
 #include "foundation/ErrorReporter.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Router.h"
+#include "ui/text/Strings.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@ struct RecordingNavigation : GlobalNavigation {
     std::vector<std::string> calls;
     std::optional<int> resumeFrom;
     QString guid;
+    QString origin;
     QVariantMap lastParameters;
 
     bool isAvailable(Destination d) const override { return registered.count(d) > 0; }
@@ -33,24 +38,30 @@ struct RecordingNavigation : GlobalNavigation {
     void push(Screen, bool) override {}
     void pop(bool) override {}
     void present(Screen, bool, std::function<void()>) override {}
-    void dismissPresented(bool, std::function<void()>) override {}
+    void dismissPresented(bool, std::function<void()>) override { calls.push_back("dismiss"); }
     void navigateToMenuItem(MenuItem item, std::optional<NavigationOptions>, bool) override {
         calls.push_back("menu " + std::string(menuItemName(item)));
     }
-    void navigateToMenuItem(MenuItem item, std::optional<Screen>, std::optional<NavigationOptions>,
+    void navigateToMenuItem(MenuItem item, std::optional<Screen> screen, std::optional<NavigationOptions>,
                             bool) override {
-        calls.push_back("menu " + std::string(menuItemName(item)));
+        calls.push_back("menu " + std::string(menuItemName(item)) +
+                        (screen ? "+" + std::string(destinationName(screen->destination)) : ""));
     }
     void navigateToShowsMenuItem(Screen screen, std::optional<NavigationOptions>, bool) override {
         calls.push_back("shows+" + std::string(destinationName(screen.destination)));
     }
-    void navigateToSettings(const QString&) override {}
-    void resetUIStateToHomeAndPresent(Screen, bool, std::function<void()>) override {}
+    void navigateToSettings(const QString& setting) override {
+        calls.push_back("settings " + setting.toStdString());
+    }
+    void resetUIStateToHomeAndPresent(Screen screen, bool, std::function<void()>) override {
+        calls.push_back("home+" + std::string(destinationName(screen.destination)));
+    }
     bool presentInitialScreenIfNeeded() override { return false; }
     MenuPosition currentMenuPosition() const override { return MenuPosition::bottomHorizontal; }
-    void navigateToVODPlayer(const QString& g, const QString&, bool, bool) override {
+    void navigateToVODPlayer(const QString& g, const QString& o, bool, bool) override {
         calls.push_back("vod");
         guid = g;
+        origin = o;
         resumeFrom.reset();
     }
     void navigateToVODPlayerWithResume(const QString& g, const QString&, bool, std::optional<int> r,
@@ -77,15 +88,29 @@ struct RecordingNavigation : GlobalNavigation {
 
 class RouteTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerRoutes(router, Brand::Ostrel, {navigation, [this] { return allowed; }});
+    void SetUp() override { registerFor(Brand::Ostrel); }
+    void registerFor(Brand brand) {
+        RouteServices services{navigation, [this] { return allowed; }};
+        services.lastLinkWasUniversal = [this] { return universal; };
+        services.hasLocalStation = [this] { return station; };
+        services.liveStreamAvailable = [this] { return liveRights; };
+        services.locationServicesEnabled = [this] { return locationOn; };
+        services.presentAlert = [this](const QString& message) { alerts.push_back(message); };
+        services.presentCellularAlert = [this] { alerts.push_back(QStringLiteral("cellular")); };
+        router = std::make_unique<Router>(reporter, &navigation);
+        registerRoutes(*router, brand, services);
     }
-    RouteDispatchResult route(const char* link) { return router.route(QUrl(QString::fromLatin1(link))); }
+    RouteDispatchResult route(const char* link) { return router->route(QUrl(QString::fromLatin1(link))); }
 
     RecordingNavigation navigation;
     bool allowed = true;
+    bool universal = false;
+    bool station = false;
+    bool liveRights = false;
+    bool locationOn = true;
+    std::vector<QString> alerts;
     ErrorReporter reporter{nullptr};
-    Router router{reporter, &navigation};
+    std::unique_ptr<Router> router = std::make_unique<Router>(reporter, &navigation);
 };
 
 TEST_F(RouteTableTest, VideoLinksPickTheGuidAndReadThePosition) {
@@ -101,7 +126,7 @@ TEST_F(RouteTableTest, VideoLinksPickTheGuidAndReadThePosition) {
         {"ostreltve://video/9?resumeTime=90", "9", 90},
         {"ostreltve://video/9?resumeTime=abc", "9", std::nullopt},
         {"ostreltve://video/9?resumeTime=-5", "9", std::nullopt},
-        {"https://ostrel.example/video/7", "7", std::nullopt},
+        {"https://ostrel.example/harbour-lights/video/pilot/7", "7", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(route(c.link).isSuccess()) << c.link;
@@ -110,10 +135,127 @@ TEST_F(RouteTableTest, VideoLinksPickTheGuidAndReadThePosition) {
     }
 }
 
-TEST_F(RouteTableTest, PlaybackNotAllowedLandsHome) {
+TEST_F(RouteTableTest, PlaybackNotAllowedLandsHomeAndAlertsAfterThisTurn) {
     allowed = false;
     EXPECT_TRUE(route("ostreltve://video/1").isSuccess());
     EXPECT_EQ(navigation.calls, std::vector<std::string>{"menu home"});
+    EXPECT_TRUE(alerts.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts, std::vector<QString>{"cellular"});
+}
+
+TEST_F(RouteTableTest, AWebLinkPlaysAsAUniversalLink) {
+    EXPECT_TRUE(route("ostreltve://video/1").isSuccess());
+    EXPECT_EQ(navigation.origin, "Deeplink");
+    universal = true;
+    EXPECT_TRUE(route("https://ostrel.example/harbour-lights/video/pilot/2").isSuccess());
+    EXPECT_EQ(navigation.guid, "2");
+    EXPECT_EQ(navigation.origin, "UniversalLink");
+}
+
+TEST_F(RouteTableTest, LiveLinkPlaysOrSaysWhyTheReasonBeatingTheStation) {
+    navigation.registered.insert(Destination::livePlayer);
+    const QString cellular = I18Strings::cellularPlaybackError();
+    const QString location =
+        QStringLiteral("Please enable location services on your device to view the live stream");
+    const QString notHere = I18Strings::liveStreamLocationError();
+    struct Case {
+        const char* name;
+        bool allowed, station, rights, locationOn;
+        std::vector<std::string> calls;
+        std::vector<QString> alerts;
+    };
+    const Case cases[] = {
+        {"plays", true, true, true, true, {"live"}, {}},
+        {"waits for the station", true, false, false, true, {"menu home"}, {}},
+        {"location off", true, false, false, false, {"menu home"}, {location}},
+        {"cellular with a station", false, true, true, true, {"menu home"}, {cellular}},
+        {"location off with a station", true, true, false, false, {"menu home"}, {location}},
+        {"station without rights", true, true, false, true, {"menu home"}, {notHere}},
+    };
+    for (const Case& c : cases) {
+        navigation.calls.clear();
+        alerts.clear();
+        allowed = c.allowed;
+        station = c.station;
+        liveRights = c.rights;
+        locationOn = c.locationOn;
+        EXPECT_TRUE(route("ostreltve://live").isSuccess()) << c.name;
+        EXPECT_EQ(navigation.calls, c.calls) << c.name;
+        EXPECT_EQ(alerts, c.alerts) << c.name;
+    }
+    navigation.registered.insert(Destination::liveLocationCheck);
+    navigation.calls.clear();
+    allowed = true;
+    station = false;
+    route("ostreltve://live");
+    EXPECT_EQ(navigation.calls, std::vector<std::string>{"menu home+liveLocationCheck"});
+}
+
+TEST_F(RouteTableTest, ASuccessfulSignInFromTheForkTakesItAway) {
+    navigation.registered.insert(Destination::signInFork);
+    EXPECT_TRUE(route("ostreltve://authfork").isSuccess());
+    EXPECT_EQ(navigation.calls, std::vector<std::string>{"home+signInFork"});
+    const auto completion = navigation.lastParameters.value("completion").value<SignInCompletion>();
+    ASSERT_TRUE(completion);
+    completion(false);
+    EXPECT_EQ(navigation.calls.size(), 1u);
+    completion(true);
+    EXPECT_EQ(navigation.calls.back(), "dismiss");
+}
+
+TEST_F(RouteTableTest, EachBrandServesItsOwnTable) {
+    navigation.registered.insert({Destination::favorites, Destination::settings, Destination::livePlayer});
+    allowed = liveRights = station = true;
+    struct Case {
+        Brand brand;
+        const char* link;
+        const char* call; // none: no route matched
+        const char* filter = nullptr;
+    };
+    const Case cases[] = {
+        {Brand::Ostrel, "ostreltve://shows", "menu shows+shows", "current"},
+        {Brand::PELLAM, "pellamtve://shows", "menu shows+shows", "all"},
+        {Brand::Ostrel, "ostreltve://series", "menu shows+shows", "current"},
+        {Brand::Ostrel, "ostreltve://series-all", "menu shows+shows", "all"},
+        {Brand::Ostrel, "https://ostrel.example/", nullptr},
+        {Brand::Ostrel, "https://ostrel.example/shows", nullptr},
+        {Brand::Ostrel, "ostreltve://favorites", "menu favorites"},
+        {Brand::Ostrel, "ostreltve://watchlist", nullptr},
+        {Brand::Ostrel, "ostreltve://signin", nullptr},
+        {Brand::Ostrel, "http://ostrel.example/shows/classics", "menu shows+shows", "classic"},
+        {Brand::Selvaro, "https://selvaro.example/", "menu home"},
+        {Brand::Selvaro, "http://selvaro.example/shows", "menu shows+shows", "all"},
+        {Brand::Selvaro, "https://selvaro.example/some-show", "shows+showDetail"},
+        {Brand::Selvaro, "selvarotve://watchlist", "menu favorites"},
+        {Brand::Selvaro, "selvarotve://favorites", nullptr},
+        {Brand::Selvaro, "selvarotve://signin", "settings signIn"},
+        {Brand::Selvaro, "selvarotve://terms", "settings termsAndConditions"},
+        {Brand::Zintar, "https://zintar.example/live", "live"},
+        {Brand::PELLAM, "https://pellam.example/app", "menu home"},
+        {Brand::PELLAM, "https://pellam.example/videos/live", "live"},
+        {Brand::Trelle, "https://trelle.example/video/share/42", "vod"},
+        {Brand::Trelle, "https://trelle.example/live", "shows+showDetail"},
+        {Brand::CORVANE, "corvane://home", "menu home"},
+        {Brand::Mirenda, "ostrelmirendatve://home", "menu home"},
+        {Brand::Mirenda, "ostreltve://home", nullptr},
+    };
+    for (const Case& c : cases) {
+        registerFor(c.brand);
+        navigation.calls.clear();
+        navigation.lastParameters.clear();
+        const auto result = route(c.link);
+        if (!c.call) {
+            EXPECT_FALSE(result.isSuccess()) << c.link;
+            EXPECT_TRUE(navigation.calls.empty()) << c.link;
+            continue;
+        }
+        EXPECT_TRUE(result.isSuccess()) << c.link << " " << result.message;
+        EXPECT_EQ(navigation.calls, std::vector<std::string>{c.call}) << c.link;
+        if (c.filter) {
+            EXPECT_EQ(navigation.lastParameters.value("filter").toString(), c.filter) << c.link;
+        }
+    }
 }
 
 TEST_F(RouteTableTest, UnregisteredDestinationsAndMissingParametersFail) {

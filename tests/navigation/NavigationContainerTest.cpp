@@ -1,4 +1,5 @@
 #include "screens/navigation/NavigationContainer.h"
+#include "platform/Clock.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/theme/Theme.h"
 
@@ -27,12 +28,13 @@ private:
     QString m_title;
 };
 
-ScreenFactory pageFactory(const char* name, std::optional<QString> title = std::nullopt) {
-    return [name, title](const ScreenRequest&) -> std::optional<Screen> {
+ScreenFactory pageFactory(const char* name, std::optional<QString> title = std::nullopt,
+                          Destination destination = Destination::home) {
+    return [name, title, destination](const ScreenRequest&) -> std::optional<Screen> {
         std::unique_ptr<QObject> controller =
             title ? std::make_unique<TitledController>(*title) : std::make_unique<QObject>();
         controller->setObjectName(QString::fromLatin1(name));
-        return Screen{Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
+        return Screen{destination, QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
                       std::move(controller)};
     };
 }
@@ -64,8 +66,18 @@ protected:
     }
     QQuickItem* find(const QString& name) { return findIn(root.get(), name); }
 
+    /// Moves the animation clock in small steps, letting each step hand over.
+    void play(int msec) {
+        for (int t = 0; t < msec; t += 50) {
+            clock.advance(std::min(50, msec - t));
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        }
+    }
+
+    ManualClock clock;
     ScreenRegistry registry;
-    NavigationContainer container{registry};
+    NavigationContainer container{registry, &clock};
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
@@ -115,6 +127,95 @@ TEST_F(NavigationContainerTest, QueuedLinkThatInstallsNoScreenStillLeavesHomeSho
     EXPECT_EQ(serviced, 1);
     EXPECT_EQ(container.topDestination(), "home");
     EXPECT_FALSE(container.splashVisible());
+}
+
+TEST_F(NavigationContainerTest, PushPlaysTheTransitionAndPopHomeGathersTheMenu) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    registry.registerScreen(Destination::showDetail,
+                            pageFactory("detail", QStringLiteral("A Show"), Destination::showDetail));
+    container.presentInitialScreenIfNeeded();
+    container.reportChromeGeometry(false, 44, 64, 64, 200, 72, 0, 0, 64, 64); // menu at the left
+    QQuickItem* home = find("page_home");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(container.headerTitle(), "Home");
+
+    container.open(Destination::showDetail);
+    QQuickItem* detail = find("page_detail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(container.transitionAnimationRunning());
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(detail->opacity(), 0);
+    play(350);
+    EXPECT_EQ(container.headerAlpha(), 0); // old screen and header faded out
+    EXPECT_EQ(home->opacity(), 0);
+    EXPECT_TRUE(container.secondLevel()); // the level changes when the step is added
+    EXPECT_FALSE(container.backButtonShown());
+    EXPECT_EQ(container.menuAlpha(), 1); // not towards home: the menu stays
+    play(500);                           // header collapsed at 0.7 s, now expanding to the second level
+    EXPECT_TRUE(container.backButtonShown());
+    play(400);
+    EXPECT_FALSE(container.transitionAnimationRunning()); // 1.2 s
+    EXPECT_EQ(detail->opacity(), 1);
+    EXPECT_EQ(container.headerAlpha(), 1);
+    EXPECT_FALSE(home->isVisible());
+    play(300); // the header's expansion outlasts the transition
+    EXPECT_EQ(container.homeButtonShift(), 1);
+    EXPECT_EQ(container.titleExpansion(), 0);
+
+    // Back to home: the menu fades and gathers, then returns; 1.6 s in all.
+    container.pop(true);
+    play(400);
+    EXPECT_EQ(container.menuAlpha(), 0);
+    EXPECT_EQ(container.otherIconsAlpha(), 0);
+    play(600);
+    EXPECT_FALSE(container.secondLevel());
+    EXPECT_EQ(container.menuCollapse(), 1);
+    EXPECT_TRUE(container.transitionAnimationRunning());
+    play(900);
+    EXPECT_FALSE(container.transitionAnimationRunning());
+    EXPECT_EQ(container.menuAlpha(), 1);
+    EXPECT_EQ(container.menuCollapse(), 0);
+    EXPECT_EQ(container.headerTitle(), "Home");
+    EXPECT_EQ(container.titleExpansion(), 1);
+    EXPECT_FALSE(container.backButtonShown());
+    EXPECT_TRUE(home->isVisible());
+    EXPECT_EQ(home->opacity(), 1);
+}
+
+TEST_F(NavigationContainerTest, NavigationDuringATransitionFinishesItAndShowsTheLatestScreen) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    registry.registerScreen(Destination::showDetail,
+                            pageFactory("detail", QStringLiteral("A Show"), Destination::showDetail));
+    registry.registerScreen(Destination::shows,
+                            pageFactory("shows", QStringLiteral("Shows"), Destination::shows));
+    container.presentInitialScreenIfNeeded();
+    container.open(Destination::showDetail);
+    play(100);
+    container.navigateToMenuItem(MenuItem::shows, std::nullopt, true);
+    play(100); // the first one has played out at once
+    QQuickItem* shows = find("page_shows");
+    ASSERT_NE(shows, nullptr);
+    play(1300);
+    EXPECT_FALSE(container.transitionAnimationRunning());
+    EXPECT_TRUE(shows->isVisible());
+    EXPECT_EQ(shows->opacity(), 1);
+    EXPECT_EQ(find("page_detail"), nullptr); // the screen that left is gone
+    EXPECT_EQ(container.headerTitle(), "Shows");
+    EXPECT_FALSE(container.secondLevel());
+}
+
+TEST_F(NavigationContainerTest, LaunchAnimationBringsTheChromeInAndHoldsTheFader) {
+    container.reportChromeGeometry(false, 44, 64, 64, 200, 72, 0, 0, 64, 64);
+    container.performInitialAppLaunchAnimation();
+    EXPECT_TRUE(container.transitionAnimationRunning());
+    play(50);
+    EXPECT_EQ(container.menuCollapse(), 1);
+    EXPECT_EQ(container.homeButtonAlpha(), 0);
+    play(1600);
+    EXPECT_FALSE(container.transitionAnimationRunning());
+    EXPECT_EQ(container.homeButtonAlpha(), 1);
+    EXPECT_EQ(container.menuAlpha(), 1);
+    EXPECT_EQ(container.menuCollapse(), 0);
 }
 
 } // namespace

@@ -2,8 +2,13 @@
 
 #include "content/model/Video.h"
 #include "foundation/Log.h"
+#include "platform/Clock.h"
+#include "screens/navigation/ScreenTransitionAnimator.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/navigation/AnimationPipeline.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
+#include "ui/navigation/ViewAnimation.h"
+#include "ui/style/ScreenStyleObject.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -18,18 +23,34 @@ NavigationScreenDelegate* screenDelegate(QObject* controller) {
 
 } // namespace
 
-NavigationContainer::NavigationContainer(ScreenRegistry& registry, QObject* parent)
-    : QObject(parent)
-    , m_registry(registry) {}
+Clock& defaultAnimationClock() {
+    static SystemClock clock;
+    return clock;
+}
 
-NavigationContainer::~NavigationContainer() = default;
+NavigationContainer::NavigationContainer(ScreenRegistry& registry, Clock* animationClock, QObject* parent)
+    : QObject(parent)
+    , m_registry(registry)
+    , m_animationClock(animationClock ? animationClock : &defaultAnimationClock()) {}
+
+NavigationContainer::~NavigationContainer() {
+    // The pages go before the transition that may still refer to them.
+    m_transition.reset();
+}
 
 void NavigationContainer::attachStackView(QQuickItem* stackView) {
     m_stackView = stackView;
 }
 
-void NavigationContainer::transitionFinished() {
-    m_retired.clear();
+void NavigationContainer::adopt(QQuickItem* item) {
+    if (!m_stackView || item->parentItem() == m_stackView)
+        return;
+    item->setParentItem(m_stackView);
+    item->setPosition({0, 0});
+    item->setSize(m_stackView->size());
+    QQuickItem* area = m_stackView;
+    connect(area, &QQuickItem::widthChanged, item, [item, area] { item->setWidth(area->width()); });
+    connect(area, &QQuickItem::heightChanged, item, [item, area] { item->setHeight(area->height()); });
 }
 
 QVariantList NavigationContainer::menuItems() const {
@@ -80,18 +101,88 @@ std::unique_ptr<NavigationContainer::Entry> NavigationContainer::makeEntry(Scree
     auto entry = std::make_unique<Entry>();
     entry->screen = std::move(screen);
     entry->item.reset(item);
+    item->setVisible(false);
+    adopt(item);
     if (auto* delegate = screenDelegate(entry->screen.controller.get()))
         delegate->setChromeObserver([this] { updateChrome(); });
     return entry;
 }
 
 void NavigationContainer::updateChrome() {
+    const QString before = m_title;
     m_title.clear();
     if (!m_entries.empty()) {
         if (auto* delegate = screenDelegate(m_entries.back()->screen.controller.get()))
             m_title = delegate->screenTitle().value_or(QString());
     }
+    // A title that becomes known while its screen shows goes straight to the header.
+    if (!m_transitionRunning && m_shownItem && !m_entries.empty() &&
+        m_entries.back()->item.get() == m_shownItem && before != m_title && m_entries.size() == 1)
+        setHeaderTitle(m_title);
     emit chromeChanged();
+}
+
+void NavigationContainer::showTop(bool animated) {
+    if (m_entries.empty())
+        return;
+    QQuickItem* target = m_entries.back()->item.get();
+    adopt(target);
+    if (m_transition) {
+        // One transition at a time: this one plays what is left at once, then the next.
+        m_transitionPending = true;
+        m_pendingAnimated = m_pendingAnimated || animated;
+        m_transition->hurry();
+        return;
+    }
+    if (target == m_shownItem)
+        return;
+    if (!animated || !m_shownItem) {
+        switchImmediately(target);
+        return;
+    }
+    const Entry& top = *m_entries.back();
+    LOG_DEBUG("animationControllerForOperation: " + std::string(destinationName(top.screen.destination)));
+    m_transition = std::make_unique<ScreenTransitionAnimator>(*this, m_shownItem, target,
+                                                              screenDelegate(top.screen.controller.get()),
+                                                              top.screen.destination == Destination::home);
+    QPointer<QQuickItem> to(target);
+    // The pipelines outlive the container when it goes mid-transition.
+    QPointer<NavigationContainer> self(this);
+    m_transition->animateTransition([self, to] {
+        if (!self)
+            return;
+        self->m_shownItem = to;
+        // Deleting the animator inside its own last step would pull the floor away.
+        QMetaObject::invokeMethod(
+            self, [self] { self->transitionCompleted(); }, Qt::QueuedConnection);
+    });
+}
+
+void NavigationContainer::transitionCompleted() {
+    m_transition.reset();
+    std::erase_if(m_retired,
+                  [this](const std::unique_ptr<Entry>& entry) { return entry->item.get() != m_shownItem; });
+    if (std::exchange(m_transitionPending, false))
+        showTop(std::exchange(m_pendingAnimated, false));
+}
+
+void NavigationContainer::switchImmediately(QQuickItem* target) {
+    for (const auto& entry : m_entries) {
+        entry->item->setVisible(entry->item.get() == target);
+        entry->item->setOpacity(1);
+    }
+    m_shownItem = target;
+    std::erase_if(m_retired, [](const std::unique_ptr<Entry>&) { return true; });
+    // Without a transition the header is set now.
+    auto* last = screenDelegate(m_entries.back()->screen.controller.get());
+    if (m_entries.size() == 1) {
+        setHeaderToInitialDisplayState();
+        setHeaderTitle(last ? last->screenTitle() : std::nullopt);
+    } else {
+        setHeaderToSecondLevel();
+    }
+    setHeaderGradient(last ? last->navigationGradient() : std::nullopt);
+    setMenuAlpha(1, 1);
 }
 
 bool NavigationContainer::isAvailable(Destination destination) const {
@@ -113,10 +204,9 @@ void NavigationContainer::push(Screen screen, bool animated) {
     auto entry = makeEntry(std::move(screen));
     if (!entry)
         return;
-    QQuickItem* item = entry->item.get();
     m_entries.push_back(std::move(entry));
     updateChrome();
-    emit itemPushed(item, animated);
+    showTop(animated);
 }
 
 void NavigationContainer::pop(bool animated) {
@@ -125,7 +215,7 @@ void NavigationContainer::pop(bool animated) {
     m_retired.push_back(std::move(m_entries.back()));
     m_entries.pop_back();
     updateChrome();
-    emit itemPopped(animated);
+    showTop(animated);
 }
 
 void NavigationContainer::present(Screen screen, bool animated, std::function<void()> completion) {
@@ -238,11 +328,17 @@ void NavigationContainer::installStack(MenuItem item, std::vector<Screen> screen
     m_entries = std::move(entries);
     if (item == MenuItem::home)
         m_hasPerformedInitialDisplay = true;
-    QVariantList items;
-    for (const auto& entry : m_entries)
-        items.append(QVariant::fromValue(entry->item.get()));
     updateChrome();
-    emit stackReplaced(items, animated);
+    if (!m_shownItem && m_entries.size() > 0) {
+        // The first stack sets its gradients even when it arrives animated.
+        if (auto* last = screenDelegate(m_entries.back()->screen.controller.get()))
+            setHeaderGradient(last->navigationGradient());
+    }
+    if (auto* last = screenDelegate(m_entries.back()->screen.controller.get()))
+        setBottomMenuGradient(last->bottomMenuGradient());
+    else
+        setBottomMenuGradient(std::nullopt);
+    showTop(animated);
 }
 
 void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {
@@ -382,6 +478,7 @@ void NavigationContainer::splashScreenCompleted() {
     } else if (!m_hasPerformedInitialDisplay) {
         navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
         m_hasPerformedInitialDisplay = true;
+        performInitialAppLaunchAnimation();
         emit initialLaunchAnimationRequested();
     }
     m_splashRemoved = true;
@@ -399,28 +496,248 @@ void NavigationContainer::setStatusBarVisible(bool visible) {
 }
 
 void NavigationContainer::setMenuAlpha(qreal menuAlpha, qreal otherIconsAlpha) {
-    m_menuAlpha = menuAlpha;
-    m_otherIconsAlpha = otherIconsAlpha;
-    emit alphasChanged();
+    ViewAnimation::set(this, "menuAlpha", menuAlpha);
+    ViewAnimation::set(this, "otherIconsAlpha", otherIconsAlpha);
 }
 
 void NavigationContainer::setHomeAndBackButtonsAlpha(qreal homeAlpha, qreal backAlpha) {
-    m_homeAlpha = homeAlpha;
-    m_backAlpha = backAlpha;
-    emit alphasChanged();
+    ViewAnimation::set(this, "homeButtonAlpha", homeAlpha);
+    ViewAnimation::set(this, "backButtonAlpha", backAlpha);
 }
 
 void NavigationContainer::setHeaderSecondaryButtonsAlpha(qreal alpha) {
-    m_headerSecondaryAlpha = alpha;
-    emit alphasChanged();
+    ViewAnimation::set(this, "headerSecondaryButtonsAlpha", alpha);
+}
+
+void NavigationContainer::setHeaderAlpha(qreal alpha) {
+    ViewAnimation::set(this, "headerAlpha", alpha);
+}
+
+namespace {
+void write(NavigationContainer* container, qreal& field, qreal value) {
+    if (qFuzzyCompare(field + 1, value + 1))
+        return;
+    field = value;
+    emit container->alphasChanged();
+}
+} // namespace
+
+void NavigationContainer::writeHeaderAlpha(qreal value) {
+    write(this, m_headerAlpha, value);
+}
+void NavigationContainer::writeMenuAlpha(qreal value) {
+    write(this, m_menuAlpha, value);
+}
+void NavigationContainer::writeOtherIconsAlpha(qreal value) {
+    write(this, m_otherIconsAlpha, value);
+}
+void NavigationContainer::writeHomeButtonAlpha(qreal value) {
+    write(this, m_homeAlpha, value);
+}
+void NavigationContainer::writeBackButtonAlpha(qreal value) {
+    write(this, m_backAlpha, value);
+}
+void NavigationContainer::writeHeaderSecondaryButtonsAlpha(qreal value) {
+    write(this, m_headerSecondaryAlpha, value);
+}
+void NavigationContainer::writeTitleAlpha(qreal value) {
+    write(this, m_titleAlpha, value);
+}
+void NavigationContainer::writeTitleExpansion(qreal value) {
+    write(this, m_titleExpansion, value);
+}
+void NavigationContainer::writeHomeButtonShift(qreal value) {
+    write(this, m_homeShift, value);
+}
+void NavigationContainer::writeMenuCollapse(qreal value) {
+    write(this, m_menuCollapse, value);
+}
+
+void NavigationContainer::setBackButtonShown(bool shown) {
+    if (m_backShown == shown)
+        return;
+    m_backShown = shown;
+    emit headerChanged();
+}
+
+void NavigationContainer::setTransitionAnimationRunning(bool running) {
+    if (m_transitionRunning == running)
+        return;
+    m_transitionRunning = running;
+    emit transitionChanged();
+}
+
+void NavigationContainer::setHeaderToInitialDisplayState() {
+    m_headerState = HeaderDisplayState::firstLevel;
+    ViewAnimation::run(0, [this] {
+        writeHomeButtonShift(0);
+        setHeaderTitle(std::nullopt);
+        expandHeaderTitle();
+        writeBackButtonAlpha(1);
+    });
+    setBackButtonShown(false);
+    emit headerChanged();
+}
+
+void NavigationContainer::setHeaderToSecondLevel() {
+    auto pipeline =
+        AnimationPipeline::make(QStringLiteral("header second level without animation"), *m_animationClock);
+    addHeaderSecondLevelAnimation(*pipeline, 0);
+    pipeline->start();
+    // The level is drawn now, not a turn later.
+    setBackButtonShown(true);
+    writeBackButtonAlpha(1);
+    writeHomeButtonShift(1);
+    writeTitleExpansion(0);
+    writeTitleAlpha(0);
+}
+
+void NavigationContainer::collapseHeaderTitle() {
+    ViewAnimation::set(this, "titleExpansion", 0.0);
+    ViewAnimation::set(this, "titleAlpha", 0.0);
+}
+
+void NavigationContainer::expandHeaderTitle() {
+    ViewAnimation::set(this, "titleExpansion", 1.0);
+    ViewAnimation::set(this, "titleAlpha", 1.0);
+}
+
+void NavigationContainer::setHeaderTitle(const std::optional<QString>& title) {
+    const QString text = title.value_or(QString());
+    if (text == m_headerTitle)
+        return;
+    m_headerTitle = text;
+    emit headerChanged();
+}
+
+void NavigationContainer::setHeaderGradient(const std::optional<GradientColor>& gradient) {
+    m_headerGradient = ScreenStyleObject::gradientValue(gradient);
+    emit headerChanged();
+}
+
+void NavigationContainer::setBottomMenuGradient(const std::optional<GradientColor>& gradient) {
+    // Only the bottom menu draws one; at the left the setting waits for the next change.
+    if (m_menuPosition != MenuPosition::bottomHorizontal)
+        return;
+    m_bottomMenuGradient = ScreenStyleObject::gradientValue(gradient);
+    emit headerChanged();
+}
+
+void NavigationContainer::addHeaderFirstLevelAnimation(AnimationPipeline& pipeline, double duration) {
+    m_headerState = HeaderDisplayState::firstLevel;
+    emit headerChanged();
+    QPointer<NavigationContainer> self(this);
+    pipeline.addAnimation(
+        [self] {
+            if (!self)
+                return;
+            ViewAnimation::set(self, "backButtonAlpha", 0.0);
+            ViewAnimation::set(self, "homeButtonShift", 0.0);
+        },
+        duration,
+        [self](bool) {
+            if (self)
+                self->setBackButtonShown(false);
+        });
+}
+
+void NavigationContainer::addHeaderSecondLevelAnimation(AnimationPipeline& pipeline, double duration) {
+    m_headerState = HeaderDisplayState::secondLevel;
+    emit headerChanged();
+    QPointer<NavigationContainer> self(this);
+    pipeline.addBlock([self] {
+        if (!self)
+            return;
+        self->setBackButtonShown(true);
+        self->writeBackButtonAlpha(1);
+    });
+    pipeline.addAnimation(
+        [self] {
+            if (!self)
+                return;
+            ViewAnimation::set(self, "homeButtonShift", 1.0);
+            self->collapseHeaderTitle();
+        },
+        duration);
+}
+
+void NavigationContainer::addHeaderTitleExpand(AnimationPipeline& pipeline,
+                                               const std::optional<QString>& title, double duration) {
+    QPointer<NavigationContainer> self(this);
+    pipeline.addBlock([self, title] {
+        if (self)
+            self->setHeaderTitle(title);
+    });
+    pipeline.addAnimation(
+        [self] {
+            if (self)
+                self->expandHeaderTitle();
+        },
+        duration);
+}
+
+void NavigationContainer::addMenuCollapseStep(AnimationPipeline& pipeline, double duration) {
+    QPointer<NavigationContainer> self(this);
+    pipeline.addAnimation([self] { ViewAnimation::set(self, "menuCollapse", 1.0); }, duration);
+}
+
+void NavigationContainer::addMenuExpandStep(AnimationPipeline& pipeline, double duration) {
+    QPointer<NavigationContainer> self(this);
+    pipeline.addAnimation([self] { ViewAnimation::set(self, "menuCollapse", 0.0); }, duration);
+}
+
+void NavigationContainer::performInitialAppLaunchAnimation() {
+    auto pipeline = AnimationPipeline::make(QStringLiteral("Initial Load Animation"), *m_animationClock);
+    setTransitionAnimationRunning(true);
+    QPointer<NavigationContainer> self(this);
+    const bool vertical = m_menuPosition == MenuPosition::leftVertical;
+    pipeline->addBlock([self] {
+        if (!self)
+            return;
+        self->setHomeAndBackButtonsAlpha(0, 0);
+        self->setMenuAlpha(0, 0);
+        self->setHeaderSecondaryButtonsAlpha(0);
+        self->setStatusBarVisible(false);
+    });
+    if (vertical)
+        addMenuCollapseStep(*pipeline, 0);
+    pipeline->addAnimation(
+        [self] {
+            if (!self)
+                return;
+            self->setHomeAndBackButtonsAlpha(1, 1);
+            self->setHeaderSecondaryButtonsAlpha(1);
+            self->setStatusBarVisible(true);
+        },
+        0.5);
+    pipeline->addAnimation(AnimationPipeline::Concurrency::doNotBlockPipeline,
+                           ScreenTransitionAnimator::navMenuFadeInDuration, 0, [self] {
+                               if (self)
+                                   self->setMenuAlpha(1, 1);
+                           });
+    if (vertical)
+        addMenuExpandStep(*pipeline, ScreenTransitionAnimator::navMenuExpandDuration);
+    pipeline->addBlock([self] {
+        if (self)
+            self->setTransitionAnimationRunning(false);
+    });
+    pipeline->start();
 }
 
 void NavigationContainer::reportChromeGeometry(bool bottomMenu, qreal homeBottom, qreal headerBottom,
                                                qreal menuTop, qreal menuBottom, qreal menuTrailing,
-                                               qreal bottomMenuTop, qreal bottomMenuHeight) {
-    m_menuPosition = bottomMenu ? MenuPosition::bottomHorizontal : MenuPosition::leftVertical;
-    m_geometry = {homeBottom,   headerBottom,  menuTop,         menuBottom,
-                  menuTrailing, bottomMenuTop, bottomMenuHeight};
+                                               qreal bottomMenuTop, qreal bottomMenuHeight,
+                                               qreal settingsIconBottom, qreal searchIconBottom) {
+    const MenuPosition position = bottomMenu ? MenuPosition::bottomHorizontal : MenuPosition::leftVertical;
+    const bool moved = position != m_menuPosition;
+    m_menuPosition = position;
+    m_geometry = {homeBottom,       headerBottom,       menuTop,
+                  menuBottom,       menuTrailing,       bottomMenuTop,
+                  bottomMenuHeight, settingsIconBottom, searchIconBottom};
+    if (moved && !m_entries.empty()) {
+        auto* last = screenDelegate(m_entries.back()->screen.controller.get());
+        setBottomMenuGradient(last ? last->bottomMenuGradient() : std::nullopt);
+    }
 }
 
 qreal NavigationContainer::homeButtonVisibleBottomY() const {
@@ -430,16 +747,16 @@ qreal NavigationContainer::headerBottomY() const {
     return m_geometry.headerBottomY;
 }
 qreal NavigationContainer::leftVerticalMenuBottomY() const {
-    return m_geometry.leftVerticalMenuBottomY;
+    return m_menuPosition == MenuPosition::bottomHorizontal ? 0 : m_geometry.leftVerticalMenuBottomY;
 }
 qreal NavigationContainer::leftVerticalMenuTrailingX() const {
-    return m_geometry.leftVerticalMenuTrailingX;
+    return m_menuPosition == MenuPosition::bottomHorizontal ? 0 : m_geometry.leftVerticalMenuTrailingX;
 }
 qreal NavigationContainer::bottomHorizontalMenuTopY() const {
-    return m_geometry.bottomHorizontalMenuTopY;
+    return m_menuPosition == MenuPosition::leftVertical ? 0 : m_geometry.bottomHorizontalMenuTopY;
 }
 qreal NavigationContainer::bottomHorizontalMenuHeight() const {
-    return m_geometry.bottomHorizontalMenuHeight;
+    return m_menuPosition == MenuPosition::leftVertical ? 0 : m_geometry.bottomHorizontalMenuHeight;
 }
 qreal NavigationContainer::leftVerticalMenuTopY() const {
     return m_geometry.leftVerticalMenuTopY;

@@ -15,6 +15,10 @@
 
 namespace ostrel {
 
+class AnimationPipeline;
+class Clock;
+class ScreenTransitionAnimator;
+
 /// The root container: turns menu items and destinations into the stack of screens of its
 /// child area, presents modal screens, and owns the state of the chrome (title, back button,
 /// menu). RootContainer.qml draws it and hands it its StackView.
@@ -25,15 +29,31 @@ class NavigationContainer : public QObject, public GlobalNavigation {
     Q_PROPERTY(QVariantList menuItems READ menuItems NOTIFY menuChanged)
     Q_PROPERTY(QString selectedMenuItem READ selectedMenuItemName NOTIFY menuChanged)
     Q_PROPERTY(QString title READ title NOTIFY chromeChanged)
-    Q_PROPERTY(bool secondLevel READ secondLevel NOTIFY chromeChanged)
     Q_PROPERTY(int depth READ depth NOTIFY chromeChanged)
     Q_PROPERTY(QString topDestination READ topDestination NOTIFY chromeChanged)
     Q_PROPERTY(bool splashVisible READ splashVisible NOTIFY splashChanged)
-    Q_PROPERTY(qreal menuAlpha READ menuAlpha NOTIFY alphasChanged)
-    Q_PROPERTY(qreal otherIconsAlpha READ otherIconsAlpha NOTIFY alphasChanged)
-    Q_PROPERTY(qreal homeButtonAlpha READ homeButtonAlpha NOTIFY alphasChanged)
-    Q_PROPERTY(qreal backButtonAlpha READ backButtonAlpha NOTIFY alphasChanged)
-    Q_PROPERTY(qreal headerSecondaryButtonsAlpha READ headerSecondaryButtonsAlpha NOTIFY alphasChanged)
+    // The header as drawn: its level, title and gradient change when the transition gets there.
+    Q_PROPERTY(bool secondLevel READ secondLevel NOTIFY headerChanged)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY headerChanged)
+    Q_PROPERTY(QVariant headerGradient READ headerGradient NOTIFY headerChanged)
+    Q_PROPERTY(QVariant bottomMenuGradient READ bottomMenuGradient NOTIFY headerChanged)
+    Q_PROPERTY(bool backButtonShown READ backButtonShown NOTIFY headerChanged)
+    Q_PROPERTY(bool transitionAnimationRunning READ transitionAnimationRunning NOTIFY transitionChanged)
+    // Animated values; screens never write them, the container's operations do.
+    Q_PROPERTY(qreal headerAlpha READ headerAlpha WRITE writeHeaderAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal menuAlpha READ menuAlpha WRITE writeMenuAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal otherIconsAlpha READ otherIconsAlpha WRITE writeOtherIconsAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal homeButtonAlpha READ homeButtonAlpha WRITE writeHomeButtonAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal backButtonAlpha READ backButtonAlpha WRITE writeBackButtonAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal headerSecondaryButtonsAlpha READ headerSecondaryButtonsAlpha WRITE
+                   writeHeaderSecondaryButtonsAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal titleAlpha READ titleAlpha WRITE writeTitleAlpha NOTIFY alphasChanged)
+    /// 1 with the title beside the home button, 0 with it pushed out of view.
+    Q_PROPERTY(qreal titleExpansion READ titleExpansion WRITE writeTitleExpansion NOTIFY alphasChanged)
+    /// 0 with the home button at the leading edge, 1 with it right of the back button.
+    Q_PROPERTY(qreal homeButtonShift READ homeButtonShift WRITE writeHomeButtonShift NOTIFY alphasChanged)
+    /// 0 with the menu buttons in place, 1 with them moved up out of the menu.
+    Q_PROPERTY(qreal menuCollapse READ menuCollapse WRITE writeMenuCollapse NOTIFY alphasChanged)
     Q_PROPERTY(bool statusBarHidden READ statusBarHidden NOTIFY alphasChanged)
     Q_PROPERTY(bool castControlsShown READ castControlsShown NOTIFY alphasChanged)
     Q_PROPERTY(ostrel::ConnectionBanner* connectionBanner READ connectionBanner CONSTANT)
@@ -49,7 +69,9 @@ public:
         std::function<void()> postSplashTasks;
     };
 
-    explicit NavigationContainer(ScreenRegistry& registry, QObject* parent = nullptr);
+    /// `animationClock` times the transitions and the launch animation.
+    explicit NavigationContainer(ScreenRegistry& registry, Clock* animationClock = nullptr,
+                                 QObject* parent = nullptr);
     ~NavigationContainer() override;
 
     void setLaunchHooks(LaunchHooks hooks) { m_hooks = std::move(hooks); }
@@ -73,11 +95,21 @@ public:
         qreal leftVerticalMenuTrailingX = 0;
         qreal bottomHorizontalMenuTopY = 0;
         qreal bottomHorizontalMenuHeight = 0;
+        /// Visible bottoms of the settings and search icons (none drawn: the menu's top).
+        qreal settingsIconBottomY = 0;
+        qreal searchIconBottomY = 0;
     };
     /// Reported by the root view after every layout; `bottomMenu` is the menu position.
     Q_INVOKABLE void reportChromeGeometry(bool bottomMenu, qreal homeBottom, qreal headerBottom,
                                           qreal menuTop, qreal menuBottom, qreal menuTrailing,
-                                          qreal bottomMenuTop, qreal bottomMenuHeight);
+                                          qreal bottomMenuTop, qreal bottomMenuHeight,
+                                          qreal settingsIconBottom, qreal searchIconBottom);
+    const ChromeGeometry& chromeGeometry() const { return m_geometry; }
+    qreal headerAlpha() const { return m_headerAlpha; }
+    qreal titleAlpha() const { return m_titleAlpha; }
+    qreal titleExpansion() const { return m_titleExpansion; }
+    qreal homeButtonShift() const { return m_homeShift; }
+    qreal menuCollapse() const { return m_menuCollapse; }
     qreal menuAlpha() const { return m_menuAlpha; }
     qreal otherIconsAlpha() const { return m_otherIconsAlpha; }
     qreal homeButtonAlpha() const { return m_homeAlpha; }
@@ -86,10 +118,38 @@ public:
     bool statusBarHidden() const { return m_statusBarHidden; }
     bool castControlsShown() const { return m_castControlsShown; }
 
-    /// The view that shows the stack; set by RootContainer.qml when it is made.
+    /// The area that shows the stack; set by RootContainer.qml when it is made.
     Q_INVOKABLE void attachStackView(QQuickItem* stackView);
-    /// The stack view finished a transition: screens that left it may go.
-    Q_INVOKABLE void transitionFinished();
+    /// The header and the menu play their one-time entrance (after the splash).
+    void performInitialAppLaunchAnimation();
+
+    // The header, for the transition animator. Each add… operation changes the level at once
+    // and adds the steps that draw it to the caller's pipeline.
+    enum class HeaderDisplayState { firstLevel, secondLevel };
+    HeaderDisplayState headerDisplayState() const { return m_headerState; }
+    bool transitionAnimationRunning() const override { return m_transitionRunning; }
+    qreal settingsIconVisibleBottomY() const override { return m_geometry.settingsIconBottomY; }
+    qreal searchIconVisibleBottomY() const override { return m_geometry.searchIconBottomY; }
+    qreal menuIconAlpha() const override { return m_menuAlpha; }
+    void setTransitionAnimationRunning(bool running);
+    void setHeaderToInitialDisplayState();
+    void setHeaderToSecondLevel();
+    void collapseHeaderTitle();
+    void expandHeaderTitle();
+    void setHeaderTitle(const std::optional<QString>& title);
+    void setHeaderGradient(const std::optional<GradientColor>& gradient);
+    void setBottomMenuGradient(const std::optional<GradientColor>& gradient);
+    void setHeaderAlpha(qreal alpha);
+    void addHeaderFirstLevelAnimation(AnimationPipeline& pipeline, double duration);
+    void addHeaderSecondLevelAnimation(AnimationPipeline& pipeline, double duration);
+    void addHeaderTitleExpand(AnimationPipeline& pipeline, const std::optional<QString>& title,
+                              double duration);
+    /// The menu view's two steps: its buttons move up out of the menu, and back.
+    void addMenuCollapseStep(AnimationPipeline& pipeline, double duration);
+    void addMenuExpandStep(AnimationPipeline& pipeline, double duration);
+    Clock& animationClock() const { return *m_animationClock; }
+    /// The page now drawn in the child area.
+    QQuickItem* shownItem() const { return m_shownItem; }
 
     // From the chrome
     Q_INVOKABLE void menuItemSelected(const QString& name);
@@ -100,7 +160,11 @@ public:
     QString selectedMenuItemName() const { return QString::fromLatin1(menuItemName(m_selectedMenuItem)); }
     MenuItem selectedMenuItem() const { return m_selectedMenuItem; }
     QString title() const { return m_title; }
-    bool secondLevel() const { return m_entries.size() > 1; }
+    bool secondLevel() const { return m_headerState == HeaderDisplayState::secondLevel; }
+    QString headerTitle() const { return m_headerTitle; }
+    QVariant headerGradient() const { return m_headerGradient; }
+    QVariant bottomMenuGradient() const { return m_bottomMenuGradient; }
+    bool backButtonShown() const { return m_backShown; }
     int depth() const { return static_cast<int>(m_entries.size()); }
     QString topDestination() const;
     /// The controller of the top screen of the stack, if any.
@@ -152,12 +216,10 @@ signals:
     void chromeChanged();
     void splashChanged();
     void alphasChanged();
+    void headerChanged();
+    void transitionChanged();
     /// Home was shown after the splash: the chrome plays its launch animation.
     void initialLaunchAnimationRequested();
-    /// For the stack view: show exactly these items (owned here), or push or pop one.
-    void stackReplaced(const QVariantList& items, bool animated);
-    void itemPushed(QQuickItem* item, bool animated);
-    void itemPopped(bool animated);
 
 private:
     struct Entry {
@@ -169,12 +231,45 @@ private:
                       bool animated);
     void applyPlayerOptions(const NavigationOptions& options);
     void updateChrome();
+    /// Draws the top screen: at once, or through a transition; one arriving while another
+    /// plays hurries that one and follows it.
+    void showTop(bool animated);
+    void switchImmediately(QQuickItem* target);
+    void transitionCompleted();
+    void adopt(QQuickItem* item);
+    void writeHeaderAlpha(qreal value);
+    void writeMenuAlpha(qreal value);
+    void writeOtherIconsAlpha(qreal value);
+    void writeHomeButtonAlpha(qreal value);
+    void writeBackButtonAlpha(qreal value);
+    void writeHeaderSecondaryButtonsAlpha(qreal value);
+    void writeTitleAlpha(qreal value);
+    void writeTitleExpansion(qreal value);
+    void writeHomeButtonShift(qreal value);
+    void writeMenuCollapse(qreal value);
+    void setBackButtonShown(bool shown);
     bool openPlayer(Destination destination, const QVariantMap& parameters, bool animated, bool handlesExit);
     void playerWillClose(const PlayerExit& exit, bool animated);
     void goHomeClosingPlayer();
 
     ScreenRegistry& m_registry;
     QPointer<QQuickItem> m_stackView;
+    Clock* m_animationClock;
+    QPointer<QQuickItem> m_shownItem;
+    std::unique_ptr<ScreenTransitionAnimator> m_transition;
+    bool m_transitionPending = false;
+    bool m_pendingAnimated = false;
+    bool m_transitionRunning = false;
+    HeaderDisplayState m_headerState = HeaderDisplayState::firstLevel;
+    QString m_headerTitle;
+    QVariant m_headerGradient;
+    QVariant m_bottomMenuGradient;
+    bool m_backShown = false;
+    qreal m_headerAlpha = 1;
+    qreal m_titleAlpha = 1;
+    qreal m_titleExpansion = 1;
+    qreal m_homeShift = 0;
+    qreal m_menuCollapse = 0;
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::vector<std::unique_ptr<Entry>> m_retired;
     struct Presented {

@@ -15,6 +15,12 @@ OstrelScreen {
     readonly property real headerHeight: Theme.space(8)
     readonly property real menuExtent: Theme.space(9)
 
+    // Size-class constants of the header's layout.
+    readonly property int sizeClass: Style.sizeClass
+    readonly property real homeLeading: sizeClass === 2 || sizeClass === 3 ? 10 : 8
+    readonly property real homeAfterBack: sizeClass === 1 ? 4 : 12
+    readonly property real titleGap: sizeClass === 2 ? 15 : 9.75
+
     Item {
         id: header
         objectName: "navigationHeader"
@@ -24,18 +30,23 @@ OstrelScreen {
 
         GradientView {
             anchors.fill: parent
-            gradient: Style.style.navigationGradient
+            gradient: root.container.headerGradient ?? Style.style.navigationGradient
         }
-        Row {
-            anchors { left: parent.left; leftMargin: Theme.space(1); verticalCenter: parent.verticalCenter }
-            spacing: Theme.space(0.5)
+        // Home, back and title; faded as one while the screens change.
+        Item {
+            id: headerContent
+            objectName: "navigationHeaderContent"
+            anchors.fill: parent
+            opacity: root.container.headerAlpha
 
             OstrelButton {
                 id: backButton
                 objectName: "navigationBackButton"
-                visible: root.container.secondLevel
+                x: root.homeLeading
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.container.backButtonShown
                 opacity: root.container.backButtonAlpha
-                enabled: opacity > 0
+                enabled: visible && opacity > 0
                 iconName: "BackIcon"
                 colorKey: "navigation_button"
                 Accessible.name: Strings.get("Navigation-Back-Button-Accessibility-Label")
@@ -44,26 +55,47 @@ OstrelScreen {
             OstrelButton {
                 id: homeButton
                 objectName: "navigationHomeButton"
-                iconName: "LogoSmall"
+                x: root.homeLeading + root.container.homeButtonShift
+                   * (backButton.width + root.homeAfterBack)
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: root.sizeClass === 2 ? "LogoLarge" : "LogoSmall"
                 opacity: root.container.homeButtonAlpha
                 enabled: opacity > 0
                 colorKey: "navigation_button"
                 Accessible.name: Strings.get("Navigation-Home-Button-Accessibility-Label")
                 onClicked: root.container.homeButtonTapped()
             }
-            OstrelLabel {
-                objectName: "navigationTitle"
-                anchors.verticalCenter: parent.verticalCenter
-                width: header.width - x - Theme.space(2)
-                text: root.container.title
-                textFormat: Text.PlainText
-                fontKey: "title2_"
-                elide: Text.ElideRight
+            // The title slides out of this area to its left when it collapses.
+            Item {
+                id: titleArea
+                anchors { left: homeButton.right; right: parent.right; top: parent.top; bottom: parent.bottom }
+                anchors.rightMargin: secondary.width + Theme.space(1)
+                clip: true
+                OstrelLabel {
+                    id: titleLabel
+                    objectName: "navigationTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, titleArea.width - root.titleGap)
+                    x: -width + root.container.titleExpansion * (width + root.titleGap)
+                    opacity: root.container.titleAlpha
+                    text: root.container.headerTitle
+                    textFormat: Text.PlainText
+                    fontKey: "title2_"
+                    elide: Text.ElideRight
+                }
             }
+        }
+        // The header's secondary buttons (cast, station), faded by the scroll fader.
+        Row {
+            id: secondary
+            objectName: "navigationHeaderSecondary"
+            anchors { right: parent.right; rightMargin: Theme.space(1); verticalCenter: parent.verticalCenter }
+            opacity: root.container.headerSecondaryButtonsAlpha
+            enabled: opacity > 0
         }
     }
 
-    StackView {
+    Item {
         id: stack
         objectName: "navigationStack"
         anchors {
@@ -75,35 +107,13 @@ OstrelScreen {
             bottomMargin: root.bottomMenu ? root.menuExtent : 0
         }
         clip: true
-        onBusyChanged: if (!busy) root.container.transitionFinished()
         Component.onCompleted: root.container.attachStackView(stack)
-    }
-
-    Connections {
-        target: root.container
-        function onStackReplaced(items, animated) {
-            const operation = animated ? StackView.ReplaceTransition : StackView.Immediate
-            if (stack.depth === 0)
-                stack.push(items, operation)
-            else
-                stack.replace(null, items, operation)
-            if (!stack.busy)
-                root.container.transitionFinished()
-        }
-        function onItemPushed(item, animated) {
-            stack.push(item, {}, animated ? StackView.PushTransition : StackView.Immediate)
-        }
-        function onItemPopped(animated) {
-            stack.pop(animated ? StackView.PopTransition : StackView.Immediate)
-            if (!stack.busy)
-                root.container.transitionFinished()
-        }
     }
 
     GradientView {
         visible: root.bottomMenu
         anchors.fill: menu
-        gradient: Style.style.bottomMenuGradient
+        gradient: root.container.bottomMenuGradient ?? Style.style.bottomMenuGradient
     }
 
     Grid {
@@ -114,8 +124,6 @@ OstrelScreen {
         rows: root.bottomMenu ? 1 : Math.max(1, repeater.count)
         x: 0
         y: root.bottomMenu ? root.height - root.menuExtent : header.height
-        opacity: root.container.menuAlpha
-        enabled: opacity > 0
         width: root.bottomMenu ? root.width : root.menuExtent
         height: root.bottomMenu ? root.menuExtent : implicitHeight
 
@@ -128,6 +136,12 @@ OstrelScreen {
                 objectName: "menuButton_" + modelData.name
                 width: root.bottomMenu ? menu.width / Math.max(1, repeater.count) : root.menuExtent
                 height: root.menuExtent
+                // Settings fades on its own; the other icons together.
+                opacity: modelData.name === "settings" ? root.container.menuAlpha
+                                                      : root.container.otherIconsAlpha
+                enabled: opacity > 0
+                // Gathered up out of the menu, and back.
+                transform: Translate { y: -root.container.menuCollapse * (y + height) }
                 colorKey: "navigation_button"
                 iconName: modelData.name.charAt(0).toUpperCase() + modelData.name.slice(1) + "Icon"
                           + (selected ? "Selected" : "")
@@ -138,12 +152,25 @@ OstrelScreen {
     }
 
     // The container answers the chrome's geometry to screens that fade or inset themselves.
+    function iconBottom(name) {
+        for (let i = 0; i < repeater.count; ++i) {
+            const button = repeater.itemAt(i)
+            if (button && button.modelData.name === name)
+                return menu.y + button.y + button.height
+        }
+        return menu.y
+    }
     function reportGeometry() {
         if (!root.container)
             return
         root.container.reportChromeGeometry(bottomMenu, homeButton.mapToItem(root, 0, homeButton.height).y,
                                        header.y + header.height, menu.y, menu.y + menu.height,
-                                       menu.x + menu.width, menu.y, menu.height)
+                                       menu.x + menu.width, menu.y, menu.height,
+                                       iconBottom("settings"), iconBottom("search"))
+    }
+    Connections {
+        target: repeater
+        function onCountChanged() { root.reportGeometry() }
     }
     onWidthChanged: reportGeometry()
     onHeightChanged: reportGeometry()

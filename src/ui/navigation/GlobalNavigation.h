@@ -86,6 +86,13 @@ public:
     virtual qreal bottomHorizontalMenuTopY() const = 0;
     virtual qreal bottomHorizontalMenuHeight() const = 0;
     virtual qreal leftVerticalMenuTopY() const = 0;
+    /// Visible bottoms of the settings and search icons of the menu, in window coordinates.
+    virtual qreal settingsIconVisibleBottomY() const { return 0; }
+    virtual qreal searchIconVisibleBottomY() const { return 0; }
+    /// The settings icon's alpha (the menu's own alpha).
+    virtual qreal menuIconAlpha() const { return 1; }
+    /// A screen transition or the launch animation plays; faders leave the chrome alone.
+    virtual bool transitionAnimationRunning() const { return false; }
 };
 
 } // namespace ostrel
