@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screens/home/HomeController.h"
+#include "screens/home/StoredHomePages.h"
 #include "screens/show/ShowController.h"
 #include "screens/shows/ShowsController.h"
 #include "station/LiveVideoAvailabilityManager.h"
@@ -34,6 +35,7 @@ public:
         : QObject(QCoreApplication::instance())
         , m_context(context)
         , m_api(context.contentApi())
+        , m_homePages(context.content().environment(), [this] { return currentUserId(); })
         , m_pages(m_api)
         , m_shows(m_api) {
         auto tiles = std::make_shared<TileEnvironment>();
@@ -43,7 +45,7 @@ public:
         };
         m_tiles = tiles;
         m_home = std::make_unique<HomeViewModel>(HomeViewModel::Sources{
-            m_api, m_api,
+            m_homePages, m_api,
             [&context] {
                 if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
                     return mobile->homeCollectionOfCollectionsName();
@@ -66,6 +68,7 @@ public:
 
     AppContext& m_context;
     ContentApiAdapter& m_api;
+    StoredHomePages m_homePages;
     ServiceVideoPages m_pages;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;

@@ -1,21 +1,57 @@
 #include "screens/home/HomeController.h"
 
 #include "foundation/ErrorDefinitions.h"
+#include "ui/tiles/ContentItems.h"
 
 #include <gtest/gtest.h>
 
 namespace ostrel {
 namespace {
 
-class FakeCollections : public CollectionsService {
+std::vector<std::string> memberIds(const CollectionDTO& child) {
+    std::vector<std::string> ids;
+    if (child.relationships)
+        if (auto it = child.relationships->find(child.elementType); it != child.relationships->end())
+            for (const auto& datum : it->second.data)
+                ids.push_back(datum.id);
+    return ids;
+}
+
+/// The page a source delivers for a collection of collections, so that cases read as documents.
+HomePage homePage(const CollectionOfCollections& document) {
+    HomePage page;
+    for (const auto& child : document.children) {
+        HomeShelf shelf{child.name, QString::fromStdString(child.displayTitle.value_or(""))};
+        const auto ids = memberIds(child);
+        if (child.elementType == "shows") {
+            shelf.showsShows = true;
+            for (const auto& id : ids)
+                if (auto tile = makeShowTile(showFields(document.shows.at(id), document.images)))
+                    shelf.shows.push_back(*tile);
+        } else if (child.elementType == "videos") {
+            for (const auto& id : ids)
+                shelf.videos.push_back(videoItem(document.videos.at(id), document.images, document.shows));
+        } else {
+            if (child.elementType == "slides" && child.name.find("dynamic") != std::string::npos)
+                page.slides = homeSlides(ids, document.slides, document.iosSlides, document.images);
+            continue;
+        }
+        page.shelves.push_back(std::move(shelf));
+    }
+    return page;
+}
+
+class FakeCollections : public HomePageSource {
 public:
     std::vector<Completion<CollectionOfCollections>> loads;
-    void getCollectionOfCollections(const std::string&, int,
-                                    Completion<CollectionOfCollections> done) override {
-        loads.push_back(std::move(done));
+    void loadPage(const std::string&, Completion<HomePage> done) override {
+        loads.push_back([done](Result<CollectionOfCollections> document) {
+            if (!document)
+                done(document.error());
+            else
+                done(homePage(*document));
+        });
     }
-    void getParallelCollectionOfCollections(const std::string&, int,
-                                            Completion<ParallelCollections>) override {}
 };
 
 class FakeVideos : public VideoService {

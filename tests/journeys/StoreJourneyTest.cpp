@@ -61,5 +61,43 @@ TEST(StoreJourney, LaunchLoadsTheViewersCollectionsIntoAStoreInTheDataFolder) {
     EXPECT_EQ(journey.app().context().content().store()->path(), store);
 }
 
+bool shown(Journey& journey, const QString& name) {
+    return journey.waitFor([&] {
+        auto* item = journey.find(name);
+        return item && item->isVisible();
+    });
+}
+
+/// How many requests the content service itself answered.
+int contentAnswers(Journey& journey) {
+    int answered = 0;
+    for (const auto& line : journey.sandbox().journal()) {
+        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        if (entry.value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/api/")) &&
+            entry.value(QStringLiteral("service")).toString() != QStringLiteral("faults"))
+            ++answered;
+    }
+    return answered;
+}
+
+TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
+    ASSERT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
+
+    ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
+                                          R"({"path": "^/api/", "action": "fail", "status": 503})"));
+    const int answered = contentAnswers(journey);
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // The shelves are drawn only in the ready state, never over the failed one.
+    EXPECT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
+    EXPECT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
+    journey.screenshot(QStringLiteral("journey-phone-home-from-store"));
+    EXPECT_EQ(contentAnswers(journey), answered) << "the content service answered nothing this time";
+}
+
 } // namespace
 } // namespace ostrel::testing

@@ -1,14 +1,10 @@
 #include "screens/home/HomeViewModel.h"
 
 #include "foundation/Log.h"
-#include "ui/tiles/ContentItems.h"
 
 #include <QPointer>
 
 namespace ostrel {
-
-static constexpr int kPageRange = 20;
-static constexpr int kLatestRange = 10;
 
 HomeViewModel::HomeViewModel(Sources sources, QObject* parent)
     : QObject(parent)
@@ -27,22 +23,21 @@ void HomeViewModel::load(std::optional<std::string> userId) {
     const QString name = m_sources.pageName();
     LOG_DEBUG("Using Collection of Collections name: " + name.toStdString());
     QPointer<HomeViewModel> self(this);
-    m_sources.collections.getCollectionOfCollections(
-        name.toStdString(), kPageRange, [self, generation, userId](Result<CollectionOfCollections> page) {
-            if (!self || generation != self->m_generation)
-                return;
-            self->setLoading(false);
-            if (!page) {
-                LOG_DEBUG("Error loading collection of collections: " + page.error().description());
-                self->m_failed = true;
-                // The shelves of the last good load stay.
-                self->assemble(userId);
-                return;
-            }
-            self->m_failed = false;
-            self->m_loaded = true;
-            self->apply(*page, userId);
-        });
+    m_sources.pages.loadPage(name.toStdString(), [self, generation, userId](Result<HomePage> page) {
+        if (!self || generation != self->m_generation)
+            return;
+        self->setLoading(false);
+        if (!page) {
+            LOG_DEBUG("Error loading collection of collections: " + page.error().description());
+            self->m_failed = true;
+            // The shelves of the last good load stay.
+            self->assemble(userId);
+            return;
+        }
+        self->m_failed = false;
+        self->m_loaded = true;
+        self->apply(*page, userId);
+    });
 }
 
 HomeRow* HomeViewModel::rowFor(const std::string& key, bool showsShows) {
@@ -54,69 +49,25 @@ HomeRow* HomeViewModel::rowFor(const std::string& key, bool showsShows) {
     return row.get();
 }
 
-static std::vector<std::string> memberIds(const CollectionDTO& child) {
-    std::vector<std::string> ids;
-    if (!child.relationships)
-        return ids;
-    auto it = child.relationships->find(child.elementType);
-    if (it == child.relationships->end())
-        return ids;
-    for (const auto& datum : it->second.data)
-        ids.push_back(datum.id);
-    return ids;
-}
-
-void HomeViewModel::apply(const CollectionOfCollections& page, std::optional<std::string> userId) {
+void HomeViewModel::apply(const HomePage& page, std::optional<std::string> userId) {
     // The page as loaded now is the whole page: rows it no longer has leave.
     std::map<int, Child> positions;
-    std::vector<HomeSlide> slides;
-    for (int i = 0; i < static_cast<int>(page.children.size()); ++i) {
-        const CollectionDTO& child = page.children[i];
-        const QString title = QString::fromStdString(child.displayTitle.value_or(""));
-        const auto ids = memberIds(child);
-        if (child.elementType == "shows") {
-            HomeRow* row = rowFor(child.name, true);
-            row->setTitle(title);
-            std::vector<ShowTile> tiles;
-            for (const auto& id : ids)
-                if (auto it = page.shows.find(id); it != page.shows.end())
-                    if (auto tile = makeShowTile(showFields(it->second, page.images)))
-                        tiles.push_back(*tile);
-            row->shows()->setTiles(std::move(tiles));
-            positions[i] = {row, false};
-        } else if (child.elementType == "videos") {
-            const bool latest = child.name.find("latest-episodes") != std::string::npos ||
-                                child.name.find("latest-clips") != std::string::npos;
-            HomeRow* row = rowFor(child.name, false);
-            row->setTitle(title);
+    for (int i = 0; i < static_cast<int>(page.shelves.size()); ++i) {
+        const HomeShelf& shelf = page.shelves[i];
+        HomeRow* row = rowFor(shelf.key, shelf.showsShows);
+        row->setTitle(shelf.title);
+        if (shelf.showsShows) {
+            row->shows()->setTiles(shelf.shows);
+        } else {
             std::vector<std::shared_ptr<VideoViewModel>> videos;
-            for (const auto& id : ids)
-                if (auto it = page.videos.find(id); it != page.videos.end())
-                    videos.push_back(
-                        std::make_shared<VideoViewModel>(videoItem(it->second, page.images, page.shows)));
-            if (!videos.empty() || !latest)
-                row->videos()->setVideos(std::move(videos));
-            if (latest) {
-                std::vector<ShowDTO> shows;
-                for (const auto& id : child.showIds().value_or(std::vector<std::string>{}))
-                    if (auto it = page.shows.find(id); it != page.shows.end())
-                        shows.push_back(it->second);
-                if (!shows.empty())
-                    loadLatest(row, std::move(shows), child.name.find("latest-episodes") != std::string::npos,
-                               m_generation);
-            }
-            positions[i] = {row, false};
-        } else if (child.elementType == "slides" && child.name.find("dynamic") != std::string::npos) {
-            slides = homeSlides(ids, page.slides, page.iosSlides, page.images);
-            positions[i] = {nullptr, true};
-        } else if (child.elementType == "collections") {
-            LOG_DEBUG("Handle a collection of collections");
-        } else if (child.elementType == "images") {
-            LOG_DEBUG("Handle a collection of images");
+            for (const auto& video : shelf.videos)
+                videos.push_back(std::make_shared<VideoViewModel>(video));
+            row->videos()->setVideos(std::move(videos));
         }
+        positions[i] = {row, false};
     }
     m_positions = std::move(positions);
-    m_loadedSlides = std::move(slides);
+    m_loadedSlides = page.slides;
     presentSlides();
     assemble(userId);
 }
@@ -157,26 +108,6 @@ void HomeViewModel::lookUpSlideVideos() {
                 self->m_slides.setVideoTitle(id, link, title);
             });
     }
-}
-
-void HomeViewModel::loadLatest(HomeRow* row, std::vector<ShowDTO> shows, bool fullEpisodes, int generation) {
-    QPointer<HomeViewModel> self(this);
-    QPointer<HomeRow> target(row);
-    m_sources.videos.getVideosFromShows(
-        shows, kLatestRange, fullEpisodes, [self, target, generation](Result<VideosWithIncludes> answer) {
-            if (!self || !target || generation != self->m_generation)
-                return;
-            if (!answer) {
-                LOG_DEBUG("Unable to load the latest videos: " + answer.error().description());
-                return;
-            }
-            std::vector<std::shared_ptr<VideoViewModel>> videos;
-            for (const auto& video : answer->videos)
-                videos.push_back(
-                    std::make_shared<VideoViewModel>(videoItem(video, answer->images, answer->shows)));
-            target->videos()->setVideos(std::move(videos));
-            self->assemble(self->m_sources.currentUserId());
-        });
 }
 
 void HomeViewModel::assemble(const std::optional<std::string>& userId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ContentServices.h"
+#include "screens/home/HomePage.h"
 #include "screens/home/HomeRows.h"
 #include "screens/home/HomeSlides.h"
 #include "ui/tiles/VideoTileState.h"
@@ -20,7 +21,8 @@ class HomeViewModel : public QObject {
 
 public:
     struct Sources {
-        CollectionsService& collections;
+        HomePageSource& pages;
+        /// Looks up the videos that slides play.
         VideoService& videos;
         /// The page's collection of collections, read at each load.
         std::function<QString()> pageName;
@@ -58,9 +60,8 @@ private:
         HomeRow* row = nullptr;
         bool slides = false;
     };
-    void apply(const CollectionOfCollections& page, std::optional<std::string> userId);
+    void apply(const HomePage& page, std::optional<std::string> userId);
     HomeRow* rowFor(const std::string& key, bool showsShows);
-    void loadLatest(HomeRow* row, std::vector<ShowDTO> shows, bool fullEpisodes, int generation);
     void assemble(const std::optional<std::string>& userId);
     void presentSlides();
     void lookUpSlideVideos();
