@@ -1,11 +1,6 @@
 #include "SignInController.h"
 #include "SignInForkController.h"
-#include "account/AuthenticationManager.h"
-#include "account/FakeProviderLibrary.h"
-#include "account/ProfileUser.h"
-#include "account/ProviderRequestQueue.h"
-#include "platform/Clock.h"
-#include "platform/Keychain.h"
+#include "account/ManagerRig.h"
 #include "platform/UrlOpener.h"
 #include "support/Wait.h"
 
@@ -26,27 +21,14 @@ struct FixedDirectory final : ProviderDirectory {
     }
 };
 
-struct Flows : ::testing::Test {
-    FakeLibrary library;
-    ManualClock clock;
-    ProviderRequestQueue queue{library, clock};
-    MemoryKeychain keychain;
-    ProfileUserStore store{keychain};
-    AuthenticationManager manager{library, queue, store};
+struct Flows : ::testing::Test, ManagerRig {
     std::vector<std::string> calls;
 
-    void SetUp() override { queue.release(); }
     /// Answers the library's pending checks, silent and interactive alike.
     void answerChecks(bool signedIn) {
-        for (int i = 0; i < 2 && waitUntil([&] { return !library.pending.empty(); }, 1000); ++i) {
-            auto answer = std::move(library.pending.front());
-            library.pending.erase(library.pending.begin());
-            NimbrelMVPD mvpd;
-            mvpd.ID = "lumencable";
-            answer(signedIn, signedIn ? std::optional(mvpd) : std::nullopt, std::nullopt);
-            if (signedIn)
-                return;
-        }
+        // The silent check, then (when it found no sign-in) the interactive one.
+        if (answerCheck(signedIn) && !signedIn)
+            answerCheck(false);
     }
     SignInForkController::Callbacks recording() {
         return {[this] { calls.push_back("provider"); }, [this] { calls.push_back("trial"); },
