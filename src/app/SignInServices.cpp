@@ -134,17 +134,29 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
     registry.registerScreen(Destination::signInHelp, signIn(Destination::signInHelp, true));
     registry.registerScreen(
         Destination::signInFork, [this, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+            // The opener hears how the fork's flow ended, once: through the sign-in it leads to, or
+            // here when the viewer closes it or single sign-on signs the viewer in on the way.
+            const SignInCompletion completion =
+                request.parameters.value(QStringLiteral("completion")).value<SignInCompletion>();
+            auto finish = [&navigation, completion](bool signedIn) {
+                navigation.dismissPresented(true, [completion, signedIn] {
+                    if (completion)
+                        completion(signedIn);
+                });
+            };
             SignInForkController::Callbacks callbacks;
-            callbacks.mvpdAuthSelected = [&navigation] {
-                navigation.dismissPresented(true, [&navigation] { navigation.open(Destination::signIn); });
+            callbacks.mvpdAuthSelected = [&navigation, completion] {
+                navigation.dismissPresented(true, [&navigation, completion] {
+                    navigation.open(Destination::signIn,
+                                    {{QStringLiteral("completion"), QVariant::fromValue(completion)}});
+                });
             };
             callbacks.episodeTrialAuthSelected = [&navigation] { navigation.open(Destination::trialSignup); };
-            callbacks.userCancelledAuth = [this, &navigation] {
+            callbacks.userCancelledAuth = [this, finish] {
                 m_nimbrel->assignContainerView(nullptr);
-                navigation.dismissPresented(true);
+                finish(false);
             };
-            // Signed in on the way by single sign-on: nothing is left to choose.
-            callbacks.ssoAuthCompleted = [&navigation] { navigation.dismissPresented(true); };
+            callbacks.ssoAuthCompleted = [finish] { finish(true); };
             const QVariantMap& p = request.parameters;
             std::unique_ptr<SignInForkController> controller;
             if (p.contains(QStringLiteral("videoTitle")))
