@@ -2,6 +2,7 @@
 
 #include "account/AuthenticationManager.h"
 #include "account/SingleSignOnPermission.h"
+#include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
 #include "platform/UrlOpener.h"
 #include "ui/text/Strings.h"
@@ -66,6 +67,14 @@ int SignInController::footerStep() const {
 }
 
 void SignInController::setStep(Step step, QString message) {
+    analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    if (step == Step::Picker && m_step != Step::Picker) {
+        const QString picker = analytics::wire(rawValue(analytics::MVPDTrackingEvent::OpenMVPDPSelector));
+        tracker.trackOmnitureState(picker, analytics::OmnitureContextData::time,
+                                   analytics::contextData({{analytics::OmnitureProperty::Title, picker}}));
+    }
+    if (step == Step::SingleSignOn && m_step != Step::SingleSignOn)
+        tracker.trackSSOPermissionPrompt();
     m_step = step;
     m_message = std::move(message);
     emit stepChanged();
@@ -132,11 +141,13 @@ void SignInController::start() {
 }
 
 void SignInController::allowSingleSignOn() {
+    analytics::AnalyticsTracker::shared().trackSSOPermissionGranted();
     if (m_permission)
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::allow);
 }
 
 void SignInController::declineSingleSignOn() {
+    analytics::AnalyticsTracker::shared().trackSSOPermissionDenied();
     if (m_permission)
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::deny);
 }
@@ -189,6 +200,7 @@ void SignInController::pickProvider(const QString& providerId) {
     m_providerName = QString::fromStdString(record->name.value_or(providerId.toStdString()));
     m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
     m_providerSite = QUrl(QString::fromStdString(record->url));
+    analytics::AnalyticsTracker::shared().trackMVPDSelected(m_providerName);
     m_loginUrl = QUrl();
     setStep(Step::Verifying);
     const int generation = ++*m_generation;
@@ -244,6 +256,7 @@ void SignInController::showConfirmation() {
             m_providerName = QString::fromStdString(record->name.value_or(id.toStdString()));
             m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
             m_providerSite = QUrl(QString::fromStdString(record->url));
+            analytics::AnalyticsTracker::shared().trackMVPDSelected(m_providerName);
         } else {
             m_providerName = QString::fromStdString(mvpd->displayName.value_or(id.toStdString()));
             m_providerLogo = QUrl(QString::fromStdString(mvpd->apploggedInImage_2x.value_or("")));
