@@ -18,6 +18,7 @@
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
 #include "platform/Platform.h"
+#include "station/LocalAffiliateManager.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 
@@ -102,6 +103,11 @@ void SignInServices::loadLibrary() {
     });
 }
 
+QString SignInServices::dmaCode() {
+    const auto& station = m_context.localAffiliateManager().currentLocalAffiliate();
+    return station && station->dmaCode ? QString::fromStdString(*station->dmaCode) : QString();
+}
+
 void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation) {
     // The help screen offers the network's own account only once its screens exist.
     auto helpOptions = [&navigation](bool startWithHelp) {
@@ -126,6 +132,7 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
                 });
             controller->setHelpOptions(helpOptions(startWithHelp));
             controller->setUrlOpener(&m_context.platform().urlOpener());
+            controller->setDmaSource([this] { return dmaCode(); });
             return Screen{destination, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")),
                           std::move(controller)};
         };
@@ -169,6 +176,7 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
             else
                 controller = std::make_unique<SignInForkController>(
                     *m_manager, m_context.configuration().genericAuthForkImageURL(), std::move(callbacks));
+            controller->setDmaSource([this] { return dmaCode(); });
             return Screen{Destination::signInFork, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInFork.qml")),
                           std::move(controller)};
         });

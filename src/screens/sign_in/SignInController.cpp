@@ -75,6 +75,11 @@ void SignInController::setStep(Step step, QString message) {
     }
     if (step == Step::SingleSignOn && m_step != Step::SingleSignOn)
         tracker.trackSSOPermissionPrompt();
+    if (step == Step::Help && m_step != Step::Help)
+        tracker.trackHowCanWeHelp(m_manager.trialStatus() == TrialStatus::PostTrial,
+                                  m_dma ? m_dma() : QString(),
+                                  m_pickedProvider.isEmpty() ? std::nullopt : std::optional(m_pickedProvider),
+                                  std::nullopt, std::nullopt);
     m_step = step;
     m_message = std::move(message);
     emit stepChanged();

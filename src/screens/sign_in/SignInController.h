@@ -85,6 +85,8 @@ public:
     void setHelpOptions(HelpOptions options);
     bool canSignUp() const { return static_cast<bool>(m_help.signUp); }
     bool offersTrial() const;
+    /// The local station's DMA code for analytics; empty when there is no station.
+    void setDmaSource(std::function<QString()> dma) { m_dma = std::move(dma); }
     /// Where the provider logo's site opens; without one the logo is not a button.
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
     bool hasProviderSite() const { return m_urlOpener && m_providerSite.isValid(); }
@@ -136,6 +138,7 @@ private:
     QUrl m_providerLogo;
     QUrl m_providerSite;
     UrlOpener* m_urlOpener = nullptr;
+    std::function<QString()> m_dma;
     QString m_message;
     QString m_ssoProvider;
     QString m_pickedProvider;
