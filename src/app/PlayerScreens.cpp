@@ -1,6 +1,7 @@
 #include "app/PlayerScreens.h"
 
 #include "api/ContentApiAdapter.h"
+#include "app/PlaybackAnalytics.h"
 #include "app/ServiceWiring.h"
 #include "config/AppConfiguration.h"
 #include "context/AppContext.h"
@@ -123,15 +124,21 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
                                                GlobalNavigation& navigation) {
     auto owner = std::make_unique<PlayerEnvironment>(context);
     PlayerEnvironment* environment = owner.get();
+    AppContext* appContext = &context;
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
     registry.registerScreen(
         Destination::vodPlayer, [=, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
             const QString guid = request.parameters.value(QStringLiteral("videoGuid")).toString();
             if (guid.isEmpty())
                 return std::nullopt;
-            auto controller = std::make_unique<PlayerController>(environment->services(navigation));
-            controller->configureForVOD(guid.toStdString(), resumeParameter(request.parameters),
-                                        request.parameters.value(QStringLiteral("origin")).toString());
+            const QString origin = request.parameters.value(QStringLiteral("origin")).toString();
+            auto reporter = std::make_unique<PlaybackAnalytics>(*appContext, origin);
+            PlayerServices services = environment->services(navigation);
+            services.reporter = reporter.get();
+            auto controller = std::make_unique<PlayerController>(std::move(services));
+            reporter->follow(controller.get());
+            reporter.release()->setParent(controller.get());
+            controller->configureForVOD(guid.toStdString(), resumeParameter(request.parameters), origin);
             PlayerController* player = controller.get();
             player->setLibraryReady(false);
             environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
@@ -142,8 +149,14 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
         });
     registry.registerScreen(
         Destination::livePlayer, [=, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
-            auto controller = std::make_unique<PlayerController>(environment->services(navigation));
-            controller->configureForLive(request.parameters.value(QStringLiteral("origin")).toString());
+            const QString origin = request.parameters.value(QStringLiteral("origin")).toString();
+            auto reporter = std::make_unique<PlaybackAnalytics>(*appContext, origin);
+            PlayerServices services = environment->services(navigation);
+            services.reporter = reporter.get();
+            auto controller = std::make_unique<PlayerController>(std::move(services));
+            reporter->follow(controller.get());
+            reporter.release()->setParent(controller.get());
+            controller->configureForLive(origin);
             PlayerController* player = controller.get();
             player->setLibraryReady(false);
             environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
