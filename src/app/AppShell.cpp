@@ -275,7 +275,14 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     }
 
     QObject::connect(
-        shell->window(), &QQuickWindow::frameSwapped, shell->window(), [] { prepareVideoOutput(); },
+        shell->window(), &QQuickWindow::frameSwapped, shell->window(),
+        [&p] {
+            // Home loads and draws beneath the splash, and stands complete when it goes; a link
+            // that waits for the splash chooses the first screen itself.
+            if (!p.links->queued())
+                p.navigation->prepareInitialScreenBeneathSplash();
+            prepareVideoOutput();
+        },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     // Foreground is the window shown and not minimised, never a change of focus.
