@@ -68,6 +68,7 @@ TEST(AnalyticsJourney, LaunchBrowseAndBackgroundArriveInOrder) {
     const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
     ASSERT_TRUE(journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0")));
     ASSERT_TRUE(visible(journey, "videoTile_0"));
+    journey.screenshot(QStringLiteral("journey-analytics-show"));
     journey.window()->hide();
     ASSERT_TRUE(journey.waitFor(
         [&] { return indexOf(names(mixpanelEvents(journey.sandbox())), "Session End") >= 0; }, 15'000));
@@ -101,6 +102,10 @@ TEST(AnalyticsJourney, LaunchBrowseAndBackgroundArriveInOrder) {
     EXPECT_EQ(end.value("Video Plays", ""), "0");
     EXPECT_EQ(events.front()["properties"].value("Open Type", ""), "Direct Open");
     EXPECT_EQ(events.front()["properties"].value("Total App Opens", 0), 1);
+    // The window comes back before the app is taken down, so no page is left half made.
+    journey.window()->show();
+    EXPECT_TRUE(visible(journey, "videoTile_0"));
+    journey.screenshot(QStringLiteral("journey-analytics-show-again"));
 }
 
 } // namespace
