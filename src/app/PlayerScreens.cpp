@@ -126,43 +126,37 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
     PlayerEnvironment* environment = owner.get();
     AppContext* appContext = &context;
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
+    // A player with its analytics reporter, ready once the library's configuration is.
+    auto makePlayer = [=, &navigation](const QString& origin,
+                                       const std::function<void(PlayerController&)>& configure) {
+        auto reporter = std::make_unique<PlaybackAnalytics>(*appContext, origin);
+        PlayerServices services = environment->services(navigation);
+        services.reporter = reporter.get();
+        auto controller = std::make_unique<PlayerController>(std::move(services));
+        reporter->follow(controller.get());
+        reporter.release()->setParent(controller.get());
+        configure(*controller);
+        controller->setLibraryReady(false);
+        environment->runAfterLoad([player = QPointer<PlayerController>(controller.get())] {
+            if (player)
+                player->setLibraryReady(true);
+        });
+        return controller;
+    };
     registry.registerScreen(
-        Destination::vodPlayer, [=, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+        Destination::vodPlayer, [=](const ScreenRequest& request) -> std::optional<Screen> {
             const QString guid = request.parameters.value(QStringLiteral("videoGuid")).toString();
             if (guid.isEmpty())
                 return std::nullopt;
             const QString origin = request.parameters.value(QStringLiteral("origin")).toString();
-            auto reporter = std::make_unique<PlaybackAnalytics>(*appContext, origin);
-            PlayerServices services = environment->services(navigation);
-            services.reporter = reporter.get();
-            auto controller = std::make_unique<PlayerController>(std::move(services));
-            reporter->follow(controller.get());
-            reporter.release()->setParent(controller.get());
+            auto controller = makePlayer(origin);
             controller->configureForVOD(guid.toStdString(), resumeParameter(request.parameters), origin);
-            PlayerController* player = controller.get();
-            player->setLibraryReady(false);
-            environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
-                if (player)
-                    player->setLibraryReady(true);
-            });
             return Screen{Destination::vodPlayer, page, std::move(controller)};
         });
     registry.registerScreen(
-        Destination::livePlayer, [=, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
-            const QString origin = request.parameters.value(QStringLiteral("origin")).toString();
-            auto reporter = std::make_unique<PlaybackAnalytics>(*appContext, origin);
-            PlayerServices services = environment->services(navigation);
-            services.reporter = reporter.get();
-            auto controller = std::make_unique<PlayerController>(std::move(services));
-            reporter->follow(controller.get());
-            reporter.release()->setParent(controller.get());
-            controller->configureForLive(origin);
-            PlayerController* player = controller.get();
-            player->setLibraryReady(false);
-            environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
-                if (player)
-                    player->setLibraryReady(true);
-            });
+        Destination::livePlayer, [=](const ScreenRequest& request) -> std::optional<Screen> {
+            auto controller = makePlayer(request.parameters.value(QStringLiteral("origin")).toString());
+            controller->configureForLive(request.parameters.value(QStringLiteral("origin")).toString());
             return Screen{Destination::livePlayer, page, std::move(controller)};
         });
     return owner;
