@@ -149,14 +149,16 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
             if (guid.isEmpty())
                 return std::nullopt;
             const QString origin = request.parameters.value(QStringLiteral("origin")).toString();
-            auto controller = makePlayer(origin);
-            controller->configureForVOD(guid.toStdString(), resumeParameter(request.parameters), origin);
+            auto controller = makePlayer(origin, [&](PlayerController& player) {
+                player.configureForVOD(guid.toStdString(), resumeParameter(request.parameters), origin);
+            });
             return Screen{Destination::vodPlayer, page, std::move(controller)};
         });
     registry.registerScreen(
         Destination::livePlayer, [=](const ScreenRequest& request) -> std::optional<Screen> {
-            auto controller = makePlayer(request.parameters.value(QStringLiteral("origin")).toString());
-            controller->configureForLive(request.parameters.value(QStringLiteral("origin")).toString());
+            const QString origin = request.parameters.value(QStringLiteral("origin")).toString();
+            auto controller =
+                makePlayer(origin, [&](PlayerController& player) { player.configureForLive(origin); });
             return Screen{Destination::livePlayer, page, std::move(controller)};
         });
     return owner;
