@@ -15,6 +15,7 @@
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
+#include "nimbrel/playback/VideoPipeline.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "screens/navigation/ConnectionBanner.h"
@@ -108,6 +109,9 @@ struct AppShell::Parts {
     /// Once the splash has gone: connectivity, then (with the video library loaded) the location
     /// service's start, which may ask for the viewer's permission.
     void postSplashTasks() {
+        // Making the first video sink loads GStreamer's GL side, which the first frame does not
+        // need; it is made after that frame at the latest here, before any player can open.
+        prepareVideoOutput();
         banner->startObserving();
         QPointer<NavigationContainer> container(navigation.get());
         context->nimbrelLoadQueue().performWhenLoaded([this, container] {
@@ -263,6 +267,10 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         error = QStringLiteral("the window could not be made");
         return nullptr;
     }
+
+    QObject::connect(
+        shell->window(), &QQuickWindow::frameSwapped, shell->window(), [] { prepareVideoOutput(); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     // Foreground is the window shown and not minimised, never a change of focus.
     p.foreground = std::make_unique<ForegroundWatcher>(shell->window());

@@ -31,6 +31,7 @@
 #include "ui/text/Strings.h"
 
 #include <QDir>
+#include <QQuickWindow>
 #include <QUuid>
 
 namespace ostrel {
@@ -88,8 +89,9 @@ void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices&
     s.playerConfiguration = std::make_unique<PlayerConfigurationManager>(
         context.configuration(), context.environment(), platform.userDefaults());
 
-    // The video item's QML type must exist before any QML loads.
-    prepareVideoOutput();
+    // The video item's QML type is registered after the first frame (AppShell); the scene graph
+    // it needs is chosen before any window exists.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     s.playback = std::make_unique<PlaybackService>(s.nimbrel->events(), context.network(), platform.clock());
     s.playback->install(*s.nimbrel);
 }

@@ -1,6 +1,7 @@
 #include "app/AppShell.h"
 #include "app/LinkIntake.h"
 #include "app/TerminationSignals.h"
+#include "app/TimingMarks.h"
 #include "platform/AppBundle.h"
 #include "ui/kit/WebPages.h"
 
@@ -45,5 +46,6 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "ostrel: %s\n", qPrintable(error));
         return 1;
     }
+    const auto marks = TimingMarks::attachIfRequested(*shell);
     return QGuiApplication::exec();
 }

@@ -467,6 +467,7 @@ void NavigationContainer::splashScreenCompleted() {
     if (m_didDismissSplash)
         return;
     m_didDismissSplash = true;
+    emit splashEnding();
     const bool queued = m_hooks.hasQueuedLink && m_hooks.hasQueuedLink();
     if (m_hooks.postSplashTasks)
         m_hooks.postSplashTasks();

@@ -215,6 +215,8 @@ signals:
     void menuChanged();
     void chromeChanged();
     void splashChanged();
+    /// The splash animation has ended; the first screen is made next.
+    void splashEnding();
     void alphasChanged();
     void headerChanged();
     void transitionChanged();

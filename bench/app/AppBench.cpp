@@ -1,0 +1,368 @@
+// The app's speed against its floors, measured in one run under a display (tools/bench.sh starts
+// Xvfb): each figure is the median of several runs, and each baseline is measured beside it.
+#include "InProcessApp.h"
+#include "PlayerRun.h"
+#include "Programs.h"
+
+#include "app/LinkIntake.h"
+#include "context/AppContext.h"
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "nimbrel/playback/PlaybackService.h"
+
+#include "screens/navigation/NavigationContainer.h"
+#include "support/SandboxProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kLaunchRuns = 7;
+constexpr int kIdleRuns = 3;
+constexpr int kPlayRuns = 5;
+constexpr int kRounds = 100;
+constexpr double kSeekTo = 20;
+const QString kShowLink = QStringLiteral("ostreltve://shows/harbour-lights");
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1,
+                           static_cast<size_t>(share * static_cast<double>(values.size())))];
+}
+
+double msBetween(qint64 from, qint64 to) {
+    return static_cast<double>(to - from) / 1e6;
+}
+
+QString binary(const char* name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+}
+
+/// One line of the table: what was measured, its value, and the floor it is held to.
+struct Figure {
+    const char* what;
+    double value;
+    double limit;
+    const char* unit;
+    QString floor;
+};
+
+std::vector<Figure> g_figures;
+
+void report(Figure figure) {
+    std::printf("  %-58s %9.2f %-4s at most %9.2f  (%s)  %s\n", figure.what, figure.value, figure.unit,
+                figure.limit, qPrintable(figure.floor),
+                figure.value < 0               ? "NOT MEASURED"
+                : figure.value <= figure.limit ? "ok"
+                                               : "MISSES");
+    std::fflush(stdout);
+    g_figures.push_back(std::move(figure));
+}
+
+struct Paths {
+    QString origin;
+    QString warmData;
+    QString marks;
+};
+
+QStringList appArguments(const Paths& paths, const QString& link = {}) {
+    QStringList args{QStringLiteral("--data-dir"), paths.warmData, QStringLiteral("--services"),
+                     paths.origin};
+    if (!link.isEmpty())
+        args << link;
+    return args;
+}
+
+/// Launch, splash to home, and memory on home, each against the empty window.
+void measureLaunch(const Paths& paths) {
+    // Two launches fill the caches: the store, the response cache and the pictures on disk.
+    for (int i = 0; i < 2; ++i) {
+        Program app(binary("ostrel"), appArguments(paths), paths.marks);
+        app.waitForMark(QStringLiteral("home-drawn"), 60'000);
+        idle(3000);
+    }
+    std::vector<double> emptyLaunch, appLaunch, home, emptyMemory, appMemory;
+    for (int i = 0; i < kLaunchRuns; ++i) {
+        {
+            Program empty(binary("bench_empty_window"), {}, paths.marks);
+            if (auto at = empty.waitForMark(QStringLiteral("first-frame")))
+                emptyLaunch.push_back(msBetween(empty.startedAt(), *at));
+            idle(1500);
+            emptyMemory.push_back(static_cast<double>(empty.residentBytes()) / 1e6);
+        }
+        Program app(binary("ostrel"), appArguments(paths), paths.marks);
+        if (auto at = app.waitForMark(QStringLiteral("first-frame")))
+            appLaunch.push_back(msBetween(app.startedAt(), *at));
+        const auto splash = app.waitForMark(QStringLiteral("splash-ended"));
+        const auto drawn = app.waitForMark(QStringLiteral("home-drawn"));
+        if (splash && drawn)
+            home.push_back(msBetween(*splash, *drawn));
+        idle(1500);
+        appMemory.push_back(static_cast<double>(app.residentBytes()) / 1e6);
+    }
+    const double empty = median(emptyLaunch);
+    report({"launch to first drawn frame", median(appLaunch), 1.5 * empty, "ms",
+            QStringLiteral("1.5 x empty window, %1 ms").arg(empty, 0, 'f', 1)});
+    report({"end of the splash to home drawn with its pictures (warm)", median(home), 100, "ms",
+            QStringLiteral("fixed")});
+    const double emptyMb = median(emptyMemory);
+    report({"memory on home, over the empty window", median(appMemory) - emptyMb, 120, "MB",
+            QStringLiteral("empty window %1 MB, app %2 MB")
+                .arg(emptyMb, 0, 'f', 1)
+                .arg(median(appMemory), 0, 'f', 1)});
+}
+
+/// The app left on a show page: its processor use over ten seconds, once the page has settled.
+void measureIdleShowPage(const Paths& paths) {
+    std::vector<double> shares;
+    for (int i = 0; i < kIdleRuns; ++i) {
+        Program app(binary("ostrel"), appArguments(paths, kShowLink), paths.marks);
+        if (!app.waitForMark(QStringLiteral("splash-ended")))
+            continue;
+        idle(6000);
+        const double before = app.processorSeconds();
+        idle(10'000);
+        shares.push_back((app.processorSeconds() - before) / 10.0 * 100.0);
+    }
+    report(
+        {"processor use, idle on a show page", median(shares), 1, "%", QStringLiteral("of one core, fixed")});
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+/// The largest visible flickable in the window: the list being scrolled.
+QQuickItem* largestFlickable(QQuickItem* item, QQuickItem* best = nullptr) {
+    if (!item->isVisible())
+        return best;
+    if (item->inherits("QQuickFlickable") &&
+        (!best || item->property("contentHeight").toDouble() > best->property("contentHeight").toDouble()))
+        best = item;
+    for (QQuickItem* child : item->childItems())
+        best = largestFlickable(child, best);
+    return best;
+}
+
+/// The list of all shows of a 5,000-show catalogue scrolled at a steady fast flick: the GUI
+/// thread's processor time in each frame, taken where each frame's animations advance.
+void measureScroll() {
+    ostrel::testing::SandboxProcess sandbox(5000);
+    QTemporaryDir data;
+    std::vector<double> perFrame;
+    {
+        InProcessApp app(QString::fromStdString(sandbox.origin()), data.path(),
+                         QStringLiteral("ostreltve://shows-all"));
+        QQuickItem* grid = nullptr;
+        const bool ready = app.ok() && app.waitFor([&] {
+            grid = app.find(QStringLiteral("showsGrid"));
+            return grid && grid->property("count").toInt() > 40;
+        });
+        if (ready) {
+            idle(1000);
+            const double step = 90; // points a frame: a quick flick at sixty frames a second
+            double last = threadSeconds();
+            int frames = 0;
+            bool done = false;
+            QObject::connect(app.window(), &QQuickWindow::afterAnimating, grid, [&] {
+                const double now = threadSeconds();
+                if (frames++ > 0)
+                    perFrame.push_back((now - last) * 1000.0);
+                last = now;
+                const double y = grid->property("contentY").toDouble();
+                const double end = grid->property("contentHeight").toDouble() - grid->height();
+                if (frames > 2000 || y >= end) {
+                    done = true;
+                    return;
+                }
+                grid->setProperty("contentY", std::min(end, y + step));
+            });
+            app.window()->update();
+            app.waitFor([&] { return done; }, 120'000);
+            std::printf("  (scrolled %d frames to %.0f of %.0f points, %d shows)\n", frames,
+                        grid->property("contentY").toDouble(), grid->property("contentHeight").toDouble(),
+                        grid->property("count").toInt());
+        }
+    }
+    report({"GUI-thread work per frame, scrolling 5,000 shows (p99)", percentile(perFrame, 0.99), 8, "ms",
+            QStringLiteral("fixed; median %1 ms").arg(median(perFrame), 0, 'f', 2)});
+}
+
+QStringList playerChild(const Paths& paths, bool seek) {
+    return {QStringLiteral("--player-child"), paths.origin, paths.warmData,
+            QString::number(seek ? kSeekTo : -1)};
+}
+
+/// The stream the app played last, from the sandbox's journal: the bare player plays the same.
+QString lastStream(const ostrel::testing::SandboxProcess& sandbox) {
+    const auto journal = sandbox.journal();
+    for (auto line = journal.rbegin(); line != journal.rend(); ++line) {
+        const QByteArray text = QByteArray::fromStdString(*line);
+        const int at = text.indexOf("/media/clips/");
+        if (at >= 0 && text.indexOf("master.m3u8") > at)
+            return QString::fromStdString(sandbox.origin()) +
+                   QString::fromUtf8(text.mid(at, text.indexOf("master.m3u8") - at + 11));
+    }
+    return {};
+}
+
+struct PlayTimes {
+    std::vector<double> start, seek;
+};
+
+void timePlayback(Program& program, PlayTimes& times) {
+    const auto tap = program.waitForMark(QStringLiteral("tap"), 60'000);
+    const auto first = program.waitForMark(QStringLiteral("first-video-frame"), 60'000);
+    if (tap && first)
+        times.start.push_back(msBetween(*tap, *first));
+    const auto seek = program.waitForMark(QStringLiteral("seek"), 20'000);
+    const auto drawn = program.waitForMark(QStringLiteral("seek-drawn"), 20'000);
+    if (seek && drawn)
+        times.seek.push_back(msBetween(*seek, *drawn));
+}
+
+/// Processor share of one core over ten seconds of playing, two seconds after the first frame.
+std::optional<double> playingShare(Program& program) {
+    if (!program.waitForMark(QStringLiteral("first-video-frame"), 60'000))
+        return std::nullopt;
+    idle(2000);
+    const double before = program.processorSeconds();
+    idle(10'000);
+    return (program.processorSeconds() - before) / 10.0 * 100.0;
+}
+
+/// Tap to first frame, a seek and processor time while playing, against the bare player.
+void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& sandbox) {
+    {
+        // Makes the sandbox's media and warms the app's caches; not timed.
+        Program warm(binary("bench_app"), playerChild(paths, false), paths.marks);
+        warm.waitForMark(QStringLiteral("first-video-frame"), 180'000);
+    }
+    const QString stream = lastStream(sandbox);
+    if (stream.isEmpty()) {
+        std::printf("  (no stream was played: the player did not start)\n");
+        report({"tap to first video frame", -1, 0, "ms", QStringLiteral("1.2 x bare playbin3")});
+        return;
+    }
+    PlayTimes bare, app;
+    for (int i = 0; i < kPlayRuns; ++i) {
+        {
+            Program player(binary("bench_bare_player"), {stream, QString::number(kSeekTo)}, paths.marks);
+            timePlayback(player, bare);
+        }
+        Program child(binary("bench_app"), playerChild(paths, true), paths.marks);
+        timePlayback(child, app);
+    }
+    const double bareStart = median(bare.start), bareSeek = median(bare.seek);
+    report({"tap to first video frame", median(app.start), 1.2 * bareStart, "ms",
+            QStringLiteral("1.2 x bare playbin3, %1 ms").arg(bareStart, 0, 'f', 1)});
+    report({"a seek", median(app.seek), 1.2 * bareSeek, "ms",
+            QStringLiteral("1.2 x bare playbin3, %1 ms").arg(bareSeek, 0, 'f', 1)});
+    std::vector<double> bareShares, appShares;
+    for (int i = 0; i < kIdleRuns; ++i) {
+        {
+            Program player(binary("bench_bare_player"), {stream}, paths.marks);
+            if (auto share = playingShare(player))
+                bareShares.push_back(*share);
+        }
+        Program child(binary("bench_app"), playerChild(paths, false), paths.marks);
+        if (auto share = playingShare(child))
+            appShares.push_back(*share);
+    }
+    const double bareShare = median(bareShares);
+    report({"processor time while playing", median(appShares), 1.15 * bareShare, "%",
+            QStringLiteral("1.15 x bare player, %1% of a core").arg(bareShare, 0, 'f', 1)});
+}
+
+/// Home, a show, its player and back, a hundred times in this process: memory after the last
+/// round against the tenth.
+void measureRounds(const Paths& paths) {
+    InProcessApp app(paths.origin, paths.warmData);
+    auto& navigation = app.shell().navigation();
+    ostrel::PlaybackEngine& engine = app.shell().context().playback().engine();
+    double atTen = -1, atEnd = -1;
+    int done = 0;
+    if (app.ok() && app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); })) {
+        for (int round = 1; round <= kRounds; ++round) {
+            app.shell().links().enqueueOrRoute(QUrl(kShowLink));
+            if (!app.waitFor([&] { return app.find(QStringLiteral("clipsSegment")) != nullptr; }) ||
+                !app.tap(QStringLiteral("clipsSegment")) ||
+                !app.waitFor([&] { return app.find(QStringLiteral("videoTile_0")) != nullptr; }))
+                break;
+            app.tap(QStringLiteral("videoTile_0"));
+            if (!app.waitFor([&] { return engine.isLoaded() && engine.framesShown() > 5; }))
+                break;
+            QMetaObject::invokeMethod(navigation.topController(), "close");
+            app.waitFor([&] { return navigation.topDestination() != QLatin1String("player"); }, 5000);
+            while (navigation.depth() > 1)
+                navigation.backButtonTapped();
+            app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+            app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); }, 5000);
+            idle(300);
+            done = round;
+            if (round == 10)
+                atTen = static_cast<double>(ownResidentBytes()) / 1e6;
+        }
+        atEnd = static_cast<double>(ownResidentBytes()) / 1e6;
+    }
+    std::printf("  (%d rounds; %.1f MB after the tenth, %.1f MB after the last)\n", done, atTen, atEnd);
+    const double growth = done == kRounds && atTen > 0 ? (atEnd - atTen) / atTen * 100.0 : -1;
+    report({"memory growth over 100 rounds, after the tenth", growth, 5, "%", QStringLiteral("fixed")});
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("--player-child"))
+        return runPlayerChild(arguments[2], arguments[3], kShowLink, arguments[4].toDouble());
+    const QStringList only = arguments.mid(1);
+    auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+
+    ostrel::testing::SandboxProcess sandbox;
+    if (!sandbox.ok()) {
+        std::fprintf(stderr, "bench: the sandbox did not start\n");
+        return 1;
+    }
+    QTemporaryDir scratch;
+    const Paths paths{QString::fromStdString(sandbox.origin()), scratch.filePath(QStringLiteral("app")),
+                      scratch.filePath(QStringLiteral("marks"))};
+    std::printf("The app against its floors (median of runs; baselines measured in this run)\n");
+    if (wanted("launch"))
+        measureLaunch(paths);
+    if (wanted("idle"))
+        measureIdleShowPage(paths);
+    if (wanted("scroll"))
+        measureScroll();
+    if (wanted("play"))
+        measurePlayback(paths, sandbox);
+    if (wanted("rounds"))
+        measureRounds(paths);
+    const bool allMet = std::all_of(g_figures.begin(), g_figures.end(),
+                                    [](const Figure& f) { return f.value >= 0 && f.value <= f.limit; });
+    return allMet ? 0 : 1;
+}

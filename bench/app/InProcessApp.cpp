@@ -1,0 +1,81 @@
+#include "InProcessApp.h"
+
+#include "platform/Device.h"
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQuickWindow>
+#include <QTest>
+#include <QThread>
+
+#include <cstdio>
+
+namespace bench {
+namespace {
+
+QQuickItem* findIn(QQuickItem* item, const QString& name) {
+    if (!item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findIn(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+InProcessApp::InProcessApp(const QString& origin, const QString& dataDir, const QString& link) {
+    ostrel::LaunchOptions options;
+    options.dataDir = dataDir;
+    options.services = QUrl(origin);
+    options.link = link;
+    ostrel::AppShell::Overrides overrides;
+    overrides.listenForLinks = false;
+    overrides.simulatedDevice = true;
+    const QString resources =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/ostrel"));
+    QString error;
+    m_shell = ostrel::AppShell::launch(options, resources, overrides, error);
+    if (!m_shell) {
+        std::fprintf(stderr, "bench: the app did not start: %s\n", qPrintable(error));
+        return;
+    }
+    m_shell->platform().device().setConnection(ostrel::ReachabilityStatus::reachableViaWiFi);
+}
+
+InProcessApp::~InProcessApp() {
+    m_shell.reset();
+    // Deferred deletions of the screens' items.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QQuickItem* InProcessApp::find(const QString& objectName) const {
+    return findIn(window()->contentItem(), objectName);
+}
+
+bool InProcessApp::waitFor(const std::function<bool()>& condition, int msec) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > msec)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool InProcessApp::tap(const QString& objectName) {
+    QQuickItem* item = find(objectName);
+    if (!item)
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+} // namespace bench

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/AppShell.h"
+
+#include <QQuickItem>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace bench {
+
+/// The app's own window in this process, against a running sandbox, on the real clock: the
+/// measurements that must watch the GUI thread or walk screens round after round.
+class InProcessApp {
+public:
+    InProcessApp(const QString& origin, const QString& dataDir, const QString& link = {});
+    ~InProcessApp();
+
+    bool ok() const { return m_shell != nullptr; }
+    ostrel::AppShell& shell() { return *m_shell; }
+    QQuickWindow* window() const { return m_shell->window(); }
+    /// The first visible item of that object name, or null.
+    QQuickItem* find(const QString& objectName) const;
+    /// Runs events until the condition holds; false when time ran out.
+    bool waitFor(const std::function<bool()>& condition, int msec = 30'000);
+    /// A left click at the item's centre; false when it is missing.
+    bool tap(const QString& objectName);
+
+private:
+    std::unique_ptr<ostrel::AppShell> m_shell;
+};
+
+} // namespace bench

@@ -1,0 +1,102 @@
+#include "Programs.h"
+
+#include "BaselineMarks.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace bench {
+namespace {
+
+/// A field of /proc/<pid>/status ("VmRSS:  1234 kB") in bytes.
+qint64 statusBytes(const QString& path, const QByteArray& field) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+} // namespace
+
+Program::Program(const QString& program, const QStringList& arguments, const QString& marksFile)
+    : m_marks(marksFile) {
+    QFile::remove(m_marks);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OSTREL_TIMING_MARKS"), m_marks);
+    m_process.setProcessEnvironment(env);
+    m_process.setProgram(program);
+    m_process.setArguments(arguments);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_startedAt = nowNanoseconds();
+    m_process.start();
+}
+
+Program::~Program() {
+    m_process.terminate();
+    if (!m_process.waitForFinished(5'000)) {
+        m_process.kill();
+        m_process.waitForFinished(5'000);
+    }
+}
+
+std::optional<qint64> Program::markIn(const QString& mark) const {
+    QFile file(m_marks);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2 && parts[0] == mark.toUtf8())
+            return parts[1].toLongLong();
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> Program::waitForMark(const QString& mark, int msec) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < msec && running()) {
+        if (auto at = markIn(mark))
+            return at;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return markIn(mark);
+}
+
+qint64 Program::residentBytes() const {
+    return statusBytes(QStringLiteral("/proc/%1/status").arg(m_process.processId()), "VmRSS");
+}
+
+double Program::processorSeconds() const {
+    QFile file(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    // The command name may hold spaces; fields are counted after its closing parenthesis.
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void idle(int msec) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < msec) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+qint64 ownResidentBytes() {
+    return statusBytes(QStringLiteral("/proc/self/status"), "VmRSS");
+}
+
+} // namespace bench

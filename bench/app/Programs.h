@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace bench {
+
+/// A program started for one measurement, with its own timing-marks file. Ends it when it goes.
+class Program {
+public:
+    Program(const QString& program, const QStringList& arguments, const QString& marksFile);
+    ~Program();
+
+    /// Nanoseconds since 1970 when the program was started.
+    qint64 startedAt() const { return m_startedAt; }
+    /// Waits (running this process's events) until the program has written that mark.
+    std::optional<qint64> waitForMark(const QString& mark, int msec = 30'000);
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    /// Resident memory now, in bytes.
+    qint64 residentBytes() const;
+    /// Processor time spent so far, user and system, in seconds.
+    double processorSeconds() const;
+
+private:
+    std::optional<qint64> markIn(const QString& mark) const;
+
+    QString m_marks;
+    QProcess m_process;
+    qint64 m_startedAt = 0;
+};
+
+/// Runs this process's events for that long.
+void idle(int msec);
+/// Resident memory of this process, in bytes.
+qint64 ownResidentBytes();
+
+} // namespace bench
