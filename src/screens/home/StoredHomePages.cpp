@@ -153,7 +153,8 @@ void StoredHomePages::loadViewerShelves(const std::optional<std::string>& userId
     auto state = m_env.userIds->currentUserIDState();
     if (!userId || !state || state->currentID != *userId) {
         // Answers never come inside the caller's call.
-        QMetaObject::invokeMethod(this, [done] { done({}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done] { done({}); }, Qt::QueuedConnection);
         return;
     }
     // Continue watching first, then favourites, one after the other.
