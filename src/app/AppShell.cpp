@@ -5,6 +5,7 @@
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
+#include "app/PlayerScreens.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
@@ -46,6 +47,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
 
 namespace ostrel {
 namespace {
@@ -173,6 +175,8 @@ struct AppShell::Parts {
     Clock* clock = nullptr;
     std::unique_ptr<MobileAppConfiguration> config;
     std::unique_ptr<AppContext> context;
+    // Outlives the navigation, whose players use it.
+    std::unique_ptr<QObject> player;
     std::unique_ptr<SignInServices> signIn;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
@@ -239,6 +243,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.platform.folder().root()});
     registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     p.signIn->registerScreens(p.registry, *p.navigation);
+    p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation);
 
     p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });

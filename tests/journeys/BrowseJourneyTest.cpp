@@ -27,9 +27,12 @@ TEST(BrowseJourney, PhoneGoesFromHomeToTheShowListAndAShowPage) {
 
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-classics")));
     ASSERT_TRUE(visible(journey, "showsGrid"));
-    ASSERT_TRUE(visible(journey, "showTile_0"));
+    ASSERT_TRUE(visible(journey, "showTile_1"));
     journey.screenshot(QStringLiteral("journey-phone-shows"));
-    ASSERT_TRUE(journey.tap(QStringLiteral("showTile_0")));
+    // Where live video is offered its tile comes first and the shows follow it; the offer can
+    // arrive at any time, so the first show is chosen at the moment of the tap.
+    const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
+    ASSERT_TRUE(journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0")));
     ASSERT_TRUE(visible(journey, "showPage"));
     EXPECT_TRUE(visible(journey, "videoTile_0"));
     journey.screenshot(QStringLiteral("journey-phone-show"));

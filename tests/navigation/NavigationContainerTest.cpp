@@ -1,8 +1,10 @@
 #include "screens/navigation/NavigationContainer.h"
 #include "platform/Clock.h"
+#include "ui/modal/ModalStack.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/theme/Theme.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -216,6 +218,23 @@ TEST_F(NavigationContainerTest, LaunchAnimationBringsTheChromeInAndHoldsTheFader
     EXPECT_EQ(container.homeButtonAlpha(), 1);
     EXPECT_EQ(container.menuAlpha(), 1);
     EXPECT_EQ(container.menuCollapse(), 0);
+}
+
+TEST(NavigationContainerLifetime, PresentedPagesLeaveTheModalStackBeforeTheirControllersGo) {
+    // The modal stack is shared by every window of the process; a container that has gone must
+    // leave no page behind that names its deleted controller.
+    ScreenRegistry registry;
+    const int depthBefore = ModalStack::instance().depth();
+    QPointer<QObject> controller;
+    {
+        NavigationContainer container(registry);
+        auto screen = pageFactory("player")(ScreenRequest{});
+        controller = screen->controller.get();
+        container.present(std::move(*screen), false);
+        EXPECT_EQ(ModalStack::instance().depth(), depthBefore + 1);
+    }
+    EXPECT_TRUE(controller.isNull());
+    EXPECT_EQ(ModalStack::instance().depth(), depthBefore);
 }
 
 } // namespace

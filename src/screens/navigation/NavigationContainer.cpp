@@ -14,6 +14,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include <utility>
+
 namespace ostrel {
 namespace {
 
@@ -36,6 +38,11 @@ NavigationContainer::NavigationContainer(ScreenRegistry& registry, Clock* animat
 NavigationContainer::~NavigationContainer() {
     // The pages go before the transition that may still refer to them.
     m_transition.reset();
+    // The modal stack outlives the container: take the pages it presented down before their
+    // controllers go, or the next window would be handed a deleted controller.
+    auto presented = std::exchange(m_presented, {});
+    for (auto it = presented.rbegin(); it != presented.rend(); ++it)
+        ModalStack::instance().dismiss(it->modalId);
 }
 
 void NavigationContainer::attachStackView(QQuickItem* stackView) {

@@ -1,0 +1,158 @@
+#include "app/PlayerScreens.h"
+
+#include "api/ContentApiAdapter.h"
+#include "app/ServiceWiring.h"
+#include "config/AppConfiguration.h"
+#include "context/AppContext.h"
+#include "context/NimbrelLoadQueue.h"
+#include "foundation/Log.h"
+#include "net/ConnectionService.h"
+#include "nimbrel/playback/PlaybackService.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
+#include "screens/player/PlayerController.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/modal/SystemSettings.h"
+#include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/Screen.h"
+
+#include <QUuid>
+
+namespace ostrel {
+
+namespace {
+
+ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
+    ContentApiSettings settings;
+    settings.baseUrl = configuration.vornApiUrl().toString().toStdString();
+    settings.videoPageSize = static_cast<int>(configuration.videoPageSize());
+    settings.tveAuthWindowsEnabled = configuration.tveAuthWindowsEnabled();
+    settings.timeStepMinutes = static_cast<int>(configuration.timeStepMinutes());
+    return settings;
+}
+
+/// What the players share for the whole run, on the context's video library and station services:
+/// the content API they load videos from, and the retry of a failed library configuration load.
+class PlayerEnvironment : public QObject {
+public:
+    explicit PlayerEnvironment(AppContext& context)
+        : m_context(context)
+        , m_api(
+              ContentApiCredentials{key(context), context.configuration().vornApiRequestor().toStdString(),
+                                    QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+              [&context] { return playerContentSettings(context.configuration()); },
+              context.platform().clock()) {
+        // A failed load keeps its work queued; it is tried again when the connection returns or
+        // a player asks for the library.
+        context.nimbrelLoadQueue().onLoadFailed([self = QPointer<PlayerEnvironment>(this)] {
+            if (self)
+                self->m_loadFailed = true;
+        });
+        m_reachability = context.connectionService().reachableDidChange.addHandler(
+            this, [](PlayerEnvironment& self, const std::optional<NetworkType>& type) {
+                if (type)
+                    self.retryFailedLoad();
+            });
+    }
+
+    static std::optional<std::string> key(AppContext& context) {
+        auto key = context.configuration().vornApiKey();
+        return key ? std::optional<std::string>(key->toStdString()) : std::nullopt;
+    }
+
+    /// Runs `task` once the library's configuration has loaded.
+    void runAfterLoad(std::function<void()> task) {
+        m_context.nimbrelLoadQueue().performWhenLoaded(std::move(task));
+        retryFailedLoad();
+    }
+
+    PlayerServices services(GlobalNavigation& navigation) {
+        PlayerServices s;
+        s.nimbrel = &m_context.nimbrel();
+        s.engine = &m_context.playback().engine();
+        s.clock = &m_context.platform().clock();
+        s.videos = &m_api;
+        s.stationService = &m_context.localAffiliateService();
+        s.affiliates = &m_context.localAffiliateManager();
+        s.availability = &m_context.liveVideoAvailabilityManager();
+        s.network = &m_context.network();
+        s.modals = &ModalStack::instance();
+        AppContext* context = &m_context;
+        s.playbackAllowed = [context] { return context->isVideoPlaybackAllowedOnCurrentNetwork(); };
+        s.locationAllowed = [context] {
+            return context->platform().device().locationPermission() == LocationPermission::authorized;
+        };
+        s.openSettings = [] { SystemSettings::instance().openSettings(); };
+        s.openUrl = [context](const QUrl& url) {
+            if (auto opened = context->platform().urlOpener().open(url); !opened)
+                LOG_WARNING("Could not open " + url.toString().toStdString());
+        };
+        s.closed = [&navigation](PlayerExitStatus) { navigation.dismissPresented(true); };
+        AppConfiguration* config = &m_context.configuration();
+        s.autoNextSeconds = [config] { return static_cast<int>(config->playerVideoAutoNextTimeSeconds()); };
+        s.tablet = m_context.platform().device().isTablet();
+        return s;
+    }
+
+private:
+    void retryFailedLoad() {
+        if (!m_loadFailed || m_context.nimbrelLoadQueue().loadFinished())
+            return;
+        m_loadFailed = false;
+        loadNimbrelConfiguration(m_context);
+    }
+
+    AppContext& m_context;
+    ContentApiAdapter m_api;
+    bool m_loadFailed = false;
+    Disposable m_reachability;
+};
+
+std::optional<double> resumeParameter(const QVariantMap& parameters) {
+    const QVariant value = parameters.value(QStringLiteral("resumeFrom"));
+    bool ok = false;
+    const double seconds = value.toDouble(&ok);
+    if (!value.isValid() || !ok || seconds < 0)
+        return std::nullopt;
+    return seconds;
+}
+
+} // namespace
+
+std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
+                                               GlobalNavigation& navigation) {
+    auto owner = std::make_unique<PlayerEnvironment>(context);
+    PlayerEnvironment* environment = owner.get();
+    const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
+    registry.registerScreen(
+        Destination::vodPlayer, [=, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+            const QString guid = request.parameters.value(QStringLiteral("videoGuid")).toString();
+            if (guid.isEmpty())
+                return std::nullopt;
+            auto controller = std::make_unique<PlayerController>(environment->services(navigation));
+            controller->configureForVOD(guid.toStdString(), resumeParameter(request.parameters),
+                                        request.parameters.value(QStringLiteral("origin")).toString());
+            PlayerController* player = controller.get();
+            player->setLibraryReady(false);
+            environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
+                if (player)
+                    player->setLibraryReady(true);
+            });
+            return Screen{Destination::vodPlayer, page, std::move(controller)};
+        });
+    registry.registerScreen(
+        Destination::livePlayer, [=, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+            auto controller = std::make_unique<PlayerController>(environment->services(navigation));
+            controller->configureForLive(request.parameters.value(QStringLiteral("origin")).toString());
+            PlayerController* player = controller.get();
+            player->setLibraryReady(false);
+            environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
+                if (player)
+                    player->setLibraryReady(true);
+            });
+            return Screen{Destination::livePlayer, page, std::move(controller)};
+        });
+    return owner;
+}
+
+} // namespace ostrel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace ostrel {
+
+class AppContext;
+class GlobalNavigation;
+class ScreenRegistry;
+
+/// The two player destinations, on the context's video library. Answers what the players share;
+/// it must outlive the navigation that shows them.
+std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
+                                               GlobalNavigation& navigation);
+
+} // namespace ostrel

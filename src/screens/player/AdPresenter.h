@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace ostrel {
+
+/// The ad break as the viewer sees it: whether an ad plays, its break positions on the scrubber,
+/// and the "visit advertiser" link, which pauses, asks, then opens the page and sends the click
+/// beacon. Only web addresses are opened or requested.
+class AdPresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the player")
+    Q_PROPERTY(bool inAd READ inAd NOTIFY changed)
+    Q_PROPERTY(bool canVisitAdvertiser READ canVisitAdvertiser NOTIFY changed)
+    Q_PROPERTY(QVariantList adPoints READ adPoints NOTIFY changed)
+
+public:
+    explicit AdPresenter(QNetworkAccessManager* network, QObject* parent = nullptr);
+
+    std::function<void()> pausePlayback;
+    std::function<void()> resumePlayback;
+    /// Asks the viewer, answering true to go ahead.
+    std::function<void(std::function<void(bool)>)> confirmVisit;
+    std::function<void(const QUrl&)> openPage;
+
+    void breakStarted();
+    void adStarted(const std::optional<std::string>& clickThrough,
+                   const std::optional<std::string>& clickTracking);
+    void breakEnded();
+    void setAdPoints(const std::vector<double>& percentages);
+
+    bool inAd() const { return m_inAd; }
+    bool canVisitAdvertiser() const { return m_inAd && m_clickThrough.has_value(); }
+    QVariantList adPoints() const { return m_points; }
+
+    Q_INVOKABLE void visitAdvertiser();
+
+signals:
+    void changed();
+
+private:
+    QNetworkAccessManager* m_network;
+    bool m_inAd = false;
+    std::optional<QUrl> m_clickThrough;
+    std::optional<QUrl> m_clickTracking;
+    QVariantList m_points;
+};
+
+} // namespace ostrel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace ostrel {
+
+class Clock;
+class TimerHandle;
+
+/// The controls over the picture: shown on a tap, hidden again after seven seconds of playing,
+/// kept up while streaming to another screen, and never shown over the end card.
+class ControlRack : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the player")
+    Q_PROPERTY(bool visible READ isVisible NOTIFY changed)
+    Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY changed)
+    Q_PROPERTY(int animationMsec READ animationMsec NOTIFY changed)
+
+public:
+    static constexpr int kAutoHideMsec = 7000;
+
+    explicit ControlRack(Clock& clock, QObject* parent = nullptr);
+    ~ControlRack() override;
+
+    bool isVisible() const { return m_visible; }
+    bool isFullscreen() const { return m_fullscreen; }
+    int animationMsec() const { return m_animationMsec; }
+
+    /// Shows or hides the rack; with `timerActive` a shown rack hides itself again.
+    void update(bool show, bool animated, bool timerActive);
+    void hide() { update(false, true, false); }
+    void restartTimer();
+    void setStreaming(bool streaming) { m_streaming = streaming; }
+    void setEndCardShown(bool shown);
+    Q_INVOKABLE void toggleFullscreen();
+    void setFullscreen(bool fullscreen);
+
+signals:
+    void changed();
+
+private:
+    Clock& m_clock;
+    std::unique_ptr<TimerHandle> m_timer;
+    bool m_visible = true;
+    bool m_fullscreen = false;
+    bool m_streaming = false;
+    bool m_endCard = false;
+    int m_animationMsec = 0;
+};
+
+} // namespace ostrel

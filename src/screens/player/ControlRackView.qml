@@ -1,0 +1,196 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Player
+
+// The controls over the picture: close, play and pause, the scrubber with its ad marks, captions
+// and full screen. Hidden after a few seconds of playing; a tap on the picture brings them back.
+Item {
+    id: rack
+    required property PlayerController controller
+    readonly property ControlRack model: controller.rack
+
+    opacity: model.visible ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity {
+        NumberAnimation { duration: rack.model.animationMsec }
+    }
+
+    function clock(seconds) {
+        const s = Math.max(0, Math.floor(seconds));
+        const m = Math.floor(s / 60);
+        return m + ":" + (s % 60 < 10 ? "0" : "") + (s % 60);
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.color("black")
+        opacity: 0.35
+    }
+
+    OstrelButton {
+        objectName: "closeButton"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: Theme.space(1)
+        iconName: "CloseIconLarge"
+        colorKey: ""
+        Accessible.name: Strings.get("Player-Close-Button")
+        onClicked: rack.controller.close()
+    }
+
+    OstrelLabel {
+        objectName: "headerVideoTitleLabel"
+        anchors.top: parent.top
+        anchors.topMargin: Theme.space(2.5)
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - Theme.space(16)
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        text: rack.controller.title
+        fontKey: "subtitle1_"
+        textColor: Theme.color("white")
+    }
+
+    OstrelButton {
+        objectName: "playPauseButton"
+        anchors.centerIn: parent
+        iconName: rack.controller.playing ? "PauseIconLarge" : "PlayIconLarge"
+        colorKey: ""
+        width: Theme.space(8)
+        height: Theme.space(8)
+        Accessible.name: rack.controller.playing ? Strings.get("Player-Pause-Button") : Strings.get("Player-Play-Button")
+        onClicked: rack.controller.togglePlayPause()
+    }
+
+    OstrelLabel {
+        objectName: "adLabel"
+        visible: rack.controller.ads.inAd
+        anchors.left: parent.left
+        anchors.bottom: bar.top
+        anchors.margins: Theme.space(2)
+        text: Strings.get("Player-Ad-Label")
+        fontKey: "caption1_"
+        textColor: Theme.color("white")
+    }
+
+    OstrelButton {
+        objectName: "visitAdvertiserButton"
+        visible: rack.controller.ads.canVisitAdvertiser
+        anchors.right: parent.right
+        anchors.bottom: bar.top
+        anchors.margins: Theme.space(1)
+        text: Strings.get("Player-Ad-Visit-Advertiser")
+        fontKey: "caption1_"
+        onClicked: rack.controller.ads.visitAdvertiser()
+    }
+
+    Item {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: Theme.touchTarget + Theme.space(1)
+
+        OstrelLabel {
+            id: elapsed
+            objectName: "elapsedLabel"
+            visible: !rack.controller.live
+            anchors.left: parent.left
+            anchors.leftMargin: Theme.space(2)
+            anchors.verticalCenter: parent.verticalCenter
+            text: rack.clock(rack.controller.position)
+            fontKey: "timebar_"
+            textColor: Theme.color("white")
+        }
+
+        Item {
+            id: scrubber
+            objectName: "progressBarSlider"
+            visible: !rack.controller.live
+            anchors.left: elapsed.right
+            anchors.right: remaining.left
+            anchors.margins: Theme.space(1.5)
+            anchors.verticalCenter: parent.verticalCenter
+            height: Theme.touchTarget
+            readonly property real share: rack.controller.duration > 0
+                                          ? rack.controller.position / rack.controller.duration : 0
+            Accessible.role: Accessible.Slider
+            Accessible.name: Strings.get("Player-Scrubber")
+
+            Rectangle {
+                id: track
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                height: 4
+                radius: 2
+                color: Style.style.progressTrackColor
+                Rectangle {
+                    width: parent.width * scrubber.share
+                    height: parent.height
+                    radius: 2
+                    color: Style.style.progressBarColor
+                }
+                Repeater {
+                    model: rack.controller.ads.adPoints
+                    Rectangle {
+                        required property var modelData
+                        x: track.width * modelData / 100 - 2
+                        width: 4
+                        height: track.height
+                        color: Theme.color("white")
+                    }
+                }
+            }
+            Rectangle {
+                x: scrubber.width * scrubber.share - width / 2
+                anchors.verticalCenter: parent.verticalCenter
+                width: Theme.space(2)
+                height: width
+                radius: width / 2
+                color: Theme.color("white")
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: !rack.controller.ads.inAd
+                onReleased: mouse => rack.controller.seekTo(mouse.x / width)
+            }
+        }
+
+        OstrelLabel {
+            id: remaining
+            objectName: "durationLabel"
+            visible: !rack.controller.live
+            anchors.right: captions.left
+            anchors.rightMargin: Theme.space(1)
+            anchors.verticalCenter: parent.verticalCenter
+            text: rack.clock(rack.controller.duration)
+            fontKey: "timebar_"
+            textColor: Theme.color("white")
+        }
+
+        OstrelButton {
+            id: captions
+            objectName: "captionsButton"
+            anchors.right: fullscreen.left
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: rack.controller.captionsEnabled ? "CCIconSmallSelected" : "CCIconSmall"
+            colorKey: ""
+            checkable: true
+            checked: rack.controller.captionsEnabled
+            Accessible.name: Strings.get("Player-Captions-Button")
+            onClicked: rack.controller.toggleCaptions()
+        }
+
+        OstrelButton {
+            id: fullscreen
+            objectName: "fullscreenButton"
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.space(1)
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: rack.model.fullscreen ? "MinimizeIconSmall" : "FullscreenIconSmall"
+            colorKey: ""
+            Accessible.name: Strings.get("Player-Fullscreen-Button")
+            onClicked: rack.model.toggleFullscreen()
+        }
+    }
+}

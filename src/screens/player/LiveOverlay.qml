@@ -1,0 +1,88 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Player
+
+// Over the live picture: the wait before it, what still keeps it from playing, the local
+// station's logo and website, and the programme's banner.
+Item {
+    id: overlay
+    required property PlayerController controller
+    readonly property StationPresenter station: controller.station
+
+    Column {
+        objectName: "waitScreen"
+        visible: overlay.controller.waiting
+        anchors.centerIn: parent
+        spacing: Theme.space(2)
+        Spinner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: parent.visible
+            large: true
+        }
+        OstrelLabel {
+            text: Strings.get("Player-Wait-Screen-Label")
+            textColor: Theme.color("white")
+            fontKey: "body1_"
+        }
+    }
+
+    Column {
+        objectName: "liveMessaging"
+        visible: overlay.controller.liveMessage.length > 0
+        anchors.centerIn: parent
+        width: parent.width - Theme.space(4)
+        spacing: Theme.space(2)
+        OstrelLabel {
+            objectName: "liveMessagingLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: overlay.controller.liveMessage
+            fontKey: "subtitle1_"
+            textColor: Theme.color("white")
+        }
+        OstrelButton {
+            objectName: "liveSignInButton"
+            visible: overlay.controller.needsSignIn
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Strings.get("Player-LiveMessaging-Sign-In-Button")
+            onClicked: overlay.controller.beginSignIn()
+        }
+    }
+
+    RemoteImage {
+        objectName: "affiliateLogo"
+        visible: overlay.station.logo.toString().length > 0
+        url: overlay.station.logo
+        placeholder: ""
+        crop: false
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.space(2)
+        width: Device.tablet ? 99 : 88
+        height: Device.tablet ? 33 : 44
+        Accessible.name: overlay.station.callsign
+    }
+
+    OstrelButton {
+        objectName: "stationWebsiteButton"
+        visible: overlay.station.hasWebsite && overlay.station.websiteText.length > 0
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.space(7)
+        text: overlay.station.websiteText
+        fontKey: "caption1_"
+        onClicked: overlay.station.openWebsite()
+    }
+
+    OstrelButton {
+        objectName: "eventBanner"
+        visible: overlay.station.bannerShown
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.space(7)
+        text: overlay.station.bannerText
+        fontKey: "caption1_"
+        onClicked: overlay.station.openBanner()
+    }
+}

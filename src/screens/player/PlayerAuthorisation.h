@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ostrel {
+
+class Nimbrel;
+struct NimbrelError;
+
+/// Whether the viewer may watch, and getting them signed in when they may not: plays a free video
+/// without a provider, asks the library to authorise the rest, and on a refusal opens TV-provider
+/// sign-in, then plays again once signed in.
+class PlayerAuthorisation {
+public:
+    struct Request {
+        std::string assetId;
+        std::string channelId;
+        bool free = false;
+        double resumeFrom = 0;
+        std::string title;
+        std::string rating;
+        bool fullEpisode = false;
+    };
+
+    PlayerAuthorisation(Nimbrel& nimbrel, std::function<void(std::function<void(bool)>)> signIn);
+
+    /// Called when the viewer is not signed in and sign-in is needed (the live messaging shows it).
+    std::function<void()> onNeedsSignIn;
+    /// The viewer declined to sign in.
+    std::function<void()> onSignInCancelled;
+
+    void play(const Request& request);
+    /// Opens sign-in for the last request, and plays it once the viewer is signed in.
+    void beginAuth();
+    bool isSigningIn() const { return m_signingIn; }
+
+private:
+    Nimbrel& m_nimbrel;
+    std::function<void(std::function<void(bool)>)> m_signIn;
+    std::optional<Request> m_request;
+    bool m_signingIn = false;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace ostrel

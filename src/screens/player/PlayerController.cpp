@@ -1,0 +1,675 @@
+#include "screens/player/PlayerController.h"
+
+#include "api/ContentServices.h"
+#include "foundation/Log.h"
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "platform/Clock.h"
+#include "screens/player/AdPresenter.h"
+#include "screens/player/ControlRack.h"
+#include "screens/player/EndCard.h"
+#include "screens/player/IdleMonitor.h"
+#include "screens/player/PlayerAuthorisation.h"
+#include "screens/player/StationPresenter.h"
+#include "screens/player/WatchProgress.h"
+#include "station/LiveVideoAvailabilityManager.h"
+#include "station/LocalAffiliateManager.h"
+#include "ui/modal/Alerts.h"
+#include "ui/text/Strings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QQuickItem>
+
+namespace ostrel {
+
+namespace {
+constexpr qint64 kRecordEveryMsec = 5000;
+
+std::optional<std::string> jsonText(const Json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || !object[key].is_string())
+        return std::nullopt;
+    std::string text = object[key].get<std::string>();
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+} // namespace
+
+PlayerController::PlayerController(PlayerServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services)) {
+    Clock& clock = *m_services.clock;
+    m_rack = new ControlRack(clock, this);
+    m_ads = new AdPresenter(m_services.network, this);
+    m_station = new StationPresenter(m_services.stationService, clock, m_services.tablet, this);
+    m_endCard = new EndCard(clock, this);
+    m_endCardModel = std::make_unique<EndCardModel>(m_services.videos);
+    m_authorisation = std::make_unique<PlayerAuthorisation>(*m_services.nimbrel, m_services.signIn);
+    m_idle = std::make_unique<IdleMonitor>(clock, m_services.idleThresholdSeconds);
+
+    QPointer<PlayerController> self(this);
+    m_ads->pausePlayback = [self] {
+        if (self)
+            self->pausePlayback();
+    };
+    m_ads->resumePlayback = [self] {
+        if (self)
+            self->togglePlayPause();
+    };
+    m_ads->openPage = m_services.openUrl;
+    m_ads->confirmVisit = [self](std::function<void(bool)> answer) {
+        if (!self || !self->m_services.modals)
+            return answer(true);
+        self->showAlert({QString(),
+                         Strings::text(QStringLiteral("Player-Ad-Visit-Advertiser-Alert")),
+                         {{I18Strings::cancel(), AlertAction::Role::cancel, [answer] { answer(false); }},
+                          {I18Strings::ok(), AlertAction::Role::normal, [answer] { answer(true); }}}});
+    };
+    m_station->openLink = m_services.openUrl;
+    m_station->willOpenLink = [self] {
+        if (self)
+            self->pausePlayback();
+    };
+    m_endCard->totalSeconds = m_services.autoNextSeconds;
+    m_endCard->onPlayNext = [self](bool fromCountdown) {
+        if (self)
+            self->playNext(fromCountdown);
+    };
+    m_endCard->onClose = [self] {
+        if (self)
+            self->closePlayer(PlayerExitStatus{}, true);
+    };
+    m_authorisation->onNeedsSignIn = [self] {
+        if (!self)
+            return;
+        if (self->m_live) {
+            self->m_liveMessaging.insert(LiveMessagingErrors::authentication);
+            self->setState(Ready);
+            return;
+        }
+        self->beginSignIn();
+    };
+    m_authorisation->onSignInCancelled = [self] {
+        if (self && !self->m_live)
+            self->closePlayer(PlayerExitStatus{}, false);
+    };
+    m_idle->onTimeout = [self] {
+        if (self)
+            self->showStillWatchingAlert();
+    };
+    m_idle->onAlertTimeout = [self] {
+        // "Yes" does not stop the minute: only an alert still up closes the player.
+        if (!self || !self->m_stillWatchingAlert)
+            return;
+        self->m_services.modals->dismiss(self->m_stillWatchingAlert);
+        self->m_stillWatchingAlert = 0;
+        self->closePlayer(PlayerExitStatus{}, true);
+    };
+    observeLibrary();
+}
+
+PlayerController::~PlayerController() {
+    // Taken down by its presenter: stop playback and keep progress, but tell nobody, and take
+    // the player's own alerts with it.
+    m_services.closed = nullptr;
+    if (!m_closed)
+        closePlayer(PlayerExitStatus{}, true);
+    if (m_services.modals)
+        for (int id : m_alerts)
+            m_services.modals->dismiss(id);
+}
+
+int PlayerController::showAlert(Alert alert) {
+    const int id = m_services.modals->showAlert(std::move(alert));
+    m_alerts.push_back(id);
+    return id;
+}
+
+void PlayerController::configureForVOD(const std::string& guid, std::optional<double> resumeFrom,
+                                       const QString& origin) {
+    LOG_DEBUG("configureForVOD/resume guid: " + guid);
+    m_live = false;
+    m_guid = guid;
+    m_resumeFrom = resumeFrom;
+    m_origin = origin;
+}
+
+void PlayerController::configureForLive(const QString& origin) {
+    m_live = true;
+    m_guid = kLiveAssetId;
+    m_origin = origin;
+    m_rack->setStreaming(false);
+}
+
+void PlayerController::attachPlayerView(QQuickItem* container) {
+    // Handed to the library only when playback starts: a module the library makes and drops at
+    // once (to read its settings) must not draw into the page.
+    m_container = container;
+}
+
+QObject* PlayerController::engineObject() const {
+    return m_services.engine;
+}
+
+void PlayerController::observeLibrary() {
+    NimbrelEventBus& bus = m_services.nimbrel->events();
+    // The library posts from inside its own work; every handler runs after it, on the GUI loop.
+    auto queued = [this](void (PlayerController::*handler)(const NimbrelEvent&)) {
+        QPointer<PlayerController> self(this);
+        return [self, handler](const NimbrelEvent& event) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, handler, event] {
+                    if (self && !self->m_closed)
+                        (self.data()->*handler)(event);
+                },
+                Qt::QueuedConnection);
+        };
+    };
+    bus.subscribe(ZREventType::ContentLoad, &m_observer, queued(&PlayerController::onContentLoad));
+    bus.subscribe(ZREventType::PlaybackStatus, &m_observer, queued(&PlayerController::onPlaybackStatus));
+    bus.subscribe(ZREventType::PlaybackProgressObserver, &m_observer, queued(&PlayerController::onProgress));
+    bus.subscribe(ZREventType::AdObserver, &m_observer, queued(&PlayerController::onAd));
+    bus.subscribe(ZREventType::StreamTimes, &m_observer, queued(&PlayerController::onStreamTimes));
+}
+
+bool PlayerController::validatePlaybackAllowed() {
+    if (m_services.playbackAllowed())
+        return true;
+    if (m_services.modals) {
+        QPointer<PlayerController> self(this);
+        Alert alert = playbackNotAllowedAlert([self] {
+            if (self && self->m_services.openSettings)
+                self->m_services.openSettings();
+        });
+        showAlert(std::move(alert));
+    }
+    return false;
+}
+
+void PlayerController::setLibraryReady(bool ready) {
+    m_libraryReady = ready;
+    if (!ready || !m_startRequested)
+        return;
+    // The library finishes its own set-up after answering the load; start after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_libraryReady)
+                start();
+        },
+        Qt::QueuedConnection);
+}
+
+void PlayerController::start() {
+    if (m_playerLoaded || m_closed)
+        return;
+    m_startRequested = true;
+    if (!m_libraryReady) {
+        setState(Loading);
+        return;
+    }
+    if (!validatePlaybackAllowed()) {
+        closePlayer(PlayerExitStatus{PlayerErrorType::CellularData}, false);
+        return;
+    }
+    setState(Loading);
+    if (m_live)
+        waitForLiveAvailability();
+    else
+        loadModel();
+}
+
+void PlayerController::loadModel() {
+    if (!m_services.videos) {
+        handleError(VideoErrorInformation::unknown(PlayerErrorType::Unknown, kContentLoadStatusFailure,
+                                                   "No video service"));
+        return;
+    }
+    QPointer<PlayerController> self(this);
+    const std::string guid = m_guid;
+    m_services.videos->getVideoByGuid(guid, [self, guid](Result<VideoWithIncludes> result) {
+        if (!self || self->m_closed || guid != self->m_guid)
+            return;
+        if (!result) {
+            LOG_DEBUG("PlayerViewController: video " + guid +
+                      " did not load: " + result.error().description());
+            self->setState(Failed);
+            self->handleError(VideoErrorInformation::unknown(
+                PlayerErrorType::Unknown, kContentLoadStatusFailure, result.error().description()));
+            return;
+        }
+        std::optional<std::string> showId;
+        if (!result->shows.empty())
+            showId = result->shows.begin()->first;
+        self->didLoadVideo(result->video, showId);
+    });
+}
+
+void PlayerController::didLoadVideo(const VideoDTO& video, std::optional<std::string> showId) {
+    if (m_video && m_video->guid != video.guid)
+        LOG_DEBUG("PlayerViewVODViewModel changed video from: " + m_video->title.value_or("(absent)") +
+                  " to " + video.title.value_or("(absent)"));
+    m_video = video;
+    m_showId = std::move(showId);
+    m_resumeTime = m_resumeFrom.value_or(0);
+    if (!m_resumeFrom && m_services.watches)
+        m_resumeTime = m_services.watches->resumePosition(video.guid).value_or(0);
+    setState(Ready);
+    m_endCardModel->prepare(video, m_showId);
+    m_playerLoaded = true;
+    playVideo();
+}
+
+void PlayerController::playVideo() {
+    ++m_playVideoAttempts;
+    m_services.nimbrel->assignContainerView(m_container);
+    PlayerAuthorisation::Request request;
+    request.assetId = m_guid;
+    request.channelId = m_services.channelId;
+    if (m_video) {
+        request.free = m_video->entitlement.value_or("") == "free";
+        request.title = m_video->title.value_or("");
+        request.rating = m_video->vChipRating.value_or("");
+        request.fullEpisode = m_video->isFullEpisode();
+        request.resumeFrom = m_resumeTime;
+    }
+    m_authorisation->play(request);
+}
+
+void PlayerController::waitForLiveAvailability() {
+    if (!m_services.locationAllowed()) {
+        m_liveMessaging.insert(LiveMessagingErrors::location);
+        setState(Ready);
+        if (m_services.modals) {
+            QPointer<PlayerController> self(this);
+            showAlert(locationNeededAlert(
+                [self] {
+                    if (self && self->m_services.openSettings)
+                        self->m_services.openSettings();
+                },
+                [self] {
+                    if (self)
+                        self->closePlayer(PlayerExitStatus{PlayerErrorType::LocationServices}, false);
+                }));
+        }
+        return;
+    }
+    m_liveMessaging.remove(LiveMessagingErrors::location);
+    if (!m_services.availability) {
+        playLive();
+        return;
+    }
+    m_waiting = true;
+    emit changed();
+    QPointer<PlayerController> self(this);
+    auto answered = std::make_shared<bool>(false);
+    m_waitTimer = m_services.clock->after(m_services.waitScreenMsec, this, [self, answered] {
+        if (!self || *answered)
+            return;
+        *answered = true;
+        self->m_waiting = false;
+        LOG_DEBUG("PlayerWaitScreenViewController: gave up waiting for live availability");
+        self->displayPlaybackErrorAlert(PlayerErrorType::Geolocation);
+    });
+    m_services.availability->refreshLiveVideoAvailability([self, answered](bool available) {
+        if (!self || *answered)
+            return;
+        *answered = true;
+        self->m_waitTimer.reset();
+        self->m_waiting = false;
+        emit self->changed();
+        if (!available) {
+            self->displayPlaybackErrorAlert(PlayerErrorType::Geolocation);
+            return;
+        }
+        self->playLive();
+    });
+}
+
+void PlayerController::playLive() {
+    setState(Ready);
+    m_playerLoaded = true;
+    if (m_services.affiliates && m_services.affiliates->currentLocalAffiliate())
+        m_station->setStation(m_services.affiliates->currentLocalAffiliate());
+    m_services.nimbrel->assignContainerView(m_container);
+    PlayerAuthorisation::Request request;
+    request.assetId = kLiveAssetId;
+    request.channelId = m_services.channelId;
+    ++m_playVideoAttempts;
+    m_authorisation->play(request);
+    m_idle->start();
+}
+
+void PlayerController::beginSignIn() {
+    m_authorisation->beginAuth();
+}
+
+void PlayerController::onContentLoad(const NimbrelEvent& event) {
+    const auto status = static_cast<ZRContentLoadStatus>(event.subtype.value_or(0));
+    LOG_DEBUG("ZRK: Content Load: " + ZRContentLoadStatusName(event.subtype.value_or(0)));
+    switch (status) {
+    case ZRContentLoadStatus::Failure:
+    case ZRContentLoadStatus::AuthZTokenFailure:
+    case ZRContentLoadStatus::TVEEntitlementError: {
+        if (!event.info)
+            return handleError(VideoErrorInformation::unknown(PlayerErrorType::Unknown,
+                                                              kContentLoadStatusFailure,
+                                                              "ZRK Content Load Status Failure, no error"));
+        const NimbrelEventInfo& info = *event.info;
+        if (info.error)
+            return handleError(VideoErrorInformation::from(*info.error));
+        if (info.tveEntitlementError)
+            return handleError(VideoErrorInformation::from(*info.tveEntitlementError));
+        if (info.authorizationError)
+            return handleError(VideoErrorInformation::from(*info.authorizationError));
+        if (info.httpError)
+            return handleError(VideoErrorInformation::from(*info.httpError));
+        if (info.domainError)
+            return handleError(VideoErrorInformation::from(*info.domainError));
+        return handleError(VideoErrorInformation::unknown(PlayerErrorType::Unknown, kContentLoadStatusFailure,
+                                                          "ZRK Content Load Status Failure, no error"));
+    }
+    case ZRContentLoadStatus::AuthZTokenVerified:
+    case ZRContentLoadStatus::AuthZVerifiedwithIDM:
+        m_liveMessaging.remove(LiveMessagingErrors::authentication);
+        emit changed();
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerController::onPlaybackStatus(const NimbrelEvent& event) {
+    m_status = event.subtype.value_or(0);
+    const auto status = static_cast<ZRPlaybackStatus>(m_status);
+    if (status == ZRPlaybackStatus::Playing || status == ZRPlaybackStatus::Paused)
+        m_rack->restartTimer();
+    LOG_DEBUG("ZRK: Playback Status: " + ZRPlaybackStatusName(m_status));
+    emit playbackChanged();
+}
+
+void PlayerController::onProgress(const NimbrelEvent& event) {
+    const auto progress = static_cast<ZRPlaybackProgress>(event.subtype.value_or(0));
+    LOG_DEBUG("ZRK: Playback Progress: " + ZRPlaybackProgressName(event.subtype.value_or(0)));
+    switch (progress) {
+    case ZRPlaybackProgress::Started:
+        if (!m_started) {
+            m_started = true;
+            if (m_services.reporter)
+                m_services.reporter->videoStarted(QString::fromStdString(m_guid), title(), m_resumeTime,
+                                                  m_live);
+            m_rack->update(true, true, true);
+        }
+        emit playbackChanged();
+        break;
+    case ZRPlaybackProgress::ReachedTheEnd:
+        if (!m_live)
+            showEndOfVideoUI();
+        break;
+    case ZRPlaybackProgress::NewProgramStart:
+        if (m_live && m_services.affiliates) {
+            QPointer<PlayerController> self(this);
+            m_services.affiliates->refresh([self](std::optional<LocalAffiliateDTO> station) {
+                if (self && station)
+                    self->m_station->setStation(station);
+            });
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerController::onAd(const NimbrelEvent& event) {
+    const auto kind = static_cast<ZRAdObserver>(event.subtype.value_or(0));
+    LOG_DEBUG("ZRK: Ad Observer: " + ZRAdObserverName(event.subtype.value_or(0)));
+    const Json extra = event.info ? event.info->extra : Json::object();
+    switch (kind) {
+    case ZRAdObserver::AdBreak:
+        m_ads->breakStarted();
+        break;
+    case ZRAdObserver::AdBreakInstance:
+        m_ads->adStarted(jsonText(extra, "clickThroughURL"), jsonText(extra, "trackingURL"));
+        break;
+    case ZRAdObserver::AdBreakEnded:
+        m_ads->breakEnded();
+        break;
+    case ZRAdObserver::AdPoints:
+        if (event.info && event.info->adPositions)
+            m_ads->setAdPoints(*event.info->adPositions);
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerController::onStreamTimes(const NimbrelEvent& event) {
+    if (!event.info || !event.info->position)
+        return;
+    m_position = *event.info->position;
+    const Json& extra = event.info->extra;
+    if (extra.is_object() && extra.contains("duration") && extra["duration"].is_number())
+        m_duration = extra["duration"].get<double>();
+    emit playbackChanged();
+    const qint64 now = m_services.clock->now().toMSecsSinceEpoch();
+    if (now - m_lastRecordMs >= kRecordEveryMsec) {
+        m_lastRecordMs = now;
+        recordProgress();
+    }
+}
+
+void PlayerController::recordProgress(std::optional<double> forcedShare) {
+    // Only full episodes keep progress, and only with a position and a duration that make sense.
+    if (m_live || !m_video || m_video->type.value_or("") != "Full Episode" || !m_services.watches)
+        return;
+    const auto share = forcedShare ? forcedShare : watchedShare(m_position, m_duration);
+    if (!share)
+        return;
+    WatchProgress progress;
+    progress.guid = m_video->guid;
+    progress.title = m_video->title.value_or("");
+    progress.showId = m_showId;
+    progress.share = *share;
+    progress.position = forcedShare ? m_duration : m_position;
+    progress.duration = m_duration;
+    m_services.watches->record(progress);
+    emit didUpdateProgress();
+}
+
+void PlayerController::showEndOfVideoUI() {
+    recordProgress(1.0);
+    if (!m_endCardModel->hasNextContent()) {
+        LOG_DEBUG("Endcard: Cound not create endcard");
+        closePlayer(PlayerExitStatus{}, false);
+        return;
+    }
+    m_rack->setEndCardShown(true);
+    m_endCard->show(*m_endCardModel->nextVideo());
+}
+
+void PlayerController::playNext(bool fromCountdown) {
+    const auto next = m_endCardModel->nextVideo();
+    if (!next)
+        return;
+    LOG_DEBUG(std::string("Endcard: play next ") + (fromCountdown ? "after the countdown" : "on a tap"));
+    // The video just finished counts as watched to the end, credits or not.
+    recordProgress(1.0);
+    m_endCard->hide();
+    m_rack->setEndCardShown(false);
+    if (m_services.reporter)
+        m_services.reporter->videoEnded(QString::fromStdString(m_guid), m_position, m_duration);
+    m_guid = next->guid;
+    m_resumeFrom = 0;
+    m_started = false;
+    m_position = 0;
+    m_duration = 0;
+    emit playbackChanged();
+    didLoadVideo(*next, m_showId);
+}
+
+void PlayerController::handleError(const VideoErrorInformation& info) {
+    LOG_DEBUG("Video playback error: " + info.zrkErrorType + " " + info.errorMessage.value_or("Not Set"));
+    if (m_services.reporter)
+        m_services.reporter->playbackError(QString::fromStdString(m_guid),
+                                           QString::fromStdString(info.fCode.value_or("Not Provided")),
+                                           QString::fromStdString(info.errorMessage.value_or("")));
+    displayPlaybackErrorAlert(info.errorType);
+}
+
+void PlayerController::displayPlaybackErrorAlert(PlayerErrorType type) {
+    if (m_errorShown || m_closed)
+        return;
+    auto key = playbackErrorAlertKey(type);
+    if (!key) {
+        LOG_DEBUG(std::string("Warning: Trying to get message for error ") + playerErrorTypeName(type) +
+                  ". Can't show alert.");
+        // A content-load error still ends in the generic message and a way out.
+        key = playbackErrorAlertKey(PlayerErrorType::Unknown);
+    }
+    m_errorShown = true;
+    setState(Failed);
+    const QString message = type == PlayerErrorType::CellularData
+                                ? I18Strings::cellularPlaybackError()
+                                : Strings::text(QString::fromStdString(*key));
+    QPointer<PlayerController> self(this);
+    auto closeWithError = [self, type] {
+        if (self)
+            self->closePlayer(PlayerExitStatus{type}, true);
+    };
+    if (!m_services.modals)
+        return closeWithError();
+    showAlert({QString(), message, {{I18Strings::ok(), AlertAction::Role::normal, closeWithError}}});
+}
+
+void PlayerController::showStillWatchingAlert() {
+    if (!m_services.modals)
+        return;
+    pausePlayback();
+    QPointer<PlayerController> self(this);
+    m_stillWatchingAlert = showAlert({Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Title")),
+                                      Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Message")),
+                                      {{I18Strings::no(), AlertAction::Role::cancel,
+                                        [self] {
+                                            if (!self)
+                                                return;
+                                            self->m_stillWatchingAlert = 0;
+                                            self->closePlayer(PlayerExitStatus{}, true);
+                                        }},
+                                       {I18Strings::yes(), AlertAction::Role::normal, [self] {
+                                            if (!self)
+                                                return;
+                                            self->m_idle->resetUserIdleState();
+                                            self->togglePlayPause();
+                                            self->m_stillWatchingAlert = 0;
+                                        }}}});
+}
+
+void PlayerController::userActivity() {
+    if (m_live)
+        m_idle->resetUserIdleState();
+}
+
+bool PlayerController::isPlaying() const {
+    return m_status == static_cast<unsigned>(ZRPlaybackStatus::Playing);
+}
+
+bool PlayerController::captionsEnabled() const {
+    return m_services.nimbrel->isClosedCaptionDisplayEnabled();
+}
+
+void PlayerController::pausePlayback() {
+    const auto status = static_cast<ZRPlaybackStatus>(m_status);
+    if (status != ZRPlaybackStatus::Stopped && status != ZRPlaybackStatus::Paused)
+        m_services.nimbrel->pause();
+}
+
+void PlayerController::togglePlayPause() {
+    if (isPlaying()) {
+        m_services.nimbrel->pause();
+        return;
+    }
+    if (!validatePlaybackAllowed())
+        return;
+    m_services.nimbrel->play();
+}
+
+void PlayerController::tapPicture() {
+    userActivity();
+    const auto status = static_cast<ZRPlaybackStatus>(m_status);
+    // A stopped or paused player starts again on a tap, after the same connection test.
+    if (m_started && (status == ZRPlaybackStatus::Stopped || status == ZRPlaybackStatus::Paused)) {
+        togglePlayPause();
+        return;
+    }
+    m_rack->update(!m_rack->isVisible(), true, true);
+}
+
+void PlayerController::seekTo(double share) {
+    if (m_live || m_duration <= 0 || m_ads->inAd())
+        return;
+    m_services.nimbrel->seek(std::clamp(share, 0.0, 1.0) * m_duration);
+    m_rack->restartTimer();
+}
+
+void PlayerController::toggleCaptions() {
+    Nimbrel& nim = *m_services.nimbrel;
+    nim.setPlayerClosedCaptionButtonTapped(true);
+    nim.setClosedCaptionDisplayEnabled(!nim.isClosedCaptionDisplayEnabled());
+    if (m_services.engine)
+        m_services.engine->setCaptionsEnabled(nim.isClosedCaptionDisplayEnabled());
+    emit playbackChanged();
+}
+
+void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) {
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (trackProgress)
+        recordProgress();
+    m_idle->stop();
+    m_endCard->stopTimer();
+    m_waitTimer.reset();
+    m_services.nimbrel->events().unsubscribeAll(&m_observer);
+    if (m_playerLoaded) {
+        m_services.nimbrel->stop();
+        if (m_services.reporter)
+            m_services.reporter->videoEnded(QString::fromStdString(m_guid), m_position, m_duration);
+    }
+    m_services.nimbrel->assignContainerView(nullptr);
+    if (m_services.closed)
+        m_services.closed(status);
+}
+
+void PlayerController::setState(State state) {
+    m_state = state;
+    emit changed();
+}
+
+QString PlayerController::title() const {
+    if (m_live)
+        return m_station->callsign().isEmpty() ? Strings::text(QStringLiteral("Player-Live-Title"))
+                                               : m_station->callsign();
+    return m_video ? QString::fromStdString(m_video->title.value_or("")) : QString();
+}
+
+QString PlayerController::episodeInfo() const {
+    if (!m_video)
+        return {};
+    QString line = seasonEpisodeLine(*m_video);
+    if (m_video->airdate)
+        line += QStringLiteral(" | ") + m_video->airdate->toString(QStringLiteral("M/d/yy"));
+    return line;
+}
+
+QString PlayerController::rating() const {
+    return m_video ? QString::fromStdString(m_video->vChipRating.value_or("")) : QString();
+}
+
+QString PlayerController::description() const {
+    return m_video ? QString::fromStdString(m_video->description.value_or("")) : QString();
+}
+
+} // namespace ostrel

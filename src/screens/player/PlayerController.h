@@ -1,0 +1,233 @@
+#pragma once
+
+#include "api/VideoDTO.h"
+#include "screens/player/AdPresenter.h"
+#include "screens/player/ControlRack.h"
+#include "screens/player/EndCard.h"
+#include "screens/player/LiveMessagingErrors.h"
+#include "screens/player/PlaybackErrors.h"
+#include "screens/player/StationPresenter.h"
+#include "ui/modal/ModalStack.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QNetworkAccessManager;
+
+namespace ostrel {
+
+class AdPresenter;
+class Clock;
+class ControlRack;
+class EndCard;
+class EndCardModel;
+class IdleMonitor;
+class LiveVideoAvailabilityManager;
+class LocalAffiliateManager;
+class LocalAffiliateService;
+class ModalStack;
+class Nimbrel;
+class PlaybackEngine;
+class PlaybackReporter;
+class PlayerAuthorisation;
+class StationPresenter;
+class TimerHandle;
+class VideoService;
+class WatchRecorder;
+struct NimbrelEvent;
+
+/// How the player was closed: with the error that ended it, or none for a normal close.
+struct PlayerExitStatus {
+    std::optional<PlayerErrorType> error;
+};
+
+/// What the player screen works with. The app fills it; tests fill their own.
+struct PlayerServices {
+    Nimbrel* nimbrel = nullptr;
+    /// The shared player under the library, read for captions and the picture; may be none.
+    PlaybackEngine* engine = nullptr;
+    Clock* clock = nullptr;
+    VideoService* videos = nullptr;
+    WatchRecorder* watches = nullptr;
+    PlaybackReporter* reporter = nullptr;
+    LocalAffiliateService* stationService = nullptr;
+    LocalAffiliateManager* affiliates = nullptr;
+    LiveVideoAvailabilityManager* availability = nullptr;
+    QNetworkAccessManager* network = nullptr;
+    ModalStack* modals = nullptr;
+    /// Video may play on the current connection (cellular only when the user allows it).
+    std::function<bool()> playbackAllowed = [] { return true; };
+    /// Location services are on and allowed for the app.
+    std::function<bool()> locationAllowed = [] { return true; };
+    std::function<void()> openSettings;
+    std::function<void(const QUrl&)> openUrl;
+    /// Opens TV-provider sign-in over the player and answers whether the viewer signed in.
+    std::function<void(std::function<void(bool)>)> signIn;
+    /// The player is done; the presenter takes it off screen.
+    std::function<void(PlayerExitStatus)> closed;
+    /// Seconds the end card counts down.
+    std::function<int()> autoNextSeconds = [] { return 10; };
+    std::string channelId = "ostrel";
+    bool tablet = false;
+    double idleThresholdSeconds = 14400;
+    int waitScreenMsec = 10000;
+};
+
+/// The player screen: plays one on-demand video or the live stream through the video-platform
+/// library, and reacts to its notifications. It owns the screen's state and hands the parts of it
+/// to named collaborators: the control rack, authorisation, ads, the station and the end card.
+class PlayerController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app's screen factory")
+    Q_PROPERTY(int state READ state NOTIFY changed)
+    Q_PROPERTY(bool live READ isLive NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString episodeInfo READ episodeInfo NOTIFY changed)
+    Q_PROPERTY(QString rating READ rating NOTIFY changed)
+    Q_PROPERTY(QString description READ description NOTIFY changed)
+    Q_PROPERTY(bool playing READ isPlaying NOTIFY playbackChanged)
+    Q_PROPERTY(double position READ position NOTIFY playbackChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY playbackChanged)
+    Q_PROPERTY(bool started READ hasStarted NOTIFY playbackChanged)
+    Q_PROPERTY(bool captionsEnabled READ captionsEnabled NOTIFY playbackChanged)
+    Q_PROPERTY(bool waiting READ isWaiting NOTIFY changed)
+    Q_PROPERTY(QString liveMessage READ liveMessage NOTIFY changed)
+    Q_PROPERTY(bool needsSignIn READ needsSignIn NOTIFY changed)
+    Q_PROPERTY(QObject* engine READ engineObject CONSTANT)
+    Q_PROPERTY(ostrel::ControlRack* rack READ rack CONSTANT)
+    Q_PROPERTY(ostrel::AdPresenter* ads READ ads CONSTANT)
+    Q_PROPERTY(ostrel::StationPresenter* station READ station CONSTANT)
+    Q_PROPERTY(ostrel::EndCard* endCard READ endCard CONSTANT)
+
+public:
+    enum State { Loading = 0, Ready = 1, Empty = 2, Failed = 3 };
+    Q_ENUM(State)
+
+    explicit PlayerController(PlayerServices services, QObject* parent = nullptr);
+    ~PlayerController() override;
+
+    /// Plays an on-demand video; without `resumeFrom` it resumes where the viewer stopped.
+    void configureForVOD(const std::string& guid, std::optional<double> resumeFrom, const QString& origin);
+    void configureForLive(const QString& origin);
+    /// Starts once the page is up: checks the connection, loads the video, plays.
+    Q_INVOKABLE void start();
+    /// Whether the library's configuration is loaded; a start waits for it.
+    void setLibraryReady(bool ready);
+    /// The item the library draws the picture into.
+    Q_INVOKABLE void attachPlayerView(QQuickItem* container);
+
+    Q_INVOKABLE void togglePlayPause();
+    /// A tap on the picture: shows the controls, and starts a stopped player.
+    Q_INVOKABLE void tapPicture();
+    /// Seeks to a share (0 to 1) of the video.
+    Q_INVOKABLE void seekTo(double share);
+    Q_INVOKABLE void toggleCaptions();
+    Q_INVOKABLE void beginSignIn();
+    /// Any touch on the screen: keeps a live viewer from timing out.
+    Q_INVOKABLE void userActivity();
+    Q_INVOKABLE void close() { closePlayer(PlayerExitStatus{}, true); }
+
+    void pausePlayback();
+    void closePlayer(PlayerExitStatus status, bool trackProgress);
+
+    int state() const { return m_state; }
+    bool isLive() const { return m_live; }
+    QString title() const;
+    QString episodeInfo() const;
+    QString rating() const;
+    QString description() const;
+    bool isPlaying() const;
+    double position() const { return m_position; }
+    double duration() const { return m_duration; }
+    bool hasStarted() const { return m_started; }
+    bool captionsEnabled() const;
+    bool isWaiting() const { return m_waiting; }
+    QString liveMessage() const { return m_liveMessaging.message().value_or(QString()); }
+    bool needsSignIn() const { return m_liveMessaging.contains(LiveMessagingErrors::authentication); }
+    bool isClosed() const { return m_closed; }
+    const std::optional<VideoDTO>& video() const { return m_video; }
+    const LiveMessagingErrors& liveMessaging() const { return m_liveMessaging; }
+    int playVideoAttempts() const { return m_playVideoAttempts; }
+    QObject* engineObject() const;
+    ControlRack* rack() const { return m_rack; }
+    AdPresenter* ads() const { return m_ads; }
+    StationPresenter* station() const { return m_station; }
+    EndCard* endCard() const { return m_endCard; }
+    EndCardModel& endCardModel() { return *m_endCardModel; }
+
+signals:
+    void changed();
+    void playbackChanged();
+    /// Progress was recorded (continue watching may have changed).
+    void didUpdateProgress();
+
+private:
+    void observeLibrary();
+    void onContentLoad(const NimbrelEvent& event);
+    void onPlaybackStatus(const NimbrelEvent& event);
+    void onProgress(const NimbrelEvent& event);
+    void onAd(const NimbrelEvent& event);
+    void onStreamTimes(const NimbrelEvent& event);
+    void loadModel();
+    void didLoadVideo(const VideoDTO& video, std::optional<std::string> showId);
+    void playVideo();
+    void playLive();
+    void waitForLiveAvailability();
+    void showEndOfVideoUI();
+    void playNext(bool fromCountdown);
+    void recordProgress(std::optional<double> forcedShare = std::nullopt);
+    void handleError(const VideoErrorInformation& info);
+    void displayPlaybackErrorAlert(PlayerErrorType type);
+    void showStillWatchingAlert();
+    bool validatePlaybackAllowed();
+    void setState(State state);
+    int showAlert(Alert alert);
+
+    PlayerServices m_services;
+    ControlRack* m_rack = nullptr;
+    AdPresenter* m_ads = nullptr;
+    StationPresenter* m_station = nullptr;
+    EndCard* m_endCard = nullptr;
+    std::unique_ptr<EndCardModel> m_endCardModel;
+    std::unique_ptr<PlayerAuthorisation> m_authorisation;
+    std::unique_ptr<IdleMonitor> m_idle;
+    std::unique_ptr<TimerHandle> m_waitTimer;
+    QPointer<QQuickItem> m_container;
+    QObject m_observer; // receiver of the library's notifications while the player is open
+
+    State m_state = Loading;
+    bool m_live = false;
+    std::string m_guid;
+    QString m_origin;
+    std::optional<double> m_resumeFrom;
+    double m_resumeTime = 0;
+    std::optional<VideoDTO> m_video;
+    std::optional<std::string> m_showId;
+    unsigned m_status = 0;
+    double m_position = 0;
+    double m_duration = 0;
+    qint64 m_lastRecordMs = 0;
+    bool m_started = false;
+    bool m_playerLoaded = false;
+    bool m_libraryReady = true;
+    bool m_startRequested = false;
+    bool m_closed = false;
+    bool m_waiting = false;
+    bool m_errorShown = false;
+    int m_stillWatchingAlert = 0;
+    std::vector<int> m_alerts;
+    int m_playVideoAttempts = 0;
+    LiveMessagingErrors m_liveMessaging;
+};
+
+} // namespace ostrel

@@ -1,0 +1,227 @@
+// The player screen's controller against the library's notification bus, with a video service
+// and a store of our own: what it refuses, what it records and which alert ends it.
+#include "screens/player/PlayerController.h"
+#include "api/ContentServices.h"
+#include "foundation/ErrorDefinitions.h"
+#include "nimbrel/Nimbrel.h"
+#include "platform/Clock.h"
+#include "screens/player/WatchProgress.h"
+#include "support/Wait.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/text/Strings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+using testing::waitUntil;
+
+class FakeVideos final : public VideoService {
+public:
+    std::optional<VideoDTO> video;
+    int asked = 0;
+    void getVideoByGuid(const std::string&, Completion<VideoWithIncludes> done) override {
+        ++asked;
+        if (!video)
+            return done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
+        done(VideoWithIncludes{*video, {}, {}});
+    }
+    void getVideoByPermalink(const std::string&, Completion<VideoWithIncludes> done) override {
+        done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
+    }
+    void getVideos(const std::string&, std::optional<int>, bool, bool, int,
+                   Completion<VideoPage> done) override {
+        done(VideoPage{});
+    }
+    void getVideoAfterDate(const std::string&, const QDateTime&,
+                           Completion<VideoWithIncludes> done) override {
+        done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
+    }
+    void getVideosFromShows(const std::vector<ShowDTO>&, int, bool,
+                            Completion<VideosWithIncludes> done) override {
+        done(VideosWithIncludes{});
+    }
+    void getVideosFromWatches(const std::vector<WatchDTO>&, Completion<VideosWithIncludes> done) override {
+        done(VideosWithIncludes{});
+    }
+    void getVideosFromSearchQuery(const std::string&, bool, int, Completion<VideoSearchPage> done) override {
+        done(VideoSearchPage{});
+    }
+};
+
+class FakeWatches final : public WatchRecorder {
+public:
+    std::vector<WatchProgress> recorded;
+    std::optional<double> resume;
+    void record(const WatchProgress& p) override { recorded.push_back(p); }
+    std::optional<double> resumePosition(const std::string&) const override { return resume; }
+};
+
+class FakeReporter final : public PlaybackReporter {
+public:
+    std::vector<double> resumeTimes;
+    std::vector<QString> fCodes;
+    void videoStarted(const QString&, const QString&, double resumeTime, bool) override {
+        resumeTimes.push_back(resumeTime);
+    }
+    void videoEnded(const QString&, double, double) override {}
+    void playbackError(const QString&, const QString& fCode, const QString&) override {
+        fCodes.push_back(fCode);
+    }
+};
+
+struct PlayerControllerTest : ::testing::Test {
+    Nimbrel nim{NimbrelDependencies{}};
+    ManualClock clock;
+    FakeVideos videos;
+    FakeWatches watches;
+    FakeReporter reporter;
+    ModalStack& modals = ModalStack::instance();
+    bool cellularAllowed = true;
+    std::vector<PlayerExitStatus> exits;
+    std::unique_ptr<PlayerController> player;
+
+    void SetUp() override {
+        modals.dismissAll();
+        VideoDTO video;
+        video.guid = "OST12-101-A1";
+        video.title = "Harbour Lights";
+        video.type = "Full Episode";
+        video.entitlement = "free";
+        video.seasonNumber = "1";
+        video.episodeNumber = "7";
+        videos.video = video;
+        PlayerServices services;
+        services.nimbrel = &nim;
+        services.clock = &clock;
+        services.videos = &videos;
+        services.watches = &watches;
+        services.reporter = &reporter;
+        services.modals = &modals;
+        services.playbackAllowed = [this] { return cellularAllowed; };
+        services.closed = [this](PlayerExitStatus s) { exits.push_back(s); };
+        player = std::make_unique<PlayerController>(std::move(services));
+    }
+    void TearDown() override { modals.dismissAll(); }
+
+    QString topAlertMessage() const {
+        if (modals.depth() == 0)
+            return {};
+        return modals.data(modals.index(modals.depth() - 1), ModalStack::EntryRole)
+            .toMap()
+            .value(QStringLiteral("message"))
+            .toString();
+    }
+    void post(ZREventType type, unsigned subtype, std::optional<NimbrelEventInfo> info = std::nullopt) {
+        nim.events().postEvent(type, subtype, std::move(info));
+        QCoreApplication::processEvents();
+    }
+    void streamTimes(double position, double duration) {
+        NimbrelEventInfo info;
+        info.position = position;
+        info.extra = {{"duration", duration}};
+        post(ZREventType::StreamTimes, 0, info);
+        clock.advance(6000);
+    }
+};
+
+TEST_F(PlayerControllerTest, RefusesCellularPlaybackBeforeAskingForTheVideo) {
+    cellularAllowed = false;
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    EXPECT_EQ(videos.asked, 0);
+    EXPECT_TRUE(topAlertMessage().contains(QStringLiteral("Allow Video over Cellular")));
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].error, PlayerErrorType::CellularData);
+}
+
+TEST_F(PlayerControllerTest, ATapOnAPausedOrStoppedPictureMakesTheSameConnectionTest) {
+    player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+    player->start();
+    post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+    for (auto status : {ZRPlaybackStatus::Paused, ZRPlaybackStatus::Stopped}) {
+        modals.dismissAll();
+        post(ZREventType::PlaybackStatus, static_cast<unsigned>(status));
+        cellularAllowed = false;
+        player->tapPicture();
+        EXPECT_TRUE(topAlertMessage().contains(QStringLiteral("Allow Video over Cellular")))
+            << static_cast<int>(status);
+        cellularAllowed = true;
+    }
+}
+
+TEST_F(PlayerControllerTest, AVideoThatDoesNotLoadEndsInTheGenericAlertAndItsWayOut) {
+    videos.video.reset();
+    player->configureForVOD("OST12-999", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    EXPECT_EQ(player->state(), PlayerController::Failed);
+    ASSERT_EQ(modals.depth(), 1);
+    EXPECT_EQ(topAlertMessage(), Strings::text(QStringLiteral("Video-Player-Alert-Generic-Error-Message")));
+    modals.answerAlert(modals.data(modals.index(0), ModalStack::IdRole).toInt(), 0);
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].error, PlayerErrorType::Unknown);
+}
+
+TEST_F(PlayerControllerTest, EachPlaybackErrorGivesItsMappedAlert) {
+    struct Case {
+        const char* fCode;
+        const char* key;
+        PlayerErrorType type;
+    };
+    const Case cases[] = {
+        {"F3", "Video-Player-Alert-Provider-Not-Authorized-Error", PlayerErrorType::Homezip},
+        {"F6", "Video-Player-Alert-Discontinued-Device-Error", PlayerErrorType::Retrans},
+        {"F4", "Sorry, the live stream is not available in your current location.",
+         PlayerErrorType::Geolocation},
+        // A category without an alert of its own still ends in the generic one.
+        {"F1", "Video-Player-Alert-Generic-Error-Message", PlayerErrorType::Authorization},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+        player->start();
+        modals.dismissAll();
+        NimbrelEventInfo info;
+        NimbrelError error;
+        error.omnitureCode = c.fCode;
+        info.error = error;
+        post(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::Failure), info);
+        EXPECT_EQ(topAlertMessage(), Strings::text(QString::fromUtf8(c.key))) << c.fCode;
+        ASSERT_EQ(modals.depth(), 1) << c.fCode;
+        modals.answerAlert(modals.data(modals.index(0), ModalStack::IdRole).toInt(), 0);
+        ASSERT_FALSE(exits.empty());
+        EXPECT_EQ(exits.back().error, c.type) << c.fCode;
+        EXPECT_EQ(reporter.fCodes.back(), QString::fromUtf8(c.fCode));
+    }
+}
+
+TEST_F(PlayerControllerTest, RecordsProgressOnlyWithAUsableDurationAndReportsTheResumeTime) {
+    watches.resume = 42;
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll(); // the library has no configuration here and says so
+    post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+    ASSERT_EQ(reporter.resumeTimes, std::vector<double>{42});
+    streamTimes(30, 0);
+    EXPECT_TRUE(watches.recorded.empty()) << "a zero duration is not a finished episode";
+    streamTimes(30, 120);
+    ASSERT_EQ(watches.recorded.size(), 1u);
+    EXPECT_DOUBLE_EQ(watches.recorded[0].share, 0.25);
+    EXPECT_EQ(watches.recorded[0].guid, "OST12-101-A1");
+}
+
+TEST_F(PlayerControllerTest, AFreshStartReportsResumeTimeZeroAndClipsKeepNoProgress) {
+    videos.video->type = "Clip";
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+    EXPECT_EQ(reporter.resumeTimes, std::vector<double>{0});
+    streamTimes(30, 120);
+    EXPECT_TRUE(watches.recorded.empty());
+}
+
+} // namespace
+} // namespace ostrel

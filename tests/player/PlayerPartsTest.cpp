@@ -1,0 +1,148 @@
+// The player's collaborators on their own: progress shares, links, the control rack, the idle
+// monitor and the end card's countdown, all on a manual clock.
+#include "platform/Clock.h"
+#include "screens/player/AdPresenter.h"
+#include "screens/player/ControlRack.h"
+#include "screens/player/EndCard.h"
+#include "screens/player/IdleMonitor.h"
+#include "screens/player/PlayerLinks.h"
+#include "screens/player/WatchProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace ostrel {
+namespace {
+
+TEST(WatchShare, OnlyAFiniteDurationAboveZeroGivesAShare) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double position, duration;
+        std::optional<double> share;
+    };
+    const Case cases[] = {
+        {30, 120, 0.25},         {0, 120, 0.0},
+        {130, 120, 1.0},         {30, 0, std::nullopt},
+        {30, -5, std::nullopt},  {nan, 120, std::nullopt},
+        {30, inf, std::nullopt}, {inf, 120, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(watchedShare(c.position, c.duration), c.share) << c.position << " / " << c.duration;
+}
+
+TEST(PlayerLinks, OnlyWebAddressesForPagesAndRequests) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://ads.example/visit", true}, {"http://127.0.0.1:8080/a?b=c", true},
+        {"file:///etc/passwd", false},       {"javascript:alert(1)", false},
+        {"/relative/page", false},           {"", false},
+        {" https://ads.example", false},     {"https://ads example", false},
+        {"ftp://ads.example/x", false},      {"https://", false},
+    };
+    for (const auto& [text, ok] : cases)
+        EXPECT_EQ(webLink(QString::fromUtf8(text)).has_value(), ok) << text;
+    EXPECT_TRUE(externalLink(QUrl(QStringLiteral("itms-apps://apps.example/app/id1"))));
+    EXPECT_FALSE(externalLink(QUrl(QStringLiteral("file:///tmp/x"))));
+}
+
+TEST(ControlRack, HidesAfterSevenSecondsButNotWhileStreamingOrOverTheEndCard) {
+    ManualClock clock;
+    ControlRack rack(clock);
+    rack.update(true, true, true);
+    clock.advance(ControlRack::kAutoHideMsec - 1);
+    EXPECT_TRUE(rack.isVisible());
+    clock.advance(1);
+    EXPECT_FALSE(rack.isVisible());
+    EXPECT_EQ(rack.animationMsec(), 1000);
+
+    rack.setStreaming(true);
+    rack.update(false, false, false);
+    EXPECT_TRUE(rack.isVisible()) << "a hide becomes a show while streaming";
+    rack.setEndCardShown(true);
+    EXPECT_FALSE(rack.isVisible());
+    rack.update(true, true, true);
+    EXPECT_FALSE(rack.isVisible()) << "never over the end card";
+}
+
+TEST(IdleMonitor, AsksAfterTheThresholdAndGivesUpAMinuteLater) {
+    ManualClock clock;
+    IdleMonitor idle(clock, 120);
+    int asked = 0, gaveUp = 0;
+    idle.onTimeout = [&] { ++asked; };
+    idle.onAlertTimeout = [&] { ++gaveUp; };
+    idle.start();
+    clock.advance(117000);
+    idle.resetUserIdleState(); // a touch
+    clock.advance(117000);
+    EXPECT_EQ(asked, 0);
+    clock.advance(6000);
+    EXPECT_EQ(asked, 1);
+    // "Yes" resets the idle state but the minute runs on; the player ignores it then.
+    idle.resetUserIdleState();
+    clock.advance(IdleMonitor::kAlertMsec);
+    EXPECT_EQ(gaveUp, 1);
+    EXPECT_EQ(asked, 1);
+    idle.stop();
+    clock.advance(600000);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(EndCard, CountsDownThenPlaysTheNextVideo) {
+    ManualClock clock;
+    EndCard card(clock);
+    card.totalSeconds = [] { return 3; };
+    std::vector<bool> plays;
+    card.onPlayNext = [&](bool fromCountdown) { plays.push_back(fromCountdown); };
+    VideoDTO next;
+    next.guid = "OST12-102";
+    next.title = "The Lantern Keeper";
+    next.seasonNumber = "1";
+    next.episodeNumber = "2";
+    next.type = "Full Episode";
+    card.show(next);
+    EXPECT_TRUE(card.countdownLine().endsWith(QStringLiteral(" 3 seconds")));
+    EXPECT_EQ(card.episodeLine(), QStringLiteral("S1 E2"));
+    clock.advance(2000);
+    EXPECT_EQ(card.countDownDuration(), 2);
+    EXPECT_TRUE(plays.empty());
+    clock.advance(1000);
+    ASSERT_EQ(plays, std::vector<bool>{true});
+    EXPECT_EQ(card.countDownTime(), -1);
+    EXPECT_EQ(card.countDownDuration(), 3);
+    card.playNow();
+    EXPECT_EQ(plays.back(), false);
+}
+
+TEST(AdPresenter, VisitsOnlyAWebAdvertiserAndResumesWhenDeclined) {
+    AdPresenter ads(nullptr);
+    int paused = 0, resumed = 0;
+    std::vector<QUrl> opened;
+    bool accept = false;
+    ads.pausePlayback = [&] { ++paused; };
+    ads.resumePlayback = [&] { ++resumed; };
+    ads.openPage = [&](const QUrl& url) { opened.push_back(url); };
+    ads.confirmVisit = [&](std::function<void(bool)> answer) { answer(accept); };
+
+    ads.adStarted(std::string("file:///etc/hosts"), std::nullopt);
+    EXPECT_FALSE(ads.canVisitAdvertiser());
+    ads.visitAdvertiser();
+    EXPECT_EQ(paused, 0);
+
+    ads.adStarted(std::string("https://ads.example/visit"), std::string("javascript:track()"));
+    ASSERT_TRUE(ads.canVisitAdvertiser());
+    ads.visitAdvertiser();
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_TRUE(opened.empty());
+    accept = true;
+    ads.visitAdvertiser();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].host(), QStringLiteral("ads.example"));
+    ads.breakEnded();
+    EXPECT_FALSE(ads.canVisitAdvertiser());
+}
+
+} // namespace
+} // namespace ostrel
