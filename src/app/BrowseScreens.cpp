@@ -189,6 +189,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             ShowActions actions;
             actions.play = play;
             actions.tiles = services->m_tiles;
+            actions.collections = &services->m_api;
+            actions.openShow = openShow;
             actions.shareLink = [](const std::string& urlAlias) {
                 return QStringLiteral("https://www.ostrel.example/shows/") + QString::fromStdString(urlAlias);
             };

@@ -8,15 +8,6 @@
 namespace ostrel {
 namespace {
 
-std::vector<std::string> memberIds(const CollectionDTO& child) {
-    std::vector<std::string> ids;
-    if (child.relationships)
-        if (auto it = child.relationships->find(child.elementType); it != child.relationships->end())
-            for (const auto& datum : it->second.data)
-                ids.push_back(datum.id);
-    return ids;
-}
-
 /// The page a source delivers for a collection of collections, so that cases read as documents.
 HomePage homePage(const CollectionOfCollections& document) {
     HomePage page;

@@ -48,10 +48,65 @@ ShowDetail detail(const std::string& title, std::vector<std::int64_t> seasons) {
     return d;
 }
 
+class FakeCollections : public CollectionsService {
+public:
+    std::vector<std::pair<std::string, Completion<CollectionOfCollections>>> loads;
+    void getCollectionOfCollections(const std::string& name, int,
+                                    Completion<CollectionOfCollections> done) override {
+        loads.emplace_back(name, std::move(done));
+    }
+    void getParallelCollectionOfCollections(const std::string&, int,
+                                            Completion<ParallelCollections>) override {}
+};
+
+/// A show whose phone companion names its editorial collection of collections.
+ShowDetail withEditorials(ShowDetail d, const std::string& collectionName) {
+    RelationshipDTO ios;
+    ios.data.push_back({"iosProperties", "ios-1"});
+    d.show.relationships->emplace("iosProperties", ios);
+    IOSPropertiesDTO properties;
+    properties.id = "ios-1";
+    RelationshipDTO collection;
+    collection.data.push_back({"collections", "c-page"});
+    properties.relationships = Relationships{{"showCollection", collection}};
+    d.iosProperties["ios-1"] = properties;
+    d.collections["c-page"] = CollectionDTO("c-page", collectionName, "collections");
+    return d;
+}
+
+CollectionDTO member(const std::string& name, const std::string& type, std::vector<std::string> ids,
+                     std::optional<std::string> title) {
+    CollectionDTO c(name, name, type);
+    c.displayTitle = std::move(title);
+    RelationshipDTO relationship;
+    for (auto& id : ids)
+        relationship.data.push_back({type, id});
+    c.relationships = Relationships{{type, relationship}};
+    return c;
+}
+
+CollectionOfCollections editorialPage(std::vector<CollectionDTO> children) {
+    CollectionOfCollections p;
+    p.children = std::move(children);
+    ShowDTO other;
+    other.id = "s2";
+    other.shortTitle = "Quiet Valley";
+    other.urlAlias = "quiet-valley";
+    other.sortTitle = "Quiet Valley";
+    p.shows["s2"] = other;
+    VideoDTO extra;
+    extra.id = "v9";
+    extra.guid = "guid-extra";
+    extra.title = "Behind the Lighthouse";
+    p.videos["v9"] = extra;
+    return p;
+}
+
 class ShowControllerTest : public ::testing::Test {
 protected:
     FakeShows shows;
     FakePages pages;
+    FakeCollections collections;
 };
 
 TEST_F(ShowControllerTest, SeasonsComeFromTheShowAndATapPointsTheListsAtOne) {
@@ -99,6 +154,41 @@ TEST_F(ShowControllerTest, AnswerForAnEarlierLoadIsDropped) {
     shows.loads[1](detail("Newer", {1}));
     shows.loads[0](detail("Older", {1}));
     EXPECT_EQ(controller.title(), "Newer");
+}
+
+TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
+    ShowActions actions;
+    actions.collections = &collections;
+    QString opened;
+    std::string played;
+    actions.openShow = [&](const QString& alias) { opened = alias; };
+    actions.play = [&](const std::string& guid, std::optional<int>) { played = guid; };
+    ShowController controller(shows, pages, std::move(actions), "harbour-lights");
+    // The stored show answers, then the fetched one: each asks for the shelves.
+    shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
+    shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
+    ASSERT_EQ(collections.loads.size(), 2u);
+    EXPECT_EQ(collections.loads[0].first, "show-1-page");
+    collections.loads[1].second(editorialPage(
+        {member("extras", "videos", {"v9"}, "Extras"), member("slides", "slides", {"x"}, "Ignored"),
+         member("more", "shows", {"s2"}, std::nullopt), member("empty", "videos", {}, "Nothing")}));
+    collections.loads[0].second(editorialPage({member("stale", "videos", {"v9"}, "Stale")}));
+    TileShelfListModel* shelves = controller.editorials();
+    ASSERT_EQ(shelves->count(), 2);
+    EXPECT_EQ(shelves->rows()[0]->title(), "Extras");
+    EXPECT_FALSE(shelves->rows()[0]->showsShows());
+    EXPECT_EQ(shelves->rows()[1]->title(), "More to Watch") << "an untitled shelf has the common title";
+    EXPECT_TRUE(shelves->rows()[1]->showsShows()) << "show shelves, and only they, draw tall tiles";
+    controller.openEditorialVideo(0, 0);
+    controller.openEditorialShow(1, 0);
+    controller.openEditorialShow(5, 0);
+    EXPECT_EQ(played, "guid-extra");
+    EXPECT_EQ(opened, "quiet-valley");
+
+    // A later answer without shelves keeps them.
+    shows.loads.back()(withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
+    collections.loads.back().second(editorialPage({member("slides", "slides", {"x"}, "Only slides")}));
+    EXPECT_EQ(shelves->count(), 2);
 }
 
 } // namespace

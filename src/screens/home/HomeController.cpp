@@ -36,10 +36,8 @@ void HomeController::reload() {
 }
 
 std::shared_ptr<VideoViewModel> HomeController::videoAt(int row, int tile) const {
-    const auto& rows = m_model.rows()->rows();
-    if (row < 0 || row >= static_cast<int>(rows.size()))
-        return nullptr;
-    return rows[row]->videos()->at(tile);
+    HomeRow* shelf = m_model.rows()->shelfAt(row);
+    return shelf ? shelf->videos()->at(tile) : nullptr;
 }
 
 void HomeController::openVideo(int row, int tile) {
@@ -48,10 +46,8 @@ void HomeController::openVideo(int row, int tile) {
 }
 
 void HomeController::openShow(int row, int tile) {
-    const auto& rows = m_model.rows()->rows();
-    if (row < 0 || row >= static_cast<int>(rows.size()))
-        return;
-    if (const ShowTile* show = rows[row]->shows()->tileAt(tile); show && m_actions.openShow)
+    HomeRow* shelf = m_model.rows()->shelfAt(row);
+    if (const ShowTile* show = shelf ? shelf->shows()->tileAt(tile) : nullptr; show && m_actions.openShow)
         m_actions.openShow(QString::fromStdString(show->urlAlias));
 }
 

@@ -29,7 +29,7 @@ class HomeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the home screen's factory")
-    Q_PROPERTY(HomeRowListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(TileShelfListModel* rows READ rows CONSTANT)
     Q_PROPERTY(HomeSlideListModel* slides READ slides CONSTANT)
     Q_PROPERTY(int state READ state NOTIFY stateChanged)
 

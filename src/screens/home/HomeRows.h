@@ -1,72 +1,11 @@
 #pragma once
 
-#include "ui/tiles/ShowTileModel.h"
-#include "ui/tiles/VideoTileListModel.h"
-
-#include <QAbstractListModel>
-#include <QtQml/qqmlregistration.h>
-
-#include <memory>
+#include "ui/tiles/TileShelf.h"
 
 namespace ostrel {
 
-/// One shelf of the home page: editorial videos, latest episodes or clips, or shows.
-class HomeRow : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the home view model")
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-    Q_PROPERTY(bool showsShows READ showsShows CONSTANT)
-    Q_PROPERTY(VideoTileListModel* videos READ videos CONSTANT)
-    Q_PROPERTY(ShowTileListModel* shows READ shows CONSTANT)
-
-public:
-    HomeRow(std::string key, bool showsShows, QObject* parent = nullptr);
-
-    const std::string& key() const { return m_key; }
-    QString title() const { return m_title; }
-    void setTitle(const QString& title);
-    /// Show shelves draw tall tiles; video shelves never do.
-    bool showsShows() const { return m_showsShows; }
-    VideoTileListModel* videos() { return &m_videos; }
-    ShowTileListModel* shows() { return &m_shows; }
-    bool hasItems() const { return m_showsShows ? m_shows.count() > 0 : m_videos.count() > 0; }
-
-signals:
-    void titleChanged();
-
-private:
-    std::string m_key;
-    QString m_title;
-    bool m_showsShows;
-    VideoTileListModel m_videos;
-    ShowTileListModel m_shows;
-};
-
-/// The shelves in display order. Rows that stay keep their delegates.
-class HomeRowListModel : public QAbstractListModel {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the home view model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-
-public:
-    enum Role { RowRole = Qt::UserRole + 1, TitleRole, ShowsShowsRole };
-    using QAbstractListModel::QAbstractListModel;
-
-    void setRows(std::vector<HomeRow*> rows);
-    const std::vector<HomeRow*>& rows() const { return m_rows; }
-    int count() const { return static_cast<int>(m_rows.size()); }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-signals:
-    void countChanged();
-
-private:
-    std::vector<HomeRow*> m_rows;
-};
+// The home page's rows are the shelves every page shares.
+using HomeRow = TileShelf;
+using HomeRowListModel = TileShelfListModel;
 
 } // namespace ostrel

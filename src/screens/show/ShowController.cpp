@@ -1,6 +1,8 @@
 #include "screens/show/ShowController.h"
 
+#include "foundation/Log.h"
 #include "foundation/Text.h"
+#include "ui/text/Strings.h"
 #include "ui/tiles/ContentItems.h"
 
 #include <QPointer>
@@ -10,6 +12,7 @@
 namespace ostrel {
 
 static constexpr int kCacheRefreshSeconds = 300;
+static constexpr int kEditorialRange = 20;
 
 ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions,
                                QString urlAlias, std::optional<std::int64_t> requestedSeason, QObject* parent)
@@ -19,7 +22,16 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
     , m_alias(std::move(urlAlias))
     , m_requestedSeason(requestedSeason)
     , m_episodes(VideoSegmentType::episodes, VideoDisplayType::showLevel, std::nullopt, pages)
-    , m_clips(VideoSegmentType::clips, VideoDisplayType::showLevel, std::nullopt, pages) {
+    , m_clips(VideoSegmentType::clips, VideoDisplayType::showLevel, std::nullopt, pages)
+    , m_quickPlay([this] { return m_actions.userId(); }) {
+    m_quickPlayTiles.setEnvironment(m_actions.tiles);
+    m_quickPlay.observe(m_episodes);
+    m_quickPlay.observe(m_clips);
+    connect(&m_quickPlay, &ShowQuickPlayModel::didUpdateQuickPlayVideo, this, [this] {
+        auto video = m_quickPlay.quickPlayVideo();
+        m_quickPlayTiles.setVideos(video ? ShowQuickPlayModel::Videos{video} : ShowQuickPlayModel::Videos{});
+        emit listStateChanged();
+    });
     for (auto* model : {&m_episodes, &m_clips}) {
         model->tiles()->setEnvironment(m_actions.tiles);
         connect(model, &VideoCollectionModel::didUpdateVideoCollection, this,
@@ -103,6 +115,70 @@ void ShowController::apply(const ShowDetail& detail) {
     emit stateChanged();
     if (seasonMoved)
         pointListsAtSeason();
+    m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
+    m_quickPlay.setShow(m_show);
+    loadEditorials(detail);
+}
+
+/// The name of the show's collection of collections, through its phone and tablet companion.
+static std::optional<std::string> showCollectionName(const ShowDetail& detail) {
+    const IOSPropertiesDTO* ios =
+        relatedRecord(detail.show.relationships, "iosProperties", detail.iosProperties);
+    const CollectionDTO* collection =
+        ios ? relatedRecord(ios->relationships, "showCollection", detail.collections) : nullptr;
+    return collection ? std::optional<std::string>(collection->name) : std::nullopt;
+}
+
+void ShowController::loadEditorials(const ShowDetail& detail) {
+    const auto name = showCollectionName(detail);
+    if (!m_actions.collections || !name)
+        return;
+    const int generation = ++m_editorialGeneration;
+    QPointer<ShowController> self(this);
+    m_actions.collections->getCollectionOfCollections(
+        *name, kEditorialRange, [self, generation, name = *name](Result<CollectionOfCollections> page) {
+            if (!self || generation != self->m_editorialGeneration)
+                return;
+            if (!page) {
+                LOG_ERROR("ShowController: editorial shelves of " + name + ": " + page.error().description());
+                return;
+            }
+            self->applyEditorials(*page);
+        });
+}
+
+void ShowController::applyEditorials(const CollectionOfCollections& page) {
+    std::vector<TileShelf*> shelves;
+    for (const CollectionDTO& child : page.children) {
+        const auto showsShows = shelfShowsShows(child);
+        if (!showsShows || memberIds(child).empty())
+            continue;
+        auto& shelf = m_shelvesByKey[child.name + (*showsShows ? "#shows" : "#videos")];
+        if (!shelf) {
+            shelf = std::make_unique<TileShelf>(child.name, *showsShows);
+            shelf->videos()->setEnvironment(m_actions.tiles);
+        }
+        fillShelf(*shelf, child, page, VideoDisplayType::global);
+        if (shelf->title().isEmpty())
+            shelf->setTitle(Strings::text(QStringLiteral("VideoCell-Shelf-Editorials")));
+        if (shelf->hasItems())
+            shelves.push_back(shelf.get());
+    }
+    // An answer without shelves keeps the ones shown.
+    if (!shelves.empty())
+        m_editorials.setRows(std::move(shelves));
+}
+
+void ShowController::openEditorialVideo(int shelf, int tile) {
+    TileShelf* row = m_editorials.shelfAt(shelf);
+    if (auto video = row ? row->videos()->at(tile) : nullptr; video && m_actions.play)
+        m_actions.play(video->video().guid, std::nullopt);
+}
+
+void ShowController::openEditorialShow(int shelf, int tile) {
+    TileShelf* row = m_editorials.shelfAt(shelf);
+    if (const ShowTile* show = row ? row->shows()->tileAt(tile) : nullptr; show && m_actions.openShow)
+        m_actions.openShow(QString::fromStdString(show->urlAlias));
 }
 
 void ShowController::pointListsAtSeason() {
@@ -125,8 +201,9 @@ void ShowController::pointListsAtSeason() {
 
 QStringList ShowController::seasons() const {
     QStringList names;
+    const QString title = Strings::text(QStringLiteral("Show-Detail-Season-Selector-Title"));
     for (auto number : m_seasonNumbers)
-        names << QStringLiteral("Season %1").arg(number);
+        names << title + QLatin1Char(' ') + QString::number(number);
     return names;
 }
 
@@ -169,14 +246,12 @@ std::shared_ptr<VideoViewModel> ShowController::videoAt(int row) const {
 }
 
 QString ShowController::quickPlayTitle() const {
-    return m_episodes.videos().empty() ? QString() : QStringLiteral("New to Show");
+    return m_quickPlay.quickPlayVideo() ? m_quickPlay.title().value_or(QString()) : QString();
 }
 
 QString ShowController::quickPlaySubtitle() const {
-    if (m_episodes.videos().empty())
-        return {};
-    auto first = m_episodes.videos().front();
-    return first->titleString() + QStringLiteral(" ") + first->subtitlePrimaryString();
+    auto video = m_quickPlay.quickPlayVideo();
+    return video ? video->titleString() : QString();
 }
 
 QString ShowController::shareLink() const {
@@ -189,8 +264,8 @@ void ShowController::playVideo(int row) {
 }
 
 void ShowController::quickPlay() {
-    if (!m_episodes.videos().empty() && m_actions.play)
-        m_actions.play(m_episodes.videos().front()->video().guid, std::nullopt);
+    if (auto video = m_quickPlay.quickPlayVideo(); video && m_actions.play)
+        m_actions.play(video->video().guid, std::nullopt);
 }
 
 QStringList ShowController::peekActions(int row) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "api/ContentServices.h"
+#include "screens/show/ShowQuickPlayModel.h"
 #include "ui/kit/ContentState.h"
+#include "ui/tiles/TileShelf.h"
 #include "ui/tiles/VideoCollectionModel.h"
 #include "ui/tiles/VideoPreview.h"
 
@@ -21,6 +23,9 @@ struct ShowActions {
         return QString();
     };
     std::shared_ptr<const TileEnvironment> tiles;
+    /// Where the show's editorial shelves come from; none means the page has none.
+    CollectionsService* collections = nullptr;
+    std::function<void(const QString& urlAlias)> openShow;
 };
 
 /// One show's page: its artwork and description, its seasons, and the episodes and clips of
@@ -42,6 +47,10 @@ class ShowController : public QObject {
     Q_PROPERTY(int listState READ listState NOTIFY listStateChanged)
     Q_PROPERTY(QString quickPlayTitle READ quickPlayTitle NOTIFY listStateChanged)
     Q_PROPERTY(QString quickPlaySubtitle READ quickPlaySubtitle NOTIFY listStateChanged)
+    /// The smart tile: none or one video.
+    Q_PROPERTY(VideoTileListModel* quickPlayTiles READ quickPlayTiles CONSTANT)
+    /// The show's editorial shelves, below its videos.
+    Q_PROPERTY(TileShelfListModel* editorials READ editorials CONSTANT)
     Q_PROPERTY(QString shareLink READ shareLink NOTIFY showChanged)
 
 public:
@@ -64,6 +73,9 @@ public:
     QString shareLink() const;
     VideoCollectionModel& episodeModel() { return m_episodes; }
     VideoCollectionModel& clipModel() { return m_clips; }
+    VideoTileListModel* quickPlayTiles() { return &m_quickPlayTiles; }
+    TileShelfListModel* editorials() { return &m_editorials; }
+    const ShowQuickPlayModel& quickPlayModel() const { return m_quickPlay; }
 
     /// The viewer chose a season: it stays chosen through later updates of the show.
     Q_INVOKABLE void didUpdateSeason(int index);
@@ -74,6 +86,8 @@ public:
     Q_INVOKABLE void performPeekAction(int row, const QString& action);
     Q_INVOKABLE void commitPeek(int row);
     Q_INVOKABLE void retry();
+    Q_INVOKABLE void openEditorialVideo(int shelf, int tile);
+    Q_INVOKABLE void openEditorialShow(int shelf, int tile);
 
 signals:
     void stateChanged();
@@ -86,6 +100,8 @@ private:
     void load();
     void apply(const ShowDetail& detail);
     void pointListsAtSeason();
+    void loadEditorials(const ShowDetail& detail);
+    void applyEditorials(const CollectionOfCollections& page);
     VideoCollectionModel& current() { return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips; }
     const VideoCollectionModel& current() const {
         return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips;
@@ -107,6 +123,11 @@ private:
     VideoSegmentType m_segment = VideoSegmentType::episodes;
     VideoCollectionModel m_episodes;
     VideoCollectionModel m_clips;
+    ShowQuickPlayModel m_quickPlay;
+    VideoTileListModel m_quickPlayTiles;
+    int m_editorialGeneration = 0;
+    std::map<std::string, std::unique_ptr<TileShelf>> m_shelvesByKey;
+    TileShelfListModel m_editorials;
     bool m_listFailed = false;
 };
 

@@ -11,7 +11,19 @@ Item {
     required property HomeSlideListModel slides
     signal slideChosen(int index)
 
-    implicitHeight: Style.tablet ? Math.round(width * 9 / 16 * 0.8) : Math.round(width * 9 / 16) + Theme.space(12)
+    /// The page's limit, so that a wide window still shows the first shelf.
+    property real maximumHeight: Number.MAX_VALUE
+
+    // Upright on a phone the texts follow the artwork. In a wide window the carousel is at most
+    // `maximumHeight` tall: the artwork keeps its 16:9 frame at the left with the texts beside
+    // it, or, where that leaves too little room, fills the width with the texts over its
+    // lower right.
+    readonly property bool wide: Style.tablet || Style.landscape
+    readonly property real artHeight: wide ? Math.min(Math.round(width * (Style.tablet ? 0.7 : 1) * 9 / 16),
+                                                      maximumHeight)
+                                           : Math.round(width * 9 / 16)
+    readonly property bool textBeside: wide && width - artHeight * 16 / 9 >= Theme.space(28)
+    implicitHeight: wide ? artHeight : artHeight + Theme.space(24)
     visible: slides.count > 0
 
     ListView {
@@ -39,14 +51,13 @@ Item {
             width: path.width
             height: path.height
 
-            // The artwork keeps its 16:9 frame, so title art near its edges is never cut; on a
-            // phone the texts sit below it, over the gradient's end.
+            // Title art near the artwork's left edge is never cut.
             RemoteImage {
                 id: art
                 anchors.top: parent.top
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Style.tablet ? Math.max(parent.width, parent.height * 16 / 9) : parent.width
-                height: Math.round(width * 9 / 16)
+                anchors.left: parent.left
+                width: carousel.textBeside ? Math.round(carousel.artHeight * 16 / 9) : parent.width
+                height: carousel.textBeside ? carousel.artHeight : Math.round(width * 9 / 16)
                 url: Style.tablet ? slide.imageUrl : slide.compactImageUrl
                 placeholder: "DefaultThumbnail"
                 crop: true
@@ -55,15 +66,17 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                height: Style.tablet ? parent.height : parent.height - art.height / 2
+                height: carousel.wide ? parent.height : parent.height - art.height / 2
+                visible: !carousel.textBeside
                 gradient: Style.style.gradient("carousel_gradient")
             }
             Column {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: Theme.space(2)
-                anchors.bottomMargin: Theme.space(4)
+                x: carousel.textBeside ? art.width + Theme.space(2)
+                   : carousel.wide ? parent.width - width - Theme.space(4) : Theme.space(2)
+                y: carousel.textBeside ? Math.max(0, (parent.height - height) / 2)
+                   : carousel.wide ? parent.height - height - Theme.space(4) : art.height - Theme.space(1)
+                width: carousel.textBeside ? parent.width - art.width - Theme.space(4)
+                       : carousel.wide ? Math.min(parent.width * 0.42, Theme.space(56)) : parent.width - Theme.space(4)
                 spacing: Theme.space(1)
                 OstrelLabel {
                     width: parent.width
@@ -94,7 +107,7 @@ Item {
                 OstrelLabel {
                     width: parent.width
                     text: slide.tuneIn
-                    visible: text.length > 0
+                    visible: text.length > 0 && text !== slide.headline
                     fontKey: "subtitle1_"
                     textColor: Style.style.tintColor
                     elide: Text.ElideRight

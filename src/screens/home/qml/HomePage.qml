@@ -40,69 +40,23 @@ Item {
             HomeCarousel {
                 width: parent.width
                 slides: page.controller.slides
+                maximumHeight: Math.round(page.height * (Style.tablet ? 0.7 : 0.8))
                 onSlideChosen: (index) => page.controller.openSlide(index)
             }
         }
 
-        delegate: Column {
-            id: shelf
+        delegate: TileShelfView {
             required property int index
-            required property HomeRow row
-            required property string title
-            required property bool showsShows
             width: shelves.width
-            spacing: Theme.space(1)
-            readonly property real tileWidth: showsShows
-                ? (Style.tablet ? Theme.space(34) : Theme.space(26))
-                : (Style.tablet ? Theme.space(36) : Theme.space(28))
-
-            OstrelLabel {
-                x: Theme.space(2)
-                width: parent.width - Theme.space(4)
-                text: shelf.title
-                visible: text.length > 0
-                fontKey: "title3_"
-                elide: Text.ElideRight
-                Accessible.role: Accessible.Heading
-            }
-            ListView {
-                id: tiles
-                objectName: "homeRow_" + shelf.index
-                width: parent.width
-                height: shelf.showsShows ? Math.round(shelf.tileWidth * 9 / 16) + Theme.space(5)
-                                         : Math.round(shelf.tileWidth * 9 / 16) + Theme.space(10)
-                orientation: ListView.Horizontal
-                spacing: Theme.space(2)
-                leftMargin: Theme.space(2)
-                rightMargin: Theme.space(2)
-                reuseItems: true
-                clip: true
-                model: shelf.showsShows ? shelf.row.shows : shelf.row.videos
-                delegate: shelf.showsShows ? showDelegate : videoDelegate
-            }
-            Component {
-                id: videoDelegate
-                VideoTile {
-                    required property int index
-                    objectName: "homeTile_" + shelf.index + "_" + index
-                    width: shelf.tileWidth
-                    onClicked: page.controller.openVideo(shelf.index, index)
-                    onPeek: {
-                        page.peekRow = shelf.index
-                        page.peekTile = index
-                        peek.title = title
-                        peek.open()
-                    }
-                }
-            }
-            Component {
-                id: showDelegate
-                ShowTile {
-                    required property int index
-                    objectName: "homeShow_" + shelf.index + "_" + index
-                    width: shelf.tileWidth
-                    onClicked: page.controller.openShow(shelf.index, index)
-                }
+            rowIndex: index
+            namePrefix: "home"
+            onVideoChosen: (tile) => page.controller.openVideo(index, tile)
+            onShowChosen: (tile) => page.controller.openShow(index, tile)
+            onVideoPeek: (tile, title) => {
+                page.peekRow = index
+                page.peekTile = tile
+                peek.title = title
+                peek.open()
             }
         }
 

@@ -31,9 +31,14 @@ Item {
         cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16) + Theme.space(9)
         model: page.controller.segment === 0 ? page.controller.episodes : page.controller.clips
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        // A header that grows (artwork, the smart tile) grows upwards in a grid; until the
+        // viewer scrolls, the page stays at its top.
+        property bool scrolledByViewer: false
+        onMovementStarted: scrolledByViewer = true
 
         header: Column {
             width: grid.width - Theme.space(2)
+            onHeightChanged: if (!grid.scrolledByViewer) grid.positionViewAtBeginning()
             spacing: Theme.space(2)
             bottomPadding: Theme.space(2)
 
@@ -85,15 +90,6 @@ Item {
                 width: parent.width
                 spacing: Theme.space(1)
                 OstrelButton {
-                    objectName: "quickPlayButton"
-                    visible: page.controller.quickPlayTitle.length > 0
-                    iconName: "PlayIconSmall"
-                    text: page.controller.quickPlayTitle
-                    colorKey: "alert_primary_button"
-                    Accessible.description: page.controller.quickPlaySubtitle
-                    onClicked: page.controller.quickPlay()
-                }
-                OstrelButton {
                     objectName: "moreInfoButton"
                     visible: page.controller.description.length > 0
                     iconName: "InfoIconOutline"
@@ -109,6 +105,30 @@ Item {
                     onClicked: ParentalGate.prompt(page, false, function() {
                         Sharing.share(page.controller.title, page.controller.shareLink, page.controller.title, function(done) {})
                     })
+                }
+            }
+            // The smart tile: the one video the viewer most likely wants next, and why.
+            Column {
+                objectName: "smartTile"
+                width: parent.width
+                spacing: Theme.space(1)
+                visible: page.controller.quickPlayTiles.count > 0
+                OstrelLabel {
+                    objectName: "smartTileCaption"
+                    width: parent.width
+                    text: page.controller.quickPlayTitle
+                    fontKey: "title3_"
+                    elide: Text.ElideRight
+                    Accessible.role: Accessible.Heading
+                }
+                Repeater {
+                    model: page.controller.quickPlayTiles
+                    delegate: VideoTile {
+                        objectName: "quickPlayTile"
+                        width: Style.tablet || Style.landscape ? Math.min(parent.width, Theme.space(44))
+                                                               : parent.width
+                        onClicked: page.controller.quickPlay()
+                    }
                 }
             }
             ListView {
@@ -175,6 +195,26 @@ Item {
                         enabled: page.controller.listState === ContentState.Failed
                         onTapped: page.controller.retry()
                     }
+                }
+            }
+        }
+
+        // The show's editorial shelves follow its videos.
+        footer: Column {
+            width: grid.width
+            topPadding: Theme.space(3)
+            bottomPadding: Theme.space(4)
+            spacing: Theme.space(3)
+            Repeater {
+                model: page.controller.editorials
+                delegate: TileShelfView {
+                    required property int index
+                    width: parent.width
+                    rowIndex: index
+                    namePrefix: "editorial"
+                    leadingMargin: 0
+                    onVideoChosen: (tile) => page.controller.openEditorialVideo(index, tile)
+                    onShowChosen: (tile) => page.controller.openEditorialShow(index, tile)
                 }
             }
         }

@@ -74,29 +74,30 @@ Item {
             required property bool isLive
             width: grid.cellWidth
             height: grid.cellHeight
+            ShowTile {
+                objectName: "showTile_" + cell.index
+                width: parent.width - Theme.space(2)
+                visible: !cell.isLive
+                name: cell.name
+                tuneIn: cell.tuneIn
+                imageUrl: cell.imageUrl
+                highlight: cell.highlight
+                onClicked: page.controller.openTile(cell.index)
+            }
             Loader {
                 width: parent.width - Theme.space(2)
-                sourceComponent: cell.isLive ? liveTile : showTile
+                active: cell.isLive
+                sourceComponent: liveTile
             }
-            Component {
-                id: showTile
-                ShowTile {
-                    objectName: "showTile_" + cell.index
-                    name: cell.name
-                    tuneIn: cell.tuneIn
-                    imageUrl: cell.imageUrl
-                    highlight: cell.highlight
-                    onClicked: page.controller.openTile(cell.index)
-                }
-            }
-            Component {
-                id: liveTile
-                LiveTile {
-                    objectName: "liveTile"
-                    locationUsable: page.controller.locationUsable
-                    onClicked: page.controller.openTile(0)
-                }
-            }
+        }
+    }
+
+    Component {
+        id: liveTile
+        LiveTile {
+            objectName: "liveTile"
+            locationUsable: page.controller.locationUsable
+            onClicked: page.controller.openTile(0)
         }
     }
 

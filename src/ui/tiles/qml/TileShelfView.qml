@@ -1,0 +1,73 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Tiles
+
+// One shelf: its title over a recycling horizontal list of video tiles, or of taller show
+// tiles. Object names are `<prefix>Row_<row>`, `<prefix>Tile_<row>_<i>` and `<prefix>Show_<row>_<i>`.
+Column {
+    id: shelf
+
+    required property TileShelf row
+    required property int rowIndex
+    property string namePrefix: "shelf"
+    /// Where the first tile starts, to line up with the page's own margin.
+    property real leadingMargin: Theme.space(2)
+
+    signal videoChosen(int index)
+    signal showChosen(int index)
+    signal videoPeek(int index, string title)
+
+    readonly property bool showsShows: row.showsShows
+    readonly property real tileWidth: showsShows
+        ? (Style.tablet ? Theme.space(34) : Theme.space(26))
+        : (Style.tablet ? Theme.space(36) : Theme.space(28))
+
+    spacing: Theme.space(1)
+    property bool complete: false
+    Component.onCompleted: complete = true
+
+    OstrelLabel {
+        x: shelf.leadingMargin
+        width: parent.width - shelf.leadingMargin - Theme.space(2)
+        text: shelf.row.title
+        visible: text.length > 0
+        fontKey: "title3_"
+        elide: Text.ElideRight
+        Accessible.role: Accessible.Heading
+    }
+    ListView {
+        objectName: shelf.namePrefix + "Row_" + shelf.rowIndex
+        width: parent.width
+        height: shelf.showsShows ? Math.round(shelf.tileWidth * 9 / 16) + Theme.space(5)
+                                 : Math.round(shelf.tileWidth * 9 / 16) + Theme.space(10)
+        orientation: ListView.Horizontal
+        spacing: Theme.space(2)
+        leftMargin: shelf.leadingMargin
+        rightMargin: Theme.space(2)
+        reuseItems: true
+        clip: true
+        // Tiles are made once the shelf (and so its tile components) is complete; a shelf
+        // incubated in the background would otherwise ask them for tiles too early.
+        model: shelf.complete ? (shelf.showsShows ? shelf.row.shows : shelf.row.videos) : null
+        delegate: shelf.showsShows ? showDelegate : videoDelegate
+    }
+    Component {
+        id: videoDelegate
+        VideoTile {
+            required property int index
+            objectName: shelf.namePrefix + "Tile_" + shelf.rowIndex + "_" + index
+            width: shelf.tileWidth
+            onClicked: shelf.videoChosen(index)
+            onPeek: shelf.videoPeek(index, title)
+        }
+    }
+    Component {
+        id: showDelegate
+        ShowTile {
+            required property int index
+            objectName: shelf.namePrefix + "Show_" + shelf.rowIndex + "_" + index
+            width: shelf.tileWidth
+            onClicked: shelf.showChosen(index)
+        }
+    }
+}

@@ -1,0 +1,77 @@
+// A tour of the browse screens for looking at them: every brand given in OSTREL_TOUR_BRANDS
+// (default three), as phone and tablet, upright and on its side. Run it on demand, on a real
+// display with the OpenGL scene graph:
+//   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_journeys --gtest_also_run_disabled_tests
+//       --gtest_filter='*Tour*'
+// The pictures land in build/screenshots/tour-<brand>-<device>-<orientation>-<screen>.png.
+
+#include "app/LinkIntake.h"
+#include "config/Brand.h"
+#include "support/Journey.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ostrel::testing {
+namespace {
+
+bool shown(Journey& journey, const QString& name) {
+    return journey.waitFor([&] {
+        auto* item = journey.find(name);
+        return item && item->isVisible();
+    });
+}
+
+std::vector<Brand> tourBrands() {
+    std::vector<Brand> brands;
+    const QString wanted =
+        qEnvironmentVariable("OSTREL_TOUR_BRANDS", QStringLiteral("ostrel,zintar,corvane"));
+    for (const QString& key : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (auto brand = brandFromRawKey(key.trimmed().toStdString()))
+            brands.push_back(*brand);
+    return brands;
+}
+
+TEST(BrowseJourney, DISABLED_ScreenshotTour) {
+    for (Brand brand : tourBrands()) {
+        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+            for (bool turned : {false, true}) {
+                Journey journey({device, brand});
+                ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+                ASSERT_TRUE(journey.waitUntilLaunched());
+                if (turned)
+                    journey.resize(journey.window()->size().transposed());
+                const bool landscape = journey.window()->width() > journey.window()->height();
+                const QString prefix = QStringLiteral("tour-%1-%2-%3-")
+                                           .arg(QString::fromStdString(std::string(brandRawKey(brand))),
+                                                device == DeviceIdiom::tablet ? "tablet" : "phone",
+                                                landscape ? "landscape" : "portrait");
+                const auto picture = [&](const char* screen) {
+                    QTest::qWait(1500); // pictures arrive from the sandbox
+                    journey.screenshot(prefix + QLatin1String(screen));
+                };
+                const QString scheme = brandUrlScheme(brand) + QStringLiteral("://");
+                const auto open = [&](const char* path) {
+                    journey.app().links().enqueueOrRoute(QUrl(scheme + QLatin1String(path)));
+                };
+                ASSERT_TRUE(shown(journey, QStringLiteral("homeShelves")));
+                picture("home");
+                open("shows-all");
+                ASSERT_TRUE(shown(journey, QStringLiteral("showTile_1")));
+                picture("shows");
+                open("shows/harbour-lights");
+                ASSERT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
+                picture("show");
+                if (auto* grid = journey.find(QStringLiteral("showVideoGrid")))
+                    QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+                picture("show-end");
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ostrel::testing
