@@ -102,7 +102,8 @@ TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
 
 QString shelfTitle(Journey& journey, int index) {
     auto* row = journey.find(QStringLiteral("homeRow_%1").arg(index));
-    return row && row->parentItem() ? row->parentItem()->property("title").toString() : QString();
+    auto* shelf = row && row->parentItem() ? row->parentItem()->property("row").value<QObject*>() : nullptr;
+    return shelf ? shelf->property("title").toString() : QString();
 }
 
 TEST(StoreJourney, AFavouriteLeadsTheHomePageAndOutlivesARelaunchWithoutTheService) {
