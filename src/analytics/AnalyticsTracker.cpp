@@ -34,7 +34,12 @@ AnalyticsTracker::AnalyticsTracker(const Clock& clock, UserDefaults& defaults, D
     , m_clock(clock)
     , m_defaults(defaults)
     , m_device(std::move(device))
-    , m_sessionId(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()) {}
+    , m_sessionId(processSessionId()) {}
+
+const QString& AnalyticsTracker::processSessionId() {
+    static const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return id;
+}
 
 AnalyticsTracker::~AnalyticsTracker() {
     if (g_shared == this)

@@ -79,6 +79,9 @@ public:
 
     /// Upper-case UUID, fixed for the life of the process.
     const QString& sessionId() const { return m_sessionId; }
+    /// The session id before any tracker exists: crash reports and the video library take it
+    /// at launch. Every tracker of the process has it.
+    static const QString& processSessionId();
 
     /// Where the screen's orientation and the user's TV-provider sign-in come from.
     void setOrientationSource(std::function<ScreenOrientationType()> source);

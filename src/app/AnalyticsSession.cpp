@@ -1,15 +1,25 @@
 #include "app/AnalyticsSession.h"
 
+#include "account/AuthenticationManager.h"
 #include "app/ForegroundWatcher.h"
 #include "config/ConfigurationLaunch.h"
 #include "context/AppContext.h"
+#include "platform/Device.h"
 #include "platform/Platform.h"
 
 namespace ostrel {
 
 namespace {
 
-analytics::AnalyticsServices::Inputs inputs(AppContext& context, const LaunchOptions& options) {
+std::optional<analytics::AnalyticsUser> analyticsUser(const std::optional<ProfileUser>& user) {
+    if (!user)
+        return std::nullopt;
+    return analytics::AnalyticsUser{user->userId, user->email, analytics::SignInType(int(user->signInType)),
+                                    int(user->episodeCount)};
+}
+
+analytics::AnalyticsServices::Inputs inputs(AppContext& context, const LaunchOptions& options,
+                                            AuthenticationManager* authentication) {
     auto document = analyticsConfigPath(options.brand, options.environment);
     return {context.configuration(),
             context.platform().userDefaults(),
@@ -17,14 +27,14 @@ analytics::AnalyticsServices::Inputs inputs(AppContext& context, const LaunchOpt
             options.brand,
             document ? *document : QString(),
             options.services.toString(QUrl::StripTrailingSlash),
-            std::nullopt};
+            authentication ? analyticsUser(authentication->idmUser()) : std::nullopt};
 }
 
 } // namespace
 
 AnalyticsSession::AnalyticsSession(AppContext& context, const LaunchOptions& options, QWindow* window,
-                                   ForegroundWatcher& foreground)
-    : m_services(std::make_unique<analytics::AnalyticsServices>(inputs(context, options)))
+                                   ForegroundWatcher& foreground, AuthenticationManager* authentication)
+    : m_services(std::make_unique<analytics::AnalyticsServices>(inputs(context, options, authentication)))
     , m_window(window)
     , m_clock(context.platform().clock()) {
     analytics::AnalyticsTracker& tracker = m_services->tracker();
@@ -35,6 +45,10 @@ AnalyticsSession::AnalyticsSession(AppContext& context, const LaunchOptions& opt
         return m_window->width() > m_window->height() ? analytics::ScreenOrientationType::Landscape
                                                       : analytics::ScreenOrientationType::Portrait;
     });
+    Device& device = context.platform().device();
+    tracker.setSplitScreenSource([&device] { return device.splitScreen(); });
+    if (authentication)
+        followSignIns(*authentication);
     if (!options.link.isEmpty()) {
         tracker.setOpenType(QStringLiteral("Custom Schema Deep-Link"));
         tracker.trackDeeplinkComponents(QUrl(options.link));
@@ -48,6 +62,48 @@ AnalyticsSession::AnalyticsSession(AppContext& context, const LaunchOptions& opt
 AnalyticsSession::~AnalyticsSession() {
     end();
     analytics::AnalyticsTracker::setShared(nullptr);
+}
+
+void AnalyticsSession::followSignIns(AuthenticationManager& authentication) {
+    analytics::AnalyticsTracker& tracker = m_services->tracker();
+    tracker.setProviderSignInSource([&authentication]() -> std::optional<bool> {
+        if (!authentication.isAuthenticated())
+            return std::nullopt;
+        const auto mvpd = authentication.mvpd();
+        return mvpd && mvpd->isTokenFromSSO;
+    });
+    tracker.setUserSource([&authentication] { return analyticsUser(authentication.idmUser()); });
+    m_providerSignedIn = authentication.isAuthenticated();
+    m_profileSignedIn = authentication.isProfileUserSignedIn();
+    // Only changes are reported: a sign-in restored at launch is no new authentication.
+    connect(&authentication, &AuthenticationManager::statusChanged, this, [this, &authentication] {
+        analytics::AnalyticsTracker& tracker = m_services->tracker();
+        const bool signedIn = authentication.isAuthenticated();
+        if (signedIn == m_providerSignedIn)
+            return;
+        m_providerSignedIn = signedIn;
+        const auto mvpd = authentication.mvpd();
+        if (!signedIn || !mvpd) {
+            tracker.setMVPD(std::nullopt);
+            return;
+        }
+        const QString id = QString::fromStdString(mvpd->ID.value_or(std::string()));
+        tracker.setMVPD(id);
+        tracker.trackAuthenticateSuccess(id, QString::fromStdString(mvpd->userID.value_or(std::string())),
+                                         mvpd->isTokenFromSSO);
+    });
+    connect(&authentication, &AuthenticationManager::profileChanged, this, [this, &authentication] {
+        analytics::AnalyticsTracker& tracker = m_services->tracker();
+        const bool signedIn = authentication.isProfileUserSignedIn();
+        if (signedIn == m_profileSignedIn)
+            return;
+        m_profileSignedIn = signedIn;
+        if (const auto& user = authentication.idmUser(); signedIn && user)
+            tracker.loginToMParticle(QString::fromStdString(user->userId),
+                                     QString::fromStdString(user->email), false);
+        else
+            tracker.logoutOfMParticle();
+    });
 }
 
 void AnalyticsSession::begin() {

@@ -12,16 +12,17 @@
 namespace ostrel {
 
 class AppContext;
+class AuthenticationManager;
 class ForegroundWatcher;
 struct LaunchOptions;
 
 /// The running app's tracker, installed as the shared one, and its sessions: each stay in the
 /// foreground opens with a "Launch" and closes with a "Session End", after which what is queued
-/// goes out.
+/// goes out. It also tells the tracker of the viewer's TV-provider and profile sign-ins.
 class AnalyticsSession : public QObject {
 public:
     AnalyticsSession(AppContext& context, const LaunchOptions& options, QWindow* window,
-                     ForegroundWatcher& foreground);
+                     ForegroundWatcher& foreground, AuthenticationManager* authentication = nullptr);
     ~AnalyticsSession() override;
 
     analytics::AnalyticsTracker& tracker() { return m_services->tracker(); }
@@ -29,11 +30,14 @@ public:
 private:
     void begin();
     void end();
+    void followSignIns(AuthenticationManager& authentication);
 
     std::unique_ptr<analytics::AnalyticsServices> m_services;
     QPointer<QWindow> m_window;
     std::optional<QDateTime> m_start;
     const Clock& m_clock;
+    bool m_providerSignedIn = false;
+    bool m_profileSignedIn = false;
 };
 
 } // namespace ostrel

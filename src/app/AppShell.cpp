@@ -207,6 +207,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
                         .withInfo(Bundle::kBrandNameKey, std::string(brandRawKey(options.brand)))
                         .withInfo(Bundle::kDisplayNameKey, brandDisplayName(options.brand).toStdString()));
     p.clock = overrides.clock ? overrides.clock : &p.platform.clock();
+    p.platform.crashReports().setSessionId(analytics::AnalyticsTracker::processSessionId().toStdString());
 
     auto config = makeAppConfiguration(options,
                                        {p.platform.userDefaults(), p.platform.errorReporter(), *p.clock,
@@ -274,7 +275,14 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     }
 
     QObject::connect(
-        shell->window(), &QQuickWindow::frameSwapped, shell->window(), [] { prepareVideoOutput(); },
+        shell->window(), &QQuickWindow::frameSwapped, shell->window(),
+        [&p] {
+            // Home loads and draws beneath the splash, and stands complete when it goes; a link
+            // that waits for the splash chooses the first screen itself.
+            if (!p.links->queued())
+                p.navigation->prepareInitialScreenBeneathSplash();
+            prepareVideoOutput();
+        },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     // Foreground is the window shown and not minimised, never a change of focus.
@@ -286,7 +294,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     });
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, p.navigation.get(),
                      [&p] { p.willTerminate(); });
-    p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground);
+    p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground,
+                                                     &p.signIn->authentication());
     p.content = std::make_unique<ContentSession>(*p.context, p.analytics->tracker(), *p.foreground);
     p.fetchRemoteConfiguration();
     return shell;

@@ -1,5 +1,7 @@
 #include "app/ServiceWiring.h"
 
+#include "analytics/AnalyticsTracker.h"
+
 #include "api/ContentApiAdapter.h"
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
@@ -104,8 +106,10 @@ void wireStation(AppContext& context, AppServices& s) {
         *s.nimbrel, platform.userDefaults(), platform.clock(),
         [queue](std::function<void()> task) { queue->performWhenLoaded(std::move(task)); });
     s.localAffiliateService = std::make_unique<LocalAffiliateService>();
-    s.localAffiliateManager =
-        std::make_unique<LocalAffiliateManager>(*s.affiliateProvider, *s.localAffiliateService);
+    s.localAffiliateManager = std::make_unique<LocalAffiliateManager>(
+        *s.affiliateProvider, *s.localAffiliateService, [](const std::string& callSign) {
+            analytics::AnalyticsTracker::shared().trackLocalStation(QString::fromStdString(callSign));
+        });
     s.liveVideoAvailabilityManager =
         std::make_unique<LiveVideoAvailabilityManager>(*s.locationService, *s.localAffiliateManager);
 }
@@ -209,7 +213,8 @@ void loadNimbrelConfiguration(AppContext& context) {
     NimbrelLoadQueue& queue = context.nimbrelLoadQueue();
     queue.loadStarted();
     library.loadConfiguration(entry.key.toStdString(), secret, libraryEnvironment(entry.environment),
-                              std::nullopt, 5, [&queue](std::optional<NimbrelAnyError> error) {
+                              analytics::AnalyticsTracker::processSessionId().toStdString(), 5,
+                              [&queue](std::optional<NimbrelAnyError> error) {
                                   if (error) {
                                       LOG_ERROR("Error loading the video library's configuration: " +
                                                 errorText(*error));

@@ -5,6 +5,7 @@
 #include "analytics/delivery/AnalyticsSender.h"
 #include "analytics/delivery/MParticleClient.h"
 #include "analytics/delivery/MixpanelClient.h"
+#include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "support/SandboxProcess.h"
@@ -14,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -182,13 +184,39 @@ namespace {
 
 struct IdHandler : MParticleIdChangeHandler {
     std::vector<std::pair<QString, bool>> heard;
-    void mParticleIdDidChange(const QString& id, bool known) override { heard.emplace_back(id, known); }
+    bool onGuiThread = true;
+    void mParticleIdDidChange(const QString& id, bool known) override {
+        heard.emplace_back(id, known);
+        onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+};
+
+/// Every line logged while it lives, down to verbose.
+struct LogLines : LogSink {
+    std::vector<std::string> lines;
+    LogLevelFilter before = Log::filter();
+    LogLines() {
+        Log::setFilter(LogLevelFilter::verbose);
+        Log::addSink(this);
+    }
+    ~LogLines() override {
+        Log::removeSink(this);
+        Log::setFilter(before);
+    }
+    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
+    bool mention(const std::string& text) const {
+        for (const auto& line : lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
 };
 
 } // namespace
 
 TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
     ASSERT_TRUE(sandbox.ok());
+    LogLines log;
     FileUserDefaults defaults;
     auto out = sender();
     AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
@@ -230,4 +258,9 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
     EXPECT_EQ(tracker.superProperties().value("Ostrel Profile").toString(), "Free");
     EXPECT_FALSE(client->isRegisterEvent());
     EXPECT_EQ(client->storedUserIdIsKnown(), true);
+    // Answers come back on the GUI thread, and neither ids nor the address reach the log.
+    EXPECT_TRUE(handler.onGuiThread);
+    EXPECT_TRUE(log.mention("mParticle calling login with isRegisterEvent:true"));
+    for (const QString& secret : {QStringLiteral("idm-42"), QStringLiteral("viewer@example.test"), anonymous})
+        EXPECT_FALSE(log.mention(secret.toStdString())) << secret.toStdString();
 }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace ostrel::testing {
@@ -19,6 +21,10 @@ public:
     analytics::Properties super;
     std::vector<std::pair<QString, double>> increments;
     analytics::Properties peopleSet;
+    analytics::Properties peopleSetOnce;
+    analytics::Properties peopleUnions;
+    std::vector<std::pair<QString, QVariant>> peopleRemoved;
+    std::vector<double> charges;
     QStringList identified;
 
     QString analyticsId() const override { return QStringLiteral("mixpanel-device"); }
@@ -65,11 +71,71 @@ public:
 
     // People.
     void set(const analytics::Properties& p) override { peopleSet.insert(p); }
-    void setOnce(const analytics::Properties&) override {}
-    void unionValues(const analytics::Properties& p) override { peopleSet.insert(p); }
-    void remove(const QString&, const QVariant&) override {}
+    void setOnce(const analytics::Properties& p) override {
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            if (!peopleSetOnce.contains(it.key()))
+                peopleSetOnce.insert(it.key(), it.value());
+    }
+    void unionValues(const analytics::Properties& p) override {
+        peopleSet.insert(p);
+        peopleUnions.insert(p);
+    }
+    void remove(const QString& name, const QVariant& value) override {
+        peopleRemoved.emplace_back(name, value);
+    }
     void increment(const QString& name, double by) override { increments.emplace_back(name, by); }
-    void trackCharge(double) override {}
+    void trackCharge(double amount) override { charges.push_back(amount); }
+
+    /// How often a people property was incremented.
+    int incremented(const QString& name) const {
+        int n = 0;
+        for (const auto& [property, by] : increments)
+            n += property == name ? int(by) : 0;
+        return n;
+    }
+    /// The one event sent, or a failure.
+    const Sent& only() const {
+        if (events.size() != 1)
+            throw std::runtime_error("expected one event, got " + std::to_string(events.size()));
+        return events.front();
+    }
+};
+
+/// An Adobe backend that keeps its calls.
+class RecordingOmniture final : public analytics::OmnitureBackend {
+public:
+    struct Call {
+        QString type, name;
+        analytics::OmnitureContextData options;
+        analytics::Properties data;
+    };
+    std::vector<Call> calls;
+    QString distinctId() const override { return QStringLiteral("adobe-device"); }
+    void trackState(const QString& name, analytics::OmnitureContextData options,
+                    const analytics::Properties& data) override {
+        calls.push_back({"state", name, options, data});
+    }
+    void trackAction(const QString& name, analytics::OmnitureContextData options,
+                     const analytics::Properties& data) override {
+        calls.push_back({"action", name, options, data});
+    }
+};
+
+/// An Answers backend that keeps its calls.
+class RecordingAnswers final : public analytics::AnswersBackend {
+public:
+    std::vector<analytics::AnalyticsContent> views;
+    std::vector<std::pair<QString, analytics::Properties>> custom;
+    void trackContentView(const analytics::AnalyticsContent& content, const analytics::Properties&) override {
+        views.push_back(content);
+    }
+    void trackCustomEvent(const QString& name, const analytics::Encodables& encodables,
+                          const analytics::Properties& attributes) override {
+        analytics::Properties merged = attributes;
+        for (const auto& e : encodables)
+            merged.insert(e);
+        custom.emplace_back(name, merged);
+    }
 };
 
 } // namespace ostrel::testing

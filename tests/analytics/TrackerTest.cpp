@@ -1,4 +1,4 @@
-#include "RecordingMixpanel.h"
+#include "TrackerFixture.h"
 
 #include "analytics/AnalyticsTracker.h"
 #include "analytics/SignInVocabulary.h"
@@ -12,38 +12,7 @@
 
 using namespace ostrel;
 using namespace ostrel::analytics;
-
-namespace {
-
-struct TrackerFixture : ::testing::Test {
-    ManualClock clock{QDateTime(QDate(2026, 5, 1), QTime(10, 0), Qt::UTC)};
-    FileUserDefaults defaults;
-    AnalyticsTracker tracker{clock, defaults, DeviceIdentifiers{}};
-    ostrel::testing::RecordingMixpanel* mixpanel = nullptr;
-
-    void SetUp() override {
-        auto backend = std::make_unique<ostrel::testing::RecordingMixpanel>();
-        mixpanel = backend.get();
-        AnalyticsBackends backends;
-        backends.mixpanel = std::move(backend);
-        tracker.setBackends(std::move(backends));
-    }
-
-    static Properties playback(std::optional<double> duration, double currentTime) {
-        AnalyticsVideo video;
-        video.guid = "v-1";
-        video.videoType = "Full Episode";
-        video.duration = duration;
-        return {{"video", QVariant::fromValue(video)},
-                {"currentTime", currentTime},
-                {"playModeOrigin", QVariant::fromValue(PlayModeOrigin::ShowDetail)},
-                {"videoEndType", QVariant::fromValue(VideoEndType::Complete)},
-                {"streamingStatus", QVariant::fromValue(StreamingStatus{})},
-                {"resumeTime", 0.0}};
-    }
-};
-
-} // namespace
+using ostrel::testing::TrackerFixture;
 
 TEST(AnalyticsVocabulary, RawStringsTurnBackOnlyByExactMatch) {
     EXPECT_EQ(fromRaw<VideoTrackingEvent>("Video Start"), VideoTrackingEvent::VideoStart);
@@ -172,4 +141,107 @@ TEST_F(TrackerFixture, ActivationSendsLaunchWithTheLaunchLinksCampaign) {
     EXPECT_EQ(mixpanel->events[1].properties.value("utm_source").toString(), "mail");
     EXPECT_EQ(mixpanel->super.value("Open Type").toString(), "Direct Open");
     EXPECT_EQ(mixpanel->super.value("Total App Opens").toLongLong(), 2);
+}
+
+namespace {
+
+/// An mParticle backend whose current user the test sets.
+struct FakeMParticle final : MParticleBackend {
+    std::optional<QString> id;
+    bool registering = false;
+    void setDelegate(MParticleDelegate*) override {}
+    std::optional<QString> mParticleId() const override { return id; }
+    std::optional<QString> userEmail() const override { return std::nullopt; }
+    std::optional<bool> isKnownUser() const override { return std::nullopt; }
+    std::optional<QString> customerId() const override { return std::nullopt; }
+    bool isRegisterEvent() const override { return registering; }
+    void setRegisterEvent(bool value) override { registering = value; }
+    std::optional<QString> storedUserId() const override { return std::nullopt; }
+    void setStoredUserId(const std::optional<QString>&) override {}
+    std::optional<bool> storedUserIdIsKnown() const override { return std::nullopt; }
+    void setStoredUserIdIsKnown(const std::optional<bool>&) override {}
+    void login(const QString&, const QString&, bool) override {}
+    void logout() override {}
+};
+
+struct Handler : MParticleIdChangeHandler {
+    std::vector<std::pair<QString, bool>> heard;
+    void mParticleIdDidChange(const QString& id, bool known) override { heard.emplace_back(id, known); }
+};
+
+} // namespace
+
+TEST_F(TrackerFixture, AnIdentityUpdateWithoutAnIdStoresNoneSoALaterIdIsTaken) {
+    auto backend = std::make_unique<FakeMParticle>();
+    FakeMParticle* mParticle = backend.get();
+    AnalyticsBackends backends;
+    backends.mParticle = std::move(backend);
+    tracker.setBackends(std::move(backends));
+    Handler handler;
+    tracker.addMParticleIdChangeHandler(&handler);
+
+    tracker.didInitializeMParticle(true);
+    ASSERT_EQ(handler.heard.size(), 1u);
+    EXPECT_TRUE(handler.heard[0].first.isEmpty());
+    EXPECT_TRUE(mixpanel->identified.isEmpty());
+    EXPECT_FALSE(mixpanel->super.contains("mParticle ID: Device"));
+    EXPECT_FALSE(mixpanel->peopleUnions.contains("mParticle ID: Device"));
+    EXPECT_EQ(mixpanel->super.value("mParticle ID").toString(), "Anonymous");
+    EXPECT_EQ(mixpanel->super.value("Authenticated").toBool(), false); // the migration still ran
+    EXPECT_FALSE(defaults.boolean(AnalyticsTracker::kMParticleInitializedKey).value_or(false));
+
+    mParticle->id = "8800";
+    tracker.didUpdateMParticleIdentity(true);
+    EXPECT_EQ(mixpanel->identified, QStringList{"8800"});
+    EXPECT_EQ(mixpanel->super.value("mParticle ID: Device").toString(), "8800");
+
+    // Another anonymous id later is refused, as designed; the super "mParticle ID" still moves.
+    mParticle->id = "9900";
+    tracker.didUpdateMParticleIdentity(true);
+    EXPECT_EQ(mixpanel->super.value("mParticle ID: Device").toString(), "8800");
+    EXPECT_EQ(mixpanel->identified, QStringList{"8800"});
+}
+
+TEST_F(TrackerFixture, AKnownUserAfterRegistrationGetsTheRegistrationPropertiesOnce) {
+    auto backend = std::make_unique<FakeMParticle>();
+    FakeMParticle* mParticle = backend.get();
+    AnalyticsBackends backends;
+    backends.mParticle = std::move(backend);
+    tracker.setBackends(std::move(backends));
+    tracker.setUserSource([]() -> std::optional<AnalyticsUser> {
+        return AnalyticsUser{"idm-1", "viewer@example.org", analytics::SignInType::facebook, 3};
+    });
+    mParticle->id = "5100";
+    mParticle->registering = true;
+    mixpanel->super.insert("mParticle ID", "Anonymous");
+    mixpanel->super.insert("Kochava Tier", "gold");
+    mixpanel->super.insert("Kochava Tracker", "spring");
+    tracker.didUpdateMParticleIdentity(false);
+    EXPECT_EQ(mixpanel->identified, QStringList{"5100"});
+    EXPECT_EQ(mixpanel->peopleSet.value("Ostrel Sign In Type").toString(), "Facebook");
+    EXPECT_EQ(mixpanel->peopleSet.value("Episode Credits Left").toInt(), 3);
+    EXPECT_EQ(mixpanel->peopleSet.value("VPPA Opt-In Platform").toString(), "iOS");
+    EXPECT_EQ(mixpanel->peopleSet.value("Kochava Tracker").toString(), "spring");
+    EXPECT_FALSE(mixpanel->peopleSet.contains("Kochava Tier"));
+    const auto group = mixpanel->peopleSet.value("ControlGroup").toUInt();
+    EXPECT_TRUE(group >= 1 && group <= 100);
+    EXPECT_FALSE(mParticle->registering);
+    EXPECT_EQ(mixpanel->super.value("Ostrel Profile").toString(), "Free");
+
+    // A different known id already stored: no identify, but the super property follows.
+    mixpanel->peopleSet.clear();
+    mParticle->id = "5200";
+    tracker.didUpdateMParticleIdentity(false);
+    EXPECT_EQ(mixpanel->identified, QStringList{"5100"});
+    EXPECT_EQ(mixpanel->super.value("mParticle ID").toString(), "5200");
+    EXPECT_FALSE(mixpanel->peopleSet.contains("IDM ID"));
+}
+
+TEST_F(TrackerFixture, AttributionCopiesOnlyNonEmptyValuesOfARealTracker) {
+    tracker.didReceiveAttribution("Organic", std::map<QString, QString>{{"Kochava Site", "x"}});
+    EXPECT_EQ(mixpanel->peopleSet, (Properties{{"Kochava Tracker", "Organic"}}));
+    tracker.didReceiveAttribution(
+        "spring", std::map<QString, QString>{{"Kochava Site", ""}, {"Kochava Campaign", "c"}});
+    EXPECT_EQ(mixpanel->super.value("Kochava Campaign").toString(), "c");
+    EXPECT_FALSE(mixpanel->super.contains("Kochava Site"));
 }

@@ -1,7 +1,9 @@
 #include "screens/home/HomeController.h"
 
+#include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
 #include "ui/text/Strings.h"
+#include "ui/tiles/VideoItemAnalytics.h"
 #include "ui/tiles/VideoPreview.h"
 
 #include <QPointer>
@@ -40,14 +42,35 @@ std::shared_ptr<VideoViewModel> HomeController::videoAt(int row, int tile) const
     return shelf ? shelf->videos()->at(tile) : nullptr;
 }
 
+namespace {
+
+/// Where on the page a tile was: its shelf, the shelf's place and its own, counted from 1.
+analytics::Properties shelfPlace(const HomeRow& row, int rowIndex, int tile) {
+    return {{analytics::key(analytics::MixpanelProperty::CustomShelfTitle), row.title()},
+            {analytics::key(analytics::MixpanelProperty::CustomShelfPosition), rowIndex + 1},
+            {analytics::key(analytics::MixpanelProperty::ContentPosition), tile + 1}};
+}
+
+} // namespace
+
 void HomeController::openVideo(int row, int tile) {
-    if (auto video = videoAt(row, tile); video && m_actions.play)
+    auto video = videoAt(row, tile);
+    if (!video)
+        return;
+    analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
+        analyticsVideo(video->video()), std::nullopt, shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
+    if (m_actions.play)
         m_actions.play(video->video().guid);
 }
 
 void HomeController::openShow(int row, int tile) {
     HomeRow* shelf = m_model.rows()->shelfAt(row);
-    if (const ShowTile* show = shelf ? shelf->shows()->tileAt(tile) : nullptr; show && m_actions.openShow)
+    const ShowTile* show = shelf ? shelf->shows()->tileAt(tile) : nullptr;
+    if (!show)
+        return;
+    analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
+        std::nullopt, analytics::AnalyticsShow{show->id, show->name, {}}, shelfPlace(*shelf, row, tile));
+    if (m_actions.openShow)
         m_actions.openShow(QString::fromStdString(show->urlAlias));
 }
 

@@ -483,14 +483,23 @@ void NavigationContainer::splashScreenCompleted() {
         // A link whose endpoint installed no screen must not leave the frame empty.
         if (m_entries.empty())
             presentInitialScreenIfNeeded();
-    } else if (!m_hasPerformedInitialDisplay) {
-        navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
+    } else if (!m_hasPerformedInitialDisplay || m_initialScreenBeneathSplash) {
+        if (!m_initialScreenBeneathSplash)
+            navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
         m_hasPerformedInitialDisplay = true;
         performInitialAppLaunchAnimation();
         emit initialLaunchAnimationRequested();
     }
+    m_initialScreenBeneathSplash = false;
     m_splashRemoved = true;
     emit splashChanged();
+}
+
+void NavigationContainer::prepareInitialScreenBeneathSplash() {
+    if (m_hasPerformedInitialDisplay || m_didDismissSplash || !m_entries.empty())
+        return;
+    navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, false);
+    m_initialScreenBeneathSplash = !m_entries.empty();
 }
 
 void NavigationContainer::showCastControls(bool show) {

@@ -85,6 +85,9 @@ public:
     Q_INVOKABLE void splashPresented();
     /// The splash animation ended.
     Q_INVOKABLE void splashScreenCompleted();
+    /// Makes home beneath the splash, so that it has loaded and drawn its pictures when the
+    /// splash goes; the launch animation still plays then. Nothing once a screen is shown.
+    void prepareInitialScreenBeneathSplash();
 
     /// The chrome's geometry as the root view lays it out, in window coordinates.
     struct ChromeGeometry {
@@ -283,6 +286,7 @@ private:
     MenuPosition m_menuPosition = MenuPosition::leftVertical;
     QString m_title;
     bool m_hasPerformedInitialDisplay = false;
+    bool m_initialScreenBeneathSplash = false;
     bool m_didPresentSplash = false;
     bool m_didDismissSplash = false;
     bool m_splashRemoved = false;

@@ -1,9 +1,11 @@
 #include "screens/show/ShowController.h"
 
+#include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "ui/text/Strings.h"
 #include "ui/tiles/ContentItems.h"
+#include "ui/tiles/VideoItemAnalytics.h"
 
 #include <QPointer>
 
@@ -113,6 +115,11 @@ void ShowController::apply(const ShowDetail& detail) {
     emit seasonsChanged();
     m_state = ContentState::Ready;
     emit stateChanged();
+    if (!m_loadReported) {
+        m_loadReported = true;
+        analytics::AnalyticsTracker::shared().trackShowDetailLoad(m_title);
+        reportPage();
+    }
     if (seasonMoved)
         pointListsAtSeason();
     m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
@@ -181,6 +188,16 @@ void ShowController::openEditorialShow(int shelf, int tile) {
         m_actions.openShow(QString::fromStdString(show->urlAlias));
 }
 
+void ShowController::reportPage() {
+    std::optional<int> season;
+    if (m_selectedSeason >= 0 && m_selectedSeason < static_cast<int>(m_seasonNumbers.size()))
+        season = static_cast<int>(m_seasonNumbers[m_selectedSeason]);
+    analytics::AnalyticsTracker::shared().trackShowHomePage(
+        m_title,
+        m_segment == VideoSegmentType::episodes ? QStringLiteral("Episodes") : QStringLiteral("Clips"),
+        season);
+}
+
 void ShowController::pointListsAtSeason() {
     if (!m_show)
         return;
@@ -225,6 +242,7 @@ void ShowController::selectSegment(int index) {
         return;
     m_segment = *type;
     emit segmentChanged();
+    reportPage();
     if (current().shouldStartPagedServerLoading() && current().videos().empty())
         current().startPagedServerLoading();
     emit listStateChanged();
@@ -259,7 +277,13 @@ QString ShowController::shareLink() const {
 }
 
 void ShowController::playVideo(int row) {
-    if (auto video = videoAt(row); video && m_actions.play)
+    auto video = videoAt(row);
+    if (!video)
+        return;
+    analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(
+        analyticsVideo(video->video()), std::nullopt,
+        analytics::Properties{{analytics::key(analytics::MixpanelProperty::ContentPosition), row + 1}});
+    if (m_actions.play)
         m_actions.play(video->video().guid, std::nullopt);
 }
 

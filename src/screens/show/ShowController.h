@@ -100,6 +100,8 @@ private:
     void load();
     void apply(const ShowDetail& detail);
     void pointListsAtSeason();
+    /// The show page's page view, for its tab and season.
+    void reportPage();
     void loadEditorials(const ShowDetail& detail);
     void applyEditorials(const CollectionOfCollections& page);
     VideoCollectionModel& current() { return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips; }
@@ -119,6 +121,7 @@ private:
     QUrl m_keyArt;
     std::vector<std::int64_t> m_seasonNumbers;
     int m_selectedSeason = -1;
+    bool m_loadReported = false;
     bool m_seasonChosen = false;
     VideoSegmentType m_segment = VideoSegmentType::episodes;
     VideoCollectionModel m_episodes;

@@ -1,5 +1,7 @@
 #include "screens/shows/ShowsController.h"
 
+#include "analytics/AnalyticsTracker.h"
+
 #include "ui/text/Strings.h"
 
 namespace ostrel {
@@ -42,6 +44,7 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
             self->didUpdateLiveAvailability();
         });
     }
+    analytics::AnalyticsTracker::shared().trackShowListing(rawValue(m_selection));
 }
 
 ShowsController::~ShowsController() = default;
@@ -59,6 +62,7 @@ void ShowsController::selectSegment(int index) {
     m_selection = filterForSegment(m_filters, index);
     emit selectionChanged();
     refresh();
+    analytics::AnalyticsTracker::shared().trackShowListing(rawValue(m_selection));
 }
 
 bool ShowsController::hasLiveTile() const {

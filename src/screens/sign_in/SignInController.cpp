@@ -2,6 +2,7 @@
 
 #include "account/AuthenticationManager.h"
 #include "account/SingleSignOnPermission.h"
+#include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
 #include "ui/text/Strings.h"
 
@@ -65,6 +66,14 @@ int SignInController::footerStep() const {
 }
 
 void SignInController::setStep(Step step, QString message) {
+    analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    if (step == Step::Picker && m_step != Step::Picker) {
+        const QString picker = analytics::wire(rawValue(analytics::MVPDTrackingEvent::OpenMVPDPSelector));
+        tracker.trackOmnitureState(picker, analytics::OmnitureContextData::time,
+                                   analytics::contextData({{analytics::OmnitureProperty::Title, picker}}));
+    }
+    if (step == Step::SingleSignOn && m_step != Step::SingleSignOn)
+        tracker.trackSSOPermissionPrompt();
     m_step = step;
     m_message = std::move(message);
     emit stepChanged();
@@ -131,11 +140,13 @@ void SignInController::start() {
 }
 
 void SignInController::allowSingleSignOn() {
+    analytics::AnalyticsTracker::shared().trackSSOPermissionGranted();
     if (m_permission)
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::allow);
 }
 
 void SignInController::declineSingleSignOn() {
+    analytics::AnalyticsTracker::shared().trackSSOPermissionDenied();
     if (m_permission)
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::deny);
 }
@@ -187,6 +198,7 @@ void SignInController::pickProvider(const QString& providerId) {
     m_pickedProvider = providerId;
     m_providerName = QString::fromStdString(record->name.value_or(providerId.toStdString()));
     m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
+    analytics::AnalyticsTracker::shared().trackMVPDSelected(m_providerName);
     m_loginUrl = QUrl();
     setStep(Step::Verifying);
     const int generation = ++*m_generation;
@@ -241,6 +253,7 @@ void SignInController::showConfirmation() {
         if (const auto record = m_list.provider(id)) {
             m_providerName = QString::fromStdString(record->name.value_or(id.toStdString()));
             m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
+            analytics::AnalyticsTracker::shared().trackMVPDSelected(m_providerName);
         } else {
             m_providerName = QString::fromStdString(mvpd->displayName.value_or(id.toStdString()));
             m_providerLogo = QUrl(QString::fromStdString(mvpd->apploggedInImage_2x.value_or("")));

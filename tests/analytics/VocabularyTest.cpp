@@ -1,0 +1,66 @@
+// The wire vocabularies: exact names, positions, and the Adobe option set.
+
+#include "analytics/AnswersVocabulary.h"
+#include "analytics/MixpanelVocabulary.h"
+#include "analytics/OmnitureVocabulary.h"
+
+#include <gtest/gtest.h>
+
+using namespace ostrel::analytics;
+
+TEST(MixpanelVocabulary, NamesParseOnlyExactlyAndKeepTheirPositions) {
+    EXPECT_EQ(int(*fromRaw<MixpanelProperty>("Product")), 0);
+    EXPECT_EQ(int(*fromRaw<MixpanelProperty>("Pending MVPD")), 190);
+    EXPECT_EQ(int(*fromRaw<MixpanelValue>("Expired Session")), 117);
+    EXPECT_EQ(int(*fromRaw<MixpanelDeprecatedProperty>("Days Since App Launch")), 2);
+    EXPECT_EQ(int(*fromRaw<MixpanelProperty>("Show")), 51);
+    EXPECT_EQ(int(*fromRaw<MixpanelValue>("Show")), 34);
+    EXPECT_EQ(int(*fromRaw<MixpanelProperty>("MVPD")), 48);
+    EXPECT_EQ(int(*fromRaw<MixpanelValue>("MVPD")), 110);
+    EXPECT_EQ(fromRaw<MixpanelProperty>("Total Ostrel Authentication Failures"),
+              MixpanelProperty::TotalOstrelAuthenticationFailure);
+    EXPECT_EQ(fromRaw<MixpanelValue>("How to Sign in"), MixpanelValue::MVPDHowToSignIn);
+    for (const char* wrong : {"product", "Pending  MVPD", " Product", "How To Sign In", "sessionid", ""})
+        EXPECT_EQ(fromRaw<MixpanelProperty>(wrong), std::nullopt) << wrong;
+    for (auto [property, raw] : {std::pair{MixpanelProperty::SessionId, "sessionID"},
+                                 {MixpanelProperty::ControlGroup, "ControlGroup"},
+                                 {MixpanelProperty::MPWeb, "mpweb"},
+                                 {MixpanelProperty::Email, "email"},
+                                 {MixpanelProperty::ProfileEmail, "$email"},
+                                 {MixpanelProperty::Referrer, "$referrer"},
+                                 {MixpanelProperty::DeeplinkReferrer, "referrer"},
+                                 {MixpanelProperty::UTMSource, "utm_source"}})
+        EXPECT_EQ(rawValue(property), raw);
+    EXPECT_EQ(key(MixpanelProperty::NameOfShowView, "Harbour Lights"), "Harbour Lights View");
+    EXPECT_EQ(text(MixpanelValue::ShowListingPage, "Drama"), "All Shows Page: Drama");
+}
+
+TEST(OmnitureVocabulary, KeysValuesAndOptions) {
+    EXPECT_EQ(fromRaw<OmnitureProperty>("tve.passclientlessdevice"), OmnitureProperty::PassAuthenClientless);
+    EXPECT_EQ(fromRaw<OmnitureProperty>("tve.passauthenclientless"), std::nullopt);
+    EXPECT_EQ(fromRaw<OmnitureValue>("Featured"), OmnitureValue::Homepage);
+    EXPECT_EQ(fromRaw<OmnitureValue>("Homepage"), std::nullopt);
+    EXPECT_EQ(rawValue(OmnitureValue::SignUpEmail), "SIGN-UP EMAIL SUBMISSION");
+    EXPECT_EQ(rawValue(OmnitureValue::SignUpConfirmation), "SIGN UP CONFIRMATION");
+    EXPECT_EQ(int(*fromRaw<OmnitureProperty>("tve.module")), 33);
+    EXPECT_EQ(int(*fromRaw<OmnitureValue>("Variable")), 44);
+
+    using O = OmnitureContextData;
+    EXPECT_EQ(int(O::time | O::trial), 5);
+    EXPECT_EQ(int(O::standard), 0);
+    EXPECT_EQ(int(unionOf({})), 0);
+    EXPECT_EQ(unionOf({O::time, O::adobePass, O::time}), O::time | O::adobePass);
+    EXPECT_TRUE(contains(O::time | O::trial, O::trial));
+    EXPECT_FALSE(contains(O::time | O::trial, O::trial | O::adobePass));
+    EXPECT_TRUE(contains(O::time, O::standard));
+    EXPECT_EQ((O::time | O::trial) - O::time, O::trial);
+    EXPECT_EQ((O::time | O::trial) & (O::trial | O::adobePass), O::trial);
+    EXPECT_EQ((O::time | O::trial) ^ (O::trial | O::adobePass), O::time | O::adobePass);
+}
+
+TEST(AnswersVocabulary, ExactNames) {
+    EXPECT_EQ(fromRaw<AnswersProperty>("contentName"), AnswersProperty::ContentName);
+    EXPECT_EQ(fromRaw<AnswersProperty>("ContentName"), std::nullopt);
+    EXPECT_EQ(fromRaw<AnswersValue>("live"), std::nullopt);
+    EXPECT_EQ(rawValue(AnswersProperty::LinearView), "Linear View");
+}
