@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace ostrel {
 
@@ -70,32 +71,25 @@ void ShowListingViewModel::loadAllShows() {
         });
 }
 
-static void file(std::vector<ShowTile>& list, const ShowTile& tile) {
-    auto it = std::find(list.begin(), list.end(), tile);
-    if (it != list.end())
-        list.erase(it);
-    list.push_back(tile);
-}
-
-static void removeNamed(std::vector<ShowTile>& list, const std::string& name) {
-    std::erase_if(list, [&](const ShowTile& t) { return t.name == name; });
-}
-
 void ShowListingViewModel::updateCellModels(const std::vector<ShowFields>& shows, bool last) {
     std::vector<ShowTile> newModels;
-    for (const auto& show : shows) {
-        auto tile = makeShowTile(show);
-        if (!tile)
+    for (const auto& show : shows)
+        if (auto tile = makeShowTile(show))
+            newModels.push_back(std::move(*tile));
+    // A delivered show moves to the end of the lists it belongs in and leaves the others (its
+    // category may have changed). One pass per list and page: catalogues run to thousands.
+    std::unordered_map<std::string, const ShowTile*> delivered;
+    for (const auto& tile : newModels)
+        delivered[tile.name] = &tile; // the last copy of a name counts
+    for (auto* list : {&m_all, &m_current, &m_classic, &m_shows, &m_novelas})
+        std::erase_if(*list, [&](const ShowTile& t) { return delivered.count(t.name) > 0; });
+    for (const auto& tile : newModels) {
+        if (delivered.at(tile.name) != &tile)
             continue;
-        newModels.push_back(*tile);
-        // A show whose category changed leaves its old list.
-        for (auto* list : {&m_current, &m_classic, &m_shows, &m_novelas})
-            if (list != categoryList(tile->category))
-                removeNamed(*list, tile->name);
-        file(m_all, *tile);
-        if (auto* list = categoryList(tile->category))
-            file(*list, *tile);
-        m_delivered.push_back(tile->name);
+        m_all.push_back(tile);
+        if (auto* list = categoryList(tile.category))
+            list->push_back(tile);
+        m_delivered.push_back(tile.name);
     }
     if (last) {
         // Shows no longer offered leave every list.

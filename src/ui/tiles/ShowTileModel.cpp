@@ -37,11 +37,11 @@ static bool sameTile(const ShowTile& a, const ShowTile& b) {
            a.thumbnailUrl == b.thumbnailUrl && a.applyHighlight == b.applyHighlight;
 }
 
-void ShowTileListModel::setTiles(std::vector<ShowTile> tiles, bool liveTile) {
+void ShowTileListModel::setTiles(const std::vector<ShowTile>& tiles, bool liveTile) {
     if (liveTile != m_live) {
         // The live tile shifts every row: start again.
         beginResetModel();
-        m_tiles = std::move(tiles);
+        m_tiles = tiles;
         m_live = liveTile;
         endResetModel();
         emit countChanged();

@@ -50,7 +50,8 @@ public:
     explicit ShowTileListModel(QObject* parent = nullptr);
 
     /// Replaces the tiles; rows that stay keep their delegates.
-    void setTiles(std::vector<ShowTile> tiles, bool liveTile = false);
+    /// Copies only the rows that differ, so a long list that grew at its end costs its new rows.
+    void setTiles(const std::vector<ShowTile>& tiles, bool liveTile = false);
     /// Adds tiles at the end.
     void appendTiles(std::vector<ShowTile> tiles);
     const std::vector<ShowTile>& tiles() const { return m_tiles; }
