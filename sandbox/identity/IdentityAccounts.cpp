@@ -1,4 +1,5 @@
 #include "identity/IdentityAccounts.h"
+#include "identity/Digests.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -11,22 +12,6 @@ namespace sandbox::identity {
 namespace {
 
 using nlohmann::json;
-
-int64_t nowSecs() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string hex(const unsigned char* bytes, size_t n) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < n; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
-    return out;
-}
 
 std::string randomHex(size_t bytes) {
     unsigned char buffer[32];

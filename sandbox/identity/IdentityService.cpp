@@ -1,4 +1,5 @@
 #include "core/Server.h"
+#include "identity/Digests.h"
 #include "identity/IdentityAccounts.h"
 
 #include <openssl/hmac.h>
@@ -19,24 +20,12 @@ constexpr const char* kFacebookSecret = "sandbox-facebook-app-secret";
 constexpr const char* kFacebookEmail = "fan@ostrel.test";
 constexpr int64_t kFacebookTokenSeconds = 3600;
 
-int64_t nowSecs() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string signature(const std::string& payload) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
     HMAC(EVP_sha256(), kFacebookSecret, static_cast<int>(std::strlen(kFacebookSecret)),
          reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), out, &n);
-    static const char* digits = "0123456789abcdef";
-    std::string text;
-    for (unsigned i = 0; i < n; ++i) {
-        text += digits[out[i] >> 4];
-        text += digits[out[i] & 15];
-    }
-    return text;
+    return hex(out, n);
 }
 
 /// A Facebook access token: "<e-mail>|<expiry>|<signature>", signed with the app secret.

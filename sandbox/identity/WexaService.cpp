@@ -1,4 +1,5 @@
 #include "core/Server.h"
+#include "identity/Digests.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/sha.h>
@@ -16,26 +17,15 @@
 namespace sandbox::wexa {
 namespace {
 
+using identity::nowSecs;
 using nlohmann::json;
 
 constexpr int64_t kToleranceSeconds = 300;
 
-int64_t nowSecs() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string sha256Hex(const std::string& text) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char byte : digest) {
-        out += digits[byte >> 4];
-        out += digits[byte & 15];
-    }
-    return out;
+    return identity::hex(digest, sizeof digest);
 }
 
 std::string httpDate(int64_t seconds) {

@@ -17,6 +17,8 @@
 #include "foundation/Log.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
+#include "platform/Platform.h"
+#include "station/LocalAffiliateManager.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 
@@ -101,6 +103,11 @@ void SignInServices::loadLibrary() {
     });
 }
 
+QString SignInServices::dmaCode() {
+    const auto& station = m_context.localAffiliateManager().currentLocalAffiliate();
+    return station && station->dmaCode ? QString::fromStdString(*station->dmaCode) : QString();
+}
+
 void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation) {
     // The help screen offers the network's own account only once its screens exist.
     auto helpOptions = [&navigation](bool startWithHelp) {
@@ -124,6 +131,8 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
                     });
                 });
             controller->setHelpOptions(helpOptions(startWithHelp));
+            controller->setUrlOpener(&m_context.platform().urlOpener());
+            controller->setDmaSource([this] { return dmaCode(); });
             return Screen{destination, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")),
                           std::move(controller)};
         };
@@ -132,17 +141,29 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
     registry.registerScreen(Destination::signInHelp, signIn(Destination::signInHelp, true));
     registry.registerScreen(
         Destination::signInFork, [this, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+            // The opener hears how the fork's flow ended, once: through the sign-in it leads to, or
+            // here when the viewer closes it or single sign-on signs the viewer in on the way.
+            const SignInCompletion completion =
+                request.parameters.value(QStringLiteral("completion")).value<SignInCompletion>();
+            auto finish = [&navigation, completion](bool signedIn) {
+                navigation.dismissPresented(true, [completion, signedIn] {
+                    if (completion)
+                        completion(signedIn);
+                });
+            };
             SignInForkController::Callbacks callbacks;
-            callbacks.mvpdAuthSelected = [&navigation] {
-                navigation.dismissPresented(true, [&navigation] { navigation.open(Destination::signIn); });
+            callbacks.mvpdAuthSelected = [&navigation, completion] {
+                navigation.dismissPresented(true, [&navigation, completion] {
+                    navigation.open(Destination::signIn,
+                                    {{QStringLiteral("completion"), QVariant::fromValue(completion)}});
+                });
             };
             callbacks.episodeTrialAuthSelected = [&navigation] { navigation.open(Destination::trialSignup); };
-            callbacks.userCancelledAuth = [this, &navigation] {
+            callbacks.userCancelledAuth = [this, finish] {
                 m_nimbrel->assignContainerView(nullptr);
-                navigation.dismissPresented(true);
+                finish(false);
             };
-            // Signed in on the way by single sign-on: nothing is left to choose.
-            callbacks.ssoAuthCompleted = [&navigation] { navigation.dismissPresented(true); };
+            callbacks.ssoAuthCompleted = [finish] { finish(true); };
             const QVariantMap& p = request.parameters;
             std::unique_ptr<SignInForkController> controller;
             if (p.contains(QStringLiteral("videoTitle")))
@@ -155,6 +176,7 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
             else
                 controller = std::make_unique<SignInForkController>(
                     *m_manager, m_context.configuration().genericAuthForkImageURL(), std::move(callbacks));
+            controller->setDmaSource([this] { return dmaCode(); });
             return Screen{Destination::signInFork, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInFork.qml")),
                           std::move(controller)};
         });

@@ -46,6 +46,7 @@ public:
 
 private:
     void loadLibrary();
+    QString dmaCode();
 
     AppContext& m_context;
     QObject m_lifetime;

@@ -1,13 +1,9 @@
-#include "FakeProviderLibrary.h"
-#include "account/AuthenticationManager.h"
+#include "ManagerRig.h"
 #include "account/Credentials.h"
-#include "account/ProfileUser.h"
-#include "account/ProviderRequestQueue.h"
 #include "account/WexaService.h"
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
-#include "platform/Keychain.h"
 #include "support/LocalHttpServer.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
@@ -280,34 +276,17 @@ struct RecordingWexa final : WexaService {
     }
 };
 
-struct TrialTracking : ::testing::Test {
-    FakeLibrary library;
-    ManualClock clock;
-    ProviderRequestQueue queue{library, clock};
-    MemoryKeychain keychain;
-    ProfileUserStore store{keychain};
-    AuthenticationManager manager{library, queue, store};
+struct TrialTracking : ::testing::Test, ManagerRig {
     RecordingWexa wexa;
     TrialWatch paid{"guid-7", "Pilot", "Harbour Lights", 60, 1320, false};
 
-    void SetUp() override {
-        manager.setWexaService(&wexa);
-        queue.release();
-    }
+    void SetUp() override { manager.setWexaService(&wexa); }
     void signInProfile() {
         ProfileUser user;
         user.email = "viewer@ostrel.test";
         user.userId = "u-1";
         user.episodeCount = 3;
         manager.loginToIDM(user);
-    }
-    void answerProviderCheck(bool authenticated) {
-        ASSERT_TRUE(waitUntil([&] { return !library.pending.empty(); }));
-        auto answer = std::move(library.pending.front());
-        library.pending.erase(library.pending.begin());
-        NimbrelMVPD mvpd;
-        mvpd.ID = "stellarcable";
-        answer(authenticated, authenticated ? std::optional(mvpd) : std::nullopt, std::nullopt);
     }
 };
 
@@ -344,7 +323,7 @@ TEST_F(TrialTracking, AFailureIsLoggedWithTheClockWordingAndAProviderSignInIsRec
 
     bool done = false;
     manager.completeProviderSignIn([&](ProviderSignInOutcome, std::optional<NimbrelError>) { done = true; });
-    answerProviderCheck(true);
+    ASSERT_TRUE(answerCheck(true, "stellarcable"));
     ASSERT_TRUE(done);
     EXPECT_EQ(wexa.calls.back(), "provider viewer@ostrel.test");
 }

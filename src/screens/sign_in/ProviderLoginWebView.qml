@@ -4,12 +4,13 @@ import QtWebEngine
 // The web engine part of the login page, loaded only when a provider's page opens.
 WebEngineView {
     id: view
+    objectName: "providerLoginWeb"
     property var intercept
     property bool failed: false
 
     onNavigationRequested: (request) => {
         if (view.intercept && view.intercept(request.url))
-            request.action = WebEngineNavigationRequest.IgnoreRequest
+            request.reject()
     }
     onLoadingChanged: (request) => {
         if (request.status === WebEngineView.LoadFailedStatus && request.errorDomain !== WebEngineView.NoErrorDomain

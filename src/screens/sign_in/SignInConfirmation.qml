@@ -12,31 +12,13 @@ Item {
         width: Math.min(parent.width - Theme.space(6), Theme.space(60))
         spacing: Theme.space(3)
 
-        Rectangle {
+        ProviderLogoButton {
+            objectName: "signInProviderLogoButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Theme.space(30)
-            height: Theme.space(12)
-            radius: Theme.space(1)
-            color: Theme.color("white")
-            RemoteImage {
-                id: providerLogo
-                objectName: "signInProviderLogo"
-                anchors.fill: parent
-                anchors.margins: Theme.space(1)
-                url: root.controller.providerLogo
-                crop: false
-                placeholder: ""
-            }
-            OstrelLabel {
-                anchors.centerIn: parent
-                width: parent.width - Theme.space(2)
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                visible: providerLogo.status !== RemoteImageView.Ready
-                fontKey: "title2_"
-                textColor: Theme.color("codGray")
-                text: root.controller.providerName
-            }
+            logo: root.controller.providerLogo
+            providerName: root.controller.providerName
+            hidden: !root.controller.hasProviderSite
+            onClicked: root.controller.openProviderSite()
         }
         OstrelLabel {
             width: parent.width

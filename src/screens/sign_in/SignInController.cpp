@@ -4,6 +4,7 @@
 #include "account/SingleSignOnPermission.h"
 #include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
+#include "platform/UrlOpener.h"
 #include "ui/text/Strings.h"
 
 namespace ostrel {
@@ -74,6 +75,11 @@ void SignInController::setStep(Step step, QString message) {
     }
     if (step == Step::SingleSignOn && m_step != Step::SingleSignOn)
         tracker.trackSSOPermissionPrompt();
+    if (step == Step::Help && m_step != Step::Help)
+        tracker.trackHowCanWeHelp(m_manager.trialStatus() == TrialStatus::PostTrial,
+                                  m_dma ? m_dma() : QString(),
+                                  m_pickedProvider.isEmpty() ? std::nullopt : std::optional(m_pickedProvider),
+                                  std::nullopt, std::nullopt);
     m_step = step;
     m_message = std::move(message);
     emit stepChanged();
@@ -198,6 +204,7 @@ void SignInController::pickProvider(const QString& providerId) {
     m_pickedProvider = providerId;
     m_providerName = QString::fromStdString(record->name.value_or(providerId.toStdString()));
     m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
+    m_providerSite = QUrl(QString::fromStdString(record->url));
     analytics::AnalyticsTracker::shared().trackMVPDSelected(m_providerName);
     m_loginUrl = QUrl();
     setStep(Step::Verifying);
@@ -253,6 +260,7 @@ void SignInController::showConfirmation() {
         if (const auto record = m_list.provider(id)) {
             m_providerName = QString::fromStdString(record->name.value_or(id.toStdString()));
             m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
+            m_providerSite = QUrl(QString::fromStdString(record->url));
             analytics::AnalyticsTracker::shared().trackMVPDSelected(m_providerName);
         } else {
             m_providerName = QString::fromStdString(mvpd->displayName.value_or(id.toStdString()));
@@ -265,6 +273,13 @@ void SignInController::showConfirmation() {
 
 void SignInController::retry() {
     start();
+}
+
+void SignInController::openProviderSite() {
+    if (!hasProviderSite())
+        return;
+    if (auto opened = m_urlOpener->open(m_providerSite); !opened.ok())
+        LOG_WARNING("The provider's site did not open: " + opened.error().summary());
 }
 
 void SignInController::signUp() {

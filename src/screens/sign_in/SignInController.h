@@ -17,6 +17,7 @@ namespace ostrel {
 class AuthenticationManager;
 class ProviderDirectory;
 class SingleSignOnPermission;
+class UrlOpener;
 
 /// Drives the TV-provider sign-in: the single-sign-on question, the provider picker (tiles, then
 /// the full list), the provider's own login page and the confirmation with the provider's logo.
@@ -37,6 +38,7 @@ class SignInController : public QObject {
     Q_PROPERTY(int footerStep READ footerStep NOTIFY stepChanged)
     Q_PROPERTY(QString singleSignOnProvider READ singleSignOnProvider NOTIFY stepChanged)
     Q_PROPERTY(bool canSignUp READ canSignUp CONSTANT)
+    Q_PROPERTY(bool hasProviderSite READ hasProviderSite NOTIFY stepChanged)
     Q_PROPERTY(bool offersTrial READ offersTrial CONSTANT)
 public:
     enum class Step {
@@ -83,6 +85,12 @@ public:
     void setHelpOptions(HelpOptions options);
     bool canSignUp() const { return static_cast<bool>(m_help.signUp); }
     bool offersTrial() const;
+    /// The local station's DMA code for analytics; empty when there is no station.
+    void setDmaSource(std::function<QString()> dma) { m_dma = std::move(dma); }
+    /// Where the provider logo's site opens; without one the logo is not a button.
+    void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
+    bool hasProviderSite() const { return m_urlOpener && m_providerSite.isValid(); }
+
     /// The provider the flow is about: the one picked, or the one the opener named.
     QString providerId() const { return m_pickedProvider; }
 
@@ -104,6 +112,7 @@ public:
     Q_INVOKABLE void close();
     Q_INVOKABLE void done();
     Q_INVOKABLE void signUp();
+    Q_INVOKABLE void openProviderSite();
 
 signals:
     void stepChanged();
@@ -127,6 +136,9 @@ private:
     QUrl m_loginUrl;
     QString m_providerName;
     QUrl m_providerLogo;
+    QUrl m_providerSite;
+    UrlOpener* m_urlOpener = nullptr;
+    std::function<QString()> m_dma;
     QString m_message;
     QString m_ssoProvider;
     QString m_pickedProvider;

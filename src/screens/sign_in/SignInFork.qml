@@ -8,7 +8,8 @@ OstrelScreen {
     id: page
     required property SignInForkController controller
     property int modalId
-    readonly property bool wide: Style.sizeClass === 2
+    readonly property int sizeClass: Style.sizeClass
+    readonly property bool wide: sizeClass === 2
     // On a tablet the choices sit higher and the content is inset more in landscape.
     readonly property real sideInset: wide ? (Style.landscape ? 161 : 33) : Theme.space(3)
 
@@ -19,7 +20,7 @@ OstrelScreen {
     Binding {
         target: page.controller
         property: "sizeClass"
-        value: Style.sizeClass
+        value: page.sizeClass
     }
 
     GradientView {
@@ -42,6 +43,7 @@ OstrelScreen {
     }
 
     Flickable {
+        id: scroller
         anchors.fill: parent
         anchors.topMargin: closeButton.height + Theme.space(1)
         contentHeight: content.height + Theme.space(4)
@@ -51,6 +53,8 @@ OstrelScreen {
         Column {
             id: content
             x: page.sideInset
+            // Centred while it fits; scrolls from the top on short screens.
+            y: Math.max(0, (scroller.height - height) / 2 - Theme.space(4))
             width: parent.width - 2 * page.sideInset
             spacing: Theme.space(2)
 

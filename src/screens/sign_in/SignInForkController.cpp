@@ -1,6 +1,7 @@
 #include "SignInForkController.h"
 
 #include "account/AuthenticationManager.h"
+#include "analytics/AnalyticsTracker.h"
 #include "ui/text/Strings.h"
 #include "ui/theme/SizeClass.h"
 
@@ -56,6 +57,7 @@ bool SignInForkController::offersTrial() const {
 void SignInForkController::chooseProvider() {
     if (m_busy)
         return;
+    analytics::AnalyticsTracker::shared().trackAuthStart(m_dma ? m_dma() : QString());
     m_busy = true;
     emit busyChanged();
     QPointer<SignInForkController> self(this);

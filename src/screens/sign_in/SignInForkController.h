@@ -66,6 +66,8 @@ public:
     /// The preview-pass choice, with its heading and the "Or" between the two.
     bool offersTrial() const;
     bool busy() const { return m_busy; }
+    /// The local station's DMA code for analytics; empty when there is no station.
+    void setDmaSource(std::function<QString()> dma) { m_dma = std::move(dma); }
 
     /// The provider button, or the video tile: the single sign-on check first.
     Q_INVOKABLE void chooseProvider();
@@ -84,6 +86,7 @@ private:
     Callbacks m_callbacks;
     int m_sizeClass = 0;
     bool m_busy = false;
+    std::function<QString()> m_dma;
 };
 
 } // namespace ostrel

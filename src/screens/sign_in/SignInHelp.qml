@@ -13,9 +13,10 @@ Flickable {
 
     Column {
         id: content
-        x: Theme.space(3)
-        y: Theme.space(2)
-        width: help.width - Theme.space(6)
+        width: Math.min(help.width - Theme.space(6), Theme.space(70))
+        x: (help.width - width) / 2
+        // Centred while it fits; scrolls from the top on short screens.
+        y: Math.max(Theme.space(2), (help.height - height) / 3)
         spacing: Theme.space(2)
 
         OstrelLabel {

@@ -1,0 +1,162 @@
+// A viewer signs in with a TV provider in the running window: the fork, the picker, the
+// provider's own page with its form, the confirmation with the provider's logo.
+
+#include "app/LinkIntake.h"
+#include "support/Journey.h"
+#include "ui/kit/WebPages.h"
+
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ostrel::testing {
+namespace {
+
+// The web engine must be prepared before the test's application object exists, as main() does
+// for the app.
+const bool webPagesPrepared = [] {
+    prepareWebPages();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    return true;
+}();
+
+// Qt WebEngine 6.4 warns about its own value types when its QML module loads, and about the
+// missing GPU on the headless platform; those lines say nothing about the app, every other
+// warning still fails the test.
+QtMessageHandler testHandler = nullptr;
+void passOverWebEngineTypeNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QStringLiteral("QWebEngine")) && message.contains(QStringLiteral("as a QML type")))
+        return;
+    if (message.contains(QStringLiteral("No suitable graphics backend found")) &&
+        QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        return;
+    testHandler(type, context, message);
+}
+
+/// Receives what a script in the page answers.
+class PageAnswer : public QObject {
+    Q_OBJECT
+public:
+    QVariant value;
+    bool answered = false;
+    Q_INVOKABLE void take(const QVariant& v) {
+        value = v;
+        answered = true;
+    }
+};
+
+/// Runs a script in the provider's page and waits for its answer.
+QVariant runInPage(Journey& journey, QQuickItem* page, const QString& script) {
+    PageAnswer answer;
+    QJSEngine* engine = qjsEngine(page);
+    QJSEngine::setObjectOwnership(&answer, QJSEngine::CppOwnership);
+    const QJSValue callback = engine->newQObject(&answer).property(QStringLiteral("take"));
+    QMetaObject::invokeMethod(page, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
+    journey.waitFor([&] { return answer.answered; }, 5000);
+    return answer.value;
+}
+
+class SignInJourney : public ::testing::TestWithParam<DeviceIdiom> {};
+
+TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
+    ASSERT_TRUE(webPagesPrepared);
+    testHandler = qInstallMessageHandler(passOverWebEngineTypeNotes);
+    struct Restore {
+        ~Restore() { qInstallMessageHandler(testHandler); }
+    } restore;
+    const bool tablet = GetParam() == DeviceIdiom::tablet;
+    const QString device = tablet ? QStringLiteral("tablet") : QStringLiteral("phone");
+    Journey journey({GetParam(), Brand::Ostrel, QStringLiteral("ostreltve://authfork")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitForItem(QStringLiteral("signInForkProvider")));
+    constexpr int ready = 2; // RemoteImageView::Ready
+    EXPECT_TRUE(journey.waitFor([&] {
+        QQuickItem* picture = journey.find(QStringLiteral("signInForkPicture"));
+        return picture && picture->property("status").toInt() == ready;
+    })) << "the configured picture arrives";
+    const QString title = journey.find(QStringLiteral("signInForkTitle"))->property("text").toString();
+    EXPECT_EQ(title.contains(QLatin1Char('\n')), tablet) << title.toStdString();
+    journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-fork"));
+
+    ASSERT_TRUE(journey.tap(QStringLiteral("signInForkProvider")));
+    ASSERT_TRUE(journey.waitFor([&] {
+        QQuickItem* tile = journey.find(QStringLiteral("providerTile_lumencable"));
+        return tile && tile->isVisible() && !journey.find(QStringLiteral("signInForkPage"));
+    }));
+    journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-picker"));
+
+    ASSERT_TRUE(journey.tap(QStringLiteral("providerTile_lumencable")));
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            page = journey.find(QStringLiteral("providerLoginWeb"));
+            return page && !page->property("loading").toBool() &&
+                   page->property("url").toUrl().path().endsWith(QStringLiteral("/providers/login"));
+        },
+        20'000));
+    journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-provider-page"));
+
+    // Types the credentials into the provider's form as a viewer would, then sends it.
+    page->forceActiveFocus();
+    ASSERT_TRUE(journey.waitFor([&] { return page->hasActiveFocus(); }));
+    for (const auto& [field, text] :
+         {std::pair{"username", "viewer@lumen.test"}, std::pair{"password", "ostrel"}}) {
+        const QVariant focused =
+            runInPage(journey, page,
+                      QStringLiteral("(function() { var f = document.querySelector('input[name=%1]');"
+                                     " f.focus(); return document.activeElement === f; })()")
+                          .arg(QLatin1String(field)));
+        ASSERT_TRUE(focused.toBool()) << field;
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(journey.window(), *c);
+        ASSERT_TRUE(journey.waitFor([&] {
+            return runInPage(journey, page,
+                             QStringLiteral("document.querySelector('input[name=%1]').value")
+                                 .arg(QLatin1String(field)))
+                       .toString() == QLatin1String(text);
+        })) << field;
+    }
+    QTest::keyClick(journey.window(), Qt::Key_Return);
+
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            QQuickItem* done = journey.find(QStringLiteral("signInDone"));
+            return done && done->isVisible();
+        },
+        20'000));
+    ASSERT_TRUE(journey.waitFor([&] {
+        QQuickItem* logo = journey.find(QStringLiteral("signInProviderLogo"));
+        return logo && logo->property("status").toInt() == ready;
+    }));
+    journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-confirmation"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
+    EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
+
+    // Still signed in after a restart: the picker link goes straight to the confirmation.
+    ASSERT_TRUE(journey.relaunch());
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://mvpd-picker")));
+    EXPECT_TRUE(journey.waitFor(
+        [&] {
+            QQuickItem* done = journey.find(QStringLiteral("signInDone"));
+            return done && done->isVisible();
+        },
+        20'000));
+    EXPECT_TRUE(journey.tap(QStringLiteral("signInDone")));
+    EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SignInJourney, ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet),
+                         [](const auto& info) {
+                             return std::string(info.param == DeviceIdiom::tablet ? "tablet" : "phone");
+                         });
+
+} // namespace
+} // namespace ostrel::testing
+
+#include "SignInJourneyTest.moc"
