@@ -7,6 +7,7 @@
 #include "config/MobileAppConfiguration.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
+#include "foundation/Log.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screens/home/HomeController.h"
@@ -84,10 +85,19 @@ QString text(const QVariant& value) {
 void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
                            AuthenticationManager& authentication) {
     auto* services = new BrowseServices(context, authentication);
-    auto play = [&navigation](const std::string& guid, std::optional<int> resumeFrom) {
-        navigation.navigateToVODPlayerWithResume(QString::fromStdString(guid), QStringLiteral("Menu"), false,
-                                                 resumeFrom, true);
+    // A tapped video opens the player over the page it was tapped on, from its stored place when
+    // the screen knows one, else where the player's own watch record puts it.
+    auto playFrom = [&navigation](const QString& origin) {
+        return [&navigation, origin](const std::string& guid, std::optional<int> resumeFrom) {
+            QVariantMap parameters{{QStringLiteral("videoGuid"), QString::fromStdString(guid)},
+                                   {QStringLiteral("origin"), origin}};
+            if (resumeFrom)
+                parameters.insert(QStringLiteral("resumeFrom"), *resumeFrom);
+            if (!navigation.open(Destination::vodPlayer, parameters))
+                LOG_ERROR("Failed to init PlayerViewController");
+        };
     };
+    auto play = playFrom(QStringLiteral("Show Home Page"));
     auto openShow = [&navigation](const QString& alias) {
         navigation.open(Destination::showDetail, {{QStringLiteral("urlAlias"), alias}});
     };
@@ -97,7 +107,9 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             HomeActions actions;
             actions.navigation = &navigation;
             actions.appearanceClock = &context.platform().clock();
-            actions.play = [play](const std::string& guid) { play(guid, std::nullopt); };
+            actions.play = [homePlay = playFrom(QStringLiteral("Homepage"))](const std::string& guid) {
+                homePlay(guid, std::nullopt);
+            };
             actions.openShow = openShow;
             actions.openShows = [&navigation] {
                 navigation.navigateToMenuItem(MenuItem::shows, std::nullopt, true);
