@@ -1,6 +1,7 @@
 #include "app/PlayerScreens.h"
 
 #include "api/ContentApiAdapter.h"
+#include "app/PlaybackAnalytics.h"
 #include "app/ServiceWiring.h"
 #include "config/AppConfiguration.h"
 #include "context/AppContext.h"
@@ -123,33 +124,41 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
                                                GlobalNavigation& navigation) {
     auto owner = std::make_unique<PlayerEnvironment>(context);
     PlayerEnvironment* environment = owner.get();
+    AppContext* appContext = &context;
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
+    // A player with its analytics reporter, ready once the library's configuration is.
+    auto makePlayer = [=, &navigation](const QString& origin,
+                                       const std::function<void(PlayerController&)>& configure) {
+        auto reporter = std::make_unique<PlaybackAnalytics>(*appContext, origin);
+        PlayerServices services = environment->services(navigation);
+        services.reporter = reporter.get();
+        auto controller = std::make_unique<PlayerController>(std::move(services));
+        reporter->follow(controller.get());
+        reporter.release()->setParent(controller.get());
+        configure(*controller);
+        controller->setLibraryReady(false);
+        environment->runAfterLoad([player = QPointer<PlayerController>(controller.get())] {
+            if (player)
+                player->setLibraryReady(true);
+        });
+        return controller;
+    };
     registry.registerScreen(
-        Destination::vodPlayer, [=, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
+        Destination::vodPlayer, [=](const ScreenRequest& request) -> std::optional<Screen> {
             const QString guid = request.parameters.value(QStringLiteral("videoGuid")).toString();
             if (guid.isEmpty())
                 return std::nullopt;
-            auto controller = std::make_unique<PlayerController>(environment->services(navigation));
-            controller->configureForVOD(guid.toStdString(), resumeParameter(request.parameters),
-                                        request.parameters.value(QStringLiteral("origin")).toString());
-            PlayerController* player = controller.get();
-            player->setLibraryReady(false);
-            environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
-                if (player)
-                    player->setLibraryReady(true);
+            const QString origin = request.parameters.value(QStringLiteral("origin")).toString();
+            auto controller = makePlayer(origin, [&](PlayerController& player) {
+                player.configureForVOD(guid.toStdString(), resumeParameter(request.parameters), origin);
             });
             return Screen{Destination::vodPlayer, page, std::move(controller)};
         });
     registry.registerScreen(
-        Destination::livePlayer, [=, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
-            auto controller = std::make_unique<PlayerController>(environment->services(navigation));
-            controller->configureForLive(request.parameters.value(QStringLiteral("origin")).toString());
-            PlayerController* player = controller.get();
-            player->setLibraryReady(false);
-            environment->runAfterLoad([player = QPointer<PlayerController>(player)] {
-                if (player)
-                    player->setLibraryReady(true);
-            });
+        Destination::livePlayer, [=](const ScreenRequest& request) -> std::optional<Screen> {
+            const QString origin = request.parameters.value(QStringLiteral("origin")).toString();
+            auto controller =
+                makePlayer(origin, [&](PlayerController& player) { player.configureForLive(origin); });
             return Screen{Destination::livePlayer, page, std::move(controller)};
         });
     return owner;

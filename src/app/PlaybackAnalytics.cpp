@@ -1,0 +1,167 @@
+#include "app/PlaybackAnalytics.h"
+
+#include "analytics/AnalyticsTracker.h"
+#include "analytics/VideoErrorReporter.h"
+#include "context/AppContext.h"
+#include "foundation/ErrorDefinitions.h"
+#include "foundation/ErrorReporter.h"
+#include "platform/Platform.h"
+#include "screens/player/PlayerController.h"
+#include "station/LiveVideoAvailabilityManager.h"
+#include "station/LocalAffiliate.h"
+
+#include <nlohmann/json.hpp>
+
+namespace ostrel {
+
+namespace {
+
+using analytics::PlayerViewProperty;
+
+QString key(PlayerViewProperty property) {
+    return analytics::wire(rawValue(property));
+}
+
+QVariant variant(const Json& value) {
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number_integer())
+        return QVariant::fromValue(value.get<qint64>());
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_array()) {
+        QVariantList list;
+        for (const Json& element : value)
+            list.push_back(variant(element));
+        return list;
+    }
+    return {};
+}
+
+analytics::AnalyticsStation analyticsStation(const LocalAffiliateDTO& station) {
+    analytics::AnalyticsStation record;
+    record.callSign = station.callsign;
+    if (station.currentEvent) {
+        record.currentProgramTitle = station.currentEvent->title;
+        record.currentExternalAdId = station.currentEvent->externalAdId;
+    }
+    const Json attributes = station.mixpanelProperties();
+    for (const auto& [name, value] : attributes.items())
+        record.attributes.insert(QString::fromStdString(name), variant(value));
+    return record;
+}
+
+} // namespace
+
+PlaybackAnalytics::PlaybackAnalytics(AppContext& context, const QString& origin, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_origin(analytics::fromRaw<analytics::PlayModeOrigin>(origin.toStdString())
+                   .value_or(analytics::PlayModeOrigin::Unknown)) {}
+
+void PlaybackAnalytics::follow(PlayerController* player) {
+    m_player = player;
+}
+
+analytics::AnalyticsVideo PlaybackAnalytics::video(const QString& guid, const QString& title) const {
+    analytics::AnalyticsVideo record;
+    record.guid = guid.toStdString();
+    record.title = title.toStdString();
+    const VideoDTO* loaded = m_player && m_player->video() ? &*m_player->video() : nullptr;
+    if (!loaded || loaded->guid != record.guid)
+        return record;
+    if (loaded->title)
+        record.title = loaded->title;
+    record.videoType = loaded->type;
+    if (loaded->runTime)
+        record.duration = double(*loaded->runTime);
+    record.episodeNumber = loaded->episodeNumber;
+    record.seasonNumber = loaded->seasonNumber;
+    record.entitlement = loaded->entitlement;
+    record.genre = loaded->genre;
+    record.isFree = loaded->entitlement && *loaded->entitlement == "free";
+    const QString missing = analytics::wire(analytics::kDataNotAvailable);
+    auto orMissing = [&](const std::optional<std::string>& value) {
+        return value ? QString::fromStdString(*value) : missing;
+    };
+    using P = analytics::MixpanelProperty;
+    record.attributes = {{analytics::key(P::EpisodeTitle), orMissing(record.title)},
+                         {analytics::key(P::EpisodeNumber), orMissing(record.episodeNumber)},
+                         {analytics::key(P::Season), orMissing(record.seasonNumber)},
+                         {analytics::key(P::VideoID), QString::fromStdString(record.guid)},
+                         {analytics::key(P::VideoType), orMissing(record.videoType)},
+                         {analytics::key(P::Genre), orMissing(record.genre)},
+                         {analytics::key(P::Entitlement),
+                          analytics::text(record.isFree ? analytics::MixpanelValue::Free
+                                                        : analytics::MixpanelValue::Entitled)}};
+    return record;
+}
+
+analytics::Properties PlaybackAnalytics::liveProperties() const {
+    analytics::Properties properties{
+        {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
+        {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})}};
+    if (const auto& station = m_context.liveVideoAvailabilityManager().localAffiliateDTO())
+        properties.insert(key(PlayerViewProperty::LocalAffiliateDTO),
+                          QVariant::fromValue(analyticsStation(*station)));
+    return properties;
+}
+
+void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, double resumeTime,
+                                     bool live) {
+    analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    m_live = live;
+    m_title = title;
+    if (live) {
+        tracker.trackLiveVideoDetail();
+        tracker.trackLinearStart(liveProperties());
+        return;
+    }
+    const analytics::AnalyticsVideo record = video(guid, title);
+    tracker.trackVideoDetail(QString::fromStdString(record.showShortTitle.value_or(std::string())), title);
+    // The resume position always goes with a start, 0 for a fresh one.
+    tracker.trackVideoStart(
+        {{key(PlayerViewProperty::Video), QVariant::fromValue(record)},
+         {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
+         {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})},
+         {key(PlayerViewProperty::ResumeTime), resumeTime}});
+}
+
+void PlaybackAnalytics::videoEnded(const QString& guid, double position, double duration) {
+    analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    if (m_live) {
+        tracker.trackLinearEnd(liveProperties());
+        return;
+    }
+    analytics::AnalyticsVideo record = video(guid, m_title);
+    if (!record.duration && duration > 0)
+        record.duration = duration;
+    const bool toTheEnd = duration > 0 && position >= duration - 1;
+    tracker.trackVideoEnd(
+        {{key(PlayerViewProperty::Video), QVariant::fromValue(record)},
+         {key(PlayerViewProperty::CurrentTime), position},
+         {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
+         {key(PlayerViewProperty::VideoEndType),
+          QVariant::fromValue(toTheEnd ? analytics::VideoEndType::Complete : analytics::VideoEndType::Close)},
+         {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})}});
+}
+
+void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode, const QString& message) {
+    ErrorReporter& reporter = m_context.platform().errorReporter();
+    analytics::VideoErrorReporter errors(analytics::AnalyticsTracker::shared(),
+                                         [&reporter](const AppError& error) { reporter.report(error); });
+    analytics::PlainVideoError information;
+    information.fCode = fCode.toStdString();
+    if (!message.isEmpty())
+        information.message = message.toStdString();
+    const AppError error = AllErrorDefinitions::videoPlaybackError.makeError("Failed to load video.",
+                                                                             "fCode=" + fCode.toStdString());
+    std::optional<analytics::AnalyticsVideo> record;
+    if (!m_live)
+        record = video(guid, m_title);
+    errors.reportPlaybackError(error, record, information, m_origin);
+}
+
+} // namespace ostrel

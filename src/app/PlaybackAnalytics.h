@@ -1,0 +1,37 @@
+#pragma once
+
+#include "analytics/Backends.h"
+#include "screens/player/WatchProgress.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace ostrel {
+
+class AppContext;
+class PlayerController;
+
+/// One player screen's reports as the tracker's playback events: "Video Start" and "Video End"
+/// for a video, "Linear Start" and "Linear End" for the live stream, and "Error" for a failure.
+/// Reads the video the player loaded, and the local station, at each report.
+class PlaybackAnalytics : public QObject, public PlaybackReporter {
+public:
+    PlaybackAnalytics(AppContext& context, const QString& origin, QObject* parent = nullptr);
+    void follow(PlayerController* player);
+
+    void videoStarted(const QString& guid, const QString& title, double resumeTime, bool live) override;
+    void videoEnded(const QString& guid, double position, double duration) override;
+    void playbackError(const QString& guid, const QString& fCode, const QString& message) override;
+
+private:
+    analytics::AnalyticsVideo video(const QString& guid, const QString& title) const;
+    analytics::Properties liveProperties() const;
+
+    AppContext& m_context;
+    analytics::PlayModeOrigin m_origin;
+    QPointer<PlayerController> m_player;
+    QString m_title;
+    bool m_live = false;
+};
+
+} // namespace ostrel

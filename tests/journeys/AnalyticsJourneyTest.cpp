@@ -1,0 +1,112 @@
+// What a viewer's visit sends to the measurement services, as the sandbox received it: the
+// launch, the pages browsed and the session's end when the app goes to the background.
+
+#include "analytics/AnalyticsTracker.h"
+#include "app/LinkIntake.h"
+#include "support/Journey.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace ostrel::testing {
+namespace {
+
+/// The Mixpanel events the sandbox accepted, in order of arrival.
+std::vector<nlohmann::json> mixpanelEvents(const SandboxProcess& sandbox) {
+    std::vector<nlohmann::json> events;
+    for (const std::string& line : sandbox.journal()) {
+        auto entry = nlohmann::json::parse(line, nullptr, false);
+        if (!entry.is_object() || entry.value("path", "") != "/analytics/mixpanel/track" ||
+            entry.value("status", 0) != 200)
+            continue;
+        auto body = nlohmann::json::parse(entry.value("body", ""), nullptr, false);
+        if (body.is_object() && body.contains("events"))
+            for (const auto& event : body["events"])
+                events.push_back(event);
+    }
+    return events;
+}
+
+std::vector<std::string> names(const std::vector<nlohmann::json>& events) {
+    std::vector<std::string> result;
+    for (const auto& event : events)
+        if (event.value("event", "").rfind('$', 0) != 0) // the service's own, such as aliases
+            result.push_back(event.value("event", ""));
+    return result;
+}
+
+std::ptrdiff_t indexOf(const std::vector<std::string>& list, const std::string& name,
+                       std::ptrdiff_t from = 0) {
+    auto it = std::find(list.begin() + std::min<std::ptrdiff_t>(from, std::ptrdiff_t(list.size())),
+                        list.end(), name);
+    return it == list.end() ? -1 : it - list.begin();
+}
+
+bool visible(Journey& journey, const char* name, int msec = 10'000) {
+    return journey.waitFor(
+        [&] {
+            auto* item = journey.find(QString::fromLatin1(name));
+            return item && item->isVisible();
+        },
+        msec);
+}
+
+TEST(AnalyticsJourney, LaunchBrowseAndBackgroundArriveInOrder) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "homeShelves"));
+
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows")));
+    ASSERT_TRUE(visible(journey, "showTile_1"));
+    const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
+    ASSERT_TRUE(journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0")));
+    ASSERT_TRUE(visible(journey, "videoTile_0"));
+    journey.screenshot(QStringLiteral("journey-analytics-show"));
+    journey.window()->hide();
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return indexOf(names(mixpanelEvents(journey.sandbox())), "Session End") >= 0; }, 15'000));
+
+    const auto events = mixpanelEvents(journey.sandbox());
+    const auto sent = names(events);
+    std::string all;
+    for (const auto& name : sent)
+        all += name + " | ";
+    // One launch first, the pages of the visit, and the session's end last.
+    EXPECT_EQ(sent, (std::vector<std::string>{"Launch", "Page Load", "Page Load", "Session End"})) << all;
+    std::vector<std::string> pages;
+    for (const auto& event : events)
+        if (event["event"] == "Page Load")
+            pages.push_back(event["properties"].value("Page Name", ""));
+    ASSERT_EQ(pages.size(), 2u) << all;
+    EXPECT_EQ(pages[0], "All Shows Page: All");
+    EXPECT_EQ(pages[1], "Show Home Page: Episodes");
+    for (const auto& event : events) {
+        if (event.value("event", "").rfind('$', 0) == 0)
+            continue;
+        // Every event carries the launch's super properties and the session's id.
+        EXPECT_EQ(event["properties"].value("Platform", ""), "iOS");
+        EXPECT_EQ(event["properties"].value("sessionID", ""),
+                  analytics::AnalyticsTracker::processSessionId().toStdString());
+        EXPECT_EQ(event["properties"].value("Orientation", ""), "Portrait");
+    }
+    const auto& end = events.back()["properties"];
+    EXPECT_EQ(end.value("Page Name", ""), "Show Home Page: Episodes");
+    EXPECT_EQ(end.value("Page Type", ""), "Show Home Page");
+    EXPECT_EQ(end.value("Video Plays", ""), "0");
+    EXPECT_EQ(events.front()["properties"].value("Open Type", ""), "Direct Open");
+    EXPECT_EQ(events.front()["properties"].value("Total App Opens", 0), 1);
+    // The window comes back before the app is taken down, so no page is left half made.
+    journey.window()->show();
+    EXPECT_TRUE(visible(journey, "videoTile_0"));
+    journey.screenshot(QStringLiteral("journey-analytics-show-again"));
+}
+
+} // namespace
+} // namespace ostrel::testing
