@@ -1,4 +1,5 @@
-// Browsing as a viewer does it: the home page, the show list with its filters, a show's page.
+// Browsing as a viewer does it: the home page, the show list with its filters, a show's page, and
+// an episode played from home.
 
 #include "app/LinkIntake.h"
 #include "support/Journey.h"
@@ -55,6 +56,18 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     QMetaObject::invokeMethod(journey.find(QStringLiteral("showVideoGrid")), "positionViewAtEnd");
     EXPECT_TRUE(visible(journey, "editorialRow_0"));
     EXPECT_TRUE(visible(journey, "editorialShow_1_0")) << "the shelf of shows like this one";
+}
+
+TEST(BrowseJourney, AnEpisodeTappedOnHomePlays) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "homeTile_0_0"));
+    ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("homeTile_0_0")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("homeTile_0_0")));
+    ASSERT_TRUE(visible(journey, "playerPage"));
+    // Home stays beneath the player.
+    EXPECT_NE(journey.find(QStringLiteral("homePage")), nullptr);
 }
 
 } // namespace
