@@ -179,9 +179,9 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             auto controller = std::make_unique<ShowsController>(services->m_shows,
                                                                 context.configuration().categoryFilters(),
                                                                 hide, std::move(actions), filter);
-            availability.liveVideoAvailabilityUpdate.addHandler(
+            controller->keepAvailabilitySubscription(availability.liveVideoAvailabilityUpdate.addHandler(
                 controller.get(),
-                [](ShowsController& shows, const LocalAffiliateDTO&) { shows.didUpdateLiveAvailability(); });
+                [](ShowsController& shows, const LocalAffiliateDTO&) { shows.didUpdateLiveAvailability(); }));
             return Screen{Destination::shows, QUrl(QStringLiteral("qrc:/Ostrel/Shows/ShowsPage.qml")),
                           std::move(controller)};
         });
