@@ -20,7 +20,7 @@
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 #include "ui/theme/Theme.h"
-#include "ui/tiles/StoredVideoPages.h"
+#include "ui/tiles/ServiceVideoPages.h"
 
 #include <QCoreApplication>
 
@@ -28,8 +28,8 @@ namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the stored pages of
-/// videos, and the home and show list models.
+/// What the browse screens share for the whole run: the content API, the pages of videos
+/// already seen, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
@@ -37,7 +37,7 @@ public:
         , m_context(context)
         , m_api(context.contentApi())
         , m_homePages(context.content().environment())
-        , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
+        , m_pages(m_api)
         , m_shows(m_api) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
@@ -78,7 +78,7 @@ public:
     AppContext& m_context;
     ContentApiAdapter& m_api;
     StoredHomePages m_homePages;
-    StoredVideoPages m_pages;
+    ServiceVideoPages m_pages;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;
