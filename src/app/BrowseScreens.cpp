@@ -14,6 +14,7 @@
 #include "screens/home/StoredHomePages.h"
 #include "screens/show/ShowController.h"
 #include "screens/shows/ShowsController.h"
+#include "screens/shows/StoredShowList.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ParentalGate.h"
@@ -38,7 +39,7 @@ public:
         , m_api(context.contentApi())
         , m_homePages(context.content().environment())
         , m_pages(m_api)
-        , m_shows(m_api) {
+        , m_shows(storedShowList(context.content().environment())) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
         tiles->requiresSignIn = [](const VideoItem& video) {
