@@ -205,6 +205,7 @@ TEST_F(SignIn, CancelOutageAndExpiryEachEndClearly) {
     down->start();
     ASSERT_TRUE(reaches(*down, SignInController::Step::Failed));
     EXPECT_FALSE(down->message().isEmpty());
+    EXPECT_EQ(down->failureTitle(), "Problem Retrieving TV Provider list");
     shoot(*down, "failed");
     ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
     down->retry();
@@ -220,6 +221,32 @@ TEST_F(SignIn, CancelOutageAndExpiryEachEndClearly) {
     ASSERT_TRUE(waitUntil([&] {
         return expired->step() == SignInController::Step::Picker && !expired->message().isEmpty();
     })) << static_cast<int>(expired->step());
+}
+
+TEST_F(SignIn, ARefusalIsWordedByTheProvidersOwnMapping) {
+    AppRun run(data.path());
+    // A refusal after the provider's page is worded by that provider's own mapping.
+    auto refused = controller(run);
+    refused->start();
+    ASSERT_TRUE(reaches(*refused, SignInController::Step::Picker));
+    refused->pickProvider("blockedtv");
+    ASSERT_TRUE(reaches(*refused, SignInController::Step::Login));
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
+                                  R"({"path": "^/providers/authn", "action": "replace", "status": 403,
+                                      "body": "{\"code\": \"User Not Authorized Error\"}",
+                                      "contentType": "application/json"})"));
+    EXPECT_TRUE(refused->interceptNavigation(QUrl("adobepass://ios.app?status=signed-in")));
+    ASSERT_TRUE(reaches(*refused, SignInController::Step::Failed));
+    EXPECT_TRUE(refused->message().contains("does not include this channel"))
+        << refused->message().toStdString();
+    EXPECT_EQ(refused->failureTitle(), "Not Part of Your Package");
+    shoot(*refused, "refused");
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+
+    refused->close();
+    auto again = controller(run);
+    again->start();
+    EXPECT_TRUE(reaches(*again, SignInController::Step::Picker)) << static_cast<int>(again->step());
 }
 
 TEST_F(SignIn, SingleSignOnAsksOnceThenUsesTheDeviceAccount) {

@@ -19,7 +19,8 @@ Item {
         section.delegate: Rectangle {
             required property string section
             width: ListView.view.width
-            height: Theme.space(4)
+            // Taller letter headers where both size classes are regular (a full-screen tablet).
+            height: Style.sizeClass === 2 ? 45 : 30
             color: Style.style.backgroundColor
             OstrelLabel {
                 anchors.left: parent.left
@@ -28,6 +29,28 @@ Item {
                 fontKey: "mvpd_list_header_"
                 textColor: Style.style.tintColor
                 text: parent.section
+            }
+        }
+        // For viewers whose provider is missing, below the last section.
+        footer: Column {
+            width: ListView.view.width
+            topPadding: Theme.space(3)
+            bottomPadding: Theme.space(3)
+            leftPadding: Theme.space(3)
+            rightPadding: Theme.space(3)
+            spacing: Theme.space(0.5)
+            OstrelLabel {
+                objectName: "providerNotListed"
+                width: parent.width - parent.leftPadding - parent.rightPadding
+                fontKey: "body6_heavy_"
+                wrapMode: Text.WordWrap
+                text: Strings.get("MVPD-ProviderList-Label-NoProvider")
+            }
+            OstrelLabel {
+                width: parent.width - parent.leftPadding - parent.rightPadding
+                fontKey: "body6_"
+                wrapMode: Text.WordWrap
+                text: Strings.get("MVPD-ProviderList-Label-AddingProviders")
             }
         }
         delegate: OstrelCell {
