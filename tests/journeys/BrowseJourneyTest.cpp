@@ -50,8 +50,11 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     EXPECT_TRUE(visible(journey, "videoTile_0"));
     // The smart tile offers where to start, and the show's editorial shelves follow its videos.
     ASSERT_TRUE(visible(journey, "quickPlayTile"));
-    EXPECT_EQ(journey.find(QStringLiteral("smartTileCaption"))->property("text").toString(),
-              QStringLiteral("Start Watching"));
+    // Its caption settles once both lists have answered.
+    EXPECT_TRUE(journey.waitFor([&] {
+        return journey.find(QStringLiteral("smartTileCaption"))->property("text").toString() ==
+               QStringLiteral("Start Watching");
+    }));
     journey.screenshot(QStringLiteral("journey-tablet-show"));
     QMetaObject::invokeMethod(journey.find(QStringLiteral("showVideoGrid")), "positionViewAtEnd");
     EXPECT_TRUE(visible(journey, "editorialRow_0"));
@@ -64,6 +67,9 @@ TEST(BrowseJourney, TabletShowPageMarksAFavourite) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(visible(journey, "favoriteButton"));
+    // In a low window the key art narrows and keeps its frame rather than losing its title art.
+    const QQuickItem* keyArt = journey.find(QStringLiteral("showKeyArt"));
+    EXPECT_NEAR(keyArt->width() * 9 / 16, keyArt->height(), 1.0);
     ASSERT_FALSE(journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool());
     ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
     ASSERT_TRUE(visible(journey, "favoriteConfirmation"));
