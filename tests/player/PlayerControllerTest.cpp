@@ -67,7 +67,8 @@ public:
     void videoStarted(const QString&, const QString&, double resumeTime, bool) override {
         resumeTimes.push_back(resumeTime);
     }
-    void videoEnded(const QString&, double, double) override {}
+    int ends = 0;
+    void videoEnded(const QString&, double, double) override { ++ends; }
     void playbackError(const QString&, const QString& fCode, const QString&) override {
         fCodes.push_back(fCode);
     }
@@ -234,6 +235,21 @@ TEST_F(PlayerControllerTest, AFreshStartReportsResumeTimeZeroAndClipsKeepNoProgr
     EXPECT_EQ(reporter.resumeTimes, std::vector<double>{0});
     streamTimes(30, 120);
     EXPECT_TRUE(watches.recorded.empty());
+}
+
+TEST_F(PlayerControllerTest, OnlyAStartedPlaybackReportsItsEnd) {
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll();
+    player->close();
+    EXPECT_EQ(reporter.ends, 0) << "closed before the first frame";
+    SetUp();
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll();
+    post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+    player->close();
+    EXPECT_EQ(reporter.ends, 1);
 }
 
 TEST_F(PlayerControllerTest, ReportsEachAdOfAVideoWithItsIdTypeAndLength) {

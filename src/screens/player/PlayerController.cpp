@@ -664,7 +664,8 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
     m_services.nimbrel->events().unsubscribeAll(&m_observer);
     if (m_playerLoaded) {
         m_services.nimbrel->stop();
-        if (m_services.reporter)
+        // A playback that never started has no end to report either.
+        if (m_started && m_services.reporter)
             m_services.reporter->videoEnded(QString::fromStdString(m_guid), m_position, m_duration);
     }
     m_services.nimbrel->assignContainerView(nullptr);
