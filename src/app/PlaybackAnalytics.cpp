@@ -73,8 +73,10 @@ analytics::AnalyticsVideo PlaybackAnalytics::video(const QString& guid, const QS
     record.guid = guid.toStdString();
     record.title = title.toStdString();
     const VideoDTO* loaded = m_player && m_player->video() ? &*m_player->video() : nullptr;
-    if (!loaded || loaded->guid != record.guid)
+    if (!loaded || loaded->guid != record.guid) {
+        record.attributes = analytics::mixpanelAttributes(record);
         return record;
+    }
     if (loaded->title)
         record.title = loaded->title;
     record.videoType = loaded->type;
@@ -85,20 +87,7 @@ analytics::AnalyticsVideo PlaybackAnalytics::video(const QString& guid, const QS
     record.entitlement = loaded->entitlement;
     record.genre = loaded->genre;
     record.isFree = loaded->entitlement && *loaded->entitlement == "free";
-    const QString missing = analytics::wire(analytics::kDataNotAvailable);
-    auto orMissing = [&](const std::optional<std::string>& value) {
-        return value ? QString::fromStdString(*value) : missing;
-    };
-    using P = analytics::MixpanelProperty;
-    record.attributes = {{analytics::key(P::EpisodeTitle), orMissing(record.title)},
-                         {analytics::key(P::EpisodeNumber), orMissing(record.episodeNumber)},
-                         {analytics::key(P::Season), orMissing(record.seasonNumber)},
-                         {analytics::key(P::VideoID), QString::fromStdString(record.guid)},
-                         {analytics::key(P::VideoType), orMissing(record.videoType)},
-                         {analytics::key(P::Genre), orMissing(record.genre)},
-                         {analytics::key(P::Entitlement),
-                          analytics::text(record.isFree ? analytics::MixpanelValue::Free
-                                                        : analytics::MixpanelValue::Entitled)}};
+    record.attributes = analytics::mixpanelAttributes(record);
     return record;
 }
 
