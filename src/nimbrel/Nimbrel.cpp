@@ -22,6 +22,8 @@
 #include <QQuickItem>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
+#include <cmath>
 
 namespace ostrel {
 
@@ -516,6 +518,8 @@ void Nimbrel::setVideoPlayer(std::unique_ptr<NimbrelVideoPlayer> player) {
     if (m_player)
         m_player->stopAndClose();
     m_player = std::move(player);
+    if (m_player)
+        m_player->setVolume(m_volume);
     if (m_player && m_containerView)
         m_player->setPlayerView(m_containerView);
 }
@@ -604,6 +608,27 @@ void Nimbrel::setMuted(bool muted) {
     m_state.muted = muted;
     if (m_player)
         m_player->setMuted(muted);
+}
+
+namespace {
+bool castSessionOpen(const NimbrelCastManager& cast) {
+    return cast.status() >= 2; // connected or casting
+}
+} // namespace
+
+void Nimbrel::setVolume(double volume) {
+    volume = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 1.0;
+    if (castSessionOpen(*m_cast)) {
+        m_cast->setReceiverVolume(volume);
+        return;
+    }
+    m_volume = volume;
+    if (m_player)
+        m_player->setVolume(volume);
+}
+
+double Nimbrel::volume() const {
+    return castSessionOpen(*m_cast) ? m_cast->receiverVolume() : m_volume;
 }
 
 void Nimbrel::fireContentLoadError(const NimbrelAnyError& any) {

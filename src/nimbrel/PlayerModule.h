@@ -74,6 +74,8 @@ public:
     virtual void pause() = 0;
     virtual void seek(double seconds) = 0;
     virtual void setMuted(bool muted) = 0;
+    /// The player's volume, 0 to 1.
+    virtual void setVolume(double volume) = 0;
     virtual void setClosedCaptionDisplayEnabled(bool enabled) = 0;
     virtual ZRPlaybackStatus status() const = 0;
 };

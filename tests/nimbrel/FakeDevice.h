@@ -72,8 +72,10 @@ public:
     void pause() override {}
     void seek(double) override {}
     void setMuted(bool) override {}
+    void setVolume(double v) override { volume = v; }
     void setClosedCaptionDisplayEnabled(bool) override {}
     ZRPlaybackStatus status() const override { return ZRPlaybackStatus::Playing; }
+    double volume = -1;
 
 private:
     std::vector<NimbrelLoadRequest>* m_loads;

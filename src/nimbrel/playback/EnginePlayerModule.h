@@ -44,6 +44,7 @@ public:
     void pause() override;
     void seek(double seconds) override;
     void setMuted(bool muted) override;
+    void setVolume(double volume) override;
     void setClosedCaptionDisplayEnabled(bool enabled) override;
     ZRPlaybackStatus status() const override;
 
