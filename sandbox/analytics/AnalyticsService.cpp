@@ -9,7 +9,8 @@
 //   POST /analytics/mparticle/login       {"key", "device_id", "identities": {"customerid", "email"}}
 //   POST /analytics/mparticle/logout      {"key", "device_id"}
 //   POST /analytics/kochava/install       {"app_id", "kochava_device_id", "identity_link"} -> {"attribution"}
-//   POST /analytics/answers/events        {"events": [{"type": "content_view", "contentName", ...}]}
+//   POST /analytics/answers/events        {"events": [{"type": "content_view", "contentName", ...}
+//                                                    | {"type": "custom", "name", "attributes"}]}
 //   POST /analytics/omniture/track        {"rsid", "calls": [{"type": "state"|"action", "name", "data"}]}
 // Known mParticle users are kept by customer id for the life of the server, so a second
 // login of one customer answers the same id.
@@ -133,9 +134,13 @@ public:
         route(context, "/analytics/answers/events", [](const nlohmann::json& body, nlohmann::json& answer) {
             if (!body.contains("events") || !body["events"].is_array())
                 return 400;
-            for (const auto& event : body["events"])
+            for (const auto& event : body["events"]) {
                 if (!hasText(event, "type"))
                     return 400;
+                const std::string type = event["type"];
+                if (type == "custom" ? !hasText(event, "name") : type != "content_view")
+                    return 400;
+            }
             answer = {{"status", "OK"}};
             return 200;
         });

@@ -16,16 +16,21 @@
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelEvents.h"
 #include "nimbrel/playback/VideoPipeline.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "screens/navigation/ConnectionBanner.h"
+#include "screens/navigation/GlobalMessageBar.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocationService.h"
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/ParentalGate.h"
 #include "ui/modal/SystemSettings.h"
+#include "ui/navigation/NavigationHeader.h"
 #include "ui/navigation/Router.h"
 #include "ui/style/DeviceProfile.h"
 #include "ui/text/Strings.h"
@@ -139,6 +144,40 @@ struct AppShell::Parts {
             Qt::QueuedConnection);
     }
 
+    /// The root header's station logo (a link to the station's web page) and cast button. The
+    /// library names no cast devices here, so the button stays hidden.
+    std::unique_ptr<NavigationHeader> makeNavigationHeader() {
+        auto made = std::make_unique<NavigationHeader>(NavigationHeader::Parts{
+            platform.userDefaults(),
+            *clock,
+            platform.errorReporter(),
+            platform.urlOpener(),
+            [] { return false; },
+            [] { return std::optional<std::vector<std::string>>(); },
+            [] { return ModalStack::instance().depth() > 0; },
+            [](const QUrl& url) {
+                ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/WebPageSheet.qml")),
+                                               {{QStringLiteral("url"), url}});
+                return true;
+            },
+            [this](QObject* receiver, std::function<void(std::optional<unsigned>)> changed) {
+                context->nimbrel().events().subscribe(
+                    ZREventType::Chromecast, receiver,
+                    [changed = std::move(changed)](const NimbrelEvent& event) { changed(event.subtype); });
+            },
+        });
+        NavigationHeader* header = made.get();
+        auto show = [header](const LocalAffiliateDTO& station) {
+            header->updateAffiliateLogoButton(station.logoURL);
+            header->updateLocalAffiliateWebLink(station.websiteC2AURL);
+        };
+        context->liveVideoAvailabilityManager().liveVideoAvailabilityUpdate.addHandler(
+            header, [show](NavigationHeader&, const LocalAffiliateDTO& station) { show(station); });
+        if (const auto& station = context->liveVideoAvailabilityManager().localAffiliateDTO())
+            show(*station);
+        return made;
+    }
+
     /// What quitting owes: a log line, and the location service stopped.
     void willTerminate() {
         LOG_INFO("Application will terminate");
@@ -181,6 +220,8 @@ struct AppShell::Parts {
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
     std::unique_ptr<ConnectionBanner> banner;
+    std::unique_ptr<GlobalMessageBar> messageBar;
+    std::unique_ptr<NavigationHeader> header;
     std::unique_ptr<ForcedUpdateAlert> forcedUpdate;
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<Router> router;
@@ -245,6 +286,16 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     p.signIn->registerScreens(p.registry, *p.navigation);
     p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation);
+    NavigationContainer* navigation = p.navigation.get();
+    p.messageBar = std::make_unique<GlobalMessageBar>(p.signIn->authentication(), [navigation] {
+        // The common style decides whether the brand gates this.
+        ParentalGate::instance().prompt(nullptr, true, [navigation] {
+            navigation->navigateToMenuItem(MenuItem::shows, std::nullopt, true);
+        });
+    });
+    p.navigation->setGlobalMessageBar(p.messageBar.get(), p.config->globalMessageBarEnabled());
+    p.header = p.makeNavigationHeader();
+    p.navigation->setNavigationHeader(p.header.get());
 
     p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
@@ -291,6 +342,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.fetchRemoteConfiguration();
         p.forcedUpdate->displayIfNecessary(p.config->forcedUpdateDTO());
         p.banner->update();
+        p.messageBar->update();
     });
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, p.navigation.get(),
                      [&p] { p.willTerminate(); });

@@ -95,6 +95,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
     registry.registerScreen(
         Destination::home, [=, &context, &navigation](const ScreenRequest&) -> std::optional<Screen> {
             HomeActions actions;
+            actions.navigation = &navigation;
+            actions.appearanceClock = &context.platform().clock();
             actions.play = [play](const std::string& guid) { play(guid, std::nullopt); };
             actions.openShow = openShow;
             actions.openShows = [&navigation] {

@@ -95,14 +95,19 @@ TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
                                   {"videoEndType", QVariant::fromValue(VideoEndType::Complete)}};
         tracker.trackVideoStart(playback);
         tracker.trackVideoEnd(playback);
+        AnalyticsStation station;
+        station.callSign = "KVRN";
+        tracker.trackLinearStart({{"localAffiliateDTO", QVariant::fromValue(station)},
+                                  {"playModeOrigin", QVariant::fromValue(PlayModeOrigin::Schedule)},
+                                  {"streamingStatus", QVariant::fromValue(StreamingStatus{})}});
         tracker.trackSessionEnded(clock.now().addSecs(-60), clock.now());
         out->flush();
-        ASSERT_TRUE(waitUntil([&] { return eventNames(sandbox).size() == 4; }));
+        ASSERT_TRUE(waitUntil([&] { return eventNames(sandbox).size() == 5; }));
         ASSERT_TRUE(waitUntil([&] { return !arrived(sandbox, "/answers/events").empty(); }));
         EXPECT_EQ(out->queued(), 0u);
     }
-    EXPECT_EQ(eventNames(sandbox),
-              (std::vector<std::string>{"Page Load", "Video Start", "Video End", "Session End"}));
+    EXPECT_EQ(eventNames(sandbox), (std::vector<std::string>{"Page Load", "Video Start", "Video End",
+                                                             "Linear Start", "Session End"}));
     const auto track = arrived(sandbox, "/mixpanel/track");
     const auto& end = track.back()["body"]["events"][2]["properties"];
     EXPECT_EQ(end["% Complete"], 99);
@@ -114,6 +119,10 @@ TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
     EXPECT_EQ(view["status"], 200);
     EXPECT_EQ(view["body"]["events"][0]["contentId"], "v-1");
     EXPECT_EQ(view["body"]["events"][0]["contentType"], "Full Episode");
+    const auto& linear = view["body"]["events"][1];
+    EXPECT_EQ(linear["name"], "Linear View");
+    EXPECT_EQ(linear["attributes"],
+              (nlohmann::json{{"Station", "KVRN"}, {"contentName", "Not Set"}, {"contentType", "Live"}}));
 
     // The next launch keeps the identity and the counters, and is no first visit.
     FileUserDefaults defaults(path);

@@ -4,8 +4,10 @@
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
+#include "ui/modal/ModalStack.h"
 
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,85 @@ TEST(ShellJourney, BadLinksWhateverTheyHoldLeaveTheAppRunning) {
     journey.screenshot(QStringLiteral("journey-tablet-landscape"));
     journey.resize(QSize(820, 1180));
     journey.screenshot(QStringLiteral("journey-tablet-portrait"));
+}
+
+TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows-all")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    NavigationContainer& navigation = journey.app().navigation();
+    ASSERT_TRUE(journey.waitFor([&] {
+        auto* tile = journey.find(QStringLiteral("showTile_0"));
+        return tile && tile->isVisible();
+    }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("showTile_0")));
+    EXPECT_TRUE(navigation.transitionAnimationRunning());
+    QTest::qWait(500);
+    journey.resize(QSize(844, 390)); // turned mid-transition
+    journey.screenshot(QStringLiteral("journey-phone-landscape-show"));
+    EXPECT_FALSE(navigation.transitionAnimationRunning());
+    EXPECT_TRUE(navigation.secondLevel());
+    EXPECT_TRUE(journey.waitFor([&] { return navigation.homeButtonShift() == 1.0; }, 3000));
+    auto* back = journey.find(QStringLiteral("navigationBackButton"));
+    ASSERT_TRUE(back && back->isVisible());
+    journey.resize(QSize(390, 844));
+    ASSERT_TRUE(journey.tap(QStringLiteral("navigationBackButton")));
+    journey.screenshot(QStringLiteral("journey-phone-back-to-shows"));
+    EXPECT_EQ(navigation.depth(), 1);
+    EXPECT_FALSE(navigation.secondLevel());
+    EXPECT_EQ(navigation.headerAlpha(), 1.0);
+    EXPECT_FALSE(back->isVisible());
+}
+
+TEST(ShellJourney, ScrollingHomeFadesTheChromeAndScrollingBackBringsItBack) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    NavigationContainer& navigation = journey.app().navigation();
+    ASSERT_TRUE(journey.waitFor([&] {
+        auto* shelves = journey.find(QStringLiteral("homeShelves"));
+        return shelves && shelves->isVisible() && shelves->property("contentHeight").toReal() > 1500 &&
+               !navigation.transitionAnimationRunning();
+    }));
+    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
+    const qreal top = shelves->property("contentY").toReal();
+    // The motion rule starts a run, then fades the bar as the list moves on.
+    for (qreal step : {10.0, 20.0, 120.0})
+        shelves->setProperty("contentY", top + step);
+    EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() < 0.5; }, 2000))
+        << navigation.menuAlpha();
+    journey.screenshot(QStringLiteral("journey-phone-home-scrolled"));
+    for (qreal step : {110.0, 100.0, 0.0})
+        shelves->setProperty("contentY", top + step);
+    EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000))
+        << navigation.menuAlpha();
+}
+
+TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {
+    for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+        const QString kind =
+            device == DeviceIdiom::phone ? QStringLiteral("phone") : QStringLiteral("tablet");
+        Journey journey({device});
+        ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+        for (const char* environment : {"dev", "acc", "stage", "prod"})
+            journey.sandbox().control("PATCH",
+                                      std::string("/config/ostrel/") + environment + "/app_config.json",
+                                      R"({"min_version_number": "99.0", "updated": 1898900000})");
+        ASSERT_TRUE(journey.relaunch());
+        ASSERT_TRUE(journey.waitUntilLaunched());
+        ModalStack& modals = ModalStack::instance();
+        ASSERT_TRUE(journey.waitFor([&] { return modals.depth() == 1; }))
+            << kind.toStdString() << " " << modals.depth();
+        journey.screenshot(QStringLiteral("journey-%1-forced-update").arg(kind));
+        // Back from the background: shown again only once it has gone.
+        journey.window()->showMinimized();
+        journey.window()->showNormal();
+        QTest::qWait(300);
+        EXPECT_EQ(modals.depth(), 1);
+        journey.resize(device == DeviceIdiom::phone ? QSize(844, 390) : QSize(820, 1180));
+        journey.screenshot(QStringLiteral("journey-%1-forced-update-turned").arg(kind));
+        modals.dismissAll();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Wait.h"
+#include "ui/modal/ModalStack.h"
 
 #include <QDir>
 #include <QQuickWindow>
@@ -48,6 +49,8 @@ bool Journey::relaunch() {
         QTest::qWait(500);
         // What a quit runs, then the app goes.
         QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+        // The modal stack outlives the app: what this one showed goes with it.
+        ModalStack::instance().dismissAll();
         m_shell.reset();
     }
     return launch();
@@ -72,7 +75,11 @@ bool Journey::launch() {
     return m_shell != nullptr;
 }
 
-Journey::~Journey() = default;
+Journey::~Journey() {
+    // While the app still exists, so that the dismissal callbacks find their owners.
+    if (m_shell)
+        ModalStack::instance().dismissAll();
+}
 
 Device& Journey::device() {
     return m_shell->platform().device();
@@ -119,6 +126,8 @@ void Journey::advance(int msec) {
 }
 
 QString Journey::screenshot(const QString& name) {
+    // A screen change plays for up to 1.6 s; the frame shows where it ends.
+    waitFor([this] { return !m_shell->navigation().transitionAnimationRunning(); }, 3000);
     // Let animations and bindings settle before the frame is grabbed.
     QTest::qWait(300);
     const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));

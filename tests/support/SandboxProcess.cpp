@@ -57,8 +57,10 @@ std::vector<std::string> SandboxProcess::journal() const {
 bool SandboxProcess::control(const std::string& method, const std::string& path,
                              const std::string& body) const {
     httplib::Client client(m_origin);
-    httplib::Result result = method == "DELETE" ? client.Delete(path.c_str())
-                                                : client.Post(path.c_str(), body, "application/json");
+    httplib::Result result = method == "DELETE"  ? client.Delete(path.c_str())
+                             : method == "PATCH" ? client.Patch(path.c_str(), body, "application/json")
+                             : method == "PUT"   ? client.Put(path.c_str(), body, "application/json")
+                                                 : client.Post(path.c_str(), body, "application/json");
     return result && result->status >= 200 && result->status < 300;
 }
 

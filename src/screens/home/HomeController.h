@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/navigation/NavigationScrollFader.h"
+#include "ui/navigation/ViewAnimator.h"
+
 #include "screens/home/HomeViewModel.h"
 #include "ui/kit/ContentState.h"
 
@@ -10,6 +13,10 @@ namespace ostrel {
 
 /// What the home screen asks of the rest of the app.
 struct HomeActions {
+    /// The chrome that the page fades while it scrolls; none fades nothing.
+    GlobalNavigation* navigation = nullptr;
+    /// Times the shelves' appearance one after another; none shows them at once.
+    Clock* appearanceClock = nullptr;
     std::function<void(const std::string& guid)> play;
     std::function<void(const QString& urlAlias)> openShow;
     std::function<void()> openShows;
@@ -32,6 +39,8 @@ class HomeController : public QObject {
     Q_PROPERTY(TileShelfListModel* rows READ rows CONSTANT)
     Q_PROPERTY(HomeSlideListModel* slides READ slides CONSTANT)
     Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(NavigationScrollFader* fader READ fader CONSTANT)
+    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
 
 public:
     HomeController(HomeViewModel& model, VideoService& videos, HomeActions actions,
@@ -40,6 +49,8 @@ public:
     HomeRowListModel* rows() { return m_model.rows(); }
     HomeSlideListModel* slides() { return m_model.slides(); }
     int state() const;
+    NavigationScrollFader* fader() const { return m_fader.get(); }
+    ViewAnimator* appearance() const { return m_appearance.get(); }
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void openVideo(int row, int tile);
@@ -58,6 +69,8 @@ private:
     HomeViewModel& m_model;
     VideoService& m_videos;
     HomeActions m_actions;
+    std::unique_ptr<NavigationScrollFader> m_fader;
+    std::unique_ptr<ViewAnimator> m_appearance;
 };
 
 /// The show alias at the end of a show page's address, or none.

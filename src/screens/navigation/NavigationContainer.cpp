@@ -258,8 +258,13 @@ void NavigationContainer::menuItemSelected(const QString& name) {
     LOG_DEBUG("menuButtonTapped: " + std::string(menuItemName(*item)));
     if (*item != m_selectedMenuItem) {
         navigateToMenuItem(*item, std::nullopt, std::nullopt, true);
+        updateMessageBarAfterMenuAction();
     } else if (*item == MenuItem::shows && secondLevel()) {
-        pop(true);
+        if (m_entries.size() > 1)
+            pop(true);
+        else
+            navigateToMenuItem(*item, std::nullopt, std::nullopt, true);
+        updateMessageBarAfterMenuAction();
     }
 }
 
@@ -267,15 +272,18 @@ void NavigationContainer::homeButtonTapped() {
     if (!m_entries.empty() && m_entries.back()->screen.destination == Destination::home)
         return;
     navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
+    updateMessageBarAfterMenuAction();
 }
 
 void NavigationContainer::backButtonTapped() {
     pop(true);
+    updateMessageBarAfterMenuAction();
 }
 
 void NavigationContainer::navigateToMenuItem(MenuItem item, std::optional<NavigationOptions> options,
                                              bool animated) {
     navigateToMenuItem(item, std::nullopt, options, animated);
+    setGlobalMessageBar(false, m_messageBarAnimated && animated);
 }
 
 void NavigationContainer::navigateToMenuItem(MenuItem item, std::optional<Screen> configured,
@@ -329,7 +337,7 @@ void NavigationContainer::installStack(MenuItem item, std::vector<Screen> screen
     if (options)
         applyPlayerOptions(*options);
     // Modal screens over the old stack go before the new one shows.
-    ModalStack::instance().dismissAll();
+    dismissScreenPresentations();
     for (auto& old : m_entries)
         m_retired.push_back(std::move(old));
     m_entries = std::move(entries);
@@ -346,6 +354,18 @@ void NavigationContainer::installStack(MenuItem item, std::vector<Screen> screen
     else
         setBottomMenuGradient(std::nullopt);
     showTop(animated);
+}
+
+void NavigationContainer::dismissScreenPresentations() {
+    // The player follows the navigation options, and the container's own alerts (a forced
+    // update, the location prompt) stay over whatever screen comes next.
+    std::vector<int> ids;
+    for (const auto& presented : m_presented) {
+        if (!dynamic_cast<PlayerScreenDelegate*>(presented.controller.get()))
+            ids.push_back(presented.modalId);
+    }
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        ModalStack::instance().dismiss(*it);
 }
 
 void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {
@@ -568,6 +588,21 @@ void NavigationContainer::writeHomeButtonShift(qreal value) {
 }
 void NavigationContainer::writeMenuCollapse(qreal value) {
     write(this, m_menuCollapse, value);
+}
+
+void NavigationContainer::writeMessageBarAlpha(qreal value) {
+    write(this, m_messageBarAlpha, value);
+}
+
+void NavigationContainer::setGlobalMessageBar(bool visible, bool animated) {
+    if (m_messageBarShown == visible)
+        return;
+    if (m_messageBar)
+        m_messageBar->update();
+    m_messageBarShown = visible;
+    emit headerChanged();
+    ViewAnimation::run(animated ? 300 : 0,
+                       [this, visible] { ViewAnimation::set(this, "messageBarAlpha", visible ? 1.0 : 0.0); });
 }
 
 void NavigationContainer::setBackButtonShown(bool shown) {

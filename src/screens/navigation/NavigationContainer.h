@@ -1,7 +1,9 @@
 #pragma once
 
 #include "screens/navigation/ConnectionBanner.h"
+#include "screens/navigation/GlobalMessageBar.h"
 #include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/NavigationHeader.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
 #include <QObject>
@@ -57,6 +59,10 @@ class NavigationContainer : public QObject, public GlobalNavigation {
     Q_PROPERTY(bool statusBarHidden READ statusBarHidden NOTIFY alphasChanged)
     Q_PROPERTY(bool castControlsShown READ castControlsShown NOTIFY alphasChanged)
     Q_PROPERTY(ostrel::ConnectionBanner* connectionBanner READ connectionBanner CONSTANT)
+    Q_PROPERTY(ostrel::GlobalMessageBar* messageBar READ messageBar CONSTANT)
+    Q_PROPERTY(ostrel::NavigationHeader* header READ header CONSTANT)
+    Q_PROPERTY(bool messageBarShown READ messageBarShown NOTIFY headerChanged)
+    Q_PROPERTY(qreal messageBarAlpha READ messageBarAlpha WRITE writeMessageBarAlpha NOTIFY alphasChanged)
 
 public:
     /// What the launch sequence asks of the app once the splash has gone.
@@ -78,6 +84,21 @@ public:
     /// The no-connection notice the root view draws; set before the view is made.
     void setConnectionBanner(ConnectionBanner* banner) { m_connectionBanner = banner; }
     ConnectionBanner* connectionBanner() const { return m_connectionBanner; }
+    /// The preview-pass strip under the header; set before the view is made. `animated` is
+    /// whether hiding it after menu actions animates.
+    void setGlobalMessageBar(GlobalMessageBar* bar, bool animated) {
+        m_messageBar = bar;
+        m_messageBarAnimated = animated;
+    }
+    GlobalMessageBar* messageBar() const { return m_messageBar; }
+    /// The station logo and cast button among the header's secondary buttons; set before the
+    /// view is made.
+    void setNavigationHeader(NavigationHeader* header) { m_header = header; }
+    NavigationHeader* header() const { return m_header; }
+    bool messageBarShown() const { return m_messageBarShown; }
+    qreal messageBarAlpha() const { return m_messageBarAlpha; }
+    /// Refreshes the bar, then shows or hides it. The container itself only ever hides it.
+    void setGlobalMessageBar(bool visible, bool animated);
     /// The splash has been shown and has gone: links are routed at once.
     bool isReadyToNavigateToRoutes() const { return m_didPresentSplash && m_didDismissSplash; }
     bool splashVisible() const { return m_didPresentSplash && !m_splashRemoved; }
@@ -235,6 +256,8 @@ private:
     void installStack(MenuItem item, std::vector<Screen> screens, std::optional<NavigationOptions> options,
                       bool animated);
     void applyPlayerOptions(const NavigationOptions& options);
+    /// Screens presented over the stack's screens go before a new stack shows.
+    void dismissScreenPresentations();
     void updateChrome();
     /// Draws the top screen: at once, or through a transition; one arriving while another
     /// plays hurries that one and follows it.
@@ -253,6 +276,9 @@ private:
     void writeHomeButtonShift(qreal value);
     void writeMenuCollapse(qreal value);
     void setBackButtonShown(bool shown);
+    void writeMessageBarAlpha(qreal value);
+    /// After a menu action: the bar hides, animated as configured.
+    void updateMessageBarAfterMenuAction() { setGlobalMessageBar(false, m_messageBarAnimated); }
     bool openPlayer(Destination destination, const QVariantMap& parameters, bool animated, bool handlesExit);
     void playerWillClose(const PlayerExit& exit, bool animated);
     void goHomeClosingPlayer();
@@ -292,6 +318,11 @@ private:
     bool m_splashRemoved = false;
     LaunchHooks m_hooks;
     QPointer<ConnectionBanner> m_connectionBanner;
+    QPointer<GlobalMessageBar> m_messageBar;
+    QPointer<NavigationHeader> m_header;
+    bool m_messageBarAnimated = false;
+    bool m_messageBarShown = false;
+    qreal m_messageBarAlpha = 0;
     ChromeGeometry m_geometry;
     qreal m_menuAlpha = 1;
     qreal m_otherIconsAlpha = 1;

@@ -92,7 +92,56 @@ OstrelScreen {
             anchors { right: parent.right; rightMargin: Theme.space(1); verticalCenter: parent.verticalCenter }
             opacity: root.container.headerSecondaryButtonsAlpha
             enabled: opacity > 0
+            Loader {
+                active: root.container.header !== null
+                sourceComponent: NavigationHeaderBar { header: root.container.header }
+            }
         }
+    }
+
+    // The preview-pass strip; the container decides when it shows.
+    Rectangle {
+        id: messageBar
+        objectName: "globalMessageBar"
+        z: 2
+        anchors { left: stack.left; right: parent.right; top: header.bottom }
+        height: Theme.space(6)
+        color: Style.style.backgroundColor
+        opacity: root.container.messageBarAlpha
+        visible: root.container.messageBar !== null && opacity > 0
+        enabled: root.container.messageBarShown
+
+        Row {
+            anchors { left: parent.left; leftMargin: Theme.space(2); verticalCenter: parent.verticalCenter }
+            spacing: 0
+            OstrelLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.container.messageBar ? root.container.messageBar.titleBefore : ""
+                textFormat: Text.PlainText
+                fontKey: "body1_"
+            }
+            OstrelLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.container.messageBar ? root.container.messageBar.countPhrase : ""
+                textFormat: Text.PlainText
+                fontKey: "caption3_"
+            }
+            OstrelLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.container.messageBar ? root.container.messageBar.titleAfter : ""
+                textFormat: Text.PlainText
+                fontKey: "body1_"
+            }
+        }
+        OstrelButton {
+            objectName: "globalMessageBarButton"
+            anchors { right: parent.right; rightMargin: Theme.space(2); verticalCenter: parent.verticalCenter }
+            text: root.container.messageBar ? root.container.messageBar.buttonText : ""
+            sizeToFitTitle: true
+            Accessible.name: text
+            onClicked: root.container.messageBar.barTapped()
+        }
+        TapHandler { onTapped: root.container.messageBar.barTapped() }
     }
 
     Item {
@@ -103,6 +152,7 @@ OstrelScreen {
             leftMargin: root.bottomMenu ? 0 : root.menuExtent
             right: parent.right
             top: header.bottom
+            topMargin: messageBar.visible ? messageBar.height * messageBar.opacity : 0
             bottom: parent.bottom
             bottomMargin: root.bottomMenu ? root.menuExtent : 0
         }
@@ -131,6 +181,7 @@ OstrelScreen {
             id: repeater
             model: root.container.menuItems
             delegate: OstrelButton {
+                id: menuButton
                 required property var modelData
                 readonly property bool selected: root.container.selectedMenuItem === modelData.name
                 objectName: "menuButton_" + modelData.name
@@ -141,7 +192,7 @@ OstrelScreen {
                                                       : root.container.otherIconsAlpha
                 enabled: opacity > 0
                 // Gathered up out of the menu, and back.
-                transform: Translate { y: -root.container.menuCollapse * (y + height) }
+                transform: Translate { y: -root.container.menuCollapse * (menuButton.y + menuButton.height) }
                 colorKey: "navigation_button"
                 iconName: modelData.name.charAt(0).toUpperCase() + modelData.name.slice(1) + "Icon"
                           + (selected ? "Selected" : "")

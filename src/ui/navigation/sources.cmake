@@ -5,10 +5,12 @@ list(APPEND UI_SOURCES
   navigation/GlobalNavigation.h
   navigation/MenuItem.cpp navigation/MenuItem.h
   navigation/MessageBanner.cpp navigation/MessageBanner.h
+  navigation/NavigationHeader.cpp navigation/NavigationHeader.h
   navigation/NavigationOptions.h
   navigation/NavigationScrollFader.cpp navigation/NavigationScrollFader.h
   navigation/NavigationScreenDelegate.h
   navigation/Router.cpp navigation/Router.h
   navigation/Screen.cpp navigation/Screen.h
   navigation/ViewAnimation.cpp navigation/ViewAnimation.h
+  navigation/ViewAnimator.cpp navigation/ViewAnimator.h
 )

@@ -15,6 +15,20 @@ Item {
 
     Style.name: "home"
 
+    // The chrome fades as the first shelf slides up under it.
+    function fadeChrome() {
+        const fader = page.controller.fader
+        if (!fader || !page.visible)
+            return
+        const first = shelves.itemAtIndex(0)
+        const top = first ? first.mapToItem(null, 0, 0).y : undefined
+        const listTop = shelves.mapToItem(null, 0, 0).y
+        const firstShown = first && top + first.height > listTop
+        fader.update(Style.sizeClass, shelves.count > 0, firstShown ? top : undefined,
+                     shelves.contentY - shelves.originY, shelves.contentHeight, shelves.height, 0)
+    }
+    onVisibleChanged: if (visible) fadeChrome()
+
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
     ListView {
@@ -31,6 +45,8 @@ Item {
         // Until the viewer scrolls, the page stays at its top while the carousel arrives.
         property bool scrolledByViewer: false
         onMovementStarted: scrolledByViewer = true
+        onContentYChanged: page.fadeChrome()
+        onCountChanged: page.fadeChrome()
 
         header: Column {
             width: shelves.width
@@ -45,8 +61,13 @@ Item {
         }
 
         delegate: TileShelfView {
+            id: shelf
             required property int index
             width: shelves.width
+            // Moved by the appearance animator without disturbing the list's layout.
+            property real appearanceOffset: 0
+            transform: Translate { y: shelf.appearanceOffset }
+            Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(shelf)
             rowIndex: index
             namePrefix: "home"
             onVideoChosen: (tile) => page.controller.openVideo(index, tile)

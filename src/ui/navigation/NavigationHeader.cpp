@@ -1,0 +1,127 @@
+#include "ui/navigation/NavigationHeader.h"
+
+#include "foundation/ErrorDefinitions.h"
+#include "foundation/ErrorReporter.h"
+#include "foundation/Log.h"
+#include "foundation/Mask.h"
+#include "platform/Clock.h"
+#include "platform/UrlOpener.h"
+#include "platform/UserDefaults.h"
+
+namespace ostrel {
+
+NavigationHeader::NavigationHeader(Parts parts, QObject* parent)
+    : QObject(parent)
+    , m_parts(std::move(parts)) {
+    if (m_parts.observeCast)
+        m_parts.observeCast(this,
+                            [this](std::optional<unsigned> subtype) { googleCastStatusDidChange(subtype); });
+    updateGoogleCastButton();
+}
+
+NavigationHeader::~NavigationHeader() = default;
+
+void NavigationHeader::updateGoogleCastButton() {
+    const auto names = m_parts.castDeviceNames ? m_parts.castDeviceNames() : std::nullopt;
+    const bool enabled = m_parts.castEnabled && m_parts.castEnabled();
+    showGoogleCastButton(enabled && names && !names->empty());
+}
+
+void NavigationHeader::googleCastStatusDidChange(std::optional<unsigned> subtype) {
+    // Only a device coming online (1), going offline (2) or the list changing (9) matters.
+    if (subtype == 1u || subtype == 2u || subtype == 9u)
+        updateGoogleCastButton();
+}
+
+void NavigationHeader::showGoogleCastButton(bool show) {
+    if (!show) {
+        m_castShown = false;
+        // A scheduled presentation then finds nothing to show.
+        m_introPrepared = false;
+        m_introShown = false;
+        emit changed();
+        return;
+    }
+    m_castShown = true;
+    emit changed();
+    if (m_parts.defaults.boolean(kHasSeenGoogleCastIntroKey).value_or(false))
+        return;
+    if (m_parts.isOnModal && m_parts.isOnModal())
+        return;
+    m_introPrepared = true;
+    m_introTimer =
+        m_parts.clock.after(kGoogleCastIntroViewDelayMsec, this, [this] { presentGoogleCastIntroView(); });
+}
+
+void NavigationHeader::presentGoogleCastIntroView() {
+    // Only over the root screen; otherwise another time.
+    if (m_parts.isOnModal && m_parts.isOnModal())
+        return;
+    if (!m_introPrepared)
+        return;
+    m_introShown = true;
+    m_parts.defaults.setBoolean(kHasSeenGoogleCastIntroKey, true);
+    emit changed();
+}
+
+void NavigationHeader::didCloseGoogleCastIntroView() {
+    m_introPrepared = false;
+    m_introShown = false;
+    emit changed();
+}
+
+void NavigationHeader::updateAffiliateLogoButton(const std::optional<QUrl>& logo) {
+    if (!logo) {
+        m_logo.clear();
+        m_logoShown = false;
+    } else {
+        // Shown once it has loaded.
+        m_logo = *logo;
+    }
+    emit changed();
+}
+
+void NavigationHeader::affiliateLogoLoaded(bool ok) {
+    if (ok) {
+        m_logoShown = true;
+        emit changed();
+        return;
+    }
+    m_parts.errorReporter.report(AllErrorDefinitions::affiliateLogoLoadError.makeError(
+        "Failed to load affiliate logo image", "URL: " + mask::url(m_logo)));
+}
+
+void NavigationHeader::updateLocalAffiliateAppLink(const std::optional<QUrl>& link) {
+    m_appLink = link;
+    m_logoEnabled = true;
+    emit changed();
+}
+
+void NavigationHeader::updateLocalAffiliateWebLink(const std::optional<QUrl>& link) {
+    m_webLink = link;
+    m_logoEnabled = true;
+    emit changed();
+}
+
+void NavigationHeader::didTapOnAffiliateLogoButton() {
+    if (m_appLink) {
+        if (willNavigateToLocalAffiliateLink)
+            willNavigateToLocalAffiliateLink();
+        // Only web addresses leave the app; anything else from the station's record is refused.
+        if (auto opened = m_parts.urlOpener.open(*m_appLink); !opened)
+            Log::error(opened.error());
+        return;
+    }
+    if (!m_webLink)
+        return;
+    if (!UrlOpener::check(*m_webLink) || !m_parts.presentWebPage) {
+        LOG_ERROR("Failed to init MVPDWebViewController");
+        return;
+    }
+    if (willNavigateToLocalAffiliateLink)
+        willNavigateToLocalAffiliateLink();
+    if (!m_parts.presentWebPage(*m_webLink))
+        LOG_ERROR("Failed to init MVPDWebViewController");
+}
+
+} // namespace ostrel

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import Ostrel.Ui
+
+// The station's logo and the cast button, for a header; the introduction to the cast button
+// covers the window once.
+Row {
+    id: bar
+    required property NavigationHeader header
+    spacing: Theme.space(1)
+
+    // Regular width and height draws both larger.
+    readonly property bool large: Style.sizeClass === 2
+
+    AbstractButton {
+        id: logo
+        objectName: "affiliateLogoButton"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: bar.header.affiliateLogoShown
+        enabled: bar.header.affiliateLogoEnabled
+        // A touch target of 44 points around the logo.
+        width: Math.max(44, image.width)
+        height: 44
+        Accessible.name: Strings.get("Navigation-Station-Logo-Accessibility-Label")
+        onClicked: bar.header.didTapOnAffiliateLogoButton()
+        contentItem: Item {
+            Image {
+                id: image
+                anchors.centerIn: parent
+                width: bar.large ? 55 : 32
+                height: bar.large ? 26 : 16
+                fillMode: Image.PreserveAspectFit
+                source: bar.header.affiliateLogo
+                onStatusChanged: {
+                    if (status === Image.Ready)
+                        bar.header.affiliateLogoLoaded(true)
+                    else if (status === Image.Error)
+                        bar.header.affiliateLogoLoaded(false)
+                }
+            }
+        }
+    }
+
+    OstrelButton {
+        id: cast
+        objectName: "googleCastButton"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: bar.header.castButtonShown
+        iconName: "GoogleCastConnecting3IconSmall"
+        colorKey: "navigation_button"
+        Accessible.name: Strings.get("Navigation-Cast-Button-Accessibility-Label")
+    }
+
+    Popup {
+        objectName: "googleCastIntro"
+        parent: Overlay.overlay
+        visible: bar.header.castIntroShown
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        closePolicy: Popup.NoAutoClose
+        onClosed: if (bar.header.castIntroShown) bar.header.didCloseGoogleCastIntroView()
+        background: Rectangle { color: Theme.color("codGray"); opacity: 0.92 }
+        contentItem: Item {
+            // The highlight sits over the cast button where it is.
+            readonly property point centre: cast.mapToItem(null, cast.width / 2, cast.height / 2)
+            Rectangle {
+                x: parent.centre.x - width / 2
+                y: parent.centre.y - height / 2
+                width: 64
+                height: 64
+                radius: 32
+                color: "transparent"
+                border.color: Style.style.tintColor
+                border.width: 2
+            }
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - Theme.space(6), 420)
+                spacing: Theme.space(2)
+                OstrelLabel {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: Strings.get("GoogleCast-Intro-Title-Text")
+                    fontKey: "title2_"
+                }
+                OstrelLabel {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: Strings.get("GoogleCast-Intro-Message-Text")
+                    fontKey: "body1_"
+                }
+                OstrelButton {
+                    objectName: "googleCastIntroClose"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Strings.get("OK")
+                    sizeToFitTitle: true
+                    Accessible.name: text
+                    onClicked: bar.header.didCloseGoogleCastIntroView()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,134 @@
+#include "ui/navigation/NavigationHeader.h"
+#include "foundation/AppError.h"
+#include "foundation/ErrorReporter.h"
+#include "platform/Clock.h"
+#include "platform/UrlOpener.h"
+#include "platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+
+namespace {
+
+struct Reports : ErrorReporterDelegate {
+    std::vector<std::string> codes;
+    void report(const AppError& error) override { codes.push_back(error.details()); }
+};
+
+class NavigationHeaderTest : public ::testing::Test {
+protected:
+    std::unique_ptr<NavigationHeader> make() {
+        return std::make_unique<NavigationHeader>(NavigationHeader::Parts{
+            defaults,
+            clock,
+            reporter,
+            opener,
+            [this] { return castEnabled; },
+            [this] { return devices; },
+            [this] { return modal; },
+            [this](const QUrl& url) {
+                webPages.push_back(url);
+                return true;
+            },
+            [this](QObject*, std::function<void(std::optional<unsigned>)> changed) { castChanged = changed; },
+        });
+    }
+
+    FileUserDefaults defaults;
+    ManualClock clock;
+    std::shared_ptr<Reports> reports = std::make_shared<Reports>();
+    ErrorReporter reporter{reports};
+    RecordingUrlOpener opener;
+    bool castEnabled = true;
+    std::optional<std::vector<std::string>> devices;
+    bool modal = false;
+    std::vector<QUrl> webPages;
+    std::function<void(std::optional<unsigned>)> castChanged;
+};
+
+TEST_F(NavigationHeaderTest, CastButtonFollowsTheDevicesAndIsIntroducedOnce) {
+    devices = std::vector<std::string>{};
+    auto header = make();
+    EXPECT_FALSE(header->castButtonShown()); // enabled, but no devices
+
+    devices = std::vector<std::string>{"Living room"};
+    castChanged(5u); // not a device change
+    castChanged(std::nullopt);
+    EXPECT_FALSE(header->castButtonShown());
+    castChanged(1u);
+    EXPECT_TRUE(header->castButtonShown());
+    clock.advance(6999);
+    EXPECT_FALSE(header->castIntroShown());
+    clock.advance(1);
+    EXPECT_TRUE(header->castIntroShown());
+    EXPECT_EQ(defaults.boolean(NavigationHeader::kHasSeenGoogleCastIntroKey), true);
+    header->didCloseGoogleCastIntroView();
+
+    castChanged(2u);
+    devices.reset();
+    castChanged(9u);
+    EXPECT_FALSE(header->castButtonShown());
+    devices = std::vector<std::string>{"Kitchen"};
+    castChanged(9u);
+    clock.advance(8000);
+    EXPECT_FALSE(header->castIntroShown()) << "once per installation";
+}
+
+TEST_F(NavigationHeaderTest, IntroductionWaitsForTheRootScreenAndGoesWithTheDevices) {
+    devices = std::vector<std::string>{"Living room"};
+    modal = true;
+    auto header = make();
+    EXPECT_TRUE(header->castButtonShown());
+    clock.advance(8000);
+    EXPECT_FALSE(header->castIntroShown()) << "nothing prepared over a modal screen";
+
+    modal = false;
+    castChanged(9u);
+    clock.advance(3000);
+    devices.reset();
+    castChanged(2u); // gone within the seven seconds
+    clock.advance(5000);
+    EXPECT_FALSE(header->castIntroShown());
+    EXPECT_FALSE(defaults.boolean(NavigationHeader::kHasSeenGoogleCastIntroKey).has_value());
+}
+
+TEST_F(NavigationHeaderTest, StationLogoLeadsToTheAppLinkElseTheWebPage) {
+    auto header = make();
+    int told = 0;
+    header->willNavigateToLocalAffiliateLink = [&told] { ++told; };
+    header->updateAffiliateLogoButton(QUrl("http://127.0.0.1/logo.png"));
+    EXPECT_FALSE(header->affiliateLogoShown()) << "shown once loaded";
+    header->affiliateLogoLoaded(false);
+    EXPECT_FALSE(header->affiliateLogoShown());
+    ASSERT_EQ(reports->codes.size(), 1u);
+    header->affiliateLogoLoaded(true);
+    EXPECT_TRUE(header->affiliateLogoShown());
+
+    header->didTapOnAffiliateLogoButton();
+    EXPECT_EQ(told, 0) << "no links: nothing";
+    header->updateLocalAffiliateWebLink(QUrl("https://station.example/"));
+    EXPECT_TRUE(header->affiliateLogoEnabled());
+    header->updateLocalAffiliateAppLink(QUrl("https://app.station.example/open"));
+    header->didTapOnAffiliateLogoButton();
+    EXPECT_EQ(opener.opened(), std::vector<QUrl>{QUrl("https://app.station.example/open")});
+    EXPECT_TRUE(webPages.empty()) << "the app link wins";
+
+    header->updateLocalAffiliateAppLink(std::nullopt);
+    header->didTapOnAffiliateLogoButton();
+    EXPECT_EQ(webPages, std::vector<QUrl>{QUrl("https://station.example/")});
+    EXPECT_EQ(told, 2);
+
+    // Links from the station's record that are not web addresses go nowhere.
+    header->updateLocalAffiliateWebLink(QUrl("file:///etc/passwd"));
+    header->didTapOnAffiliateLogoButton();
+    header->updateLocalAffiliateAppLink(QUrl("station.example/app"));
+    header->didTapOnAffiliateLogoButton();
+    EXPECT_EQ(webPages.size(), 1u);
+    EXPECT_EQ(opener.opened().size(), 1u);
+
+    header->updateAffiliateLogoButton(std::nullopt);
+    EXPECT_FALSE(header->affiliateLogoShown());
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "ui/navigation/ViewAnimator.h"
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+
+namespace {
+
+class ViewAnimatorTest : public ::testing::Test {
+protected:
+    QQuickItem* row(qreal y) {
+        auto* item = new QQuickItem(&parent);
+        item->setY(y);
+        item->setHeight(50);
+        return item;
+    }
+    ManualClock clock;
+    QQuickItem parent;
+    ViewAnimator animator{clock};
+};
+
+TEST_F(ViewAnimatorTest, RowsStartOneStepApartAndTheRunEndsAfterItsWaits) {
+    int completions = 0;
+    animator.animationCompletion = [&completions] { ++completions; };
+    std::vector<QQuickItem*> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(row(100.0 * i));
+    int ranAt = -1;
+    animator.animate(rows[0], [&] { ranAt = rows[0]->property("opacity").toReal() == 0 ? 0 : 1; });
+    EXPECT_EQ(ranAt, 0) << "the completion runs as the animation starts";
+    for (int i = 1; i < 5; ++i)
+        animator.animate(rows[i]);
+    EXPECT_EQ(rows[4]->y(), 450); // one height below its place
+    EXPECT_EQ(rows[4]->opacity(), 0);
+    clock.advance(399);
+    EXPECT_EQ(rows[4]->y(), 450) << "the fifth starts 0.4 s later";
+    clock.advance(1);
+    EXPECT_TRUE(animator.animationInProgress());
+    clock.advance(4750 - 400 - 1); // 0.95 s per row
+    EXPECT_TRUE(animator.animationInProgress());
+    EXPECT_EQ(completions, 0);
+    clock.advance(1);
+    EXPECT_FALSE(animator.animationInProgress());
+    EXPECT_TRUE(animator.animationComplete());
+    EXPECT_EQ(completions, 1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(rows[i]->y(), 100.0 * i);
+        EXPECT_EQ(rows[i]->opacity(), 1);
+    }
+    EXPECT_FALSE(animator.isEnabled());
+    QQuickItem* later = row(600);
+    later->setVisible(false);
+    animator.animate(later);
+    EXPECT_EQ(later->y(), 600) << "a disabled animator leaves the row alone";
+    EXPECT_FALSE(later->isVisible());
+}
+
+TEST_F(ViewAnimatorTest, OffsetAndAlphaShapeTheAppearance) {
+    QQuickItem* faded = row(10);
+    animator.animate(faded, {}, 0.85, 0.1, 0, 0.5);
+    EXPECT_EQ(faded->y(), 10); // offset 0 only fades
+    clock.advance(950);
+    EXPECT_EQ(faded->opacity(), 0.5);
+    EXPECT_EQ(faded->y(), 10);
+}
+
+TEST_F(ViewAnimatorTest, ARunEndedByTheUserWithoutRowsStaysEnabled) {
+    int completions = 0;
+    animator.animationCompletion = [&completions] { ++completions; };
+    animator.setAnimationInProgress(false);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(animator.isEnabled());
+}
+
+} // namespace
