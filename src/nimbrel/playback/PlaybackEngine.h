@@ -146,6 +146,10 @@ private:
     void trackAds(double stream);
     void fire(const AdCue& ad, const std::string& event);
     void followProgrammes();
+    /// Adds the ad breaks a live programme list gives (in Unix seconds) after those known.
+    void takeLiveBreaks(const Json& doc);
+    /// The wall-clock second the live picture shows now.
+    double liveOnScreenSeconds() const;
     void fetchProgrammes();
     void fetchCues();
     void recover(PlaybackFailure failure, const QString& message);
