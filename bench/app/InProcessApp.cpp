@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bench {
@@ -24,6 +25,24 @@ QQuickItem* findIn(QQuickItem* item, const QString& name) {
         if (QQuickItem* found = findIn(child, name))
             return found;
     return nullptr;
+}
+
+/// Scrolls the lists that hold the item until it is in the middle of the window, as a user
+/// scrolls before tapping.
+void bringIntoView(QQuickItem* item) {
+    for (QQuickItem* list = item->parentItem(); list; list = list->parentItem()) {
+        if (!list->inherits("QQuickFlickable"))
+            continue;
+        auto* content = qvariant_cast<QQuickItem*>(list->property("contentItem"));
+        if (!content)
+            continue;
+        const QPointF at = item->mapToItem(content, QPointF(item->width() / 2, item->height() / 2));
+        const qreal top = list->property("originY").toReal();
+        const qreal bottom = top + list->property("contentHeight").toReal() - list->height();
+        const qreal y = std::clamp(at.y() - list->height() / 2, top, std::max(top, bottom));
+        if (list->property("contentHeight").toReal() > list->height())
+            list->setProperty("contentY", y);
+    }
 }
 
 } // namespace
@@ -73,6 +92,9 @@ bool InProcessApp::tap(const QString& objectName) {
     QQuickItem* item = find(objectName);
     if (!item)
         return false;
+    bringIntoView(item);
+    // Let the lists lay out at their new place before the press lands.
+    QCoreApplication::processEvents();
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;

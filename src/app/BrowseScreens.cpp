@@ -84,9 +84,21 @@ QString text(const QVariant& value) {
 void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
                            AuthenticationManager& authentication) {
     auto* services = new BrowseServices(context, authentication);
+    // Opening a player replaces the stack, the page whose tap asked for it included, so it waits
+    // until that tap's handler has returned. The resuming entry refuses a video without a place
+    // to resume from: a fresh video starts from its beginning.
     auto play = [&navigation](const std::string& guid, std::optional<int> resumeFrom) {
-        navigation.navigateToVODPlayerWithResume(QString::fromStdString(guid), QStringLiteral("Menu"), false,
-                                                 resumeFrom, true);
+        const QString id = QString::fromStdString(guid);
+        auto open = [&navigation, id, resumeFrom] {
+            if (resumeFrom)
+                navigation.navigateToVODPlayerWithResume(id, QStringLiteral("Menu"), false, resumeFrom, true);
+            else
+                navigation.navigateToVODPlayer(id, QStringLiteral("Menu"), false, true);
+        };
+        if (auto* receiver = dynamic_cast<QObject*>(&navigation))
+            QMetaObject::invokeMethod(receiver, open, Qt::QueuedConnection);
+        else
+            open();
     };
     auto openShow = [&navigation](const QString& alias) {
         navigation.open(Destination::showDetail, {{QStringLiteral("urlAlias"), alias}});
