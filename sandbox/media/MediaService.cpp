@@ -188,7 +188,13 @@ public:
         // Live. Every channel plays the same endless loop; all of it needs a token for "live/<channel>".
         const std::string channel = "([A-Za-z0-9_-]{1,40})";
         auto liveGuard = [=](const httplib::Request& req, httplib::Response& res) {
-            return begin(req, res) && authorised(req, res, "live/" + req.matches[1].str());
+            if (!begin(req, res))
+                return false;
+            // While the programme on air needs no provider, the stream plays without a token too.
+            if (liveRequestAllowed(state->library.profile(), req.get_param_value("token"),
+                                   req.matches[1].str(), nowMs() / 1000))
+                return true;
+            return authorised(req, res, "live/" + req.matches[1].str());
         };
         context.http.Get("/media/live/" + channel + "/master.m3u8",
                          [=](const httplib::Request& req, httplib::Response& res) {

@@ -1,5 +1,7 @@
 #include "media/Playlists.h"
 
+#include "media/MediaToken.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -250,8 +252,20 @@ Programme programmeAt(const MediaProfile& p, int64_t unixSeconds) {
                                    "Kitchen Republic", "Nightline Ostrel",  "Ridge Patrol",   "Weather Desk"};
     static const char* ratings[] = {"TV-G", "TV-PG", "TV-14", "TV-PG"};
     const int64_t slot = unixSeconds / p.programmeSeconds;
-    return {slot, titles[slot % 8], ratings[slot % 4], slot * p.programmeSeconds,
-            (slot + 1) * p.programmeSeconds};
+    const std::string title = titles[slot % 8];
+    return {slot,
+            title,
+            ratings[slot % 4],
+            slot * p.programmeSeconds,
+            (slot + 1) * p.programmeSeconds,
+            title != "Weather Desk"};
+}
+
+bool liveRequestAllowed(const MediaProfile& p, const std::string& token, const std::string& channel,
+                        int64_t nowUnix) {
+    if (token.empty())
+        return !programmeAt(p, nowUnix).needsProvider;
+    return checkMediaToken(token, "live/" + channel, nowUnix) == TokenCheck::valid;
 }
 
 nlohmann::json programmeJson(const Programme& programme) {

@@ -61,8 +61,14 @@ struct Programme {
     std::string rating;
     int64_t start = 0; // Unix seconds
     int64_t end = 0;
+    /// One slot ("Weather Desk") is open to everyone: it plays without a provider or a token.
+    bool needsProvider = true;
 };
 Programme programmeAt(const MediaProfile& profile, int64_t unixSeconds);
 nlohmann::json programmeJson(const Programme& programme);
+/// Whether a live request may play: a valid token for "live/<channel>", or none at all while the
+/// programme on air needs no provider (the library then plays it free, without authorization).
+bool liveRequestAllowed(const MediaProfile& profile, const std::string& token, const std::string& channel,
+                        int64_t nowUnix);
 
 } // namespace sandbox::media
