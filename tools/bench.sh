@@ -10,9 +10,11 @@ bin="$root/build/release/bin"
 status=0
 
 echo "== the record store, decoding and logging"
-for program in bench_log bench_api_decode bench_store; do
+for program in bench_log bench_api_decode; do
   "$bin/$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || status=1
 done
+# The store's program prints its own ratios beside their floors.
+"$bin/bench_store" || status=1
 
 echo "== the app"
 if [ -z "${DISPLAY:-}" ]; then

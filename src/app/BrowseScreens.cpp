@@ -35,7 +35,7 @@ public:
         : QObject(QCoreApplication::instance())
         , m_context(context)
         , m_api(context.contentApi())
-        , m_homePages(context.content().environment(), [this] { return currentUserId(); })
+        , m_homePages(context.content().environment())
         , m_pages(m_api)
         , m_shows(m_api) {
         auto tiles = std::make_shared<TileEnvironment>();
@@ -55,6 +55,14 @@ public:
             [&authentication] { return authentication.isAuthenticated(); },
             [&authentication] { return authentication.trialStatus() == TrialStatus::PreTrial; }});
         // The preview-pass slide comes and goes with the TV-provider sign-in.
+        // The page loads at once and again for every new viewer; their rows follow their watches.
+        ContentRuntime& content = context.content();
+        content.userIds().registerChangeHandler(m_home.get(), [home = m_home.get()](const auto& state) {
+            home->load(state ? std::optional<std::string>(state->currentID) : std::nullopt);
+        });
+        m_watchUpdates = content.environment().watchUpdated.addHandler(
+            m_home.get(),
+            [this](HomeViewModel& home, const Watch&) { home.reloadUserCollections(currentUserId()); });
         connect(&authentication, &AuthenticationManager::statusChanged, m_home.get(),
                 &HomeViewModel::updateSlides);
     }
@@ -73,6 +81,7 @@ public:
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;
+    Disposable m_watchUpdates;
 };
 
 QString text(const QVariant& value) {

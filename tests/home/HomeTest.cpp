@@ -35,6 +35,13 @@ HomePage homePage(const CollectionOfCollections& document) {
 class FakeCollections : public HomePageSource {
 public:
     std::vector<Completion<CollectionOfCollections>> loads;
+    /// The viewer's shelves asked for, by user id; each answered by the test.
+    std::vector<std::pair<std::optional<std::string>, std::function<void(std::vector<HomeShelf>)>>>
+        viewerLoads;
+    void loadViewerShelves(const std::optional<std::string>& userId,
+                           std::function<void(std::vector<HomeShelf>)> done) override {
+        viewerLoads.emplace_back(userId, std::move(done));
+    }
     void loadPage(const std::string&, Completion<HomePage> done) override {
         loads.push_back([done](Result<CollectionOfCollections> document) {
             if (!document)
@@ -149,6 +156,45 @@ TEST_F(HomeTest, EachLoadReplacesTheRowsAndAFailureKeepsThem) {
     collections.loads[2](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "home"));
     EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"just-added", "featured"}));
     EXPECT_TRUE(model.lastLoadFailed());
+}
+
+TEST_F(HomeTest, TheViewersShelvesLeadAndFollowEveryLoadForTheirOwnViewer) {
+    userId = "viewer";
+    HomeViewModel model(sources());
+    model.load(userId);
+    collections.loads[0](page({child("featured", "shows", {"s1"})}));
+    ASSERT_EQ(collections.viewerLoads.size(), 1u);
+    EXPECT_EQ(collections.viewerLoads[0].first, userId);
+    VideoItem watched;
+    watched.guid = "guid-1";
+    ShowTile favourite;
+    favourite.name = "s2";
+    collections.viewerLoads[0].second(
+        {{kContinueWatchingShelf, QStringLiteral("Continue Watching"), false, {watched}},
+         {kFavoritesShelf, QStringLiteral("Favorites"), true, {}, {favourite}}});
+    EXPECT_EQ(rowKeys(model.rows()),
+              (std::vector<std::string>{"continue-watching", "favorites", "featured"}));
+
+    // A failed page still brings the viewer's shelves up to date; an empty one leaves.
+    model.load(userId);
+    collections.loads[1](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "home"));
+    ASSERT_EQ(collections.viewerLoads.size(), 2u);
+    collections.viewerLoads[1].second(
+        {{kFavoritesShelf, QStringLiteral("Favorites"), true, {}, {favourite}}});
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"favorites", "featured"}));
+
+    // Shelves gathered for the previous viewer, or by an older reload, are dropped.
+    model.reloadUserCollections(userId);
+    model.reloadUserCollections(userId);
+    collections.viewerLoads[3].second({});
+    collections.viewerLoads[2].second(
+        {{kContinueWatchingShelf, QStringLiteral("Continue Watching"), false, {watched}}});
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"featured"}));
+    model.reloadUserCollections(userId);
+    userId = "someone else";
+    collections.viewerLoads[4].second(
+        {{kFavoritesShelf, QStringLiteral("Favorites"), true, {}, {favourite}}});
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"featured"}));
 }
 
 TEST_F(HomeTest, ShowRowsAloneCountAsResults) {

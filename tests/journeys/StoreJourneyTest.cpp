@@ -2,6 +2,7 @@
 // watches loaded for the user id in force.
 
 #include "content/ContentRuntime.h"
+#include "content/user/Favorites.h"
 #include "context/AppContext.h"
 #include "support/Journey.h"
 
@@ -97,6 +98,36 @@ TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
     EXPECT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
     journey.screenshot(QStringLiteral("journey-phone-home-from-store"));
     EXPECT_EQ(contentAnswers(journey), answered) << "the content service answered nothing this time";
+}
+
+QString shelfTitle(Journey& journey, int index) {
+    auto* row = journey.find(QStringLiteral("homeRow_%1").arg(index));
+    auto* shelf = row && row->parentItem() ? row->parentItem()->property("row").value<QObject*>() : nullptr;
+    return shelf ? shelf->property("title").toString() : QString();
+}
+
+TEST(StoreJourney, AFavouriteLeadsTheHomePageAndOutlivesARelaunchWithoutTheService) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
+    ContentRuntime& content = journey.app().context().content();
+    auto show = content.environment().records().readFirst<Show>(Filter::of<Show>().notNull("shortTitle"));
+    ASSERT_TRUE(show);
+    int stored = 0;
+    content.favorites().addFavorite(
+        content.userIds().currentUserIDState(), *show, [&](const Favorite&) { ++stored; },
+        [](const AppError& error) { ADD_FAILURE() << error.description(); });
+    ASSERT_TRUE(journey.waitFor([&] { return stored == 2; })) << "stored, then uploaded";
+
+    ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
+                                          R"({"path": "^/api/", "action": "fail", "status": 503})"));
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitFor([&] { return shelfTitle(journey, 0) == QStringLiteral("Favorites"); }))
+        << shelfTitle(journey, 0).toStdString();
+    EXPECT_TRUE(shown(journey, QStringLiteral("homeShow_0_0")));
+    journey.screenshot(QStringLiteral("journey-phone-home-favourites"));
 }
 
 } // namespace

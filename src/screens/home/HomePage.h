@@ -33,6 +33,14 @@ public:
     virtual ~HomePageSource() = default;
     /// The collection of collections of that name; a stored copy answers at once.
     virtual void loadPage(const std::string& name, Completion<HomePage> done) = 0;
+    /// The viewer's own shelves, continue watching then favourites, each left out when it
+    /// holds nothing or could not be read. Nothing without a user id or for one no longer current.
+    virtual void loadViewerShelves(const std::optional<std::string>& userId,
+                                   std::function<void(std::vector<HomeShelf>)> done) = 0;
 };
+
+/// The keys of the viewer's two shelves.
+inline constexpr const char* kContinueWatchingShelf = "continue-watching";
+inline constexpr const char* kFavoritesShelf = "favorites";
 
 } // namespace ostrel

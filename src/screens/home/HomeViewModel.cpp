@@ -32,11 +32,13 @@ void HomeViewModel::load(std::optional<std::string> userId) {
             self->m_failed = true;
             // The shelves of the last good load stay.
             self->assemble(userId);
+            self->reloadUserCollections(userId);
             return;
         }
         self->m_failed = false;
         self->m_loaded = true;
         self->apply(*page, userId);
+        self->reloadUserCollections(userId);
     });
 }
 
@@ -55,21 +57,42 @@ void HomeViewModel::apply(const HomePage& page, std::optional<std::string> userI
     for (int i = 0; i < static_cast<int>(page.shelves.size()); ++i) {
         const HomeShelf& shelf = page.shelves[i];
         HomeRow* row = rowFor(shelf.key, shelf.showsShows);
-        row->setTitle(shelf.title);
-        if (shelf.showsShows) {
-            row->shows()->setTiles(shelf.shows);
-        } else {
-            std::vector<std::shared_ptr<VideoViewModel>> videos;
-            for (const auto& video : shelf.videos)
-                videos.push_back(std::make_shared<VideoViewModel>(video));
-            row->videos()->setVideos(std::move(videos));
-        }
+        fill(row, shelf);
         positions[i] = {row, false};
     }
     m_positions = std::move(positions);
     m_loadedSlides = page.slides;
     presentSlides();
     assemble(userId);
+}
+
+void HomeViewModel::reloadUserCollections(std::optional<std::string> userId) {
+    const int generation = ++m_viewerGeneration;
+    QPointer<HomeViewModel> self(this);
+    m_sources.pages.loadViewerShelves(userId, [self, generation, userId](std::vector<HomeShelf> shelves) {
+        if (!self || generation != self->m_viewerGeneration)
+            return;
+        std::vector<HomeRow*> rows;
+        for (const HomeShelf& shelf : shelves) {
+            HomeRow* row = self->rowFor(shelf.key, shelf.showsShows);
+            self->fill(row, shelf);
+            rows.push_back(row);
+        }
+        self->m_viewerRows = std::move(rows);
+        self->assemble(userId);
+    });
+}
+
+void HomeViewModel::fill(HomeRow* row, const HomeShelf& shelf) {
+    row->setTitle(shelf.title);
+    if (shelf.showsShows) {
+        row->shows()->setTiles(shelf.shows);
+        return;
+    }
+    std::vector<std::shared_ptr<VideoViewModel>> videos;
+    for (const auto& video : shelf.videos)
+        videos.push_back(std::make_shared<VideoViewModel>(video));
+    row->videos()->setVideos(std::move(videos));
 }
 
 void HomeViewModel::updateSlides() {
@@ -115,6 +138,9 @@ void HomeViewModel::assemble(const std::optional<std::string>& userId) {
     if (userId != m_sources.currentUserId())
         return;
     std::vector<HomeRow*> rows;
+    for (HomeRow* row : m_viewerRows)
+        if (row->hasItems())
+            rows.push_back(row);
     for (const auto& [position, child] : m_positions)
         if (child.row && child.row->hasItems())
             rows.push_back(child.row);

@@ -46,6 +46,8 @@ public:
     HomeSlideListModel* slides() { return &m_slides; }
 
     void load(std::optional<std::string> userId);
+    /// Reads the viewer's continue-watching and favourites shelves again and republishes the rows.
+    void reloadUserCollections(std::optional<std::string> userId);
     /// Fills every tile again, after a sign-in or a watch.
     void refreshItems();
     /// Works the carousel out again from the last load, after the sign-in state changed.
@@ -62,6 +64,7 @@ private:
     };
     void apply(const HomePage& page, std::optional<std::string> userId);
     HomeRow* rowFor(const std::string& key, bool showsShows);
+    void fill(HomeRow* row, const HomeShelf& shelf);
     void assemble(const std::optional<std::string>& userId);
     void presentSlides();
     void lookUpSlideVideos();
@@ -74,6 +77,9 @@ private:
     bool m_loaded = false;
     int m_generation = 0;
     std::map<int, Child> m_positions;
+    /// Continue watching and favourites, when they hold something; before the page's rows.
+    std::vector<HomeRow*> m_viewerRows;
+    int m_viewerGeneration = 0;
     std::vector<HomeSlide> m_loadedSlides;
     /// Video titles already found, by slide id and link.
     std::map<std::pair<std::string, std::string>, QString> m_slideVideoTitles;

@@ -3,6 +3,9 @@
 #include "content/ContentEnvironment.h"
 #include "content/load/CollectionsOfCollections.h"
 #include "content/model/Image.h"
+#include "content/user/Favorites.h"
+#include "content/user/Watches.h"
+#include "ui/text/Strings.h"
 #include "ui/tiles/StoredItems.h"
 
 #include <QPointer>
@@ -47,23 +50,59 @@ std::vector<HomeSlide> storedSlides(Context& c, const SlideCollection& collectio
     return out;
 }
 
-HomePage storedPage(Context& c, const CollectionsSnapshot& snapshot,
-                    const std::optional<std::string>& userId) {
+std::optional<ShowTile> tileOf(Context& c, const Show& show) {
+    return makeShowTile(showFields(c, show));
+}
+
+/// An editorial shelf's title: its own, else "Latest Episodes" or "Latest Clips" for a latest shelf.
+QString videoShelfTitle(const VideoCollection& collection, bool latest) {
+    if (collection.displayTitle)
+        return text(collection.displayTitle);
+    if (!latest)
+        return {};
+    return QStringLiteral("Latest ") +
+           (collection.isFullEpisodes.value_or(false) ? QStringLiteral("Episodes") : QStringLiteral("Clips"));
+}
+
+/// Videos of shows meant for the TV front end; shown only while one of them is viewable.
+std::optional<HomeShelf> videoShelf(Context& c, const std::string& key, const VideoCollection& collection,
+                                    const std::optional<std::string>& userId, double now) {
+    const bool latest =
+        key.find("latest-episodes") != std::string::npos || key.find("latest-clips") != std::string::npos;
+    HomeShelf shelf{key, videoShelfTitle(collection, latest)};
+    bool viewable = false;
+    for (const Video& video : c.memberRecords<Video>(VideoCollection::videos(), collection.row)) {
+        auto show = video.show ? c.get<Show>(*video.show) : std::nullopt;
+        if (!show || !show->isFrontEndTV())
+            continue;
+        viewable = viewable || video.viewable(now);
+        shelf.videos.push_back(videoItem(c, video, userId));
+    }
+    if (!viewable)
+        return std::nullopt;
+    return shelf;
+}
+
+HomePage storedPage(Context& c, const CollectionsSnapshot& snapshot, const std::optional<std::string>& userId,
+                    double now) {
     HomePage page;
     for (const Collection& member : snapshot.nonEmptyCollections(c)) {
         const std::string name = member.name(c).value_or(member.id.value_or(""));
-        HomeShelf shelf{name, text(member.displayTitle(c))};
         if (member.isShowCollection() && member.showCollection) {
-            shelf.showsShows = true;
-            for (const Show& show : c.memberRecords<Show>(ShowCollection::allShows(), *member.showCollection))
-                if (auto tile = makeShowTile(showFields(c, show)))
-                    shelf.shows.push_back(*tile);
-            page.shelves.push_back(std::move(shelf));
+            auto collection = c.get<ShowCollection>(*member.showCollection);
+            if (!collection)
+                continue;
+            HomeShelf shelf{name, text(collection->displayTitle), true};
+            for (const Show& show : c.memberRecords<Show>(ShowCollection::allShows(), collection->row))
+                if (show.isFrontEndTV())
+                    if (auto tile = tileOf(c, show))
+                        shelf.shows.push_back(*tile);
+            if (!shelf.shows.empty())
+                page.shelves.push_back(std::move(shelf));
         } else if (member.isVideoCollection() && member.videoCollection) {
-            for (const Video& video :
-                 c.memberRecords<Video>(VideoCollection::videos(), *member.videoCollection))
-                shelf.videos.push_back(videoItem(c, video, userId));
-            page.shelves.push_back(std::move(shelf));
+            if (auto collection = c.get<VideoCollection>(*member.videoCollection))
+                if (auto shelf = videoShelf(c, name, *collection, userId, now))
+                    page.shelves.push_back(std::move(*shelf));
         } else if (member.isSlideCollection() && member.slideCollection &&
                    name.find("dynamic") != std::string::npos) {
             if (auto slides = c.get<SlideCollection>(*member.slideCollection))
@@ -75,11 +114,15 @@ HomePage storedPage(Context& c, const CollectionsSnapshot& snapshot,
 
 } // namespace
 
-StoredHomePages::StoredHomePages(ContentEnvironment& env,
-                                 std::function<std::optional<std::string>()> currentUserId, QObject* parent)
+StoredHomePages::StoredHomePages(ContentEnvironment& env, QObject* parent)
     : QObject(parent)
-    , m_env(env)
-    , m_currentUserId(std::move(currentUserId)) {}
+    , m_env(env) {}
+
+std::optional<std::string> StoredHomePages::currentUserId() const {
+    if (auto state = m_env.userIds->currentUserIDState())
+        return state->currentID;
+    return std::nullopt;
+}
 
 void StoredHomePages::loadPage(const std::string& name, Completion<HomePage> done) {
     QPointer<StoredHomePages> self(this);
@@ -89,9 +132,10 @@ void StoredHomePages::loadPage(const std::string& name, Completion<HomePage> don
         [self, done](CollectionsPointer snapshot) {
             if (!self)
                 return;
-            const auto userId = self->m_currentUserId();
+            const auto userId = self->currentUserId();
+            const double now = self->m_env.now();
             auto page = self->m_env.records().store().read<HomePage>(
-                [&](Context& c) { return storedPage(c, *snapshot, userId); });
+                [&](Context& c) { return storedPage(c, *snapshot, userId, now); });
             if (!page.ok()) {
                 done(page.error());
                 return;
@@ -101,6 +145,91 @@ void StoredHomePages::loadPage(const std::string& name, Completion<HomePage> don
         [self, failed](const AppError& error) {
             if (self)
                 (*failed)(error);
+        });
+}
+
+void StoredHomePages::loadViewerShelves(const std::optional<std::string>& userId,
+                                        std::function<void(std::vector<HomeShelf>)> done) {
+    auto state = m_env.userIds->currentUserIDState();
+    if (!userId || !state || state->currentID != *userId) {
+        // Answers never come inside the caller's call.
+        QMetaObject::invokeMethod(
+            this, [done] { done({}); }, Qt::QueuedConnection);
+        return;
+    }
+    // Continue watching first, then favourites, one after the other.
+    auto shelves = std::make_shared<std::vector<HomeShelf>>();
+    QPointer<StoredHomePages> self(this);
+    auto next = [self, state = *state, shelves, done] {
+        if (self)
+            self->loadFavorites(state, shelves, done);
+        else
+            done(*shelves);
+    };
+    // A provider may answer again; each step counts its first answer only.
+    auto answered = std::make_shared<bool>(false);
+    m_env.watches->provider().getCollection(
+        *state, true,
+        [self, shelves, next, answered, user = *userId](const WatchCollection& collection) {
+            if (std::exchange(*answered, true))
+                return;
+            if (self) {
+                const double now = self->m_env.now();
+                auto shelf = self->m_env.records().store().read<HomeShelf>([&](Context& c) {
+                    HomeShelf out{
+                        kContinueWatchingShelf,
+                        Strings::text(QStringLiteral("Favorites-ContinueWatchingSection-Label-Title"),
+                                      QStringLiteral("Continue Watching"))};
+                    for (const Watch& watch : Watches::watchesForContinueWatchingList(c, collection, now))
+                        if (auto video = watch.video ? c.get<Video>(*watch.video) : std::nullopt)
+                            if (video->viewable(now))
+                                out.videos.push_back(videoItem(c, *video, user));
+                    return out;
+                });
+                if (shelf.ok() && !shelf.value().videos.empty())
+                    shelves->push_back(std::move(shelf).value());
+            }
+            next();
+        },
+        [next, answered](const AppError& error) {
+            if (std::exchange(*answered, true))
+                return;
+            LOG_ERROR("HomeContinueWatchingModel: error getting watch list: " + error.description());
+            next();
+        });
+}
+
+void StoredHomePages::loadFavorites(const UserIdState& state, std::shared_ptr<std::vector<HomeShelf>> shelves,
+                                    std::function<void(std::vector<HomeShelf>)> done) {
+    QPointer<StoredHomePages> self(this);
+    auto answered = std::make_shared<bool>(false);
+    m_env.favorites->provider().getCollection(
+        state, true,
+        [self, shelves, done, answered](const FavoriteCollection& collection) {
+            if (std::exchange(*answered, true))
+                return;
+            if (self) {
+                auto shelf = self->m_env.records().store().read<HomeShelf>([&](Context& c) {
+                    HomeShelf out{kFavoritesShelf,
+                                  Strings::text(QStringLiteral("Favorites-FavoritesSection-Label-Title"),
+                                                QStringLiteral("Favorites")),
+                                  true};
+                    for (const Favorite& favorite : Favorites::favoritesForFavoritesPage(c, collection))
+                        if (auto show = favorite.show ? c.get<Show>(*favorite.show) : std::nullopt)
+                            if (auto tile = tileOf(c, *show))
+                                out.shows.push_back(*tile);
+                    return out;
+                });
+                if (shelf.ok() && !shelf.value().shows.empty())
+                    shelves->push_back(std::move(shelf).value());
+            }
+            done(*shelves);
+        },
+        [shelves, done, answered](const AppError& error) {
+            if (std::exchange(*answered, true))
+                return;
+            LOG_ERROR("HomeFavoritesModel: error getting favorites list: " + error.description());
+            done(*shelves);
         });
 }
 

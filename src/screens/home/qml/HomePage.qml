@@ -51,7 +51,8 @@ Item {
         header: Column {
             width: shelves.width
             bottomPadding: Theme.space(3)
-            onHeightChanged: if (!shelves.scrolledByViewer) shelves.positionViewAtBeginning()
+            // Later, never while the page is still being made (the rows may be there already).
+            onHeightChanged: if (!shelves.scrolledByViewer) Qt.callLater(shelves.positionViewAtBeginning)
             HomeCarousel {
                 width: parent.width
                 slides: page.controller.slides
