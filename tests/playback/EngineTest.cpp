@@ -253,6 +253,10 @@ TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
         << ::testing::PrintToString(recorder->log);
     ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 20000));
     EXPECT_EQ(std::stoll(recorder->programmes[1]), std::stoll(recorder->programmes[0]) + 1);
+    // The new programme shows its own rating over the picture (the sandbox rates slot n by n % 4).
+    static const char* const ratings[] = {"TV-G", "TV-PG", "TV-14", "TV-PG"};
+    EXPECT_EQ(engine->rating().toStdString(), ratings[std::stoll(recorder->programmes.back()) % 4]);
+    EXPECT_TRUE(engine->ratingVisible());
     EXPECT_FALSE(recorder->failure);
     const uint64_t frames = engine->framesShown();
     ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > frames + 25; }, 10000));

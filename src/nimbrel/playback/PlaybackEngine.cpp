@@ -451,8 +451,10 @@ void PlaybackEngine::fetchProgrammes() {
             if (!p.is_object() || !p.value("id", Json()).is_string() ||
                 !p.value("start", Json()).is_number() || !p.value("end", Json()).is_number())
                 continue;
+            const Json rating = p.value("rating", Json());
             m_programmes.push_back(
-                {p["id"].get<std::string>(), p["start"].get<qint64>(), p["end"].get<qint64>()});
+                {p["id"].get<std::string>(), p["start"].get<qint64>(), p["end"].get<qint64>(),
+                 rating.is_string() ? QString::fromStdString(rating.get<std::string>()) : QString()});
         }
         if (doc.contains("breaks"))
             takeLiveBreaks(doc);
@@ -487,7 +489,14 @@ void PlaybackEngine::followProgrammes() {
         if (onScreen >= p.start && onScreen < p.end)
             current = &p;
     if (current && current->id != m_programmeId) {
+        const bool first = !m_programmeId;
         m_programmeId = current->id;
+        // Each programme shows its own rating as it starts; the first keeps the one shown at start
+        // unless the list names another.
+        if (!current->rating.isEmpty() && (!first || current->rating != m_request.rating)) {
+            m_request.rating = current->rating;
+            showRating();
+        }
         emit programmeStarted(QString::fromStdString(current->id));
     }
     const bool lastKnown = !current || current == &m_programmes.back();
@@ -553,8 +562,9 @@ void PlaybackEngine::fail(PlaybackFailure failure, const QString& message) {
 }
 
 void PlaybackEngine::showRating() {
-    if (m_request.rating.isEmpty() || m_request.live)
+    if (m_request.rating.isEmpty())
         return;
+    m_ratingTimer.reset(); // shown again: the full time from now
     m_ratingRemainingMsec = m_tuning.ratingMsec;
     m_ratingVisible = true;
     emit ratingChanged();

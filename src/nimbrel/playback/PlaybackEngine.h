@@ -190,6 +190,7 @@ private:
         std::string id;
         qint64 start = 0;
         qint64 end = 0;
+        QString rating;
     };
     std::vector<Programme> m_programmes;
     std::optional<std::string> m_programmeId;
