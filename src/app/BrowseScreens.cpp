@@ -7,6 +7,7 @@
 #include "config/MobileAppConfiguration.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
+#include "foundation/Log.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screens/home/HomeController.h"
@@ -93,22 +94,19 @@ QString text(const QVariant& value) {
 void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
                            AuthenticationManager& authentication) {
     auto* services = new BrowseServices(context, authentication);
-    // Opening a player replaces the stack, the page whose tap asked for it included, so it waits
-    // until that tap's handler has returned. The resuming entry refuses a video without a place
-    // to resume from: a fresh video starts from its beginning.
-    auto play = [&navigation](const std::string& guid, std::optional<int> resumeFrom) {
-        const QString id = QString::fromStdString(guid);
-        auto open = [&navigation, id, resumeFrom] {
+    // A tapped video opens the player over the page it was tapped on, from its stored place when
+    // the screen knows one, else where the player's own watch record puts it.
+    auto playFrom = [&navigation](const QString& origin) {
+        return [&navigation, origin](const std::string& guid, std::optional<int> resumeFrom) {
+            QVariantMap parameters{{QStringLiteral("videoGuid"), QString::fromStdString(guid)},
+                                   {QStringLiteral("origin"), origin}};
             if (resumeFrom)
-                navigation.navigateToVODPlayerWithResume(id, QStringLiteral("Menu"), false, resumeFrom, true);
-            else
-                navigation.navigateToVODPlayer(id, QStringLiteral("Menu"), false, true);
+                parameters.insert(QStringLiteral("resumeFrom"), *resumeFrom);
+            if (!navigation.open(Destination::vodPlayer, parameters))
+                LOG_ERROR("Failed to init PlayerViewController");
         };
-        if (auto* receiver = dynamic_cast<QObject*>(&navigation))
-            QMetaObject::invokeMethod(receiver, open, Qt::QueuedConnection);
-        else
-            open();
     };
+    auto play = playFrom(QStringLiteral("Show Home Page"));
     auto openShow = [&navigation](const QString& alias) {
         navigation.open(Destination::showDetail, {{QStringLiteral("urlAlias"), alias}});
     };
@@ -118,7 +116,9 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             HomeActions actions;
             actions.navigation = &navigation;
             actions.appearanceClock = &context.platform().clock();
-            actions.play = [play](const std::string& guid) { play(guid, std::nullopt); };
+            actions.play = [homePlay = playFrom(QStringLiteral("Homepage"))](const std::string& guid) {
+                homePlay(guid, std::nullopt);
+            };
             actions.openShow = openShow;
             actions.openShows = [&navigation] {
                 navigation.navigateToMenuItem(MenuItem::shows, std::nullopt, true);

@@ -3,7 +3,6 @@
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Router.h"
 
-#include "account/SignInCompletion.h"
 #include "ui/text/Strings.h"
 
 #include <QCoreApplication>
@@ -223,23 +222,17 @@ private:
     RouteServices m_services;
 };
 
-/// The choice between a TV provider and the preview pass, over home. A successful sign-in
-/// from it takes it away.
+/// The choice between a TV provider and the preview pass, over home. The fork closes itself
+/// when single sign-on signs the viewer in on the way, and when it hands over to the picker.
 class AuthForkRouteEndpoint : public RouteEndpoint {
 public:
     explicit AuthForkRouteEndpoint(RouteServices services)
         : m_services(std::move(services)) {}
     RouteDispatchResult dispatch(const MatchPtr& match) override {
         auto& nav = m_services.navigation;
-        GlobalNavigation* navigation = &nav;
-        const SignInCompletion completion = [navigation](bool signedIn) {
-            if (signedIn)
-                navigation->dismissPresented(true);
-        };
         auto fork = nav.makeScreen(Destination::signInFork,
                                    {{QStringLiteral("authType"), QStringLiteral("DeepLink")},
-                                    {QStringLiteral("configuration"), QStringLiteral("generic")},
-                                    {QStringLiteral("completion"), QVariant::fromValue(completion)}});
+                                    {QStringLiteral("configuration"), QStringLiteral("generic")}});
         if (!fork)
             return RouteDispatchResult::failure(match, "AuthForkViewController could not be created");
         nav.resetUIStateToHomeAndPresent(std::move(*fork), false, {});

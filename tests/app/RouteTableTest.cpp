@@ -1,7 +1,6 @@
 // The app's route table against a navigation that records what it was asked.
 
 #include "app/RouteTable.h"
-#include "account/SignInCompletion.h"
 #include "app/ForcedUpdateAlert.h"
 #include "foundation/ErrorReporter.h"
 #include "ui/navigation/GlobalNavigation.h"
@@ -192,16 +191,11 @@ TEST_F(RouteTableTest, LiveLinkPlaysOrSaysWhyTheReasonBeatingTheStation) {
     EXPECT_EQ(navigation.calls, std::vector<std::string>{"menu home+liveLocationCheck"});
 }
 
-TEST_F(RouteTableTest, ASuccessfulSignInFromTheForkTakesItAway) {
+TEST_F(RouteTableTest, TheForkOpensOverHomeAsALinkSignIn) {
     navigation.registered.insert(Destination::signInFork);
     EXPECT_TRUE(route("ostreltve://authfork").isSuccess());
     EXPECT_EQ(navigation.calls, std::vector<std::string>{"home+signInFork"});
-    const auto completion = navigation.lastParameters.value("completion").value<SignInCompletion>();
-    ASSERT_TRUE(completion);
-    completion(false);
-    EXPECT_EQ(navigation.calls.size(), 1u);
-    completion(true);
-    EXPECT_EQ(navigation.calls.back(), "dismiss");
+    EXPECT_EQ(navigation.lastParameters.value("authType").toString(), "DeepLink");
 }
 
 TEST_F(RouteTableTest, EachBrandServesItsOwnTable) {

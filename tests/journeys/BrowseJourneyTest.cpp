@@ -1,4 +1,5 @@
-// Browsing as a viewer does it: the home page, the show list with its filters, a show's page.
+// Browsing as a viewer does it: the home page, the show list with its filters, a show's page, and
+// an episode played from home.
 
 #include "app/LinkIntake.h"
 #include "support/Journey.h"
@@ -48,6 +49,18 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     EXPECT_TRUE(journey.find(QStringLiteral("season_1"))->property("checked").toBool());
     EXPECT_TRUE(visible(journey, "videoTile_0"));
     journey.screenshot(QStringLiteral("journey-tablet-show"));
+}
+
+TEST(BrowseJourney, AnEpisodeTappedOnHomePlays) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "homeTile_0_0"));
+    ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("homeTile_0_0")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("homeTile_0_0")));
+    ASSERT_TRUE(visible(journey, "playerPage"));
+    // Home stays beneath the player.
+    EXPECT_NE(journey.find(QStringLiteral("homePage")), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace ostrel::testing {
 namespace {
@@ -112,6 +115,27 @@ bool Journey::tap(const QString& objectName) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
+}
+
+bool Journey::scrollIntoView(const QString& objectName) {
+    const QRectF view(QPointF(0, 0), QSizeF(window()->size()));
+    for (int step = 0; step < 60; ++step) {
+        QQuickItem* item = find(objectName);
+        if (!item || !item->isVisible())
+            return false;
+        const QRectF bounds = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (view.contains(bounds))
+            return true;
+        // Wheel at the right edge, half-way down, where the page's own scroll bar is and no
+        // sideways shelf takes the wheel for itself.
+        const QPointF at(view.width() - 4, view.height() / 2);
+        const int notches = bounds.top() < 0 ? 1 : -1;
+        QWheelEvent wheel(at, window()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window(), &wheel);
+        QTest::qWait(50);
+    }
+    return false;
 }
 
 void Journey::resize(QSize size) {

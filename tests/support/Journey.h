@@ -48,6 +48,9 @@ public:
     bool waitUntilLaunched(int msec = 15'000);
     /// A left click at the centre of the item; false when it is missing or not visible.
     bool tap(const QString& objectName);
+    /// Turns the mouse wheel over the window until the whole item is inside it; false when it is
+    /// missing or never comes into view.
+    bool scrollIntoView(const QString& objectName);
     void resize(QSize size);
     /// Moves the app's clock; its due timers run.
     void advance(int msec);
