@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QUrl>
@@ -264,6 +265,12 @@ void Nimbrel::observePlaybackEvents() {
 void Nimbrel::configurationDidLoad() {
     const Json settings = m_configuration->defaultSettings().value_or(Json::object());
     observePlaybackEvents();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, &m_observer,
+                         [this](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive)
+                                 appForeground();
+                         });
     m_state.settings.updateSettings(&settings, *m_events);
     const auto& st = m_state.settings;
     m_cast->configure(st.chromecastAppID, st.chromecastLivePosterUrl, st.chromecastLiveThumbnailUrl,
@@ -356,6 +363,8 @@ void Nimbrel::unloadConfiguration() {
     if (m_state.settings.chromecastEnabled)
         m_cast->stopScanning();
     m_events->unsubscribeAll(&m_observer);
+    if (QCoreApplication::instance())
+        QObject::disconnect(QCoreApplication::instance(), nullptr, &m_observer, nullptr);
     m_state.settings = NimbrelSettings{};
     m_loader.reset();
     m_configuration.reset();
@@ -677,6 +686,11 @@ void Nimbrel::setClosedCaptionDisplayEnabled(bool enabled) {
     m_state.closedCaptionDisplayEnabled = enabled;
     if (m_player)
         m_player->setClosedCaptionDisplayEnabled(enabled);
+}
+
+void Nimbrel::appForeground() {
+    setClosedCaptionDisplayEnabled(m_state.playerCCTapped ? m_state.closedCaptionDisplayEnabled
+                                                          : m_deviceCaptions);
 }
 
 void Nimbrel::assignContainerView(QQuickItem* view) {

@@ -238,6 +238,9 @@ public:
     /// The device's accessibility caption switch (replaceable).
     bool isDeviceClosedCaptionDisplayEnabled() const { return m_deviceCaptions; }
     void setDeviceClosedCaptionDisplayEnabled(bool on) { m_deviceCaptions = on; }
+    /// Back in front: captions follow the viewer's own choice once the player's caption button was
+    /// used, else the device's setting.
+    void appForeground();
     void assignContainerView(QQuickItem* view);
     void assignContainerViewController(QObject* presenter);
     std::optional<std::string> nielsonOptOutURL();

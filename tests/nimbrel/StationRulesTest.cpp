@@ -128,3 +128,17 @@ TEST_F(StationRules, VolumeIsKeptForTheNextPlayerAndGoesToTheReceiverWhileCastin
     receiver->session = 0;
     EXPECT_DOUBLE_EQ(nim.volume(), 1.0);
 }
+
+TEST_F(StationRules, BackInFrontCaptionsFollowTheViewersChoiceOrElseTheDevice) {
+    struct Case {
+        bool tapped, chosen, device, shown;
+    };
+    for (const Case c : {Case{false, true, false, false}, Case{false, false, true, true},
+                         Case{true, false, true, false}, Case{true, true, false, true}}) {
+        nim.setClosedCaptionDisplayEnabled(c.chosen);
+        nim.setPlayerClosedCaptionButtonTapped(c.tapped);
+        nim.setDeviceClosedCaptionDisplayEnabled(c.device);
+        nim.appForeground();
+        EXPECT_EQ(nim.isClosedCaptionDisplayEnabled(), c.shown) << c.tapped << c.chosen << c.device;
+    }
+}
