@@ -20,7 +20,7 @@
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 #include "ui/theme/Theme.h"
-#include "ui/tiles/ServiceVideoPages.h"
+#include "ui/tiles/StoredVideoPages.h"
 
 #include <QCoreApplication>
 
@@ -28,8 +28,8 @@ namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the pages of videos
-/// already seen, and the home and show list models.
+/// What the browse screens share for the whole run: the content API, the stored pages of
+/// videos, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
@@ -37,7 +37,7 @@ public:
         , m_context(context)
         , m_api(context.contentApi())
         , m_homePages(context.content().environment())
-        , m_pages(m_api)
+        , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
         , m_shows(m_api) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
@@ -78,7 +78,7 @@ public:
     AppContext& m_context;
     ContentApiAdapter& m_api;
     StoredHomePages m_homePages;
-    ServiceVideoPages m_pages;
+    StoredVideoPages m_pages;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;
@@ -179,9 +179,9 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             auto controller = std::make_unique<ShowsController>(services->m_shows,
                                                                 context.configuration().categoryFilters(),
                                                                 hide, std::move(actions), filter);
-            availability.liveVideoAvailabilityUpdate.addHandler(
+            controller->keepAvailabilitySubscription(availability.liveVideoAvailabilityUpdate.addHandler(
                 controller.get(),
-                [](ShowsController& shows, const LocalAffiliateDTO&) { shows.didUpdateLiveAvailability(); });
+                [](ShowsController& shows, const LocalAffiliateDTO&) { shows.didUpdateLiveAvailability(); }));
             return Screen{Destination::shows, QUrl(QStringLiteral("qrc:/Ostrel/Shows/ShowsPage.qml")),
                           std::move(controller)};
         });

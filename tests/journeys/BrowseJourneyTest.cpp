@@ -48,7 +48,14 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     ASSERT_TRUE(visible(journey, "season_1"));
     EXPECT_TRUE(journey.find(QStringLiteral("season_1"))->property("checked").toBool());
     EXPECT_TRUE(visible(journey, "videoTile_0"));
+    // The smart tile offers where to start, and the show's editorial shelves follow its videos.
+    ASSERT_TRUE(visible(journey, "quickPlayTile"));
+    EXPECT_EQ(journey.find(QStringLiteral("smartTileCaption"))->property("text").toString(),
+              QStringLiteral("Start Watching"));
     journey.screenshot(QStringLiteral("journey-tablet-show"));
+    QMetaObject::invokeMethod(journey.find(QStringLiteral("showVideoGrid")), "positionViewAtEnd");
+    EXPECT_TRUE(visible(journey, "editorialRow_0"));
+    EXPECT_TRUE(visible(journey, "editorialShow_1_0")) << "the shelf of shows like this one";
 }
 
 TEST(BrowseJourney, AnEpisodeTappedOnHomePlays) {

@@ -47,7 +47,9 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     analytics::AnalyticsTracker::shared().trackShowListing(rawValue(m_selection));
 }
 
-ShowsController::~ShowsController() = default;
+ShowsController::~ShowsController() {
+    m_availability.dispose();
+}
 
 QStringList ShowsController::filterNames() const {
     QStringList names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Event.h"
 #include "screens/shows/ShowListingViewModel.h"
 #include "ui/kit/ContentState.h"
 
@@ -58,6 +59,8 @@ public:
     Q_INVOKABLE void retry();
     /// Live availability changed: the live tile may come or go.
     void didUpdateLiveAvailability();
+    /// Ends with the screen: the subscription that calls `didUpdateLiveAvailability`.
+    void keepAvailabilitySubscription(Disposable subscription) { m_availability = subscription; }
     bool hasLiveTile() const;
 
 signals:
@@ -76,6 +79,7 @@ private:
     int m_segment = 0;
     int m_state = ContentState::Loading;
     bool m_availableByIP = false;
+    Disposable m_availability;
     ShowTileListModel m_tiles;
 };
 
