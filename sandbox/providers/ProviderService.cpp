@@ -173,16 +173,31 @@ public:
                 if (p.boardingStatus == "PREVIEW")
                     continue;
                 const std::string logo = origin + "/providers/logos/" + p.id + ".svg";
-                list.push_back({{"mvpd", p.id},
-                                {"mvpd_display_name", p.displayName},
-                                {"mvpd_url", "https://" + p.id + ".example.test"},
-                                {"tier", p.tier},
-                                {"apppickerImage", logo},
-                                {"apppickerImage_2x", logo},
-                                {"apploggedInImage", logo},
-                                {"apploggedInImage_2x", logo}});
+                json entry = {{"mvpd", p.id},
+                              {"mvpd_display_name", p.displayName},
+                              {"mvpd_url", "https://" + p.id + ".example.test"},
+                              {"tier", p.tier},
+                              {"apppickerImage", logo},
+                              {"apppickerImage_2x", logo},
+                              {"apploggedInImage", logo},
+                              {"apploggedInImage_2x", logo}};
+                // One provider words a refusal its own way, over the list's global wording.
+                if (p.id == "blockedtv")
+                    entry["adobePassErrorMappings"] = {
+                        {"User Not Authorized Error",
+                         {{"title", "Not Part of Your Package"},
+                          {"body", "Brightline Satellite does not include this channel in your package."},
+                          {"useAdobeDesc", 0}}}};
+                list.push_back(std::move(entry));
             }
-            finish(req, res, 200, {{"mvpdWhitelist", list}});
+            const json global = {
+                {"adobePassErrorMappings",
+                 {{"User Not Authorized Error",
+                   {{"title", "Not Authorized"},
+                    {"body", "Your TV provider does not include this programme in your subscription."},
+                    {"useAdobeDesc", 0}}},
+                  {"Generic Authorization Error", {{"title", ""}, {"body", ""}, {"useAdobeDesc", 1}}}}}};
+            finish(req, res, 200, {{"mvpdWhitelist", list}, {"globalSettings", global}});
         });
 
         http.Get("/providers/config", [=](const httplib::Request& req, httplib::Response& res) {

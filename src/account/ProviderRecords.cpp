@@ -1,5 +1,6 @@
 #include "account/ProviderRecords.h"
 
+#include "api/ProviderDTO.h"
 #include "foundation/Log.h"
 #include "net/ApiConnector.h"
 #include "net/SessionConfiguration.h"
@@ -13,6 +14,56 @@
 #include <nlohmann/json.hpp>
 
 namespace ostrel {
+
+namespace {
+
+/// The mappings under "adobePassErrorMappings" of `holder`; a mapping that does not decode is left out.
+std::vector<ProviderErrorMessage> readMappings(const Json& holder, bool global) {
+    std::vector<ProviderErrorMessage> out;
+    const Json* mappings = json::object(holder, "adobePassErrorMappings");
+    if (!mappings)
+        return out;
+    for (const auto& [key, value] : mappings->items())
+        if (auto dto = MVPDErrorDTO::decode(key, value, global))
+            out.push_back({dto->key, dto->title, dto->body, dto->useAdobeDesc});
+    return out;
+}
+
+Json writeMappings(const std::vector<ProviderErrorMessage>& messages) {
+    Json out = Json::object();
+    for (const ProviderErrorMessage& m : messages)
+        out[m.key] = Json{{"title", m.title}, {"body", m.body}, {"useAdobeDesc", m.useAdobeDesc ? 1 : 0}};
+    return out;
+}
+
+const ProviderErrorMessage* findKey(const std::vector<ProviderErrorMessage>& messages,
+                                    const std::string& key) {
+    for (const ProviderErrorMessage& m : messages)
+        if (m.key == key)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
+
+ProviderErrorAlert wordProviderFailure(const std::optional<ProviderErrorMessage>& mapping,
+                                       const std::optional<std::string>& typeDescription,
+                                       const std::optional<std::string>& message,
+                                       ProviderErrorAlert defaults) {
+    if (!mapping)
+        return defaults;
+    if (mapping->useAdobeDesc) {
+        if (typeDescription && message)
+            return {*typeDescription, *message};
+        return defaults;
+    }
+    ProviderErrorAlert out = std::move(defaults);
+    if (!mapping->title.empty())
+        out.title = mapping->title;
+    if (!mapping->body.empty())
+        out.message = mapping->body;
+    return out;
+}
 
 std::optional<ProviderRecord> ProviderRecord::fromListEntry(const Json& entry) {
     auto id = json::string(entry, "mvpd");
@@ -31,6 +82,7 @@ std::optional<ProviderRecord> ProviderRecord::fromListEntry(const Json& entry) {
     record.loggedInImage = json::string(entry, "apploggedInImage_2x")
                                .value_or(json::string(entry, "apploggedInImage").value_or(""));
     record.url = json::string(entry, "mvpd_url").value_or("");
+    record.errors = readMappings(entry, false);
     return record;
 }
 
@@ -44,10 +96,17 @@ Json ProviderRecord::toListEntry() const {
     entry["apppickerImage_2x"] = pickerImage;
     entry["apploggedInImage_2x"] = loggedInImage;
     entry["mvpd_url"] = url;
+    if (!errors.empty())
+        entry["adobePassErrorMappings"] = writeMappings(errors);
     return entry;
 }
 
 namespace {
+
+std::vector<ProviderErrorMessage> readGlobalMappings(const Json& document) {
+    const Json* global = json::object(document, "globalSettings");
+    return global ? readMappings(*global, true) : std::vector<ProviderErrorMessage>{};
+}
 
 std::optional<std::vector<ProviderRecord>> readList(const Json& document) {
     const Json* list = json::array(document, "mvpdWhitelist");
@@ -93,6 +152,7 @@ void ProviderDirectory::readStoredList() {
         return;
     }
     m_cached = std::move(*list);
+    m_globalErrors = readGlobalMappings(*document);
     m_storedAt = storedAt;
 }
 
@@ -105,6 +165,8 @@ void ProviderDirectory::writeStoredList() const {
     Json document = Json::object();
     document["timestamp"] = *m_storedAt;
     document["mvpdWhitelist"] = std::move(list);
+    if (!m_globalErrors.empty())
+        document["globalSettings"] = Json{{"adobePassErrorMappings", writeMappings(m_globalErrors)}};
     QDir().mkpath(QFileInfo(m_storage.file).absolutePath());
     QSaveFile file(m_storage.file);
     file.setDirectWriteFallback(false);
@@ -128,10 +190,12 @@ void ProviderDirectory::getProviders(Completion done) {
 }
 
 void ProviderDirectory::finishLoad(const std::optional<std::vector<ProviderRecord>>& list,
-                                   const std::optional<std::string>& error) {
+                                   const std::optional<std::string>& error,
+                                   std::vector<ProviderErrorMessage> globalErrors) {
     m_loading = false;
     if (list) {
         m_cached = *list;
+        m_globalErrors = std::move(globalErrors);
         m_storedAt = nowSeconds();
         writeStoredList();
     } else {
@@ -155,22 +219,41 @@ void ProviderDirectory::load() {
     }
     std::weak_ptr<int> alive = m_alive;
     auto answer = [this, alive](const std::optional<std::vector<ProviderRecord>>& list,
-                                const std::optional<std::string>& error) {
+                                const std::optional<std::string>& error,
+                                std::vector<ProviderErrorMessage> globalErrors = {}) {
         if (!alive.expired())
-            finishLoad(list, error);
+            finishLoad(list, error, std::move(globalErrors));
     };
     m_connector->send(
         std::move(*request),
         [answer](const HttpExchange& exchange) {
             auto parsed = json::parse(exchange.data ? exchange.data->toStdString() : std::string());
             auto list = parsed.ok() ? readList(*parsed) : std::nullopt;
-            answer(list, list ? std::nullopt : std::optional<std::string>("No MVPDProviders returned"));
+            answer(list, list ? std::nullopt : std::optional<std::string>("No MVPDProviders returned"),
+                   list ? readGlobalMappings(*parsed) : std::vector<ProviderErrorMessage>{});
         },
         [answer](const HttpExchange& exchange) {
             const std::optional<std::string> error =
                 exchange.error.value_or("The provider list is not available");
             answer(std::nullopt, error);
         });
+}
+
+void ProviderDirectory::findErrorMessage(const std::string& key, const std::string& mvpdId,
+                                         std::function<void(std::optional<ProviderErrorMessage>)> done) {
+    std::weak_ptr<int> alive = m_alive;
+    getProviders([this, alive, key, mvpdId, done](std::optional<std::vector<ProviderRecord>> list,
+                                                  std::optional<std::string>) {
+        if (alive.expired() || !list)
+            return done(std::nullopt);
+        for (const ProviderRecord& p : *list)
+            if (p.id == mvpdId)
+                if (const ProviderErrorMessage* own = findKey(p.errors, key))
+                    return done(*own);
+        if (const ProviderErrorMessage* global = findKey(m_globalErrors, key))
+            return done(*global);
+        done(std::nullopt);
+    });
 }
 
 } // namespace ostrel

@@ -15,6 +15,27 @@ namespace ostrel {
 class ApiConnector;
 class Clock;
 
+/// How one TV-provider failure is worded, named by the failure's key.
+struct ProviderErrorMessage {
+    std::string key;
+    std::string title;
+    std::string body;
+    /// Keep the title and text the failure came with instead of `title` and `body`.
+    bool useAdobeDesc = false;
+};
+
+/// The alert for a provider failure: the failure's own type description and message when the
+/// mapping says so, otherwise the mapping's title and body; without a mapping, or without the
+/// failure's texts where they are asked for, the defaults stay.
+struct ProviderErrorAlert {
+    std::string title;
+    std::string message;
+};
+ProviderErrorAlert wordProviderFailure(const std::optional<ProviderErrorMessage>& mapping,
+                                       const std::optional<std::string>& typeDescription,
+                                       const std::optional<std::string>& message,
+                                       ProviderErrorAlert defaults);
+
 /// One TV provider a viewer can sign in with.
 struct ProviderRecord {
     std::optional<std::string> id;
@@ -24,6 +45,8 @@ struct ProviderRecord {
     std::string pickerImage;
     std::string loggedInImage;
     std::string url;
+    /// The provider's own wording of failures; it goes before the list's global wording.
+    std::vector<ProviderErrorMessage> errors;
 
     /// An entry of the provider service's list; none without an id.
     static std::optional<ProviderRecord> fromListEntry(const Json& entry);
@@ -52,10 +75,16 @@ public:
     virtual void getProviders(Completion done);
     const std::vector<ProviderRecord>& cached() const { return m_cached; }
 
+    /// The wording of the failure `key` for the provider `mvpdId`: the provider's own mapping, else
+    /// the global one, else none (also when no list can be had). Loads the list when needed.
+    void findErrorMessage(const std::string& key, const std::string& mvpdId,
+                          std::function<void(std::optional<ProviderErrorMessage>)> done);
+
 private:
     void load();
     void finishLoad(const std::optional<std::vector<ProviderRecord>>& list,
-                    const std::optional<std::string>& error);
+                    const std::optional<std::string>& error,
+                    std::vector<ProviderErrorMessage> globalErrors = {});
     void readStoredList();
     void writeStoredList() const;
     double nowSeconds() const;
@@ -64,6 +93,7 @@ private:
     Storage m_storage;
     std::unique_ptr<ApiConnector> m_connector;
     std::vector<ProviderRecord> m_cached;
+    std::vector<ProviderErrorMessage> m_globalErrors;
     std::optional<double> m_storedAt;
     bool m_loading = false;
     std::vector<Completion> m_waiting;

@@ -122,5 +122,61 @@ TEST_F(StoredProviders, AnUnreadableStoredListIsFetchedAgain) {
     EXPECT_EQ(served, 1);
 }
 
+TEST_F(StoredProviders, AFailureIsWordedByTheProvidersMappingThenTheGlobalOneAlsoAfterARestart) {
+    body = R"({"mvpdWhitelist": [
+        {"mvpd": "stellar", "mvpd_display_name": "Stellar Cable", "tier": 1,
+         "adobePassErrorMappings": {"Denied": {"title": "Stellar says no", "body": "Call Stellar.",
+                                                "useAdobeDesc": 0},
+                                    "Broken": {"title": 7}}},
+        {"mvpd": "other", "mvpd_display_name": "Other TV"}],
+      "globalSettings": {"adobePassErrorMappings": {
+        "Denied": {"title": "Not authorised", "body": "Not in your package.", "useAdobeDesc": 0},
+        "Outage": {"title": "", "body": "", "useAdobeDesc": 1}}}})";
+    auto lookUp = [](ProviderDirectory& d, const std::string& key, const std::string& mvpd) {
+        std::optional<ProviderErrorMessage> found;
+        bool done = false;
+        d.findErrorMessage(key, mvpd, [&](std::optional<ProviderErrorMessage> m) {
+            found = std::move(m);
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return found ? found->title + "|" + (found->useAdobeDesc ? "own" : "mapped") : std::string("none");
+    };
+    for (int launch = 0; launch < 2; ++launch) {
+        auto d = directory();
+        EXPECT_EQ(lookUp(*d, "Denied", "stellar"), "Stellar says no|mapped");
+        EXPECT_EQ(lookUp(*d, "Denied", "other"), "Not authorised|mapped");
+        EXPECT_EQ(lookUp(*d, "Outage", "stellar"), "|own");
+        EXPECT_EQ(lookUp(*d, "Broken", "stellar"), "none"); // a mapping that does not decode
+        EXPECT_EQ(lookUp(*d, "Unknown", "stellar"), "none");
+    }
+    EXPECT_EQ(served.load(), 1); // the second launch read the mappings from the stored list
+}
+
+TEST(ProviderFailureWording, MappingOrTheFailuresOwnTextsOverTheDefaults) {
+    const ProviderErrorAlert defaults{"Default title", "Default message"};
+    struct Case {
+        std::optional<ProviderErrorMessage> mapping;
+        std::optional<std::string> description, message;
+        std::string title, text;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, "Denied", "No access", "Default title", "Default message"},
+        {ProviderErrorMessage{"k", "Mapped", "Mapped body", false}, "Denied", "No access", "Mapped",
+         "Mapped body"},
+        {ProviderErrorMessage{"k", "", "Only a body", false}, "Denied", "No access", "Default title",
+         "Only a body"},
+        {ProviderErrorMessage{"k", "Mapped", "Mapped body", true}, "Denied", "No access", "Denied",
+         "No access"},
+        {ProviderErrorMessage{"k", "Mapped", "Mapped body", true}, std::nullopt, "No access", "Default title",
+         "Default message"},
+    };
+    for (const Case& c : cases) {
+        const ProviderErrorAlert alert = wordProviderFailure(c.mapping, c.description, c.message, defaults);
+        EXPECT_EQ(alert.title, c.title);
+        EXPECT_EQ(alert.message, c.text);
+    }
+}
+
 } // namespace
 } // namespace ostrel

@@ -222,6 +222,30 @@ TEST_F(SignIn, CancelOutageAndExpiryEachEndClearly) {
     })) << static_cast<int>(expired->step());
 }
 
+TEST_F(SignIn, ARefusalIsWordedByTheProvidersOwnMapping) {
+    AppRun run(data.path());
+    // A refusal after the provider's page is worded by that provider's own mapping.
+    auto refused = controller(run);
+    refused->start();
+    ASSERT_TRUE(reaches(*refused, SignInController::Step::Picker));
+    refused->pickProvider("blockedtv");
+    ASSERT_TRUE(reaches(*refused, SignInController::Step::Login));
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
+                                  R"({"path": "^/providers/authn", "action": "replace", "status": 403,
+                                      "body": "{\"code\": \"User Not Authorized Error\"}",
+                                      "contentType": "application/json"})"));
+    EXPECT_TRUE(refused->interceptNavigation(QUrl("adobepass://ios.app?status=signed-in")));
+    ASSERT_TRUE(reaches(*refused, SignInController::Step::Failed));
+    EXPECT_TRUE(refused->message().contains("does not include this channel"))
+        << refused->message().toStdString();
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+
+    refused->close();
+    auto again = controller(run);
+    again->start();
+    EXPECT_TRUE(reaches(*again, SignInController::Step::Picker)) << static_cast<int>(again->step());
+}
+
 TEST_F(SignIn, SingleSignOnAsksOnceThenUsesTheDeviceAccount) {
     const QString device = data.filePath("device/provider-account.json");
     QDir().mkpath(data.filePath("device"));

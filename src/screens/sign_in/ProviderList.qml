@@ -30,6 +30,28 @@ Item {
                 text: parent.section
             }
         }
+        // For viewers whose provider is missing, below the last section.
+        footer: Column {
+            width: ListView.view.width
+            topPadding: Theme.space(3)
+            bottomPadding: Theme.space(3)
+            leftPadding: Theme.space(3)
+            rightPadding: Theme.space(3)
+            spacing: Theme.space(0.5)
+            OstrelLabel {
+                objectName: "providerNotListed"
+                width: parent.width - parent.leftPadding - parent.rightPadding
+                fontKey: "body6_heavy_"
+                wrapMode: Text.WordWrap
+                text: Strings.get("MVPD-ProviderList-Label-NoProvider")
+            }
+            OstrelLabel {
+                width: parent.width - parent.leftPadding - parent.rightPadding
+                fontKey: "body6_"
+                wrapMode: Text.WordWrap
+                text: Strings.get("MVPD-ProviderList-Label-AddingProviders")
+            }
+        }
         delegate: OstrelCell {
             id: row
             required property string providerId

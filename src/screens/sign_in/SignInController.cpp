@@ -41,7 +41,7 @@ SignInController::~SignInController() = default;
 QString SignInController::title() const {
     switch (m_step) {
     case Step::FullList:
-        return Strings::text(QStringLiteral("SignIn-All-Providers-Title"));
+        return Strings::text(QStringLiteral("MVPD-ProviderList-Header-Label-Title"));
     case Step::Login:
     case Step::Verifying:
         return Strings::text(QStringLiteral("SignIn-Verify-Title"));
@@ -121,7 +121,7 @@ void SignInController::start() {
                 if (outcome == ProviderSignInOutcome::signedIn)
                     return showConfirmation();
                 if (outcome == ProviderSignInOutcome::failed)
-                    return setStep(Step::Failed, ProviderListViewModel::errorAlertMessage());
+                    return failWithProviderWording(error, ProviderListViewModel::errorAlertMessage());
                 askForProvider(isExpiry(error) ? Strings::text(QStringLiteral("SignIn-Expired-Message"))
                                                : QString());
             });
@@ -235,9 +235,30 @@ bool SignInController::interceptNavigation(const QUrl& url) {
                 return showConfirmation();
             LOG_INFO("Provider sign-in did not complete: " +
                      (error ? error->summary() : std::string("no record")));
-            setStep(Step::Failed, Strings::text(QStringLiteral("SignIn-Verify-Failed-Message")));
+            failWithProviderWording(error, Strings::text(QStringLiteral("SignIn-Verify-Failed-Message")));
         });
     return true;
+}
+
+void SignInController::failWithProviderWording(const std::optional<NimbrelError>& error, QString fallback) {
+    if (!error || !error->sourceErrorCode) {
+        setStep(Step::Failed, std::move(fallback));
+        return;
+    }
+    setStep(Step::Verifying);
+    const int generation = ++*m_generation;
+    std::weak_ptr<int> alive = m_generation;
+    const NimbrelError failure = *error;
+    m_directory.findErrorMessage(
+        *failure.sourceErrorCode, m_pickedProvider.toStdString(),
+        [this, alive, generation, failure, fallback](std::optional<ProviderErrorMessage> mapping) {
+            if (alive.expired() || *alive.lock() != generation)
+                return;
+            const ProviderErrorAlert alert =
+                wordProviderFailure(mapping, failure.sourceErrorCode, failure.sourceErrorDescription,
+                                    {std::string(), fallback.toStdString()});
+            setStep(Step::Failed, QString::fromStdString(alert.message));
+        });
 }
 
 void SignInController::loginPageFailed() {

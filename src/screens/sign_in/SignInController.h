@@ -2,6 +2,7 @@
 
 #include "ProviderListViewModel.h"
 #include "ProviderRowsModel.h"
+#include "nimbrel/NimbrelError.h"
 
 #include <QObject>
 #include <QPointer>
@@ -120,6 +121,8 @@ signals:
 private:
     void setStep(Step step, QString message = {});
     void askForProvider(QString message = {});
+    /// Fails with the provider's wording of `error` where the provider list has one, else `fallback`.
+    void failWithProviderWording(const std::optional<NimbrelError>& error, QString fallback);
     void loadProviders(std::function<void()> then);
     void finish(Outcome outcome);
     void showConfirmation();
