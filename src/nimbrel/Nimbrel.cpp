@@ -256,6 +256,14 @@ void Nimbrel::loadConfiguration(const std::string& appKey, const std::string& se
 }
 
 void Nimbrel::observePlaybackEvents() {
+    for (const auto& [name, shown] :
+         {std::pair{kShowRatingsNotification, true}, {kHideRatingsNotification, false}})
+        m_events->subscribe(name, &m_observer, [this, shown](const NimbrelEvent&) {
+            onMain([this, shown] {
+                if (m_player)
+                    m_player->setRatingShown(shown);
+            });
+        });
     m_events->subscribe(ZREventType::PlaybackProgressObserver, &m_observer,
                         [this](const NimbrelEvent& e) { m_reauth->playbackProgressEvent(e); });
     m_events->subscribe(ZREventType::AdObserver, &m_observer,

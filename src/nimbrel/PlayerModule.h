@@ -77,6 +77,8 @@ public:
     /// The player's volume, 0 to 1.
     virtual void setVolume(double volume) = 0;
     virtual void setClosedCaptionDisplayEnabled(bool enabled) = 0;
+    /// Shows the current programme's TV-rating overlay over the picture, or hides it.
+    virtual void setRatingShown(bool shown) = 0;
     virtual ZRPlaybackStatus status() const = 0;
 };
 

@@ -325,6 +325,9 @@ void EnginePlayerModule::setMuted(bool muted) {
 void EnginePlayerModule::setVolume(double volume) {
     m_service.engine().setVolume(volume);
 }
+void EnginePlayerModule::setRatingShown(bool shown) {
+    m_service.engine().setRatingShown(shown);
+}
 void EnginePlayerModule::setClosedCaptionDisplayEnabled(bool enabled) {
     m_service.engine().setCaptionsEnabled(enabled);
 }

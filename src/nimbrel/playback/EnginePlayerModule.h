@@ -46,6 +46,7 @@ public:
     void setMuted(bool muted) override;
     void setVolume(double volume) override;
     void setClosedCaptionDisplayEnabled(bool enabled) override;
+    void setRatingShown(bool shown) override;
     ZRPlaybackStatus status() const override;
 
     /// The stream address of a load, or none when the load names none that may play.

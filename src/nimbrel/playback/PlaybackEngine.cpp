@@ -571,6 +571,16 @@ void PlaybackEngine::showRating() {
     resumeRating();
 }
 
+void PlaybackEngine::setRatingShown(bool shown) {
+    if (shown)
+        return showRating();
+    m_ratingTimer.reset();
+    if (!m_ratingVisible)
+        return;
+    m_ratingVisible = false;
+    emit ratingChanged();
+}
+
 void PlaybackEngine::pauseRating() {
     if (!m_ratingVisible || !m_ratingTimer)
         return;

@@ -112,6 +112,8 @@ public:
     void setCaptionsEnabled(bool enabled);
     QString rating() const { return m_request.rating; }
     bool ratingVisible() const { return m_ratingVisible; }
+    /// Shows the rating for its full time from now, or hides it at once.
+    void setRatingShown(bool shown);
     bool inAd() const { return currentBreak() != nullptr; }
 
 signals:
