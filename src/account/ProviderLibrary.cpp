@@ -14,6 +14,14 @@ void NimbrelProviderLibrary::checkEstimatedStation(const std::string& channelId,
                                                    NimbrelStationCompletion completion) {
     m_nimbrel.checkEstimatedStation(channelId, std::move(completion));
 }
+void NimbrelProviderLibrary::checkHomeStation(const std::string& channelId,
+                                              NimbrelHomeStationCompletion completion) {
+    m_nimbrel.checkHomeStation(channelId, std::move(completion));
+}
+void NimbrelProviderLibrary::playVideo(const std::string& assetId, const std::string& channelId,
+                                       const Json& options, NimbrelAuthenticationCompletion completion) {
+    m_nimbrel.playVideo(assetId, channelId, options, std::move(completion));
+}
 std::vector<NimbrelMVPD> NimbrelProviderLibrary::providers() const {
     return m_nimbrel.mvpds();
 }

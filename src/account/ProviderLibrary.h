@@ -20,6 +20,9 @@ public:
     /// The check that may end in "pick a provider" (not authenticated, no error).
     virtual void authenticationStatus(NimbrelAuthenticationCompletion completion) = 0;
     virtual void checkEstimatedStation(const std::string& channelId, NimbrelStationCompletion completion) = 0;
+    virtual void checkHomeStation(const std::string& channelId, NimbrelHomeStationCompletion completion) = 0;
+    virtual void playVideo(const std::string& assetId, const std::string& channelId, const Json& options,
+                           NimbrelAuthenticationCompletion completion) = 0;
     virtual std::vector<NimbrelMVPD> providers() const = 0;
     virtual void selectProvider(std::optional<std::string> providerId,
                                 NimbrelLoginUrlCompletion completion) = 0;
@@ -36,6 +39,9 @@ public:
     void checkAuthentication(NimbrelAuthenticationCompletion completion) override;
     void authenticationStatus(NimbrelAuthenticationCompletion completion) override;
     void checkEstimatedStation(const std::string& channelId, NimbrelStationCompletion completion) override;
+    void checkHomeStation(const std::string& channelId, NimbrelHomeStationCompletion completion) override;
+    void playVideo(const std::string& assetId, const std::string& channelId, const Json& options,
+                   NimbrelAuthenticationCompletion completion) override;
     std::vector<NimbrelMVPD> providers() const override;
     void selectProvider(std::optional<std::string> providerId, NimbrelLoginUrlCompletion completion) override;
     void completeAuthentication() override;

@@ -52,9 +52,13 @@ void ProviderRequestQueue::queuedCheckAuthentication(NimbrelAuthenticationComple
          [this, once](std::function<void()> answered) {
              m_library.checkAuthentication([once, answered](bool auth, std::optional<NimbrelMVPD> mvpd,
                                                             std::optional<NimbrelError> error) {
+                 const std::string id = mvpd && mvpd->ID ? *mvpd->ID : std::string("nil");
                  LOG_DEBUG(std::string("#### finished checkAuthentication ") +
                            (error ? "with error" : "success") + " - auth=" + (auth ? "true" : "false") +
-                           " mvpd=" + (mvpd && mvpd->ID ? *mvpd->ID : std::string("nil")));
+                           " mvpd=" + id +
+                           (error ? " errorCode=" + error->errorCode.value_or("nil") +
+                                        " sourceErrorCode=" + error->sourceErrorCode.value_or("nil")
+                                  : std::string(" ")));
                  once(auth, std::move(mvpd), std::move(error));
                  answered();
              });
@@ -97,6 +101,38 @@ void ProviderRequestQueue::queuedCheckEstimatedStation(const std::string& channe
                  });
          },
          [once](const std::string& why) { once(std::nullopt, std::nullopt, stationError(why)); }});
+}
+
+void ProviderRequestQueue::queuedCheckHomeStation(const std::string& channelId,
+                                                  NimbrelHomeStationCompletion callback) {
+    LOG_DEBUG("#### queuedCheckHomeStation queued");
+    Once<NimbrelHomeStationCompletion> once(std::move(callback));
+    add({"queuedCheckHomeStation",
+         [this, once, channelId](std::function<void()> answered) {
+             m_library.checkHomeStation(channelId,
+                                        [once, answered](std::optional<NimbrelUserEntitlement> entitlement,
+                                                         std::optional<PlatformError> error) {
+                                            LOG_DEBUG("#### finished checkHomeStation success");
+                                            once(std::move(entitlement), std::move(error));
+                                            answered();
+                                        });
+         },
+         [once](const std::string& why) { once(std::nullopt, stationError(why)); }});
+}
+
+void ProviderRequestQueue::queuedPlayVideo(const std::string& assetId, const std::string& channelId,
+                                           Json options, NimbrelAuthenticationCompletion completion) {
+    LOG_DEBUG("#### queuedPlayVideo queued");
+    // The library may answer playback's authentication more than once; each answer goes through.
+    add({"queuedPlayVideo",
+         [this, completion, assetId, channelId, options](std::function<void()> answered) {
+             m_library.playVideo(assetId, channelId, options, completion);
+             answered(); // playback answers on its own time; the next request may start
+         },
+         [completion](const std::string& why) {
+             if (completion)
+                 completion(false, std::nullopt, queueError("queuedPlayVideo", why));
+         }});
 }
 
 void ProviderRequestQueue::add(Request request) {

@@ -29,6 +29,10 @@ public:
     void queuedCheckAuthentication(NimbrelAuthenticationCompletion callback);
     void queuedAuthenticationStatus(NimbrelAuthenticationCompletion callback);
     void queuedCheckEstimatedStation(const std::string& channelId, NimbrelStationCompletion callback);
+    void queuedCheckHomeStation(const std::string& channelId, NimbrelHomeStationCompletion callback);
+    /// Starts playback in its turn; the queue does not wait for its authentication answer.
+    void queuedPlayVideo(const std::string& assetId, const std::string& channelId, Json options,
+                         NimbrelAuthenticationCompletion completion);
 
     /// The configuration has loaded: start the waiting requests in order.
     void release();

@@ -6,6 +6,8 @@
 #include "config/AppConfiguration.h"
 #include "config/MobileAppConfiguration.h"
 #include "content/ContentRuntime.h"
+#include "content/load/ShowLoader.h"
+#include "content/user/Favorites.h"
 #include "context/AppContext.h"
 #include "foundation/Log.h"
 #include "platform/Platform.h"
@@ -73,6 +75,54 @@ public:
         if (auto state = m_context.content().userIds().currentUserIDState())
             return state->currentID;
         return std::nullopt;
+    }
+
+    /// Whether the stored show of that URL name is a favourite of the current viewer.
+    bool isFavorite(const std::string& urlAlias) {
+        ContentEnvironment& env = m_context.content().environment();
+        auto show = ShowLoader::cachedShow(env, urlAlias, ShowLookup::byName);
+        if (!show)
+            return false;
+        auto favorite = env.records().store().read<bool>(
+            [&](Context& c) { return show->isFavorite(c, currentUserId()); });
+        return favorite.ok() && favorite.value();
+    }
+
+    /// Adds or removes the favourite of the show of that URL name, stored first when it is not.
+    bool setFavorite(const std::string& urlAlias, bool add, std::function<void(bool)> done) {
+        ContentRuntime& content = m_context.content();
+        auto user = content.userIds().currentUserIDState();
+        if (!user)
+            return false;
+        auto change = [&content, user, add, done](const Show& show) {
+            auto failed = [done, add, name = show.name.value_or("")](const AppError& error) {
+                LOG_ERROR("ShowDetailsViewModel: Failed to " + std::string(add ? "add '" : "remove '") +
+                          name + "' as favorite: " + error.description());
+                done(false);
+            };
+            if (add) {
+                content.favorites().addFavorite(
+                    user, show, [done](const Favorite&) { done(true); }, failed);
+                return;
+            }
+            auto favorite = content.environment().records().store().read<std::optional<Favorite>>(
+                [&](Context& c) { return show.favorite(c, user->currentID); });
+            if (!favorite.ok() || !favorite.value()) {
+                done(favorite.ok());
+                return;
+            }
+            content.favorites().deleteFavorite(
+                *favorite.value(), [done] { done(true); }, failed);
+        };
+        if (auto show = ShowLoader::cachedShow(content.environment(), urlAlias, ShowLookup::byName)) {
+            change(*show);
+            return true;
+        }
+        ShowLoader::showNamed(content.environment(), urlAlias, false, change, [done](const AppError& error) {
+            LOG_ERROR("ShowDetailsViewModel: Failed to get show for favorite: " + error.description());
+            done(false);
+        });
+        return true;
     }
 
     AppContext& m_context;
@@ -205,6 +255,15 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             actions.tiles = services->m_tiles;
             actions.collections = &services->m_api;
             actions.openShow = openShow;
+            actions.userId = [services] { return services->currentUserId(); };
+            actions.isFavorite = [services](const std::string& alias) { return services->isFavorite(alias); };
+            actions.setFavorite = [services](const std::string& alias, bool add,
+                                             std::function<void(bool)> done) {
+                return services->setFavorite(alias, add, std::move(done));
+            };
+            actions.alert = [](const QString& message) {
+                ModalStack::instance().showAlert(errorAlert(message));
+            };
             actions.shareLink = [](const std::string& urlAlias) {
                 return QStringLiteral("https://www.ostrel.example/shows/") + QString::fromStdString(urlAlias);
             };

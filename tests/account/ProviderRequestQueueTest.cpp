@@ -85,5 +85,28 @@ TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnError) {
     EXPECT_TRUE(library.pending.empty());
 }
 
+TEST_F(Queue, PlaybackDoesNotHoldTheQueueWhileAHomeStationCheckDoes) {
+    Answers after;
+    int homeAnswers = 0;
+    bool homeFailed = false;
+    queue.queuedPlayVideo("asset-1", "ostrel", Json::object(), {});
+    queue.queuedCheckHomeStation("ostrel", [&](auto, std::optional<PlatformError> e) {
+        ++homeAnswers;
+        homeFailed = e.has_value();
+    });
+    queue.queuedCheckAuthentication(after.completion());
+    queue.release();
+    settle();
+    EXPECT_EQ(library.played, std::vector<std::string>{"asset-1"});
+    ASSERT_EQ(library.homeStations.size(), 1u); // started right after the playback call
+    EXPECT_TRUE(library.pending.empty());       // but the home-station check holds the queue
+    clock.advance(ProviderRequestQueue::kTimeoutMsecs);
+    EXPECT_EQ(homeAnswers, 1);
+    EXPECT_TRUE(homeFailed);
+    ASSERT_EQ(library.pending.size(), 1u);
+    library.homeStations[0](std::nullopt, std::nullopt); // too late: dropped
+    EXPECT_EQ(homeAnswers, 1);
+}
+
 } // namespace
 } // namespace ostrel

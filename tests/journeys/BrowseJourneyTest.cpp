@@ -58,6 +58,23 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     EXPECT_TRUE(visible(journey, "editorialShow_1_0")) << "the shelf of shows like this one";
 }
 
+TEST(BrowseJourney, TabletShowPageMarksAFavourite) {
+    Journey journey(
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "favoriteButton"));
+    ASSERT_FALSE(journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool());
+    ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(visible(journey, "favoriteConfirmation"));
+    journey.screenshot(QStringLiteral("journey-tablet-show-favorite"));
+    EXPECT_TRUE(journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool());
+    EXPECT_TRUE(
+        journey.waitFor([&] { return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible(); }));
+    EXPECT_TRUE(journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool())
+        << "the favourite is stored";
+}
+
 TEST(BrowseJourney, AnEpisodeTappedOnHomePlays) {
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();

@@ -191,5 +191,69 @@ TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
     EXPECT_EQ(shelves->count(), 2);
 }
 
+/// The viewer's favourites as the store keeps them, with changes that answer when told.
+struct FakeFavorites {
+    bool stored = false;
+    bool userKnown = true;
+    std::vector<std::pair<bool, std::function<void(bool)>>> changes;
+    std::vector<QString> alerts;
+
+    ShowActions actions() {
+        ShowActions a;
+        a.isFavorite = [this](const std::string&) { return stored; };
+        a.setFavorite = [this](const std::string&, bool add, std::function<void(bool)> done) {
+            if (!userKnown)
+                return false;
+            changes.emplace_back(add, std::move(done));
+            return true;
+        };
+        a.alert = [this](const QString& message) { alerts.push_back(message); };
+        return a;
+    }
+};
+
+TEST_F(ShowControllerTest, FavouriteButtonConfirmsOnlyAChangeThatStartsAndFallsBackToTheStoreOnFailure) {
+    FakeFavorites favorites;
+    favorites.stored = true;
+    ShowController controller(shows, pages, favorites.actions(), "harbour-lights");
+    std::vector<std::pair<QString, bool>> confirmations;
+    QObject::connect(&controller, &ShowController::favoriteConfirmed,
+                     [&](const QString& text, bool added) { confirmations.emplace_back(text, added); });
+    shows.loads[0](detail("Harbour Lights", {1}));
+    ASSERT_TRUE(controller.isFavorite()) << "read from the store with the show";
+
+    // A removal that fails: confirmed at once, then the button shows the stored state again.
+    controller.toggleFavorite();
+    EXPECT_FALSE(controller.isFavorite());
+    ASSERT_EQ(favorites.changes.size(), 1u);
+    EXPECT_FALSE(favorites.changes[0].first);
+    ASSERT_EQ(confirmations.size(), 1u);
+    EXPECT_EQ(confirmations[0].first, "Removed from your favorites");
+    EXPECT_FALSE(confirmations[0].second);
+    favorites.changes[0].second(false);
+    EXPECT_TRUE(controller.isFavorite());
+    EXPECT_EQ(favorites.alerts.size(), 1u);
+
+    // An addition that is stored.
+    favorites.stored = false;
+    controller.toggleFavorite(); // from the stale flag: a removal of a show no longer stored
+    favorites.changes.back().second(true);
+    EXPECT_FALSE(controller.isFavorite());
+    controller.toggleFavorite();
+    EXPECT_TRUE(favorites.changes.back().first);
+    EXPECT_EQ(confirmations.back().first, "Added to your favorites");
+    favorites.stored = true;
+    favorites.changes.back().second(true);
+    EXPECT_TRUE(controller.isFavorite());
+    EXPECT_EQ(favorites.alerts.size(), 1u);
+
+    // Without a viewer nothing flips and nothing is confirmed.
+    favorites.userKnown = false;
+    const auto confirmed = confirmations.size();
+    controller.toggleFavorite();
+    EXPECT_TRUE(controller.isFavorite());
+    EXPECT_EQ(confirmations.size(), confirmed);
+}
+
 } // namespace
 } // namespace ostrel

@@ -205,6 +205,7 @@ TEST_F(SignIn, CancelOutageAndExpiryEachEndClearly) {
     down->start();
     ASSERT_TRUE(reaches(*down, SignInController::Step::Failed));
     EXPECT_FALSE(down->message().isEmpty());
+    EXPECT_EQ(down->failureTitle(), "Problem Retrieving TV Provider list");
     shoot(*down, "failed");
     ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
     down->retry();
@@ -238,6 +239,8 @@ TEST_F(SignIn, ARefusalIsWordedByTheProvidersOwnMapping) {
     ASSERT_TRUE(reaches(*refused, SignInController::Step::Failed));
     EXPECT_TRUE(refused->message().contains("does not include this channel"))
         << refused->message().toStdString();
+    EXPECT_EQ(refused->failureTitle(), "Not Part of Your Package");
+    shoot(*refused, "refused");
     ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
 
     refused->close();

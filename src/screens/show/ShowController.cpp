@@ -83,6 +83,7 @@ void ShowController::apply(const ShowDetail& detail) {
                     : wideImageText(show.relationships, detail.images, &hasImage);
     m_keyArt = text ? QUrl(QString::fromStdString(*text)) : QUrl();
     emit showChanged();
+    refreshFavorite();
 
     std::vector<std::int64_t> numbers;
     const ShowAggregate* aggregate = relatedRecord(show.relationships, "aggregates", detail.aggregates);
@@ -270,6 +271,45 @@ QString ShowController::quickPlayTitle() const {
 QString ShowController::quickPlaySubtitle() const {
     auto video = m_quickPlay.quickPlayVideo();
     return video ? video->titleString() : QString();
+}
+
+void ShowController::refreshFavorite() {
+    const bool stored = m_actions.isFavorite(m_alias.toStdString());
+    if (stored != std::exchange(m_favorite, stored))
+        emit favoriteChanged();
+}
+
+void ShowController::toggleFavorite() {
+    if (!m_show || !m_actions.setFavorite)
+        return;
+    const bool wasFavorite = m_favorite;
+    QPointer<ShowController> self(this);
+    const bool started = m_actions.setFavorite(m_alias.toStdString(), !wasFavorite, [self](bool ok) {
+        if (!self)
+            return;
+        self->refreshFavorite();
+        if (!ok)
+            self->m_actions.alert(Strings::text(QStringLiteral("ShowDetail-Favorites-Error"),
+                                                QStringLiteral("Your favorites could not be changed.")));
+    });
+    if (!started) {
+        LOG_ERROR("ShowDetailsViewModel: Failed to toggle favorite setting for '" + m_alias.toStdString() +
+                  "': vornUserID is unknown");
+        return;
+    }
+    analytics::AnalyticsTracker::shared().trackFavorite({m_show->id, m_show->shortTitle, {}}, wasFavorite);
+    if (m_favorite == wasFavorite) {
+        m_favorite = !wasFavorite;
+        emit favoriteChanged();
+    }
+    const QString operation =
+        Strings::text(wasFavorite ? QStringLiteral("ShowDetail-Favorites-Remove-Operation")
+                                  : QStringLiteral("ShowDetail-Favorites-Add-Operation"));
+    emit favoriteConfirmed(
+        text::applyingReplacementMap(
+            Strings::text(QStringLiteral("ShowDetail-Favorites-Modal-Text")),
+            std::vector<std::pair<QString, QString>>{{QStringLiteral("operation-type"), operation}}),
+        !wasFavorite);
 }
 
 QString ShowController::shareLink() const {

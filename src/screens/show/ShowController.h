@@ -26,6 +26,13 @@ struct ShowActions {
     /// Where the show's editorial shelves come from; none means the page has none.
     CollectionsService* collections = nullptr;
     std::function<void(const QString& urlAlias)> openShow;
+    /// Whether the stored show is one of the current viewer's favourites.
+    std::function<bool(const std::string& urlAlias)> isFavorite = [](const std::string&) { return false; };
+    /// Adds the show to the viewer's favourites, or removes it. False when that cannot start (no
+    /// viewer is known); otherwise `done` hears of each step, false for a failed one.
+    std::function<bool(const std::string& urlAlias, bool add, std::function<void(bool ok)> done)> setFavorite;
+    /// The common error alert.
+    std::function<void(const QString& message)> alert = [](const QString&) {};
 };
 
 /// One show's page: its artwork and description, its seasons, and the episodes and clips of
@@ -52,6 +59,8 @@ class ShowController : public QObject {
     /// The show's editorial shelves, below its videos.
     Q_PROPERTY(TileShelfListModel* editorials READ editorials CONSTANT)
     Q_PROPERTY(QString shareLink READ shareLink NOTIFY showChanged)
+    Q_PROPERTY(bool favorite READ isFavorite NOTIFY favoriteChanged)
+    Q_PROPERTY(bool canFavorite READ canFavorite CONSTANT)
 
 public:
     ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions, QString urlAlias,
@@ -71,6 +80,8 @@ public:
     QString quickPlayTitle() const;
     QString quickPlaySubtitle() const;
     QString shareLink() const;
+    bool isFavorite() const { return m_favorite; }
+    bool canFavorite() const { return bool(m_actions.setFavorite); }
     VideoCollectionModel& episodeModel() { return m_episodes; }
     VideoCollectionModel& clipModel() { return m_clips; }
     VideoTileListModel* quickPlayTiles() { return &m_quickPlayTiles; }
@@ -86,6 +97,9 @@ public:
     Q_INVOKABLE void performPeekAction(int row, const QString& action);
     Q_INVOKABLE void commitPeek(int row);
     Q_INVOKABLE void retry();
+    /// The favourite button: flips the show's favourite and confirms it, unless the change
+    /// cannot start. A failed change puts the button back as stored and shows the error alert.
+    Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void openEditorialVideo(int shelf, int tile);
     Q_INVOKABLE void openEditorialShow(int shelf, int tile);
 
@@ -95,6 +109,9 @@ signals:
     void seasonsChanged();
     void segmentChanged();
     void listStateChanged();
+    void favoriteChanged();
+    /// The confirmation box's sentence; `added` picks its icon.
+    void favoriteConfirmed(const QString& text, bool added);
 
 private:
     void load();
@@ -102,6 +119,7 @@ private:
     void pointListsAtSeason();
     /// The show page's page view, for its tab and season.
     void reportPage();
+    void refreshFavorite();
     void loadEditorials(const ShowDetail& detail);
     void applyEditorials(const CollectionOfCollections& page);
     VideoCollectionModel& current() { return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips; }
@@ -132,6 +150,7 @@ private:
     std::map<std::string, std::unique_ptr<TileShelf>> m_shelvesByKey;
     TileShelfListModel m_editorials;
     bool m_listFailed = false;
+    bool m_favorite = false;
 };
 
 } // namespace ostrel

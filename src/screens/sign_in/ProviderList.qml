@@ -19,7 +19,8 @@ Item {
         section.delegate: Rectangle {
             required property string section
             width: ListView.view.width
-            height: Theme.space(4)
+            // Taller letter headers where both size classes are regular (a full-screen tablet).
+            height: Style.sizeClass === 2 ? 45 : 30
             color: Style.style.backgroundColor
             OstrelLabel {
                 anchors.left: parent.left

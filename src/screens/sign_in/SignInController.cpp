@@ -121,7 +121,8 @@ void SignInController::start() {
                 if (outcome == ProviderSignInOutcome::signedIn)
                     return showConfirmation();
                 if (outcome == ProviderSignInOutcome::failed)
-                    return failWithProviderWording(error, ProviderListViewModel::errorAlertMessage());
+                    return failWithProviderWording(error, ProviderListViewModel::errorAlertTitle(),
+                                                   ProviderListViewModel::errorAlertMessage());
                 askForProvider(isExpiry(error) ? Strings::text(QStringLiteral("SignIn-Expired-Message"))
                                                : QString());
             });
@@ -159,26 +160,26 @@ void SignInController::declineSingleSignOn() {
 
 void SignInController::loadProviders(std::function<void()> then) {
     QPointer<SignInController> self(this);
-    m_directory.getProviders(
-        [self, then](std::optional<std::vector<ProviderRecord>> list, std::optional<std::string>) {
-            if (!self)
-                return;
-            if (!list) {
-                self->setStep(Step::Failed, ProviderListViewModel::errorAlertMessage());
-                return;
-            }
-            self->m_list.setProviders(std::move(*list));
-            std::vector<ProviderRowsModel::Row> featured;
-            for (const ProviderRecord& p : self->m_list.pickerProviders())
-                featured.push_back({p, {}});
-            self->m_featured.setRows(std::move(featured));
-            std::vector<ProviderRowsModel::Row> all;
-            for (const ProviderSection& section : self->m_list.sections())
-                for (const ProviderRecord& p : section.providers)
-                    all.push_back({p, section.title});
-            self->m_all.setRows(std::move(all));
-            then();
-        });
+    m_directory.getProviders([self, then](std::optional<std::vector<ProviderRecord>> list,
+                                          std::optional<std::string>) {
+        if (!self)
+            return;
+        if (!list) {
+            self->fail(ProviderListViewModel::errorAlertTitle(), ProviderListViewModel::errorAlertMessage());
+            return;
+        }
+        self->m_list.setProviders(std::move(*list));
+        std::vector<ProviderRowsModel::Row> featured;
+        for (const ProviderRecord& p : self->m_list.pickerProviders())
+            featured.push_back({p, {}});
+        self->m_featured.setRows(std::move(featured));
+        std::vector<ProviderRowsModel::Row> all;
+        for (const ProviderSection& section : self->m_list.sections())
+            for (const ProviderRecord& p : section.providers)
+                all.push_back({p, section.title});
+        self->m_all.setRows(std::move(all));
+        then();
+    });
 }
 
 void SignInController::askForProvider(QString message) {
@@ -214,8 +215,11 @@ void SignInController::pickProvider(const QString& providerId) {
         if (alive.expired() || *alive.lock() != generation)
             return;
         m_loginUrl = QUrl(QString::fromStdString(url));
-        setStep(m_loginUrl.isValid() ? Step::Login : Step::Failed,
-                m_loginUrl.isValid() ? QString() : ProviderListViewModel::errorAlertMessage());
+        if (m_loginUrl.isValid())
+            setStep(Step::Login);
+        else
+            fail(Strings::text(QStringLiteral("SignIn-Failed-Title")),
+                 Strings::text(QStringLiteral("SignIn-Provider-Unavailable-Message")));
     });
 }
 
@@ -235,14 +239,21 @@ bool SignInController::interceptNavigation(const QUrl& url) {
                 return showConfirmation();
             LOG_INFO("Provider sign-in did not complete: " +
                      (error ? error->summary() : std::string("no record")));
-            failWithProviderWording(error, Strings::text(QStringLiteral("SignIn-Verify-Failed-Message")));
+            failWithProviderWording(error, Strings::text(QStringLiteral("SignIn-Failed-Title")),
+                                    Strings::text(QStringLiteral("SignIn-Verify-Failed-Message")));
         });
     return true;
 }
 
-void SignInController::failWithProviderWording(const std::optional<NimbrelError>& error, QString fallback) {
+void SignInController::fail(QString title, QString message) {
+    m_failureTitle = std::move(title);
+    setStep(Step::Failed, std::move(message));
+}
+
+void SignInController::failWithProviderWording(const std::optional<NimbrelError>& error, QString title,
+                                               QString fallback) {
     if (!error || !error->sourceErrorCode) {
-        setStep(Step::Failed, std::move(fallback));
+        fail(std::move(title), std::move(fallback));
         return;
     }
     setStep(Step::Verifying);
@@ -251,19 +262,20 @@ void SignInController::failWithProviderWording(const std::optional<NimbrelError>
     const NimbrelError failure = *error;
     m_directory.findErrorMessage(
         *failure.sourceErrorCode, m_pickedProvider.toStdString(),
-        [this, alive, generation, failure, fallback](std::optional<ProviderErrorMessage> mapping) {
+        [this, alive, generation, failure, title, fallback](std::optional<ProviderErrorMessage> mapping) {
             if (alive.expired() || *alive.lock() != generation)
                 return;
             const ProviderErrorAlert alert =
                 wordProviderFailure(mapping, failure.sourceErrorCode, failure.sourceErrorDescription,
-                                    {std::string(), fallback.toStdString()});
-            setStep(Step::Failed, QString::fromStdString(alert.message));
+                                    {title.toStdString(), fallback.toStdString()});
+            fail(QString::fromStdString(alert.title), QString::fromStdString(alert.message));
         });
 }
 
 void SignInController::loginPageFailed() {
     if (m_step == Step::Login)
-        setStep(Step::Failed, Strings::text(QStringLiteral("SignIn-Provider-Unavailable-Message")));
+        fail(Strings::text(QStringLiteral("SignIn-Failed-Title")),
+             Strings::text(QStringLiteral("SignIn-Provider-Unavailable-Message")));
 }
 
 int SignInController::rowForIndexTitle(const QString& title) const {

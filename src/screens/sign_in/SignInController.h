@@ -36,6 +36,8 @@ class SignInController : public QObject {
     Q_PROPERTY(QUrl providerLogo READ providerLogo NOTIFY stepChanged)
     Q_PROPERTY(QString title READ title NOTIFY stepChanged)
     Q_PROPERTY(QString message READ message NOTIFY stepChanged)
+    /// The heading of the failed state: what failed, the list or the sign-in.
+    Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY stepChanged)
     Q_PROPERTY(int footerStep READ footerStep NOTIFY stepChanged)
     Q_PROPERTY(QString singleSignOnProvider READ singleSignOnProvider NOTIFY stepChanged)
     Q_PROPERTY(bool canSignUp READ canSignUp CONSTANT)
@@ -70,6 +72,7 @@ public:
     QUrl providerLogo() const { return m_providerLogo; }
     QString title() const;
     QString message() const { return m_message; }
+    QString failureTitle() const { return m_failureTitle; }
     /// 0 select, 1 verify, 2 watch.
     int footerStep() const;
     QString singleSignOnProvider() const { return m_ssoProvider; }
@@ -122,7 +125,8 @@ private:
     void setStep(Step step, QString message = {});
     void askForProvider(QString message = {});
     /// Fails with the provider's wording of `error` where the provider list has one, else `fallback`.
-    void failWithProviderWording(const std::optional<NimbrelError>& error, QString fallback);
+    void failWithProviderWording(const std::optional<NimbrelError>& error, QString title, QString fallback);
+    void fail(QString title, QString message);
     void loadProviders(std::function<void()> then);
     void finish(Outcome outcome);
     void showConfirmation();
@@ -143,6 +147,7 @@ private:
     UrlOpener* m_urlOpener = nullptr;
     std::function<QString()> m_dma;
     QString m_message;
+    QString m_failureTitle;
     QString m_ssoProvider;
     QString m_pickedProvider;
     HelpOptions m_help;

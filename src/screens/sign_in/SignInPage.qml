@@ -93,7 +93,7 @@ OstrelScreen {
             anchors.centerIn: parent
             width: Math.min(parent.width - Theme.space(4), Theme.space(60))
             contentState: page.controller.step === SignInController.Failed ? ContentState.Failed : ContentState.Ready
-            failedTitle: Strings.get("Problem Retrieving TV Provider list")
+            failedTitle: page.controller.failureTitle
             failedMessage: page.controller.message
             onRetry: page.controller.retry()
         }

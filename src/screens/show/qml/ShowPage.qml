@@ -98,6 +98,19 @@ Item {
                     onClicked: Modals.presentComponent(descriptionSheet, {})
                 }
                 OstrelButton {
+                    objectName: "favoriteButton"
+                    visible: page.controller.canFavorite
+                    // The next tap waits until the confirmation has gone.
+                    enabled: !favoriteConfirmation.running
+                    iconName: page.controller.favorite ? "FavoritesMinusIcon" : "FavoritesPlusIcon"
+                    colorKey: "alert_secondary_button"
+                    checked: page.controller.favorite
+                    text: Strings.get("Show-Favorite-Button")
+                    Accessible.name: page.controller.favorite ? Strings.get("Show-Unfavorite-Button")
+                                                              : Strings.get("Show-Favorite-Button")
+                    onClicked: page.controller.toggleFavorite()
+                }
+                OstrelButton {
                     objectName: "shareButton"
                     iconName: "ShareIcon"
                     colorKey: "alert_secondary_button"
@@ -302,6 +315,66 @@ Item {
                     fontKey: "body1_"
                 }
             }
+        }
+    }
+
+    // Confirms a favourite change over a dimmed page, then fades away.
+    Rectangle {
+        id: favoriteOverlay
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: 0
+        color: Style.style.color("favorites_overlay_background_color") || Style.style.backgroundColor
+    }
+    Rectangle {
+        id: favoriteBox
+        objectName: "favoriteConfirmation"
+        property bool added: true
+        property alias text: favoriteLabel.text
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Style.tablet ? (Style.landscape ? 225 : 157) : Math.round(parent.height / 3)
+        width: Math.min(parent.width - Theme.space(4), favoriteRow.implicitWidth + Theme.space(6))
+        height: favoriteRow.implicitHeight + Theme.space(4)
+        radius: Theme.space(1)
+        visible: opacity > 0
+        opacity: 0
+        color: Style.style.color("favorites_modal_background_color") || Style.style.backgroundColor
+        Row {
+            id: favoriteRow
+            anchors.centerIn: parent
+            spacing: Theme.space(1.5)
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: favoriteBox.added ? "FavoritesIconSelected" : "FavoritesIcon"
+            }
+            OstrelLabel {
+                id: favoriteLabel
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, favoriteBox.parent.width - Theme.space(12))
+                wrapMode: Text.Wrap
+                fontKey: "subtitle1_"
+                textColor: Style.style.color("show_favorite_confirmation_text_color") || Style.style.textColor
+            }
+        }
+    }
+    SequentialAnimation {
+        id: favoriteConfirmation
+        ParallelAnimation {
+            NumberAnimation { target: favoriteBox; property: "opacity"; to: 1; duration: 350 }
+            NumberAnimation { target: favoriteOverlay; property: "opacity"; to: 0.95; duration: 350 }
+        }
+        PauseAnimation { duration: 1300 }
+        ParallelAnimation {
+            NumberAnimation { target: favoriteBox; property: "opacity"; to: 0; duration: 350 }
+            NumberAnimation { target: favoriteOverlay; property: "opacity"; to: 0; duration: 350 }
+        }
+    }
+    Connections {
+        target: page.controller
+        function onFavoriteConfirmed(text: string, added: bool) {
+            favoriteBox.text = text
+            favoriteBox.added = added
+            favoriteConfirmation.restart()
         }
     }
 }
