@@ -16,13 +16,14 @@
 #include "screens/home/StoredHomePages.h"
 #include "screens/show/ShowController.h"
 #include "screens/shows/ShowsController.h"
+#include "screens/shows/StoredShowList.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ParentalGate.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 #include "ui/theme/Theme.h"
-#include "ui/tiles/StoredVideoPages.h"
+#include "ui/tiles/ServiceVideoPages.h"
 
 #include <QCoreApplication>
 
@@ -30,8 +31,8 @@ namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the stored pages of
-/// videos, and the home and show list models.
+/// What the browse screens share for the whole run: the content API, the pages of videos
+/// already seen, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
@@ -39,8 +40,8 @@ public:
         , m_context(context)
         , m_api(context.contentApi())
         , m_homePages(context.content().environment())
-        , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
-        , m_shows(m_api) {
+        , m_pages(m_api)
+        , m_shows(storedShowList(context.content().environment())) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
         tiles->requiresSignIn = [](const VideoItem& video) {
@@ -128,7 +129,7 @@ public:
     AppContext& m_context;
     ContentApiAdapter& m_api;
     StoredHomePages m_homePages;
-    StoredVideoPages m_pages;
+    ServiceVideoPages m_pages;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;

@@ -154,9 +154,12 @@ TEST_F(Delivery, AFailingServiceKeepsItsBatchAndAFullQueueDropsTheOldest) {
         return !lines.empty() && lines[0]["status"] == 503 && out->queued() == kept;
     }));
     EXPECT_TRUE(eventNames(sandbox).empty());
-    // The batch refused for now went back to the queue and goes out whole at the next flush.
-    out->flush();
-    ASSERT_TRUE(waitUntil([&] { return eventNames(sandbox).size() == kept; }));
+    // The batch refused for now went back to the queue and goes out whole at the next flush
+    // (asked again until the refused request has fully ended; a flush meanwhile waits its turn).
+    ASSERT_TRUE(waitUntil([&] {
+        out->flush();
+        return eventNames(sandbox).size() == kept;
+    }));
     EXPECT_EQ(eventNames(sandbox).front(), "Event " + std::to_string(30 - kept));
     EXPECT_EQ(eventNames(sandbox).back(), "Event 29");
 }

@@ -50,8 +50,12 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     EXPECT_TRUE(visible(journey, "videoTile_0"));
     // The smart tile offers where to start, and the show's editorial shelves follow its videos.
     ASSERT_TRUE(visible(journey, "quickPlayTile"));
-    EXPECT_EQ(journey.find(QStringLiteral("smartTileCaption"))->property("text").toString(),
-              QStringLiteral("Start Watching"));
+    // The tile settles once the season's episodes have arrived, stored or fetched.
+    const auto caption = [&] {
+        return journey.find(QStringLiteral("smartTileCaption"))->property("text").toString();
+    };
+    EXPECT_TRUE(journey.waitFor([&] { return caption() == QStringLiteral("Start Watching"); }))
+        << caption().toStdString();
     journey.screenshot(QStringLiteral("journey-tablet-show"));
     QMetaObject::invokeMethod(journey.find(QStringLiteral("showVideoGrid")), "positionViewAtEnd");
     EXPECT_TRUE(visible(journey, "editorialRow_0"));

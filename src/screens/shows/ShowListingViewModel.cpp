@@ -13,7 +13,11 @@ namespace ostrel {
 
 ShowListingViewModel::ShowListingViewModel(ShowsService& shows, QObject* parent)
     : QObject(parent)
-    , m_service(shows) {}
+    , m_service(&shows) {}
+
+ShowListingViewModel::ShowListingViewModel(ShowListSource source, QObject* parent)
+    : QObject(parent)
+    , m_source(std::move(source)) {}
 
 const std::vector<ShowTile>& ShowListingViewModel::list(ShowFilter filter) const {
     switch (filter) {
@@ -51,24 +55,39 @@ void ShowListingViewModel::loadAllShows() {
     const int generation = ++m_generation;
     m_delivered.clear();
     QPointer<ShowListingViewModel> self(this);
-    m_service.getAvailableShows(
-        std::string("sortTitle"), {}, [self, generation](Result<AvailableShowsPage> page) {
-            if (!self || generation != self->m_generation)
-                return;
-            self->m_finished = true;
-            if (!page) {
-                self->m_failed = true;
-                Log::error(page.error());
-                emit self->modelDidFailToLoad(QString::fromStdString(page.error().description()));
-                return;
-            }
-            self->m_failed = false;
-            std::vector<ShowFields> fields;
-            for (const auto& show : page->shows)
-                fields.push_back(showFields(show, page->images));
-            LOG_DEBUG("Finished loading Show data: " + std::to_string(fields.size()) + " updated");
-            self->updateCellModels(fields, page->isComplete);
+    auto fail = [self, generation](const AppError& error) {
+        if (!self || generation != self->m_generation)
+            return;
+        self->m_finished = true;
+        self->m_failed = true;
+        Log::error(error);
+        emit self->modelDidFailToLoad(QString::fromStdString(error.description()));
+    };
+    auto deliver = [self, generation](const std::vector<ShowFields>& fields, bool last) {
+        if (!self || generation != self->m_generation)
+            return;
+        self->m_finished = true;
+        self->m_failed = false;
+        LOG_DEBUG("Finished loading Show data: " + std::to_string(fields.size()) + " updated");
+        self->updateCellModels(fields, last);
+    };
+    if (m_source) {
+        m_source([fail, deliver](Result<ShowFieldsPage> page) {
+            if (!page)
+                return fail(page.error());
+            deliver(page->shows, page->last);
         });
+        return;
+    }
+    m_service->getAvailableShows(std::string("sortTitle"), {},
+                                 [fail, deliver](Result<AvailableShowsPage> page) {
+                                     if (!page)
+                                         return fail(page.error());
+                                     std::vector<ShowFields> fields;
+                                     for (const auto& show : page->shows)
+                                         fields.push_back(showFields(show, page->images));
+                                     deliver(fields, page->isComplete);
+                                 });
 }
 
 void ShowListingViewModel::updateCellModels(const std::vector<ShowFields>& shows, bool last) {

@@ -8,6 +8,14 @@
 
 namespace ostrel {
 
+/// One delivery of available shows, as tile fields; `last` ends the list.
+struct ShowFieldsPage {
+    std::vector<ShowFields> shows;
+    bool last = false;
+};
+/// Where the show list comes from: it hands over deliveries until one is the last or fails.
+using ShowListSource = std::function<void(std::function<void(Result<ShowFieldsPage>)> onPage)>;
+
 /// All available shows, filed by category. One for the whole run, so its lists outlive the
 /// screen; every shows screen listens to it while it lives.
 class ShowListingViewModel : public QObject {
@@ -15,6 +23,7 @@ class ShowListingViewModel : public QObject {
 
 public:
     explicit ShowListingViewModel(ShowsService& shows, QObject* parent = nullptr);
+    explicit ShowListingViewModel(ShowListSource source, QObject* parent = nullptr);
 
     bool firstDataLoadRequestSent() const { return m_requestSent; }
     bool finishedDataLoad() const { return m_finished; }
@@ -39,7 +48,8 @@ signals:
 private:
     std::vector<ShowTile>* categoryList(const std::optional<std::string>& category);
 
-    ShowsService& m_service;
+    ShowsService* m_service = nullptr; ///< the content API, when there is no source
+    ShowListSource m_source;
     bool m_requestSent = false;
     bool m_finished = false;
     bool m_failed = false;
