@@ -164,6 +164,9 @@ QVariantMap mixpanelAttributes(const StreamingStatus& status);
 QVariantMap mixpanelAttributes(PlayModeOrigin origin);
 QVariantMap mixpanelAttributes(VideoEndType endType);
 QVariantMap mixpanelAttributes(ScreenOrientationType orientation);
+/// A video's own properties: its titles, numbers, id and type ("Data Not Available" when
+/// missing), and its duration, genre and entitlement when it has them.
+QVariantMap mixpanelAttributes(const AnalyticsVideo& video);
 
 } // namespace ostrel::analytics
 

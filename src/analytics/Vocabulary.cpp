@@ -46,6 +46,27 @@ QVariantMap mixpanelAttributes(const StreamingStatus& status) {
             {key(MixpanelProperty::ChromecastEnabled), status.googleCastWasEnabled}};
 }
 
+QVariantMap mixpanelAttributes(const AnalyticsVideo& video) {
+    auto orMissing = [](const std::optional<std::string>& value) {
+        return QString::fromStdString(value.value_or(std::string(kDataNotAvailable)));
+    };
+    using P = MixpanelProperty;
+    QVariantMap attributes{
+        {key(P::EpisodeTitle), orMissing(video.title)},
+        {key(P::Show), orMissing(video.showTitle)},
+        {key(P::EpisodeNumber), orMissing(video.episodeNumber)},
+        {key(P::Season), orMissing(video.seasonNumber)},
+        {key(P::VideoID), orMissing(video.guid.empty() ? std::nullopt : std::optional(video.guid))},
+        {key(P::VideoType), orMissing(video.videoType)}};
+    if (video.duration)
+        attributes.insert(key(P::VideoDuration), *video.duration);
+    if (video.genre)
+        attributes.insert(key(P::Genre), QString::fromStdString(*video.genre));
+    if (video.entitlement)
+        attributes.insert(key(P::Entitlement), QString::fromStdString(*video.entitlement));
+    return attributes;
+}
+
 QVariantMap mixpanelAttributes(PlayModeOrigin origin) {
     return {{key(MixpanelProperty::Referrer), wire(rawValue(origin))}};
 }

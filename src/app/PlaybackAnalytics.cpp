@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <utility>
+
 namespace ostrel {
 
 namespace {
@@ -70,8 +73,10 @@ analytics::AnalyticsVideo PlaybackAnalytics::video(const QString& guid, const QS
     record.guid = guid.toStdString();
     record.title = title.toStdString();
     const VideoDTO* loaded = m_player && m_player->video() ? &*m_player->video() : nullptr;
-    if (!loaded || loaded->guid != record.guid)
+    if (!loaded || loaded->guid != record.guid) {
+        record.attributes = analytics::mixpanelAttributes(record);
         return record;
+    }
     if (loaded->title)
         record.title = loaded->title;
     record.videoType = loaded->type;
@@ -82,20 +87,7 @@ analytics::AnalyticsVideo PlaybackAnalytics::video(const QString& guid, const QS
     record.entitlement = loaded->entitlement;
     record.genre = loaded->genre;
     record.isFree = loaded->entitlement && *loaded->entitlement == "free";
-    const QString missing = analytics::wire(analytics::kDataNotAvailable);
-    auto orMissing = [&](const std::optional<std::string>& value) {
-        return value ? QString::fromStdString(*value) : missing;
-    };
-    using P = analytics::MixpanelProperty;
-    record.attributes = {{analytics::key(P::EpisodeTitle), orMissing(record.title)},
-                         {analytics::key(P::EpisodeNumber), orMissing(record.episodeNumber)},
-                         {analytics::key(P::Season), orMissing(record.seasonNumber)},
-                         {analytics::key(P::VideoID), QString::fromStdString(record.guid)},
-                         {analytics::key(P::VideoType), orMissing(record.videoType)},
-                         {analytics::key(P::Genre), orMissing(record.genre)},
-                         {analytics::key(P::Entitlement),
-                          analytics::text(record.isFree ? analytics::MixpanelValue::Free
-                                                        : analytics::MixpanelValue::Entitled)}};
+    record.attributes = analytics::mixpanelAttributes(record);
     return record;
 }
 
@@ -117,6 +109,8 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
     if (live) {
         tracker.trackLiveVideoDetail();
         tracker.trackLinearStart(liveProperties());
+        m_programme = liveProperties();
+        tracker.trackLinearProgramStart(*m_programme);
         return;
     }
     const analytics::AnalyticsVideo record = video(guid, title);
@@ -132,6 +126,8 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
 void PlaybackAnalytics::videoEnded(const QString& guid, double position, double duration) {
     analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
     if (m_live) {
+        if (m_programme)
+            tracker.trackLinearProgramEnd(*std::exchange(m_programme, std::nullopt));
         tracker.trackLinearEnd(liveProperties());
         return;
     }
@@ -146,6 +142,50 @@ void PlaybackAnalytics::videoEnded(const QString& guid, double position, double 
          {key(PlayerViewProperty::VideoEndType),
           QVariant::fromValue(toTheEnd ? analytics::VideoEndType::Complete : analytics::VideoEndType::Close)},
          {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})}});
+}
+
+analytics::Properties PlaybackAnalytics::adProperties(const QString& guid, const Ad& ad) const {
+    analytics::AnalyticsVideo record = video(guid, m_title);
+    if (!record.duration && m_player && m_player->duration() > 0)
+        record.duration = m_player->duration();
+    analytics::Properties properties{{key(PlayerViewProperty::Video), QVariant::fromValue(record)},
+                                     {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
+                                     {key(PlayerViewProperty::AdBreakType), ad.breakType}};
+    if (!ad.id.isEmpty())
+        properties.insert(key(PlayerViewProperty::AdPodID), ad.id);
+    // The ad's length goes out as text, in whole seconds.
+    if (ad.duration && std::isfinite(*ad.duration))
+        properties.insert(key(PlayerViewProperty::AdDuration),
+                          QString::number(qint64(std::llround(*ad.duration))));
+    return properties;
+}
+
+void PlaybackAnalytics::adStarted(const QString& guid, double, const Ad& ad) {
+    if (!m_live)
+        analytics::AnalyticsTracker::shared().trackVideoAdStart(adProperties(guid, ad));
+}
+
+void PlaybackAnalytics::adEnded(const QString& guid, double position, const Ad& ad) {
+    if (m_live)
+        return;
+    analytics::Properties properties = adProperties(guid, ad);
+    properties.insert(key(PlayerViewProperty::CurrentTime), position);
+    analytics::AnalyticsTracker::shared().trackVideoAdEnd(properties);
+}
+
+void PlaybackAnalytics::programmeChanged() {
+    if (!m_live)
+        return;
+    analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    if (m_programme)
+        tracker.trackLinearProgramEnd(*m_programme);
+    m_programme = liveProperties();
+    tracker.trackLinearProgramStart(*m_programme);
+}
+
+void PlaybackAnalytics::liveSecondsPlayed(double seconds) {
+    if (m_live)
+        analytics::AnalyticsTracker::shared().incrementLiveVideoPlayDuration(seconds);
 }
 
 void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode, const QString& message) {

@@ -12,7 +12,9 @@ class AppContext;
 class PlayerController;
 
 /// One player screen's reports as the tracker's playback events: "Video Start" and "Video End"
-/// for a video, "Linear Start" and "Linear End" for the live stream, and "Error" for a failure.
+/// for a video with "Video Ad Start" and "Video Ad End" around each ad, "Linear Start", one
+/// "Linear Program Start" and "Linear Program End" per programme and "Linear End" for the live
+/// stream with its seconds played, and "Error" for a failure.
 /// Reads the video the player loaded, and the local station, at each report.
 class PlaybackAnalytics : public QObject, public PlaybackReporter {
 public:
@@ -22,16 +24,23 @@ public:
     void videoStarted(const QString& guid, const QString& title, double resumeTime, bool live) override;
     void videoEnded(const QString& guid, double position, double duration) override;
     void playbackError(const QString& guid, const QString& fCode, const QString& message) override;
+    void adStarted(const QString& guid, double position, const Ad& ad) override;
+    void adEnded(const QString& guid, double position, const Ad& ad) override;
+    void programmeChanged() override;
+    void liveSecondsPlayed(double seconds) override;
 
 private:
     analytics::AnalyticsVideo video(const QString& guid, const QString& title) const;
     analytics::Properties liveProperties() const;
+    analytics::Properties adProperties(const QString& guid, const Ad& ad) const;
 
     AppContext& m_context;
     analytics::PlayModeOrigin m_origin;
     QPointer<PlayerController> m_player;
     QString m_title;
     bool m_live = false;
+    /// The live properties as the current programme began, for its end.
+    std::optional<analytics::Properties> m_programme;
 };
 
 } // namespace ostrel

@@ -3,6 +3,7 @@
 #include "analytics/AnswersVocabulary.h"
 #include "analytics/MixpanelVocabulary.h"
 #include "analytics/OmnitureVocabulary.h"
+#include "analytics/PlaybackVocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -63,4 +64,24 @@ TEST(AnswersVocabulary, ExactNames) {
     EXPECT_EQ(fromRaw<AnswersProperty>("ContentName"), std::nullopt);
     EXPECT_EQ(fromRaw<AnswersValue>("live"), std::nullopt);
     EXPECT_EQ(rawValue(AnswersProperty::LinearView), "Linear View");
+}
+
+TEST(MixpanelVocabulary, AVideoNamesItsMissingTextsAndLeavesOutWhatItLacks) {
+    AnalyticsVideo video;
+    video.guid = "OST12-101-A1";
+    video.title = "Harbour Lights";
+    video.showTitle = "Blue Hour";
+    video.duration = 1320;
+    const QVariantMap some = mixpanelAttributes(video);
+    EXPECT_EQ(some.value("Video Detail: Video ID").toString(), "OST12-101-A1");
+    EXPECT_EQ(some.value("Video Detail: Episode Title").toString(), "Harbour Lights");
+    EXPECT_EQ(some.value("Show").toString(), "Blue Hour");
+    EXPECT_EQ(some.value("Video Detail: Video Duration").toDouble(), 1320);
+    for (const char* missing : {"Video Detail: Episode Number", "Season", "Video Detail: Video Type"})
+        EXPECT_EQ(some.value(missing).toString(), "Data Not Available") << missing;
+    EXPECT_FALSE(some.contains("Genre"));
+    EXPECT_FALSE(some.contains("Entitlement"));
+    const QVariantMap none = mixpanelAttributes(AnalyticsVideo{});
+    EXPECT_EQ(none.value("Video Detail: Video ID").toString(), "Data Not Available");
+    EXPECT_FALSE(none.contains("Video Detail: Video Duration"));
 }

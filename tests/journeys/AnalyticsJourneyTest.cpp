@@ -1,5 +1,5 @@
 // What a viewer's visit sends to the measurement services, as the sandbox received it: the
-// launch, the pages browsed and the session's end when the app goes to the background.
+// launch, the pages browsed, the episode played and the session's end in the background.
 
 #include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
@@ -57,8 +57,18 @@ bool visible(Journey& journey, const char* name, int msec = 10'000) {
         msec);
 }
 
-TEST(AnalyticsJourney, LaunchBrowseAndBackgroundArriveInOrder) {
-    Journey journey({DeviceIdiom::phone});
+/// Moves the page's list so that the named item lies in the middle of the window.
+void scrollTo(Journey& journey, QQuickItem* list, const char* name) {
+    QQuickItem* item = journey.find(QString::fromLatin1(name));
+    if (!item)
+        return;
+    const QPointF at = item->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+    list->setProperty("contentY", std::max(0.0, at.y() - list->height() / 2));
+    QCoreApplication::processEvents();
+}
+
+TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
+    Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(visible(journey, "homeShelves"));
@@ -69,6 +79,19 @@ TEST(AnalyticsJourney, LaunchBrowseAndBackgroundArriveInOrder) {
     ASSERT_TRUE(journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0")));
     ASSERT_TRUE(visible(journey, "videoTile_0"));
     journey.screenshot(QStringLiteral("journey-analytics-show"));
+    // The first episode listed is free to watch.
+    scrollTo(journey, journey.find(QStringLiteral("showVideoGrid")), "videoTile_0");
+    ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(visible(journey, "playerPage"));
+    // Where the machine has no window system for video, the player fails and says so instead.
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            analytics::AnalyticsTracker::shared().flushMixpanel();
+            const auto sent = names(mixpanelEvents(journey.sandbox()));
+            return indexOf(sent, "Video Start") >= 0 || indexOf(sent, "Error") >= 0;
+        },
+        20'000));
+    journey.screenshot(QStringLiteral("journey-analytics-player"));
     journey.window()->hide();
     ASSERT_TRUE(journey.waitFor(
         [&] { return indexOf(names(mixpanelEvents(journey.sandbox())), "Session End") >= 0; }, 15'000));
@@ -78,8 +101,20 @@ TEST(AnalyticsJourney, LaunchBrowseAndBackgroundArriveInOrder) {
     std::string all;
     for (const auto& name : sent)
         all += name + " | ";
-    // One launch first, the pages of the visit, and the session's end last.
-    EXPECT_EQ(sent, (std::vector<std::string>{"Launch", "Page Load", "Page Load", "Session End"})) << all;
+    // One launch first, the pages of the visit, the tapped episode's start (or its failure, but
+    // never an end without a start), and the session's end last.
+    ASSERT_EQ(sent.size(), 6u) << all;
+    const std::string outcome = sent[4] == "Error" ? "Error" : "Video Start";
+    EXPECT_EQ(sent, (std::vector<std::string>{"Launch", "Page Load", "Page Load", "Click Action", outcome,
+                                              "Session End"}))
+        << all;
+    std::vector<nlohmann::json> own;
+    for (const auto& event : events)
+        if (event.value("event", "").rfind('$', 0) != 0)
+            own.push_back(event);
+    EXPECT_NE(own[4]["properties"].value("Video Detail: Video ID", "Data Not Available"),
+              "Data Not Available")
+        << all;
     std::vector<std::string> pages;
     for (const auto& event : events)
         if (event["event"] == "Page Load")
@@ -94,7 +129,9 @@ TEST(AnalyticsJourney, LaunchBrowseAndBackgroundArriveInOrder) {
         EXPECT_EQ(event["properties"].value("Platform", ""), "iOS");
         EXPECT_EQ(event["properties"].value("sessionID", ""),
                   analytics::AnalyticsTracker::processSessionId().toStdString());
-        EXPECT_EQ(event["properties"].value("Orientation", ""), "Portrait");
+        if (event["event"] != "Error") { // an error names no orientation
+            EXPECT_EQ(event["properties"].value("Orientation", ""), "Landscape");
+        }
     }
     const auto& end = events.back()["properties"];
     EXPECT_EQ(end.value("Page Name", ""), "Show Home Page: Episodes");

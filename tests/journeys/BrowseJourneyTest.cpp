@@ -68,6 +68,9 @@ TEST(BrowseJourney, TabletShowPageMarksAFavourite) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(visible(journey, "favoriteButton"));
+    // In a low window the key art narrows and keeps its frame rather than losing its title art.
+    const QQuickItem* keyArt = journey.find(QStringLiteral("showKeyArt"));
+    EXPECT_NEAR(keyArt->width() * 9 / 16, keyArt->height(), 1.0);
     ASSERT_FALSE(journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool());
     ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
     ASSERT_TRUE(visible(journey, "favoriteConfirmation"));

@@ -67,10 +67,24 @@ public:
     void videoStarted(const QString&, const QString&, double resumeTime, bool) override {
         resumeTimes.push_back(resumeTime);
     }
-    void videoEnded(const QString&, double, double) override {}
+    int ends = 0;
+    void videoEnded(const QString&, double, double) override { ++ends; }
     void playbackError(const QString&, const QString& fCode, const QString&) override {
         fCodes.push_back(fCode);
     }
+    std::vector<std::string> ads;
+    int programmes = 0;
+    double liveSeconds = 0;
+    void adStarted(const QString&, double position, const Ad& ad) override {
+        ads.push_back("start " + ad.id.toStdString() + " " + ad.breakType.toStdString() + " @" +
+                      std::to_string(int(position)));
+    }
+    void adEnded(const QString&, double position, const Ad& ad) override {
+        ads.push_back("end " + ad.id.toStdString() + " " + std::to_string(int(ad.duration.value_or(-1))) +
+                      " @" + std::to_string(int(position)));
+    }
+    void programmeChanged() override { ++programmes; }
+    void liveSecondsPlayed(double seconds) override { liveSeconds += seconds; }
 };
 
 struct PlayerControllerTest : ::testing::Test {
@@ -221,6 +235,59 @@ TEST_F(PlayerControllerTest, AFreshStartReportsResumeTimeZeroAndClipsKeepNoProgr
     EXPECT_EQ(reporter.resumeTimes, std::vector<double>{0});
     streamTimes(30, 120);
     EXPECT_TRUE(watches.recorded.empty());
+}
+
+TEST_F(PlayerControllerTest, OnlyAStartedPlaybackReportsItsEnd) {
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll();
+    player->close();
+    EXPECT_EQ(reporter.ends, 0) << "closed before the first frame";
+    SetUp();
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll();
+    post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+    player->close();
+    EXPECT_EQ(reporter.ends, 1);
+}
+
+TEST_F(PlayerControllerTest, ReportsEachAdOfAVideoWithItsIdTypeAndLength) {
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+    streamTimes(600, 2400);
+    NimbrelEventInfo info;
+    info.extra = {{"adId", "ad-77"}, {"adBreakType", "ZRAdBreakTypeMidroll"}, {"adDuration", 30}};
+    post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreakInstance), info);
+    post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreakInstanceEnded), info);
+    EXPECT_EQ(reporter.ads,
+              (std::vector<std::string>{"start ad-77 ZRAdBreakTypeMidroll @600", "end ad-77 30 @600"}));
+    EXPECT_EQ(reporter.programmes, 0);
+    EXPECT_EQ(reporter.liveSeconds, 0) << "an on-demand video adds no live seconds";
+}
+
+TEST_F(PlayerControllerTest, TheLiveStreamReportsProgrammesAndOnlyTheSecondsItPlayed) {
+    player->configureForLive(QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll();
+    post(ZREventType::PlaybackStatus, static_cast<unsigned>(ZRPlaybackStatus::Playing));
+    streamTimes(10, 0); // the first stream time only starts the count; each one moves the clock 6 s
+    streamTimes(16, 0);
+    streamTimes(22, 0);
+    EXPECT_DOUBLE_EQ(reporter.liveSeconds, 12);
+    post(ZREventType::PlaybackStatus, static_cast<unsigned>(ZRPlaybackStatus::Paused));
+    clock.advance(60'000);
+    post(ZREventType::PlaybackStatus, static_cast<unsigned>(ZRPlaybackStatus::Playing));
+    streamTimes(23, 0);
+    streamTimes(29, 0);
+    EXPECT_DOUBLE_EQ(reporter.liveSeconds, 18) << "the pause is not counted";
+    post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::NewProgramStart));
+    EXPECT_EQ(reporter.programmes, 1);
+    NimbrelEventInfo ad;
+    ad.extra = {{"adId", "ad-1"}};
+    post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreakInstance), ad);
+    EXPECT_TRUE(reporter.ads.empty()) << "ads of the live stream are not reported as video ads";
 }
 
 } // namespace

@@ -62,6 +62,11 @@ TEST_F(ModalTest, DismissingTheStackAlwaysRunsItsCompletion) {
     modals.dismissAll([&] { ++completed; });
     EXPECT_EQ(completed, 2);
     EXPECT_EQ(modals.depth(), 0);
+    // A caller with nothing to run afterwards hands in an empty completion.
+    const int id = modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/SystemSettingsSheet.qml")));
+    modals.whenDismissed(id, {});
+    EXPECT_NO_THROW(modals.dismiss(id));
+    EXPECT_NO_THROW(modals.whenDismissed(id, {}));
 }
 
 TEST_F(ModalTest, RefusedPlaybackShowsTheAlertWhoseSettingsButtonOpensTheSettingsPage) {

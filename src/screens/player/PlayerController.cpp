@@ -35,6 +35,15 @@ std::optional<std::string> jsonText(const Json& object, const char* key) {
         return std::nullopt;
     return text;
 }
+
+PlaybackReporter::Ad reportedAd(const Json& extra) {
+    PlaybackReporter::Ad ad;
+    ad.id = QString::fromStdString(jsonText(extra, "adId").value_or(""));
+    ad.breakType = QString::fromStdString(jsonText(extra, "adBreakType").value_or(""));
+    if (extra.is_object() && extra.contains("adDuration") && extra["adDuration"].is_number())
+        ad.duration = extra["adDuration"].get<double>();
+    return ad;
+}
 } // namespace
 
 PlayerController::PlayerController(PlayerServices services, QObject* parent)
@@ -387,6 +396,9 @@ void PlayerController::onPlaybackStatus(const NimbrelEvent& event) {
     const auto status = static_cast<ZRPlaybackStatus>(m_status);
     if (status == ZRPlaybackStatus::Playing || status == ZRPlaybackStatus::Paused)
         m_rack->restartTimer();
+    // Live seconds are counted between stream times while playing; a pause starts the count over.
+    if (status != ZRPlaybackStatus::Playing)
+        m_liveTickMs.reset();
     LOG_DEBUG("ZRK: Playback Status: " + ZRPlaybackStatusName(m_status));
     emit playbackChanged();
 }
@@ -413,9 +425,15 @@ void PlayerController::onProgress(const NimbrelEvent& event) {
         if (m_live && m_services.affiliates) {
             QPointer<PlayerController> self(this);
             m_services.affiliates->refresh([self](std::optional<LocalAffiliateDTO> station) {
-                if (self && station)
+                if (!self)
+                    return;
+                if (station)
                     self->m_station->setStation(station);
+                if (self->m_services.reporter)
+                    self->m_services.reporter->programmeChanged();
             });
+        } else if (m_live && m_services.reporter) {
+            m_services.reporter->programmeChanged();
         }
         break;
     default:
@@ -433,6 +451,12 @@ void PlayerController::onAd(const NimbrelEvent& event) {
         break;
     case ZRAdObserver::AdBreakInstance:
         m_ads->adStarted(jsonText(extra, "clickThroughURL"), jsonText(extra, "trackingURL"));
+        if (m_services.reporter && !m_live)
+            m_services.reporter->adStarted(QString::fromStdString(m_guid), m_position, reportedAd(extra));
+        break;
+    case ZRAdObserver::AdBreakInstanceEnded:
+        if (m_services.reporter && !m_live)
+            m_services.reporter->adEnded(QString::fromStdString(m_guid), m_position, reportedAd(extra));
         break;
     case ZRAdObserver::AdBreakEnded:
         m_ads->breakEnded();
@@ -455,6 +479,11 @@ void PlayerController::onStreamTimes(const NimbrelEvent& event) {
         m_duration = extra["duration"].get<double>();
     emit playbackChanged();
     const qint64 now = m_services.clock->now().toMSecsSinceEpoch();
+    if (m_live && isPlaying()) {
+        if (m_liveTickMs && m_services.reporter)
+            m_services.reporter->liveSecondsPlayed(double(now - *m_liveTickMs) / 1000);
+        m_liveTickMs = now;
+    }
     if (now - m_lastRecordMs >= kRecordEveryMsec) {
         m_lastRecordMs = now;
         recordProgress();
@@ -635,7 +664,8 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
     m_services.nimbrel->events().unsubscribeAll(&m_observer);
     if (m_playerLoaded) {
         m_services.nimbrel->stop();
-        if (m_services.reporter)
+        // A playback that never started has no end to report either.
+        if (m_started && m_services.reporter)
             m_services.reporter->videoEnded(QString::fromStdString(m_guid), m_position, m_duration);
     }
     m_services.nimbrel->assignContainerView(nullptr);

@@ -217,6 +217,7 @@ private:
     double m_position = 0;
     double m_duration = 0;
     qint64 m_lastRecordMs = 0;
+    std::optional<qint64> m_liveTickMs;
     bool m_started = false;
     bool m_playerLoaded = false;
     bool m_libraryReady = true;

@@ -39,6 +39,20 @@ public:
     virtual void videoStarted(const QString& guid, const QString& title, double resumeTime, bool live) = 0;
     virtual void videoEnded(const QString& guid, double position, double duration) = 0;
     virtual void playbackError(const QString& guid, const QString& fCode, const QString& message) = 0;
+
+    /// One ad of a break within a video; the player knows its id, break type and length.
+    struct Ad {
+        QString id;
+        QString breakType;
+        std::optional<double> duration;
+    };
+    /// An ad began; `position` is the interrupted video's playhead in seconds.
+    virtual void adStarted(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
+    virtual void adEnded(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
+    /// The live stream moved on to its next programme.
+    virtual void programmeChanged() {}
+    /// Seconds of the live stream played since the previous report.
+    virtual void liveSecondsPlayed(double /*seconds*/) {}
 };
 
 } // namespace ostrel

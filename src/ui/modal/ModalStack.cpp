@@ -135,7 +135,8 @@ void ModalStack::dismiss(int id) {
     endRemoveRows();
     emit entriesChanged();
     for (auto& callback : callbacks)
-        callback();
+        if (callback)
+            callback();
 }
 
 void ModalStack::dismissTop() {
@@ -159,6 +160,8 @@ void ModalStack::dismissAllThen(const QJSValue& completion) {
 
 void ModalStack::whenDismissed(int id, std::function<void()> completion) {
     auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.id == id; });
+    if (!completion)
+        return;
     if (it == m_entries.end()) {
         completion();
         return;

@@ -14,6 +14,7 @@ analytics::AnalyticsVideo analyticsVideo(const VideoItem& video) {
     record.entitlement = video.entitlement;
     record.showTitle = video.showTitle;
     record.showShortTitle = video.showShortTitle;
+    record.attributes = analytics::mixpanelAttributes(record);
     return record;
 }
 

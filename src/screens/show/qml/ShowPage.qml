@@ -44,8 +44,10 @@ Item {
 
             RemoteImage {
                 objectName: "showKeyArt"
-                width: parent.width
-                height: Math.min(Math.round(width * 9 / 16), page.height * 0.45)
+                // The artwork keeps its 16:9 frame, so title art near an edge is never cut; in a
+                // low window it narrows rather than crops.
+                width: Math.min(parent.width, Math.round(page.height * 0.5 * 16 / 9))
+                height: Math.round(width * 9 / 16)
                 url: page.controller.keyArt
                 placeholder: "DefaultThumbnail"
                 crop: true
