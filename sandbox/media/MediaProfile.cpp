@@ -26,6 +26,7 @@ MediaProfile MediaProfile::test() {
     p.live = {"live", "LIVE", 12, 330, true};
     p.midrollEverySeconds = 6;
     p.programmeSeconds = 20;
+    p.liveBreakEverySeconds = 10;
     return p;
 }
 

@@ -34,6 +34,9 @@ struct MediaProfile {
     Asset live;
     int midrollEverySeconds = 60; // content time between mid-roll breaks
     int programmeSeconds = 1800;  // length of one live programme slot
+    /// Live ad breaks open each stretch of this many seconds from the epoch (so each programme
+    /// starts with one when its length is a multiple); a multiple of the segment length.
+    int liveBreakEverySeconds = 900;
     int liveWindowSegments = 6;
 
     /// The profile named by OSTREL_MEDIA_PROFILE ("test" or the default "full").

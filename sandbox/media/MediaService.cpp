@@ -188,7 +188,13 @@ public:
         // Live. Every channel plays the same endless loop; all of it needs a token for "live/<channel>".
         const std::string channel = "([A-Za-z0-9_-]{1,40})";
         auto liveGuard = [=](const httplib::Request& req, httplib::Response& res) {
-            return begin(req, res) && authorised(req, res, "live/" + req.matches[1].str());
+            if (!begin(req, res))
+                return false;
+            // While the programme on air needs no provider, the stream plays without a token too.
+            if (liveRequestAllowed(state->library.profile(), req.get_param_value("token"),
+                                   req.matches[1].str(), nowMs() / 1000))
+                return true;
+            return authorised(req, res, "live/" + req.matches[1].str());
         };
         context.http.Get("/media/live/" + channel + "/master.m3u8",
                          [=](const httplib::Request& req, httplib::Response& res) {
@@ -212,40 +218,45 @@ public:
                              const bool vtt = req.matches[2] == "captions";
                              if (vtt != (req.matches[4] == "vtt"))
                                  return notFound(req, res);
-                             const int index = liveLoopSegment(lib.profile(), std::stoll(req.matches[3]));
+                             const LiveSegment segment =
+                                 liveSegment(lib.profile(), std::stoll(req.matches[3]));
                              char file[32];
-                             std::snprintf(file, sizeof file, vtt ? "c%03d.vtt" : "s%03d.ts", index);
-                             const fs::path path = vtt ? lib.captionDir("live") / file
-                                                       : lib.renditionDir("live", req.matches[2]) / file;
+                             std::snprintf(file, sizeof file, vtt ? "c%03d.vtt" : "s%03d.ts", segment.index);
+                             const fs::path path =
+                                 vtt ? lib.captionDir(segment.asset->id) / file
+                                     : lib.renditionDir(segment.asset->id, req.matches[2]) / file;
                              reply(req, res, readFile(path), vtt ? "text/vtt" : "video/mp2t");
                          });
         // What is on, and what comes next: ?at=<unix seconds>&count=N (default now, 4).
-        context.http.Get("/media/live/" + channel + "/programmes.json",
-                         [=](const httplib::Request& req, httplib::Response& res) {
-                             int64_t at = nowMs() / 1000;
-                             int count = 4;
-                             try {
-                                 if (req.has_param("at"))
-                                     at = std::stoll(req.get_param_value("at"));
-                                 if (req.has_param("count"))
-                                     count = std::clamp(std::stoi(req.get_param_value("count")), 1, 48);
-                             } catch (const std::exception&) {
-                                 res.status = 400;
-                                 journal->record("media", req, 400);
-                                 return;
-                             }
-                             const auto& profile = state->library.profile();
-                             nlohmann::json list = nlohmann::json::array();
-                             for (int i = 0; i < count; ++i)
-                                 list.push_back(programmeJson(
-                                     programmeAt(profile, at + int64_t(i) * profile.programmeSeconds)));
-                             reply(req, res,
-                                   nlohmann::json{{"channel", req.matches[1].str()},
-                                                  {"programmeSeconds", profile.programmeSeconds},
-                                                  {"programmes", list}}
-                                       .dump(),
-                                   "application/json");
-                         });
+        context.http.Get("/media/live/" + channel + "/programmes.json", [=](const httplib::Request& req,
+                                                                            httplib::Response& res) {
+            int64_t at = nowMs() / 1000;
+            int count = 4;
+            try {
+                if (req.has_param("at"))
+                    at = std::stoll(req.get_param_value("at"));
+                if (req.has_param("count"))
+                    count = std::clamp(std::stoi(req.get_param_value("count")), 1, 48);
+            } catch (const std::exception&) {
+                res.status = 400;
+                journal->record("media", req, 400);
+                return;
+            }
+            const auto& profile = state->library.profile();
+            nlohmann::json list = nlohmann::json::array();
+            for (int i = 0; i < count; ++i)
+                list.push_back(
+                    programmeJson(programmeAt(profile, at + int64_t(i) * profile.programmeSeconds)));
+            const int64_t from = list.front()["start"].get<int64_t>();
+            const int64_t to = list.back()["end"].get<int64_t>();
+            reply(req, res,
+                  nlohmann::json{{"channel", req.matches[1].str()},
+                                 {"programmeSeconds", profile.programmeSeconds},
+                                 {"programmes", list},
+                                 {"breaks", liveCues(profile, from, to, req.matches[1].str(), origin)}}
+                      .dump(),
+                  "application/json");
+        });
 
         // Starts generating the media (when not cached) without waiting for it: 200 when ready, else 202.
         context.http.Get("/media/prepare", [=](const httplib::Request& req, httplib::Response& res) {

@@ -1,5 +1,8 @@
 #include "media/Playlists.h"
 
+#include "media/MediaToken.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -136,22 +139,73 @@ nlohmann::json vodCues(const MediaProfile& p, const std::vector<Piece>& timeline
             {"breaks", breaks}};
 }
 
-int liveLoopSegment(const MediaProfile& p, int64_t sequence) {
-    return static_cast<int>(sequence % p.segmentCount(p.live));
+namespace {
+
+int64_t liveChunkSegments(const MediaProfile& p) {
+    return std::max<int64_t>(1, p.liveBreakEverySeconds / p.segmentSeconds);
+}
+
+const Asset& liveAdOfChunk(const MediaProfile& p, int64_t chunk) {
+    return p.ads[static_cast<size_t>(chunk % static_cast<int64_t>(p.ads.size()))];
+}
+
+// The ad segments that open a chunk; a chunk always keeps one loop segment.
+int64_t liveAdSegments(const MediaProfile& p, int64_t chunk) {
+    return std::min<int64_t>(p.segmentCount(liveAdOfChunk(p, chunk)), liveChunkSegments(p) - 1);
+}
+
+// Discontinuities at offsets 0..offset of a chunk: the ad's start, the loop's start and each wrap.
+int64_t liveChunkDiscontinuities(const MediaProfile& p, int64_t chunk, int64_t offset) {
+    const int64_t ad = liveAdSegments(p, chunk);
+    const int64_t loop = p.segmentCount(p.live);
+    int64_t count = ad > 0 ? 1 : 0;
+    if (offset >= ad)
+        count += 1 + (offset - ad) / loop;
+    return count;
+}
+
+// Discontinuities at sequences 0..sequence, so a window can say how many lie before it.
+int64_t liveDiscontinuitiesThrough(const MediaProfile& p, int64_t sequence) {
+    const int64_t per = liveChunkSegments(p);
+    const int64_t chunk = sequence / per;
+    const auto n = static_cast<int64_t>(p.ads.size());
+    int64_t cycle = 0;
+    for (int64_t i = 0; i < n; ++i)
+        cycle += liveChunkDiscontinuities(p, i, per - 1);
+    int64_t count = chunk / n * cycle;
+    for (int64_t c = chunk / n * n; c < chunk; ++c)
+        count += liveChunkDiscontinuities(p, c, per - 1);
+    return count + liveChunkDiscontinuities(p, chunk, sequence % per);
+}
+
+} // namespace
+
+LiveSegment liveSegment(const MediaProfile& p, int64_t sequence) {
+    const int64_t per = liveChunkSegments(p);
+    const int64_t chunk = sequence / per;
+    const int64_t offset = sequence % per;
+    const int64_t ad = liveAdSegments(p, chunk);
+    if (offset < ad)
+        return {&liveAdOfChunk(p, chunk), static_cast<int>(offset), true, offset == 0};
+    const int64_t loop = p.segmentCount(p.live);
+    const int64_t index = (offset - ad) % loop;
+    return {&p.live, static_cast<int>(index), false, index == 0};
 }
 
 std::string liveMediaPlaylist(const MediaProfile& p, const std::string& rendition, int64_t nowMs,
                               const std::string& query) {
     const bool captions = rendition == "captions";
     const int64_t segMs = p.segmentSeconds * 1000LL;
-    const int64_t loop = p.segmentCount(p.live);
     const int64_t newest = nowMs / segMs - 1; // the newest segment that is complete
     const int64_t first = std::max<int64_t>(0, newest - p.liveWindowSegments + 1);
+    // The tags before the window's first segment, its own included (it is listed without one).
+    const int64_t before = liveDiscontinuitiesThrough(p, first) - 1;
     std::string out = "#EXTM3U\n#EXT-X-VERSION:4\n#EXT-X-TARGETDURATION:" + std::to_string(p.segmentSeconds) +
                       "\n#EXT-X-MEDIA-SEQUENCE:" + std::to_string(first) +
-                      "\n#EXT-X-DISCONTINUITY-SEQUENCE:" + std::to_string(first / loop) + "\n";
+                      "\n#EXT-X-DISCONTINUITY-SEQUENCE:" + std::to_string(std::max<int64_t>(0, before)) +
+                      "\n";
     for (int64_t s = first; s <= newest; ++s) {
-        if (s % loop == 0 && s != first)
+        if (liveSegment(p, s).discontinuity && s != first)
             out += "#EXT-X-DISCONTINUITY\n";
         out += "#EXT-X-PROGRAM-DATE-TIME:" + isoTime(s * segMs) + "\n";
         out += extinf(p.segmentSeconds) + "\n";
@@ -161,13 +215,57 @@ std::string liveMediaPlaylist(const MediaProfile& p, const std::string& renditio
     return out;
 }
 
+nlohmann::json liveCues(const MediaProfile& p, int64_t fromUnix, int64_t toUnix, const std::string& channel,
+                        const std::string& origin) {
+    nlohmann::json breaks = nlohmann::json::array();
+    const int64_t every = liveChunkSegments(p) * p.segmentSeconds;
+    for (int64_t chunk = (std::max<int64_t>(0, fromUnix) + every - 1) / every; chunk * every < toUnix;
+         ++chunk) {
+        const Asset& ad = liveAdOfChunk(p, chunk);
+        const int64_t start = chunk * every;
+        const int64_t seconds = liveAdSegments(p, chunk) * p.segmentSeconds;
+        if (seconds <= 0)
+            continue;
+        const std::string adBase = origin + "/media/ads/" + ad.id;
+        const std::string track = adBase + "/track?guid=live-" + channel + "&event=";
+        nlohmann::json tracking = nlohmann::json::object();
+        for (const char* event :
+             {"impression", "firstQuartile", "midpoint", "thirdQuartile", "complete", "click"})
+            tracking[event] = track + event;
+        breaks.push_back({{"id", "live-break-" + std::to_string(chunk)},
+                          {"type", "ZRAdBreakTypeMidroll"},
+                          {"streamStart", start},
+                          {"duration", seconds},
+                          {"contentPosition", 0},
+                          {"ads", nlohmann::json::array({{{"id", ad.id},
+                                                          {"title", ad.label},
+                                                          {"streamStart", start},
+                                                          {"duration", seconds},
+                                                          {"clickThrough", adBase + "/visit"},
+                                                          {"tracking", tracking}}})}});
+    }
+    return breaks;
+}
+
 Programme programmeAt(const MediaProfile& p, int64_t unixSeconds) {
     static const char* titles[] = {"Morning Tide",     "The Copper Valley", "Harbour Lights", "Field Notes",
                                    "Kitchen Republic", "Nightline Ostrel",  "Ridge Patrol",   "Weather Desk"};
     static const char* ratings[] = {"TV-G", "TV-PG", "TV-14", "TV-PG"};
     const int64_t slot = unixSeconds / p.programmeSeconds;
-    return {slot, titles[slot % 8], ratings[slot % 4], slot * p.programmeSeconds,
-            (slot + 1) * p.programmeSeconds};
+    const std::string title = titles[slot % 8];
+    return {slot,
+            title,
+            ratings[slot % 4],
+            slot * p.programmeSeconds,
+            (slot + 1) * p.programmeSeconds,
+            title != "Weather Desk"};
+}
+
+bool liveRequestAllowed(const MediaProfile& p, const std::string& token, const std::string& channel,
+                        int64_t nowUnix) {
+    if (token.empty())
+        return !programmeAt(p, nowUnix).needsProvider;
+    return checkMediaToken(token, "live/" + channel, nowUnix) == TokenCheck::valid;
 }
 
 nlohmann::json programmeJson(const Programme& programme) {

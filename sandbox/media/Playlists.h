@@ -33,11 +33,25 @@ std::string vodMediaPlaylist(const MediaProfile& profile, const std::vector<Piec
 nlohmann::json vodCues(const MediaProfile& profile, const std::vector<Piece>& timeline,
                        const std::string& guid, const std::string& origin);
 
-/// The live window at `nowMs` (Unix milliseconds): the loop repeats with a discontinuity at each wrap.
+/// The live window at `nowMs` (Unix milliseconds). Sequence numbers count segments since the epoch.
+/// Each stretch of `liveBreakEverySeconds` opens with an ad break spliced in by the server, then
+/// the loop plays from its start and repeats; each change of source is a discontinuity.
 std::string liveMediaPlaylist(const MediaProfile& profile, const std::string& rendition, int64_t nowMs,
                               const std::string& query);
-/// The loop segment a live sequence number plays.
-int liveLoopSegment(const MediaProfile& profile, int64_t sequence);
+
+/// What one live sequence number plays: a segment of an ad or of the live loop.
+struct LiveSegment {
+    const Asset* asset = nullptr;
+    int index = 0;
+    bool isAd = false;
+    /// The source changed here (an ad starts, the loop starts or wraps): a discontinuity before it.
+    bool discontinuity = false;
+};
+LiveSegment liveSegment(const MediaProfile& profile, int64_t sequence);
+/// Live ad breaks starting in [fromUnix, toUnix), in the cue-list form with Unix seconds for the
+/// stream times.
+nlohmann::json liveCues(const MediaProfile& profile, int64_t fromUnix, int64_t toUnix,
+                        const std::string& channel, const std::string& origin);
 
 /// One live programme slot. Programme ids are the slot number since the epoch in decimal, so any
 /// service can tell what is on at a time: id = floor(unixSeconds / programmeSeconds).
@@ -47,8 +61,14 @@ struct Programme {
     std::string rating;
     int64_t start = 0; // Unix seconds
     int64_t end = 0;
+    /// One slot ("Weather Desk") is open to everyone: it plays without a provider or a token.
+    bool needsProvider = true;
 };
 Programme programmeAt(const MediaProfile& profile, int64_t unixSeconds);
 nlohmann::json programmeJson(const Programme& programme);
+/// Whether a live request may play: a valid token for "live/<channel>", or none at all while the
+/// programme on air needs no provider (the library then plays it free, without authorization).
+bool liveRequestAllowed(const MediaProfile& profile, const std::string& token, const std::string& channel,
+                        int64_t nowUnix);
 
 } // namespace sandbox::media

@@ -43,7 +43,7 @@ Programme programmeAt(int64_t unixSeconds) {
     p.episodeTitle = "Episode " + std::to_string(1 + m.id % 12);
     p.episode = 1 + m.id % 12;
     // The weather slot is open to everyone: with the kill switch on it plays without a provider.
-    p.needsAuthentication = m.title != "Weather Desk";
+    p.needsAuthentication = m.needsProvider;
     return p;
 }
 

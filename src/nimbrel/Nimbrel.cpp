@@ -18,10 +18,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
+#include <cmath>
 
 namespace ostrel {
 
@@ -253,6 +256,14 @@ void Nimbrel::loadConfiguration(const std::string& appKey, const std::string& se
 }
 
 void Nimbrel::observePlaybackEvents() {
+    for (const auto& [name, shown] :
+         {std::pair{kShowRatingsNotification, true}, {kHideRatingsNotification, false}})
+        m_events->subscribe(name, &m_observer, [this, shown](const NimbrelEvent&) {
+            onMain([this, shown] {
+                if (m_player)
+                    m_player->setRatingShown(shown);
+            });
+        });
     m_events->subscribe(ZREventType::PlaybackProgressObserver, &m_observer,
                         [this](const NimbrelEvent& e) { m_reauth->playbackProgressEvent(e); });
     m_events->subscribe(ZREventType::AdObserver, &m_observer,
@@ -262,6 +273,12 @@ void Nimbrel::observePlaybackEvents() {
 void Nimbrel::configurationDidLoad() {
     const Json settings = m_configuration->defaultSettings().value_or(Json::object());
     observePlaybackEvents();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, &m_observer,
+                         [this](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive)
+                                 appForeground();
+                         });
     m_state.settings.updateSettings(&settings, *m_events);
     const auto& st = m_state.settings;
     m_cast->configure(st.chromecastAppID, st.chromecastLivePosterUrl, st.chromecastLiveThumbnailUrl,
@@ -354,6 +371,8 @@ void Nimbrel::unloadConfiguration() {
     if (m_state.settings.chromecastEnabled)
         m_cast->stopScanning();
     m_events->unsubscribeAll(&m_observer);
+    if (QCoreApplication::instance())
+        QObject::disconnect(QCoreApplication::instance(), nullptr, &m_observer, nullptr);
     m_state.settings = NimbrelSettings{};
     m_loader.reset();
     m_configuration.reset();
@@ -516,6 +535,8 @@ void Nimbrel::setVideoPlayer(std::unique_ptr<NimbrelVideoPlayer> player) {
     if (m_player)
         m_player->stopAndClose();
     m_player = std::move(player);
+    if (m_player)
+        m_player->setVolume(m_volume);
     if (m_player && m_containerView)
         m_player->setPlayerView(m_containerView);
 }
@@ -606,6 +627,27 @@ void Nimbrel::setMuted(bool muted) {
         m_player->setMuted(muted);
 }
 
+namespace {
+bool castSessionOpen(const NimbrelCastManager& cast) {
+    return cast.status() >= 2; // connected or casting
+}
+} // namespace
+
+void Nimbrel::setVolume(double volume) {
+    volume = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 1.0;
+    if (castSessionOpen(*m_cast)) {
+        m_cast->setReceiverVolume(volume);
+        return;
+    }
+    m_volume = volume;
+    if (m_player)
+        m_player->setVolume(volume);
+}
+
+double Nimbrel::volume() const {
+    return castSessionOpen(*m_cast) ? m_cast->receiverVolume() : m_volume;
+}
+
 void Nimbrel::fireContentLoadError(const NimbrelAnyError& any) {
     NimbrelError error;
     if (const auto* domain = std::get_if<PlatformError>(&any)) {
@@ -652,6 +694,11 @@ void Nimbrel::setClosedCaptionDisplayEnabled(bool enabled) {
     m_state.closedCaptionDisplayEnabled = enabled;
     if (m_player)
         m_player->setClosedCaptionDisplayEnabled(enabled);
+}
+
+void Nimbrel::appForeground() {
+    setClosedCaptionDisplayEnabled(m_state.playerCCTapped ? m_state.closedCaptionDisplayEnabled
+                                                          : m_deviceCaptions);
 }
 
 void Nimbrel::assignContainerView(QQuickItem* view) {

@@ -123,6 +123,9 @@ public:
     virtual void stopScanning() {}
     /// 3 casting, 2 connected, 1 a device selected, 0 otherwise.
     virtual unsigned status() const { return 0; }
+    /// The receiver's device volume, 0 to 1, while a session is open (status 2 or 3).
+    virtual double receiverVolume() const { return 0; }
+    virtual void setReceiverVolume(double volume) { (void)volume; }
 };
 
 /// A failure the library reports as a content-load error: its own error object or a domain error.
@@ -216,6 +219,10 @@ public:
     void pause();
     void seek(double seconds);
     void setMuted(bool muted);
+    /// The volume, 0 to 1: the current player's, kept for the next one; during a cast session the
+    /// receiver's device volume.
+    void setVolume(double volume);
+    double volume() const;
     void fireContentLoadError(const NimbrelAnyError& error);
     void reportConvivaError(const NimbrelError& error);
     unsigned chromecastStatus() const { return m_cast->status(); }
@@ -231,6 +238,9 @@ public:
     /// The device's accessibility caption switch (replaceable).
     bool isDeviceClosedCaptionDisplayEnabled() const { return m_deviceCaptions; }
     void setDeviceClosedCaptionDisplayEnabled(bool on) { m_deviceCaptions = on; }
+    /// Back in front: captions follow the viewer's own choice once the player's caption button was
+    /// used, else the device's setting.
+    void appForeground();
     void assignContainerView(QQuickItem* view);
     void assignContainerViewController(QObject* presenter);
     std::optional<std::string> nielsonOptOutURL();
@@ -292,6 +302,7 @@ private:
     QPointer<QObject> m_containerPresenter;
     QObject m_observer; // receiver of the facade's own notification handlers
     bool m_deviceCaptions = false;
+    double m_volume = 1.0;
 };
 
 } // namespace ostrel

@@ -74,7 +74,11 @@ public:
     virtual void pause() = 0;
     virtual void seek(double seconds) = 0;
     virtual void setMuted(bool muted) = 0;
+    /// The player's volume, 0 to 1.
+    virtual void setVolume(double volume) = 0;
     virtual void setClosedCaptionDisplayEnabled(bool enabled) = 0;
+    /// Shows the current programme's TV-rating overlay over the picture, or hides it.
+    virtual void setRatingShown(bool shown) = 0;
     virtual ZRPlaybackStatus status() const = 0;
 };
 

@@ -72,8 +72,12 @@ public:
     void pause() override {}
     void seek(double) override {}
     void setMuted(bool) override {}
+    void setVolume(double v) override { volume = v; }
     void setClosedCaptionDisplayEnabled(bool) override {}
+    void setRatingShown(bool shown) override { ratings.push_back(shown); }
     ZRPlaybackStatus status() const override { return ZRPlaybackStatus::Playing; }
+    double volume = -1;
+    std::vector<bool> ratings;
 
 private:
     std::vector<NimbrelLoadRequest>* m_loads;

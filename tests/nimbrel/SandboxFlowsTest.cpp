@@ -167,6 +167,20 @@ TEST_F(Flows, ConfigurationLoadsOnceIsCachedAndRevalidated) {
     EXPECT_FALSE(refused->isConfigurationLoaded());
 }
 
+TEST_F(Flows, RatingNotificationsReachThePlayerAfterTheCurrentWorkWhileLoaded) {
+    ASSERT_FALSE(load(*nim));
+    auto owned = std::make_unique<FakePlayer>(&loads);
+    FakePlayer* player = owned.get();
+    nim->setVideoPlayer(std::move(owned));
+    nim->events().postNotification(kShowRatingsNotification);
+    nim->events().postNotification(kHideRatingsNotification);
+    EXPECT_TRUE(player->ratings.empty()); // on the main queue, after the poster's work
+    ASSERT_TRUE(waitUntil([&] { return player->ratings.size() == 2; }));
+    EXPECT_EQ(player->ratings, (std::vector<bool>{true, false}));
+    nim->unloadConfiguration();
+    EXPECT_EQ(nim->events().observerCount(kShowRatingsNotification), 0);
+}
+
 TEST_F(Flows, UnloadDropsALoadStillInFlight) {
     bool called = false;
     nim->loadConfiguration("ostrel-app-key", "ostrel-app-secret", 0, std::nullopt, 5,

@@ -1,6 +1,8 @@
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/StationChecks.h"
 
+#include "FakeDevice.h"
+
 #include <gtest/gtest.h>
 
 using namespace ostrel;
@@ -90,4 +92,53 @@ TEST_F(StationRules, UnprotectedOnDomainChannelsAnswerAtOnce) {
     EXPECT_EQ(answers, 2);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, 1);
+}
+
+namespace {
+/// A cast manager with one open session whose receiver keeps its own volume.
+class SessionCast final : public NimbrelCastManager {
+public:
+    unsigned status() const override { return session; }
+    double receiverVolume() const override { return volume; }
+    void setReceiverVolume(double v) override { volume = v; }
+    unsigned session = 0;
+    double volume = 0.3;
+};
+} // namespace
+
+TEST_F(StationRules, VolumeIsKeptForTheNextPlayerAndGoesToTheReceiverWhileCasting) {
+    std::vector<NimbrelLoadRequest> loads;
+    nim.setVolume(0.4);
+    EXPECT_DOUBLE_EQ(nim.volume(), 0.4);
+    auto first = std::make_unique<ostrel::testing::FakePlayer>(&loads);
+    auto* player = first.get();
+    nim.setVideoPlayer(std::move(first));
+    EXPECT_DOUBLE_EQ(player->volume, 0.4); // a new player starts at the volume set before it
+    nim.setVolume(7);
+    EXPECT_DOUBLE_EQ(player->volume, 1.0);
+
+    auto cast = std::make_unique<SessionCast>();
+    auto* receiver = cast.get();
+    nim.setCastManager(std::move(cast));
+    receiver->session = 3;
+    EXPECT_DOUBLE_EQ(nim.volume(), 0.3);
+    nim.setVolume(0.6);
+    EXPECT_DOUBLE_EQ(receiver->volume, 0.6);
+    EXPECT_DOUBLE_EQ(player->volume, 1.0); // the local player is left alone during the session
+    receiver->session = 0;
+    EXPECT_DOUBLE_EQ(nim.volume(), 1.0);
+}
+
+TEST_F(StationRules, BackInFrontCaptionsFollowTheViewersChoiceOrElseTheDevice) {
+    struct Case {
+        bool tapped, chosen, device, shown;
+    };
+    for (const Case c : {Case{false, true, false, false}, Case{false, false, true, true},
+                         Case{true, false, true, false}, Case{true, true, false, true}}) {
+        nim.setClosedCaptionDisplayEnabled(c.chosen);
+        nim.setPlayerClosedCaptionButtonTapped(c.tapped);
+        nim.setDeviceClosedCaptionDisplayEnabled(c.device);
+        nim.appForeground();
+        EXPECT_EQ(nim.isClosedCaptionDisplayEnabled(), c.shown) << c.tapped << c.chosen << c.device;
+    }
 }

@@ -253,9 +253,49 @@ TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
         << ::testing::PrintToString(recorder->log);
     ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 20000));
     EXPECT_EQ(std::stoll(recorder->programmes[1]), std::stoll(recorder->programmes[0]) + 1);
+    // The new programme shows its own rating over the picture (the sandbox rates slot n by n % 4).
+    static const char* const ratings[] = {"TV-G", "TV-PG", "TV-14", "TV-PG"};
+    EXPECT_EQ(engine->rating().toStdString(), ratings[std::stoll(recorder->programmes.back()) % 4]);
+    EXPECT_TRUE(engine->ratingVisible());
     EXPECT_FALSE(recorder->failure);
     const uint64_t frames = engine->framesShown();
     ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > frames + 25; }, 10000));
+
+    // The server splices a 4 s break into every 10 s of live time; the engine follows it by the
+    // clock, reports it whole and tells the advertiser it was seen, while the picture plays on.
+    auto wholeBreak = [&]() -> std::optional<std::string> {
+        const auto& log = recorder->log;
+        for (auto it = log.begin(); it != log.end(); ++it) {
+            if (!it->starts_with("break ") || it->starts_with("break end"))
+                continue;
+            const std::string b = it->substr(6);
+            const std::vector<std::string> rest{"ad " + b + ".0", "ad end " + b + ".0", "break end " + b};
+            if (std::search(it + 1, log.end(), rest.begin(), rest.end()) != log.end())
+                return b;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return wholeBreak().has_value(); }, 25000))
+        << ::testing::PrintToString(recorder->log);
+    for (const AdBreakCue& b : engine->timeline().breaks()) {
+        EXPECT_EQ(static_cast<long long>(b.streamStart) % 10, 0);
+        EXPECT_EQ(b.duration, 4);
+        ASSERT_EQ(b.ads.size(), 1u);
+        EXPECT_FALSE(b.ads[0].clickThrough.empty());
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const std::string& line : sandbox->journal())
+                if (line.find("/track") != std::string::npos &&
+                    line.find("live-ostrel") != std::string::npos &&
+                    line.find("impression") != std::string::npos)
+                    return true;
+            return false;
+        },
+        5000));
+    const uint64_t afterBreak = engine->framesShown();
+    EXPECT_TRUE(waitUntil([&] { return engine->framesShown() > afterBreak + 50; }, 10000));
+    EXPECT_FALSE(recorder->failure);
 }
 
 } // namespace

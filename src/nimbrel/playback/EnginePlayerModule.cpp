@@ -322,6 +322,12 @@ void EnginePlayerModule::seek(double seconds) {
 void EnginePlayerModule::setMuted(bool muted) {
     m_service.engine().setMuted(muted);
 }
+void EnginePlayerModule::setVolume(double volume) {
+    m_service.engine().setVolume(volume);
+}
+void EnginePlayerModule::setRatingShown(bool shown) {
+    m_service.engine().setRatingShown(shown);
+}
 void EnginePlayerModule::setClosedCaptionDisplayEnabled(bool enabled) {
     m_service.engine().setCaptionsEnabled(enabled);
 }

@@ -44,7 +44,9 @@ public:
     void pause() override;
     void seek(double seconds) override;
     void setMuted(bool muted) override;
+    void setVolume(double volume) override;
     void setClosedCaptionDisplayEnabled(bool enabled) override;
+    void setRatingShown(bool shown) override;
     ZRPlaybackStatus status() const override;
 
     /// The stream address of a load, or none when the load names none that may play.

@@ -305,11 +305,14 @@ void PlaybackEngine::setCaptionsEnabled(bool enabled) {
 }
 
 double PlaybackEngine::contentPosition() const {
-    return m_timeline.toContent(m_lastStream);
+    // Live ad breaks stand at wall-clock times, not at stream positions.
+    return m_request.live ? m_lastStream : m_timeline.toContent(m_lastStream);
 }
 
 double PlaybackEngine::contentDuration() const {
     const auto total = m_pipeline->duration();
+    if (m_request.live)
+        return total.value_or(0);
     if (!total)
         return m_timeline.contentDuration();
     return std::max(0.0, *total - m_timeline.totalAdSeconds());
@@ -347,9 +350,12 @@ void PlaybackEngine::tick() {
     }
     if (frames == 0)
         m_healthySinceMs = now;
-    trackAds(m_lastStream);
-    if (m_request.live)
+    if (m_request.live) {
+        trackAds(liveOnScreenSeconds());
         followProgrammes();
+    } else {
+        trackAds(m_lastStream);
+    }
     if (m_status == Status::playing && now - m_lastProgressMs >= 1000) {
         m_lastProgressMs = now;
         emit progress(contentPosition(), contentDuration());
@@ -445,23 +451,52 @@ void PlaybackEngine::fetchProgrammes() {
             if (!p.is_object() || !p.value("id", Json()).is_string() ||
                 !p.value("start", Json()).is_number() || !p.value("end", Json()).is_number())
                 continue;
+            const Json rating = p.value("rating", Json());
             m_programmes.push_back(
-                {p["id"].get<std::string>(), p["start"].get<qint64>(), p["end"].get<qint64>()});
+                {p["id"].get<std::string>(), p["start"].get<qint64>(), p["end"].get<qint64>(),
+                 rating.is_string() ? QString::fromStdString(rating.get<std::string>()) : QString()});
         }
+        if (doc.contains("breaks"))
+            takeLiveBreaks(doc);
     });
+}
+
+void PlaybackEngine::takeLiveBreaks(const Json& doc) {
+    auto timeline = AdTimeline::fromCueList(doc);
+    if (!timeline.ok()) {
+        LOG_WARNING("playback: live ad breaks: " + timeline.error().description());
+        return;
+    }
+    // Breaks already known keep their places (and indices); a fresh list only adds later ones.
+    std::vector<AdBreakCue> breaks = m_timeline.breaks();
+    for (const AdBreakCue& b : timeline.value().breaks())
+        if (breaks.empty() || b.streamStart >= breaks.back().streamEnd())
+            breaks.push_back(b);
+    m_timeline = AdTimeline(std::move(breaks));
+}
+
+double PlaybackEngine::liveOnScreenSeconds() const {
+    return m_clock.now().toMSecsSinceEpoch() / 1000.0 - m_tuning.liveLatencySeconds;
 }
 
 void PlaybackEngine::followProgrammes() {
     if (!m_startedOnce)
         return;
     const qint64 nowMs = m_clock.now().toMSecsSinceEpoch();
-    const double onScreen = nowMs / 1000.0 - m_tuning.liveLatencySeconds;
+    const double onScreen = liveOnScreenSeconds();
     const Programme* current = nullptr;
     for (const Programme& p : m_programmes)
         if (onScreen >= p.start && onScreen < p.end)
             current = &p;
     if (current && current->id != m_programmeId) {
+        const bool first = !m_programmeId;
         m_programmeId = current->id;
+        // Each programme shows its own rating as it starts; the first keeps the one shown at start
+        // unless the list names another.
+        if (!current->rating.isEmpty() && (!first || current->rating != m_request.rating)) {
+            m_request.rating = current->rating;
+            showRating();
+        }
         emit programmeStarted(QString::fromStdString(current->id));
     }
     const bool lastKnown = !current || current == &m_programmes.back();
@@ -527,12 +562,23 @@ void PlaybackEngine::fail(PlaybackFailure failure, const QString& message) {
 }
 
 void PlaybackEngine::showRating() {
-    if (m_request.rating.isEmpty() || m_request.live)
+    if (m_request.rating.isEmpty())
         return;
+    m_ratingTimer.reset(); // shown again: the full time from now
     m_ratingRemainingMsec = m_tuning.ratingMsec;
     m_ratingVisible = true;
     emit ratingChanged();
     resumeRating();
+}
+
+void PlaybackEngine::setRatingShown(bool shown) {
+    if (shown)
+        return showRating();
+    m_ratingTimer.reset();
+    if (!m_ratingVisible)
+        return;
+    m_ratingVisible = false;
+    emit ratingChanged();
 }
 
 void PlaybackEngine::pauseRating() {

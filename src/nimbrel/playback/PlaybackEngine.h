@@ -112,6 +112,8 @@ public:
     void setCaptionsEnabled(bool enabled);
     QString rating() const { return m_request.rating; }
     bool ratingVisible() const { return m_ratingVisible; }
+    /// Shows the rating for its full time from now, or hides it at once.
+    void setRatingShown(bool shown);
     bool inAd() const { return currentBreak() != nullptr; }
 
 signals:
@@ -146,6 +148,10 @@ private:
     void trackAds(double stream);
     void fire(const AdCue& ad, const std::string& event);
     void followProgrammes();
+    /// Adds the ad breaks a live programme list gives (in Unix seconds) after those known.
+    void takeLiveBreaks(const Json& doc);
+    /// The wall-clock second the live picture shows now.
+    double liveOnScreenSeconds() const;
     void fetchProgrammes();
     void fetchCues();
     void recover(PlaybackFailure failure, const QString& message);
@@ -186,6 +192,7 @@ private:
         std::string id;
         qint64 start = 0;
         qint64 end = 0;
+        QString rating;
     };
     std::vector<Programme> m_programmes;
     std::optional<std::string> m_programmeId;
