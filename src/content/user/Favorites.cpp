@@ -3,6 +3,8 @@
 #include "content/load/ShowLoader.h"
 #include "foundation/DateUtil.h"
 
+#include <QPointer>
+
 namespace ostrel {
 
 using AllErrorDefinitions::dataModelError;
@@ -102,14 +104,19 @@ void FavoriteKind::fetchRemoteItems(ContentEnvironment& env, const std::string& 
                                     std::function<void(const AppError&)> onFailure) {
     env.favorites->fetchRemote(
         userID, collectionTimestamp,
-        [&env, userID, onSuccess](std::vector<Favorite> items) {
-            if (env.migrator)
-                env.migrator->recordRemoteFavoriteFetchResult(userID, !items.empty());
+        // An answer can arrive after the content runtime has gone; it then reaches nothing.
+        [env = QPointer<ContentEnvironment>(&env), userID, onSuccess](std::vector<Favorite> items) {
+            if (!env)
+                return;
+            if (env->migrator)
+                env->migrator->recordRemoteFavoriteFetchResult(userID, !items.empty());
             onSuccess(std::move(items));
         },
-        [&env, userID, onFailure](const AppError& error) {
-            if (env.migrator)
-                env.migrator->recordRemoteFetchFailure(userID);
+        [env = QPointer<ContentEnvironment>(&env), userID, onFailure](const AppError& error) {
+            if (!env)
+                return;
+            if (env->migrator)
+                env->migrator->recordRemoteFetchFailure(userID);
             onFailure(error);
         });
 }

@@ -3,6 +3,8 @@
 #include "content/load/VideoLoader.h"
 #include "foundation/DateUtil.h"
 
+#include <QPointer>
+
 #include <map>
 
 namespace ostrel {
@@ -88,14 +90,19 @@ void WatchKind::fetchRemoteItems(ContentEnvironment& env, const std::string& use
                                  std::function<void(const AppError&)> onFailure) {
     env.watches->fetchRemote(
         userID, collectionTimestamp,
-        [&env, userID, onSuccess](std::vector<Watch> items) {
-            if (env.migrator)
-                env.migrator->recordRemoteWatchFetchResult(userID, !items.empty());
+        // An answer can arrive after the content runtime has gone; it then reaches nothing.
+        [env = QPointer<ContentEnvironment>(&env), userID, onSuccess](std::vector<Watch> items) {
+            if (!env)
+                return;
+            if (env->migrator)
+                env->migrator->recordRemoteWatchFetchResult(userID, !items.empty());
             onSuccess(std::move(items));
         },
-        [&env, userID, onFailure](const AppError& error) {
-            if (env.migrator)
-                env.migrator->recordRemoteFetchFailure(userID);
+        [env = QPointer<ContentEnvironment>(&env), userID, onFailure](const AppError& error) {
+            if (!env)
+                return;
+            if (env->migrator)
+                env->migrator->recordRemoteFetchFailure(userID);
             onFailure(error);
         });
 }
