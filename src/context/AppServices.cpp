@@ -32,6 +32,9 @@ AppServices::~AppServices() {
     if (locationService)
         locationService->stopService();
     locationService.reset();
+    // The library's player module drives the playback engine, which goes before the library.
+    if (nimbrel)
+        nimbrel->setVideoPlayer(nullptr);
     if (nimbrel && Nimbrel::hasShared() && &Nimbrel::manager() == nimbrel.get())
         Nimbrel::setShared(nullptr);
 }
