@@ -230,6 +230,18 @@ struct AppShell::Parts {
     // Before the tracker, which keeps it as an identity listener; after the context it uses.
     std::unique_ptr<ContentSession> content;
     std::unique_ptr<AnalyticsSession> analytics;
+
+    ~Parts() {
+        analytics.reset();
+        content.reset();
+        foreground.reset();
+        links.reset();
+        router.reset();
+        // The pages were made by the engine and must go while it still exists.
+        if (navigation)
+            navigation->releaseScreens();
+        engine.reset();
+    }
 };
 
 AppShell::AppShell() = default;

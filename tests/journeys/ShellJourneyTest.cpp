@@ -6,6 +6,9 @@
 #include "support/Journey.h"
 #include "ui/modal/ModalStack.h"
 
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -55,6 +58,24 @@ TEST(ShellJourney, BadLinksWhateverTheyHoldLeaveTheAppRunning) {
     journey.screenshot(QStringLiteral("journey-tablet-landscape"));
     journey.resize(QSize(820, 1180));
     journey.screenshot(QStringLiteral("journey-tablet-portrait"));
+}
+
+TEST(ShellJourney, QuittingTakesThePagesDownBeforeTheEngineThatMadeThem) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    QQuickItem* stack = journey.find(QStringLiteral("navigationStack"));
+    ASSERT_TRUE(stack && !stack->childItems().isEmpty());
+    QPointer<QQuickItem> page(stack->childItems().constFirst());
+    QQmlEngine* engine = qmlEngine(page.data());
+    ASSERT_TRUE(engine);
+    bool pageOutlivedEngine = false;
+    QObject::connect(engine, &QObject::destroyed, [&] { pageOutlivedEngine = !page.isNull(); });
+    // At once, while home's delegates may still be being made.
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    EXPECT_TRUE(page.isNull());
+    EXPECT_FALSE(pageOutlivedEngine);
+    EXPECT_TRUE(journey.waitUntilLaunched());
 }
 
 TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {

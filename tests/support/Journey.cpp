@@ -48,8 +48,6 @@ Journey::Journey(Options options)
 
 bool Journey::relaunch() {
     if (m_shell) {
-        // Delegates still being made must be finished before their engine goes.
-        QTest::qWait(500);
         // What a quit runs, then the app goes.
         QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
         // The modal stack outlives the app: what this one showed goes with it.

@@ -36,8 +36,18 @@ NavigationContainer::NavigationContainer(ScreenRegistry& registry, Clock* animat
     , m_animationClock(animationClock ? animationClock : &defaultAnimationClock()) {}
 
 NavigationContainer::~NavigationContainer() {
-    // The pages go before the transition that may still refer to them.
+    releaseScreens();
+}
+
+void NavigationContainer::releaseScreens() {
+    // The transition goes before the pages it may still refer to.
     m_transition.reset();
+    m_transitionPending = false;
+    m_transitionRunning = false;
+    m_shownItem = nullptr;
+    m_retired.clear();
+    while (!m_entries.empty())
+        m_entries.pop_back();
     // The modal stack outlives the container: take the pages it presented down before their
     // controllers go, or the next window would be handed a deleted controller.
     auto presented = std::exchange(m_presented, {});

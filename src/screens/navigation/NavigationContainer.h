@@ -79,6 +79,9 @@ public:
     explicit NavigationContainer(ScreenRegistry& registry, Clock* animationClock = nullptr,
                                  QObject* parent = nullptr);
     ~NavigationContainer() override;
+    /// Takes down every page and every screen presented over them, top first. The engine that
+    /// made them must still exist: its owner calls this before destroying it.
+    void releaseScreens();
 
     void setLaunchHooks(LaunchHooks hooks) { m_hooks = std::move(hooks); }
     /// The no-connection notice the root view draws; set before the view is made.
