@@ -71,7 +71,6 @@ TEST(ShellJourney, QuittingTakesThePagesDownBeforeTheEngineThatMadeThem) {
     ASSERT_TRUE(engine);
     bool pageOutlivedEngine = false;
     QObject::connect(engine, &QObject::destroyed, [&] { pageOutlivedEngine = !page.isNull(); });
-    // At once, while home's delegates may still be being made.
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     EXPECT_TRUE(page.isNull());
     EXPECT_FALSE(pageOutlivedEngine);

@@ -48,6 +48,9 @@ Journey::Journey(Options options)
 
 bool Journey::relaunch() {
     if (m_shell) {
+        // Answers already on their way are delivered while their receivers still exist: the
+        // content services do not yet drop an answer that arrives after them.
+        QTest::qWait(500);
         // What a quit runs, then the app goes.
         QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
         // The modal stack outlives the app: what this one showed goes with it.
