@@ -48,8 +48,7 @@ Journey::Journey(Options options)
 
 bool Journey::relaunch() {
     if (m_shell) {
-        // Answers already on their way are delivered while their receivers still exist: the
-        // content services do not yet drop an answer that arrives after them.
+        // Answers already on their way are delivered while their receivers still exist.
         QTest::qWait(500);
         // What a quit runs, then the app goes.
         QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
