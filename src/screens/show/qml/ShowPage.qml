@@ -118,7 +118,9 @@ Item {
                     colorKey: "alert_secondary_button"
                     text: Strings.get("Show-Share-Button")
                     onClicked: ParentalGate.prompt(page, false, function() {
-                        Sharing.share(page.controller.title, page.controller.shareLink, page.controller.title, function(done) {})
+                        const text = page.controller.title
+                        Sharing.share({ title: text, linkURLString: page.controller.shareLink,
+                                        subject: text, message: text }, function(done) {})
                     })
                 }
             }
