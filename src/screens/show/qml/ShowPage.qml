@@ -117,11 +117,7 @@ Item {
                     iconName: "ShareIcon"
                     colorKey: "alert_secondary_button"
                     text: Strings.get("Show-Share-Button")
-                    onClicked: ParentalGate.prompt(page, false, function() {
-                        const text = page.controller.title
-                        Sharing.share({ title: text, linkURLString: page.controller.shareLink,
-                                        subject: text, message: text }, function(done) {})
-                    })
+                    onClicked: page.controller.share()
                 }
             }
             // The smart tile: the one video the viewer most likely wants next, and why.
