@@ -254,10 +254,16 @@ TEST_F(LoaderStoreTest, TheShowPageGetsTheStoredShowAfterItsCallThenTheFetchedOn
         EXPECT_TRUE(answers.empty()) << "never inside the call";
     };
 
+    // Known only from the show list, without seasons: the page waits for the content API and
+    // gets the listed show only when that fails.
+    write([](Context& c) { inserted(c, Show{.id = "s1", .name = "tidewater", .shortTitle = "Listed"}); });
+    load();
+    ASSERT_TRUE(test::runUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"Listed", "failed"}));
     service.show = fetched;
     load();
     ASSERT_TRUE(test::runUntil([&] { return answers.size() == 1; }));
-    EXPECT_EQ(answers, (std::vector<std::string>{"Tidewater"})); // nothing stored yet: only the fetch
+    EXPECT_EQ(answers, (std::vector<std::string>{"Tidewater"}));
 
     // What the page reads comes back from the stored record as the document named it.
     service.show->show.shortTitle = "Tidewater (new)";

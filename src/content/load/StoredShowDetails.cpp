@@ -101,24 +101,35 @@ ShowDetail StoredShowDetails::detailOf(Context& c, const Show& show) {
 
 void StoredShowDetails::getShow(const std::string& urlAlias, Completion<ShowDetail> done) {
     auto* env = &m_env;
+    auto stored = ShowLoader::cachedShow(m_env, urlAlias, ShowLookup::byName);
+    // A show known only from a list has no seasons yet: it would point the page at every season
+    // until the fetch moves it to one. It answers only when the fetch fails.
+    const bool whole = stored && stored->hasSeasons(m_env.records().store().mainContext());
+    auto fetched = std::make_shared<bool>(false);
+    auto answer = [env, done](const Show& show) {
+        done(detailOf(env->records().store().mainContext(), show));
+    };
     // Like every answer of the service, the stored copy comes on the next turn of the GUI loop,
     // never inside the caller's call; a fetched copy that is already there wins.
-    auto fetched = std::make_shared<bool>(false);
-    if (auto stored = ShowLoader::cachedShow(m_env, urlAlias, ShowLookup::byName))
+    if (whole)
         QMetaObject::invokeMethod(
             env,
-            [env, done, fetched, show = *stored] {
+            [answer, fetched, show = *stored] {
                 if (!*fetched)
-                    done(detailOf(env->records().store().mainContext(), show));
+                    answer(show);
             },
             Qt::QueuedConnection);
     ShowLoader::showNamed(
         m_env, urlAlias, false,
-        [env, done, fetched](const Show& show) {
+        [answer, fetched](const Show& show) {
             *fetched = true;
-            done(detailOf(env->records().store().mainContext(), show));
+            answer(show);
         },
-        [done](const AppError& error) { done(error); });
+        [done, answer, fallback = whole ? std::nullopt : stored](const AppError& error) {
+            if (fallback)
+                answer(*fallback);
+            done(error);
+        });
 }
 
 void StoredShowDetails::getFavoriteShows(const std::vector<ShowFavoritesDTO>& favorites,

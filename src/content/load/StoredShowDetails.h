@@ -6,8 +6,9 @@ namespace ostrel {
 
 /// One show through the store, for the show page: the stored record answers first (also with
 /// the content API down), then the content API's answer once it is stored, both in the shape
-/// of the content API's show document and never inside the caller's call. A failed fetch after
-/// a stored copy still reports the failure. The other show operations go to the content API
+/// of the content API's show document and never inside the caller's call. A show stored only
+/// by a list, without its seasons, answers only when the fetch fails. A failed fetch after a
+/// stored copy still reports the failure. The other show operations go to the content API
 /// unchanged.
 class StoredShowDetails final : public ShowsService {
 public:
