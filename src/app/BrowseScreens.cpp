@@ -7,6 +7,7 @@
 #include "config/MobileAppConfiguration.h"
 #include "content/ContentRuntime.h"
 #include "content/load/ShowLoader.h"
+#include "content/load/StoredShowDetails.h"
 #include "content/user/Favorites.h"
 #include "context/AppContext.h"
 #include "foundation/Log.h"
@@ -20,6 +21,7 @@
 #include "station/LiveVideoAvailabilityManager.h"
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ParentalGate.h"
+#include "ui/modal/Sharing.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 #include "ui/theme/Theme.h"
@@ -31,8 +33,8 @@ namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the stored pages of
-/// videos, and the home and show list models.
+/// What the browse screens share for the whole run: the content API, the stored shows and pages
+/// of videos, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
@@ -41,6 +43,7 @@ public:
         , m_api(context.contentApi())
         , m_homePages(context.content().environment())
         , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
+        , m_showDetails(context.content().environment(), m_api)
         , m_shows(storedShowList(context.content().environment())) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
@@ -130,6 +133,7 @@ public:
     ContentApiAdapter& m_api;
     StoredHomePages m_homePages;
     StoredVideoPages m_pages;
+    StoredShowDetails m_showDetails;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;
@@ -238,7 +242,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
         });
 
     registry.registerScreen(
-        Destination::showDetail, [=](const ScreenRequest& request) -> std::optional<Screen> {
+        Destination::showDetail, [=, &context](const ScreenRequest& request) -> std::optional<Screen> {
             // A caller names the show by its alias; a link by its "show-title" segment.
             QString alias = text(request.parameters.value(QStringLiteral("urlAlias")));
             if (alias.isEmpty())
@@ -265,11 +269,19 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
             };
-            actions.shareLink = [](const std::string& urlAlias) {
-                return QStringLiteral("https://www.ostrel.example/shows/") + QString::fromStdString(urlAlias);
+            actions.share = [](const ShareParameters& parameters) {
+                // The gate's block holds the parameters only, so a page gone meanwhile is no matter.
+                const ScreenStyle& style = ThemeRegistry::current().screenStyle(ScreenStyleType::ShowDetail);
+                ParentalGate::instance().prompt(
+                    &style, true, [parameters] { Sharing::instance().share(parameters, [](bool) {}); });
+            };
+            actions.shareLink = [&context] {
+                // The question mark stands even when either part is empty.
+                return context.configuration().showDetailShareUrl() + QLatin1Char('?') +
+                       context.configuration().showDetailShareUrlParameters();
             };
             return Screen{Destination::showDetail, QUrl(QStringLiteral("qrc:/Ostrel/Show/ShowPage.qml")),
-                          std::make_unique<ShowController>(services->m_api, services->m_pages,
+                          std::make_unique<ShowController>(services->m_showDetails, services->m_pages,
                                                            std::move(actions), alias, season)};
         });
 }
