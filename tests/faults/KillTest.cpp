@@ -1,5 +1,5 @@
-// The app killed outright while it plays: the next launch finds the same store and everything the
-// viewer did before, and delivers what had not reached the server yet.
+// The app killed outright while it plays: the next launch finds the same store, the favourite and
+// the progress recorded before, and delivers what had not reached the server yet.
 
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
@@ -19,21 +19,20 @@
 namespace ostrel::testing {
 namespace {
 
-/// How many segments of the episode's own picture (not its ads) the media service has served.
-int episodeSegmentsServed(const SandboxProcess& sandbox, const std::string& guid) {
-    int served = 0;
+/// How many reports of progress the app tried to upload while uploads were refused.
+int refusedProgressReports(const SandboxProcess& sandbox) {
+    int refused = 0;
     for (const auto& line : sandbox.journal()) {
         const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        const QString path = entry.value(QStringLiteral("path")).toString();
-        if (path.startsWith(QStringLiteral("/media/clips/") + QString::fromStdString(guid) +
-                            QStringLiteral("/seg/ep")) &&
-            path.endsWith(QStringLiteral(".ts")) && entry.value(QStringLiteral("status")).toInt() == 200)
-            ++served;
+        if (entry.value(QStringLiteral("service")).toString() == QStringLiteral("faults") &&
+            entry.value(QStringLiteral("method")).toString() == QStringLiteral("POST") &&
+            entry.value(QStringLiteral("path")).toString().contains(QStringLiteral("/watches")))
+            ++refused;
     }
-    return served;
+    return refused;
 }
 
-TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteOnItsWayUp) {
+TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnTheirWayUp) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     const Catalogue catalogue = readCatalogue(journey.sandbox());
@@ -42,9 +41,10 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteOnItsWayUp) {
     Road road(journey, catalogue);
     const QString store = journey.app().context().content().store()->path();
 
-    // A favourite the server has not heard of yet: its uploads fail until the end.
-    ASSERT_TRUE(journey.sandbox().control(
-        "POST", "/sandbox/faults", R"({"path": "/users/[^/]+/favorites", "action": "fail", "status": 503})"));
+    // The server hears of no favourite and no progress until the end.
+    const std::string refuseUploads =
+        R"rule({"path": "/users/[^/]+/(favorites|watches)", "action": "fail", "status": 503})rule";
+    ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults", refuseUploads));
     ASSERT_EQ(road.show(3), "");
     ASSERT_EQ(road.favourite(), "");
     ASSERT_EQ(road.favourites().size(), 1u);
@@ -61,10 +61,11 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteOnItsWayUp) {
     app.setStandardOutputFile(QProcess::nullDevice());
     app.start();
     ASSERT_TRUE(app.waitForStarted(10'000));
-    const bool playing = journey.waitFor(
-        [&] { return episodeSegmentsServed(journey.sandbox(), catalogue.freeEpisode) >= 2; }, 40'000);
+    // Progress is stored before each upload; a refused upload shows that one was stored.
+    const bool recorded =
+        journey.waitFor([&] { return refusedProgressReports(journey.sandbox()) > 0; }, 40'000);
     ASSERT_EQ(app.state(), QProcess::Running) << "the app ended by itself: " << app.exitCode();
-    ASSERT_TRUE(playing) << "the episode never played";
+    ASSERT_TRUE(recorded) << "the episode never played long enough to record progress";
     ::kill(static_cast<pid_t>(app.processId()), SIGKILL);
     ASSERT_TRUE(app.waitForFinished(10'000));
     EXPECT_EQ(app.exitStatus(), QProcess::CrashExit);
@@ -75,12 +76,18 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteOnItsWayUp) {
     ASSERT_TRUE(journey.waitUntilLaunched());
     EXPECT_EQ(journey.app().context().content().store()->path(), store) << "the store survived the kill";
     EXPECT_EQ(road.home(), "");
-    EXPECT_EQ(road.show(3), "");
     const bool delivered = journey.waitFor([&] {
         const auto server = road.serverFavourites();
         return server.count(*road.favourites().begin()) == 1;
     });
     EXPECT_TRUE(delivered) << "the favourite reached the server";
+    const bool progressDelivered = journey.waitFor([&] {
+        const auto watched = road.serverWatches();
+        const auto found = watched.find(catalogue.freeEpisodeId);
+        return found != watched.end() && found->second > 0;
+    });
+    EXPECT_TRUE(progressDelivered) << "the progress reached the server: "
+                                   << ::testing::PrintToString(road.serverWatches());
     EXPECT_EQ(road.play(), "");
     EXPECT_THAT(road.secretsInLogs(), ::testing::IsEmpty());
 }

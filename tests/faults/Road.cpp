@@ -25,6 +25,10 @@ namespace {
 constexpr int kLoading = 0; // ContentState and the player's state share their first values
 constexpr int kReady = 1;
 constexpr int kFailed = 3;
+// The sign-in page's steps that wait for an answer, and the single-sign-on question.
+constexpr int kSignInChecking = 0;
+constexpr int kSignInSingleSignOn = 1;
+constexpr int kSignInVerifying = 5;
 
 QJsonObject contentApi(const SandboxProcess& sandbox, const std::string& pathAndQuery) {
     httplib::Client client(sandbox.origin());
@@ -76,12 +80,14 @@ Catalogue readCatalogue(const SandboxProcess& sandbox) {
         if (attributes.value(QStringLiteral("type")).toString() != QStringLiteral("Full Episode"))
             continue;
         const std::string guid = attributes.value(QStringLiteral("guid")).toString().toStdString();
-        std::string& slot =
-            attributes.value(QStringLiteral("entitlement")).toString() == QStringLiteral("free")
-                ? catalogue.freeEpisode
-                : catalogue.entitledEpisode;
-        if (slot.empty())
-            slot = guid;
+        const bool free =
+            attributes.value(QStringLiteral("entitlement")).toString() == QStringLiteral("free");
+        std::string& slot = free ? catalogue.freeEpisode : catalogue.entitledEpisode;
+        if (!slot.empty())
+            continue;
+        slot = guid;
+        if (free)
+            catalogue.freeEpisodeId = video[QStringLiteral("id")].toString().toStdString();
     }
     return catalogue;
 }
@@ -164,6 +170,10 @@ std::vector<QString> Road::turningSpinners() const {
     std::vector<QString> found;
     if (QQuickWindow* window = m_journey.window())
         collectSpinners(window->contentItem(), QString(), found);
+    // Sign-in presented over a player covers it: the player waits for the viewer's answer.
+    if (m_journey.find(QStringLiteral("signInPage")))
+        std::erase_if(found,
+                      [](const QString& path) { return path.contains(QLatin1String("/playerPage/")); });
     return found;
 }
 
@@ -186,8 +196,30 @@ QObject* Road::controllerOf(const char* pageName) const {
 }
 
 void Road::clearOverlays() {
-    ModalStack::instance().dismissAll();
+    // Alerts first, then the screens presented over the pages (sign-in over a player), top first.
+    for (int round = 0; round < 3; ++round) {
+        ModalStack::instance().dismissAll();
+        if (!m_journey.find(QStringLiteral("playerPage")) && !m_journey.find(QStringLiteral("signInPage")))
+            break;
+        m_journey.app().navigation().dismissPresented(false);
+        m_journey.waitFor([&] { return !m_journey.app().navigation().transitionAnimationRunning(); }, 3000);
+    }
     m_journey.waitFor([&] { return !m_journey.app().navigation().transitionAnimationRunning(); }, 3000);
+}
+
+std::string Road::scene() const {
+    QObject* player = controllerOf("playerPage");
+    std::string text = "player state " + std::to_string(player ? player->property("state").toInt() : -1) +
+                       ", sign-in step " + std::to_string(signInStep()) + ", alerts " +
+                       std::to_string(ModalStack::instance().depth());
+    for (const QString& spinner : turningSpinners())
+        text += ", turning " + spinner.toStdString();
+    return text;
+}
+
+int Road::signInStep() const {
+    QObject* controller = controllerOf("signInPage");
+    return controller ? controller->property("step").toInt() : -1;
 }
 
 std::string Road::launch() {
@@ -234,12 +266,14 @@ std::string Road::favourite() {
     if (m_openShow.empty() || !controller || controller->property("state").toInt() != kReady ||
         !controller->property("canFavorite").toBool())
         return {}; // no show to mark; the page said why
-    if (!controller->property("favorite").toBool() && !m_journey.tap(QStringLiteral("favoriteButton")))
+    auto marked = [&] { return controller->property("favorite").toBool(); };
+    // A banner over the page may take the tap; the button's own action then.
+    if (!marked() && !(m_journey.tap(QStringLiteral("favoriteButton")) && m_journey.waitFor(marked, 2000)))
         QMetaObject::invokeMethod(controller, "toggleFavorite");
     if (!settle(
             [&] { return controller->property("favorite").toBool() || ModalStack::instance().depth() > 0; },
             kSettleMsec))
-        return "the favourite of " + m_openShow + " did not settle";
+        return "the favourite of " + m_openShow + " did not settle: " + scene();
     if (controller->property("favorite").toBool())
         m_favourites.insert(m_openShow);
     return {};
@@ -256,14 +290,18 @@ std::string Road::play() {
                 if (!controller)
                     return true; // closed, or never opened
                 const int state = controller->property("state").toInt();
+                // A locked episode asks for a TV provider over the player.
+                const int step = signInStep();
+                const bool asking = step != -1 && step != kSignInChecking && step != kSignInVerifying;
                 return (state == kReady && controller->property("started").toBool()) || state == kFailed ||
-                       ModalStack::instance().depth() > 0;
+                       ModalStack::instance().depth() > 0 || asking;
             },
             kSettleMsec);
         if (!settled)
-            return "the player of " + guid + " did not settle";
-        if (QObject* controller = controllerOf("playerPage"))
+            return "the player of " + guid + " did not settle: " + scene();
+        if (QObject* controller = controllerOf("playerPage"); controller && signInStep() == -1)
             QMetaObject::invokeMethod(controller, "close");
+        clearOverlays();
         if (!m_journey.waitFor([&] { return !m_journey.find(QStringLiteral("playerPage")); }, 5000))
             return "the player of " + guid + " did not close";
     }
@@ -273,17 +311,13 @@ std::string Road::play() {
 std::string Road::signIn() {
     clearOverlays();
     m_journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://mvpd-picker")));
-    enum Step { checking, singleSignOn, picker, fullList, login, verifying, confirmation, failed, help };
-    auto step = [&] {
-        QObject* controller = controllerOf("signInPage");
-        return controller ? controller->property("step").toInt() : -1;
-    };
-    auto waiting = [&] { return step() == checking || step() == verifying; };
+    auto step = [&] { return signInStep(); };
+    auto waiting = [&] { return step() == kSignInChecking || step() == kSignInVerifying; };
     if (!settle([&] { return step() != -1 && !waiting(); }, kSettleMsec))
         return "sign-in did not settle (step " + std::to_string(step()) + ")";
-    if (step() == singleSignOn) {
+    if (step() == kSignInSingleSignOn) {
         QMetaObject::invokeMethod(controllerOf("signInPage"), "allowSingleSignOn");
-        if (!settle([&] { return step() != singleSignOn && !waiting(); }, kSettleMsec))
+        if (!settle([&] { return step() != kSignInSingleSignOn && !waiting(); }, kSettleMsec))
             return "single sign-on did not settle (step " + std::to_string(step()) + ")";
     }
     clearOverlays();
@@ -336,6 +370,22 @@ std::set<std::string> Road::serverFavourites() const {
                                   .toString()
                                   .toStdString());
     return shows;
+}
+
+std::map<std::string, double> Road::serverWatches() const {
+    std::map<std::string, double> watched;
+    auto state = m_journey.app().context().content().userIds().currentUserIDState();
+    if (!state)
+        return watched;
+    const QJsonObject answer =
+        contentApi(m_journey.sandbox(), "users/" + state->currentID + "/watches?page%5Bsize%5D=100");
+    for (const QJsonValue watch : answer.value(QStringLiteral("data")).toArray())
+        watched[watch[QStringLiteral("relationships")][QStringLiteral("videos")][QStringLiteral("data")]
+                     [QStringLiteral("id")]
+                         .toString()
+                         .toStdString()] =
+            watch[QStringLiteral("attributes")][QStringLiteral("percentViewed")].toDouble();
+    return watched;
 }
 
 std::vector<std::string> Road::secretsInLogs() const {

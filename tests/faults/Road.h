@@ -16,7 +16,7 @@ namespace ostrel::testing {
 /// episode and an episode that needs a TV provider.
 struct Catalogue {
     std::vector<std::pair<std::string, std::string>> shows; // alias, id
-    std::string freeEpisode;
+    std::string freeEpisode, freeEpisodeId;
     std::string entitledEpisode;
     bool ok() const { return !shows.empty() && !freeEpisode.empty() && !entitledEpisode.empty(); }
 };
@@ -56,6 +56,8 @@ public:
     std::set<std::string> tokenlessStreams() const;
     /// The server's favourites of the app's current user, as show ids.
     std::set<std::string> serverFavourites() const;
+    /// The server's record of how far the app's current user got through videos, by video id.
+    std::map<std::string, double> serverWatches() const;
     /// Lines of the app's log files that hold one of the secrets the run handed out.
     std::vector<std::string> secretsInLogs() const;
 
@@ -74,6 +76,10 @@ public:
 
 private:
     QObject* controllerOf(const char* pageName) const;
+    /// The open sign-in page's step, or -1.
+    int signInStep() const;
+    /// What the window shows, for a step that did not settle.
+    std::string scene() const;
 
     Journey& m_journey;
     Catalogue m_catalogue;
