@@ -42,6 +42,8 @@ public:
     ~SignInServices();
 
     AuthenticationManager& authentication() { return *m_manager; }
+    /// The provider list and its wording of provider failures (see `ProviderDirectory::wordFailure`).
+    ProviderDirectory& providerDirectory() { return *m_directory; }
     void registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation);
 
 private:

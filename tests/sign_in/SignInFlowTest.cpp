@@ -249,6 +249,29 @@ TEST_F(SignIn, ARefusalIsWordedByTheProvidersOwnMapping) {
     EXPECT_TRUE(reaches(*again, SignInController::Step::Picker)) << static_cast<int>(again->step());
 }
 
+TEST(ProviderDetails, OneProvidersDetailsOrAnErrorForAnIdNotInTheList) {
+    ASSERT_TRUE(sandbox().ok());
+    ProviderDirectory directory{sandbox().origin() + "/providers/whitelist"};
+    auto details = [&](const std::string& id) {
+        std::optional<std::optional<ProviderDetail>> out;
+        directory.getProviderDetails(id,
+                                     [&](std::optional<ProviderDetail> d, std::optional<std::string> error) {
+                                         EXPECT_NE(d.has_value(), error.has_value());
+                                         out = std::move(d);
+                                     });
+        EXPECT_TRUE(waitUntil([&] { return out.has_value(); }));
+        return out.value_or(std::nullopt);
+    };
+    const auto lumen = details("lumencable");
+    ASSERT_TRUE(lumen);
+    EXPECT_EQ(lumen->name, "Lumen Cable");
+    EXPECT_EQ(lumen->supportUrl, "https://lumencable.example.test/help/sign-in");
+    // An id stays one path segment: it cannot reach the list or another route.
+    for (const std::string id :
+         {"unknown", "", "../whitelist", "lumencable/../../whitelist", "ostrel-preview"})
+        EXPECT_FALSE(details(id)) << id;
+}
+
 TEST_F(SignIn, SingleSignOnAsksOnceThenUsesTheDeviceAccount) {
     const QString device = data.filePath("device/provider-account.json");
     QDir().mkpath(data.filePath("device"));

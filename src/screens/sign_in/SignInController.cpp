@@ -259,15 +259,11 @@ void SignInController::failWithProviderWording(const std::optional<NimbrelError>
     setStep(Step::Verifying);
     const int generation = ++*m_generation;
     std::weak_ptr<int> alive = m_generation;
-    const NimbrelError failure = *error;
-    m_directory.findErrorMessage(
-        *failure.sourceErrorCode, m_pickedProvider.toStdString(),
-        [this, alive, generation, failure, title, fallback](std::optional<ProviderErrorMessage> mapping) {
+    m_directory.wordFailure(
+        error->sourceErrorCode, error->sourceErrorDescription, m_pickedProvider.toStdString(),
+        {title.toStdString(), fallback.toStdString()}, [this, alive, generation](ProviderErrorAlert alert) {
             if (alive.expired() || *alive.lock() != generation)
                 return;
-            const ProviderErrorAlert alert =
-                wordProviderFailure(mapping, failure.sourceErrorCode, failure.sourceErrorDescription,
-                                    {title.toStdString(), fallback.toStdString()});
             fail(QString::fromStdString(alert.title), QString::fromStdString(alert.message));
         });
 }
