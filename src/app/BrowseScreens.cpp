@@ -20,6 +20,7 @@
 #include "station/LiveVideoAvailabilityManager.h"
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ParentalGate.h"
+#include "ui/modal/Sharing.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 #include "ui/theme/Theme.h"
@@ -238,7 +239,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
         });
 
     registry.registerScreen(
-        Destination::showDetail, [=](const ScreenRequest& request) -> std::optional<Screen> {
+        Destination::showDetail, [=, &context](const ScreenRequest& request) -> std::optional<Screen> {
             // A caller names the show by its alias; a link by its "show-title" segment.
             QString alias = text(request.parameters.value(QStringLiteral("urlAlias")));
             if (alias.isEmpty())
@@ -265,8 +266,16 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
             };
-            actions.shareLink = [](const std::string& urlAlias) {
-                return QStringLiteral("https://www.ostrel.example/shows/") + QString::fromStdString(urlAlias);
+            actions.share = [](const ShareParameters& parameters) {
+                // The gate's block holds the parameters only, so a page gone meanwhile is no matter.
+                const ScreenStyle& style = ThemeRegistry::current().screenStyle(ScreenStyleType::ShowDetail);
+                ParentalGate::instance().prompt(
+                    &style, true, [parameters] { Sharing::instance().share(parameters, [](bool) {}); });
+            };
+            actions.shareLink = [&context] {
+                // The question mark stands even when either part is empty.
+                return context.configuration().showDetailShareUrl() + QLatin1Char('?') +
+                       context.configuration().showDetailShareUrlParameters();
             };
             return Screen{Destination::showDetail, QUrl(QStringLiteral("qrc:/Ostrel/Show/ShowPage.qml")),
                           std::make_unique<ShowController>(services->m_api, services->m_pages,

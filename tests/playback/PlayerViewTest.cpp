@@ -12,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,28 @@ TEST_F(PlayerViewTest, AnEntitledAssetWithoutItsTokenEndsInTheLibrarysFailureEve
     ASSERT_TRUE(waitUntil([&] { return error.has_value(); }, 15000)) << ::testing::PrintToString(seen);
     EXPECT_TRUE(saw("ContentLoad 4"));
     EXPECT_EQ(error->errorCode, "S--103");
+}
+
+TEST_F(PlayerViewTest, AViewOpenedAndClosedWithinOneFrameOutlivesNothingItQueued) {
+    auto player = service->playerFactory()("AnvatoPlayer", "VODBasePlayer", Json::object());
+    QQuickItem* container = view->rootObject();
+    for (int round = 0; round < 150; ++round) {
+        // The video item queues work for the next frame as it enters the window; the view goes first.
+        player->setPlayerView(container);
+        player->setPlayerView(nullptr);
+        QSignalSpy drawn(view.get(), &QQuickWindow::frameSwapped);
+        view->update();
+        ASSERT_TRUE(drawn.wait(3000)) << "round " << round;
+    }
+    // Each item goes once the frame that ran its work is done.
+    EXPECT_TRUE(
+        waitUntil([&] { return view->findChildren<QQuickItem*>(QStringLiteral("video")).isEmpty(); }));
+
+    // A view that stays plays into its own item.
+    player->setPlayerView(container);
+    player->load(request("drawn-episode"));
+    EXPECT_TRUE(waitUntil([&] { return service->engine().framesShown() > 10; }, 15000));
+    player->stopAndClose();
 }
 
 TEST_F(PlayerViewTest, OnlyTheTwoPlayerClassesAreMade) {

@@ -255,5 +255,32 @@ TEST_F(ShowControllerTest, FavouriteButtonConfirmsOnlyAChangeThatStartsAndFallsB
     EXPECT_EQ(confirmations.size(), confirmed);
 }
 
+TEST_F(ShowControllerTest, ASharedShowCarriesItsTitleAndHashtag) {
+    struct Case {
+        std::optional<std::string> twitter;
+        const char* text;
+    } cases[] = {
+        {"HarborLights", "Watching Harbor Lights on the Ostrel app. #HarborLights Download it here"},
+        {std::nullopt, "Watching Harbor Lights on the Ostrel app. Download it here"},
+        {"", "Watching Harbor Lights on the Ostrel app. # Download it here"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ShareParameters> shared;
+        ShowActions actions;
+        actions.shareLink = [] { return QStringLiteral("https://www.ostrel.example/shows/?cmp=app_share"); };
+        actions.share = [&](const ShareParameters& parameters) { shared.push_back(parameters); };
+        ShowController controller(shows, pages, std::move(actions), "harbor-lights");
+        auto d = detail("Harbor Lights", {1});
+        if (c.twitter)
+            d.show.social = ShowDTO::Social{.twitter = c.twitter};
+        shows.loads.back()(d);
+        controller.share();
+        ASSERT_EQ(shared.size(), 1u);
+        EXPECT_EQ(shared[0].title, QString::fromUtf8(c.text));
+        EXPECT_EQ(shared[0].message, QString::fromUtf8(c.text));
+        EXPECT_EQ(shared[0].link, "https://www.ostrel.example/shows/?cmp=app_share");
+    }
+}
+
 } // namespace
 } // namespace ostrel

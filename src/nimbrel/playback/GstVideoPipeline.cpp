@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 
 namespace ostrel {
 namespace {
@@ -79,6 +80,43 @@ private:
     std::function<void()> m_fn;
 };
 
+/// GStreamer's video item queues a render job on itself whenever it enters a window whose scene
+/// graph is up, and that job runs with the window's next frame. A player view that opens and
+/// closes within one frame would free the item before then. So once its view lets go of it, the
+/// item leaves the scene but lives on as the window's child, and is deleted by a render job queued
+/// behind its own.
+void keepUntilItsRenderJobsRan(QQuickItem* item) {
+    static constexpr const char* kKept = "ostrelKeptUntilRendered";
+    if (!item || item->property(kKept).toBool())
+        return;
+    item->setProperty(kKept, true);
+    auto lastWindow = std::make_shared<QPointer<QQuickWindow>>(item->window());
+    QObject::connect(item, &QQuickItem::windowChanged, item, [lastWindow](QQuickWindow* window) {
+        if (window)
+            *lastWindow = window;
+    });
+    QObject::connect(item, &QQuickItem::parentChanged, item, [item, lastWindow](QQuickItem* parent) {
+        QQuickWindow* window = lastWindow->data();
+        if (parent || !window)
+            return; // without its window the item's jobs have gone too
+        item->setVisible(false);
+        item->setParent(window);
+        // Jobs of one stage run in the order queued; the render thread runs them while the GUI
+        // thread waits, so the guard is read safely there.
+        window->scheduleRenderJob(new RenderJob([kept = QPointer<QQuickItem>(item)] {
+                                      if (kept)
+                                          kept->deleteLater();
+                                  }),
+                                  QQuickWindow::BeforeSynchronizingStage);
+        window->update();
+    });
+}
+
+/// An item that has left the scene shows nothing; the pipeline plays without a picture then.
+bool inScene(const QQuickItem* item) {
+    return item && (item->parentItem() || item->window());
+}
+
 class GstVideoPipeline final : public VideoPipeline {
 public:
     GstVideoPipeline() {
@@ -89,7 +127,10 @@ public:
     ~GstVideoPipeline() override { teardown(); }
 
     void setListener(PipelineListener* listener) override { m_listener = listener; }
-    void setVideoItem(QQuickItem* item) override { m_item = item; }
+    void setVideoItem(QQuickItem* item) override {
+        keepUntilItsRenderJobsRan(item);
+        m_item = item;
+    }
     void setMaxBitrate(int kbps) override { m_maxKbps = kbps; }
 
     void load(const QUrl& url, double startSeconds) override {
@@ -114,7 +155,7 @@ public:
             gst_element_set_state(playbin, GST_STATE_PAUSED);
             gst_object_unref(playbin);
         };
-        QQuickWindow* window = m_item ? m_item->window() : nullptr;
+        QQuickWindow* window = inScene(m_item) ? m_item->window() : nullptr;
         if (window && window->isSceneGraphInitialized()) {
             window->scheduleRenderJob(new RenderJob(toPaused), QQuickWindow::BeforeSynchronizingStage);
             window->update(); // the job runs with the next frame
@@ -175,7 +216,7 @@ private:
         m_playbin = gst_element_factory_make("playbin3", nullptr);
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
-        if (m_item) {
+        if (inScene(m_item)) {
             video = gst_element_factory_make("glsinkbin", nullptr);
             GstElement* qml = gst_element_factory_make("qml6glsink", nullptr);
             g_object_set(qml, "widget", m_item.data(), nullptr);

@@ -73,6 +73,9 @@ void ShowController::apply(const ShowDetail& detail) {
     const ShowDTO& show = detail.show;
     m_show = ShowRef{show.id, show.shortTitle, show.category.value_or("") == "Classic"};
     m_title = QString::fromStdString(show.shortTitle.value_or(show.urlAlias.value_or("")));
+    m_twitter = show.social && show.social->twitter
+                    ? std::optional<QString>(QString::fromStdString(*show.social->twitter))
+                    : std::nullopt;
     m_tuneIn = QString::fromStdString(show.appTuneIn.value_or(show.tuneIn.value_or("")));
     m_description = text::plainTextFromHtml(
         QString::fromStdString(show.description.value_or(show.shortDescription.value_or(""))));
@@ -313,7 +316,23 @@ void ShowController::toggleFavorite() {
 }
 
 QString ShowController::shareLink() const {
-    return m_actions.shareLink(m_alias.toStdString());
+    return m_actions.shareLink();
+}
+
+void ShowController::share() {
+    if (m_actions.share)
+        m_actions.share(ShareParameters{shareText(), shareLink(), shareText()});
+}
+
+QString ShowController::shareText() const {
+    // An empty handle still gets its hash sign.
+    const QString hashtag = m_twitter ? QStringLiteral(" #") + *m_twitter : QString();
+    return text::applyingReplacementMap(
+        Strings::text(
+            QStringLiteral("ShowDetail-Share-Show-Message"),
+            QStringLiteral("Watching #{show-title} on the Ostrel app.#{twitter-hash} Download it here")),
+        std::vector<std::pair<QString, QString>>{{QStringLiteral("show-title"), m_title},
+                                                 {QStringLiteral("twitter-hash"), hashtag}});
 }
 
 void ShowController::playVideo(int row) {

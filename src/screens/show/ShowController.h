@@ -3,6 +3,7 @@
 #include "api/ContentServices.h"
 #include "screens/show/ShowQuickPlayModel.h"
 #include "ui/kit/ContentState.h"
+#include "ui/modal/Sharing.h"
 #include "ui/tiles/TileShelf.h"
 #include "ui/tiles/VideoCollectionModel.h"
 #include "ui/tiles/VideoPreview.h"
@@ -18,10 +19,8 @@ namespace ostrel {
 struct ShowActions {
     VideoPreview::Play play;
     std::function<std::optional<std::string>()> userId = [] { return std::nullopt; };
-    /// The address a shared show page is reached at.
-    std::function<QString(const std::string& urlAlias)> shareLink = [](const std::string&) {
-        return QString();
-    };
+    /// The address a shared show page points to.
+    std::function<QString()> shareLink = [] { return QString(); };
     std::shared_ptr<const TileEnvironment> tiles;
     /// Where the show's editorial shelves come from; none means the page has none.
     CollectionsService* collections = nullptr;
@@ -31,6 +30,8 @@ struct ShowActions {
     /// Adds the show to the viewer's favourites, or removes it. False when that cannot start (no
     /// viewer is known); otherwise `done` hears of each step, false for a failed one.
     std::function<bool(const std::string& urlAlias, bool add, std::function<void(bool ok)> done)> setFavorite;
+    /// Shares the page, behind the parental gate where the brand has one.
+    std::function<void(const ShareParameters& parameters)> share;
     /// The common error alert.
     std::function<void(const QString& message)> alert = [](const QString&) {};
 };
@@ -59,6 +60,8 @@ class ShowController : public QObject {
     /// The show's editorial shelves, below its videos.
     Q_PROPERTY(TileShelfListModel* editorials READ editorials CONSTANT)
     Q_PROPERTY(QString shareLink READ shareLink NOTIFY showChanged)
+    /// The sentence a share sends, with the show's hashtag where it has one.
+    Q_PROPERTY(QString shareText READ shareText NOTIFY showChanged)
     Q_PROPERTY(bool favorite READ isFavorite NOTIFY favoriteChanged)
     Q_PROPERTY(bool canFavorite READ canFavorite CONSTANT)
 
@@ -80,6 +83,7 @@ public:
     QString quickPlayTitle() const;
     QString quickPlaySubtitle() const;
     QString shareLink() const;
+    QString shareText() const;
     bool isFavorite() const { return m_favorite; }
     bool canFavorite() const { return bool(m_actions.setFavorite); }
     VideoCollectionModel& episodeModel() { return m_episodes; }
@@ -97,6 +101,8 @@ public:
     Q_INVOKABLE void performPeekAction(int row, const QString& action);
     Q_INVOKABLE void commitPeek(int row);
     Q_INVOKABLE void retry();
+    /// The share button: the sentence and the link to the network's show pages.
+    Q_INVOKABLE void share();
     /// The favourite button: flips the show's favourite and confirms it, unless the change
     /// cannot start. A failed change puts the button back as stored and shows the error alert.
     Q_INVOKABLE void toggleFavorite();
@@ -136,6 +142,7 @@ private:
     int m_state = ContentState::Loading;
     std::optional<ShowRef> m_show;
     QString m_title, m_tuneIn, m_description;
+    std::optional<QString> m_twitter;
     QUrl m_keyArt;
     std::vector<std::int64_t> m_seasonNumbers;
     int m_selectedSeason = -1;

@@ -117,9 +117,7 @@ Item {
                     iconName: "ShareIcon"
                     colorKey: "alert_secondary_button"
                     text: Strings.get("Show-Share-Button")
-                    onClicked: ParentalGate.prompt(page, false, function() {
-                        Sharing.share(page.controller.title, page.controller.shareLink, page.controller.title, function(done) {})
-                    })
+                    onClicked: page.controller.share()
                 }
             }
             // The smart tile: the one video the viewer most likely wants next, and why.
