@@ -1,13 +1,7 @@
+#include "DrawnPage.h"
 #include "ProfileBridgeController.h"
 #include "TrackerFixture.h"
 #include "ui/style/DeviceProfile.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
@@ -67,28 +61,15 @@ TEST_F(ProfileBridge, ThePageDrawsAndItsButtonsAnswer) {
     for (const auto& [kind, size] :
          {std::pair{DeviceKind::phone, QSize(844, 390)}, std::pair{DeviceKind::tablet, QSize(1366, 1024)}}) {
         DeviceProfile::instance().setKind(kind);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/ProfileBridge.qml")));
-        QQuickWindow window;
-        window.resize(size);
-        std::unique_ptr<QObject> page(
-            component.createWithInitialProperties({{"controller", QVariant::fromValue(controller.get())}}));
-        ASSERT_TRUE(page) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(page.get());
-        item->setParentItem(window.contentItem());
-        item->setSize(QSizeF(size));
-        window.show();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
+        testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/ProfileBridge.qml")),
+                                 controller.get(), size);
+        ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+        QQuickItem* item = drawn.item();
         // A phone held sideways shows the skip button beside the offer, a tablet below it.
         const bool phone = kind == DeviceKind::phone;
         EXPECT_EQ(item->findChild<QQuickItem*>("profileBridgeSideSkip")->isVisible(), phone);
         EXPECT_EQ(item->findChild<QQuickItem*>("profileBridgeSkip")->isVisible(), !phone);
-        const QString dir = qEnvironmentVariable("OSTREL_BINARY_DIR") + QStringLiteral("/../screenshots");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(
-            window.grabWindow().save(dir + "/profile-bridge-" + (phone ? "phone" : "tablet") + ".png"));
+        EXPECT_TRUE(drawn.save(QStringLiteral("profile-bridge-") + (phone ? "phone" : "tablet")));
         QMetaObject::invokeMethod(item->findChild<QObject*>("profileBridgeYes"), "clicked");
     }
     DeviceProfile::instance().setKind(DeviceKind::phone);

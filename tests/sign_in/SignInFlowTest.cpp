@@ -1,3 +1,4 @@
+#include "DrawnPage.h"
 #include "SignInController.h"
 
 #include "account/AuthenticationManager.h"
@@ -120,23 +121,9 @@ struct SignIn : ::testing::Test {
         for (const auto& [device, size] : {std::pair{QStringLiteral("phone"), QSize(390, 844)},
                                            std::pair{QStringLiteral("tablet"), QSize(1024, 1366)}}) {
             DeviceProfile::instance().setKind(device == "phone" ? DeviceKind::phone : DeviceKind::tablet);
-            QQmlEngine engine;
-            engine.addImportPath(QStringLiteral("qrc:/"));
-            QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")));
-            QQuickWindow window;
-            window.resize(size);
-            std::unique_ptr<QObject> page(
-                component.createWithInitialProperties({{"controller", QVariant::fromValue(&c)}}));
-            ASSERT_TRUE(page) << component.errorString().toStdString();
-            auto* item = qobject_cast<QQuickItem*>(page.get());
-            item->setParentItem(window.contentItem());
-            item->setSize(QSizeF(size));
-            window.show();
-            for (int i = 0; i < 20; ++i)
-                QCoreApplication::processEvents();
-            const QString dir = qEnvironmentVariable("OSTREL_BINARY_DIR") + QStringLiteral("/../screenshots");
-            QDir().mkpath(dir);
-            EXPECT_TRUE(window.grabWindow().save(dir + "/sign-in-" + name + "-" + device + ".png"));
+            testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), &c, size);
+            ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+            EXPECT_TRUE(drawn.save("sign-in-" + name + "-" + device));
         }
         DeviceProfile::instance().setKind(DeviceKind::phone);
     }
