@@ -44,6 +44,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlIncubationController>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -310,6 +311,13 @@ struct AppShell::Parts {
         // The pages were made by the engine and must go while it still exists.
         if (navigation)
             navigation->releaseScreens();
+        // Lists make their rows a little at a time; rows still being made when the engine goes
+        // would be left half made, so they are finished first.
+        if (engine) {
+            if (QQmlIncubationController* incubation = engine->incubationController())
+                for (int round = 0; round < 1000 && incubation->incubatingObjectCount() > 0; ++round)
+                    incubation->incubateFor(5);
+        }
         engine.reset();
     }
 };
