@@ -80,7 +80,7 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     ASSERT_TRUE(visible(journey, "videoTile_0"));
     journey.screenshot(QStringLiteral("journey-analytics-show"));
     // The first episode listed is free to watch.
-    scrollTo(journey, journey.find(QStringLiteral("showVideoGrid")), "videoTile_0");
+    scrollTo(journey, journey.find(QStringLiteral("showScroll")), "videoTile_0");
     ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_0")));
     ASSERT_TRUE(visible(journey, "playerPage"));
     // Where the machine has no window system for video, the player fails and says so instead.
