@@ -68,6 +68,7 @@ public:
     std::string name() const override { return "media"; }
 
     void install(Context& context) override {
+        setLiveScheduleShows(context.options.shows);
         const fs::path root = context.options.dataDir.empty() ? fs::temp_directory_path() / "ostrel-sandbox"
                                                               : fs::path(context.options.dataDir);
         auto state = std::make_shared<State>(MediaProfile::fromEnvironment(), root);

@@ -2,8 +2,12 @@
 
 #include "media/MediaToken.h"
 
+#include "content/Catalogue.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace sandbox::media {
@@ -247,18 +251,41 @@ nlohmann::json liveCues(const MediaProfile& p, int64_t fromUnix, int64_t toUnix,
     return breaks;
 }
 
+namespace {
+std::atomic<int> g_scheduleShows{40};
+
+const content::Catalogue& scheduleCatalogue() {
+    // The schedule's titles depend on the show count only, so this agrees with the content service.
+    static const content::Catalogue catalogue(g_scheduleShows.load(),
+                                              static_cast<int64_t>(std::time(nullptr)));
+    return catalogue;
+}
+} // namespace
+
+void setLiveScheduleShows(int shows) {
+    g_scheduleShows = std::max(1, shows);
+}
+
 Programme programmeAt(const MediaProfile& p, int64_t unixSeconds) {
-    static const char* titles[] = {"Morning Tide",     "The Copper Valley", "Harbour Lights", "Field Notes",
-                                   "Kitchen Republic", "Nightline Ostrel",  "Ridge Patrol",   "Weather Desk"};
-    static const char* ratings[] = {"TV-G", "TV-PG", "TV-14", "TV-PG"};
     const int64_t slot = unixSeconds / p.programmeSeconds;
-    const std::string title = titles[slot % 8];
-    return {slot,
-            title,
-            ratings[slot % 4],
-            slot * p.programmeSeconds,
-            (slot + 1) * p.programmeSeconds,
-            title != "Weather Desk"};
+    const int64_t placeInSchedule = slot * 1800;
+    Programme programme{
+        slot, "", "", "TV-G", slot * p.programmeSeconds, (slot + 1) * p.programmeSeconds, slot % 8 != 7};
+    // Nothing in the schedule lasts longer than a day, so the day before covers what is on.
+    const auto airings =
+        scheduleCatalogue().schedule(kLiveFeedCallSign, placeInSchedule - 86400, placeInSchedule);
+    for (auto it = airings.rbegin(); it != airings.rend(); ++it) {
+        if (it->start <= placeInSchedule && placeInSchedule < it->end) {
+            programme.title = it->title;
+            programme.episodeTitle = it->label;
+            if (!it->rating.empty())
+                programme.rating = it->rating;
+            break;
+        }
+    }
+    if (programme.title.empty())
+        programme.title = "Ostrel Live";
+    return programme;
 }
 
 bool liveRequestAllowed(const MediaProfile& p, const std::string& token, const std::string& channel,
@@ -271,6 +298,7 @@ bool liveRequestAllowed(const MediaProfile& p, const std::string& token, const s
 nlohmann::json programmeJson(const Programme& programme) {
     return {{"id", std::to_string(programme.id)},
             {"title", programme.title},
+            {"episodeTitle", programme.episodeTitle},
             {"rating", programme.rating},
             {"start", programme.start},
             {"end", programme.end}};

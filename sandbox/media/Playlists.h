@@ -55,16 +55,24 @@ nlohmann::json liveCues(const MediaProfile& profile, int64_t fromUnix, int64_t t
 
 /// One live programme slot. Programme ids are the slot number since the epoch in decimal, so any
 /// service can tell what is on at a time: id = floor(unixSeconds / programmeSeconds).
+/// Each slot airs what the network's schedule (the content catalogue's) has on at the slot's place
+/// in it: slot n stands for the half hour starting at n * 1800, so with slots of 1800 s the stream
+/// follows the schedule by the clock, and shorter slots run through it faster.
 struct Programme {
     int64_t id = 0;
     std::string title;
+    std::string episodeTitle; // "S2 E5 · <title>" for a catalogue show, else the schedule's label
     std::string rating;
     int64_t start = 0; // Unix seconds
     int64_t end = 0;
-    /// One slot ("Weather Desk") is open to everyone: it plays without a provider or a token.
+    /// One slot in eight is open to everyone: it plays without a provider or a token.
     bool needsProvider = true;
 };
 Programme programmeAt(const MediaProfile& profile, int64_t unixSeconds);
+/// The number of shows of the catalogue whose schedule the live stream airs (the sandbox's --shows).
+void setLiveScheduleShows(int shows);
+/// The call sign whose schedule the network's live feed follows.
+inline constexpr const char* kLiveFeedCallSign = "OSTREL";
 nlohmann::json programmeJson(const Programme& programme);
 /// Whether a live request may play: a valid token for "live/<channel>", or none at all while the
 /// programme on air needs no provider (the library then plays it free, without authorization).

@@ -36,13 +36,15 @@ Programme programmeAt(int64_t unixSeconds) {
     p.eventId = m.id;
     p.title = m.title;
     p.rating = m.rating;
-    p.genres = m.title == "Weather Desk" ? "[\"news\"]" : "[\"entertainment\"]";
+    const bool news =
+        m.title.find("News") != std::string::npos || m.title.find("Edition") != std::string::npos;
+    p.genres = news ? "[\"news\"]" : "[\"entertainment\"]";
     p.start = m.start;
     p.end = m.end;
     p.season = 1 + m.id % 4;
-    p.episodeTitle = "Episode " + std::to_string(1 + m.id % 12);
+    p.episodeTitle = m.episodeTitle;
     p.episode = 1 + m.id % 12;
-    // The weather slot is open to everyone: with the kill switch on it plays without a provider.
+    // One slot in eight is open to everyone: with the kill switch on it plays without a provider.
     p.needsAuthentication = m.needsProvider;
     return p;
 }

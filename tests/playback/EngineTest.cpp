@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace ostrel {
 namespace {
@@ -253,9 +254,14 @@ TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
         << ::testing::PrintToString(recorder->log);
     ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 20000));
     EXPECT_EQ(std::stoll(recorder->programmes[1]), std::stoll(recorder->programmes[0]) + 1);
-    // The new programme shows its own rating over the picture (the sandbox rates slot n by n % 4).
-    static const char* const ratings[] = {"TV-G", "TV-PG", "TV-14", "TV-PG"};
-    EXPECT_EQ(engine->rating().toStdString(), ratings[std::stoll(recorder->programmes.back()) % 4]);
+    // The new programme shows its own rating over the picture, the one its schedule gives it.
+    const long long slot = std::stoll(recorder->programmes.back());
+    const auto [status, body] =
+        sandbox->getBody("/media/live/ostrel/programmes.json?count=1&at=" + std::to_string(slot * 8));
+    ASSERT_EQ(status, 200);
+    const auto listed = nlohmann::json::parse(body)["programmes"][0];
+    ASSERT_EQ(listed["id"], std::to_string(slot));
+    EXPECT_EQ(engine->rating().toStdString(), listed["rating"].get<std::string>());
     EXPECT_TRUE(engine->ratingVisible());
     EXPECT_FALSE(recorder->failure);
     const uint64_t frames = engine->framesShown();

@@ -71,10 +71,14 @@ bool MediaSandbox::clearFaults() {
 }
 
 int MediaSandbox::get(const std::string& path) const {
+    return getBody(path).first;
+}
+
+std::pair<int, std::string> MediaSandbox::getBody(const std::string& path) const {
     httplib::Client client(m_process->origin());
     client.set_read_timeout(120, 0);
     const auto result = client.Get(path.c_str());
-    return result ? result->status : 0;
+    return result ? std::pair{result->status, result->body} : std::pair{0, std::string()};
 }
 
 } // namespace ostrel::testing

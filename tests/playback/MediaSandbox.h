@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ostrel::testing {
@@ -38,6 +39,8 @@ public:
     std::vector<std::string> journal() const { return m_process->journal(); }
     /// A plain GET, answered with the status (0 on a transport failure).
     int get(const std::string& path) const;
+    /// A plain GET: the status (0 on a transport failure) and the body.
+    std::pair<int, std::string> getBody(const std::string& path) const;
 
 private:
     std::unique_ptr<SandboxProcess> m_process;

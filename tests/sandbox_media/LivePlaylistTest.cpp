@@ -1,14 +1,18 @@
 // The sandbox's live stream: ads spliced in between discontinuities, numbered the same in every
 // window, and open without a token only while a programme that needs no provider is on air.
+#include "content/Catalogue.h"
 #include "media/MediaToken.h"
 #include "media/Playlists.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 using namespace sandbox::media;
+namespace content = sandbox::content;
 
 namespace {
 
@@ -82,4 +86,25 @@ TEST(LivePlaylist, ATokenIsNeededUnlessTheProgrammeOnAirNeedsNoProvider) {
     // A token that is given must still be right, also for a programme open to all.
     EXPECT_FALSE(liveRequestAllowed(p, issueMediaToken("live/other", open + 60), "ostrel", open));
     EXPECT_FALSE(liveRequestAllowed(p, issueMediaToken("live/ostrel", open - 1), "ostrel", open));
+}
+
+TEST(LivePlaylist, ProgrammesAirTheFeedsScheduleAndChangeWithTheSlot) {
+    MediaProfile p = MediaProfile::full();
+    const content::Catalogue catalogue(40, 1'767'000'000);
+    const int64_t t = 1'767'000'000 - 1'767'000'000 % 1800 + 600;
+    const auto airings = catalogue.schedule(kLiveFeedCallSign, t - 86400, t);
+    const auto on = std::find_if(airings.rbegin(), airings.rend(),
+                                 [&](const auto& a) { return a.start <= t && t < a.end; });
+    ASSERT_NE(on, airings.rend());
+    const Programme now = programmeAt(p, t);
+    EXPECT_EQ(now.title, on->title);
+    EXPECT_EQ(now.start, t - 600);
+    EXPECT_EQ(now.end, t + 1200);
+    // Short slots run through the same schedule: slot n airs the half hour from n * 1800.
+    p.programmeSeconds = 20;
+    std::set<std::string> titles;
+    for (int64_t slot = 0; slot < 16; ++slot)
+        titles.insert(programmeAt(p, (t / 1800 + slot) * 20).title);
+    EXPECT_GT(titles.size(), 3u);
+    EXPECT_EQ(programmeAt(p, (t / 1800) * 20).title, now.title);
 }
