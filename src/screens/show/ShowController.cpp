@@ -384,6 +384,17 @@ void ShowController::toggleFavorite() {
         !wasFavorite);
 }
 
+std::optional<std::int64_t> ShowController::defaultSeason() const {
+    if (!m_show || m_seasonNumbers.empty())
+        return std::nullopt;
+    return m_show->isClassic ? m_seasonNumbers.front() : m_seasonNumbers.back();
+}
+
+void ShowController::favoriteConfirmationEnded() {
+    if (m_favorite && m_actions.offerRegistration)
+        m_actions.offerRegistration(m_title, defaultSeason());
+}
+
 QString ShowController::shareLink() const {
     return m_actions.shareLink();
 }

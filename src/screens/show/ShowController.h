@@ -30,6 +30,9 @@ struct ShowActions {
     /// Adds the show to the viewer's favourites, or removes it. False when that cannot start (no
     /// viewer is known); otherwise `done` hears of each step, false for a failed one.
     std::function<bool(const std::string& urlAlias, bool add, std::function<void(bool ok)> done)> setFavorite;
+    /// Offers a viewer who just added a favourite to register a profile, where the brand offers
+    /// profiles and the viewer has none; with the show's title and its default season.
+    std::function<void(const QString& showTitle, std::optional<std::int64_t> season)> offerRegistration;
     /// Shares the page, behind the parental gate where the brand has one.
     std::function<void(const ShareParameters& parameters)> share;
     /// The common error alert.
@@ -118,6 +121,8 @@ public:
     /// The favourite button: flips the show's favourite and confirms it, unless the change
     /// cannot start. A failed change puts the button back as stored and shows the error alert.
     Q_INVOKABLE void toggleFavorite();
+    /// The confirmation has gone: a show just added may lead to the offer to register.
+    Q_INVOKABLE void favoriteConfirmationEnded();
     Q_INVOKABLE void openEditorialVideo(int shelf, int tile);
     Q_INVOKABLE void openEditorialShow(int shelf, int tile);
 
@@ -142,6 +147,8 @@ private:
     /// The show page's page view, for its tab and season.
     void reportPage();
     void refreshFavorite();
+    /// The season a page opens on: the latest of a current show, the first of a classic.
+    std::optional<std::int64_t> defaultSeason() const;
     void loadEditorials(const ShowDetail& detail);
     void applyEditorials(const CollectionOfCollections& page);
     VideoCollectionModel& current() { return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips; }

@@ -379,6 +379,7 @@ Item {
             NumberAnimation { target: favoriteBox; property: "opacity"; to: 0; duration: 350 }
             NumberAnimation { target: favoriteOverlay; property: "opacity"; to: 0; duration: 350 }
         }
+        ScriptAction { script: page.controller.favoriteConfirmationEnded() }
     }
     Connections {
         target: page.controller
