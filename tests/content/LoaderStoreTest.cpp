@@ -293,3 +293,63 @@ TEST_F(LoaderStoreTest, TheShowPageGetsTheStoredShowAfterItsCallThenTheFetchedOn
 }
 
 } // namespace
+
+#include "content/load/StoredVideos.h"
+
+namespace {
+
+// A video service that knows one video by its permalink and counts what it is asked.
+class OneVideo final : public test::FakeContentServer {
+public:
+    int asked = 0;
+    bool online = true;
+    void getVideoByPermalink(const std::string& permalink, Completion<VideoWithIncludes> done) override {
+        ++asked;
+        VideoWithIncludes answer;
+        answer.video.id = "v1";
+        answer.video.guid = "OST-1";
+        answer.video.title = "The Long Tide";
+        answer.video.permalink = permalink;
+        answer.video.type = "Full Episode";
+        answer.video.available = QDateTime::fromSecsSinceEpoch(1, QTimeZone::utc());
+        answer.video.expiration = QDateTime::fromSecsSinceEpoch(4102444800, QTimeZone::utc());
+        answer.video.tveAuthWindows = {{"window", "free", answer.video.available, answer.video.expiration}};
+        QTimer::singleShot(0, [this, done, answer] { online ? done(answer) : done(offline()); });
+    }
+};
+
+TEST_F(LoaderStoreTest, ACarouselVideoIsFetchedOnceThenAnsweredFromTheStore) {
+    OneVideo service;
+    ContentServices services;
+    services.videos = &service;
+    ContentEnvironment videos(
+        *slot, clock, services, [] { return ContentSettings{}; }, nullptr);
+    StoredVideos stored(videos, service);
+    auto look = [&](bool byGuid, const std::string& key) {
+        std::optional<Result<VideoWithIncludes>> answer;
+        auto done = [&](Result<VideoWithIncludes> r) { answer = std::move(r); };
+        byGuid ? stored.getVideoByGuid(key, done) : stored.getVideoByPermalink(key, done);
+        EXPECT_FALSE(answer) << "never inside the call";
+        EXPECT_TRUE(test::runUntil([&] { return answer.has_value(); }));
+        return *answer;
+    };
+    const std::string link = "https://www.ostrel.example/video/the-long-tide";
+    auto fetched = look(false, link);
+    ASSERT_TRUE(fetched.ok()) << fetched.error().description();
+    EXPECT_EQ(fetched.value().video.guid, "OST-1");
+    EXPECT_EQ(service.asked, 1);
+
+    service.online = false; // the stored video answers by permalink and by guid alike
+    for (auto [byGuid, key] : {std::pair{false, link}, std::pair{true, std::string("OST-1")}}) {
+        auto again = look(byGuid, key);
+        ASSERT_TRUE(again.ok()) << again.error().description();
+        EXPECT_EQ(again.value().video.title, "The Long Tide");
+        EXPECT_EQ(again.value().video.permalink, link);
+        ASSERT_EQ(again.value().video.tveAuthWindows.size(), 1u);
+        EXPECT_EQ(again.value().video.tveAuthWindows.front().type, "free");
+    }
+    EXPECT_EQ(service.asked, 1);
+    EXPECT_FALSE(look(false, link + "-other").ok()); // unknown and offline: the failure
+}
+
+} // namespace
