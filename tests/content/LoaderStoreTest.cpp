@@ -353,3 +353,65 @@ TEST_F(LoaderStoreTest, ACarouselVideoIsFetchedOnceThenAnsweredFromTheStore) {
 }
 
 } // namespace
+
+#include "content/ContentMaintenance.h"
+
+namespace {
+
+// A search service that finds the same videos for any text, or is offline.
+class Search final : public test::FakeContentServer {
+public:
+    bool online = true;
+    std::vector<VideoDTO> hits;
+    void getVideosFromSearchQuery(const std::string&, bool, int, Completion<VideoSearchPage> done) override {
+        VideoSearchPage page;
+        page.videos = hits;
+        page.nextPage = 2;
+        QTimer::singleShot(0, [this, done, page] { online ? done(page) : done(offline()); });
+    }
+};
+
+TEST_F(LoaderStoreTest, SearchResultsStayOnlyWhileAWatchOrAPageHoldsThem) {
+    Search service;
+    service.hits = {video("found-a"), video("found-b"), video("found-c")};
+    ContentServices services;
+    services.videos = &service;
+    ContentEnvironment search(
+        *slot, clock, services, [] { return ContentSettings{}; }, nullptr);
+    savePage(std::nullopt, 1, false, "newestFirst", {"found-b"}); // a show page lists one of them
+
+    std::optional<std::pair<std::vector<Video>, std::optional<int>>> found;
+    VideoLoader::searchVideos(
+        search, "tide", true, 1,
+        [&](std::vector<Video> v, std::optional<int> next) { found.emplace(v, next); },
+        [](const AppError& e) { ADD_FAILURE() << e.description(); });
+    ASSERT_TRUE(test::runUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(guids(found->first), (std::vector<std::string>{"found-a", "found-b", "found-c"}));
+    EXPECT_EQ(found->second, 2);
+    write([&](Context& c) { inserted(c, Watch{.video = found->first[2].row}); }); // one was watched
+
+    ContentMaintenance(search).purgeExpiredModels(std::nullopt);
+    std::vector<std::string> kept;
+    for (const auto& v : main().fetch<Video>(Filter::of<Video>(), Sort{"guid", true}))
+        kept.push_back(*v.guid);
+    EXPECT_EQ(kept, (std::vector<std::string>{"found-b", "found-c"}));
+
+    service.online = false;
+    std::optional<AppError> failure;
+    VideoLoader::searchVideos(
+        search, "tide", true, 1, [](auto, auto) { ADD_FAILURE() << "offline"; },
+        [&](const AppError& e) { failure = e; });
+    ASSERT_TRUE(test::runUntil([&] { return failure.has_value(); }));
+    EXPECT_EQ(failure->summary(), "Unable to fetch videos based on query of tide");
+    ASSERT_TRUE(failure->rootCauseError());
+
+    // The next episode needs a date: without one it fails at once, asking nothing.
+    std::optional<AppError> next;
+    VideoLoader::nextVideo(
+        search, Show{.id = "show"}, std::nullopt, service, [](const Video&) { ADD_FAILURE(); },
+        [&](const AppError& e) { next = e; });
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->summary(), "Unable to retrieve data from video");
+}
+
+} // namespace
