@@ -2,6 +2,7 @@
 
 #include "account/AuthenticationManager.h"
 #include "app/ForegroundWatcher.h"
+#include "app/PlaybackAnalytics.h"
 #include "config/ConfigurationLaunch.h"
 #include "context/AppContext.h"
 #include "platform/Device.h"
@@ -54,7 +55,11 @@ AnalyticsSession::AnalyticsSession(AppContext& context, const LaunchOptions& opt
         tracker.trackDeeplinkComponents(QUrl(options.link));
     }
     connect(&foreground, &ForegroundWatcher::enteredForeground, this, &AnalyticsSession::begin);
-    connect(&foreground, &ForegroundWatcher::enteredBackground, this, &AnalyticsSession::end);
+    connect(&foreground, &ForegroundWatcher::enteredBackground, this, [this] {
+        // A video under way ends with the session that saw it.
+        PlaybackAnalytics::appEnteredBackground();
+        end();
+    });
     if (foreground.inForeground())
         begin();
 }

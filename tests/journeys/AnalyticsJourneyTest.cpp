@@ -102,13 +102,23 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     std::string all;
     for (const auto& name : sent)
         all += name + " | ";
-    // One launch first, the pages of the visit, the tapped episode's start (or its failure, but
-    // never an end without a start), and the session's end last.
-    ASSERT_EQ(sent.size(), 6u) << all;
-    const std::string outcome = sent[4] == "Error" ? "Error" : "Video Start";
-    EXPECT_EQ(sent, (std::vector<std::string>{"Launch", "Page Load", "Page Load", "Click Action", outcome,
-                                              "Session End"}))
-        << all;
+    // One launch first, the pages of the visit, the tapped episode's start and its end in the
+    // background (or its failure, but never an end without a start), and the session's end last.
+    ASSERT_GE(sent.size(), 6u) << all;
+    const bool played = sent[4] == "Video Start";
+    std::vector<std::string> expected{"Launch", "Page Load", "Page Load", "Click Action"};
+    if (played)
+        expected.insert(expected.end(), {"Video Start", "Video End"});
+    else
+        expected.push_back("Error");
+    expected.push_back("Session End");
+    EXPECT_EQ(sent, expected) << all;
+    if (played) {
+        const auto ended = std::find_if(events.begin(), events.end(),
+                                        [](const nlohmann::json& e) { return e["event"] == "Video End"; });
+        ASSERT_NE(ended, events.end());
+        EXPECT_EQ((*ended)["properties"].value("Video End Type", ""), "Background");
+    }
     std::vector<nlohmann::json> own;
     for (const auto& event : events)
         if (event.value("event", "").rfind('$', 0) != 0)
@@ -137,7 +147,7 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     const auto& end = events.back()["properties"];
     EXPECT_EQ(end.value("Page Name", ""), "Show Home Page: Episodes");
     EXPECT_EQ(end.value("Page Type", ""), "Show Home Page");
-    EXPECT_EQ(end.value("Video Plays", ""), "0");
+    EXPECT_EQ(end.value("Video Plays", ""), played ? "1" : "0");
     EXPECT_EQ(events.front()["properties"].value("Open Type", ""), "Direct Open");
     EXPECT_EQ(events.front()["properties"].value("Total App Opens", 0), 1);
     // The window comes back before the app is taken down, so no page is left half made.
