@@ -80,6 +80,8 @@ void AnalyticsSession::followSignIns(AuthenticationManager& authentication) {
     tracker.setUserSource([&authentication] { return analyticsUser(authentication.idmUser()); });
     m_providerSignedIn = authentication.isAuthenticated();
     m_profileSignedIn = authentication.isProfileUserSignedIn();
+    if (const auto user = analyticsUser(authentication.idmUser()))
+        m_profileSignInType = user->signInType;
     // Only changes are reported: a sign-in restored at launch is no new authentication.
     connect(&authentication, &AuthenticationManager::statusChanged, this, [this, &authentication] {
         analytics::AnalyticsTracker& tracker = m_services->tracker();
@@ -103,11 +105,16 @@ void AnalyticsSession::followSignIns(AuthenticationManager& authentication) {
         if (signedIn == m_profileSignedIn)
             return;
         m_profileSignedIn = signedIn;
-        if (const auto& user = authentication.idmUser(); signedIn && user)
+        if (const auto user = analyticsUser(authentication.idmUser()); signedIn && user) {
+            m_profileSignInType = user->signInType;
             tracker.loginToMParticle(QString::fromStdString(user->userId),
                                      QString::fromStdString(user->email), false);
-        else
-            tracker.logoutOfMParticle();
+            return;
+        }
+        // The sign-out is told before mParticle lets the user go.
+        if (m_profileSignInType)
+            tracker.trackOstrelSignOut(*std::exchange(m_profileSignInType, std::nullopt));
+        tracker.logoutOfMParticle();
     });
 }
 

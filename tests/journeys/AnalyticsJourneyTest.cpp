@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "support/Journey.h"
+#include "support/MixpanelJournal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,22 +17,6 @@
 
 namespace ostrel::testing {
 namespace {
-
-/// The Mixpanel events the sandbox accepted, in order of arrival.
-std::vector<nlohmann::json> mixpanelEvents(const SandboxProcess& sandbox) {
-    std::vector<nlohmann::json> events;
-    for (const std::string& line : sandbox.journal()) {
-        auto entry = nlohmann::json::parse(line, nullptr, false);
-        if (!entry.is_object() || entry.value("path", "") != "/analytics/mixpanel/track" ||
-            entry.value("status", 0) != 200)
-            continue;
-        auto body = nlohmann::json::parse(entry.value("body", ""), nullptr, false);
-        if (body.is_object() && body.contains("events"))
-            for (const auto& event : body["events"])
-                events.push_back(event);
-    }
-    return events;
-}
 
 std::vector<std::string> names(const std::vector<nlohmann::json>& events) {
     std::vector<std::string> result;
@@ -151,9 +136,10 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     EXPECT_EQ(events.front()["properties"].value("Open Type", ""), "Direct Open");
     EXPECT_EQ(events.front()["properties"].value("Total App Opens", 0), 1);
     // The window comes back before the app is taken down, so no page is left half made.
+    // A video that played is still on screen; a failed one has left the show page.
     journey.window()->show();
-    EXPECT_TRUE(visible(journey, "videoTile_0"));
-    journey.screenshot(QStringLiteral("journey-analytics-show-again"));
+    EXPECT_TRUE(visible(journey, played ? "playerPage" : "videoTile_0"));
+    journey.screenshot(QStringLiteral("journey-analytics-back-again"));
 }
 
 } // namespace
