@@ -8,6 +8,7 @@
 #include "content/ContentRuntime.h"
 #include "content/load/ShowLoader.h"
 #include "content/load/StoredShowDetails.h"
+#include "content/load/StoredVideos.h"
 #include "content/user/Favorites.h"
 #include "context/AppContext.h"
 #include "foundation/Log.h"
@@ -33,8 +34,8 @@ namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the stored shows and pages
-/// of videos, and the home and show list models.
+/// What the browse screens share for the whole run: the content API, the stored shows, videos
+/// and pages of videos, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
@@ -44,6 +45,7 @@ public:
         , m_homePages(context.content().environment())
         , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
         , m_showDetails(context.content().environment(), m_api)
+        , m_videos(context.content().environment(), m_api)
         , m_shows(storedShowList(context.content().environment())) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
@@ -52,7 +54,7 @@ public:
         };
         m_tiles = tiles;
         m_home = std::make_unique<HomeViewModel>(HomeViewModel::Sources{
-            m_homePages, m_api,
+            m_homePages, m_videos,
             [&context] {
                 if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
                     return mobile->homeCollectionOfCollectionsName();
@@ -134,6 +136,7 @@ public:
     StoredHomePages m_homePages;
     StoredVideoPages m_pages;
     StoredShowDetails m_showDetails;
+    StoredVideos m_videos;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;
@@ -198,7 +201,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             };
             return Screen{
                 Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/Home/HomePage.qml")),
-                std::make_unique<HomeController>(*services->m_home, services->m_api, std::move(actions))};
+                std::make_unique<HomeController>(*services->m_home, services->m_videos, std::move(actions))};
         });
 
     registry.registerScreen(
