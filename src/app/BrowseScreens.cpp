@@ -245,7 +245,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
         });
 
     registry.registerScreen(
-        Destination::showDetail, [=, &context](const ScreenRequest& request) -> std::optional<Screen> {
+        Destination::showDetail,
+        [=, &context, &navigation, &authentication](const ScreenRequest& request) -> std::optional<Screen> {
             // A caller names the show by its alias; a link by its "show-title" segment.
             QString alias = text(request.parameters.value(QStringLiteral("urlAlias")));
             if (alias.isEmpty())
@@ -271,6 +272,18 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             };
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
+            };
+            actions.offerRegistration = [&navigation, &authentication](const QString& title,
+                                                                       std::optional<std::int64_t> season) {
+                // The offer screen keeps to once a session itself.
+                if (!authentication.isIDMEnabled() || authentication.isProfileUserSignedIn() ||
+                    !navigation.isAvailable(Destination::favoritesRegistration))
+                    return;
+                QVariantMap parameters{{QStringLiteral("show"), title},
+                                       {QStringLiteral("origin"), QStringLiteral("Show Home Page")}};
+                if (season)
+                    parameters.insert(QStringLiteral("season"), QVariant::fromValue(*season));
+                navigation.open(Destination::favoritesRegistration, parameters);
             };
             actions.share = [](const ShareParameters& parameters) {
                 // The gate's block holds the parameters only, so a page gone meanwhile is no matter.
