@@ -138,8 +138,9 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     // The window comes back before the app is taken down, so no page is left half made. A video
     // that played still covers the window; the show page keeps its tiles beneath it.
     journey.window()->show();
-    if (played)
+    if (played) {
         EXPECT_TRUE(visible(journey, "playerPage"));
+    }
     EXPECT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("videoTile_0")) != nullptr; }));
     journey.screenshot(QStringLiteral("journey-analytics-back-again"));
 }
