@@ -26,6 +26,7 @@
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Router.h"
 #include "ui/navigation/Screen.h"
+#include "ui/navigation/ViewAnimator.h"
 #include "ui/theme/Theme.h"
 #include "ui/tiles/StoredVideoPages.h"
 
@@ -152,6 +153,8 @@ QString text(const QVariant& value) {
 
 void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
                            AuthenticationManager& authentication) {
+    // The show grid's tiles come in one after another on the first visit of the run only.
+    const auto showsAppearance = std::make_shared<ViewAnimator>(context.platform().clock());
     auto* services = new BrowseServices(context, authentication);
     // A tapped video opens the player over the page it was tapped on, from its stored place when
     // the screen knows one, else where the player's own watch record puts it.
@@ -209,6 +212,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
         Destination::shows,
         [=, &context, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
             ShowsActions actions;
+            actions.navigation = &navigation;
+            actions.appearance = showsAppearance.get();
             actions.openShow = [openShow](const QString& alias, const QString&) { openShow(alias); };
             actions.openLive = [&navigation] {
                 navigation.navigateToLivePlayer(QStringLiteral("Menu"), true);
