@@ -247,15 +247,18 @@ std::string Road::show(int index) {
     m_openShow.clear();
     m_journey.app().links().enqueueOrRoute(
         QUrl(QStringLiteral("ostreltve://shows/") + QString::fromStdString(alias)));
-    const bool settled = settle(
-        [&] {
-            QObject* controller = controllerOf("showPage");
-            return (controller && controller->property("state").toInt() != kLoading) ||
-                   ModalStack::instance().depth() > 0;
-        },
-        kSettleMsec);
-    if (!settled)
-        return "the page of " + alias + " did not settle";
+    auto shown = [&] {
+        QObject* controller = controllerOf("showPage");
+        return (controller && controller->property("state").toInt() != kLoading) ||
+               ModalStack::instance().depth() > 0;
+    };
+    // A show that cannot be loaded sends the link back to its handler, which stays home.
+    auto leftHome = [&] {
+        return !controllerOf("showPage") && m_journey.find(QStringLiteral("homePage")) &&
+               turningSpinners().empty() && !m_journey.app().navigation().transitionAnimationRunning();
+    };
+    if (!settle(shown, kPatienceMsec) && !leftHome() && !settle(shown, kSettleMsec))
+        return "the page of " + alias + " did not settle: " + scene();
     if (controllerOf("showPage"))
         m_openShow = id;
     return {};
