@@ -1,9 +1,13 @@
 #include "app/PlayerScreens.h"
 
+#include "account/AuthenticationManager.h"
+#include "account/SignInCompletion.h"
 #include "api/ContentApiAdapter.h"
 #include "app/PlaybackAnalytics.h"
 #include "app/ServiceWiring.h"
+#include "app/StoreWatchRecorder.h"
 #include "config/AppConfiguration.h"
+#include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
 #include "foundation/Log.h"
@@ -36,13 +40,17 @@ ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
 /// the content API they load videos from, and the retry of a failed library configuration load.
 class PlayerEnvironment : public QObject {
 public:
-    explicit PlayerEnvironment(AppContext& context)
+    PlayerEnvironment(AppContext& context, AuthenticationManager& authentication)
         : m_context(context)
         , m_api(
               ContentApiCredentials{key(context), context.configuration().vornApiRequestor().toStdString(),
                                     QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
               [&context] { return playerContentSettings(context.configuration()); },
-              context.platform().clock()) {
+              context.platform().clock())
+        , m_watches(StoreWatchRecorder::Parts{
+              context.content().environment(), context.content().watches(),
+              [&context] { return context.content().userIds().currentUserIDState(); },
+              [&authentication](const TrialWatch& watch) { authentication.trackWatchInWexa(watch); }}) {
         // A failed load keeps its work queued; it is tried again when the connection returns or
         // a player asks for the library.
         context.nimbrelLoadQueue().onLoadFailed([self = QPointer<PlayerEnvironment>(this)] {
@@ -73,6 +81,7 @@ public:
         s.engine = &m_context.playback().engine();
         s.clock = &m_context.platform().clock();
         s.videos = &m_api;
+        s.watches = &m_watches;
         s.stationService = &m_context.localAffiliateService();
         s.affiliates = &m_context.localAffiliateManager();
         s.availability = &m_context.liveVideoAvailabilityManager();
@@ -89,6 +98,15 @@ public:
                 LOG_WARNING("Could not open " + url.toString().toStdString());
         };
         s.closed = [&navigation](PlayerExitStatus) { navigation.dismissPresented(true); };
+        // TV-provider sign-in opens over the player; it answers whether the viewer signed in.
+        s.signIn = [&navigation](std::function<void(bool)> done) {
+            SignInCompletion completion = [done](bool signedIn) { done(signedIn); };
+            if (!navigation.open(Destination::signIn,
+                                 {{QStringLiteral("completion"), QVariant::fromValue(completion)}})) {
+                LOG_ERROR("Failed to init MVPDNavigationController");
+                done(false);
+            }
+        };
         AppConfiguration* config = &m_context.configuration();
         s.autoNextSeconds = [config] { return static_cast<int>(config->playerVideoAutoNextTimeSeconds()); };
         s.tablet = m_context.platform().device().isTablet();
@@ -105,6 +123,7 @@ private:
 
     AppContext& m_context;
     ContentApiAdapter m_api;
+    StoreWatchRecorder m_watches;
     bool m_loadFailed = false;
     Disposable m_reachability;
 };
@@ -121,8 +140,9 @@ std::optional<double> resumeParameter(const QVariantMap& parameters) {
 } // namespace
 
 std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
-                                               GlobalNavigation& navigation) {
-    auto owner = std::make_unique<PlayerEnvironment>(context);
+                                               GlobalNavigation& navigation,
+                                               AuthenticationManager& authentication) {
+    auto owner = std::make_unique<PlayerEnvironment>(context, authentication);
     PlayerEnvironment* environment = owner.get();
     AppContext* appContext = &context;
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));

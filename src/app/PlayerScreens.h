@@ -7,12 +7,14 @@
 namespace ostrel {
 
 class AppContext;
+class AuthenticationManager;
 class GlobalNavigation;
 class ScreenRegistry;
 
 /// The two player destinations, on the context's video library. Answers what the players share;
 /// it must outlive the navigation that shows them.
 std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
-                                               GlobalNavigation& navigation);
+                                               GlobalNavigation& navigation,
+                                               AuthenticationManager& authentication);
 
 } // namespace ostrel

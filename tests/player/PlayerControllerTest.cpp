@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace ostrel {
 namespace {
 
@@ -56,9 +59,12 @@ public:
 
 class FakeWatches final : public WatchRecorder {
 public:
-    std::vector<WatchProgress> recorded;
+    std::vector<WatchReport> recorded;
     std::optional<double> resume;
-    void record(const WatchProgress& p) override { recorded.push_back(p); }
+    void record(const WatchReport& p, std::function<void()> done) override {
+        recorded.push_back(p);
+        done();
+    }
     std::optional<double> resumePosition(const std::string&) const override { return resume; }
 };
 
@@ -221,22 +227,26 @@ TEST_F(PlayerControllerTest, RecordsProgressOnlyWithAUsableDurationAndReportsThe
     modals.dismissAll(); // the library has no configuration here and says so
     post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
     ASSERT_EQ(reporter.resumeTimes, std::vector<double>{42});
-    streamTimes(30, 0);
-    EXPECT_TRUE(watches.recorded.empty()) << "a zero duration is not a finished episode";
+    int updates = 0;
+    QObject::connect(player.get(), &PlayerController::didUpdateProgress, [&] { ++updates; });
+    for (double duration : {0.0, std::numeric_limits<double>::infinity(), std::nan("")})
+        streamTimes(30, duration);
     streamTimes(30, 120);
-    ASSERT_EQ(watches.recorded.size(), 1u);
-    EXPECT_DOUBLE_EQ(watches.recorded[0].share, 0.25);
-    EXPECT_EQ(watches.recorded[0].guid, "OST12-101-A1");
+    ASSERT_EQ(watches.recorded.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(watches.recorded[i].share) << "a duration without a share is not a finished episode";
+    EXPECT_DOUBLE_EQ(watches.recorded[3].share.value_or(-1), 0.25);
+    EXPECT_EQ(watches.recorded[3].guid, "OST12-101-A1");
+    EXPECT_EQ(watches.recorded[3].type, "Full Episode");
+    EXPECT_EQ(updates, 4);
 }
 
-TEST_F(PlayerControllerTest, AFreshStartReportsResumeTimeZeroAndClipsKeepNoProgress) {
+TEST_F(PlayerControllerTest, AFreshStartReportsResumeTimeZero) {
     videos.video->type = "Clip";
     player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
     player->start();
     post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
     EXPECT_EQ(reporter.resumeTimes, std::vector<double>{0});
-    streamTimes(30, 120);
-    EXPECT_TRUE(watches.recorded.empty());
 }
 
 TEST_F(PlayerControllerTest, OnlyAStartedPlaybackReportsItsEnd) {

@@ -254,8 +254,10 @@ void PlayerController::loadModel() {
             return;
         }
         std::optional<std::string> showId;
-        if (!result->shows.empty())
+        if (!result->shows.empty()) {
             showId = result->shows.begin()->first;
+            self->m_showTitle = result->shows.begin()->second.shortTitle.value_or("");
+        }
         self->didLoadVideo(result->video, showId);
     });
 }
@@ -484,21 +486,24 @@ void PlayerController::onStreamTimes(const NimbrelEvent& event) {
 }
 
 void PlayerController::recordProgress(std::optional<double> forcedShare) {
-    // Only full episodes keep progress, and only with a position and a duration that make sense.
-    if (m_live || !m_video || m_video->type.value_or("") != "Full Episode" || !m_services.watches)
+    if (m_live || !m_video || !m_services.watches)
         return;
-    const auto share = forcedShare ? forcedShare : watchedShare(m_position, m_duration);
-    if (!share)
-        return;
-    WatchProgress progress;
-    progress.guid = m_video->guid;
-    progress.title = m_video->title.value_or("");
-    progress.showId = m_showId;
-    progress.share = *share;
-    progress.position = forcedShare ? m_duration : m_position;
-    progress.duration = m_duration;
-    m_services.watches->record(progress);
-    emit didUpdateProgress();
+    WatchReport report;
+    report.guid = m_video->guid;
+    report.title = m_video->title.value_or("");
+    report.showTitle = m_showTitle;
+    report.type = m_video->type.value_or("");
+    report.free = m_video->entitlement.value_or("") == "free";
+    // A share needs a finite position and a duration above zero: a zero duration would
+    // otherwise count as fully watched.
+    report.share = forcedShare ? forcedShare : watchedShare(m_position, m_duration);
+    report.duration = m_duration;
+    report.position = forcedShare ? m_duration : m_position;
+    QPointer<PlayerController> self(this);
+    m_services.watches->record(report, [self] {
+        if (self)
+            emit self->didUpdateProgress();
+    });
 }
 
 void PlayerController::showEndOfVideoUI() {

@@ -213,6 +213,7 @@ private:
     double m_resumeTime = 0;
     std::optional<VideoDTO> m_video;
     std::optional<std::string> m_showId;
+    std::string m_showTitle;
     unsigned m_status = 0;
     double m_position = 0;
     double m_duration = 0;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,12 +12,17 @@ namespace ostrel {
 /// duration is above zero (a zero duration would otherwise count as fully watched).
 std::optional<double> watchedShare(double position, double duration);
 
-/// One report of progress on a full episode.
-struct WatchProgress {
+/// One report of progress on an on-demand video, whatever its type: the preview pass counts
+/// every video watched, continue watching only full episodes.
+struct WatchReport {
     std::string guid;
     std::string title;
-    std::optional<std::string> showId;
-    double share = 0;
+    std::string showTitle;
+    /// The video's type as the content API spells it ("Full Episode", "Clip", ...).
+    std::string type;
+    bool free = false;
+    /// The share watched; none when position or duration cannot give one.
+    std::optional<double> share;
     double position = 0;
     double duration = 0;
 };
@@ -26,7 +32,8 @@ struct WatchProgress {
 class WatchRecorder {
 public:
     virtual ~WatchRecorder() = default;
-    virtual void record(const WatchProgress& progress) = 0;
+    /// `recorded` runs once the watch is stored; never when none was written.
+    virtual void record(const WatchReport& report, std::function<void()> recorded) = 0;
     /// Seconds to resume at, when the viewer stopped part of the way through.
     virtual std::optional<double> resumePosition(const std::string& guid) const = 0;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "screens/player/WatchProgress.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ostrel {
+
+class ContentEnvironment;
+class Watches;
+struct TrialWatch;
+struct UserIdState;
+
+/// Keeps the player's progress in the viewer's watch history: stored first, then uploaded by the
+/// watches service, so that continue watching and a later resume find it. Every report also
+/// counts towards the preview pass.
+class StoreWatchRecorder final : public WatchRecorder {
+public:
+    struct Parts {
+        ContentEnvironment& env;
+        Watches& watches;
+        /// The content API user id of this moment.
+        std::function<std::optional<UserIdState>()> user;
+        /// The preview pass's count of episodes watched; may be empty.
+        std::function<void(const TrialWatch&)> trialWatch;
+    };
+    explicit StoreWatchRecorder(Parts parts);
+
+    void record(const WatchReport& report, std::function<void()> recorded) override;
+    std::optional<double> resumePosition(const std::string& guid) const override;
+
+private:
+    Parts m_parts;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace ostrel
