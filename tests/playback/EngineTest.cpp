@@ -263,9 +263,8 @@ TEST_F(EngineTest, ALiveProgrammeStartsWhenThePictureReachesItWhateverTheDevices
     engine = std::make_unique<PlaybackEngine>(makeGstVideoPipeline(), network, fast);
     recorder = std::make_unique<Recorder>(*engine);
     std::vector<double> reportedAt; // real Unix seconds
-    QObject::connect(engine.get(), &PlaybackEngine::programmeStarted, [&] {
-        reportedAt.push_back(QDateTime::currentMSecsSinceEpoch() / 1000.0);
-    });
+    QObject::connect(engine.get(), &PlaybackEngine::programmeStarted,
+                     [&] { reportedAt.push_back(QDateTime::currentMSecsSinceEpoch() / 1000.0); });
     PlaybackRequest r;
     r.live = true;
     r.url = sandbox->url(QStringLiteral("/media/live/ostrel/master.m3u8"));

@@ -360,7 +360,8 @@ void PlaybackEngine::tick() {
         // A few readings at first, then one now and then: the demuxer's window may have been a
         // playlist older than the one read beside it, never a newer one, so the earliest date holds.
         const qint64 every = m_liveClock.samples < 3 ? 1000 : 15000;
-        if (m_startedOnce && !m_liveClock.undated && !m_liveClock.pending && now - m_liveClock.sampledMs >= every)
+        if (m_startedOnce && !m_liveClock.undated && !m_liveClock.pending &&
+            now - m_liveClock.sampledMs >= every)
             sampleLiveClock();
         if (const auto onScreen = liveOnScreenSeconds()) {
             trackAds(*onScreen);
@@ -497,8 +498,7 @@ std::optional<double> firstSegmentDate(const QByteArray& playlist) {
     for (const QByteArray& raw : playlist.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith("#EXT-X-PROGRAM-DATE-TIME:")) {
-            const QDateTime at =
-                QDateTime::fromString(QString::fromLatin1(line.mid(25)), Qt::ISODateWithMs);
+            const QDateTime at = QDateTime::fromString(QString::fromLatin1(line.mid(25)), Qt::ISODateWithMs);
             if (!at.isValid())
                 return std::nullopt;
             return at.toMSecsSinceEpoch() / 1000.0 - before;
