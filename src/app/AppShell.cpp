@@ -459,6 +459,9 @@ LinkIntake& AppShell::links() {
 AppContext& AppShell::context() {
     return *m->context;
 }
+SignInServices& AppShell::signIn() {
+    return *m->signIn;
+}
 Platform& AppShell::platform() {
     return m->platform;
 }

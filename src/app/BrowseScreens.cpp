@@ -7,6 +7,8 @@
 #include "config/MobileAppConfiguration.h"
 #include "content/ContentRuntime.h"
 #include "content/load/ShowLoader.h"
+#include "content/load/StoredShowDetails.h"
+#include "content/load/StoredVideos.h"
 #include "content/user/Favorites.h"
 #include "context/AppContext.h"
 #include "foundation/Log.h"
@@ -32,8 +34,8 @@ namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the stored pages of
-/// videos, and the home and show list models.
+/// What the browse screens share for the whole run: the content API, the stored shows, videos
+/// and pages of videos, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
@@ -42,6 +44,8 @@ public:
         , m_api(context.contentApi())
         , m_homePages(context.content().environment())
         , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
+        , m_showDetails(context.content().environment(), m_api)
+        , m_videos(context.content().environment(), m_api)
         , m_shows(storedShowList(context.content().environment())) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
@@ -50,7 +54,7 @@ public:
         };
         m_tiles = tiles;
         m_home = std::make_unique<HomeViewModel>(HomeViewModel::Sources{
-            m_homePages, m_api,
+            m_homePages, m_videos,
             [&context] {
                 if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
                     return mobile->homeCollectionOfCollectionsName();
@@ -131,6 +135,8 @@ public:
     ContentApiAdapter& m_api;
     StoredHomePages m_homePages;
     StoredVideoPages m_pages;
+    StoredShowDetails m_showDetails;
+    StoredVideos m_videos;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;
@@ -195,7 +201,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             };
             return Screen{
                 Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/Home/HomePage.qml")),
-                std::make_unique<HomeController>(*services->m_home, services->m_api, std::move(actions))};
+                std::make_unique<HomeController>(*services->m_home, services->m_videos, std::move(actions))};
         });
 
     registry.registerScreen(
@@ -278,7 +284,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
                        context.configuration().showDetailShareUrlParameters();
             };
             return Screen{Destination::showDetail, QUrl(QStringLiteral("qrc:/Ostrel/Show/ShowPage.qml")),
-                          std::make_unique<ShowController>(services->m_api, services->m_pages,
+                          std::make_unique<ShowController>(services->m_showDetails, services->m_pages,
                                                            std::move(actions), alias, season)};
         });
 }

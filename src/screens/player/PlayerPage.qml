@@ -13,6 +13,7 @@ OstrelScreen {
     objectName: "playerPage"
     color: "black"
     appliesBackgroundColor: false
+    coversWindow: true
     focus: true
 
     Keys.onSpacePressed: page.controller.togglePlayPause()
@@ -34,10 +35,6 @@ OstrelScreen {
             height: fills ? parent.height : Math.round(parent.width * 9 / 16)
             clip: true
 
-            Rectangle {
-                anchors.fill: parent
-                color: "black"
-            }
             Item {
                 id: playerView
                 anchors.fill: parent
