@@ -25,6 +25,7 @@
 #include "ui/modal/Sharing.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
+#include "ui/navigation/ViewAnimator.h"
 #include "ui/theme/Theme.h"
 #include "ui/tiles/StoredVideoPages.h"
 
@@ -151,6 +152,8 @@ QString text(const QVariant& value) {
 
 void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
                            AuthenticationManager& authentication) {
+    // The show grid's tiles come in one after another on the first visit of the run only.
+    const auto showsAppearance = std::make_shared<ViewAnimator>(context.platform().clock());
     auto* services = new BrowseServices(context, authentication);
     // A tapped video opens the player over the page it was tapped on, from its stored place when
     // the screen knows one, else where the player's own watch record puts it.
@@ -208,6 +211,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
         Destination::shows,
         [=, &context, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
             ShowsActions actions;
+            actions.navigation = &navigation;
+            actions.appearance = showsAppearance.get();
             actions.openShow = [openShow](const QString& alias, const QString&) { openShow(alias); };
             actions.openLive = [&navigation] {
                 navigation.navigateToLivePlayer(QStringLiteral("Menu"), true);
@@ -245,7 +250,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
         });
 
     registry.registerScreen(
-        Destination::showDetail, [=, &context](const ScreenRequest& request) -> std::optional<Screen> {
+        Destination::showDetail,
+        [=, &context, &navigation, &authentication](const ScreenRequest& request) -> std::optional<Screen> {
             // A caller names the show by its alias; a link by its "show-title" segment.
             QString alias = text(request.parameters.value(QStringLiteral("urlAlias")));
             if (alias.isEmpty())
@@ -271,6 +277,18 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             };
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
+            };
+            actions.offerRegistration = [&navigation, &authentication](const QString& title,
+                                                                       std::optional<std::int64_t> season) {
+                // The offer screen keeps to once a session itself.
+                if (!authentication.isIDMEnabled() || authentication.isProfileUserSignedIn() ||
+                    !navigation.isAvailable(Destination::favoritesRegistration))
+                    return;
+                QVariantMap parameters{{QStringLiteral("show"), title},
+                                       {QStringLiteral("origin"), QStringLiteral("Show Home Page")}};
+                if (season)
+                    parameters.insert(QStringLiteral("season"), QVariant::fromValue(*season));
+                navigation.open(Destination::favoritesRegistration, parameters);
             };
             actions.share = [](const ShareParameters& parameters) {
                 // The gate's block holds the parameters only, so a page gone meanwhile is no matter.

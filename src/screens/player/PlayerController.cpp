@@ -90,8 +90,10 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
             self->playNext(fromCountdown);
     };
     m_endCard->onClose = [self] {
-        if (self)
-            self->closePlayer(PlayerExitStatus{}, true);
+        if (!self)
+            return;
+        self->reportEndCardOutcome(QStringLiteral("Close"));
+        self->closePlayer(PlayerExitStatus{}, true);
     };
     m_authorisation->onNeedsSignIn = [self] {
         if (!self)
@@ -517,11 +519,21 @@ void PlayerController::showEndOfVideoUI() {
     m_endCard->show(*m_endCardModel->nextVideo());
 }
 
+void PlayerController::reportEndCardOutcome(const QString& outcome) {
+    if (!m_services.reporter || !m_endCard->isShown())
+        return;
+    m_services.reporter->endCardLeft(QString::fromStdString(m_guid),
+                                     {outcome, m_endCard->countDownTotalTime(),
+                                      m_endCard->countDownDuration(), m_endCardModel->nextVideo(),
+                                      m_endCardModel->recommendationType()});
+}
+
 void PlayerController::playNext(bool fromCountdown) {
     const auto next = m_endCardModel->nextVideo();
     if (!next)
         return;
     LOG_DEBUG(std::string("Endcard: play next ") + (fromCountdown ? "after the countdown" : "on a tap"));
+    reportEndCardOutcome(fromCountdown ? QStringLiteral("Auto-Play") : QStringLiteral("Play Now"));
     // The video just finished counts as watched to the end, credits or not.
     recordProgress(1.0);
     m_endCard->hide();
