@@ -4,6 +4,8 @@
 #include "screens/show/ShowQuickPlayModel.h"
 #include "ui/kit/ContentState.h"
 #include "ui/modal/Sharing.h"
+#include "ui/navigation/NavigationScrollFader.h"
+#include "ui/navigation/ViewAnimator.h"
 #include "ui/tiles/TileShelf.h"
 #include "ui/tiles/VideoCollectionModel.h"
 #include "ui/tiles/VideoPreview.h"
@@ -35,8 +37,17 @@ struct ShowActions {
     std::function<void(const QString& showTitle, std::optional<std::int64_t> season)> offerRegistration;
     /// Shares the page, behind the parental gate where the brand has one.
     std::function<void(const ShareParameters& parameters)> share;
+    /// Where a link that opened the page hears that its show does not exist; none for a page
+    /// opened from within the app.
+    std::function<void(const QString& details)> linkFailed;
+    /// The error reporter.
+    std::function<void(const AppError& error)> reportError = [](const AppError&) {};
     /// The common error alert.
     std::function<void(const QString& message)> alert = [](const QString&) {};
+    /// The container whose chrome fades while the page scrolls; none leaves it alone.
+    GlobalNavigation* navigation = nullptr;
+    /// Drives the page's own appearance animator; none shows the shelves at once.
+    Clock* appearanceClock = nullptr;
 };
 
 /// One show's page: its artwork and description, its seasons, and the episodes and clips of
@@ -74,6 +85,8 @@ class ShowController : public QObject {
     Q_PROPERTY(QString shareText READ shareText NOTIFY showChanged)
     Q_PROPERTY(bool favorite READ isFavorite NOTIFY favoriteChanged)
     Q_PROPERTY(bool canFavorite READ canFavorite CONSTANT)
+    Q_PROPERTY(NavigationScrollFader* fader READ fader CONSTANT)
+    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
 
 public:
     ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions, QString urlAlias,
@@ -97,6 +110,8 @@ public:
     QString quickPlayTitle() const;
     QString quickPlaySubtitle() const;
     QString shareLink() const;
+    NavigationScrollFader* fader() const { return m_fader.get(); }
+    ViewAnimator* appearance() const { return m_appearance.get(); }
     QString shareText() const;
     bool isFavorite() const { return m_favorite; }
     bool canFavorite() const { return bool(m_actions.setFavorite); }
@@ -138,6 +153,9 @@ signals:
 
 private:
     void load();
+    /// A failed show load: a link to a show that does not exist goes back to the link's
+    /// handler; anything else is reported. The page keeps what it shows.
+    void didFailToUpdate(const AppError& error);
     void apply(const ShowDetail& detail);
     void pointListsAtSeason();
     /// The chosen kind: stops the other kind's paging and, when asked, resumes its own.
@@ -184,6 +202,8 @@ private:
     bool m_listFailed = false;
     bool m_showEpisodeClipControl = false;
     bool m_favorite = false;
+    std::unique_ptr<NavigationScrollFader> m_fader;
+    std::unique_ptr<ViewAnimator> m_appearance;
 };
 
 } // namespace ostrel

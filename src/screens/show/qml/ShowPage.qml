@@ -17,6 +17,25 @@ Item {
 
     Style.name: "show_detail"
 
+    // The chrome fades as the season's first shelf slides up under it.
+    function fadeChrome() {
+        const fader = page.controller.fader
+        if (!fader || !page.visible)
+            return
+        let first = null
+        for (let i = 0; i < videoShelves.count && !first; ++i) {
+            const shelf = videoShelves.itemAt(i)
+            if (shelf && shelf.visible)
+                first = shelf
+        }
+        const top = first ? first.mapToItem(null, 0, 0).y : undefined
+        const pageTop = scroller.mapToItem(null, 0, 0).y
+        const firstShown = first && top + first.height > pageTop
+        fader.update(Style.sizeClass, first !== null, firstShown ? top : undefined,
+                     scroller.contentY - scroller.originY, scroller.contentHeight, scroller.height, 0)
+    }
+    onVisibleChanged: if (visible) fadeChrome()
+
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
     Flickable {
@@ -30,6 +49,8 @@ Item {
         contentHeight: content.height
         boundsBehavior: Flickable.StopAtBounds
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        onContentYChanged: page.fadeChrome()
+        onContentHeightChanged: page.fadeChrome()
         // A step of the wheel moves the page as far wherever it is turned.
         PageWheel { page: scroller }
 
@@ -70,13 +91,15 @@ Item {
             width: scroller.width - Theme.space(2)
             spacing: Theme.space(2)
             bottomPadding: Theme.space(4)
+            // Texts and buttons keep a margin at the right; shelves run to the edge.
+            readonly property real textWidth: width - Theme.space(2)
 
 
                 RemoteImage {
                     objectName: "showKeyArt"
                     // The artwork keeps its 16:9 frame, so title art near an edge is never cut; in a
                     // low window it narrows rather than crops.
-                    width: Math.min(parent.width, Math.round(page.height * 0.5 * 16 / 9))
+                    width: Math.min(content.textWidth, Math.round(page.height * 0.5 * 16 / 9))
                     height: Math.round(width * 9 / 16)
                     url: page.controller.keyArt
                     placeholder: "DefaultThumbnail"
@@ -91,7 +114,7 @@ Item {
                 }
                 OstrelLabel {
                     objectName: "showTitle"
-                    width: parent.width
+                    width: content.textWidth
                     text: page.controller.title
                     fontKey: "title1_"
                     wrapMode: Text.Wrap
@@ -100,7 +123,7 @@ Item {
                     Accessible.role: Accessible.Heading
                 }
                 OstrelLabel {
-                    width: parent.width
+                    width: content.textWidth
                     visible: text.length > 0
                     text: page.controller.tuneIn
                     fontKey: "subtitle1_"
@@ -109,7 +132,7 @@ Item {
                 OstrelLabel {
                     id: description
                     objectName: "showDescription"
-                    width: parent.width
+                    width: content.textWidth
                     visible: text.length > 0
                     text: page.controller.description
                     wrapMode: Text.Wrap
@@ -119,7 +142,7 @@ Item {
                     TapHandler { onTapped: Modals.presentComponent(descriptionSheet, {}) }
                 }
                 Flow {
-                    width: parent.width
+                    width: content.textWidth
                     spacing: Theme.space(1)
                     OstrelButton {
                         objectName: "moreInfoButton"
@@ -153,12 +176,12 @@ Item {
                 // The smart tile: the one video the viewer most likely wants next, and why.
                 Column {
                     objectName: "smartTile"
-                    width: parent.width
+                    width: content.textWidth
                     spacing: Theme.space(1)
                     visible: page.controller.quickPlayTiles.count > 0
                     OstrelLabel {
                         objectName: "smartTileCaption"
-                        width: parent.width
+                        width: content.textWidth
                         text: page.controller.quickPlayTitle
                         fontKey: "title3_"
                         elide: Text.ElideRight
@@ -168,7 +191,7 @@ Item {
                         model: page.controller.quickPlayTiles
                         delegate: VideoTile {
                             objectName: "quickPlayTile"
-                            width: Style.tablet || Style.landscape ? Math.min(parent.width, Theme.space(44))
+                            width: Style.tablet || Style.landscape ? Math.min(content.textWidth, Theme.space(44))
                                                                    : parent.width
                             onClicked: page.controller.quickPlay()
                         }
@@ -176,7 +199,7 @@ Item {
                 }
                 ListView {
                     objectName: "seasonSelector"
-                    width: parent.width
+                    width: content.textWidth
                     height: Theme.touchTarget
                     visible: page.controller.seasons.length > 0
                     orientation: ListView.Horizontal
@@ -224,11 +247,16 @@ Item {
             // The season's episodes and clips, each a recycling shelf. The chosen kind's tiles
             // are named videoTile_<i>.
             Repeater {
+                id: videoShelves
                 model: [page.controller.episodeShelf, page.controller.clipShelf]
                 delegate: TileShelfView {
                     id: videoShelf
                     required property var modelData
                     required property int index
+                    // Moved by the appearance animator without disturbing the column's layout.
+                    property real appearanceOffset: 0
+                    transform: Translate { y: videoShelf.appearanceOffset }
+                    Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(videoShelf)
                     row: modelData
                     rowIndex: 0
                     namePrefix: index === 0 ? "episodes" : "clips"
