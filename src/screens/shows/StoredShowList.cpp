@@ -5,30 +5,28 @@
 #include "ui/tiles/StoredItems.h"
 
 #include <memory>
-#include <unordered_map>
 
 namespace ostrel {
 
 ShowListSource storedShowList(ContentEnvironment& env) {
     return [&env](std::function<void(Result<ShowFieldsPage>)> onPage) {
-        // Every delivery carries the whole list so far, in the collection's order, and only the
-        // shows this page wrote are read again: a catalogue of thousands arrives fifty at a time.
-        auto known = std::make_shared<std::unordered_map<RowId, ShowFields>>();
+        // Every answer carries the whole list so far, in the collection's order. The list moves
+        // each delivered show to its end, so only the shows this load has not yet delivered
+        // need converting: a page costs its own shows, not the whole catalogue again. The
+        // first fresh page starts the list anew.
+        auto delivered = std::make_shared<size_t>(0);
         ShowCollections::availableShows(
             env,
-            [&env, onPage, known](std::vector<Show> updated, std::vector<Show> all, bool, bool last) {
-                auto& main = env.records().store().mainContext();
-                for (const Show& show : updated)
-                    (*known)[show.row] = showFields(main, show);
+            [&env, onPage, delivered](const std::vector<Show>&, const std::vector<Show>& all,
+                                      bool firstUpdate, bool last) {
+                if (firstUpdate || all.size() < *delivered)
+                    *delivered = 0;
                 ShowFieldsPage page;
                 page.last = last;
-                page.shows.reserve(all.size());
-                for (const Show& show : all) {
-                    auto it = known->find(show.row);
-                    if (it == known->end())
-                        it = known->emplace(show.row, showFields(main, show)).first;
-                    page.shows.push_back(it->second);
-                }
+                auto& main = env.records().store().mainContext();
+                for (size_t i = *delivered; i < all.size(); ++i)
+                    page.shows.push_back(showFields(main, all[i]));
+                *delivered = all.size();
                 onPage(std::move(page));
             },
             [onPage](const AppError& error) { onPage(error); });
