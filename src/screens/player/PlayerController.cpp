@@ -26,6 +26,7 @@ namespace ostrel {
 
 namespace {
 constexpr qint64 kRecordEveryMsec = 5000;
+constexpr double kSecondsToRewind = 10.0;
 
 std::optional<std::string> jsonText(const Json& object, const char* key) {
     if (!object.is_object() || !object.contains(key) || !object[key].is_string())
@@ -71,10 +72,12 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     m_ads->confirmVisit = [self](std::function<void(bool)> answer) {
         if (!self || !self->m_services.modals)
             return answer(true);
-        self->showAlert({QString(),
-                         Strings::text(QStringLiteral("Player-Ad-Visit-Advertiser-Alert")),
-                         {{I18Strings::cancel(), AlertAction::Role::cancel, [answer] { answer(false); }},
-                          {I18Strings::ok(), AlertAction::Role::normal, [answer] { answer(true); }}}});
+        self->showAlert({Strings::text(QStringLiteral("Video-Player-Advertisement-Alert-Title-Text")),
+                         QString(),
+                         {{Strings::text(QStringLiteral("Video-Player-Advertisement-Alert-Cancel-Text")),
+                           AlertAction::Role::cancel, [answer] { answer(false); }},
+                          {Strings::text(QStringLiteral("Video-Player-Advertisement-Alert-More-Info-Text")),
+                           AlertAction::Role::normal, [answer] { answer(true); }}}});
     };
     m_station->openLink = m_services.openUrl;
     m_station->willOpenLink = [self] {
@@ -644,8 +647,21 @@ void PlayerController::tapPicture() {
 void PlayerController::seekTo(double share) {
     if (m_live || m_duration <= 0 || m_ads->inAd())
         return;
-    m_services.nimbrel->seek(std::clamp(share, 0.0, 1.0) * m_duration);
+    seekToPosition(std::clamp(share, 0.0, 1.0) * m_duration);
+}
+
+void PlayerController::seekToPosition(double seconds) {
+    m_services.nimbrel->seek(seconds);
+    // A paused player reports no times until it plays again: the scrubber shows the new place now.
+    m_position = seconds;
+    emit playbackChanged();
     m_rack->restartTimer();
+}
+
+void PlayerController::rewind() {
+    if (m_live || m_ads->inAd())
+        return;
+    seekToPosition(std::max(0.0, m_position - kSecondsToRewind));
 }
 
 void PlayerController::toggleCaptions() {

@@ -131,6 +131,8 @@ public:
     Q_INVOKABLE void tapPicture();
     /// Seeks to a share (0 to 1) of the video.
     Q_INVOKABLE void seekTo(double share);
+    /// Goes back ten seconds.
+    Q_INVOKABLE void rewind();
     Q_INVOKABLE void toggleCaptions();
     Q_INVOKABLE void beginSignIn();
     /// Any touch on the screen: keeps a live viewer from timing out.
@@ -183,6 +185,7 @@ private:
     void playVideo();
     void playLive();
     void waitForLiveAvailability();
+    void seekToPosition(double seconds);
     void showEndOfVideoUI();
     void playNext(bool fromCountdown);
     void recordProgress(std::optional<double> forcedShare = std::nullopt);

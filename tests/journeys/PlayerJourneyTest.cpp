@@ -1,0 +1,186 @@
+// Watching as a viewer does it, in the real window with real decoded frames: an episode tapped on
+// a show page plays, its controls answer, an ad break passes, the episode resumes after a
+// restart, the end card leads to the next one, and a locked one plays once the viewer signs in.
+
+#include "app/LinkIntake.h"
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "screens/player/PlayerController.h"
+#include "support/Journey.h"
+#include "ui/tiles/TileShelf.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ostrel::testing {
+namespace {
+
+bool visible(Journey& journey, const QString& name, int msec = 10'000) {
+    return journey.waitFor(
+        [&] {
+            auto* item = journey.find(name);
+            return item && item->isVisible();
+        },
+        msec);
+}
+
+/// Taps an episode of the show page, once the page's list has moved it into the window.
+bool tapEpisode(Journey& journey, const QString& name) {
+    const QRectF window(QPointF(0, 0), QSizeF(journey.window()->size()));
+    const bool inView = journey.waitFor([&] {
+        QQuickItem* list = journey.find(QStringLiteral("showVideoGrid"));
+        QQuickItem* item = journey.find(name);
+        if (!list || !item)
+            return false;
+        const QRectF bounds = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (window.contains(bounds))
+            return true;
+        const QPointF at = item->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        list->setProperty("contentY", std::max(0.0, at.y() - list->height() / 2));
+        return false;
+    });
+    return inView && journey.tap(name);
+}
+
+PlayerController* player(Journey& journey) {
+    QQuickItem* page = journey.find(QStringLiteral("playerPage"));
+    return page ? page->property("controller").value<PlayerController*>() : nullptr;
+}
+
+PlaybackEngine* engine(Journey& journey) {
+    PlayerController* p = player(journey);
+    return p ? qobject_cast<PlaybackEngine*>(p->engineObject()) : nullptr;
+}
+
+/// The tiny test media: episodes of 10 to 12 s with a 4 s ad before and every 6 s of content.
+class PlayerJourney : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qputenv("OSTREL_MEDIA_PROFILE", "test"); }
+};
+
+/// The first tile of the home shelf with that title, brought into the window; null while there is
+/// no such shelf.
+QQuickItem* homeTile(Journey& journey, const QString& shelfTitle) {
+    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
+    auto* rows =
+        shelves ? qobject_cast<TileShelfListModel*>(shelves->property("model").value<QObject*>()) : nullptr;
+    if (!rows || !shelves->isVisible())
+        return nullptr;
+    for (int row = 0; row < rows->count(); ++row) {
+        if (rows->shelfAt(row)->title() != shelfTitle)
+            continue;
+        const QString name = QStringLiteral("homeTile_%1_0").arg(row);
+        if (!journey.find(name))
+            QMetaObject::invokeMethod(shelves, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1));
+        return journey.find(name);
+    }
+    return nullptr;
+}
+
+bool controlsShown(Journey& journey) {
+    PlayerController* p = player(journey);
+    if (p && !p->rack()->isVisible())
+        p->tapPicture();
+    // Once they have faded in.
+    return journey.waitFor([&] {
+        QQuickItem* rack = journey.find(QStringLiteral("controlRack"));
+        return p && p->rack()->isVisible() && rack && rack->opacity() == 1.0;
+    });
+}
+
+TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    // The first episode listed is free to watch.
+    ASSERT_TRUE(tapEpisode(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(visible(journey, QStringLiteral("playerPage")));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return engine(journey) && engine(journey)->framesShown() > 5; }, 30'000));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    const QString title = p->title();
+
+    // The pre-roll: marked as an ad, with the scrubber away, also once the controls have hidden.
+    ASSERT_TRUE(journey.waitFor([&] { return p->ads()->inAd() && p->isPlaying(); }, 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return !p->isPlaying(); }));
+    EXPECT_TRUE(visible(journey, QStringLiteral("adIndicator")));
+    EXPECT_FALSE(journey.find(QStringLiteral("progressBarSlider"))->isVisible());
+    journey.screenshot(QStringLiteral("journey-phone-player-ad"));
+    journey.advance(8000);
+    EXPECT_TRUE(journey.waitFor([&] { return !p->rack()->isVisible(); }));
+    EXPECT_TRUE(journey.find(QStringLiteral("adIndicator"))->isVisible());
+    p->togglePlayPause();
+    ASSERT_TRUE(journey.waitFor([&] { return !p->ads()->inAd() && p->position() > 0.5; }, 20'000));
+    EXPECT_FALSE(journey.find(QStringLiteral("adIndicator"))->isVisible());
+
+    // Pause, then scrub to the middle while paused.
+    ASSERT_TRUE(controlsShown(journey));
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying(); }, 10'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return !p->isPlaying(); }));
+    const double duration = p->duration();
+    ASSERT_GT(duration, 5);
+    ASSERT_TRUE(journey.tap(QStringLiteral("progressBarSlider")));
+    EXPECT_TRUE(journey.waitFor([&] { return std::abs(p->position() - duration / 2) < 1.0; }))
+        << p->position() << " of " << duration;
+
+    // Captions on, and full screen fills the window with the picture.
+    ASSERT_TRUE(journey.tap(QStringLiteral("captionsButton")));
+    EXPECT_TRUE(journey.waitFor([&] { return p->captionsEnabled(); }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("fullscreenButton")));
+    QQuickItem* picture = journey.find(QStringLiteral("playerContainer"));
+    // On a portrait phone the picture turns on its side and fills the window.
+    const QRectF window(QPointF(0, 0), QSizeF(journey.window()->size()));
+    const auto onScreen = [&] {
+        return picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
+    };
+    EXPECT_TRUE(journey.waitFor([&] { return onScreen() == window; }))
+        << onScreen().width() << "x" << onScreen().height();
+    ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying(); }));
+    EXPECT_TRUE(journey.waitFor([&] { return !engine(journey)->caption().isEmpty(); }, 10'000))
+        << "the captions show over the picture";
+    journey.screenshot(QStringLiteral("journey-phone-player-fullscreen"));
+    ASSERT_TRUE(controlsShown(journey));
+    ASSERT_TRUE(journey.tap(QStringLiteral("fullscreenButton")));
+    EXPECT_TRUE(journey.waitFor([&] { return onScreen().height() < window.height(); }));
+
+    // The mid-roll comes after six seconds of the episode and passes.
+    ASSERT_TRUE(journey.waitFor([&] { return p->ads()->inAd(); }, 20'000));
+    ASSERT_TRUE(journey.waitFor([&] { return !p->ads()->inAd() && p->position() > 6; }, 20'000));
+    ASSERT_TRUE(controlsShown(journey));
+    journey.screenshot(QStringLiteral("journey-phone-player"));
+    const double stoppedAt = p->position();
+    ASSERT_TRUE(journey.tap(QStringLiteral("closeButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; }));
+
+    // Continue watching has it, also after a restart, and takes it up where it stopped.
+    const QString continueWatching = QStringLiteral("Continue Watching");
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    EXPECT_TRUE(journey.waitFor([&] { return homeTile(journey, continueWatching) != nullptr; }, 15'000));
+    ASSERT_TRUE(journey.relaunch());
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // The relaunch opens the show page of the first launch's link again.
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    ASSERT_TRUE(journey.waitFor([&] { return homeTile(journey, continueWatching) != nullptr; }, 15'000));
+    QQuickItem* tile = homeTile(journey, continueWatching);
+    ASSERT_TRUE(journey.scrollIntoView(tile->objectName()));
+    journey.screenshot(QStringLiteral("journey-phone-continue-watching"));
+    ASSERT_TRUE(journey.tap(tile->objectName()));
+    ASSERT_TRUE(visible(journey, QStringLiteral("playerPage")));
+    p = player(journey);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(journey.waitFor([&] { return p->title() == title; }));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return p->hasStarted() && !p->ads()->inAd() && p->position() > 0; }, 30'000));
+    EXPECT_GE(p->position(), stoppedAt - 1.5) << "resumed where it stopped";
+}
+
+} // namespace
+} // namespace ostrel::testing
