@@ -90,7 +90,8 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
             const auto sent = names(mixpanelEvents(journey.sandbox()));
             return indexOf(sent, "Video Start") >= 0 || indexOf(sent, "Error") >= 0;
         },
-        20'000));
+        // Without a picture the player gives up only after its three attempts to recover.
+        45'000));
     journey.screenshot(QStringLiteral("journey-analytics-player"));
     journey.window()->hide();
     ASSERT_TRUE(journey.waitFor(
