@@ -20,7 +20,9 @@
 #include "nimbrel/NimbrelEvents.h"
 #include "nimbrel/playback/VideoPipeline.h"
 #include "platform/DataFolder.h"
+#include "platform/Device.h"
 #include "platform/Platform.h"
+#include "platform/UserDefaults.h"
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/GlobalMessageBar.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -114,7 +116,8 @@ struct AppShell::Parts {
     }
 
     /// Once the splash has gone: connectivity, then (with the video library loaded) the location
-    /// service's start, which may ask for the viewer's permission.
+    /// service's start, which may ask for the viewer's permission, and the registration for
+    /// notifications, which asks once.
     void postSplashTasks() {
         // Making the first video sink loads GStreamer's GL side, which the first frame does not
         // need; it is made after that frame at the latest here, before any player can open.
@@ -125,7 +128,52 @@ struct AppShell::Parts {
             if (container)
                 promptForLocationPermissionIfNeeded();
         });
+        SystemSettings::instance().request(SystemSettings::Notifications, [](bool granted) {
+            LOG_INFO(std::string("Registered for notifications: ") + (granted ? "allowed" : "not allowed"));
+        });
     }
+
+    /// The app's settings page shows and changes what the device and the user's settings hold:
+    /// the location permission, the notification answer and playback over cellular data.
+    void connectSystemSettings(bool simulated) {
+        SystemSettings& settings = SystemSettings::instance();
+        Device& device = platform.device();
+        UserDefaults& defaults = platform.userDefaults();
+        const auto fromDevice = [&device] {
+            switch (device.locationPermission()) {
+            case LocationPermission::notDetermined:
+                return SystemSettings::NotDetermined;
+            case LocationPermission::denied:
+                return SystemSettings::Denied;
+            case LocationPermission::authorized:
+                break;
+            }
+            return SystemSettings::Allowed;
+        };
+        // The simulated device has answered the notification question, as it has the location one.
+        const auto notifications =
+            defaults.integer(kNotificationPermissionKey)
+                .value_or(simulated ? SystemSettings::Allowed : SystemSettings::NotDetermined);
+        settings.setState(SystemSettings::Notifications, static_cast<int>(notifications));
+        settings.setState(SystemSettings::Location, fromDevice());
+        settings.setAllowsVideoOverCellular(userSettings.allowsVideoOverCellular());
+        QObject::connect(&device, &Device::locationPermissionChanged, &settings, [&settings, fromDevice] {
+            settings.setState(SystemSettings::Location, fromDevice());
+        });
+        QObject::connect(&settings, &SystemSettings::changed, &device, [this, &settings, &device, &defaults] {
+            if (const auto answer = settings.state(SystemSettings::Notifications);
+                answer != SystemSettings::NotDetermined)
+                defaults.setInteger(kNotificationPermissionKey, answer);
+            if (const auto location = settings.state(SystemSettings::Location);
+                location != SystemSettings::NotDetermined)
+                device.setLocationPermission(location == SystemSettings::Allowed
+                                                 ? LocationPermission::authorized
+                                                 : LocationPermission::denied);
+            if (settings.allowsVideoOverCellular() != userSettings.allowsVideoOverCellular())
+                userSettings.setAllowsVideoOverCellular(settings.allowsVideoOverCellular());
+        });
+    }
+    static constexpr const char* kNotificationPermissionKey = "NotificationPermission";
 
     void promptForLocationPermissionIfNeeded() {
         LocationService& service = context->locationService();
@@ -282,6 +330,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
              options.services.toString().toStdString() + ", data in " +
              p.platform.folder().root().toStdString());
 
+    p.connectSystemSettings(overrides.simulatedDevice);
     DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
                                                                             : DeviceKind::phone);
     p.context = std::make_unique<AppContext>(

@@ -22,6 +22,7 @@
 #include "nimbrel/playback/VideoPipeline.h"
 #include "platform/AppBundle.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 #include "station/DeviceLocationSource.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"
@@ -130,16 +131,24 @@ ContentApiSettings contentApiSettings(AppConfiguration& configuration) {
 }
 
 /// Raised while the store opens, before any window exists: the stack keeps it until the
-/// window's modal host draws it.
-void showLowDiskSpaceAlert() {
+/// window's modal host draws it. "More Info" opens the page on freeing storage.
+void showLowDiskSpaceAlert(UrlOpener& opener) {
     const QString title = QStringLiteral("Low Disk Space");
     const QString message =
         QStringLiteral("Your device is critically low on space. Please free up some space "
                        "to get the best Ostrel app experience");
     const QString ok = QStringLiteral("OK");
-    ModalStack::instance().showAlert(Alert{Strings::text(title, title),
-                                           Strings::text(message, message),
-                                           {{Strings::text(ok, ok), AlertAction::Role::normal, {}}}});
+    const QString moreInfo = QStringLiteral("More Info");
+    ModalStack::instance().showAlert(
+        Alert{Strings::text(title, title),
+              Strings::text(message, message),
+              {{Strings::text(ok, ok), AlertAction::Role::normal, {}},
+               {Strings::text(moreInfo, moreInfo), AlertAction::Role::normal, [&opener] {
+                    const QUrl page(QStringLiteral(OSTREL_STORAGE_HELP_URL));
+                    if (auto opened = opener.open(page); !opened)
+                        LOG_ERROR("Unable to open " + page.toString().toStdString() + ": " +
+                                  opened.error().description());
+                }}}});
 }
 
 /// Pictures named by stored records are fetched ahead, at their natural size, on the GUI thread
@@ -181,7 +190,7 @@ void wireContent(AppContext& context, AppServices& s) {
     store.defaults = &platform.userDefaults();
     store.creationRetries = static_cast<int>(config.dataStoreCreationRetries());
     store.reportError = report;
-    store.showLowDiskSpaceAlert = showLowDiskSpaceAlert;
+    store.showLowDiskSpaceAlert = [&platform] { showLowDiskSpaceAlert(platform.urlOpener()); };
     ContentApiAdapter* api = s.contentApi.get();
     ContentServices services{api, api, api, api, api, api, api};
     ChannelId* channel = s.channelId.get();

@@ -185,4 +185,28 @@ TEST(Launch, SigtermQuitsCleanlyAndKeepsTheLastLogLines) {
     EXPECT_TRUE(text.contains("Application will terminate"));
 }
 
+TEST(Launch, ASecondInvocationHandsItsLinkToTheRunningAppAndEnds) {
+    Sandbox sandbox;
+    QTemporaryDir data;
+    const QString log = data.path() + "/logs/ostrel.log";
+    const QStringList arguments = {"--data-dir", data.path(), "--services", sandbox.origin()};
+    QProcess app;
+    app.setProcessEnvironment(headless());
+    app.start(binary("ostrel"), arguments);
+    const auto logged = [&](const char* line) {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(line);
+    };
+    ASSERT_TRUE(testing::waitUntil([&] { return QFile::exists(data.path() + "/ostrel.socket"); }, 15'000));
+
+    const Outcome second = runToEnd(QStringList(arguments) << "ostrel://shows");
+    EXPECT_EQ(second.exitCode, 0);
+    // The running app takes the link: at once, or after its splash.
+    EXPECT_TRUE(testing::waitUntil(
+        [&] { return logged("Routing URL request now.") || logged("Enqueueing route request."); }, 10'000));
+    EXPECT_EQ(app.state(), QProcess::Running);
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(10'000));
+}
+
 } // namespace ostrel

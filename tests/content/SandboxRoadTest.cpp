@@ -72,6 +72,9 @@ TEST_F(SandboxRoadTest, EveryLoaderStoresWhatTheServerSendsAndTheNextLaunchReads
     const QString path = dir.filePath("store.sqlite");
     const UserIdState user{"road-user", std::nullopt, std::nullopt};
     std::string showName, guid, showId;
+    // Both launches ask for the same stretch of the schedule.
+    const QDateTime from = QDateTime::currentDateTimeUtc(), to = from.addSecs(6 * 3600);
+    std::vector<std::string> carouselSlides, listingIds;
     {
         Launch app(path, *adapter, clock, defaults);
         auto failed = [](const AppError& e) { ADD_FAILURE() << e.description(); };
@@ -109,7 +112,9 @@ TEST_F(SandboxRoadTest, EveryLoaderStoresWhatTheServerSendsAndTheNextLaunchReads
         Slides::homepageCollection(
             app.env, "home-carousel", 10, [&](const SlideCollection& s) { carousel = s; }, failed);
         ASSERT_TRUE(test::runUntil([&] { return carousel.has_value(); }));
-        EXPECT_FALSE(Slides::slides(app.slot->mainContext(), *carousel).empty());
+        for (const auto& slide : Slides::slides(app.slot->mainContext(), *carousel))
+            carouselSlides.push_back(slide.id.value_or(""));
+        EXPECT_FALSE(carouselSlides.empty());
 
         CollectionsPointer home;
         CollectionsOfCollections::queueCollectionsLoad(
@@ -119,9 +124,8 @@ TEST_F(SandboxRoadTest, EveryLoaderStoresWhatTheServerSendsAndTheNextLaunchReads
 
         bool scheduleDone = false;
         std::vector<Schedule> listings;
-        const QDateTime from = QDateTime::currentDateTimeUtc();
         ScheduleLists::schedulesFor(
-            app.env, "KOST", from, from.addSecs(6 * 3600), QTimeZone::utc(),
+            app.env, "KOST", from, to, QTimeZone::utc(),
             [&](auto, auto allListings, bool, bool last, auto) {
                 listings = allListings;
                 scheduleDone = last;
@@ -132,6 +136,8 @@ TEST_F(SandboxRoadTest, EveryLoaderStoresWhatTheServerSendsAndTheNextLaunchReads
         EXPECT_TRUE(
             std::is_sorted(listings.begin(), listings.end(),
                            [](const Schedule& a, const Schedule& b) { return a.startTime < b.startTime; }));
+        for (const auto& s : listings)
+            listingIds.push_back(s.id.value_or(""));
 
         int favouriteAnswers = 0, watchAnswers = 0;
         app.favorites.addFavorite(
@@ -152,12 +158,34 @@ TEST_F(SandboxRoadTest, EveryLoaderStoresWhatTheServerSendsAndTheNextLaunchReads
         EXPECT_FALSE(VideoLoader::cachedVideosForShow(app.env, *show, std::nullopt, true).data.empty());
         EXPECT_TRUE(CollectionsOfCollections::cached(app.env, "home"));
 
+        // The carousel and the schedule come back as they were stored, without the server.
+        std::vector<std::string> slides;
+        Slides::homepageCollection(app.env, "home-carousel", 10,
+                                   [&](const SlideCollection& c) {
+                                       for (const auto& slide : Slides::slides(app.slot->mainContext(), c))
+                                           slides.push_back(slide.id.value_or(""));
+                                   },
+                                   {});
+        std::vector<std::string> storedListings;
+        ScheduleLists::schedulesFor(app.env, "KOST", from, to, QTimeZone::utc(),
+                                    [&](auto, auto all, bool, bool, auto) {
+                                        storedListings.clear();
+                                        for (const auto& s : all)
+                                            storedListings.push_back(s.id.value_or(""));
+                                    },
+                                    {});
+
         bool fromStore = false;
         ShowCollections::availableShows(app.env, [&](auto, auto, bool fresh, bool) { fromStore = !fresh; },
                                         {});
         std::optional<FavoriteCollection> favourites;
         app.favorites.provider().getCollection(user, true, [&](const auto& c) { favourites = c; }, {});
-        ASSERT_TRUE(test::runUntil([&] { return fromStore && favourites.has_value(); }));
+        ASSERT_TRUE(test::runUntil([&] {
+            return fromStore && favourites.has_value() && !slides.empty() && !storedListings.empty();
+        }));
+        EXPECT_EQ(slides, carouselSlides);
+        EXPECT_EQ(storedListings, listingIds);
+
         auto shown = Favorites::favoritesForFavoritesPage(app.slot->mainContext(), *favourites);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown.front().isSyncedWithBackend());

@@ -4,7 +4,10 @@
 #include "content/ContentRuntime.h"
 #include "content/user/Favorites.h"
 #include "context/AppContext.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 #include "support/Journey.h"
+#include "ui/modal/ModalStack.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -128,6 +131,48 @@ TEST(StoreJourney, AFavouriteLeadsTheHomePageAndOutlivesARelaunchWithoutTheServi
         << shelfTitle(journey, 0).toStdString();
     EXPECT_TRUE(shown(journey, QStringLiteral("homeShow_0_0")));
     journey.screenshot(QStringLiteral("journey-phone-home-favourites"));
+}
+
+/// The alert of that title on the modal stack, as its id and its buttons' titles.
+std::optional<std::pair<int, QStringList>> alertTitled(const QString& title) {
+    ModalStack& modals = ModalStack::instance();
+    for (int row = 0; row < modals.rowCount(); ++row) {
+        const QVariantMap entry = modals.data(modals.index(row), ModalStack::EntryRole).toMap();
+        if (entry.value(QStringLiteral("title")).toString() != title)
+            continue;
+        QStringList buttons;
+        for (const QVariant& action : entry.value(QStringLiteral("actions")).toList())
+            buttons << action.toMap().value(QStringLiteral("title")).toString();
+        return std::pair{entry.value(QStringLiteral("id")).toInt(), buttons};
+    }
+    return std::nullopt;
+}
+
+TEST(StoreJourney, AStoreThatCannotBeWrittenLeavesTheAppRunningInMemoryWithTheLowDiskAlert) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // Nothing can be created where the stores live: every numbered store fails.
+    const QString stores = QDir(journey.dataDir()).filePath(QStringLiteral("store"));
+    ASSERT_TRUE(QDir(stores).removeRecursively());
+    QFile blocker(stores);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    EXPECT_EQ(journey.app().context().content().store()->kind(), DataStore::Kind::memory);
+    EXPECT_TRUE(shown(journey, QStringLiteral("homeRow_0"))) << "the app goes on without a store on disk";
+    auto alert = alertTitled(QStringLiteral("Low Disk Space"));
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->second, (QStringList{QStringLiteral("OK"), QStringLiteral("More Info")}));
+    journey.screenshot(QStringLiteral("journey-phone-low-disk-space"));
+
+    ModalStack::instance().answerAlert(alert->first, 1);
+    auto& opener = dynamic_cast<RecordingUrlOpener&>(journey.app().context().platform().urlOpener());
+    ASSERT_EQ(opener.opened().size(), 1u);
+    EXPECT_EQ(opener.opened().front().scheme(), QStringLiteral("https"));
+    EXPECT_FALSE(alertTitled(QStringLiteral("Low Disk Space")));
 }
 
 } // namespace

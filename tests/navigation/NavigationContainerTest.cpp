@@ -87,10 +87,29 @@ protected:
 
 TEST_F(NavigationContainerTest, MenuShowsOnlyRegisteredDestinations) {
     registry.registerScreen(Destination::shows, pageFactory("shows"));
+    registry.registerScreen(Destination::settings, pageFactory("settings"));
     const auto items = container.menuItems();
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items[0].toMap().value("name").toString(), "shows");
+    ASSERT_EQ(items.size(), 2);
+    // Each button keeps its item's slot, whichever buttons are left out before it.
+    EXPECT_EQ(items[0].toMap().value("slot").toInt(), 0);
+    EXPECT_EQ(items[1].toMap().value("slot").toInt(), 4);
+    EXPECT_EQ(items[1].toMap().value("titleKey").toString(),
+              "Navigation-Settings-Button-Accessibility-Label");
     EXPECT_FALSE(container.open(Destination::search));
+}
+
+TEST_F(NavigationContainerTest, MenuTapsAreReadBySlot) {
+    registry.registerScreen(Destination::home, pageFactory("home"));
+    registry.registerScreen(Destination::settings, pageFactory("settings"));
+    container.presentInitialScreenIfNeeded();
+    for (int slot : {-1, 5, 6}) {
+        container.menuItemSelected(slot);
+        EXPECT_EQ(container.selectedMenuSlot(), 5) << slot;
+    }
+    container.menuItemSelected(4);
+    EXPECT_EQ(container.selectedMenuItem(), MenuItem::settings);
+    EXPECT_EQ(container.selectedMenuSlot(), 4);
+    EXPECT_EQ(container.topDestination(), "settings");
 }
 
 TEST_F(NavigationContainerTest, InitialScreenIsHomeOnceAndPushesShowBackButton) {

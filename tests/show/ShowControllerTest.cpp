@@ -278,7 +278,8 @@ TEST_F(ShowControllerTest, ASharedShowCarriesItsTitleAndHashtag) {
         ASSERT_EQ(shared.size(), 1u);
         EXPECT_EQ(shared[0].title, QString::fromUtf8(c.text));
         EXPECT_EQ(shared[0].message, QString::fromUtf8(c.text));
-        EXPECT_EQ(shared[0].link, "https://www.ostrel.example/shows/?cmp=app_share");
+        EXPECT_EQ(shared[0].subject, QString::fromUtf8(c.text));
+        EXPECT_EQ(shared[0].linkURLString, "https://www.ostrel.example/shows/?cmp=app_share");
     }
 }
 

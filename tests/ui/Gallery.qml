@@ -171,7 +171,7 @@ Rectangle {
             Modals.alert("", "Sorry, under your current settings, you can only play back video when connected to a WiFi network.",
                          [{ title: "Cancel", role: "cancel" }, { title: "Settings" }])
         else if (modal === "share")
-            Sharing.share("Harbor Nights", "https://watch.example.test/shows/harbor-nights", "")
+            Sharing.share({ title: "Harbor Nights", linkURLString: "https://watch.example.test/shows/harbor-nights" })
         else if (modal === "settings")
             SystemSettings.openSettings()
         else if (modal === "gate")

@@ -145,18 +145,46 @@ TEST_F(ModalTest, PermissionPromptAsksOnceAndRemembersTheAnswer) {
     EXPECT_EQ(modals.depth(), 0);
 }
 
-TEST_F(ModalTest, ShareSheetCopiesTheLinkAndAnswersOnce) {
+TEST(ShareItems, TheFirstUsableOfLinkPictureAndMessageIsOffered) {
+    const QString link = QStringLiteral("https://example.test/s/1");
+    const QString image = QStringLiteral("https://images.example.test/1.jpg");
+    const QString message = QStringLiteral("Watch Night Harbor");
+    struct Case {
+        std::optional<QString> link, image, message, target;
+        bool isLink;
+    } cases[] = {
+        {link, image, message, link, true},
+        {QStringLiteral("not a link"), image, message, image, true},
+        {QStringLiteral(""), QStringLiteral("ftp ://x"), message, message, false},
+        {std::nullopt, std::nullopt, message, message, false},
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const ShareItems items = shareItems({QStringLiteral("Night Harbor"), c.link, c.image, {}, c.message});
+        EXPECT_EQ(items.target, c.target) << c.link.value_or("-").toStdString();
+        EXPECT_EQ(items.targetIsLink, c.isLink);
+        EXPECT_EQ(items.title, QStringLiteral("Night Harbor"));
+    }
+    EXPECT_TRUE(shareItems({}).empty());
+}
+
+TEST_F(ModalTest, ShareSheetCopiesItsTargetAndAnswersOnce) {
     std::vector<bool> done;
-    Sharing::instance().share(
-        {QStringLiteral("Night Harbor"), QStringLiteral("https://example.test/s/1"), {}},
-        [&](bool completed) { done.push_back(completed); });
+    Sharing::instance().share({QStringLiteral("Night Harbor"),
+                               QStringLiteral("https://example.test/s/1"),
+                               {},
+                               QStringLiteral("Night Harbor"),
+                               QStringLiteral("Night Harbor")},
+                              [&](bool completed) { done.push_back(completed); });
+    EXPECT_EQ(top().value(QStringLiteral("properties")).toMap().value(QStringLiteral("target")).toString(),
+              QStringLiteral("https://example.test/s/1"));
     const int sheet = top().value(QStringLiteral("id")).toInt();
-    Sharing::instance().copy(QStringLiteral("https://example.test/s/1"));
     Sharing::instance().finish(sheet, true);
     modals.dismissAll();
     EXPECT_EQ(done, std::vector<bool>{true});
+    // Nothing to share: no sheet, and the answer is "not completed".
     Sharing::instance().share({}, [&](bool completed) { done.push_back(completed); });
-    modals.dismissAll();
+    EXPECT_EQ(modals.depth(), 0);
     EXPECT_EQ(done, (std::vector<bool>{true, false}));
 }
 

@@ -75,9 +75,10 @@ QVariantList NavigationContainer::menuItems() const {
     for (MenuItem item : kMenuButtonOrder) {
         if (!m_registry.isRegistered(destinationFor(item)))
             continue;
-        const QString name = QString::fromLatin1(menuItemName(item));
         items.append(
-            QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("titleKey"), "Menu-" + name}});
+            QVariantMap{{QStringLiteral("slot"), static_cast<int>(item)},
+                        {QStringLiteral("name"), QString::fromLatin1(menuItemName(item))},
+                        {QStringLiteral("titleKey"), QString::fromLatin1(menuItemAccessibilityKey(item))}});
     }
     return items;
 }
@@ -261,10 +262,12 @@ void NavigationContainer::dismissPresented(bool animated, std::function<void()> 
     ModalStack::instance().dismiss(id);
 }
 
-void NavigationContainer::menuItemSelected(const QString& name) {
-    auto item = menuItemFromName(name.toStdString());
-    if (!item)
+void NavigationContainer::menuItemSelected(int slot) {
+    const auto item = menuItemFromRawValue(slot);
+    if (!item || *item == MenuItem::home) {
+        LOG_ERROR("Menu item look up failed");
         return;
+    }
     LOG_DEBUG("menuButtonTapped: " + std::string(menuItemName(*item)));
     if (*item != m_selectedMenuItem) {
         navigateToMenuItem(*item, std::nullopt, std::nullopt, true);

@@ -30,6 +30,8 @@ class NavigationContainer : public QObject, public GlobalNavigation {
     QML_UNCREATABLE("made by the app")
     Q_PROPERTY(QVariantList menuItems READ menuItems NOTIFY menuChanged)
     Q_PROPERTY(QString selectedMenuItem READ selectedMenuItemName NOTIFY menuChanged)
+    /// The stored value of the selected item, which is its button's slot in the menu.
+    Q_PROPERTY(int selectedMenuSlot READ selectedMenuSlot NOTIFY menuChanged)
     Q_PROPERTY(QString title READ title NOTIFY chromeChanged)
     Q_PROPERTY(int depth READ depth NOTIFY chromeChanged)
     Q_PROPERTY(QString topDestination READ topDestination NOTIFY chromeChanged)
@@ -179,13 +181,15 @@ public:
     QQuickItem* shownItem() const { return m_shownItem; }
 
     // From the chrome
-    Q_INVOKABLE void menuItemSelected(const QString& name);
+    /// A menu button was tapped: `slot` is its place in the menu, the item's stored value.
+    Q_INVOKABLE void menuItemSelected(int slot);
     Q_INVOKABLE void homeButtonTapped();
     Q_INVOKABLE void backButtonTapped();
 
     QVariantList menuItems() const;
     QString selectedMenuItemName() const { return QString::fromLatin1(menuItemName(m_selectedMenuItem)); }
     MenuItem selectedMenuItem() const { return m_selectedMenuItem; }
+    int selectedMenuSlot() const { return static_cast<int>(m_selectedMenuItem); }
     QString title() const { return m_title; }
     bool secondLevel() const { return m_headerState == HeaderDisplayState::secondLevel; }
     QString headerTitle() const { return m_headerTitle; }

@@ -183,13 +183,12 @@ OstrelScreen {
             delegate: OstrelButton {
                 id: menuButton
                 required property var modelData
-                readonly property bool selected: root.container.selectedMenuItem === modelData.name
+                readonly property bool selected: root.container.selectedMenuSlot === modelData.slot
                 objectName: "menuButton_" + modelData.name
                 width: root.bottomMenu ? menu.width / Math.max(1, repeater.count) : root.menuExtent
                 height: root.menuExtent
                 // Settings fades on its own; the other icons together.
-                opacity: modelData.name === "settings" ? root.container.menuAlpha
-                                                      : root.container.otherIconsAlpha
+                opacity: modelData.slot === 4 ? root.container.menuAlpha : root.container.otherIconsAlpha
                 enabled: opacity > 0
                 // Gathered up out of the menu, and back.
                 transform: Translate { y: -root.container.menuCollapse * (menuButton.y + menuButton.height) }
@@ -197,7 +196,7 @@ OstrelScreen {
                 iconName: modelData.name.charAt(0).toUpperCase() + modelData.name.slice(1) + "Icon"
                           + (selected ? "Selected" : "")
                 Accessible.name: Strings.get(modelData.titleKey)
-                onClicked: root.container.menuItemSelected(modelData.name)
+                onClicked: root.container.menuItemSelected(modelData.slot)
             }
         }
     }

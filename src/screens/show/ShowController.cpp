@@ -321,7 +321,10 @@ QString ShowController::shareLink() const {
 
 void ShowController::share() {
     if (m_actions.share)
-        m_actions.share(ShareParameters{shareText(), shareLink(), shareText()});
+        m_actions.share(ShareParameters{.title = shareText(),
+                                        .linkURLString = shareLink(),
+                                        .subject = shareText(),
+                                        .message = shareText()});
 }
 
 QString ShowController::shareText() const {

@@ -4,8 +4,41 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QUrl>
 
 namespace ostrel {
+namespace {
+
+bool isUsableAddress(const std::optional<QString>& text) {
+    if (!text)
+        return false;
+    const QUrl url(*text, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty();
+}
+
+std::optional<QString> presentText(const QVariantMap& map, const char* key) {
+    const QVariant value = map.value(QString::fromLatin1(key));
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+
+ShareItems shareItems(const ShareParameters& parameters) {
+    ShareItems items;
+    items.title = parameters.title;
+    if (isUsableAddress(parameters.linkURLString)) {
+        items.target = parameters.linkURLString;
+        items.targetIsLink = true;
+    } else if (isUsableAddress(parameters.imageURLString)) {
+        items.target = parameters.imageURLString;
+        items.targetIsLink = true;
+    } else {
+        items.target = parameters.message;
+    }
+    return items;
+}
 
 Sharing& Sharing::instance() {
     static Sharing* sharing = new Sharing;
@@ -18,20 +51,31 @@ Sharing* Sharing::create(QQmlEngine*, QJSEngine*) {
 }
 
 void Sharing::share(const ShareParameters& parameters, std::function<void(bool)> done) {
-    const int id = ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ShareSheet.qml")),
-                                                  {{QStringLiteral("title"), parameters.title},
-                                                   {QStringLiteral("link"), parameters.link},
-                                                   {QStringLiteral("message"), parameters.message}});
+    const ShareItems items = shareItems(parameters);
+    if (items.empty()) {
+        if (done)
+            done(false);
+        return;
+    }
+    const int id =
+        ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ShareSheet.qml")),
+                                       {{QStringLiteral("shareTitle"), items.title.value_or(QString())},
+                                        {QStringLiteral("subject"), parameters.subject.value_or(QString())},
+                                        {QStringLiteral("target"), items.target.value_or(QString())},
+                                        {QStringLiteral("targetIsLink"), items.targetIsLink}});
     m_waiting[id] = std::move(done);
     // Closing the sheet any other way counts as not completed.
     ModalStack::instance().whenDismissed(id, [this, id] { finish(id, false); });
 }
 
-void Sharing::share(const QString& title, const QString& link, const QString& message, const QJSValue& done) {
-    share(ShareParameters{title, link, message}, [done](bool completed) mutable {
-        if (done.isCallable())
-            done.call({completed});
-    });
+void Sharing::share(const QVariantMap& parameters, const QJSValue& done) {
+    share(ShareParameters{presentText(parameters, "title"), presentText(parameters, "linkURLString"),
+                          presentText(parameters, "imageURLString"), presentText(parameters, "subject"),
+                          presentText(parameters, "message")},
+          [done](bool completed) mutable {
+              if (done.isCallable())
+                  done.call({completed});
+          });
 }
 
 void Sharing::copy(const QString& text) {

@@ -7,18 +7,32 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace ostrel {
 
-/// What a share offers: a title and a link to copy, or a message.
+/// What a share offers; every part may be absent.
 struct ShareParameters {
-    QString title;
-    QString link;
-    QString message;
+    std::optional<QString> title;
+    std::optional<QString> linkURLString;
+    std::optional<QString> imageURLString;
+    std::optional<QString> subject;
+    std::optional<QString> message;
 };
 
-/// The share sheet: shows what is shared and copies the link. Answers once with whether
-/// something was copied; with nothing to share it answers "not completed".
+/// What the sheet offers for a share: the title, and one thing to copy, the first usable of
+/// the link, the picture's address and the message.
+struct ShareItems {
+    std::optional<QString> title;
+    /// The copyable item and whether it is an address.
+    std::optional<QString> target;
+    bool targetIsLink = false;
+    bool empty() const { return !title && !target; }
+};
+ShareItems shareItems(const ShareParameters& parameters);
+
+/// The share sheet: shows what is shared and copies it. Answers once with whether something
+/// was copied; with nothing to share it shows nothing and answers "not completed".
 class Sharing : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,8 +43,8 @@ public:
     static Sharing* create(QQmlEngine*, QJSEngine*);
 
     void share(const ShareParameters& parameters, std::function<void(bool completed)> done);
-    Q_INVOKABLE void share(const QString& title, const QString& link, const QString& message,
-                           const QJSValue& done = QJSValue());
+    /// From a page: the keys of `parameters` are the fields of ShareParameters.
+    Q_INVOKABLE void share(const QVariantMap& parameters, const QJSValue& done = QJSValue());
     /// Puts the text on the clipboard.
     Q_INVOKABLE void copy(const QString& text);
     /// Called by the sheet when it closes.

@@ -21,6 +21,10 @@ inline constexpr std::array kMenuButtonOrder{MenuItem::shows, MenuItem::schedule
                                              MenuItem::search, MenuItem::settings};
 
 std::string_view menuItemName(MenuItem item);
+/// The item of a stored value (a button's slot in the menu); none outside 0 to 5.
+std::optional<MenuItem> menuItemFromRawValue(int value);
+/// The localised accessibility label key of the item's menu button; empty for home.
+std::string_view menuItemAccessibilityKey(MenuItem item);
 std::optional<MenuItem> menuItemFromName(std::string_view name);
 Destination destinationFor(MenuItem item);
 
