@@ -188,6 +188,34 @@ void PlaybackAnalytics::liveSecondsPlayed(double seconds) {
         analytics::AnalyticsTracker::shared().incrementLiveVideoPlayDuration(seconds);
 }
 
+void PlaybackAnalytics::endCardOutcome(const QString& guid, const EndCardOutcome& outcome) {
+    analytics::Properties properties{
+        {QStringLiteral("End Card Time Value"), outcome.totalSeconds},
+        {QStringLiteral("End Card Outcome"),
+         outcome.fromCountdown ? QStringLiteral("Auto-Play") : QStringLiteral("Play Now")},
+        {QStringLiteral("Duration"), outcome.secondsRun},
+        {QStringLiteral("Feature Use: Expand Player"), false},
+        {QStringLiteral("Feature Use: Pause Countdown"), false},
+        {QStringLiteral("End Card Recommendation Type"),
+         QString::fromStdString(outcome.recommendationType.value_or("Not Set"))}};
+    std::optional<analytics::AnalyticsVideo> next;
+    if (!outcome.nextGuid.isEmpty()) {
+        next = analytics::AnalyticsVideo{};
+        next->guid = outcome.nextGuid.toStdString();
+        next->title = outcome.nextTitle.toStdString();
+    }
+    std::optional<analytics::AnalyticsShow> show;
+    if (!outcome.nextShowId.isEmpty())
+        show = analytics::AnalyticsShow{
+            outcome.nextShowId.toStdString(), outcome.nextShowTitle.toStdString(), {}};
+    analytics::AnalyticsTracker::shared().trackEndCardOutcome(video(guid, m_title), next, show, properties);
+}
+
+void PlaybackAnalytics::originChanged(const QString& origin) {
+    m_origin = analytics::fromRaw<analytics::PlayModeOrigin>(origin.toStdString())
+                   .value_or(analytics::PlayModeOrigin::Unknown);
+}
+
 void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode, const QString& message) {
     ErrorReporter& reporter = m_context.platform().errorReporter();
     analytics::VideoErrorReporter errors(analytics::AnalyticsTracker::shared(),

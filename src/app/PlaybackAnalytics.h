@@ -28,6 +28,8 @@ public:
     void adEnded(const QString& guid, double position, const Ad& ad) override;
     void programmeChanged() override;
     void liveSecondsPlayed(double seconds) override;
+    void endCardOutcome(const QString& guid, const EndCardOutcome& outcome) override;
+    void originChanged(const QString& origin) override;
 
 private:
     analytics::AnalyticsVideo video(const QString& guid, const QString& title) const;

@@ -4,6 +4,7 @@
 #include "account/SignInCompletion.h"
 #include "api/ContentApiAdapter.h"
 #include "app/PlaybackAnalytics.h"
+#include "app/PlayerEndCardSources.h"
 #include "app/ServiceWiring.h"
 #include "app/StoreWatchRecorder.h"
 #include "config/AppConfiguration.h"
@@ -40,8 +41,10 @@ ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
 /// the content API they load videos from, and the retry of a failed library configuration load.
 class PlayerEnvironment : public QObject {
 public:
-    PlayerEnvironment(AppContext& context, AuthenticationManager& authentication)
+    PlayerEnvironment(AppContext& context, AuthenticationManager& authentication, Clock& clock)
         : m_context(context)
+        , m_authentication(authentication)
+        , m_clock(clock)
         , m_api(
               ContentApiCredentials{key(context), context.configuration().vornApiRequestor().toStdString(),
                                     QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
@@ -79,7 +82,7 @@ public:
         PlayerServices s;
         s.nimbrel = &m_context.nimbrel();
         s.engine = &m_context.playback().engine();
-        s.clock = &m_context.platform().clock();
+        s.clock = &m_clock;
         s.videos = &m_api;
         s.watches = &m_watches;
         s.stationService = &m_context.localAffiliateService();
@@ -107,8 +110,12 @@ public:
                 done(false);
             }
         };
-        AppConfiguration* config = &m_context.configuration();
-        s.autoNextSeconds = [config] { return static_cast<int>(config->playerVideoAutoNextTimeSeconds()); };
+        s.autoNextSeconds = [context] { return endCardCountdownSeconds(*context); };
+        s.endCard = playerEndCardSources(m_context, m_authentication, m_api);
+        s.openShow = [&navigation](const EndCardShow& show) {
+            navigation.open(Destination::showDetail,
+                            {{QStringLiteral("urlAlias"), QString::fromStdString(show.name)}});
+        };
         s.tablet = m_context.platform().device().isTablet();
         return s;
     }
@@ -122,6 +129,8 @@ private:
     }
 
     AppContext& m_context;
+    AuthenticationManager& m_authentication;
+    Clock& m_clock;
     ContentApiAdapter m_api;
     StoreWatchRecorder m_watches;
     bool m_loadFailed = false;
@@ -141,8 +150,8 @@ std::optional<double> resumeParameter(const QVariantMap& parameters) {
 
 std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
                                                GlobalNavigation& navigation,
-                                               AuthenticationManager& authentication) {
-    auto owner = std::make_unique<PlayerEnvironment>(context, authentication);
+                                               AuthenticationManager& authentication, Clock& clock) {
+    auto owner = std::make_unique<PlayerEnvironment>(context, authentication, clock);
     PlayerEnvironment* environment = owner.get();
     AppContext* appContext = &context;
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));

@@ -182,5 +182,36 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     EXPECT_GE(p->position(), stoppedAt - 1.5) << "resumed where it stopped";
 }
 
+TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
+    // A classic show lists its oldest episode first; its first season is free.
+    Journey journey(
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/starlight-diner")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(tapEpisode(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(visible(journey, QStringLiteral("playerPage")));
+    PlayerController* p = nullptr;
+    ASSERT_TRUE(journey.waitFor([&] { return (p = player(journey)) && p->hasStarted(); }, 30'000));
+    const QString first = p->title();
+    journey.screenshot(QStringLiteral("journey-tablet-player"));
+
+    // Both breaks and the whole episode play out; the card then offers the next one.
+    ASSERT_TRUE(visible(journey, QStringLiteral("endCard"), 60'000));
+    EndCard* card = p->endCard();
+    ASSERT_TRUE(card->isUpNext());
+    EXPECT_FALSE(card->showTitle().isEmpty());
+    EXPECT_TRUE(card->titleLine().contains(QStringLiteral("10"))) << card->titleLine().toStdString();
+    journey.screenshot(QStringLiteral("journey-tablet-end-card"));
+    const QString next = card->episodeTitleLine();
+    EXPECT_NE(next, first);
+    for (int second = 0; second < 11; ++second)
+        journey.advance(1000);
+    ASSERT_TRUE(journey.waitFor([&] { return !card->isShown() && p->title() == next; }));
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return p->hasStarted() && p->isPlaying() && engine(journey)->framesShown() > 5; }, 30'000));
+    journey.screenshot(QStringLiteral("journey-tablet-next-episode"));
+}
+
 } // namespace
 } // namespace ostrel::testing

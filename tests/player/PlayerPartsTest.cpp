@@ -89,32 +89,6 @@ TEST(IdleMonitor, AsksAfterTheThresholdAndGivesUpAMinuteLater) {
     EXPECT_EQ(asked, 1);
 }
 
-TEST(EndCard, CountsDownThenPlaysTheNextVideo) {
-    ManualClock clock;
-    EndCard card(clock);
-    card.totalSeconds = [] { return 3; };
-    std::vector<bool> plays;
-    card.onPlayNext = [&](bool fromCountdown) { plays.push_back(fromCountdown); };
-    VideoDTO next;
-    next.guid = "OST12-102";
-    next.title = "The Lantern Keeper";
-    next.seasonNumber = "1";
-    next.episodeNumber = "2";
-    next.type = "Full Episode";
-    card.show(next);
-    EXPECT_TRUE(card.countdownLine().endsWith(QStringLiteral(" 3 seconds")));
-    EXPECT_EQ(card.episodeLine(), QStringLiteral("S1 E2"));
-    clock.advance(2000);
-    EXPECT_EQ(card.countDownDuration(), 2);
-    EXPECT_TRUE(plays.empty());
-    clock.advance(1000);
-    ASSERT_EQ(plays, std::vector<bool>{true});
-    EXPECT_EQ(card.countDownTime(), -1);
-    EXPECT_EQ(card.countDownDuration(), 3);
-    card.playNow();
-    EXPECT_EQ(plays.back(), false);
-}
-
 TEST(AdPresenter, VisitsOnlyAWebAdvertiserAndResumesWhenDeclined) {
     AdPresenter ads(nullptr);
     int paused = 0, resumed = 0;

@@ -55,7 +55,9 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     m_ads = new AdPresenter(m_services.network, this);
     m_station = new StationPresenter(m_services.stationService, clock, m_services.tablet, this);
     m_endCard = new EndCard(clock, this);
-    m_endCardModel = std::make_unique<EndCardModel>(m_services.videos);
+    if (!m_services.endCard.videos)
+        m_services.endCard.videos = m_services.videos;
+    m_endCardModel = std::make_unique<EndCardModel>(m_services.endCard);
     m_authorisation = std::make_unique<PlayerAuthorisation>(*m_services.nimbrel, m_services.signIn);
     m_idle = std::make_unique<IdleMonitor>(clock, m_services.idleThresholdSeconds);
 
@@ -253,26 +255,28 @@ void PlayerController::loadModel() {
                 PlayerErrorType::Unknown, kContentLoadStatusFailure, result.error().description()));
             return;
         }
-        std::optional<std::string> showId;
+        self->m_show.reset();
         if (!result->shows.empty()) {
-            showId = result->shows.begin()->first;
-            self->m_showTitle = result->shows.begin()->second.shortTitle.value_or("");
+            const ShowDTO& show = result->shows.begin()->second;
+            self->m_show = EndCardShow{show.id, show.urlAlias.value_or(""), show.shortTitle.value_or(""),
+                                       show.description.value_or(""), std::nullopt};
         }
-        self->didLoadVideo(result->video, showId);
+        self->didLoadVideo(result->video);
     });
 }
 
-void PlayerController::didLoadVideo(const VideoDTO& video, std::optional<std::string> showId) {
+void PlayerController::didLoadVideo(const VideoDTO& video) {
     if (m_video && m_video->guid != video.guid)
         LOG_DEBUG("PlayerViewVODViewModel changed video from: " + m_video->title.value_or("(absent)") +
                   " to " + video.title.value_or("(absent)"));
     m_video = video;
-    m_showId = std::move(showId);
+    m_showId = m_show ? std::optional<std::string>(m_show->id) : std::nullopt;
+    m_showTitle = m_show ? m_show->title : std::string();
     m_resumeTime = m_resumeFrom.value_or(0);
     if (!m_resumeFrom && m_services.watches)
         m_resumeTime = m_services.watches->resumePosition(video.guid).value_or(0);
     setState(Ready);
-    m_endCardModel->prepare(video, m_showId);
+    m_endCardModel->cacheNextVideo(video, m_show);
     m_playerLoaded = true;
     playVideo();
 }
@@ -517,6 +521,9 @@ void PlayerController::recordProgress(std::optional<double> forcedShare) {
 }
 
 void PlayerController::showEndOfVideoUI() {
+    // The end may be reported more than once; the card already up keeps its countdown.
+    if (m_endCard->isShown())
+        return;
     recordProgress(1.0);
     if (!m_endCardModel->hasNextContent()) {
         LOG_DEBUG("Endcard: Cound not create endcard");
@@ -524,13 +531,36 @@ void PlayerController::showEndOfVideoUI() {
         return;
     }
     m_rack->setEndCardShown(true);
-    m_endCard->show(*m_endCardModel->nextVideo());
+    m_endCard->configure(*m_endCardModel);
 }
 
 void PlayerController::playNext(bool fromCountdown) {
-    const auto next = m_endCardModel->nextVideo();
-    if (!next)
+    if (m_services.reporter) {
+        PlaybackReporter::EndCardOutcome outcome;
+        outcome.totalSeconds = m_endCard->countDownTotalTime();
+        outcome.secondsRun = m_endCard->countDownDuration();
+        outcome.fromCountdown = fromCountdown;
+        outcome.recommendationType = m_endCardModel->nextRecommendationType();
+        if (const auto& next = m_endCardModel->nextVideo()) {
+            outcome.nextGuid = QString::fromStdString(next->guid);
+            outcome.nextTitle = QString::fromStdString(next->title.value_or(""));
+        }
+        if (const auto& show = m_endCardModel->nextShow()) {
+            outcome.nextShowId = QString::fromStdString(show->id);
+            outcome.nextShowTitle = QString::fromStdString(show->title);
+        }
+        m_services.reporter->endCardOutcome(QString::fromStdString(m_guid), outcome);
+    }
+    const auto next = m_endCardModel->nextVideoRecord();
+    if (!next) {
+        // A recommended show: its page opens in the player's place.
+        if (const auto show = m_endCardModel->nextShow()) {
+            closePlayer(PlayerExitStatus{}, false);
+            if (m_services.openShow)
+                m_services.openShow(*show);
+        }
         return;
+    }
     LOG_DEBUG(std::string("Endcard: play next ") + (fromCountdown ? "after the countdown" : "on a tap"));
     // The video just finished counts as watched to the end, credits or not.
     recordProgress(1.0);
@@ -538,13 +568,18 @@ void PlayerController::playNext(bool fromCountdown) {
     m_rack->setEndCardShown(false);
     if (m_services.reporter)
         m_services.reporter->videoEnded(QString::fromStdString(m_guid), m_position, m_duration);
+    const EndCardShow show = m_endCardModel->nextVideoShow().value_or(EndCardShow{});
+    m_show = show.id.empty() ? std::nullopt : std::optional<EndCardShow>(show);
+    m_origin = fromCountdown ? QStringLiteral("AutoPlay") : QStringLiteral("EndCard");
+    if (m_services.reporter)
+        m_services.reporter->originChanged(m_origin);
     m_guid = next->guid;
     m_resumeFrom = 0;
     m_started = false;
     m_position = 0;
     m_duration = 0;
     emit playbackChanged();
-    didLoadVideo(*next, m_showId);
+    didLoadVideo(*next);
 }
 
 void PlayerController::handleError(const VideoErrorInformation& info) {

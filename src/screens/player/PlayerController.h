@@ -76,6 +76,10 @@ struct PlayerServices {
     std::function<void(PlayerExitStatus)> closed;
     /// Seconds the end card counts down.
     std::function<int()> autoNextSeconds = [] { return 10; };
+    /// What the end card chooses the next video or show from; its video service defaults to `videos`.
+    EndCardSources endCard;
+    /// Opens a show's page; the player has closed by then.
+    std::function<void(const EndCardShow&)> openShow;
     std::string channelId = "ostrel";
     bool tablet = false;
     double idleThresholdSeconds = 14400;
@@ -181,7 +185,7 @@ private:
     void onAd(const NimbrelEvent& event);
     void onStreamTimes(const NimbrelEvent& event);
     void loadModel();
-    void didLoadVideo(const VideoDTO& video, std::optional<std::string> showId);
+    void didLoadVideo(const VideoDTO& video);
     void playVideo();
     void playLive();
     void waitForLiveAvailability();
@@ -217,6 +221,7 @@ private:
     std::optional<VideoDTO> m_video;
     std::optional<std::string> m_showId;
     std::string m_showTitle;
+    std::optional<EndCardShow> m_show;
     unsigned m_status = 0;
     double m_position = 0;
     double m_duration = 0;

@@ -97,11 +97,6 @@ OstrelScreen {
                 onClicked: page.controller.ads.visitAdvertiser()
             }
 
-            EndCardView {
-                anchors.fill: parent
-                card: page.controller.endCard
-                visible: page.controller.endCard.shown
-            }
 
             Spinner {
                 anchors.centerIn: parent
@@ -145,6 +140,13 @@ OstrelScreen {
                 maximumLineCount: 8
                 elide: Text.ElideRight
             }
+        }
+
+        // Over the whole screen, details included, as the picture has ended behind it.
+        EndCardView {
+            anchors.fill: parent
+            card: page.controller.endCard
+            visible: page.controller.endCard.shown
         }
 
         MouseArea {

@@ -56,6 +56,17 @@ public:
     /// An ad began; `position` is the interrupted video's playhead in seconds.
     virtual void adStarted(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
     virtual void adEnded(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
+    /// How the end card was left for the next video or show.
+    struct EndCardOutcome {
+        int totalSeconds = 0;
+        int secondsRun = 0;
+        bool fromCountdown = false;
+        std::optional<std::string> recommendationType;
+        QString nextGuid, nextTitle, nextShowId, nextShowTitle;
+    };
+    virtual void endCardOutcome(const QString& /*guid*/, const EndCardOutcome& /*outcome*/) {}
+    /// The next video plays from another origin (the end card's countdown or a tap on it).
+    virtual void originChanged(const QString& /*origin*/) {}
     /// The live stream moved on to its next programme.
     virtual void programmeChanged() {}
     /// Seconds of the live stream played since the previous report.
