@@ -304,15 +304,20 @@ void measureRounds(const Paths& paths) {
     ostrel::PlaybackEngine& engine = app.shell().context().playback().engine();
     double atTen = -1, atEnd = -1;
     int done = 0;
-    if (app.ok() && app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); })) {
+    // Home is made beneath the splash; links are taken once the splash has gone.
+    const bool onHome = app.ok() && app.waitFor([&] {
+        return navigation.isReadyToNavigateToRoutes() && navigation.topDestination() == QLatin1String("home");
+    });
+    if (onHome) {
         for (int round = 1; round <= kRounds; ++round) {
             app.shell().links().enqueueOrRoute(QUrl(kShowLink));
-            if (!app.waitFor([&] { return app.find(QStringLiteral("clipsSegment")) != nullptr; }) ||
-                !app.tap(QStringLiteral("clipsSegment")) ||
+            if (!app.waitFor([&] { return app.tap(QStringLiteral("clipsSegment")); }) ||
                 !app.waitFor([&] { return app.find(QStringLiteral("videoTile_0")) != nullptr; }))
                 break;
-            app.tap(QStringLiteral("videoTile_0"));
-            if (!app.waitFor([&] { return engine.isLoaded() && engine.framesShown() > 5; }))
+            if (!app.waitFor([&] { return app.tap(QStringLiteral("videoTile_0")); }) ||
+                // The sandbox makes the stream's media when it is first asked for.
+                !app.waitFor([&] { return engine.isLoaded() && engine.framesShown() > 5; },
+                             round == 1 ? 180'000 : 30'000))
                 break;
             QMetaObject::invokeMethod(navigation.topController(), "close");
             app.waitFor([&] { return navigation.topDestination() != QLatin1String("player"); }, 5000);

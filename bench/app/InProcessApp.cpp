@@ -83,6 +83,9 @@ bool InProcessApp::waitFor(const std::function<bool()>& condition, int msec) {
         if (timer.elapsed() > msec)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Outside a running event loop objects given to deleteLater() would wait for ever; the
+        // app's own loop deletes them as soon as their handlers return.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
     return true;
@@ -96,6 +99,9 @@ bool InProcessApp::tap(const QString& objectName) {
     // Let the lists lay out at their new place before the press lands.
     QCoreApplication::processEvents();
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // A page still sliding in, or a list not yet laid out, leaves the item out of reach.
+    if (!window()->contentItem()->contains(centre))
+        return false;
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
 }

@@ -24,7 +24,8 @@ public:
     QQuickItem* find(const QString& objectName) const;
     /// Runs events until the condition holds; false when time ran out.
     bool waitFor(const std::function<bool()>& condition, int msec = 30'000);
-    /// A left click at the item's centre; false when it is missing.
+    /// A left click at the item's centre, scrolled into view; false when it is missing or out of
+    /// the window.
     bool tap(const QString& objectName);
 
 private:

@@ -25,7 +25,7 @@ int runPlayerChild(const QString& origin, const QString& dataDir, const QString&
         return app.shell().navigation().isReadyToNavigateToRoutes() &&
                app.find(QStringLiteral("clipsSegment"));
     });
-    if (!onShow || !app.tap(QStringLiteral("clipsSegment")) ||
+    if (!onShow || !app.waitFor([&] { return app.tap(QStringLiteral("clipsSegment")); }) ||
         !app.waitFor([&] { return app.find(QStringLiteral("videoTile_0")); })) {
         std::fprintf(stderr, "bench: no clip to tap on the show page\n");
         return 1;
@@ -46,7 +46,10 @@ int runPlayerChild(const QString& origin, const QString& dataDir, const QString&
         },
         Qt::DirectConnection);
     writeMark("tap");
-    app.tap(QStringLiteral("videoTile_0"));
+    if (!app.tap(QStringLiteral("videoTile_0"))) {
+        std::fprintf(stderr, "bench: the clip is out of reach\n");
+        return 1;
+    }
     if (seekTo >= 0) {
         app.waitFor([&] { return pending.load() == nullptr; }, 60'000);
         idle(4000);

@@ -200,6 +200,17 @@ public:
             finish(req, res, 200, {{"mvpdWhitelist", list}, {"globalSettings", global}});
         });
 
+        http.Get(R"(/providers/details/([^/]+))", [=](const httplib::Request& req, httplib::Response& res) {
+            const Provider* p = ProviderDirectory::provider(req.matches[1]);
+            if (!p || p->boardingStatus == "PREVIEW")
+                return finish(req, res, 404, {{"error", "unknown provider"}});
+            finish(req, res, 200,
+                   {{"mvpd", p->id},
+                    {"mvpd_display_name", p->displayName},
+                    {"mvpd_url", "https://" + p->id + ".example.test"},
+                    {"support_url", "https://" + p->id + ".example.test/help/sign-in"}});
+        });
+
         http.Get("/providers/config", [=](const httplib::Request& req, httplib::Response& res) {
             json list = json::array();
             for (const Provider& p : ProviderDirectory::providers())

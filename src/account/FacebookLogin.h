@@ -67,6 +67,8 @@ public:
     void logIn(IdentityCompletion<ProfileUser> done);
     void signUp(IdentityCompletion<ProfileUser> done) { logIn(std::move(done)); }
     bool performRegistrationWithLogin() const { return m_register; }
+    /// The screen has gone: a flow still in flight goes on without asking it.
+    void forgetHandler() { m_handler = nullptr; }
 
     static std::string graphPath(const std::vector<std::string>& granted);
 

@@ -16,7 +16,13 @@ ProfileViewModel::ProfileViewModel(IdentityService& identity, AuthenticationMana
     , m_manager(manager)
     , m_registration(registration) {
     if (facebook)
-        m_facebook = std::make_unique<FacebookLoginService>(identity, *facebook, signUpHandler, registration);
+        m_facebook = std::make_shared<FacebookLoginService>(identity, *facebook, signUpHandler, registration);
+}
+
+ProfileViewModel::~ProfileViewModel() {
+    // The sign-up handler is the screen that owned this view model.
+    if (m_facebook)
+        m_facebook->forgetHandler();
 }
 
 QString ProfileViewModel::failureMessage() const {
@@ -60,10 +66,14 @@ void ProfileViewModel::continueWithFacebook() {
         LOG_ERROR("No Facebook log-in on this device");
         return;
     }
+    // The flow keeps the log-in service until it answers, so a sign-in finished after the screen
+    // has gone still reaches the authentication manager.
+    IdentityCompletion<ProfileUser> done = handler(std::string());
+    auto keepsService = [service = m_facebook, done](IdentityResult<ProfileUser> result) { done(result); };
     if (m_registration)
-        m_facebook->signUp(handler(std::string()));
+        m_facebook->signUp(keepsService);
     else
-        m_facebook->logIn(handler(std::string()));
+        m_facebook->logIn(keepsService);
 }
 
 ProfileSignInViewModel::ProfileSignInViewModel(IdentityService& identity, AuthenticationManager& manager,

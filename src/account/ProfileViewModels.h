@@ -43,13 +43,15 @@ signals:
 protected:
     ProfileViewModel(IdentityService& identity, AuthenticationManager& manager, FacebookFacility* facebook,
                      FacebookSignUpHandler* signUpHandler, bool registration, QObject* parent);
+    ~ProfileViewModel() override;
     /// The result handling: a success reaches the authentication manager even when the view
     /// model is gone by then; the screen is told only while the view model lives.
     IdentityCompletion<ProfileUser> handler(const std::string& email);
 
     IdentityService& m_identity;
     AuthenticationManager& m_manager;
-    std::unique_ptr<FacebookLoginService> m_facebook;
+    /// Shared with the flows in flight, which keep it until they have answered.
+    std::shared_ptr<FacebookLoginService> m_facebook;
     bool m_registration;
 
 private:

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -120,6 +121,15 @@ std::optional<std::vector<ProviderRecord>> readList(const Json& document) {
 }
 
 } // namespace
+
+std::optional<ProviderDetail> ProviderDetail::fromDocument(const Json& document) {
+    auto id = json::string(document, "mvpd");
+    if (!id || id->empty())
+        return std::nullopt;
+    return ProviderDetail{*id, json::string(document, "mvpd_display_name"),
+                          json::string(document, "mvpd_url").value_or(""),
+                          json::string(document, "support_url").value_or("")};
+}
 
 ProviderDirectory::ProviderDirectory(std::string listUrl)
     : ProviderDirectory(std::move(listUrl), Storage{}) {}
@@ -254,6 +264,46 @@ void ProviderDirectory::findErrorMessage(const std::string& key, const std::stri
             return done(*global);
         done(std::nullopt);
     });
+}
+
+void ProviderDirectory::getProviderDetails(
+    const std::string& mvpdId,
+    std::function<void(std::optional<ProviderDetail>, std::optional<std::string>)> done) {
+    // The id is one path segment beside the list, whatever it holds.
+    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(mvpdId)));
+    const QUrl url = QUrl(QString::fromStdString(m_url)).resolved(QUrl(QStringLiteral("details/") + segment));
+    auto request = ApiConnector::buildURLRequest(url, HttpMethod::get, {}, nullptr, std::nullopt);
+    if (mvpdId.empty() || !request.ok())
+        return done(std::nullopt, "No provider details for \"" + mvpdId + "\"");
+    std::weak_ptr<int> alive = m_alive;
+    m_connector->send(
+        std::move(*request),
+        [alive, done, mvpdId](const HttpExchange& exchange) {
+            if (alive.expired())
+                return;
+            auto parsed = json::parse(exchange.data ? exchange.data->toStdString() : std::string());
+            auto detail = parsed.ok() ? ProviderDetail::fromDocument(*parsed) : std::nullopt;
+            if (detail && detail->id != mvpdId)
+                detail.reset();
+            done(detail,
+                 detail ? std::nullopt : std::optional<std::string>("No MVPDProviderDetail returned"));
+        },
+        [alive, done](const HttpExchange& exchange) {
+            if (!alive.expired())
+                done(std::nullopt, exchange.error.value_or("The provider's details are not available"));
+        });
+}
+
+void ProviderDirectory::wordFailure(const std::optional<std::string>& typeDescription,
+                                    const std::optional<std::string>& message, const std::string& mvpdId,
+                                    ProviderErrorAlert defaults,
+                                    std::function<void(ProviderErrorAlert)> done) {
+    if (!typeDescription || !message)
+        return done(std::move(defaults));
+    findErrorMessage(*typeDescription, mvpdId,
+                     [typeDescription, message, defaults, done](std::optional<ProviderErrorMessage> mapping) {
+                         done(wordProviderFailure(mapping, typeDescription, message, defaults));
+                     });
 }
 
 } // namespace ostrel

@@ -54,6 +54,17 @@ struct ProviderRecord {
     Json toListEntry() const;
 };
 
+/// What the provider service tells of one provider beyond its list entry.
+struct ProviderDetail {
+    std::string id;
+    std::optional<std::string> name;
+    std::string url;
+    /// Where the provider helps its customers with their sign-in.
+    std::string supportUrl;
+
+    static std::optional<ProviderDetail> fromDocument(const Json& document);
+};
+
 /// Loads the providers a picker offers from the provider service and keeps the list, with the
 /// time it arrived, in a file of the data folder. A stored list is handed out at once; once it
 /// is as old as the time-to-live, that request also starts a refresh, whose list is stored for
@@ -79,6 +90,16 @@ public:
     /// the global one, else none (also when no list can be had). Loads the list when needed.
     void findErrorMessage(const std::string& key, const std::string& mvpdId,
                           std::function<void(std::optional<ProviderErrorMessage>)> done);
+    /// The provider service's details of one provider; an error text when it has none.
+    void
+    getProviderDetails(const std::string& mvpdId,
+                       std::function<void(std::optional<ProviderDetail>, std::optional<std::string>)> done);
+    /// The alert for a provider failure of `mvpdId` with the failure's type description and
+    /// message: the stored wording for that type (see `wordProviderFailure`), or `defaults` at
+    /// once when the failure lacks either text. Answers once, also when no list can be had.
+    void wordFailure(const std::optional<std::string>& typeDescription,
+                     const std::optional<std::string>& message, const std::string& mvpdId,
+                     ProviderErrorAlert defaults, std::function<void(ProviderErrorAlert)> done);
 
 private:
     void load();

@@ -435,6 +435,9 @@ LinkIntake& AppShell::links() {
 AppContext& AppShell::context() {
     return *m->context;
 }
+SignInServices& AppShell::signIn() {
+    return *m->signIn;
+}
 Platform& AppShell::platform() {
     return m->platform;
 }

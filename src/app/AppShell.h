@@ -18,6 +18,7 @@ class LinkIntake;
 class NavigationContainer;
 class Platform;
 class Router;
+class SignInServices;
 
 /// One running app, wired in launch order: platform, configuration, services, the root
 /// container and its window, the router and the link intake. main() makes one; journeys make
@@ -47,6 +48,7 @@ public:
     LinkIntake& links();
     AppContext& context();
     Platform& platform();
+    SignInServices& signIn();
 
 private:
     AppShell();

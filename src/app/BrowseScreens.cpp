@@ -7,6 +7,7 @@
 #include "config/MobileAppConfiguration.h"
 #include "content/ContentRuntime.h"
 #include "content/load/ShowLoader.h"
+#include "content/load/StoredShowDetails.h"
 #include "content/user/Favorites.h"
 #include "context/AppContext.h"
 #include "foundation/Log.h"
@@ -32,8 +33,8 @@ namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the stored pages of
-/// videos, and the home and show list models.
+/// What the browse screens share for the whole run: the content API, the stored shows and pages
+/// of videos, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
@@ -42,6 +43,7 @@ public:
         , m_api(context.contentApi())
         , m_homePages(context.content().environment())
         , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
+        , m_showDetails(context.content().environment(), m_api)
         , m_shows(storedShowList(context.content().environment())) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
@@ -131,6 +133,7 @@ public:
     ContentApiAdapter& m_api;
     StoredHomePages m_homePages;
     StoredVideoPages m_pages;
+    StoredShowDetails m_showDetails;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;
@@ -278,7 +281,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
                        context.configuration().showDetailShareUrlParameters();
             };
             return Screen{Destination::showDetail, QUrl(QStringLiteral("qrc:/Ostrel/Show/ShowPage.qml")),
-                          std::make_unique<ShowController>(services->m_api, services->m_pages,
+                          std::make_unique<ShowController>(services->m_showDetails, services->m_pages,
                                                            std::move(actions), alias, season)};
         });
 }

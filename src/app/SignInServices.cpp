@@ -1,5 +1,6 @@
 #include "app/SignInServices.h"
 
+#include "ProfileBridgeController.h"
 #include "SignInController.h"
 #include "SignInForkController.h"
 #include "account/AuthenticationManager.h"
@@ -20,6 +21,7 @@
 #include "platform/Platform.h"
 #include "station/LocalAffiliateManager.h"
 #include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/MessageBanner.h"
 #include "ui/navigation/Screen.h"
 
 #include <QDir>
@@ -27,6 +29,11 @@
 
 namespace ostrel {
 namespace {
+
+std::optional<QString> optionalText(const QVariantMap& parameters, const QString& key) {
+    const QString text = parameters.value(key).toString();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
 
 IdentitySettings identitySettings(AppConfiguration& config) {
     IdentitySettings s;
@@ -103,6 +110,54 @@ void SignInServices::loadLibrary() {
     });
 }
 
+bool SignInServices::offersProfileBridge(const GlobalNavigation& navigation) const {
+    return m_manager->isIDMEnabled() && !m_manager->isProfileUserSignedIn() &&
+           navigation.isAvailable(Destination::profileBridge) &&
+           navigation.isAvailable(Destination::profileSignIn);
+}
+
+void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInFlow& flow, bool signedIn) {
+    if (signedIn) {
+        if (flow.showBanner)
+            MessageBanner::instance().present(BannerMessage::Linked);
+        // The flow normally ends with the sign-in verified; only an unverified one waits as pending.
+        if (!m_manager->isAuthenticated())
+            m_manager->markMvpdAuthenticationPending();
+        if (flow.deepLink)
+            QTimer::singleShot(1000, &m_lifetime, [this] { m_manager->refreshMvpdAuthenticationStatus(); });
+    }
+    const SignInCompletion completion = flow.completion;
+    const bool bridge = signedIn && flow.offerProfile && offersProfileBridge(navigation);
+    navigation.dismissPresented(true, [this, &navigation, flow, completion, signedIn, bridge] {
+        if (!bridge) {
+            if (completion)
+                completion(signedIn);
+            return;
+        }
+        offerProfileBridge(navigation, flow, completion);
+    });
+}
+
+void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const SignInFlow& flow,
+                                        SignInCompletion completion) {
+    // After the viewer's answer the opener carries on; a yes first opens the profile sign-in.
+    SignInCompletion answered = [&navigation, completion](bool signInToProfile) {
+        navigation.dismissPresented(!signInToProfile, [&navigation, completion, signInToProfile] {
+            if (signInToProfile)
+                navigation.open(Destination::profileSignIn);
+            if (completion)
+                completion(true);
+        });
+    };
+    QVariantMap parameters{{QStringLiteral("answered"), QVariant::fromValue(answered)}};
+    if (flow.show)
+        parameters.insert(QStringLiteral("show"), *flow.show);
+    if (flow.season)
+        parameters.insert(QStringLiteral("season"), *flow.season);
+    if (!navigation.open(Destination::profileBridge, parameters) && completion)
+        completion(true);
+}
+
 QString SignInServices::dmaCode() {
     const auto& station = m_context.localAffiliateManager().currentLocalAffiliate();
     return station && station->dmaCode ? QString::fromStdString(*station->dmaCode) : QString();
@@ -120,17 +175,23 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
     auto signIn = [this, &navigation, helpOptions](Destination destination, bool startWithHelp) {
         return [this, &navigation, helpOptions, destination,
                 startWithHelp](const ScreenRequest& request) -> std::optional<Screen> {
-            SignInCompletion completion =
-                request.parameters.value(QStringLiteral("completion")).value<SignInCompletion>();
+            const QVariantMap& p = request.parameters;
+            SignInFlow flow;
+            flow.completion = p.value(QStringLiteral("completion")).value<SignInCompletion>();
+            flow.deepLink = p.value(QStringLiteral("authType")).toString() ==
+                            QString::fromStdString(rawValue(AuthenticationType::DeepLink));
+            flow.showBanner = p.value(QStringLiteral("showBanner"), true).toBool();
+            flow.offerProfile = p.value(QStringLiteral("offerProfile"), false).toBool();
+            flow.show = optionalText(p, QStringLiteral("show"));
+            flow.season = optionalText(p, QStringLiteral("season"));
             auto controller = std::make_unique<SignInController>(
                 *m_manager, *m_directory, m_permission.get(),
-                [&navigation, completion](SignInController::Outcome outcome) {
-                    navigation.dismissPresented(true, [completion, outcome] {
-                        if (completion)
-                            completion(outcome == SignInController::Outcome::signedIn);
-                    });
+                [this, &navigation, flow](SignInController::Outcome outcome) {
+                    finishSignIn(navigation, flow, outcome == SignInController::Outcome::signedIn);
                 });
             controller->setHelpOptions(helpOptions(startWithHelp));
+            controller->setFlowContext(
+                {flow.show, flow.season, optionalText(p, QStringLiteral("providerId"))});
             controller->setUrlOpener(&m_context.platform().urlOpener());
             controller->setDmaSource([this] { return dmaCode(); });
             return Screen{destination, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")),
@@ -139,6 +200,25 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
     };
     registry.registerScreen(Destination::signIn, signIn(Destination::signIn, false));
     registry.registerScreen(Destination::signInHelp, signIn(Destination::signInHelp, true));
+    registry.registerScreen(Destination::profileBridge,
+                            [&navigation](const ScreenRequest& request) -> std::optional<Screen> {
+                                const QVariantMap& p = request.parameters;
+                                ProfileBridgeController::Referral referral;
+                                referral.show = optionalText(p, QStringLiteral("show"));
+                                if (p.contains(QStringLiteral("season")))
+                                    referral.season = p.value(QStringLiteral("season")).toInt();
+                                // The opener hears the first answer only; it dismisses the page.
+                                auto answered = std::make_shared<SignInCompletion>(
+                                    p.value(QStringLiteral("answered")).value<SignInCompletion>());
+                                auto controller = std::make_unique<ProfileBridgeController>(
+                                    referral, [answered](ProfileBridgeController::Answer answer) {
+                                        if (auto once = std::exchange(*answered, nullptr))
+                                            once(answer == ProfileBridgeController::Answer::signIn);
+                                    });
+                                return Screen{Destination::profileBridge,
+                                              QUrl(QStringLiteral("qrc:/Ostrel/SignIn/ProfileBridge.qml")),
+                                              std::move(controller)};
+                            });
     registry.registerScreen(
         Destination::signInFork, [this, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
             // The opener hears how the fork's flow ended, once: through the sign-in it leads to, or

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "account/SignInCompletion.h"
+
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace ostrel {
 
@@ -42,9 +45,30 @@ public:
     ~SignInServices();
 
     AuthenticationManager& authentication() { return *m_manager; }
+    IdentityService& identity() { return *m_identity; }
+    /// The provider list and its wording of provider failures (see `ProviderDirectory::wordFailure`).
+    ProviderDirectory& providerDirectory() { return *m_directory; }
     void registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation);
 
+    /// Whether a successful provider sign-in may offer a profile account: profiles are on, none
+    /// is signed in, and the profile sign-in exists.
+    bool offersProfileBridge(const GlobalNavigation& navigation) const;
+
 private:
+    /// What the opener of a provider sign-in asked for.
+    struct SignInFlow {
+        SignInCompletion completion;
+        bool deepLink = false;
+        bool showBanner = true;
+        bool offerProfile = false;
+        std::optional<QString> show;
+        std::optional<QString> season;
+    };
+    /// Closes the sign-in: the linked banner and, for a deep link, a second look at the provider
+    /// state; the profile offer where asked for; then the opener hears the outcome, once.
+    void finishSignIn(GlobalNavigation& navigation, const SignInFlow& flow, bool signedIn);
+    void offerProfileBridge(GlobalNavigation& navigation, const SignInFlow& flow,
+                            SignInCompletion completion);
     void loadLibrary();
     QString dmaCode();
 

@@ -12,9 +12,10 @@
 namespace ostrel::mask {
 namespace {
 
-constexpr std::array<std::string_view, 14> kSecretWords = {
-    "secret", "token",    "nonce",  "key", "apikey",        "sig",    "signature",
-    "email",  "password", "passwd", "pwd", "authorization", "cookie", "credential",
+// "iplanetdirectorypro" is the identity service's session cookie, sent as a header at sign-out.
+constexpr std::array<std::string_view, 15> kSecretWords = {
+    "secret",   "token",  "nonce", "key",           "apikey", "sig",        "signature",           "email",
+    "password", "passwd", "pwd",   "authorization", "cookie", "credential", "iplanetdirectorypro",
 };
 
 bool isSecretWord(std::string word) {

@@ -11,8 +11,9 @@ namespace ostrel {
 
 /// The one way to keep secrets out of logs, crash reports and snapshots. A key is secret
 /// when one of its words (split at "_", "-", ".", spaces and lower-to-upper case changes)
-/// is secret, token, nonce, key, sig, signature, email, password, authorization, cookie or
-/// credential (plurals included): "wexa_secret", "vorn_api_key", "apiKey", "X-Auth-Token".
+/// is secret, token, nonce, key, sig, signature, email, password, authorization, cookie,
+/// credential (plurals included) or iplanetdirectorypro (the identity service's session
+/// cookie): "wexa_secret", "vorn_api_key", "apiKey", "X-Auth-Token".
 namespace mask {
 
 /// What a masked value is written as.

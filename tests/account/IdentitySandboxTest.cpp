@@ -211,6 +211,15 @@ TEST_F(Identity, FacebookSignInSwitchesToRegistrationForANewAccount) {
     EXPECT_EQ(model.lastError()->facebookReason()->kind, FacebookLoginError::Kind::accessDeclined);
 }
 
+TEST_F(Identity, AFacebookSignInFinishedAfterTheScreenHasGoneStillSignsIn) {
+    auto model = std::make_unique<ProfileSignInViewModel>(service, manager, &facebook, &signUpScreen);
+    model->continueWithFacebook();
+    model.reset();
+    ASSERT_TRUE(waitUntil([&] { return manager.idmUser().has_value(); }));
+    EXPECT_EQ(manager.idmUser()->email, "fan@ostrel.test");
+    EXPECT_EQ(signUpScreen.presented, 0);
+}
+
 TEST_F(Identity, AForgedFacebookTokenIsRefused) {
     auto forged = wait<ProfileUser>(
         [&](auto done) { service.signInWithFacebook("fan@ostrel.test|9999999999|0000", false, done); });

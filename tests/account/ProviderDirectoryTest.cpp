@@ -151,6 +151,18 @@ TEST_F(StoredProviders, AFailureIsWordedByTheProvidersMappingThenTheGlobalOneAls
         EXPECT_EQ(lookUp(*d, "Unknown", "stellar"), "none");
     }
     EXPECT_EQ(served.load(), 1); // the second launch read the mappings from the stored list
+
+    // The player's alert: a failure without its own texts keeps the defaults without a look-up.
+    auto d = directory();
+    std::vector<std::string> alerts;
+    auto show = [&](ProviderErrorAlert a) { alerts.push_back(a.title + "|" + a.message); };
+    d->wordFailure("Denied", std::nullopt, "stellar", {"Title", "Message"}, show);
+    ASSERT_EQ(alerts, std::vector<std::string>{"Title|Message"});
+    d->wordFailure("Outage", "The network is down", "stellar", {"Title", "Message"}, show);
+    d->wordFailure("Denied", "Refused", "stellar", {"Title", "Message"}, show);
+    ASSERT_TRUE(waitUntil([&] { return alerts.size() == 3; }));
+    EXPECT_EQ(alerts[1], "Outage|The network is down");
+    EXPECT_EQ(alerts[2], "Stellar says no|Call Stellar.");
 }
 
 TEST(ProviderFailureWording, MappingOrTheFailuresOwnTextsOverTheDefaults) {

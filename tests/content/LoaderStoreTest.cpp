@@ -195,3 +195,101 @@ TEST_F(LoaderStoreTest, ANamedShowCollectionFollowsTheEditorsLatestList) {
 }
 
 } // namespace
+
+#include "content/load/StoredShowDetails.h"
+
+#include <QTimer>
+
+namespace {
+
+// A shows service whose one show can change or go offline between loads; it answers on the
+// next turn of the loop, as the content API does.
+class OneShow final : public test::FakeContentServer {
+public:
+    std::optional<ShowDetail> show;
+    void getShow(const std::string&, Completion<ShowDetail> done) override {
+        QTimer::singleShot(0, [done, answer = show] {
+            if (!answer)
+                return done(offline());
+            done(*answer);
+        });
+    }
+};
+
+TEST_F(LoaderStoreTest, TheShowPageGetsTheStoredShowAfterItsCallThenTheFetchedOne) {
+    OneShow service;
+    ContentServices services;
+    services.shows = &service;
+    ContentEnvironment shows(
+        *slot, clock, services, [] { return ContentSettings{}; }, nullptr);
+    StoredShowDetails details(shows, service);
+
+    RelationshipDTO keyArt, ios, collection, aggregates;
+    keyArt.data.push_back({"images", "key"});
+    ios.data.push_back({"iosProperties", "ios"});
+    collection.data.push_back({"collections", "c"});
+    aggregates.data.push_back({"aggregatesShowProperties", "agg"});
+    ShowDetail fetched;
+    fetched.show.id = "s1";
+    fetched.show.urlAlias = "tidewater";
+    fetched.show.shortTitle = "Tidewater";
+    fetched.show.relationships =
+        Relationships{{"showKeyart", keyArt}, {"iosProperties", ios}, {"aggregates", aggregates}};
+    fetched.images["key"] = ImageDTO{.id = "key",
+                                     .derivatives = std::map<Derivative, std::string>{
+                                         {Derivative::SixteenNine1024x1, "https://img.example.test/k.jpg"}}};
+    fetched.iosProperties["ios"] = IOSPropertiesDTO{"ios", Relationships{{"showCollection", collection}}};
+    fetched.collections["c"] = CollectionDTO("c", "tidewater-extras", "collections");
+    fetched.aggregates["agg"] = ShowAggregate{"agg", std::vector<std::int64_t>{2, 1}};
+
+    std::vector<std::string> answers; // the title of each answer, or "failed"
+    std::optional<ShowDetail> last;
+    auto load = [&] {
+        answers.clear();
+        details.getShow("tidewater", [&](Result<ShowDetail> r) {
+            answers.push_back(r.ok() ? r.value().show.shortTitle.value_or("") : "failed");
+            if (r.ok())
+                last = r.value();
+        });
+        EXPECT_TRUE(answers.empty()) << "never inside the call";
+    };
+
+    // Known only from the show list, without seasons: the page waits for the content API and
+    // gets the listed show only when that fails.
+    write([](Context& c) { inserted(c, Show{.id = "s1", .name = "tidewater", .shortTitle = "Listed"}); });
+    load();
+    ASSERT_TRUE(test::runUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"Listed", "failed"}));
+    service.show = fetched;
+    load();
+    ASSERT_TRUE(test::runUntil([&] { return answers.size() == 1; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"Tidewater"}));
+
+    // What the page reads comes back from the stored record as the document named it.
+    service.show->show.shortTitle = "Tidewater (new)";
+    load();
+    ASSERT_TRUE(test::runUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"Tidewater", "Tidewater (new)"}));
+    const ShowDetail& stored = *last;
+    EXPECT_EQ(stored.show.urlAlias, "tidewater");
+    const ImageDTO* art = relatedRecord(stored.show.relationships, "showKeyart", stored.images);
+    ASSERT_TRUE(art && art->derivatives);
+    EXPECT_EQ(art->derivatives->at(Derivative::SixteenNine1024x1), "https://img.example.test/k.jpg");
+    const ShowAggregate* seasons = relatedRecord(stored.show.relationships, "aggregates", stored.aggregates);
+    ASSERT_TRUE(seasons && seasons->seasons);
+    EXPECT_EQ(*seasons->seasons, (std::vector<std::int64_t>{1, 2}));
+    const IOSPropertiesDTO* companion =
+        relatedRecord(stored.show.relationships, "iosProperties", stored.iosProperties);
+    ASSERT_TRUE(companion);
+    const CollectionDTO* editorials =
+        relatedRecord(companion->relationships, "showCollection", stored.collections);
+    ASSERT_TRUE(editorials);
+    EXPECT_EQ(editorials->name, "tidewater-extras");
+
+    service.show.reset(); // the content API is down: the stored show, then the failure
+    load();
+    ASSERT_TRUE(test::runUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"Tidewater (new)", "failed"}));
+}
+
+} // namespace

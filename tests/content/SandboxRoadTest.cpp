@@ -75,6 +75,7 @@ TEST_F(SandboxRoadTest, EveryLoaderStoresWhatTheServerSendsAndTheNextLaunchReads
     // Both launches ask for the same stretch of the schedule.
     const QDateTime from = QDateTime::currentDateTimeUtc(), to = from.addSecs(6 * 3600);
     std::vector<std::string> carouselSlides, listingIds;
+    size_t homeMembers = 0;
     {
         Launch app(path, *adapter, clock, defaults);
         auto failed = [](const AppError& e) { ADD_FAILURE() << e.description(); };
@@ -120,7 +121,8 @@ TEST_F(SandboxRoadTest, EveryLoaderStoresWhatTheServerSendsAndTheNextLaunchReads
         CollectionsOfCollections::queueCollectionsLoad(
             app.env, "home", [&](CollectionsPointer c) { home = c; }, failed);
         ASSERT_TRUE(test::runUntil([&] { return home != nullptr; }));
-        EXPECT_GE(home->nonEmptyCollections(app.slot->mainContext()).size(), 3u);
+        homeMembers = home->nonEmptyCollections(app.slot->mainContext()).size();
+        EXPECT_GE(homeMembers, 3u);
 
         bool scheduleDone = false;
         std::vector<Schedule> listings;
@@ -156,7 +158,11 @@ TEST_F(SandboxRoadTest, EveryLoaderStoresWhatTheServerSendsAndTheNextLaunchReads
         EXPECT_TRUE(found); // before the call returned
         std::optional<Show> show = ShowLoader::cachedShow(app.env, showName, ShowLookup::byName);
         EXPECT_FALSE(VideoLoader::cachedVideosForShow(app.env, *show, std::nullopt, true).data.empty());
-        EXPECT_TRUE(CollectionsOfCollections::cached(app.env, "home"));
+        CollectionsPointer home;
+        CollectionsOfCollections::queueCollectionsLoad(app.env, "home",
+                                                       [&](CollectionsPointer c) { home = c; }, {});
+        ASSERT_TRUE(test::runUntil([&] { return home != nullptr; }));
+        EXPECT_EQ(home->nonEmptyCollections(app.slot->mainContext()).size(), homeMembers);
 
         // The carousel and the schedule come back as they were stored, without the server.
         std::vector<std::string> slides;

@@ -7,9 +7,10 @@
 using namespace ostrel;
 
 TEST(Mask, KnowsSecretKeysByTheirWords) {
-    for (const char* key : {"wexa_secret", "open_am_client_secret", "vorn_api_key", "algolia_api_key",
-                            "mixpanel_token", "open_am_nonce", "sig", "email", "password", "api_key",
-                            "apiKey", "X-Auth-Token", "Authorization", "zrk_test_keys", "mparticle_app_key"})
+    for (const char* key :
+         {"wexa_secret", "open_am_client_secret", "vorn_api_key", "algolia_api_key", "mixpanel_token",
+          "open_am_nonce", "sig", "email", "password", "api_key", "apiKey", "X-Auth-Token", "Authorization",
+          "zrk_test_keys", "mparticle_app_key", "iplanetdirectorypro"})
         EXPECT_TRUE(mask::isSecretKey(key)) << key;
     for (const char* key : {"open_am_client_id", "vorn_api_url", "time_step_minutes", "keychain_enabled",
                             "design", "signup_url", "monkey", ""})

@@ -83,15 +83,15 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     scrollTo(journey, journey.find(QStringLiteral("showVideoGrid")), "videoTile_0");
     ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_0")));
     ASSERT_TRUE(visible(journey, "playerPage"));
-    // Where the machine has no window system for video, the player fails and says so instead.
+    // Where the machine has no window system for video, the player fails and says so instead; a
+    // picture that never comes fails only after the engine's three stall recoveries of 8 s each.
     ASSERT_TRUE(journey.waitFor(
         [&] {
             analytics::AnalyticsTracker::shared().flushMixpanel();
             const auto sent = names(mixpanelEvents(journey.sandbox()));
             return indexOf(sent, "Video Start") >= 0 || indexOf(sent, "Error") >= 0;
         },
-        // Without a picture the player gives up only after its three attempts to recover.
-        45'000));
+        60'000));
     journey.screenshot(QStringLiteral("journey-analytics-player"));
     journey.window()->hide();
     ASSERT_TRUE(journey.waitFor(

@@ -103,6 +103,36 @@ TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
     EXPECT_EQ(contentAnswers(journey), answered) << "the content service answered nothing this time";
 }
 
+TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
+    Journey journey(
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(shown(journey, QStringLiteral("season_1")));
+    ASSERT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
+    auto title = [&] { return journey.find(QStringLiteral("showTitle"))->property("text").toString(); };
+    const QString seen = title();
+    ASSERT_FALSE(seen.isEmpty());
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return !journey.find(QStringLiteral("showKeyArt"))->property("url").toUrl().isEmpty(); }));
+    const QUrl keyArt = journey.find(QStringLiteral("showKeyArt"))->property("url").toUrl();
+
+    ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
+                                          R"({"path": "^/api/", "action": "fail", "status": 503})"));
+    const int answered = contentAnswers(journey);
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // The same link opens the same page: title, key art, seasons and the stored episodes.
+    ASSERT_TRUE(shown(journey, QStringLiteral("showPage")));
+    EXPECT_TRUE(journey.waitFor([&] { return title() == seen; })) << title().toStdString();
+    EXPECT_EQ(journey.find(QStringLiteral("showKeyArt"))->property("url").toUrl(), keyArt);
+    ASSERT_TRUE(shown(journey, QStringLiteral("season_1")));
+    EXPECT_TRUE(journey.find(QStringLiteral("season_1"))->property("checked").toBool());
+    EXPECT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
+    journey.screenshot(QStringLiteral("journey-tablet-show-from-store"));
+    EXPECT_EQ(contentAnswers(journey), answered) << "the content service answered nothing this time";
+}
+
 QString shelfTitle(Journey& journey, int index) {
     auto* row = journey.find(QStringLiteral("homeRow_%1").arg(index));
     auto* shelf = row && row->parentItem() ? row->parentItem()->property("row").value<QObject*>() : nullptr;

@@ -1,3 +1,4 @@
+#include "DrawnPage.h"
 #include "SignInController.h"
 
 #include "account/AuthenticationManager.h"
@@ -120,23 +121,9 @@ struct SignIn : ::testing::Test {
         for (const auto& [device, size] : {std::pair{QStringLiteral("phone"), QSize(390, 844)},
                                            std::pair{QStringLiteral("tablet"), QSize(1024, 1366)}}) {
             DeviceProfile::instance().setKind(device == "phone" ? DeviceKind::phone : DeviceKind::tablet);
-            QQmlEngine engine;
-            engine.addImportPath(QStringLiteral("qrc:/"));
-            QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")));
-            QQuickWindow window;
-            window.resize(size);
-            std::unique_ptr<QObject> page(
-                component.createWithInitialProperties({{"controller", QVariant::fromValue(&c)}}));
-            ASSERT_TRUE(page) << component.errorString().toStdString();
-            auto* item = qobject_cast<QQuickItem*>(page.get());
-            item->setParentItem(window.contentItem());
-            item->setSize(QSizeF(size));
-            window.show();
-            for (int i = 0; i < 20; ++i)
-                QCoreApplication::processEvents();
-            const QString dir = qEnvironmentVariable("OSTREL_BINARY_DIR") + QStringLiteral("/../screenshots");
-            QDir().mkpath(dir);
-            EXPECT_TRUE(window.grabWindow().save(dir + "/sign-in-" + name + "-" + device + ".png"));
+            testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), &c, size);
+            ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+            EXPECT_TRUE(drawn.save("sign-in-" + name + "-" + device));
         }
         DeviceProfile::instance().setKind(DeviceKind::phone);
     }
@@ -247,6 +234,29 @@ TEST_F(SignIn, ARefusalIsWordedByTheProvidersOwnMapping) {
     auto again = controller(run);
     again->start();
     EXPECT_TRUE(reaches(*again, SignInController::Step::Picker)) << static_cast<int>(again->step());
+}
+
+TEST(ProviderDetails, OneProvidersDetailsOrAnErrorForAnIdNotInTheList) {
+    ASSERT_TRUE(sandbox().ok());
+    ProviderDirectory directory{sandbox().origin() + "/providers/whitelist"};
+    auto details = [&](const std::string& id) {
+        std::optional<std::optional<ProviderDetail>> out;
+        directory.getProviderDetails(id,
+                                     [&](std::optional<ProviderDetail> d, std::optional<std::string> error) {
+                                         EXPECT_NE(d.has_value(), error.has_value());
+                                         out = std::move(d);
+                                     });
+        EXPECT_TRUE(waitUntil([&] { return out.has_value(); }));
+        return out.value_or(std::nullopt);
+    };
+    const auto lumen = details("lumencable");
+    ASSERT_TRUE(lumen);
+    EXPECT_EQ(lumen->name, "Lumen Cable");
+    EXPECT_EQ(lumen->supportUrl, "https://lumencable.example.test/help/sign-in");
+    // An id stays one path segment: it cannot reach the list or another route.
+    for (const std::string id :
+         {"unknown", "", "../whitelist", "lumencable/../../whitelist", "ostrel-preview"})
+        EXPECT_FALSE(details(id)) << id;
 }
 
 TEST_F(SignIn, SingleSignOnAsksOnceThenUsesTheDeviceAccount) {

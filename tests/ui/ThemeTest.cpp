@@ -83,7 +83,7 @@ TEST(ThemeVocabulary, ParsesWholeNamesExactly) {
     EXPECT_FALSE(paletteColorFromName("black5"));
     EXPECT_EQ(paletteColorCount(), 187);
     EXPECT_EQ(screenStyleTypeCount(), 33);
-    EXPECT_EQ(screenStyleKeyCount(), 160);
+    EXPECT_EQ(screenStyleKeyCount(), 163);
     EXPECT_EQ(fontStyleTypeCount(), 85);
     for (int i = 0; i < screenStyleKeyCount(); ++i) {
         const auto key = static_cast<ScreenStyleKey>(i);

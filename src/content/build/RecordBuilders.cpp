@@ -35,15 +35,10 @@ void configureImage(Image& image, const ImageDTO& dto, const BuildContext& b) {
     image.id = dto.id;
     if (!dto.derivatives)
         return;
-    std::optional<std::string> Image::*targets[] = {
-        &Image::urlForSixteenNine1920x1, &Image::urlForSixteenNine1024x1, &Image::urlForSixteenNine640x1,
-        &Image::urlForSixteenNine640x2,  &Image::urlForSixteenNine350x2,  &Image::urlForFiveFour1024x1,
-        &Image::urlForFiveFour750x1,     &Image::urlForFiveFour480x2,     &Image::urlForSquare100x2,
-    };
     const auto& order = allDerivatives();
     for (size_t i = 0; i < order.size(); ++i) {
         auto it = dto.derivatives->find(order[i]);
-        image.*targets[i] =
+        image.*Image::renditions[i] =
             it == dto.derivatives->end() ? std::nullopt : resolved(it->second, b.imageBaseUrl);
     }
     if (dto.path)

@@ -212,7 +212,6 @@ CachedData<Video> cachedVideosForShow(ContentEnvironment& env, const Show& show,
         return a.pageNumber.value_or(0) < b.pageNumber.value_or(0);
     });
     const double now = env.now();
-    auto& main = env.records().store().mainContext();
     for (const Page& page : pages) {
         auto videos = env.records().store().read<std::vector<Video>>(
             [&](Context& c) { return c.memberRecords<Video>(Page::videos(), page.row); });
@@ -227,7 +226,6 @@ CachedData<Video> cachedVideosForShow(ContentEnvironment& env, const Show& show,
         if (!out.oldestPageTimestamp || stamp < *out.oldestPageTimestamp)
             out.oldestPageTimestamp = stamp;
     }
-    (void)main;
     out.numberOfPagesCached = static_cast<int>(pages.size());
     return out;
 }

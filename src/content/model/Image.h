@@ -2,6 +2,8 @@
 
 #include "store/Entity.h"
 
+#include <array>
+
 namespace ostrel {
 
 /// One picture of the content API with its renditions resolved to absolute URLs at save time.
@@ -13,6 +15,13 @@ struct Image {
         urlForSixteenNine640x2, urlForSixteenNine350x2, urlForFiveFour1024x1, urlForFiveFour750x1,
         urlForFiveFour480x2, urlForSquare100x2, urlForOriginal;
     static const Entity<Image>& entity();
+
+    /// The rendition addresses in the order of the server's derivative names.
+    static constexpr std::array<std::optional<std::string> Image::*, 9> renditions = {
+        &Image::urlForSixteenNine1920x1, &Image::urlForSixteenNine1024x1, &Image::urlForSixteenNine640x1,
+        &Image::urlForSixteenNine640x2,  &Image::urlForSixteenNine350x2,  &Image::urlForFiveFour1024x1,
+        &Image::urlForFiveFour750x1,     &Image::urlForFiveFour480x2,     &Image::urlForSquare100x2,
+    };
 };
 
 } // namespace ostrel

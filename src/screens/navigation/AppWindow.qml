@@ -9,10 +9,12 @@ Window {
     width: 390
     height: 844
     visible: true
-    color: Theme.common.backgroundColor
+    // Under a page that covers the window only the clearing colour shows.
+    color: root.chromeShown ? Theme.common.backgroundColor : "black"
     title: "Ostrel"
 
     RootContainer {
+        id: root
         anchors.fill: parent
         container: window.container
     }

@@ -20,6 +20,10 @@ OstrelScreen {
     readonly property real homeLeading: sizeClass === 2 || sizeClass === 3 ? 10 : 8
     readonly property real homeAfterBack: sizeClass === 1 ? 4 : 12
     readonly property real titleGap: sizeClass === 2 ? 15 : 9.75
+    // Hidden while a page covers the whole window (the player), so that it is not drawn again
+    // with every picture.
+    readonly property bool chromeShown: !modals.coversApp
+    color: chromeShown ? Style.style.backgroundColor : "transparent"
 
     Item {
         id: header
@@ -27,6 +31,7 @@ OstrelScreen {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: root.headerHeight
         z: 2
+        visible: root.chromeShown
 
         GradientView {
             anchors.fill: parent
@@ -108,7 +113,7 @@ OstrelScreen {
         height: Theme.space(6)
         color: Style.style.backgroundColor
         opacity: root.container.messageBarAlpha
-        visible: root.container.messageBar !== null && opacity > 0
+        visible: root.container.messageBar !== null && opacity > 0 && root.chromeShown
         enabled: root.container.messageBarShown
 
         Row {
@@ -157,11 +162,12 @@ OstrelScreen {
             bottomMargin: root.bottomMenu ? root.menuExtent : 0
         }
         clip: true
+        visible: root.chromeShown
         Component.onCompleted: root.container.attachStackView(stack)
     }
 
     GradientView {
-        visible: root.bottomMenu
+        visible: root.bottomMenu && root.chromeShown
         anchors.fill: menu
         gradient: root.container.bottomMenuGradient ?? Style.style.bottomMenuGradient
     }
@@ -170,6 +176,7 @@ OstrelScreen {
         id: menu
         objectName: "navigationMenu"
         z: 2
+        visible: root.chromeShown
         columns: root.bottomMenu ? Math.max(1, repeater.count) : 1
         rows: root.bottomMenu ? 1 : Math.max(1, repeater.count)
         x: 0
@@ -227,7 +234,7 @@ OstrelScreen {
     onBottomMenuChanged: reportGeometry()
     Component.onCompleted: reportGeometry()
 
-    ModalHost {}
+    ModalHost { id: modals }
 
     // A confirmation over everything, tapped away or gone after two seconds.
     Rectangle {

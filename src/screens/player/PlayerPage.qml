@@ -13,6 +13,7 @@ OstrelScreen {
     objectName: "playerPage"
     color: "black"
     appliesBackgroundColor: false
+    coversWindow: true
     focus: true
 
     Keys.onSpacePressed: page.controller.togglePlayPause()
@@ -37,10 +38,6 @@ OstrelScreen {
             rotation: sideways ? 90 : 0
             clip: true
 
-            Rectangle {
-                anchors.fill: parent
-                color: "black"
-            }
             Item {
                 id: playerView
                 anchors.fill: parent

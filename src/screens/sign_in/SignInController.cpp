@@ -73,6 +73,9 @@ void SignInController::setStep(Step step, QString message) {
         tracker.trackOmnitureState(picker, analytics::OmnitureContextData::time,
                                    analytics::contextData({{analytics::OmnitureProperty::Title, picker}}));
     }
+    if (step == Step::FullList && m_step != Step::FullList)
+        tracker.trackAuthFunnelPage(QStringLiteral("MVPD Picker: Full List"), m_context.show,
+                                    m_context.season, {tracker.orientationAttributes()});
     if (step == Step::SingleSignOn && m_step != Step::SingleSignOn)
         tracker.trackSSOPermissionPrompt();
     if (step == Step::Help && m_step != Step::Help)
@@ -83,6 +86,12 @@ void SignInController::setStep(Step step, QString message) {
     m_step = step;
     m_message = std::move(message);
     emit stepChanged();
+}
+
+void SignInController::setFlowContext(FlowContext context) {
+    m_context = std::move(context);
+    if (m_context.providerId && m_pickedProvider.isEmpty())
+        m_pickedProvider = *m_context.providerId;
 }
 
 void SignInController::setHelpOptions(HelpOptions options) {
@@ -164,7 +173,8 @@ void SignInController::loadProviders(std::function<void()> then) {
                                           std::optional<std::string>) {
         if (!self)
             return;
-        if (!list) {
+        // An empty list offers no way in either: it fails as a missing one does.
+        if (!list || list->empty()) {
             self->fail(ProviderListViewModel::errorAlertTitle(), ProviderListViewModel::errorAlertMessage());
             return;
         }
@@ -206,7 +216,8 @@ void SignInController::pickProvider(const QString& providerId) {
     m_providerName = QString::fromStdString(record->name.value_or(providerId.toStdString()));
     m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
     m_providerSite = QUrl(QString::fromStdString(record->url));
-    analytics::AnalyticsTracker::shared().trackMVPDSelected(m_providerName);
+    LOG_DEBUG("User selected: " + providerId.toStdString());
+    analytics::AnalyticsTracker::shared().trackMVPDSelected(providerId, m_context.show, m_context.season);
     m_loginUrl = QUrl();
     setStep(Step::Verifying);
     const int generation = ++*m_generation;
@@ -259,15 +270,11 @@ void SignInController::failWithProviderWording(const std::optional<NimbrelError>
     setStep(Step::Verifying);
     const int generation = ++*m_generation;
     std::weak_ptr<int> alive = m_generation;
-    const NimbrelError failure = *error;
-    m_directory.findErrorMessage(
-        *failure.sourceErrorCode, m_pickedProvider.toStdString(),
-        [this, alive, generation, failure, title, fallback](std::optional<ProviderErrorMessage> mapping) {
+    m_directory.wordFailure(
+        error->sourceErrorCode, error->sourceErrorDescription, m_pickedProvider.toStdString(),
+        {title.toStdString(), fallback.toStdString()}, [this, alive, generation](ProviderErrorAlert alert) {
             if (alive.expired() || *alive.lock() != generation)
                 return;
-            const ProviderErrorAlert alert =
-                wordProviderFailure(mapping, failure.sourceErrorCode, failure.sourceErrorDescription,
-                                    {title.toStdString(), fallback.toStdString()});
             fail(QString::fromStdString(alert.title), QString::fromStdString(alert.message));
         });
 }
@@ -294,7 +301,6 @@ void SignInController::showConfirmation() {
             m_providerName = QString::fromStdString(record->name.value_or(id.toStdString()));
             m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
             m_providerSite = QUrl(QString::fromStdString(record->url));
-            analytics::AnalyticsTracker::shared().trackMVPDSelected(m_providerName);
         } else {
             m_providerName = QString::fromStdString(mvpd->displayName.value_or(id.toStdString()));
             m_providerLogo = QUrl(QString::fromStdString(mvpd->apploggedInImage_2x.value_or("")));

@@ -97,6 +97,13 @@ public:
 
     /// The provider the flow is about: the one picked, or the one the opener named.
     QString providerId() const { return m_pickedProvider; }
+    /// The show and season the flow started from, for analytics.
+    struct FlowContext {
+        std::optional<QString> show;
+        std::optional<QString> season;
+        std::optional<QString> providerId;
+    };
+    void setFlowContext(FlowContext context);
 
     /// The page appeared: starts the flow the first time.
     Q_INVOKABLE void appear();
@@ -151,6 +158,7 @@ private:
     QString m_ssoProvider;
     QString m_pickedProvider;
     HelpOptions m_help;
+    FlowContext m_context;
     bool m_helpShown = false;
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
 };

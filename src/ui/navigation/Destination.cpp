@@ -25,6 +25,7 @@ constexpr std::array kDestinations{
     DestinationEntry{Destination::signIn, "signIn", Presentation::modal},
     DestinationEntry{Destination::signInHelp, "signInHelp", Presentation::modal},
     DestinationEntry{Destination::signInFork, "signInFork", Presentation::modal},
+    DestinationEntry{Destination::profileBridge, "profileBridge", Presentation::modal},
     DestinationEntry{Destination::trialSignup, "trialSignup", Presentation::modal},
     DestinationEntry{Destination::profileLanding, "profileLanding", Presentation::modal},
     DestinationEntry{Destination::profileSignIn, "profileSignIn", Presentation::modal},

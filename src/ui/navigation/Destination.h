@@ -22,6 +22,7 @@ enum class Destination {
     signIn,
     signInHelp,
     signInFork,
+    profileBridge,
     trialSignup,
     profileLanding,
     profileSignIn,

@@ -7,6 +7,9 @@ Item {
     anchors.fill: parent
     z: 1000
     visible: Modals.depth > 0
+    /// A page that covers the whole window is shown: the app's content beneath it need not draw.
+    readonly property bool coversApp: coveringPages > 0
+    property int coveringPages: 0
 
     Repeater {
         model: Modals
@@ -17,6 +20,12 @@ Item {
             required property var entry
             width: host.width
             height: host.height
+            readonly property bool covers: page.item !== null && page.item.coversWindow === true
+            onCoversChanged: host.coveringPages += covers ? 1 : -1
+            Component.onDestruction: {
+                if (covers)
+                    host.coveringPages -= 1
+            }
 
             Loader {
                 anchors.fill: parent

@@ -14,6 +14,9 @@ Rectangle {
     property bool appliesBackgroundColor: true
     /// Lays the style's menu gradient behind all content.
     property bool showsNavigationGradient: false
+    /// The screen hides the whole window while it is shown over it, so nothing beneath it needs
+    /// drawing (the player: every video frame redraws the window).
+    property bool coversWindow: false
     /// The content state views and screens show.
     readonly property bool landscape: Style.landscape
 

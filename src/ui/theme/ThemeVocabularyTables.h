@@ -390,7 +390,10 @@
     X(OpenIDMBridgeButtonColor, "open_idm_bridge_button_color")                                              \
     X(FavoritesCTAButtonTextColor, "cta_button_text_color")                                                  \
     X(FavoritesCTAButtonColor, "cta_button_color")                                                           \
-    X(ValuePropButtonTextColor, "value_prop_button_text_color")
+    X(ValuePropButtonTextColor, "value_prop_button_text_color")                                              \
+    X(OpenIDMBridgeYesButton, "open_idm_bridge_yes_button")                                                  \
+    X(OpenIDMBridgeYesButtonPressed, "open_idm_bridge_yes_button_pressed")                                   \
+    X(OpenIDMBridgeSkipButton, "open_idm_bridge_skip_button")
 
 // Font style keys: the member names of "font_styles".
 #define OSTREL_FONT_STYLE_TYPES(X)                                                                           \
