@@ -1,11 +1,13 @@
 #include "app/AppShell.h"
 
+#include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
 #include "app/ContentSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
 #include "app/PlayerScreens.h"
+#include "app/RatingsManager.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
@@ -42,6 +44,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlIncubationController>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -130,6 +133,25 @@ struct AppShell::Parts {
         });
         SystemSettings::instance().request(SystemSettings::Notifications, [](bool granted) {
             LOG_INFO(std::string("Registered for notifications: ") + (granted ? "allowed" : "not allowed"));
+        });
+        // The launch is a use of the app; it asks nothing while a prompt is up.
+        ratings->appDidBecomeActive();
+    }
+
+    std::unique_ptr<RatingsManager> makeRatingsManager() {
+        std::optional<QUrl> storePage;
+        if (const qint64 id = config->appStoreId(); id > 0)
+            storePage = QUrl(QStringLiteral(OSTREL_STORE_RATING_URL).arg(id));
+        return std::make_unique<RatingsManager>(RatingsManager::Parts{
+            platform.userDefaults(),
+            *clock,
+            ModalStack::instance(),
+            platform.urlOpener(),
+            brandAppName(options.brand),
+            QString::fromStdString(Bundle::main().shortVersion()),
+            storePage,
+            [](const QString& answer) { analytics::AnalyticsTracker::shared().trackRatingsTrap(answer); },
+            {},
         });
     }
 
@@ -271,6 +293,7 @@ struct AppShell::Parts {
     std::unique_ptr<GlobalMessageBar> messageBar;
     std::unique_ptr<NavigationHeader> header;
     std::unique_ptr<ForcedUpdateAlert> forcedUpdate;
+    std::unique_ptr<RatingsManager> ratings;
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<Router> router;
     std::unique_ptr<LinkIntake> links;
@@ -288,6 +311,13 @@ struct AppShell::Parts {
         // The pages were made by the engine and must go while it still exists.
         if (navigation)
             navigation->releaseScreens();
+        // Lists make their rows a little at a time; rows still being made when the engine goes
+        // would be left half made, so they are finished first.
+        if (engine) {
+            if (QQmlIncubationController* incubation = engine->incubationController())
+                for (int round = 0; round < 1000 && incubation->incubatingObjectCount() > 0; ++round)
+                    incubation->incubateFor(5);
+        }
         engine.reset();
     }
 };
@@ -340,6 +370,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.banner = std::make_unique<ConnectionBanner>(p.context->connectionService(), *p.clock);
     p.navigation->setConnectionBanner(p.banner.get());
     p.forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), p.platform.urlOpener());
+    p.ratings = p.makeRatingsManager();
     p.signIn = std::make_unique<SignInServices>(SignInServices::Parts{
         *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
         options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
@@ -405,6 +436,9 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.forcedUpdate->displayIfNecessary(p.config->forcedUpdateDTO());
         p.banner->update();
         p.messageBar->update();
+        // The launch's own use is counted once the splash has gone.
+        if (p.navigation->isReadyToNavigateToRoutes())
+            p.ratings->appDidBecomeActive();
     });
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, p.navigation.get(),
                      [&p] { p.willTerminate(); });

@@ -8,6 +8,7 @@
 #include "content/ContentRuntime.h"
 #include "content/load/ShowLoader.h"
 #include "content/load/StoredShowDetails.h"
+#include "content/load/StoredVideos.h"
 #include "content/user/Favorites.h"
 #include "context/AppContext.h"
 #include "foundation/Log.h"
@@ -24,6 +25,7 @@
 #include "ui/modal/Sharing.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
+#include "ui/navigation/ViewAnimator.h"
 #include "ui/theme/Theme.h"
 #include "ui/tiles/StoredVideoPages.h"
 
@@ -33,8 +35,8 @@ namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the stored shows and pages
-/// of videos, and the home and show list models.
+/// What the browse screens share for the whole run: the content API, the stored shows, videos
+/// and pages of videos, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
@@ -44,6 +46,7 @@ public:
         , m_homePages(context.content().environment())
         , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
         , m_showDetails(context.content().environment(), m_api)
+        , m_videos(context.content().environment(), m_api)
         , m_shows(storedShowList(context.content().environment())) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
@@ -52,7 +55,7 @@ public:
         };
         m_tiles = tiles;
         m_home = std::make_unique<HomeViewModel>(HomeViewModel::Sources{
-            m_homePages, m_api,
+            m_homePages, m_videos,
             [&context] {
                 if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
                     return mobile->homeCollectionOfCollectionsName();
@@ -134,6 +137,7 @@ public:
     StoredHomePages m_homePages;
     StoredVideoPages m_pages;
     StoredShowDetails m_showDetails;
+    StoredVideos m_videos;
     ShowListingViewModel m_shows;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;
@@ -148,6 +152,8 @@ QString text(const QVariant& value) {
 
 void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
                            AuthenticationManager& authentication) {
+    // The show grid's tiles come in one after another on the first visit of the run only.
+    const auto showsAppearance = std::make_shared<ViewAnimator>(context.platform().clock());
     auto* services = new BrowseServices(context, authentication);
     // A tapped video opens the player over the page it was tapped on, from its stored place when
     // the screen knows one, else where the player's own watch record puts it.
@@ -198,13 +204,15 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             };
             return Screen{
                 Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/Home/HomePage.qml")),
-                std::make_unique<HomeController>(*services->m_home, services->m_api, std::move(actions))};
+                std::make_unique<HomeController>(*services->m_home, services->m_videos, std::move(actions))};
         });
 
     registry.registerScreen(
         Destination::shows,
         [=, &context, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
             ShowsActions actions;
+            actions.navigation = &navigation;
+            actions.appearance = showsAppearance.get();
             actions.openShow = [openShow](const QString& alias, const QString&) { openShow(alias); };
             actions.openLive = [&navigation] {
                 navigation.navigateToLivePlayer(QStringLiteral("Menu"), true);
@@ -242,7 +250,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
         });
 
     registry.registerScreen(
-        Destination::showDetail, [=, &context](const ScreenRequest& request) -> std::optional<Screen> {
+        Destination::showDetail,
+        [=, &context, &navigation, &authentication](const ScreenRequest& request) -> std::optional<Screen> {
             // A caller names the show by its alias; a link by its "show-title" segment.
             QString alias = text(request.parameters.value(QStringLiteral("urlAlias")));
             if (alias.isEmpty())
@@ -268,6 +277,18 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             };
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
+            };
+            actions.offerRegistration = [&navigation, &authentication](const QString& title,
+                                                                       std::optional<std::int64_t> season) {
+                // The offer screen keeps to once a session itself.
+                if (!authentication.isIDMEnabled() || authentication.isProfileUserSignedIn() ||
+                    !navigation.isAvailable(Destination::favoritesRegistration))
+                    return;
+                QVariantMap parameters{{QStringLiteral("show"), title},
+                                       {QStringLiteral("origin"), QStringLiteral("Show Home Page")}};
+                if (season)
+                    parameters.insert(QStringLiteral("season"), QVariant::fromValue(*season));
+                navigation.open(Destination::favoritesRegistration, parameters);
             };
             actions.share = [](const ShareParameters& parameters) {
                 // The gate's block holds the parameters only, so a page gone meanwhile is no matter.

@@ -293,3 +293,125 @@ TEST_F(LoaderStoreTest, TheShowPageGetsTheStoredShowAfterItsCallThenTheFetchedOn
 }
 
 } // namespace
+
+#include "content/load/StoredVideos.h"
+
+namespace {
+
+// A video service that knows one video by its permalink and counts what it is asked.
+class OneVideo final : public test::FakeContentServer {
+public:
+    int asked = 0;
+    bool online = true;
+    void getVideoByPermalink(const std::string& permalink, Completion<VideoWithIncludes> done) override {
+        ++asked;
+        VideoWithIncludes answer;
+        answer.video.id = "v1";
+        answer.video.guid = "OST-1";
+        answer.video.title = "The Long Tide";
+        answer.video.permalink = permalink;
+        answer.video.type = "Full Episode";
+        answer.video.available = QDateTime::fromSecsSinceEpoch(1, QTimeZone::utc());
+        answer.video.expiration = QDateTime::fromSecsSinceEpoch(4102444800, QTimeZone::utc());
+        answer.video.tveAuthWindows = {{"window", "free", answer.video.available, answer.video.expiration}};
+        QTimer::singleShot(0, [this, done, answer] { online ? done(answer) : done(offline()); });
+    }
+};
+
+TEST_F(LoaderStoreTest, ACarouselVideoIsFetchedOnceThenAnsweredFromTheStore) {
+    OneVideo service;
+    ContentServices services;
+    services.videos = &service;
+    ContentEnvironment videos(
+        *slot, clock, services, [] { return ContentSettings{}; }, nullptr);
+    StoredVideos stored(videos, service);
+    auto look = [&](bool byGuid, const std::string& key) {
+        std::optional<Result<VideoWithIncludes>> answer;
+        auto done = [&](Result<VideoWithIncludes> r) { answer = std::move(r); };
+        byGuid ? stored.getVideoByGuid(key, done) : stored.getVideoByPermalink(key, done);
+        EXPECT_FALSE(answer) << "never inside the call";
+        EXPECT_TRUE(test::runUntil([&] { return answer.has_value(); }));
+        return *answer;
+    };
+    const std::string link = "https://www.ostrel.example/video/the-long-tide";
+    auto fetched = look(false, link);
+    ASSERT_TRUE(fetched.ok()) << fetched.error().description();
+    EXPECT_EQ(fetched.value().video.guid, "OST-1");
+    EXPECT_EQ(service.asked, 1);
+
+    service.online = false; // the stored video answers by permalink and by guid alike
+    for (auto [byGuid, key] : {std::pair{false, link}, std::pair{true, std::string("OST-1")}}) {
+        auto again = look(byGuid, key);
+        ASSERT_TRUE(again.ok()) << again.error().description();
+        EXPECT_EQ(again.value().video.title, "The Long Tide");
+        EXPECT_EQ(again.value().video.permalink, link);
+        ASSERT_EQ(again.value().video.tveAuthWindows.size(), 1u);
+        EXPECT_EQ(again.value().video.tveAuthWindows.front().type, "free");
+    }
+    EXPECT_EQ(service.asked, 1);
+    EXPECT_FALSE(look(false, link + "-other").ok()); // unknown and offline: the failure
+}
+
+} // namespace
+
+#include "content/ContentMaintenance.h"
+
+namespace {
+
+// A search service that finds the same videos for any text, or is offline.
+class Search final : public test::FakeContentServer {
+public:
+    bool online = true;
+    std::vector<VideoDTO> hits;
+    void getVideosFromSearchQuery(const std::string&, bool, int, Completion<VideoSearchPage> done) override {
+        VideoSearchPage page;
+        page.videos = hits;
+        page.nextPage = 2;
+        QTimer::singleShot(0, [this, done, page] { online ? done(page) : done(offline()); });
+    }
+};
+
+TEST_F(LoaderStoreTest, SearchResultsStayOnlyWhileAWatchOrAPageHoldsThem) {
+    Search service;
+    service.hits = {video("found-a"), video("found-b"), video("found-c")};
+    ContentServices services;
+    services.videos = &service;
+    ContentEnvironment search(
+        *slot, clock, services, [] { return ContentSettings{}; }, nullptr);
+    savePage(std::nullopt, 1, false, "newestFirst", {"found-b"}); // a show page lists one of them
+
+    std::optional<std::pair<std::vector<Video>, std::optional<int>>> found;
+    VideoLoader::searchVideos(
+        search, "tide", true, 1,
+        [&](std::vector<Video> v, std::optional<int> next) { found.emplace(v, next); },
+        [](const AppError& e) { ADD_FAILURE() << e.description(); });
+    ASSERT_TRUE(test::runUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(guids(found->first), (std::vector<std::string>{"found-a", "found-b", "found-c"}));
+    EXPECT_EQ(found->second, 2);
+    write([&](Context& c) { inserted(c, Watch{.video = found->first[2].row}); }); // one was watched
+
+    ContentMaintenance(search).purgeExpiredModels(std::nullopt);
+    std::vector<std::string> kept;
+    for (const auto& v : main().fetch<Video>(Filter::of<Video>(), Sort{"guid", true}))
+        kept.push_back(*v.guid);
+    EXPECT_EQ(kept, (std::vector<std::string>{"found-b", "found-c"}));
+
+    service.online = false;
+    std::optional<AppError> failure;
+    VideoLoader::searchVideos(
+        search, "tide", true, 1, [](auto, auto) { ADD_FAILURE() << "offline"; },
+        [&](const AppError& e) { failure = e; });
+    ASSERT_TRUE(test::runUntil([&] { return failure.has_value(); }));
+    EXPECT_EQ(failure->summary(), "Unable to fetch videos based on query of tide");
+    ASSERT_TRUE(failure->rootCauseError());
+
+    // The next episode needs a date: without one it fails at once, asking nothing.
+    std::optional<AppError> next;
+    VideoLoader::nextVideo(
+        search, Show{.id = "show"}, std::nullopt, service, [](const Video&) { ADD_FAILURE(); },
+        [&](const AppError& e) { next = e; });
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->summary(), "Unable to retrieve data from video");
+}
+
+} // namespace

@@ -80,7 +80,7 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     ASSERT_TRUE(visible(journey, "videoTile_0"));
     journey.screenshot(QStringLiteral("journey-analytics-show"));
     // The first episode listed is free to watch.
-    scrollTo(journey, journey.find(QStringLiteral("showVideoGrid")), "videoTile_0");
+    scrollTo(journey, journey.find(QStringLiteral("showScroll")), "videoTile_0");
     ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_0")));
     ASSERT_TRUE(visible(journey, "playerPage"));
     // Where the machine has no window system for video, the player fails and says so instead; a
@@ -140,9 +140,10 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     EXPECT_EQ(end.value("Video Plays", ""), "0");
     EXPECT_EQ(events.front()["properties"].value("Open Type", ""), "Direct Open");
     EXPECT_EQ(events.front()["properties"].value("Total App Opens", 0), 1);
-    // The window comes back before the app is taken down, so no page is left half made.
+    // The window comes back before the app is taken down, so no page is left half made. The
+    // player still covers the window; the show page keeps its tiles beneath it.
     journey.window()->show();
-    EXPECT_TRUE(visible(journey, "videoTile_0"));
+    EXPECT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("videoTile_0")) != nullptr; }));
     journey.screenshot(QStringLiteral("journey-analytics-show-again"));
 }
 

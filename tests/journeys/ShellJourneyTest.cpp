@@ -105,28 +105,36 @@ TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {
     EXPECT_FALSE(back->isVisible());
 }
 
-TEST(ShellJourney, ScrollingHomeFadesTheChromeAndScrollingBackBringsItBack) {
+TEST(ShellJourney, ScrollingHomeOrTheShowListFadesTheChromeAndScrollingBackBringsItBack) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     NavigationContainer& navigation = journey.app().navigation();
-    ASSERT_TRUE(journey.waitFor([&] {
-        auto* shelves = journey.find(QStringLiteral("homeShelves"));
-        return shelves && shelves->isVisible() && shelves->property("contentHeight").toReal() > 1500 &&
-               !navigation.transitionAnimationRunning();
-    }));
-    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
-    const qreal top = shelves->property("contentY").toReal();
-    // The motion rule starts a run, then fades the bar as the list moves on.
-    for (qreal step : {10.0, 20.0, 120.0})
-        shelves->setProperty("contentY", top + step);
-    EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() < 0.5; }, 2000))
-        << navigation.menuAlpha();
-    journey.screenshot(QStringLiteral("journey-phone-home-scrolled"));
-    for (qreal step : {110.0, 100.0, 0.0})
-        shelves->setProperty("contentY", top + step);
-    EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000))
-        << navigation.menuAlpha();
+    for (const char* listName : {"homeShelves", "showsGrid"}) {
+        SCOPED_TRACE(listName);
+        const QString name = QString::fromLatin1(listName);
+        if (name == QLatin1String("showsGrid")) {
+            ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_shows")));
+        }
+        ASSERT_TRUE(journey.waitFor([&] {
+            auto* list = journey.find(name);
+            return list && list->isVisible() &&
+                   list->property("contentHeight").toReal() > list->height() + 200 &&
+                   !navigation.transitionAnimationRunning();
+        }));
+        QQuickItem* list = journey.find(name);
+        const qreal top = list->property("contentY").toReal();
+        // The motion rule starts a run, then fades the bar as the list moves on.
+        for (qreal step : {10.0, 20.0, 120.0})
+            list->setProperty("contentY", top + step);
+        EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() < 0.5; }, 2000))
+            << navigation.menuAlpha();
+        journey.screenshot(QStringLiteral("journey-phone-%1-scrolled").arg(name));
+        for (qreal step : {110.0, 100.0, 0.0})
+            list->setProperty("contentY", top + step);
+        EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000))
+            << navigation.menuAlpha();
+    }
 }
 
 TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {

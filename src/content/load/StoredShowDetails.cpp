@@ -7,18 +7,6 @@ namespace ostrel {
 
 namespace {
 
-ImageDTO imageOf(const Image& image) {
-    ImageDTO dto;
-    dto.id = image.id.value_or("");
-    std::map<Derivative, std::string> derivatives;
-    const auto& order = allDerivatives();
-    for (size_t i = 0; i < order.size(); ++i)
-        if (const auto& url = image.*Image::renditions[i])
-            derivatives.emplace(order[i], *url);
-    dto.derivatives = std::move(derivatives);
-    return dto;
-}
-
 RelationshipDTO related(const std::string& type, const std::string& id) {
     RelationshipDTO relationship;
     relationship.data.push_back({type, id});
@@ -34,10 +22,22 @@ void linkImage(Context& c, Relationships& relationships, ById<ImageDTO>& images,
     if (!image || !image->id)
         return;
     relationships[name] = related(ImageDTO::resourceType, *image->id);
-    images.emplace(*image->id, imageOf(*image));
+    images.emplace(*image->id, imageDocument(*image));
 }
 
 } // namespace
+
+ImageDTO imageDocument(const Image& image) {
+    ImageDTO dto;
+    dto.id = image.id.value_or("");
+    std::map<Derivative, std::string> derivatives;
+    const auto& order = allDerivatives();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (const auto& url = image.*Image::renditions[i])
+            derivatives.emplace(order[i], *url);
+    dto.derivatives = std::move(derivatives);
+    return dto;
+}
 
 StoredShowDetails::StoredShowDetails(ContentEnvironment& env, ShowsService& api)
     : m_env(env)

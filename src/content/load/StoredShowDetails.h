@@ -4,6 +4,11 @@
 
 namespace ostrel {
 
+struct Image;
+
+/// A stored picture as an image document names it, with the renditions it has.
+ImageDTO imageDocument(const Image& image);
+
 /// One show through the store, for the show page: the stored record answers first (also with
 /// the content API down), then the content API's answer once it is stored, both in the shape
 /// of the content API's show document and never inside the caller's call. A show stored only
