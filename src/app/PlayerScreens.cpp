@@ -37,6 +37,23 @@ ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
     return settings;
 }
 
+/// The device's now-playing information. The system has no centre of its own for it here, so the
+/// latest information is kept and written to the log.
+class LoggedNowPlaying final : public NowPlayingCentre {
+public:
+    void setNowPlaying(const NowPlayingInfo& info) override {
+        if (info == m_last)
+            return;
+        m_last = info;
+        LOG_DEBUG("#### NowPlaying Info: id=" + info.contentId + ", elapsed=" + std::to_string(info.elapsed) +
+                  ", duration=" + (info.duration ? std::to_string(*info.duration) : std::string("none")) +
+                  ", progress=" + std::to_string(info.progress) + ", rate=" + std::to_string(info.rate));
+    }
+
+private:
+    NowPlayingInfo m_last;
+};
+
 /// What the players share for the whole run, on the context's video library and station services:
 /// the content API they load videos from, and the retry of a failed library configuration load.
 class PlayerEnvironment : public QObject {
@@ -85,6 +102,14 @@ public:
         s.clock = &m_clock;
         s.videos = &m_api;
         s.watches = &m_watches;
+        s.nowPlaying = &m_nowPlaying;
+        AuthenticationManager* authentication = &m_authentication;
+        s.providerUserId = [authentication]() -> std::optional<std::string> {
+            if (!authentication->isAuthenticated())
+                return std::nullopt;
+            const auto mvpd = authentication->mvpd();
+            return mvpd ? mvpd->userID : std::nullopt;
+        };
         s.stationService = &m_context.localAffiliateService();
         s.affiliates = &m_context.localAffiliateManager();
         s.availability = &m_context.liveVideoAvailabilityManager();
@@ -133,6 +158,7 @@ private:
     Clock& m_clock;
     ContentApiAdapter m_api;
     StoreWatchRecorder m_watches;
+    LoggedNowPlaying m_nowPlaying;
     bool m_loadFailed = false;
     Disposable m_reachability;
 };

@@ -6,6 +6,7 @@
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "screens/player/PlayerController.h"
 #include "support/Journey.h"
+#include "support/ProviderPage.h"
 #include "ui/tiles/TileShelf.h"
 
 #include <QQuickItem>
@@ -27,19 +28,33 @@ bool visible(Journey& journey, const QString& name, int msec = 10'000) {
         msec);
 }
 
-/// Taps an episode of the show page, once the page's list has moved it into the window.
+// The provider's sign-in page runs in the web engine, which must be prepared before the test's
+// application object exists.
+const bool webPagesPrepared = prepareWebPagesForJourneys();
+
+/// Taps an episode of the show page, once the page and the episodes' shelf have moved it into the
+/// window.
 bool tapEpisode(Journey& journey, const QString& name) {
     const QRectF window(QPointF(0, 0), QSizeF(journey.window()->size()));
+    const int index = name.section(QLatin1Char('_'), 1).toInt();
     const bool inView = journey.waitFor([&] {
-        QQuickItem* list = journey.find(QStringLiteral("showVideoGrid"));
-        QQuickItem* item = journey.find(name);
-        if (!list || !item)
+        QQuickItem* page = journey.find(QStringLiteral("showScroll"));
+        QQuickItem* shelf = journey.find(QStringLiteral("episodesRow_0"));
+        if (!page || !shelf)
             return false;
+        QQuickItem* item = journey.find(name);
+        if (!item) {
+            QMetaObject::invokeMethod(shelf, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
+            return false;
+        }
         const QRectF bounds = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         if (window.contains(bounds))
             return true;
-        const QPointF at = item->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
-        list->setProperty("contentY", std::max(0.0, at.y() - list->height() / 2));
+        if (bounds.left() < 0 || bounds.right() > window.right())
+            QMetaObject::invokeMethod(shelf, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
+        const QPointF at =
+            shelf->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        page->setProperty("contentY", std::max(0.0, at.y() - page->height() / 2));
         return false;
     });
     return inView && journey.tap(name);
@@ -211,6 +226,60 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     EXPECT_TRUE(journey.waitFor(
         [&] { return p->hasStarted() && p->isPlaying() && engine(journey)->framesShown() > 5; }, 30'000));
     journey.screenshot(QStringLiteral("journey-tablet-next-episode"));
+}
+
+TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
+    ASSERT_TRUE(webPagesPrepared);
+    WebEngineNotesPass notes;
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    // Older episodes of a current show are for TV-provider customers; their tiles say so.
+    QString locked;
+    ASSERT_TRUE(journey.waitFor([&] {
+        QQuickItem* shelf = journey.find(QStringLiteral("episodesRow_0"));
+        for (int i = 0; shelf && i < 12 && locked.isEmpty(); ++i) {
+            QQuickItem* tile = journey.find(QStringLiteral("videoTile_%1").arg(i));
+            if (!tile)
+                QMetaObject::invokeMethod(shelf, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 4));
+            else if (tile->property("signInFlag").toBool())
+                locked = tile->objectName();
+        }
+        return !locked.isEmpty();
+    }));
+    ASSERT_TRUE(tapEpisode(journey, locked));
+
+    // The player asks for the provider; the viewer picks one and signs in on its page.
+    QQuickItem* provider = nullptr;
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            return (provider = journey.find(QStringLiteral("providerTile_lumencable"))) &&
+                   provider->isVisible();
+        },
+        20'000));
+    journey.screenshot(QStringLiteral("journey-phone-player-sign-in"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("providerTile_lumencable")));
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            page = journey.find(QStringLiteral("providerLoginWeb"));
+            return page && !page->property("loading").toBool() &&
+                   page->property("url").toUrl().path().endsWith(QStringLiteral("/providers/login"));
+        },
+        20'000));
+    ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
+                                        QStringLiteral("ostrel")));
+    ASSERT_TRUE(visible(journey, QStringLiteral("signInDone"), 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
+
+    // Back on the player, which plays the episode now.
+    ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return p->hasStarted() && engine(journey) && engine(journey)->framesShown() > 5; }, 30'000));
+    journey.screenshot(QStringLiteral("journey-phone-locked-episode"));
 }
 
 } // namespace

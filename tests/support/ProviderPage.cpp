@@ -63,6 +63,16 @@ QVariant runInPage(Journey& journey, QQuickItem* page, const QString& script) {
 
 bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& user,
                              const QString& password) {
+    // The form is there once the provider's page has run its own scripts.
+    const bool formShown = journey.waitFor(
+        [&] {
+            return runInPage(journey, page,
+                             QStringLiteral("document.querySelector('input[name=password]') !== null"))
+                .toBool();
+        },
+        10'000);
+    if (!formShown)
+        return false;
     page->forceActiveFocus();
     if (!journey.waitFor([&] { return page->hasActiveFocus(); }))
         return false;

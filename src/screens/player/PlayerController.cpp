@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include <cmath>
+
 namespace ostrel {
 
 namespace {
@@ -405,6 +407,10 @@ void PlayerController::onPlaybackStatus(const NimbrelEvent& event) {
     const auto status = static_cast<ZRPlaybackStatus>(m_status);
     if (status == ZRPlaybackStatus::Playing || status == ZRPlaybackStatus::Paused)
         m_rack->restartTimer();
+    if (status == ZRPlaybackStatus::Playing)
+        updateNowPlaying(1.0f);
+    else if (status == ZRPlaybackStatus::Paused || status == ZRPlaybackStatus::Stopped)
+        updateNowPlaying(0.0f);
     // Live seconds are counted between stream times while playing; a pause starts the count over.
     if (status != ZRPlaybackStatus::Playing)
         m_liveTickMs.reset();
@@ -685,6 +691,17 @@ void PlayerController::seekTo(double share) {
     seekToPosition(std::clamp(share, 0.0, 1.0) * m_duration);
 }
 
+void PlayerController::updateNowPlaying(float rate) {
+    if (m_live || !m_services.nowPlaying)
+        return;
+    std::optional<double> duration;
+    if (m_video && m_video->runTime)
+        duration = double(*m_video->runTime);
+    const int elapsed = std::isfinite(m_position) ? int(m_position) : 0;
+    m_services.nowPlaying->setNowPlaying(
+        nowPlayingInfo(m_guid, duration, elapsed, rate, m_services.providerUserId()));
+}
+
 void PlayerController::seekToPosition(double seconds) {
     m_services.nimbrel->seek(seconds);
     // A paused player reports no times until it plays again: the scrubber shows the new place now.
@@ -746,7 +763,7 @@ QString PlayerController::episodeInfo() const {
         return {};
     QString line = seasonEpisodeLine(*m_video);
     if (m_video->airdate)
-        line += QStringLiteral(" | ") + m_video->airdate->toString(QStringLiteral("M/d/yy"));
+        line += QStringLiteral(" | ") + m_video->airdate->toString(QStringLiteral("MM/dd/yyyy"));
     return line;
 }
 

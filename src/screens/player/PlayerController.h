@@ -5,6 +5,7 @@
 #include "screens/player/ControlRack.h"
 #include "screens/player/EndCard.h"
 #include "screens/player/LiveMessagingErrors.h"
+#include "screens/player/NowPlaying.h"
 #include "screens/player/PlaybackErrors.h"
 #include "screens/player/StationPresenter.h"
 #include "ui/modal/ModalStack.h"
@@ -78,6 +79,10 @@ struct PlayerServices {
     std::function<int()> autoNextSeconds = [] { return 10; };
     /// What the end card chooses the next video or show from; its video service defaults to `videos`.
     EndCardSources endCard;
+    /// The system's now-playing information; may be none.
+    NowPlayingCentre* nowPlaying = nullptr;
+    /// The user id of the TV provider the viewer signed in with, when there is one.
+    std::function<std::optional<std::string>()> providerUserId = [] { return std::nullopt; };
     /// Opens a show's page; the player has closed by then.
     std::function<void(const EndCardShow&)> openShow;
     std::string channelId = "ostrel";
@@ -190,6 +195,7 @@ private:
     void playLive();
     void waitForLiveAvailability();
     void seekToPosition(double seconds);
+    void updateNowPlaying(float rate);
     void showEndOfVideoUI();
     void playNext(bool fromCountdown);
     void recordProgress(std::optional<double> forcedShare = std::nullopt);
