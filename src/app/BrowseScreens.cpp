@@ -24,6 +24,7 @@
 #include "ui/modal/ParentalGate.h"
 #include "ui/modal/Sharing.h"
 #include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/Router.h"
 #include "ui/navigation/Screen.h"
 #include "ui/navigation/ViewAnimator.h"
 #include "ui/theme/Theme.h"
@@ -265,6 +266,12 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             if (ok)
                 season = number;
             ShowActions actions;
+            if (auto report = request.parameters.value(QStringLiteral("routeFailure"));
+                report.canConvert<RouteFailureReport>())
+                actions.linkFailed = report.value<RouteFailureReport>();
+            actions.reportError = [&context](const AppError& error) {
+                context.platform().errorReporter().report(error);
+            };
             actions.play = play;
             actions.tiles = services->m_tiles;
             actions.collections = &services->m_api;

@@ -25,22 +25,31 @@ using testing::waitUntil;
 class FakeVideos final : public VideoService {
 public:
     std::optional<VideoDTO> video;
+    /// The show the video belongs to, and the episode aired after it.
+    ById<ShowDTO> shows;
+    std::optional<VideoDTO> next;
     int asked = 0;
     void getVideoByGuid(const std::string&, Completion<VideoWithIncludes> done) override {
         ++asked;
         if (!video)
             return done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
-        done(VideoWithIncludes{*video, {}, {}});
+        done(VideoWithIncludes{*video, {}, shows});
     }
     void getVideoByPermalink(const std::string&, Completion<VideoWithIncludes> done) override {
         done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
     }
-    void getVideos(const std::string&, std::optional<int>, bool, bool, int,
+    /// A season of the show: the video, then the episode aired after it.
+    void getVideos(const std::string&, std::optional<int>, bool fullEpisodes, bool, int,
                    Completion<VideoPage> done) override {
-        done(VideoPage{});
+        VideoPage page;
+        if (fullEpisodes && video && next)
+            page.videos = {*video, *next};
+        done(page);
     }
     void getVideoAfterDate(const std::string&, const QDateTime&,
                            Completion<VideoWithIncludes> done) override {
+        if (next)
+            return done(VideoWithIncludes{*next, {}, {}});
         done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
     }
     void getVideosFromShows(const std::vector<ShowDTO>&, int, bool,
@@ -91,6 +100,13 @@ public:
     }
     void programmeChanged() override { ++programmes; }
     void liveSecondsPlayed(double seconds) override { liveSeconds += seconds; }
+    std::vector<std::string> endCards;
+    void endCardLeft(const QString& guid, const EndCardOutcome& left) override {
+        endCards.push_back(guid.toStdString() + " " + left.outcome.toStdString() + " " +
+                           std::to_string(left.secondsRunDown) + "/" + std::to_string(left.totalSeconds) +
+                           " " + (left.next ? left.next->guid : "-") + " " +
+                           left.recommendationType.value_or("-"));
+    }
 };
 
 struct PlayerControllerTest : ::testing::Test {
@@ -123,6 +139,9 @@ struct PlayerControllerTest : ::testing::Test {
         services.modals = &modals;
         services.playbackAllowed = [this] { return cellularAllowed; };
         services.closed = [this](PlayerExitStatus s) { exits.push_back(s); };
+        services.endCard.autoNextEnabled = [] { return true; };
+        services.endCard.userKnown = [] { return true; };
+        services.endCard.seasons = [](const EndCardShow&, auto done) { done({1}); };
         player = std::make_unique<PlayerController>(std::move(services));
     }
     void TearDown() override { modals.dismissAll(); }
@@ -260,6 +279,47 @@ TEST_F(PlayerControllerTest, OnlyAStartedPlaybackReportsItsEnd) {
     post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
     player->close();
     EXPECT_EQ(reporter.ends, 1);
+}
+
+TEST_F(PlayerControllerTest, LeavingTheEndCardReportsHowItWasLeftAndWhatItOffered) {
+    auto endCardShown = [this] {
+        SetUp(); // a new player for each way out
+        videos.video->airdate = QDateTime(QDate(2026, 3, 2), QTime(21, 0), Qt::UTC);
+        ShowDTO show;
+        show.id = "show-1";
+        show.urlAlias = "harbour-lights";
+        videos.shows = {{"show-1", show}};
+        VideoDTO next;
+        next.guid = "OST12-102-B2";
+        next.title = "The Keeper's Log";
+        next.type = "Full Episode";
+        next.airdate = QDateTime(QDate(2026, 3, 9), QTime(21, 0), Qt::UTC);
+        videos.next = next;
+        player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+        player->start();
+        modals.dismissAll();
+        post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+        post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
+        return player->endCard()->isShown();
+    };
+    ASSERT_TRUE(endCardShown());
+    clock.advance(3000);
+    player->endCard()->playNow();
+    ASSERT_TRUE(endCardShown());
+    clock.advance(20'000); // the countdown runs out
+    ASSERT_TRUE(endCardShown());
+    player->endCard()->close();
+    EXPECT_EQ(reporter.endCards,
+              (std::vector<std::string>{"OST12-101-A1 Play Now 3/10 OST12-102-B2 Mid-Series",
+                                        "OST12-101-A1 Auto-Play 10/10 OST12-102-B2 Mid-Series",
+                                        "OST12-101-A1 Close 0/10 OST12-102-B2 Mid-Series"}));
+    // Closing the player while no end card shows reports none.
+    reporter.endCards.clear();
+    SetUp();
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    player->close();
+    EXPECT_TRUE(reporter.endCards.empty());
 }
 
 TEST_F(PlayerControllerTest, ReportsEachAdOfAVideoWithItsIdTypeAndLength) {

@@ -186,6 +186,37 @@ TEST_F(ShowControllerTest, ASeasonOfClipsAloneOpensOnItsClipsAndAnEmptyOneSaysWh
     EXPECT_TRUE(alerts.empty());
 }
 
+TEST_F(ShowControllerTest, AMissingShowGoesBackToItsLinkAndAnyOtherFailureIsReported) {
+    const AppError missing = AllErrorDefinitions::serviceNoData.makeError(
+        std::nullopt, "show",
+        AllErrorDefinitions::serviceJSONParseError.makeError(std::nullopt, "no document"));
+    const AppError unreachable = AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "offline");
+    struct Case {
+        bool fromLink;
+        const AppError* error;
+        bool linkTold;
+    } cases[] = {{true, &missing, true}, {true, &unreachable, false}, {false, &missing, false}};
+    for (const Case& c : cases) {
+        std::vector<QString> linkFailures;
+        std::vector<AppError> reports;
+        ShowActions actions;
+        if (c.fromLink)
+            actions.linkFailed = [&](const QString& details) { linkFailures.push_back(details); };
+        actions.reportError = [&](const AppError& error) { reports.push_back(error); };
+        ShowController controller(shows, pages, std::move(actions), "harbor-lights");
+        shows.loads.back()(*c.error);
+        if (c.linkTold) {
+            EXPECT_EQ(linkFailures, std::vector<QString>{"Show 'harbor-lights' not found"});
+            EXPECT_TRUE(reports.empty());
+        } else {
+            EXPECT_TRUE(linkFailures.empty());
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].code(), ErrorCode::serviceNoData);
+            EXPECT_EQ(reports[0].summary(), "CMS Unreachable From ShowDetailsViewController");
+        }
+    }
+}
+
 TEST_F(ShowControllerTest, AnswerForAnEarlierLoadIsDropped) {
     ShowController controller(shows, pages, ShowActions{}, "a");
     controller.retry(); // not loaded yet: asks again

@@ -8,6 +8,7 @@
 #include <gst/gst.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -117,6 +118,12 @@ bool inScene(const QQuickItem* item) {
     return item && (item->parentItem() || item->window());
 }
 
+/// Whether the picture can be drawn: the offscreen platform gives GStreamer no window system for
+/// its GL context, so there a clocked sink stands in for the picture.
+bool canDrawPicture(const QQuickItem* item) {
+    return inScene(item) && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
 class GstVideoPipeline final : public VideoPipeline {
 public:
     GstVideoPipeline() {
@@ -155,7 +162,8 @@ public:
             gst_element_set_state(playbin, GST_STATE_PAUSED);
             gst_object_unref(playbin);
         };
-        QQuickWindow* window = inScene(m_item) ? m_item->window() : nullptr;
+        // Only the GL sink needs its state change made on the render thread.
+        QQuickWindow* window = canDrawPicture(m_item) ? m_item->window() : nullptr;
         if (window && window->isSceneGraphInitialized()) {
             window->scheduleRenderJob(new RenderJob(toPaused), QQuickWindow::BeforeSynchronizingStage);
             window->update(); // the job runs with the next frame
@@ -216,7 +224,7 @@ private:
         m_playbin = gst_element_factory_make("playbin3", nullptr);
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
-        if (inScene(m_item)) {
+        if (canDrawPicture(m_item)) {
             video = gst_element_factory_make("glsinkbin", nullptr);
             GstElement* qml = gst_element_factory_make("qml6glsink", nullptr);
             g_object_set(qml, "widget", m_item.data(), nullptr);

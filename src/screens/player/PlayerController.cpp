@@ -94,8 +94,10 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
             self->playNext(fromCountdown);
     };
     m_endCard->onClose = [self] {
-        if (self)
-            self->closePlayer(PlayerExitStatus{}, true);
+        if (!self)
+            return;
+        self->reportEndCardOutcome(QStringLiteral("Close"));
+        self->closePlayer(PlayerExitStatus{}, true);
     };
     m_authorisation->onNeedsSignIn = [self] {
         if (!self)
@@ -540,23 +542,21 @@ void PlayerController::showEndOfVideoUI() {
     m_endCard->configure(*m_endCardModel);
 }
 
-void PlayerController::playNext(bool fromCountdown) {
-    if (m_services.reporter) {
-        PlaybackReporter::EndCardOutcome outcome;
-        outcome.totalSeconds = m_endCard->countDownTotalTime();
-        outcome.secondsRun = m_endCard->countDownDuration();
-        outcome.fromCountdown = fromCountdown;
-        outcome.recommendationType = m_endCardModel->nextRecommendationType();
-        if (const auto& next = m_endCardModel->nextVideo()) {
-            outcome.nextGuid = QString::fromStdString(next->guid);
-            outcome.nextTitle = QString::fromStdString(next->title.value_or(""));
-        }
-        if (const auto& show = m_endCardModel->nextShow()) {
-            outcome.nextShowId = QString::fromStdString(show->id);
-            outcome.nextShowTitle = QString::fromStdString(show->title);
-        }
-        m_services.reporter->endCardOutcome(QString::fromStdString(m_guid), outcome);
+void PlayerController::reportEndCardOutcome(const QString& outcome) {
+    if (!m_services.reporter || !m_endCard->isShown())
+        return;
+    PlaybackReporter::EndCardOutcome left{outcome, m_endCard->countDownTotalTime(),
+                                          m_endCard->countDownDuration(), m_endCardModel->nextVideoRecord(),
+                                          m_endCardModel->nextRecommendationType()};
+    if (const auto& show = m_endCardModel->nextShow(); show && !left.next) {
+        left.nextShowId = show->id;
+        left.nextShowTitle = show->title;
     }
+    m_services.reporter->endCardLeft(QString::fromStdString(m_guid), left);
+}
+
+void PlayerController::playNext(bool fromCountdown) {
+    reportEndCardOutcome(fromCountdown ? QStringLiteral("Auto-Play") : QStringLiteral("Play Now"));
     const auto next = m_endCardModel->nextVideoRecord();
     if (!next) {
         // A recommended show: its page opens in the player's place.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/VideoDTO.h"
+
 #include <QString>
 
 #include <functional>
@@ -56,19 +58,24 @@ public:
     /// An ad began; `position` is the interrupted video's playhead in seconds.
     virtual void adStarted(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
     virtual void adEnded(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
-    /// How the end card was left for the next video or show.
-    struct EndCardOutcome {
-        int totalSeconds = 0;
-        int secondsRun = 0;
-        bool fromCountdown = false;
-        std::optional<std::string> recommendationType;
-        QString nextGuid, nextTitle, nextShowId, nextShowTitle;
-    };
-    virtual void endCardOutcome(const QString& /*guid*/, const EndCardOutcome& /*outcome*/) {}
     /// The next video plays from another origin (the end card's countdown or a tap on it).
     virtual void originChanged(const QString& /*origin*/) {}
     /// The live stream moved on to its next programme.
     virtual void programmeChanged() {}
+
+    /// How the viewer left the end card: "Close", "Auto-Play" (the countdown ran out) or "Play Now".
+    struct EndCardOutcome {
+        QString outcome;
+        /// The countdown's total and the seconds that had run down.
+        int totalSeconds = 0;
+        int secondsRunDown = 0;
+        std::optional<VideoDTO> next;
+        std::optional<std::string> recommendationType;
+        /// The recommended show, when the card offered one instead of a video.
+        std::optional<std::string> nextShowId, nextShowTitle;
+    };
+    /// The end card of the video `guid` was left.
+    virtual void endCardLeft(const QString& /*guid*/, const EndCardOutcome& /*outcome*/) {}
     /// Seconds of the live stream played since the previous report.
     virtual void liveSecondsPlayed(double /*seconds*/) {}
 };

@@ -1,6 +1,7 @@
 #include "screens/show/ShowController.h"
 
 #include "analytics/AnalyticsTracker.h"
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "ui/text/Strings.h"
@@ -65,6 +66,10 @@ void ShowController::load() {
         if (!self || generation != self->m_generation)
             return;
         if (!detail) {
+            self->didFailToUpdate(detail.error());
+            // A failed link takes the viewer home, and this page with it.
+            if (!self)
+                return;
             if (!self->m_show) {
                 self->m_state = ContentState::Failed;
                 emit self->stateChanged();
@@ -73,6 +78,17 @@ void ShowController::load() {
         }
         self->apply(*detail);
     });
+}
+
+void ShowController::didFailToUpdate(const AppError& error) {
+    // A show the content API has no document for fails to parse.
+    if (m_actions.linkFailed && error.hasRootCause(ErrorCode::serviceJSONParseError)) {
+        m_actions.linkFailed(QStringLiteral("Show '") + m_alias + QStringLiteral("' not found"));
+        return;
+    }
+    m_actions.reportError(
+        AllErrorDefinitions::serviceNoData.makeError("CMS Unreachable From ShowDetailsViewController",
+                                                     "View Model was unable to update itself from the CMS"));
 }
 
 void ShowController::apply(const ShowDetail& detail) {

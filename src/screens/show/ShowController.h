@@ -35,6 +35,11 @@ struct ShowActions {
     std::function<void(const QString& showTitle, std::optional<std::int64_t> season)> offerRegistration;
     /// Shares the page, behind the parental gate where the brand has one.
     std::function<void(const ShareParameters& parameters)> share;
+    /// Where a link that opened the page hears that its show does not exist; none for a page
+    /// opened from within the app.
+    std::function<void(const QString& details)> linkFailed;
+    /// The error reporter.
+    std::function<void(const AppError& error)> reportError = [](const AppError&) {};
     /// The common error alert.
     std::function<void(const QString& message)> alert = [](const QString&) {};
 };
@@ -138,6 +143,9 @@ signals:
 
 private:
     void load();
+    /// A failed show load: a link to a show that does not exist goes back to the link's
+    /// handler; anything else is reported. The page keeps what it shows.
+    void didFailToUpdate(const AppError& error);
     void apply(const ShowDetail& detail);
     void pointListsAtSeason();
     /// The chosen kind: stops the other kind's paging and, when asked, resumes its own.

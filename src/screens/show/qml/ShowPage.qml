@@ -70,13 +70,15 @@ Item {
             width: scroller.width - Theme.space(2)
             spacing: Theme.space(2)
             bottomPadding: Theme.space(4)
+            // Texts and buttons keep a margin at the right; shelves run to the edge.
+            readonly property real textWidth: width - Theme.space(2)
 
 
                 RemoteImage {
                     objectName: "showKeyArt"
                     // The artwork keeps its 16:9 frame, so title art near an edge is never cut; in a
                     // low window it narrows rather than crops.
-                    width: Math.min(parent.width, Math.round(page.height * 0.5 * 16 / 9))
+                    width: Math.min(content.textWidth, Math.round(page.height * 0.5 * 16 / 9))
                     height: Math.round(width * 9 / 16)
                     url: page.controller.keyArt
                     placeholder: "DefaultThumbnail"
@@ -91,7 +93,7 @@ Item {
                 }
                 OstrelLabel {
                     objectName: "showTitle"
-                    width: parent.width
+                    width: content.textWidth
                     text: page.controller.title
                     fontKey: "title1_"
                     wrapMode: Text.Wrap
@@ -100,7 +102,7 @@ Item {
                     Accessible.role: Accessible.Heading
                 }
                 OstrelLabel {
-                    width: parent.width
+                    width: content.textWidth
                     visible: text.length > 0
                     text: page.controller.tuneIn
                     fontKey: "subtitle1_"
@@ -109,7 +111,7 @@ Item {
                 OstrelLabel {
                     id: description
                     objectName: "showDescription"
-                    width: parent.width
+                    width: content.textWidth
                     visible: text.length > 0
                     text: page.controller.description
                     wrapMode: Text.Wrap
@@ -119,7 +121,7 @@ Item {
                     TapHandler { onTapped: Modals.presentComponent(descriptionSheet, {}) }
                 }
                 Flow {
-                    width: parent.width
+                    width: content.textWidth
                     spacing: Theme.space(1)
                     OstrelButton {
                         objectName: "moreInfoButton"
@@ -153,12 +155,12 @@ Item {
                 // The smart tile: the one video the viewer most likely wants next, and why.
                 Column {
                     objectName: "smartTile"
-                    width: parent.width
+                    width: content.textWidth
                     spacing: Theme.space(1)
                     visible: page.controller.quickPlayTiles.count > 0
                     OstrelLabel {
                         objectName: "smartTileCaption"
-                        width: parent.width
+                        width: content.textWidth
                         text: page.controller.quickPlayTitle
                         fontKey: "title3_"
                         elide: Text.ElideRight
@@ -168,7 +170,7 @@ Item {
                         model: page.controller.quickPlayTiles
                         delegate: VideoTile {
                             objectName: "quickPlayTile"
-                            width: Style.tablet || Style.landscape ? Math.min(parent.width, Theme.space(44))
+                            width: Style.tablet || Style.landscape ? Math.min(content.textWidth, Theme.space(44))
                                                                    : parent.width
                             onClicked: page.controller.quickPlay()
                         }
@@ -176,7 +178,7 @@ Item {
                 }
                 ListView {
                     objectName: "seasonSelector"
-                    width: parent.width
+                    width: content.textWidth
                     height: Theme.touchTarget
                     visible: page.controller.seasons.length > 0
                     orientation: ListView.Horizontal
