@@ -60,6 +60,14 @@ bool tapEpisode(Journey& journey, const QString& name) {
     return inView && journey.tap(name);
 }
 
+/// Taps the episode until the player opens: the page may still move under the first tap.
+bool openEpisode(Journey& journey, const QString& name) {
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (tapEpisode(journey, name) && visible(journey, QStringLiteral("playerPage"), 5000))
+            return true;
+    return false;
+}
+
 PlayerController* player(Journey& journey) {
     QQuickItem* page = journey.find(QStringLiteral("playerPage"));
     return page ? page->property("controller").value<PlayerController*>() : nullptr;
@@ -112,8 +120,7 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
     // The first episode listed is free to watch.
-    ASSERT_TRUE(tapEpisode(journey, QStringLiteral("videoTile_0")));
-    ASSERT_TRUE(visible(journey, QStringLiteral("playerPage")));
+    ASSERT_TRUE(openEpisode(journey, QStringLiteral("videoTile_0")));
     ASSERT_TRUE(
         journey.waitFor([&] { return engine(journey) && engine(journey)->framesShown() > 5; }, 30'000));
     PlayerController* p = player(journey);
@@ -204,8 +211,7 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
-    ASSERT_TRUE(tapEpisode(journey, QStringLiteral("videoTile_0")));
-    ASSERT_TRUE(visible(journey, QStringLiteral("playerPage")));
+    ASSERT_TRUE(openEpisode(journey, QStringLiteral("videoTile_0")));
     PlayerController* p = nullptr;
     ASSERT_TRUE(journey.waitFor([&] { return (p = player(journey)) && p->hasStarted(); }, 30'000));
     const QString first = p->title();

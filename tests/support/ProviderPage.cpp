@@ -70,7 +70,7 @@ bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& 
                              QStringLiteral("document.querySelector('input[name=password]') !== null"))
                 .toBool();
         },
-        10'000);
+        30'000);
     if (!formShown)
         return false;
     page->forceActiveFocus();

@@ -371,7 +371,7 @@ void PlayerController::beginSignIn() {
 
 void PlayerController::onContentLoad(const NimbrelEvent& event) {
     const auto status = static_cast<ZRContentLoadStatus>(event.subtype.value_or(0));
-    LOG_DEBUG("ZRK: Content Load: " + ZRContentLoadStatusName(event.subtype.value_or(0)));
+    LOG_DEBUG("ZRK: Content Load Status: " + ZRContentLoadStatusName(event.subtype.value_or(0)));
     switch (status) {
     case ZRContentLoadStatus::Failure:
     case ZRContentLoadStatus::AuthZTokenFailure:
@@ -422,7 +422,7 @@ void PlayerController::onPlaybackStatus(const NimbrelEvent& event) {
 
 void PlayerController::onProgress(const NimbrelEvent& event) {
     const auto progress = static_cast<ZRPlaybackProgress>(event.subtype.value_or(0));
-    LOG_DEBUG("ZRK: Playback Progress: " + ZRPlaybackProgressName(event.subtype.value_or(0)));
+    LOG_DEBUG("ZRK: Playback Progress Event: " + ZRPlaybackProgressName(event.subtype.value_or(0)));
     switch (progress) {
     case ZRPlaybackProgress::Started:
         if (!m_started) {
@@ -460,7 +460,7 @@ void PlayerController::onProgress(const NimbrelEvent& event) {
 
 void PlayerController::onAd(const NimbrelEvent& event) {
     const auto kind = static_cast<ZRAdObserver>(event.subtype.value_or(0));
-    LOG_DEBUG("ZRK: Ad Observer: " + ZRAdObserverName(event.subtype.value_or(0)));
+    LOG_DEBUG("ZRK: Ad Event: " + ZRAdObserverName(event.subtype.value_or(0)));
     const Json extra = event.info ? event.info->extra : Json::object();
     switch (kind) {
     case ZRAdObserver::AdBreak:
