@@ -266,6 +266,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             if (ok)
                 season = number;
             ShowActions actions;
+            actions.navigation = &navigation;
+            actions.appearanceClock = &context.platform().clock();
             if (auto report = request.parameters.value(QStringLiteral("routeFailure"));
                 report.canConvert<RouteFailureReport>())
                 actions.linkFailed = report.value<RouteFailureReport>();
