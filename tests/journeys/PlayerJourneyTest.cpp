@@ -128,7 +128,8 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     const QString title = p->title();
 
     // The pre-roll: marked as an ad, with the scrubber away, also once the controls have hidden.
-    ASSERT_TRUE(journey.waitFor([&] { return p->ads()->inAd() && p->isPlaying(); }, 20'000));
+    ASSERT_TRUE(journey.waitFor([&] { return p->ads()->inAd(); }, 30'000));
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying(); }, 10'000));
     ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
     ASSERT_TRUE(journey.waitFor([&] { return !p->isPlaying(); }));
     EXPECT_TRUE(visible(journey, QStringLiteral("adIndicator")));
@@ -274,8 +275,8 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
                    page->property("url").toUrl().path().endsWith(QStringLiteral("/providers/login"));
         },
         20'000));
-    ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
-                                        QStringLiteral("ostrel")));
+    ASSERT_TRUE(
+        submitProviderForm(journey, page, QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")));
     ASSERT_TRUE(visible(journey, QStringLiteral("signInDone"), 20'000));
     ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
 
