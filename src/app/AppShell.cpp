@@ -1,4 +1,5 @@
 #include "app/AppShell.h"
+#include "station/LocalAffiliateService.h"
 
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
@@ -237,9 +238,33 @@ struct AppShell::Parts {
             },
         });
         NavigationHeader* header = made.get();
-        auto show = [header](const LocalAffiliateDTO& station) {
-            header->updateAffiliateLogoButton(station.logoURL);
-            header->updateLocalAffiliateWebLink(station.websiteC2AURL);
+        // The station record names its logo document and its website's call to action; the header
+        // shows the logo picture of this kind of device and links to the call to action's page.
+        LocalAffiliateService* stations = &context->localAffiliateService();
+        const bool tablet = platform.device().isTablet();
+        auto show = [header, stations, tablet](const LocalAffiliateDTO& station) {
+            QPointer<NavigationHeader> target(header);
+            if (station.logoURL)
+                stations->getLogo(
+                    station.callsign, *station.logoURL,
+                    [target, tablet](LocalAffiliateLogoDTO logo) {
+                        if (target)
+                            target->updateAffiliateLogoButton(tablet ? logo.iPad198x66WhiteURL
+                                                                     : logo.iPhone88x44WhiteURL);
+                    },
+                    [](const AppError& error) { LOG_ERROR(error.description()); });
+            else
+                header->updateAffiliateLogoButton(std::nullopt);
+            if (station.websiteC2AURL)
+                stations->getCTA(
+                    *station.websiteC2AURL,
+                    [target](LocalAffiliateCTADTO cta) {
+                        if (target)
+                            target->updateLocalAffiliateWebLink(cta.webLink);
+                    },
+                    [](const AppError& error) { LOG_ERROR(error.description()); });
+            else
+                header->updateLocalAffiliateWebLink(std::nullopt);
         };
         context->liveVideoAvailabilityManager().liveVideoAvailabilityUpdate.addHandler(
             header, [show](NavigationHeader&, const LocalAffiliateDTO& station) { show(station); });
@@ -287,6 +312,9 @@ struct AppShell::Parts {
     // Outlives the navigation, whose players use it.
     std::unique_ptr<QObject> player;
     std::unique_ptr<SignInServices> signIn;
+    // The browse screens' models: after the context and the sign-in they read, and outliving the
+    // navigation whose screens use them.
+    std::unique_ptr<QObject> browse;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
     std::unique_ptr<ConnectionBanner> banner;
@@ -375,7 +403,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
         options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
         p.platform.folder().root()});
-    registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
+    p.browse = registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     p.signIn->registerScreens(p.registry, *p.navigation);
     p.player =
         registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(), *p.clock);

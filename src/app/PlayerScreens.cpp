@@ -144,6 +144,8 @@ public:
                             {{QStringLiteral("urlAlias"), QString::fromStdString(show.name)}});
         };
         s.tablet = m_context.platform().device().isTablet();
+        // Read once per player, as the debug tools may change it between streams.
+        s.idleThresholdSeconds = config->liveVideoUserInactivityTimeoutInSeconds();
         return s;
     }
 

@@ -5,6 +5,7 @@
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "platform/Clock.h"
+#include "platform/UrlOpener.h"
 #include "screens/player/AdPresenter.h"
 #include "screens/player/ControlRack.h"
 #include "screens/player/EndCard.h"
@@ -56,6 +57,7 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     m_rack = new ControlRack(clock, this);
     m_ads = new AdPresenter(m_services.network, this);
     m_station = new StationPresenter(m_services.stationService, clock, m_services.tablet, this);
+    connect(m_station, &StationPresenter::changed, this, &PlayerController::changed);
     m_endCard = new EndCard(clock, this);
     if (!m_services.endCard.videos)
         m_services.endCard.videos = m_services.videos;
@@ -84,6 +86,7 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
                            AlertAction::Role::normal, [answer] { answer(true); }}}});
     };
     m_station->openLink = m_services.openUrl;
+    m_station->canOpen = [](const QUrl& url) { return bool(UrlOpener::check(url)); };
     m_station->willOpenLink = [self] {
         if (self)
             self->pausePlayback();
@@ -438,20 +441,10 @@ void PlayerController::onProgress(const NimbrelEvent& event) {
         if (!m_live)
             showEndOfVideoUI();
         break;
-    case ZRPlaybackProgress::NewProgramStart:
-        if (m_live && m_services.affiliates) {
-            QPointer<PlayerController> self(this);
-            m_services.affiliates->refresh([self](std::optional<LocalAffiliateDTO> station) {
-                if (!self)
-                    return;
-                if (station)
-                    self->m_station->setStation(station);
-                if (self->m_services.reporter)
-                    self->m_services.reporter->programmeChanged();
-            });
-        } else if (m_live && m_services.reporter) {
+    case ZRPlaybackProgress::NewProgramComplete:
+        // The library has checked the station again for the programme now on air.
+        if (m_live && event.info && m_station->programmeChecked(*event.info) && m_services.reporter)
             m_services.reporter->programmeChanged();
-        }
         break;
     default:
         break;
@@ -627,22 +620,24 @@ void PlayerController::showStillWatchingAlert() {
         return;
     pausePlayback();
     QPointer<PlayerController> self(this);
-    m_stillWatchingAlert = showAlert({Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Title")),
-                                      Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Message")),
-                                      {{I18Strings::no(), AlertAction::Role::cancel,
-                                        [self] {
-                                            if (!self)
-                                                return;
-                                            self->m_stillWatchingAlert = 0;
-                                            self->closePlayer(PlayerExitStatus{}, true);
-                                        }},
-                                       {I18Strings::yes(), AlertAction::Role::normal, [self] {
-                                            if (!self)
-                                                return;
-                                            self->m_idle->resetUserIdleState();
-                                            self->togglePlayPause();
-                                            self->m_stillWatchingAlert = 0;
-                                        }}}});
+    m_stillWatchingAlert =
+        showAlert({QString(),
+                   Strings::text(QStringLiteral("Video-Player-Alert-Still-Watching-Title")),
+                   {{I18Strings::no(), AlertAction::Role::cancel,
+                     [self] {
+                         if (!self)
+                             return;
+                         self->m_stillWatchingAlert = 0;
+                         self->closePlayer(PlayerExitStatus{}, true);
+                     }},
+                    {I18Strings::yes(), AlertAction::Role::normal, [self] {
+                         if (!self)
+                             return;
+                         self->m_idle->resetUserIdleState();
+                         self->togglePlayPause();
+                         self->m_stillWatchingAlert = 0;
+                     }}}});
+    m_idle->startAlertTimer();
 }
 
 void PlayerController::userActivity() {
@@ -752,13 +747,18 @@ void PlayerController::setState(State state) {
 }
 
 QString PlayerController::title() const {
-    if (m_live)
+    if (m_live) {
+        if (!m_station->programmeTitle().isEmpty())
+            return m_station->programmeTitle();
         return m_station->callsign().isEmpty() ? Strings::text(QStringLiteral("Player-Live-Title"))
                                                : m_station->callsign();
+    }
     return m_video ? QString::fromStdString(m_video->title.value_or("")) : QString();
 }
 
 QString PlayerController::episodeInfo() const {
+    if (m_live)
+        return m_station->seasonEpisode();
     if (!m_video)
         return {};
     QString line = seasonEpisodeLine(*m_video);
@@ -772,6 +772,8 @@ QString PlayerController::rating() const {
 }
 
 QString PlayerController::description() const {
+    if (m_live)
+        return m_station->programmeDescription();
     return m_video ? QString::fromStdString(m_video->description.value_or("")) : QString();
 }
 
