@@ -145,7 +145,7 @@ public:
         };
         s.tablet = m_context.platform().device().isTablet();
         // Read once per player, as the debug tools may change it between streams.
-        s.idleThresholdSeconds = config->liveVideoUserInactivityTimeoutInSeconds();
+        s.idleThresholdSeconds = m_context.configuration().liveVideoUserInactivityTimeoutInSeconds();
         return s;
     }
 
