@@ -287,6 +287,9 @@ struct AppShell::Parts {
     // Outlives the navigation, whose players use it.
     std::unique_ptr<QObject> player;
     std::unique_ptr<SignInServices> signIn;
+    // The browse screens' models: after the context and the sign-in they read, and outliving the
+    // navigation whose screens use them.
+    std::unique_ptr<QObject> browse;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
     std::unique_ptr<ConnectionBanner> banner;
@@ -375,7 +378,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
         options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
         p.platform.folder().root()});
-    registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
+    p.browse = registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     p.signIn->registerScreens(p.registry, *p.navigation);
     p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     NavigationContainer* navigation = p.navigation.get();

@@ -30,19 +30,16 @@
 #include "ui/theme/Theme.h"
 #include "ui/tiles/StoredVideoPages.h"
 
-#include <QCoreApplication>
-
 namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the stored shows, videos
-/// and pages of videos, and the home and show list models.
+/// What the browse screens of one app share: the content API, the stored shows, videos and pages
+/// of videos, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
-        : QObject(QCoreApplication::instance())
-        , m_context(context)
+        : m_context(context)
         , m_api(context.contentApi())
         , m_homePages(context.content().environment())
         , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
@@ -151,11 +148,13 @@ QString text(const QVariant& value) {
 
 } // namespace
 
-void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
-                           AuthenticationManager& authentication) {
+std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppContext& context,
+                                               GlobalNavigation& navigation,
+                                               AuthenticationManager& authentication) {
     // The show grid's tiles come in one after another on the first visit of the run only.
     const auto showsAppearance = std::make_shared<ViewAnimator>(context.platform().clock());
-    auto* services = new BrowseServices(context, authentication);
+    auto owner = std::make_unique<BrowseServices>(context, authentication);
+    BrowseServices* services = owner.get();
     // A tapped video opens the player over the page it was tapped on, from its stored place when
     // the screen knows one, else where the player's own watch record puts it.
     auto playFrom = [&navigation](const QString& origin) {
@@ -266,6 +265,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             if (ok)
                 season = number;
             ShowActions actions;
+            actions.navigation = &navigation;
+            actions.appearanceClock = &context.platform().clock();
             if (auto report = request.parameters.value(QStringLiteral("routeFailure"));
                 report.canConvert<RouteFailureReport>())
                 actions.linkFailed = report.value<RouteFailureReport>();
@@ -312,6 +313,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
                           std::make_unique<ShowController>(services->m_showDetails, services->m_pages,
                                                            std::move(actions), alias, season)};
         });
+    return owner;
 }
 
 } // namespace ostrel

@@ -105,16 +105,20 @@ TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {
     EXPECT_FALSE(back->isVisible());
 }
 
-TEST(ShellJourney, ScrollingHomeOrTheShowListFadesTheChromeAndScrollingBackBringsItBack) {
+TEST(ShellJourney, ScrollingHomeTheShowListOrAShowPageFadesTheChromeAndScrollingBackBringsItBack) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     NavigationContainer& navigation = journey.app().navigation();
-    for (const char* listName : {"homeShelves", "showsGrid"}) {
+    for (const char* listName : {"homeShelves", "showsGrid", "showScroll"}) {
         SCOPED_TRACE(listName);
         const QString name = QString::fromLatin1(listName);
         if (name == QLatin1String("showsGrid")) {
             ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_shows")));
+        } else if (name == QLatin1String("showScroll")) {
+            journey.find(QStringLiteral("showsGrid"))->setProperty("contentY", 0);
+            ASSERT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000));
+            ASSERT_TRUE(journey.tap(QStringLiteral("showTile_1")));
         }
         ASSERT_TRUE(journey.waitFor([&] {
             auto* list = journey.find(name);

@@ -29,6 +29,14 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
     , m_episodeShelf("episodes", *m_episodes.tiles())
     , m_clipShelf("clips", *m_clips.tiles())
     , m_quickPlay([this] { return m_actions.userId(); }) {
+    if (m_actions.navigation) {
+        FaderConfiguration configuration;
+        configuration.fadeHomeInCxC = true;
+        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
+        m_fader->applyConfiguration(configuration);
+    }
+    if (m_actions.appearanceClock)
+        m_appearance = std::make_unique<ViewAnimator>(*m_actions.appearanceClock);
     m_quickPlayTiles.setEnvironment(m_actions.tiles);
     m_episodeShelf.setTitle(Strings::text(QStringLiteral("VideoCell-Shelf-Episodes")));
     m_clipShelf.setTitle(Strings::text(QStringLiteral("VideoCell-Shelf-Clips")));

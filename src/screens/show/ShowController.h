@@ -4,6 +4,8 @@
 #include "screens/show/ShowQuickPlayModel.h"
 #include "ui/kit/ContentState.h"
 #include "ui/modal/Sharing.h"
+#include "ui/navigation/NavigationScrollFader.h"
+#include "ui/navigation/ViewAnimator.h"
 #include "ui/tiles/TileShelf.h"
 #include "ui/tiles/VideoCollectionModel.h"
 #include "ui/tiles/VideoPreview.h"
@@ -42,6 +44,10 @@ struct ShowActions {
     std::function<void(const AppError& error)> reportError = [](const AppError&) {};
     /// The common error alert.
     std::function<void(const QString& message)> alert = [](const QString&) {};
+    /// The container whose chrome fades while the page scrolls; none leaves it alone.
+    GlobalNavigation* navigation = nullptr;
+    /// Drives the page's own appearance animator; none shows the shelves at once.
+    Clock* appearanceClock = nullptr;
 };
 
 /// One show's page: its artwork and description, its seasons, and the episodes and clips of
@@ -79,6 +85,8 @@ class ShowController : public QObject {
     Q_PROPERTY(QString shareText READ shareText NOTIFY showChanged)
     Q_PROPERTY(bool favorite READ isFavorite NOTIFY favoriteChanged)
     Q_PROPERTY(bool canFavorite READ canFavorite CONSTANT)
+    Q_PROPERTY(NavigationScrollFader* fader READ fader CONSTANT)
+    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
 
 public:
     ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions, QString urlAlias,
@@ -102,6 +110,8 @@ public:
     QString quickPlayTitle() const;
     QString quickPlaySubtitle() const;
     QString shareLink() const;
+    NavigationScrollFader* fader() const { return m_fader.get(); }
+    ViewAnimator* appearance() const { return m_appearance.get(); }
     QString shareText() const;
     bool isFavorite() const { return m_favorite; }
     bool canFavorite() const { return bool(m_actions.setFavorite); }
@@ -193,6 +203,8 @@ private:
     bool m_listFailed = false;
     bool m_showEpisodeClipControl = false;
     bool m_favorite = false;
+    std::unique_ptr<NavigationScrollFader> m_fader;
+    std::unique_ptr<ViewAnimator> m_appearance;
 };
 
 } // namespace ostrel

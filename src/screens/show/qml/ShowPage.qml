@@ -17,6 +17,25 @@ Item {
 
     Style.name: "show_detail"
 
+    // The chrome fades as the season's first shelf slides up under it.
+    function fadeChrome() {
+        const fader = page.controller.fader
+        if (!fader || !page.visible)
+            return
+        let first = null
+        for (let i = 0; i < videoShelves.count && !first; ++i) {
+            const shelf = videoShelves.itemAt(i)
+            if (shelf && shelf.visible)
+                first = shelf
+        }
+        const top = first ? first.mapToItem(null, 0, 0).y : undefined
+        const pageTop = scroller.mapToItem(null, 0, 0).y
+        const firstShown = first && top + first.height > pageTop
+        fader.update(Style.sizeClass, first !== null, firstShown ? top : undefined,
+                     scroller.contentY - scroller.originY, scroller.contentHeight, scroller.height, 0)
+    }
+    onVisibleChanged: if (visible) fadeChrome()
+
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
     Flickable {
@@ -30,6 +49,8 @@ Item {
         contentHeight: content.height
         boundsBehavior: Flickable.StopAtBounds
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        onContentYChanged: page.fadeChrome()
+        onContentHeightChanged: page.fadeChrome()
         // A step of the wheel moves the page as far wherever it is turned.
         PageWheel { page: scroller }
 
@@ -226,11 +247,16 @@ Item {
             // The season's episodes and clips, each a recycling shelf. The chosen kind's tiles
             // are named videoTile_<i>.
             Repeater {
+                id: videoShelves
                 model: [page.controller.episodeShelf, page.controller.clipShelf]
                 delegate: TileShelfView {
                     id: videoShelf
                     required property var modelData
                     required property int index
+                    // Moved by the appearance animator without disturbing the column's layout.
+                    property real appearanceOffset: 0
+                    transform: Translate { y: videoShelf.appearanceOffset }
+                    Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(videoShelf)
                     row: modelData
                     rowIndex: 0
                     namePrefix: index === 0 ? "episodes" : "clips"
