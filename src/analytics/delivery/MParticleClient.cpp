@@ -82,6 +82,8 @@ void MParticleClient::start() {
 void MParticleClient::identified(const QString& id, bool known) {
     m_user = User{id, known ? m_options.idmUserId : std::nullopt, m_options.email};
     setStoredUserId(id);
+    // Stored with the id, so that the next launch hands both to the id listeners at once.
+    setStoredUserIdIsKnown(known);
     LOG_DEBUG(std::string(known ? "mParticle known ID=" : "mParticle anonymous ID=") + masked(id));
     if (m_delegate)
         m_delegate->didInitializeMParticle(!known);
