@@ -353,3 +353,49 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
     EXPECT_FALSE(client.isRegisterEvent()); // the logout ends a registration
     EXPECT_EQ(client.storedUserIdIsKnown(), false);
 }
+
+namespace {
+
+struct AttributionHeard : KochavaDelegate {
+    QString tracker;
+    std::optional<std::map<QString, QString>> properties;
+    void didReceiveAttribution(const QString& name,
+                               const std::optional<std::map<QString, QString>>& values) override {
+        tracker = name;
+        properties = values;
+    }
+};
+
+} // namespace
+
+TEST_F(Delivery, KochavaFillsTheAttributionItLacksAndKeepsItsAppIdOutOfTheLog) {
+    ASSERT_TRUE(sandbox.ok());
+    LogLines log;
+    FileUserDefaults defaults;
+    auto out = sender();
+    KochavaClient kochava("kosandbox-app-7", "device-1", true, *out, defaults);
+    AttributionHeard heard;
+    kochava.setDelegate(&heard);
+    kochava.startTracking("distinct-1");
+    EXPECT_TRUE(log.mention("initingKochavaWithParams="));
+    EXPECT_FALSE(log.mention("kosandbox-app-7"));
+
+    kochava.receiveAttribution({{"tracker", "Spring Promo"}, {"tier", "gold"}, {"campaign", 7}});
+    EXPECT_EQ(heard.tracker, "Spring Promo");
+    EXPECT_EQ(defaults.string(KochavaClient::kTrackerNameKey), "Spring Promo");
+    ASSERT_TRUE(heard.properties);
+    EXPECT_EQ(heard.properties->size(), 10u);
+    EXPECT_EQ(heard.properties->at("Kochava Tier"), "gold");
+    EXPECT_EQ(heard.properties->at("Kochava Campaign"), "Data Not Available"); // not text
+    EXPECT_EQ(heard.properties->at("Kochava Tracker ID"), "Data Not Available");
+    EXPECT_EQ(heard.properties->at("Kochava Site"), "");
+    EXPECT_EQ(heard.properties->at("Acquisition Source"), "");
+
+    for (const QVariantMap& organic :
+         {QVariantMap{{"tracker", ""}}, QVariantMap{{"tracker", 3}}, QVariantMap{}}) {
+        kochava.receiveAttribution(organic);
+        EXPECT_EQ(heard.tracker, "Organic");
+        EXPECT_FALSE(heard.properties);
+        EXPECT_EQ(defaults.string(KochavaClient::kTrackerNameKey), "Organic");
+    }
+}

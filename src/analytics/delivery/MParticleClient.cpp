@@ -261,6 +261,12 @@ void KochavaClient::startTracking(const QString& internalUserId) {
                        {"kochava_device_id", m_deviceId.toStdString()},
                        {"limit_ad_tracking", m_limitAdTracking},
                        {"identity_link", {{"internalUserId", internalUserId.toStdString()}}}};
+    const Json params = {{"appGUIDString", masked(m_appId)},
+                         {"limitAdTracking", m_limitAdTracking},
+                         {"logLevelEnum", "none"},
+                         {"retrieveAttribution", true},
+                         {"identityLink", body["identity_link"]}};
+    LOG_DEBUG("initingKochavaWithParams=" + params.dump());
     QPointer<KochavaClient> self(this);
     m_sender.post("/kochava/install", body, [self](Result<Json> answer) {
         if (!self || !answer || !answer->is_object() || !(*answer).contains("attribution") ||
@@ -276,19 +282,27 @@ void KochavaClient::startTracking(const QString& internalUserId) {
 }
 
 void KochavaClient::receiveAttribution(const QVariantMap& attribution) {
-    const QString tracker = attribution.value(QStringLiteral("tracker")).toString();
+    LOG_DEBUG("Kochava: attributionDictionary=" + propertiesJson(attribution).dump());
+    // Only text counts; a value of another kind is as good as missing.
+    auto textAt = [&](const QString& name) {
+        const QVariant value = attribution.value(name);
+        return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    };
+    const QString tracker = textAt(QStringLiteral("tracker"));
     if (tracker.isEmpty()) {
+        LOG_DEBUG("Kochava: No Tracker Available");
         const QString organic = wire(rawValue(KochavaTrackerProperty::Organic));
         m_defaults.setString(kTrackerNameKey, organic.toStdString());
         if (m_delegate)
             m_delegate->didReceiveAttribution(organic, std::nullopt);
         return;
     }
+    LOG_DEBUG("Kochava: Tracker Available=" + tracker.toStdString());
     m_defaults.setString(kTrackerNameKey, tracker.toStdString());
     const QString notAvailable =
         QString::fromUtf8(kDataNotAvailable.data(), qsizetype(kDataNotAvailable.size()));
     auto from = [&](const char* name, const QString& fallback) {
-        const QString value = attribution.value(QString::fromUtf8(name)).toString();
+        const QString value = textAt(QString::fromUtf8(name));
         return value.isEmpty() ? fallback : value;
     };
     auto utm = [&](URLTrackingProperty property) { return from(rawValue(property).data(), {}); };
