@@ -2,6 +2,7 @@
 
 #include "account/AuthenticationManager.h"
 #include "app/ForegroundWatcher.h"
+#include "app/PlaybackAnalytics.h"
 #include "config/ConfigurationLaunch.h"
 #include "context/AppContext.h"
 #include "platform/Device.h"
@@ -54,7 +55,11 @@ AnalyticsSession::AnalyticsSession(AppContext& context, const LaunchOptions& opt
         tracker.trackDeeplinkComponents(QUrl(options.link));
     }
     connect(&foreground, &ForegroundWatcher::enteredForeground, this, &AnalyticsSession::begin);
-    connect(&foreground, &ForegroundWatcher::enteredBackground, this, &AnalyticsSession::end);
+    connect(&foreground, &ForegroundWatcher::enteredBackground, this, [this] {
+        // A video under way ends with the session that saw it.
+        PlaybackAnalytics::appEnteredBackground();
+        end();
+    });
     if (foreground.inForeground())
         begin();
 }
@@ -75,6 +80,8 @@ void AnalyticsSession::followSignIns(AuthenticationManager& authentication) {
     tracker.setUserSource([&authentication] { return analyticsUser(authentication.idmUser()); });
     m_providerSignedIn = authentication.isAuthenticated();
     m_profileSignedIn = authentication.isProfileUserSignedIn();
+    if (const auto user = analyticsUser(authentication.idmUser()))
+        m_profileSignInType = user->signInType;
     // Only changes are reported: a sign-in restored at launch is no new authentication.
     connect(&authentication, &AuthenticationManager::statusChanged, this, [this, &authentication] {
         analytics::AnalyticsTracker& tracker = m_services->tracker();
@@ -98,11 +105,16 @@ void AnalyticsSession::followSignIns(AuthenticationManager& authentication) {
         if (signedIn == m_profileSignedIn)
             return;
         m_profileSignedIn = signedIn;
-        if (const auto& user = authentication.idmUser(); signedIn && user)
+        if (const auto user = analyticsUser(authentication.idmUser()); signedIn && user) {
+            m_profileSignInType = user->signInType;
             tracker.loginToMParticle(QString::fromStdString(user->userId),
                                      QString::fromStdString(user->email), false);
-        else
-            tracker.logoutOfMParticle();
+            return;
+        }
+        // The sign-out is told before mParticle lets the user go.
+        if (m_profileSignInType)
+            tracker.trackOstrelSignOut(*std::exchange(m_profileSignInType, std::nullopt));
+        tracker.logoutOfMParticle();
     });
 }
 

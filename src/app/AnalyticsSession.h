@@ -38,6 +38,8 @@ private:
     const Clock& m_clock;
     bool m_providerSignedIn = false;
     bool m_profileSignedIn = false;
+    /// How the signed-in profile signed in, for its sign-out.
+    std::optional<analytics::SignInType> m_profileSignInType;
 };
 
 } // namespace ostrel

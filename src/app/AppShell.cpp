@@ -1,11 +1,14 @@
 #include "app/AppShell.h"
+#include "station/LocalAffiliateService.h"
 
+#include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
 #include "app/ContentSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/LinkIntake.h"
 #include "app/PlayerScreens.h"
+#include "app/RatingsManager.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/ScreenRegistrations.h"
@@ -42,6 +45,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlIncubationController>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -131,6 +135,25 @@ struct AppShell::Parts {
         SystemSettings::instance().request(SystemSettings::Notifications, [](bool granted) {
             LOG_INFO(std::string("Registered for notifications: ") + (granted ? "allowed" : "not allowed"));
         });
+        // The launch is a use of the app; it asks nothing while a prompt is up.
+        ratings->appDidBecomeActive();
+    }
+
+    std::unique_ptr<RatingsManager> makeRatingsManager() {
+        std::optional<QUrl> storePage;
+        if (const qint64 id = config->appStoreId(); id > 0)
+            storePage = QUrl(QStringLiteral(OSTREL_STORE_RATING_URL).arg(id));
+        return std::make_unique<RatingsManager>(RatingsManager::Parts{
+            platform.userDefaults(),
+            *clock,
+            ModalStack::instance(),
+            platform.urlOpener(),
+            brandAppName(options.brand),
+            QString::fromStdString(Bundle::main().shortVersion()),
+            storePage,
+            [](const QString& answer) { analytics::AnalyticsTracker::shared().trackRatingsTrap(answer); },
+            {},
+        });
     }
 
     /// The app's settings page shows and changes what the device and the user's settings hold:
@@ -215,9 +238,33 @@ struct AppShell::Parts {
             },
         });
         NavigationHeader* header = made.get();
-        auto show = [header](const LocalAffiliateDTO& station) {
-            header->updateAffiliateLogoButton(station.logoURL);
-            header->updateLocalAffiliateWebLink(station.websiteC2AURL);
+        // The station record names its logo document and its website's call to action; the header
+        // shows the logo picture of this kind of device and links to the call to action's page.
+        LocalAffiliateService* stations = &context->localAffiliateService();
+        const bool tablet = platform.device().isTablet();
+        auto show = [header, stations, tablet](const LocalAffiliateDTO& station) {
+            QPointer<NavigationHeader> target(header);
+            if (station.logoURL)
+                stations->getLogo(
+                    station.callsign, *station.logoURL,
+                    [target, tablet](LocalAffiliateLogoDTO logo) {
+                        if (target)
+                            target->updateAffiliateLogoButton(tablet ? logo.iPad198x66WhiteURL
+                                                                     : logo.iPhone88x44WhiteURL);
+                    },
+                    [](const AppError& error) { LOG_ERROR(error.description()); });
+            else
+                header->updateAffiliateLogoButton(std::nullopt);
+            if (station.websiteC2AURL)
+                stations->getCTA(
+                    *station.websiteC2AURL,
+                    [target](LocalAffiliateCTADTO cta) {
+                        if (target)
+                            target->updateLocalAffiliateWebLink(cta.webLink);
+                    },
+                    [](const AppError& error) { LOG_ERROR(error.description()); });
+            else
+                header->updateLocalAffiliateWebLink(std::nullopt);
         };
         context->liveVideoAvailabilityManager().liveVideoAvailabilityUpdate.addHandler(
             header, [show](NavigationHeader&, const LocalAffiliateDTO& station) { show(station); });
@@ -265,12 +312,16 @@ struct AppShell::Parts {
     // Outlives the navigation, whose players use it.
     std::unique_ptr<QObject> player;
     std::unique_ptr<SignInServices> signIn;
+    // The browse screens' models: after the context and the sign-in they read, and outliving the
+    // navigation whose screens use them.
+    std::unique_ptr<QObject> browse;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
     std::unique_ptr<ConnectionBanner> banner;
     std::unique_ptr<GlobalMessageBar> messageBar;
     std::unique_ptr<NavigationHeader> header;
     std::unique_ptr<ForcedUpdateAlert> forcedUpdate;
+    std::unique_ptr<RatingsManager> ratings;
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<Router> router;
     std::unique_ptr<LinkIntake> links;
@@ -288,6 +339,13 @@ struct AppShell::Parts {
         // The pages were made by the engine and must go while it still exists.
         if (navigation)
             navigation->releaseScreens();
+        // Lists make their rows a little at a time; rows still being made when the engine goes
+        // would be left half made, so they are finished first.
+        if (engine) {
+            if (QQmlIncubationController* incubation = engine->incubationController())
+                for (int round = 0; round < 1000 && incubation->incubatingObjectCount() > 0; ++round)
+                    incubation->incubateFor(5);
+        }
         engine.reset();
     }
 };
@@ -340,11 +398,12 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.banner = std::make_unique<ConnectionBanner>(p.context->connectionService(), *p.clock);
     p.navigation->setConnectionBanner(p.banner.get());
     p.forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), p.platform.urlOpener());
+    p.ratings = p.makeRatingsManager();
     p.signIn = std::make_unique<SignInServices>(SignInServices::Parts{
         *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
         options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
         p.platform.folder().root()});
-    registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
+    p.browse = registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     p.signIn->registerScreens(p.registry, *p.navigation);
     p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     NavigationContainer* navigation = p.navigation.get();
@@ -404,6 +463,9 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.forcedUpdate->displayIfNecessary(p.config->forcedUpdateDTO());
         p.banner->update();
         p.messageBar->update();
+        // The launch's own use is counted once the splash has gone.
+        if (p.navigation->isReadyToNavigateToRoutes())
+            p.ratings->appDidBecomeActive();
     });
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, p.navigation.get(),
                      [&p] { p.willTerminate(); });

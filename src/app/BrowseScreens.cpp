@@ -24,23 +24,22 @@
 #include "ui/modal/ParentalGate.h"
 #include "ui/modal/Sharing.h"
 #include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/Router.h"
 #include "ui/navigation/Screen.h"
+#include "ui/navigation/ViewAnimator.h"
 #include "ui/theme/Theme.h"
 #include "ui/tiles/StoredVideoPages.h"
-
-#include <QCoreApplication>
 
 namespace ostrel {
 
 namespace {
 
-/// What the browse screens share for the whole run: the content API, the stored shows, videos
-/// and pages of videos, and the home and show list models.
+/// What the browse screens of one app share: the content API, the stored shows, videos and pages
+/// of videos, and the home and show list models.
 class BrowseServices : public QObject {
 public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
-        : QObject(QCoreApplication::instance())
-        , m_context(context)
+        : m_context(context)
         , m_api(context.contentApi())
         , m_homePages(context.content().environment())
         , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
@@ -149,9 +148,13 @@ QString text(const QVariant& value) {
 
 } // namespace
 
-void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
-                           AuthenticationManager& authentication) {
-    auto* services = new BrowseServices(context, authentication);
+std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppContext& context,
+                                               GlobalNavigation& navigation,
+                                               AuthenticationManager& authentication) {
+    // The show grid's tiles come in one after another on the first visit of the run only.
+    const auto showsAppearance = std::make_shared<ViewAnimator>(context.platform().clock());
+    auto owner = std::make_unique<BrowseServices>(context, authentication);
+    BrowseServices* services = owner.get();
     // A tapped video opens the player over the page it was tapped on, from its stored place when
     // the screen knows one, else where the player's own watch record puts it.
     auto playFrom = [&navigation](const QString& origin) {
@@ -208,6 +211,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
         Destination::shows,
         [=, &context, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
             ShowsActions actions;
+            actions.navigation = &navigation;
+            actions.appearance = showsAppearance.get();
             actions.openShow = [openShow](const QString& alias, const QString&) { openShow(alias); };
             actions.openLive = [&navigation] {
                 navigation.navigateToLivePlayer(QStringLiteral("Menu"), true);
@@ -245,7 +250,8 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
         });
 
     registry.registerScreen(
-        Destination::showDetail, [=, &context](const ScreenRequest& request) -> std::optional<Screen> {
+        Destination::showDetail,
+        [=, &context, &navigation, &authentication](const ScreenRequest& request) -> std::optional<Screen> {
             // A caller names the show by its alias; a link by its "show-title" segment.
             QString alias = text(request.parameters.value(QStringLiteral("urlAlias")));
             if (alias.isEmpty())
@@ -259,6 +265,14 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             if (ok)
                 season = number;
             ShowActions actions;
+            actions.navigation = &navigation;
+            actions.appearanceClock = &context.platform().clock();
+            if (auto report = request.parameters.value(QStringLiteral("routeFailure"));
+                report.canConvert<RouteFailureReport>())
+                actions.linkFailed = report.value<RouteFailureReport>();
+            actions.reportError = [&context](const AppError& error) {
+                context.platform().errorReporter().report(error);
+            };
             actions.play = play;
             actions.tiles = services->m_tiles;
             actions.collections = &services->m_api;
@@ -271,6 +285,18 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
             };
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
+            };
+            actions.offerRegistration = [&navigation, &authentication](const QString& title,
+                                                                       std::optional<std::int64_t> season) {
+                // The offer screen keeps to once a session itself.
+                if (!authentication.isIDMEnabled() || authentication.isProfileUserSignedIn() ||
+                    !navigation.isAvailable(Destination::favoritesRegistration))
+                    return;
+                QVariantMap parameters{{QStringLiteral("show"), title},
+                                       {QStringLiteral("origin"), QStringLiteral("Show Home Page")}};
+                if (season)
+                    parameters.insert(QStringLiteral("season"), QVariant::fromValue(*season));
+                navigation.open(Destination::favoritesRegistration, parameters);
             };
             actions.share = [](const ShareParameters& parameters) {
                 // The gate's block holds the parameters only, so a page gone meanwhile is no matter.
@@ -287,6 +313,7 @@ void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, Global
                           std::make_unique<ShowController>(services->m_showDetails, services->m_pages,
                                                            std::move(actions), alias, season)};
         });
+    return owner;
 }
 
 } // namespace ostrel

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QObject>
+
+#include <memory>
+
 namespace ostrel {
 
 class AppContext;
@@ -7,8 +11,10 @@ class AuthenticationManager;
 class GlobalNavigation;
 class ScreenRegistry;
 
-/// The home page, the show list and the show page, with the long-lived models they share.
-void registerBrowseScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
-                           AuthenticationManager& authentication);
+/// The home page, the show list and the show page. Answers the models they share, made on this
+/// app's context: it must go before the context and outlive the navigation that shows them.
+std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppContext& context,
+                                               GlobalNavigation& navigation,
+                                               AuthenticationManager& authentication);
 
 } // namespace ostrel

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -56,37 +57,69 @@ analytics::AnalyticsStation analyticsStation(const LocalAffiliateDTO& station) {
     return record;
 }
 
+/// Every reporter alive, for the app's move to the background.
+std::vector<PlaybackAnalytics*>& reporters() {
+    static std::vector<PlaybackAnalytics*> all;
+    return all;
+}
+
 } // namespace
 
 PlaybackAnalytics::PlaybackAnalytics(AppContext& context, const QString& origin, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_origin(analytics::fromRaw<analytics::PlayModeOrigin>(origin.toStdString())
-                   .value_or(analytics::PlayModeOrigin::Unknown)) {}
+                   .value_or(analytics::PlayModeOrigin::Unknown)) {
+    reporters().push_back(this);
+}
+
+PlaybackAnalytics::~PlaybackAnalytics() {
+    auto& all = reporters();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void PlaybackAnalytics::appEnteredBackground() {
+    for (PlaybackAnalytics* reporter : std::vector<PlaybackAnalytics*>(reporters())) {
+        if (!reporter->m_playing || reporter->m_live)
+            continue;
+        // The player's latest position, where it still has one.
+        Playing playing = *reporter->m_playing;
+        if (reporter->m_player && reporter->m_player->duration() > 0) {
+            playing.position = reporter->m_player->position();
+            playing.duration = reporter->m_player->duration();
+        }
+        reporter->endVideo(playing.guid, playing.position, playing.duration,
+                           analytics::VideoEndType::Background);
+    }
+}
 
 void PlaybackAnalytics::follow(PlayerController* player) {
     m_player = player;
 }
 
 analytics::AnalyticsVideo PlaybackAnalytics::video(const QString& guid, const QString& title) const {
+    const VideoDTO* loaded = m_player && m_player->video() ? &*m_player->video() : nullptr;
+    if (loaded && loaded->guid == guid.toStdString())
+        return video(*loaded);
     analytics::AnalyticsVideo record;
     record.guid = guid.toStdString();
     record.title = title.toStdString();
-    const VideoDTO* loaded = m_player && m_player->video() ? &*m_player->video() : nullptr;
-    if (!loaded || loaded->guid != record.guid) {
-        record.attributes = analytics::mixpanelAttributes(record);
-        return record;
-    }
-    if (loaded->title)
-        record.title = loaded->title;
-    record.videoType = loaded->type;
-    if (loaded->runTime)
-        record.duration = double(*loaded->runTime);
-    record.episodeNumber = loaded->episodeNumber;
-    record.seasonNumber = loaded->seasonNumber;
-    record.entitlement = loaded->entitlement;
-    record.genre = loaded->genre;
-    record.isFree = loaded->entitlement && *loaded->entitlement == "free";
+    record.attributes = analytics::mixpanelAttributes(record);
+    return record;
+}
+
+analytics::AnalyticsVideo PlaybackAnalytics::video(const VideoDTO& loaded) {
+    analytics::AnalyticsVideo record;
+    record.guid = loaded.guid;
+    record.title = loaded.title;
+    record.videoType = loaded.type;
+    if (loaded.runTime)
+        record.duration = double(*loaded.runTime);
+    record.episodeNumber = loaded.episodeNumber;
+    record.seasonNumber = loaded.seasonNumber;
+    record.entitlement = loaded.entitlement;
+    record.genre = loaded.genre;
+    record.isFree = loaded.entitlement && *loaded.entitlement == "free";
     record.attributes = analytics::mixpanelAttributes(record);
     return record;
 }
@@ -113,6 +146,7 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
         tracker.trackLinearProgramStart(*m_programme);
         return;
     }
+    m_playing = Playing{guid, resumeTime, 0};
     const analytics::AnalyticsVideo record = video(guid, title);
     tracker.trackVideoDetail(QString::fromStdString(record.showShortTitle.value_or(std::string())), title);
     // The resume position always goes with a start, 0 for a fresh one.
@@ -131,16 +165,25 @@ void PlaybackAnalytics::videoEnded(const QString& guid, double position, double 
         tracker.trackLinearEnd(liveProperties());
         return;
     }
+    // An end already reported when the app went to the background is not reported again.
+    if (!m_playing || m_playing->guid != guid)
+        return;
+    const bool toTheEnd = duration > 0 && position >= duration - 1;
+    endVideo(guid, position, duration,
+             toTheEnd ? analytics::VideoEndType::Complete : analytics::VideoEndType::Close);
+}
+
+void PlaybackAnalytics::endVideo(const QString& guid, double position, double duration,
+                                 analytics::VideoEndType type) {
+    m_playing.reset();
     analytics::AnalyticsVideo record = video(guid, m_title);
     if (!record.duration && duration > 0)
         record.duration = duration;
-    const bool toTheEnd = duration > 0 && position >= duration - 1;
-    tracker.trackVideoEnd(
+    analytics::AnalyticsTracker::shared().trackVideoEnd(
         {{key(PlayerViewProperty::Video), QVariant::fromValue(record)},
          {key(PlayerViewProperty::CurrentTime), position},
          {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
-         {key(PlayerViewProperty::VideoEndType),
-          QVariant::fromValue(toTheEnd ? analytics::VideoEndType::Complete : analytics::VideoEndType::Close)},
+         {key(PlayerViewProperty::VideoEndType), QVariant::fromValue(type)},
          {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})}});
 }
 
@@ -186,6 +229,25 @@ void PlaybackAnalytics::programmeChanged() {
 void PlaybackAnalytics::liveSecondsPlayed(double seconds) {
     if (m_live)
         analytics::AnalyticsTracker::shared().incrementLiveVideoPlayDuration(seconds);
+}
+
+void PlaybackAnalytics::endCardLeft(const QString& guid, const EndCardOutcome& left) {
+    using analytics::MixpanelProperty;
+    const auto name = [](MixpanelProperty property) { return analytics::key(property); };
+    const analytics::Properties properties{{name(MixpanelProperty::EndCardTimeValue), left.totalSeconds},
+                                           {name(MixpanelProperty::EndCardOutcome), left.outcome},
+                                           {name(MixpanelProperty::Duration), left.secondsRunDown},
+                                           {name(MixpanelProperty::FeatureUseExpandPlayer), false},
+                                           {name(MixpanelProperty::FeatureUsePauseCountdown), false},
+                                           {name(MixpanelProperty::EndCardRecommendationType),
+                                            left.recommendationType
+                                                ? QString::fromStdString(*left.recommendationType)
+                                                : analytics::text(analytics::MixpanelValue::NotSet)}};
+    std::optional<analytics::AnalyticsVideo> next;
+    if (left.next)
+        next = video(*left.next);
+    analytics::AnalyticsTracker::shared().trackEndCardOutcome(video(guid, m_title), next, std::nullopt,
+                                                              properties);
 }
 
 void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode, const QString& message) {

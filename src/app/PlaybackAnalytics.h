@@ -14,12 +14,18 @@ class PlayerController;
 /// One player screen's reports as the tracker's playback events: "Video Start" and "Video End"
 /// for a video with "Video Ad Start" and "Video Ad End" around each ad, "Linear Start", one
 /// "Linear Program Start" and "Linear Program End" per programme and "Linear End" for the live
-/// stream with its seconds played, and "Error" for a failure.
+/// stream with its seconds played, "End Card Outcome" when the end card is left, and "Error" for
+/// a failure.
 /// Reads the video the player loaded, and the local station, at each report.
 class PlaybackAnalytics : public QObject, public PlaybackReporter {
 public:
     PlaybackAnalytics(AppContext& context, const QString& origin, QObject* parent = nullptr);
+    ~PlaybackAnalytics() override;
     void follow(PlayerController* player);
+
+    /// The app went to the background: every on-demand playback under way ends there ("Video
+    /// End" of type "Background"); the player's own end of it later is not reported again.
+    static void appEnteredBackground();
 
     void videoStarted(const QString& guid, const QString& title, double resumeTime, bool live) override;
     void videoEnded(const QString& guid, double position, double duration) override;
@@ -28,9 +34,12 @@ public:
     void adEnded(const QString& guid, double position, const Ad& ad) override;
     void programmeChanged() override;
     void liveSecondsPlayed(double seconds) override;
+    void endCardLeft(const QString& guid, const EndCardOutcome& left) override;
 
 private:
+    /// The video the player loaded when it is `guid`, else what the player told of it.
     analytics::AnalyticsVideo video(const QString& guid, const QString& title) const;
+    static analytics::AnalyticsVideo video(const VideoDTO& loaded);
     analytics::Properties liveProperties() const;
     analytics::Properties adProperties(const QString& guid, const Ad& ad) const;
 
@@ -39,6 +48,14 @@ private:
     QPointer<PlayerController> m_player;
     QString m_title;
     bool m_live = false;
+    /// A video start was reported and its end not yet: guid, position and duration so far.
+    struct Playing {
+        QString guid;
+        double position = 0;
+        double duration = 0;
+    };
+    std::optional<Playing> m_playing;
+    void endVideo(const QString& guid, double position, double duration, analytics::VideoEndType type);
     /// The live properties as the current programme began, for its end.
     std::optional<analytics::Properties> m_programme;
 };

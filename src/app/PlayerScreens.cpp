@@ -98,11 +98,13 @@ public:
                 LOG_WARNING("Could not open " + url.toString().toStdString());
         };
         s.closed = [&navigation](PlayerExitStatus) { navigation.dismissPresented(true); };
-        // TV-provider sign-in opens over the player; it answers whether the viewer signed in.
+        // TV-provider sign-in opens over the player; it answers whether the viewer signed in. A
+        // viewer without a profile is offered one after signing in, before playback goes on.
         s.signIn = [&navigation](std::function<void(bool)> done) {
             SignInCompletion completion = [done](bool signedIn) { done(signedIn); };
             if (!navigation.open(Destination::signIn,
-                                 {{QStringLiteral("completion"), QVariant::fromValue(completion)}})) {
+                                 {{QStringLiteral("completion"), QVariant::fromValue(completion)},
+                                  {QStringLiteral("offerProfile"), true}})) {
                 LOG_ERROR("Failed to init MVPDNavigationController");
                 done(false);
             }
@@ -110,6 +112,8 @@ public:
         AppConfiguration* config = &m_context.configuration();
         s.autoNextSeconds = [config] { return static_cast<int>(config->playerVideoAutoNextTimeSeconds()); };
         s.tablet = m_context.platform().device().isTablet();
+        // Read once per player, as the debug tools may change it between streams.
+        s.idleThresholdSeconds = config->liveVideoUserInactivityTimeoutInSeconds();
         return s;
     }
 

@@ -77,7 +77,15 @@ public:
     RouteDispatchResult dispatch(const MatchPtr& match) override {
         if (!match->parameter(QStringLiteral("show-title")))
             return RouteDispatchResult::failure(match, "show-title not present in the URL parameters");
-        auto page = m_services.navigation.makeScreen(Destination::showDetail, asVariant(*match));
+        QVariantMap parameters = asVariant(*match);
+        // The show page reports a show that turns out not to exist to the link's handler.
+        const RouteFailureReport report = [match](const QString& details) {
+            if (match->routeDispatchFailureHandler)
+                match->routeDispatchFailureHandler->handleDispatchFailure(match->routeURLMatched, *match,
+                                                                          details);
+        };
+        parameters.insert(QStringLiteral("routeFailure"), QVariant::fromValue(report));
+        auto page = m_services.navigation.makeScreen(Destination::showDetail, parameters);
         if (!page)
             return RouteDispatchResult::failure(match,
                                                 "Failed to init or configure ShowDetailViewController");

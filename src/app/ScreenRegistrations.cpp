@@ -7,14 +7,15 @@
 
 namespace ostrel {
 
-void registerScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
-                     AuthenticationManager& authentication) {
+std::unique_ptr<QObject> registerScreens(ScreenRegistry& registry, AppContext& context,
+                                         GlobalNavigation& navigation,
+                                         AuthenticationManager& authentication) {
     // Each family adds its factories here, e.g.
     //   registry.registerScreen(Destination::home, [&](const ScreenRequest&) -> std::optional<Screen> {
     //       return Screen{Destination::home, QUrl(u"qrc:/Ostrel/Home/HomePage.qml"_qs),
     //                     std::make_unique<HomeController>(...)};
     //   });
-    registerBrowseScreens(registry, context, navigation, authentication);
+    return registerBrowseScreens(registry, context, navigation, authentication);
 }
 
 } // namespace ostrel

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QObject>
+
+#include <memory>
+
 namespace ostrel {
 
 class AppContext;
@@ -8,8 +12,9 @@ class GlobalNavigation;
 class ScreenRegistry;
 
 /// Registers every screen family's factories. The one place that knows which families
-/// exist; a destination left out stays hidden and its links fail.
-void registerScreens(ScreenRegistry& registry, AppContext& context, GlobalNavigation& navigation,
-                     AuthenticationManager& authentication);
+/// exist; a destination left out stays hidden and its links fail. Answers what the screens
+/// share; it must outlive the navigation that shows them and go before the context.
+std::unique_ptr<QObject> registerScreens(ScreenRegistry& registry, AppContext& context,
+                                         GlobalNavigation& navigation, AuthenticationManager& authentication);
 
 } // namespace ostrel

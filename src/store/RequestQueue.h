@@ -93,7 +93,7 @@ public:
             else if (handler)
                 list.push_back(handler);
             if (auto kept = m_latest.find(key); kept != m_latest.end())
-                submitResponse(key, kept->second, std::nullopt, false);
+                submit(key, kept->second, std::nullopt, false);
             if (first)
                 detail::postToGui(&m_anchor, std::move(performRequest));
         });
@@ -103,6 +103,19 @@ public:
     /// submission ends the load; otherwise the response is kept for late subscribers.
     void submitResponse(ModelRequest key, std::optional<ResponseData<T>> response,
                         std::optional<AppError> error = std::nullopt, bool clearHandlers = true) {
+        // One copy serves the kept response and every handler: lists run to thousands.
+        submit(std::move(key),
+               response ? std::make_shared<const ResponseData<T>>(std::move(*response)) : nullptr,
+               std::move(error), clearHandlers);
+    }
+
+    /// Whether any handler or load is registered under the key (for diagnostics and tests).
+    bool isRegistered(const ModelRequest& key) const { return m_registry.count(key) > 0; }
+
+private:
+    using Shared = std::shared_ptr<const ResponseData<T>>;
+
+    void submit(ModelRequest key, Shared response, std::optional<AppError> error, bool clearHandlers) {
         detail::postToGui(&m_anchor, [this, key = std::move(key), response = std::move(response),
                                       error = std::move(error), clearHandlers]() mutable {
             std::vector<Handler> handlers;
@@ -112,7 +125,7 @@ public:
                 m_registry.erase(key);
                 m_latest.erase(key);
             } else if (response) {
-                m_latest[key] = *response;
+                m_latest[key] = response;
             } else {
                 m_latest.erase(key);
             }
@@ -128,13 +141,9 @@ public:
         });
     }
 
-    /// Whether any handler or load is registered under the key (for diagnostics and tests).
-    bool isRegistered(const ModelRequest& key) const { return m_registry.count(key) > 0; }
-
-private:
     QObject m_anchor;
     std::unordered_map<ModelRequest, std::vector<Handler>, ModelRequestHash> m_registry;
-    std::unordered_map<ModelRequest, ResponseData<T>, ModelRequestHash> m_latest;
+    std::unordered_map<ModelRequest, Shared, ModelRequestHash> m_latest;
 };
 
 } // namespace ostrel

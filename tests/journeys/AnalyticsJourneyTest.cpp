@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "support/Journey.h"
+#include "support/MixpanelJournal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,22 +17,6 @@
 
 namespace ostrel::testing {
 namespace {
-
-/// The Mixpanel events the sandbox accepted, in order of arrival.
-std::vector<nlohmann::json> mixpanelEvents(const SandboxProcess& sandbox) {
-    std::vector<nlohmann::json> events;
-    for (const std::string& line : sandbox.journal()) {
-        auto entry = nlohmann::json::parse(line, nullptr, false);
-        if (!entry.is_object() || entry.value("path", "") != "/analytics/mixpanel/track" ||
-            entry.value("status", 0) != 200)
-            continue;
-        auto body = nlohmann::json::parse(entry.value("body", ""), nullptr, false);
-        if (body.is_object() && body.contains("events"))
-            for (const auto& event : body["events"])
-                events.push_back(event);
-    }
-    return events;
-}
 
 std::vector<std::string> names(const std::vector<nlohmann::json>& events) {
     std::vector<std::string> result;
@@ -80,7 +65,7 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     ASSERT_TRUE(visible(journey, "videoTile_0"));
     journey.screenshot(QStringLiteral("journey-analytics-show"));
     // The first episode listed is free to watch.
-    scrollTo(journey, journey.find(QStringLiteral("showVideoGrid")), "videoTile_0");
+    scrollTo(journey, journey.find(QStringLiteral("showScroll")), "videoTile_0");
     ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_0")));
     ASSERT_TRUE(visible(journey, "playerPage"));
     // Where the machine has no window system for video, the player fails and says so instead; a
@@ -102,13 +87,23 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     std::string all;
     for (const auto& name : sent)
         all += name + " | ";
-    // One launch first, the pages of the visit, the tapped episode's start (or its failure, but
-    // never an end without a start), and the session's end last.
-    ASSERT_EQ(sent.size(), 6u) << all;
-    const std::string outcome = sent[4] == "Error" ? "Error" : "Video Start";
-    EXPECT_EQ(sent, (std::vector<std::string>{"Launch", "Page Load", "Page Load", "Click Action", outcome,
-                                              "Session End"}))
-        << all;
+    // One launch first, the pages of the visit, the tapped episode's start and its end in the
+    // background (or its failure, but never an end without a start), and the session's end last.
+    ASSERT_GE(sent.size(), 6u) << all;
+    const bool played = sent[4] == "Video Start";
+    std::vector<std::string> expected{"Launch", "Page Load", "Page Load", "Click Action"};
+    if (played)
+        expected.insert(expected.end(), {"Video Start", "Video End"});
+    else
+        expected.push_back("Error");
+    expected.push_back("Session End");
+    EXPECT_EQ(sent, expected) << all;
+    if (played) {
+        const auto ended = std::find_if(events.begin(), events.end(),
+                                        [](const nlohmann::json& e) { return e["event"] == "Video End"; });
+        ASSERT_NE(ended, events.end());
+        EXPECT_EQ((*ended)["properties"].value("Video End Type", ""), "Background");
+    }
     std::vector<nlohmann::json> own;
     for (const auto& event : events)
         if (event.value("event", "").rfind('$', 0) != 0)
@@ -137,13 +132,17 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     const auto& end = events.back()["properties"];
     EXPECT_EQ(end.value("Page Name", ""), "Show Home Page: Episodes");
     EXPECT_EQ(end.value("Page Type", ""), "Show Home Page");
-    EXPECT_EQ(end.value("Video Plays", ""), "0");
+    EXPECT_EQ(end.value("Video Plays", ""), played ? "1" : "0");
     EXPECT_EQ(events.front()["properties"].value("Open Type", ""), "Direct Open");
     EXPECT_EQ(events.front()["properties"].value("Total App Opens", 0), 1);
-    // The window comes back before the app is taken down, so no page is left half made.
+    // The window comes back before the app is taken down, so no page is left half made. A video
+    // that played still covers the window; the show page keeps its tiles beneath it.
     journey.window()->show();
-    EXPECT_TRUE(visible(journey, "videoTile_0"));
-    journey.screenshot(QStringLiteral("journey-analytics-show-again"));
+    if (played) {
+        EXPECT_TRUE(visible(journey, "playerPage"));
+    }
+    EXPECT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("videoTile_0")) != nullptr; }));
+    journey.screenshot(QStringLiteral("journey-analytics-back-again"));
 }
 
 } // namespace

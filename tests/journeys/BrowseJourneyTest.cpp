@@ -5,6 +5,9 @@
 #include "support/Journey.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -57,9 +60,47 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     EXPECT_TRUE(journey.waitFor([&] { return caption() == QStringLiteral("Start Watching"); }))
         << caption().toStdString();
     journey.screenshot(QStringLiteral("journey-tablet-show"));
-    QMetaObject::invokeMethod(journey.find(QStringLiteral("showVideoGrid")), "positionViewAtEnd");
+    QMetaObject::invokeMethod(journey.find(QStringLiteral("showScroll")), "positionViewAtEnd");
     EXPECT_TRUE(visible(journey, "editorialRow_0"));
     EXPECT_TRUE(visible(journey, "editorialShow_1_0")) << "the shelf of shows like this one";
+}
+
+TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
+    Journey journey(
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "videoTile_0"));
+    ASSERT_TRUE(visible(journey, "editorialRow_0"));
+    const QRectF view(QPointF(0, 0), QSizeF(journey.window()->size()));
+    const auto inView = [&](const char* name) {
+        QQuickItem* item = journey.find(QString::fromLatin1(name));
+        return item && item->isVisible() &&
+               view.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+    };
+    // The wheel turned over the middle of the page, where the shelves are, scrolls the page.
+    QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
+    bool sawTile = false;
+    for (int step = 0; step < 80 && !inView("editorialRow_0"); ++step) {
+        sawTile = sawTile || inView("videoTile_0");
+        const QPointF at(view.width() / 2, view.height() / 2);
+        QWheelEvent wheel(at, journey.window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(journey.window(), &wheel);
+        QTest::qWait(30);
+    }
+    EXPECT_TRUE(sawTile) << "the first episode passed through the window";
+    EXPECT_TRUE(inView("editorialRow_0")) << "contentY " << scroll->property("contentY").toDouble();
+    // The arrow keys walk a shelf to its last tile, which comes into view.
+    QQuickItem* first = journey.find(QStringLiteral("videoTile_0"));
+    first->forceActiveFocus(Qt::TabFocusReason);
+    const int count = journey.find(QStringLiteral("episodesRow_0"))->property("count").toInt();
+    ASSERT_GT(count, 1);
+    for (int i = 1; i < count; ++i)
+        QTest::keyClick(journey.window(), Qt::Key_Right);
+    QCoreApplication::processEvents();
+    const QByteArray last = QByteArray("videoTile_") + QByteArray::number(count - 1);
+    EXPECT_TRUE(journey.waitFor([&] { return inView(last.constData()); })) << last.constData();
 }
 
 TEST(BrowseJourney, TabletShowPageMarksAFavourite) {

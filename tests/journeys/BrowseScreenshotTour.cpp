@@ -65,7 +65,7 @@ TEST(BrowseJourney, DISABLED_ScreenshotTour) {
                 open("shows/harbour-lights");
                 ASSERT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
                 picture("show");
-                if (auto* grid = journey.find(QStringLiteral("showVideoGrid")))
+                if (auto* grid = journey.find(QStringLiteral("showScroll")))
                     QMetaObject::invokeMethod(grid, "positionViewAtEnd");
                 picture("show-end");
             }

@@ -82,11 +82,12 @@ TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     NavigationContainer& navigation = journey.app().navigation();
+    // Where live video is offered its tile takes the first place, and the offer can arrive at any
+    // moment: the first show is chosen as the tap is made.
     ASSERT_TRUE(journey.waitFor([&] {
-        auto* tile = journey.find(QStringLiteral("showTile_0"));
-        return tile && tile->isVisible();
+        const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
+        return journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0"));
     }));
-    ASSERT_TRUE(journey.tap(QStringLiteral("showTile_0")));
     EXPECT_TRUE(navigation.transitionAnimationRunning());
     QTest::qWait(500);
     journey.resize(QSize(844, 390)); // turned mid-transition
@@ -105,28 +106,40 @@ TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {
     EXPECT_FALSE(back->isVisible());
 }
 
-TEST(ShellJourney, ScrollingHomeFadesTheChromeAndScrollingBackBringsItBack) {
+TEST(ShellJourney, ScrollingHomeTheShowListOrAShowPageFadesTheChromeAndScrollingBackBringsItBack) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     NavigationContainer& navigation = journey.app().navigation();
-    ASSERT_TRUE(journey.waitFor([&] {
-        auto* shelves = journey.find(QStringLiteral("homeShelves"));
-        return shelves && shelves->isVisible() && shelves->property("contentHeight").toReal() > 1500 &&
-               !navigation.transitionAnimationRunning();
-    }));
-    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
-    const qreal top = shelves->property("contentY").toReal();
-    // The motion rule starts a run, then fades the bar as the list moves on.
-    for (qreal step : {10.0, 20.0, 120.0})
-        shelves->setProperty("contentY", top + step);
-    EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() < 0.5; }, 2000))
-        << navigation.menuAlpha();
-    journey.screenshot(QStringLiteral("journey-phone-home-scrolled"));
-    for (qreal step : {110.0, 100.0, 0.0})
-        shelves->setProperty("contentY", top + step);
-    EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000))
-        << navigation.menuAlpha();
+    for (const char* listName : {"homeShelves", "showsGrid", "showScroll"}) {
+        SCOPED_TRACE(listName);
+        const QString name = QString::fromLatin1(listName);
+        if (name == QLatin1String("showsGrid")) {
+            ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_shows")));
+        } else if (name == QLatin1String("showScroll")) {
+            journey.find(QStringLiteral("showsGrid"))->setProperty("contentY", 0);
+            ASSERT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000));
+            ASSERT_TRUE(journey.tap(QStringLiteral("showTile_1")));
+        }
+        ASSERT_TRUE(journey.waitFor([&] {
+            auto* list = journey.find(name);
+            return list && list->isVisible() &&
+                   list->property("contentHeight").toReal() > list->height() + 200 &&
+                   !navigation.transitionAnimationRunning();
+        }));
+        QQuickItem* list = journey.find(name);
+        const qreal top = list->property("contentY").toReal();
+        // The motion rule starts a run, then fades the bar as the list moves on.
+        for (qreal step : {10.0, 20.0, 120.0})
+            list->setProperty("contentY", top + step);
+        EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() < 0.5; }, 2000))
+            << navigation.menuAlpha();
+        journey.screenshot(QStringLiteral("journey-phone-%1-scrolled").arg(name));
+        for (qreal step : {110.0, 100.0, 0.0})
+            list->setProperty("contentY", top + step);
+        EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000))
+            << navigation.menuAlpha();
+    }
 }
 
 TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {

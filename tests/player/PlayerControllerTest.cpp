@@ -4,6 +4,8 @@
 #include "api/ContentServices.h"
 #include "foundation/ErrorDefinitions.h"
 #include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelProgramMetaData.h"
+#include "nimbrel/NimbrelUserEntitlement.h"
 #include "platform/Clock.h"
 #include "screens/player/WatchProgress.h"
 #include "support/Wait.h"
@@ -25,12 +27,15 @@ using testing::waitUntil;
 class FakeVideos final : public VideoService {
 public:
     std::optional<VideoDTO> video;
+    /// The show the video belongs to, and the episode aired after it.
+    ById<ShowDTO> shows;
+    std::optional<VideoDTO> next;
     int asked = 0;
     void getVideoByGuid(const std::string&, Completion<VideoWithIncludes> done) override {
         ++asked;
         if (!video)
             return done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
-        done(VideoWithIncludes{*video, {}, {}});
+        done(VideoWithIncludes{*video, {}, shows});
     }
     void getVideoByPermalink(const std::string&, Completion<VideoWithIncludes> done) override {
         done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
@@ -41,6 +46,8 @@ public:
     }
     void getVideoAfterDate(const std::string&, const QDateTime&,
                            Completion<VideoWithIncludes> done) override {
+        if (next)
+            return done(VideoWithIncludes{*next, {}, {}});
         done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
     }
     void getVideosFromShows(const std::vector<ShowDTO>&, int, bool,
@@ -91,6 +98,13 @@ public:
     }
     void programmeChanged() override { ++programmes; }
     void liveSecondsPlayed(double seconds) override { liveSeconds += seconds; }
+    std::vector<std::string> endCards;
+    void endCardLeft(const QString& guid, const EndCardOutcome& left) override {
+        endCards.push_back(guid.toStdString() + " " + left.outcome.toStdString() + " " +
+                           std::to_string(left.secondsRunDown) + "/" + std::to_string(left.totalSeconds) +
+                           " " + (left.next ? left.next->guid : "-") + " " +
+                           left.recommendationType.value_or("-"));
+    }
 };
 
 struct PlayerControllerTest : ::testing::Test {
@@ -262,6 +276,43 @@ TEST_F(PlayerControllerTest, OnlyAStartedPlaybackReportsItsEnd) {
     EXPECT_EQ(reporter.ends, 1);
 }
 
+TEST_F(PlayerControllerTest, LeavingTheEndCardReportsHowItWasLeftAndWhatItOffered) {
+    auto endCardShown = [this] {
+        SetUp(); // a new player for each way out
+        videos.video->airdate = QDateTime(QDate(2026, 3, 2), QTime(21, 0), Qt::UTC);
+        videos.shows = {{"show-1", ShowDTO{}}};
+        VideoDTO next;
+        next.guid = "OST12-102-B2";
+        next.title = "The Keeper's Log";
+        next.type = "Full Episode";
+        videos.next = next;
+        player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+        player->start();
+        modals.dismissAll();
+        post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+        post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
+        return player->endCard()->isShown();
+    };
+    ASSERT_TRUE(endCardShown());
+    clock.advance(3000);
+    player->endCard()->playNow();
+    ASSERT_TRUE(endCardShown());
+    clock.advance(20'000); // the countdown runs out
+    ASSERT_TRUE(endCardShown());
+    player->endCard()->close();
+    EXPECT_EQ(reporter.endCards,
+              (std::vector<std::string>{"OST12-101-A1 Play Now 3/10 OST12-102-B2 Mid-Series",
+                                        "OST12-101-A1 Auto-Play 10/10 OST12-102-B2 Mid-Series",
+                                        "OST12-101-A1 Close 0/10 OST12-102-B2 Mid-Series"}));
+    // Closing the player while no end card shows reports none.
+    reporter.endCards.clear();
+    SetUp();
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    player->close();
+    EXPECT_TRUE(reporter.endCards.empty());
+}
+
 TEST_F(PlayerControllerTest, ReportsEachAdOfAVideoWithItsIdTypeAndLength) {
     player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
     player->start();
@@ -292,8 +343,32 @@ TEST_F(PlayerControllerTest, TheLiveStreamReportsProgrammesAndOnlyTheSecondsItPl
     streamTimes(23, 0);
     streamTimes(29, 0);
     EXPECT_DOUBLE_EQ(reporter.liveSeconds, 18) << "the pause is not counted";
+    // A programme begins: the library checks the station again and hands over the programme on air.
+    // The title follows it, and a check that brings the same programme again changes nothing.
     post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::NewProgramStart));
+    EXPECT_EQ(reporter.programmes, 0) << "a programme is reported once the station check brings it";
+    auto checked = [](const char* title) {
+        NimbrelEventInfo info;
+        NimbrelProgramMetaData programme;
+        programme.eventId = 899'000'001;
+        programme.title = title;
+        programme.callSign = "WVLN";
+        info.programMetadata = programme;
+        NimbrelStationEntitlement station;
+        station.kind = NimbrelStationEntitlement::Kind::geo;
+        station.callSign = "WVLN";
+        info.userEntitlement = NimbrelUserEntitlement{};
+        info.userEntitlement->stationEntitlements = {station};
+        return info;
+    };
+    const unsigned complete = static_cast<unsigned>(ZRPlaybackProgress::NewProgramComplete);
+    post(ZREventType::PlaybackProgressObserver, complete, checked("The Copper Valley"));
+    EXPECT_EQ(player->title(), QStringLiteral("The Copper Valley"));
+    post(ZREventType::PlaybackProgressObserver, complete, checked("The Copper Valley"));
     EXPECT_EQ(reporter.programmes, 1);
+    post(ZREventType::PlaybackProgressObserver, complete, checked("Harbour Lights"));
+    EXPECT_EQ(player->title(), QStringLiteral("Harbour Lights"));
+    EXPECT_EQ(reporter.programmes, 2);
     NimbrelEventInfo ad;
     ad.extra = {{"adId", "ad-1"}};
     post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreakInstance), ad);

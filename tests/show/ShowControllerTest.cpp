@@ -148,6 +148,75 @@ TEST_F(ShowControllerTest, FailedShowLoadFailsThePageAndAFailedVideoListOffersRe
     EXPECT_EQ(controller.listState(), ContentState::Loading);
 }
 
+VideoItem clip(const std::string& guid) {
+    VideoItem v;
+    v.id = v.guid = guid;
+    v.title = guid;
+    v.videoType = "Clip";
+    return v;
+}
+
+TEST_F(ShowControllerTest, ASeasonOfClipsAloneOpensOnItsClipsAndAnEmptyOneSaysWhatIsMissing) {
+    std::vector<QString> alerts;
+    ShowActions actions;
+    actions.alert = [&](const QString& message) { alerts.push_back(message); };
+    ShowController controller(shows, pages, std::move(actions), "harbour-lights");
+    shows.loads[0](detail("Harbour Lights", {1, 2}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.segment(), 0);
+    for (auto& request : pages.requests)
+        if (request.done)
+            std::exchange(request.done, {})(VideoPageResult{
+                request.full ? std::vector<VideoItem>{} : std::vector{clip("c1"), clip("c2")}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.segment(), 1) << "moved to the clips without a word";
+    EXPECT_FALSE(controller.showEpisodeClipControl());
+    EXPECT_EQ(controller.listState(), ContentState::Ready);
+    EXPECT_TRUE(alerts.empty());
+
+    // A season with neither kind: the page stays on episodes and says none are there.
+    controller.didUpdateSeason(0);
+    for (auto& request : pages.requests)
+        if (request.done)
+            std::exchange(request.done, {})(VideoPageResult{});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.segment(), 0);
+    EXPECT_EQ(controller.listState(), ContentState::Empty);
+    EXPECT_EQ(controller.listMessage(), "No Episodes for this season yet.");
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ShowControllerTest, AMissingShowGoesBackToItsLinkAndAnyOtherFailureIsReported) {
+    const AppError missing = AllErrorDefinitions::serviceNoData.makeError(
+        std::nullopt, "show",
+        AllErrorDefinitions::serviceJSONParseError.makeError(std::nullopt, "no document"));
+    const AppError unreachable = AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "offline");
+    struct Case {
+        bool fromLink;
+        const AppError* error;
+        bool linkTold;
+    } cases[] = {{true, &missing, true}, {true, &unreachable, false}, {false, &missing, false}};
+    for (const Case& c : cases) {
+        std::vector<QString> linkFailures;
+        std::vector<AppError> reports;
+        ShowActions actions;
+        if (c.fromLink)
+            actions.linkFailed = [&](const QString& details) { linkFailures.push_back(details); };
+        actions.reportError = [&](const AppError& error) { reports.push_back(error); };
+        ShowController controller(shows, pages, std::move(actions), "harbor-lights");
+        shows.loads.back()(*c.error);
+        if (c.linkTold) {
+            EXPECT_EQ(linkFailures, std::vector<QString>{"Show 'harbor-lights' not found"});
+            EXPECT_TRUE(reports.empty());
+        } else {
+            EXPECT_TRUE(linkFailures.empty());
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].code(), ErrorCode::serviceNoData);
+            EXPECT_EQ(reports[0].summary(), "CMS Unreachable From ShowDetailsViewController");
+        }
+    }
+}
+
 TEST_F(ShowControllerTest, AnswerForAnEarlierLoadIsDropped) {
     ShowController controller(shows, pages, ShowActions{}, "a");
     controller.retry(); // not loaded yet: asks again
@@ -253,6 +322,28 @@ TEST_F(ShowControllerTest, FavouriteButtonConfirmsOnlyAChangeThatStartsAndFallsB
     controller.toggleFavorite();
     EXPECT_TRUE(controller.isFavorite());
     EXPECT_EQ(confirmations.size(), confirmed);
+}
+
+TEST_F(ShowControllerTest, OnlyAnAddedFavouriteLeadsToTheOfferToRegister) {
+    FakeFavorites favorites;
+    ShowActions actions = favorites.actions();
+    std::vector<std::pair<QString, std::optional<std::int64_t>>> offers;
+    actions.offerRegistration = [&](const QString& title, std::optional<std::int64_t> season) {
+        offers.emplace_back(title, season);
+    };
+    ShowController controller(shows, pages, std::move(actions), "harbour-lights");
+    shows.loads[0](detail("Harbour Lights", {1, 3}));
+    controller.didUpdateSeason(0);
+    controller.toggleFavorite();
+    controller.favoriteConfirmationEnded();
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].first, "Harbour Lights");
+    EXPECT_EQ(offers[0].second, 3) << "the default season, not the one chosen";
+    favorites.stored = true;
+    favorites.changes.back().second(true);
+    controller.toggleFavorite(); // a removal
+    controller.favoriteConfirmationEnded();
+    EXPECT_EQ(offers.size(), 1u);
 }
 
 TEST_F(ShowControllerTest, ASharedShowCarriesItsTitleAndHashtag) {

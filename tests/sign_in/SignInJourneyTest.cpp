@@ -3,6 +3,7 @@
 
 #include "account/AuthenticationManager.h"
 #include "account/IdentityService.h"
+#include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "app/SignInServices.h"
 #include "content/ContentRuntime.h"
@@ -10,6 +11,7 @@
 #include "context/AppContext.h"
 #include "platform/Platform.h"
 #include "support/Journey.h"
+#include "support/MixpanelJournal.h"
 #include "ui/kit/WebPages.h"
 #include "ui/navigation/MessageBanner.h"
 
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace ostrel::testing {
 namespace {
@@ -165,6 +168,15 @@ TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
 }
 
+/// The properties of the last Mixpanel event of that name that the sandbox accepted.
+nlohmann::json mixpanelEvent(Journey& journey, const std::string& name) {
+    nlohmann::json found = nlohmann::json::object();
+    for (const auto& event : mixpanelEvents(journey.sandbox()))
+        if (event.value("event", "") == name && event.contains("properties"))
+            found = event["properties"];
+    return found;
+}
+
 std::optional<UserIdState> currentUser(Journey& journey) {
     return journey.app().context().content().userIds().currentUserIDState();
 }
@@ -228,6 +240,10 @@ TEST(ProfileJourney, TheUserIdFollowsTheProfileAndTakesTheViewersFavouritesAlong
         return state && state->changeType == UserIdChangeType::KnownToUnknown;
     }));
     EXPECT_FALSE(signIn.authentication().idmUser());
+    EXPECT_TRUE(journey.waitFor([&] {
+        analytics::AnalyticsTracker::shared().flushMixpanel();
+        return mixpanelEvent(journey, "Ostrel Sign Out").value("Ostrel Sign In Type", "") == "Email";
+    })) << "the sign-out is reported with how the profile signed in";
     const std::string after = currentUser(journey)->currentID;
     EXPECT_NE(after, profile);
     journey.advance(2000);

@@ -6,6 +6,7 @@
 #include "ui/modal/ModalStack.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
 #include <QWheelEvent>
@@ -112,8 +113,22 @@ bool Journey::tap(const QString& objectName) {
     QQuickItem* item = find(objectName);
     if (!item || !item->isVisible())
         return false;
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    // As a viewer would, wait until the target has come to rest (tiles slide in as they appear).
+    const QPointer<QQuickItem> target(item);
+    const auto centre = [&] {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    };
+    QPointF at = centre();
+    for (int frame = 0; frame < 100; ++frame) {
+        QTest::qWait(20);
+        if (!target)
+            return false;
+        const QPointF now = centre();
+        if (now == at)
+            break;
+        at = now;
+    }
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
     return true;
 }
 

@@ -2,20 +2,29 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace ostrel::testing {
 
-/// Runs the event loop until `done()` holds or the time is up; says which.
+/// Runs the event loop until `done()` holds or the time is up; says which. Between two checks
+/// the loop runs at least three times as long as a check took, so that a costly condition never
+/// starves the timers, answers and frames it waits on.
 template <typename Predicate> bool waitUntil(Predicate done, int msecs = 10'000) {
     QDeadlineTimer deadline(msecs);
-    while (!done()) {
+    QElapsedTimer check;
+    for (;;) {
+        check.start();
+        if (done())
+            return true;
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::yieldCurrentThread();
+        const QDeadlineTimer turn(3 * check.elapsed());
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::yieldCurrentThread();
+        } while (!turn.hasExpired() && !deadline.hasExpired());
     }
-    return true;
 }
 
 } // namespace ostrel::testing

@@ -49,19 +49,34 @@ TEST(ShowTileTest, EqualByNameOrderedBySortTitle) {
     EXPECT_EQ(a, c);
 }
 
-TEST(ShowTileListModelTest, LiveTileChangeRebuildsAndSameCountUpdatesByRow) {
+TEST(ShowTileListModelTest, TheLiveTileComesAndGoesAsTheFirstRowAndShowsUpdateByRow) {
     ShowTileListModel model;
     model.setTiles({*makeShowTile(fields("A")), *makeShowTile(fields("B"))});
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.setTiles({*makeShowTile(fields("A")), *makeShowTile(fields("C"))});
     EXPECT_EQ(changed.count(), 1);
-    model.setTiles({*makeShowTile(fields("A")), *makeShowTile(fields("C"))}, true);
-    EXPECT_EQ(reset.count(), 1);
-    EXPECT_EQ(model.rowCount(), 3);
+    // A view scrolled down the list stays where it is when the live tile arrives.
+    model.setTiles({*makeShowTile(fields("A")), *makeShowTile(fields("C")), *makeShowTile(fields("D"))},
+                   true);
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(inserted.count(), 2);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 0);
+    EXPECT_EQ(inserted[1][1].toInt(), 3);
+    EXPECT_EQ(model.rowCount(), 4);
     EXPECT_TRUE(model.data(model.index(0), ShowTileListModel::IsLiveRole).toBool());
-    EXPECT_EQ(model.tileAt(1)->name, "A");
     EXPECT_EQ(model.tileAt(0), nullptr);
+    EXPECT_EQ(model.tileAt(1)->name, "A");
+    EXPECT_EQ(model.tileAt(3)->name, "D");
+    model.setTiles({*makeShowTile(fields("A"))}, false);
+    ASSERT_EQ(removed.count(), 2);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.tileAt(0)->name, "A");
+    EXPECT_EQ(reset.count(), 0);
 }
 
 } // namespace

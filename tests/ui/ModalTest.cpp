@@ -145,6 +145,20 @@ TEST_F(ModalTest, PermissionPromptAsksOnceAndRemembersTheAnswer) {
     EXPECT_EQ(modals.depth(), 0);
 }
 
+TEST_F(ModalTest, APromptTakenAwayUnansweredAnswersNoAndAsksAgainNextTime) {
+    auto& settings = SystemSettings::instance();
+    settings.setState(SystemSettings::Location, SystemSettings::NotDetermined);
+    std::vector<bool> answers;
+    settings.request(SystemSettings::Location, [&](bool granted) { answers.push_back(granted); });
+    modals.dismissAll();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(settings.location(), SystemSettings::NotDetermined);
+    settings.request(SystemSettings::Location, [&](bool granted) { answers.push_back(granted); });
+    ASSERT_EQ(modals.depth(), 1);
+    settings.answerPrompt(SystemSettings::Location, true);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
 TEST(ShareItems, TheFirstUsableOfLinkPictureAndMessageIsOffered) {
     const QString link = QStringLiteral("https://example.test/s/1");
     const QString image = QStringLiteral("https://images.example.test/1.jpg");

@@ -5,6 +5,7 @@
 #include "foundation/ErrorDefinitions.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace ostrel::ShowCollections {
 
@@ -64,6 +65,24 @@ namespace {
 
 using Shows = std::vector<Show>;
 
+/// The shows a refresh has stored so far, in the order the collection lists them: each page's
+/// shows are read back once, instead of the whole growing list after every page.
+struct ListedShows {
+    Shows shows;
+    std::unordered_map<RowId, size_t> at;
+
+    void add(const Shows& page) {
+        for (const Show& show : page) {
+            if (auto it = at.find(show.row); it != at.end()) {
+                shows[it->second] = show;
+                continue;
+            }
+            at.emplace(show.row, shows.size());
+            shows.push_back(show);
+        }
+    }
+};
+
 void save(ContentEnvironment& env, CollectionDTO dto, double timestamp, bool isComplete,
           std::vector<ShowDTO> shows, ById<ImageDTO> images, ById<TVOSPropertiesDTO> tvos, bool replaceAll,
           std::function<void(std::optional<ShowCollection>)> done) {
@@ -85,12 +104,13 @@ void save(ContentEnvironment& env, CollectionDTO dto, double timestamp, bool isC
 } // namespace
 
 void availableShows(ContentEnvironment& env,
-                    std::function<void(std::vector<Show>, std::vector<Show>, bool, bool)> onSuccess,
+                    std::function<void(const Shows&, const Shows&, bool, bool)> onSuccess,
                     std::function<void(const AppError&)> onFailure) {
     const ModelRequest key{"ShowCollection", "availableShows(appContext:onSuccess:onFailure:)", {}};
     auto handler = std::make_shared<ResponseHandler<Shows>>(
         [onSuccess](const ResponseData<Shows>& r) {
-            onSuccess(r.updated.value_or(Shows{}), r.all.value_or(Shows{}), r.firstUpdateWithFreshData,
+            static const Shows none;
+            onSuccess(r.updated ? *r.updated : none, r.all ? *r.all : none, r.firstUpdateWithFreshData,
                       r.lastUpdate);
         },
         onFailure);
@@ -125,9 +145,10 @@ void availableShows(ContentEnvironment& env,
             // stored, so a list with a hole is never marked complete.
             auto sequence = std::make_shared<Sequence>();
             auto state = std::make_shared<std::pair<bool, bool>>(true, false); // first page, failed
+            auto listed = std::make_shared<ListedShows>();
             e->services().shows->getAvailableShows(
                 "sortTitle", {{"frontends", std::string("tv")}},
-                [e, key, t, collection, sequence, state](Result<AvailableShowsPage> page) {
+                [e, key, t, collection, sequence, state, listed](Result<AvailableShowsPage> page) {
                     if (!page.ok()) {
                         auto error = serviceAPIError.makeError("Unable to fetch Show data", {}, page.error());
                         sequence->add([e, key, error, state](auto next) {
@@ -139,11 +160,11 @@ void availableShows(ContentEnvironment& env,
                         return;
                     }
                     auto p = std::make_shared<AvailableShowsPage>(std::move(page).value());
-                    sequence->add([e, key, t, collection, p, state](auto next) {
+                    sequence->add([e, key, t, collection, p, state, listed](auto next) {
                         if (state->second)
                             return next();
                         save(*e, collection, t, p->isComplete, p->shows, p->images, p->tvosProperties, false,
-                             [e, key, p, state, next](std::optional<ShowCollection> saved) {
+                             [e, key, p, state, listed, next](std::optional<ShowCollection> saved) {
                                  if (!saved) {
                                      state->second = true;
                                      e->showQueue.submitResponse(
@@ -153,8 +174,10 @@ void availableShows(ContentEnvironment& env,
                                      return next();
                                  }
                                  auto& main = e->records().store().mainContext();
-                                 ResponseData<Shows> r{lastUpdatedShows(main, *saved), allShows(main, *saved),
-                                                       state->first, p->isComplete,
+                                 Shows updated = lastUpdatedShows(main, *saved);
+                                 listed->add(updated);
+                                 ResponseData<Shows> r{std::move(updated), listed->shows, state->first,
+                                                       p->isComplete,
                                                        static_cast<std::int64_t>(*saved->timestamp)};
                                  LOG_INFO("returning fresh ShowCollection, shows=" +
                                           std::to_string(r.updated->size()));

@@ -17,11 +17,11 @@ std::vector<Show> allShows(Context& c, const ShowCollection& collection);
 std::vector<Show> lastUpdatedShows(Context& c, const ShowCollection& collection);
 
 /// Every show the app offers, page by page as they arrive; a stored complete copy first.
-void availableShows(
-    ContentEnvironment& env,
-    std::function<void(std::vector<Show> updated, std::vector<Show> all, bool firstUpdate, bool last)>
-        onSuccess,
-    std::function<void(const AppError&)> onFailure);
+void availableShows(ContentEnvironment& env,
+                    std::function<void(const std::vector<Show>& updated, const std::vector<Show>& all,
+                                       bool firstUpdate, bool last)>
+                        onSuccess,
+                    std::function<void(const AppError&)> onFailure);
 /// One named collection of shows, fetched every time; its list follows the latest answer.
 void loadCollection(ContentEnvironment& env, const std::string& name,
                     std::function<void(const ShowCollection&, std::vector<Show>)> onSuccess,

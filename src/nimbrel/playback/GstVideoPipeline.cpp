@@ -8,6 +8,7 @@
 #include <gst/gst.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -117,6 +118,12 @@ bool inScene(const QQuickItem* item) {
     return item && (item->parentItem() || item->window());
 }
 
+/// Whether the picture can be drawn: the offscreen platform gives GStreamer no window system for
+/// its GL context, so there a clocked sink stands in for the picture.
+bool canDrawPicture(const QQuickItem* item) {
+    return inScene(item) && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
 class GstVideoPipeline final : public VideoPipeline {
 public:
     GstVideoPipeline() {
@@ -146,21 +153,27 @@ public:
         if (m_maxKbps > 0)
             g_object_set(m_playbin, "connection-speed", static_cast<guint64>(m_maxKbps), nullptr);
         m_bus.start();
-        // The GL sink takes its context from the item's window; it must reach READY first, and the
-        // window must have a scene graph before the sink shows a picture.
-        gst_element_set_state(m_playbin, GST_STATE_READY);
         GstElement* playbin = m_playbin;
         gst_object_ref(playbin);
-        auto toPaused = [playbin] {
-            gst_element_set_state(playbin, GST_STATE_PAUSED);
+        m_current->store(playbin);
+        auto start = [playbin, current = m_current] {
+            // A pipeline torn down or replaced meanwhile stays down.
+            if (current->load() == playbin) {
+                gst_element_set_state(playbin, GST_STATE_READY);
+                gst_element_set_state(playbin, GST_STATE_PAUSED);
+            }
             gst_object_unref(playbin);
         };
-        QQuickWindow* window = inScene(m_item) ? m_item->window() : nullptr;
+        // The GL sink takes its context from the item, which gets it in a render job queued when
+        // it entered the window: the sink cannot leave NULL before that job has run, and a loaded
+        // machine may not have drawn the frame that runs it yet. A job queued now runs after it.
+        // Only the GL sink needs its state change made on the render thread.
+        QQuickWindow* window = canDrawPicture(m_item) ? m_item->window() : nullptr;
         if (window && window->isSceneGraphInitialized()) {
-            window->scheduleRenderJob(new RenderJob(toPaused), QQuickWindow::BeforeSynchronizingStage);
+            window->scheduleRenderJob(new RenderJob(start), QQuickWindow::BeforeSynchronizingStage);
             window->update(); // the job runs with the next frame
         } else
-            toPaused();
+            start();
     }
 
     void play() override {
@@ -170,7 +183,8 @@ public:
     }
     void pause() override {
         m_wantPlaying = false;
-        if (m_playbin)
+        // While prerolling the pipeline heads for PAUSED anyway, and may still wait for its sink.
+        if (m_playbin && m_phase != Phase::prerolling)
             gst_element_set_state(m_playbin, GST_STATE_PAUSED);
     }
     void stop() override { teardown(); }
@@ -206,6 +220,19 @@ public:
             return std::nullopt;
         return static_cast<double>(value) / GST_SECOND;
     }
+    std::optional<std::pair<double, double>> seekableRange() const override {
+        if (!m_playbin)
+            return std::nullopt;
+        GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
+        gboolean seekable = FALSE;
+        gint64 start = -1, end = -1;
+        if (gst_element_query(m_playbin, query))
+            gst_query_parse_seeking(query, nullptr, &seekable, &start, &end);
+        gst_query_unref(query);
+        if (!seekable || start < 0 || end < start)
+            return std::nullopt;
+        return std::pair{start / 1e9, end / 1e9};
+    }
     uint64_t framesShown() const override { return m_frames.load(); }
     int pictureHeight() const override { return m_height.load(); }
 
@@ -216,7 +243,7 @@ private:
         m_playbin = gst_element_factory_make("playbin3", nullptr);
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
-        if (inScene(m_item)) {
+        if (canDrawPicture(m_item)) {
             video = gst_element_factory_make("glsinkbin", nullptr);
             GstElement* qml = gst_element_factory_make("qml6glsink", nullptr);
             g_object_set(qml, "widget", m_item.data(), nullptr);
@@ -252,6 +279,7 @@ private:
     void teardown() {
         m_bus.stop();
         m_phase = Phase::idle;
+        m_current->store(nullptr);
         if (!m_playbin)
             return;
         gst_element_set_state(m_playbin, GST_STATE_NULL);
@@ -412,6 +440,8 @@ private:
     PipelineListener* m_listener = nullptr;
     QPointer<QQuickItem> m_item;
     GstElement* m_playbin = nullptr;
+    // The pipeline a queued start may still bring up; read on the render thread.
+    std::shared_ptr<std::atomic<GstElement*>> m_current = std::make_shared<std::atomic<GstElement*>>(nullptr);
     std::atomic<uint64_t> m_frames{0};
     std::atomic<int> m_height{0};
     Phase m_phase = Phase::idle;

@@ -202,6 +202,11 @@ OstrelScreen {
                 colorKey: "navigation_button"
                 iconName: modelData.name.charAt(0).toUpperCase() + modelData.name.slice(1) + "Icon"
                           + (selected ? "Selected" : "")
+                // The selected item's icon takes the brand's accent.
+                iconTint: !selected ? titleColor
+                          : Style.style.tintColor.a > 0 ? Style.style.tintColor : Theme.common.tintColor
+                Accessible.checkable: true
+                Accessible.checked: selected
                 Accessible.name: Strings.get(modelData.titleKey)
                 onClicked: root.container.menuItemSelected(modelData.slot)
             }
@@ -242,7 +247,7 @@ OstrelScreen {
         objectName: "messageBanner"
         z: 1500
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: root.headerHeight + Theme.space(2)
+        height: Math.max(root.headerHeight + Theme.space(2), bannerRow.implicitHeight + Theme.space(3))
         color: Style.style.color("mvpd_message_view_background_color") ?? Style.style.backgroundColor
         opacity: MessageBanners.shown ? 1 : 0
         visible: opacity > 0
@@ -250,15 +255,20 @@ OstrelScreen {
         Behavior on opacity { NumberAnimation { duration: 750 } }
 
         Row {
+            id: bannerRow
             anchors.centerIn: parent
             spacing: Theme.space(1)
             Icon {
+                id: bannerIcon
                 anchors.verticalCenter: parent.verticalCenter
                 name: MessageBanners.iconName.length > 0
                       ? MessageBanners.iconName + (Style.sizeClass === 2 ? "Large" : "Small") : ""
             }
             OstrelLabel {
                 anchors.verticalCenter: parent.verticalCenter
+                // Wraps in a narrow window instead of running off its edge.
+                width: Math.min(implicitWidth, messageBanner.width - Theme.space(4) - bannerIcon.width - bannerRow.spacing)
+                wrapMode: Text.Wrap
                 text: MessageBanners.textKey.length > 0 ? Strings.get(MessageBanners.textKey) : ""
                 textColor: Style.style.color("mvpd_message_view_text_color") ?? Style.style.textColor
                 fontKey: "body1_"

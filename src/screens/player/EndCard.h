@@ -73,6 +73,7 @@ public:
     bool isClip() const { return m_video && !m_video->isFullEpisode(); }
     int countDownTime() const { return m_countDown; }
     int countDownDuration() const { return m_total - std::max(m_countDown, 0); }
+    int countDownTotalTime() const { return m_total; }
 
     Q_INVOKABLE void playNow();
     Q_INVOKABLE void close();

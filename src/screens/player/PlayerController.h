@@ -184,6 +184,8 @@ private:
     void playLive();
     void waitForLiveAvailability();
     void showEndOfVideoUI();
+    /// Tells the reporter how the viewer left the end card.
+    void reportEndCardOutcome(const QString& outcome);
     void playNext(bool fromCountdown);
     void recordProgress(std::optional<double> forcedShare = std::nullopt);
     void handleError(const VideoErrorInformation& info);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/VideoDTO.h"
+
 #include <QString>
 
 #include <functional>
@@ -58,6 +60,18 @@ public:
     virtual void adEnded(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
     /// The live stream moved on to its next programme.
     virtual void programmeChanged() {}
+
+    /// How the viewer left the end card: "Close", "Auto-Play" (the countdown ran out) or "Play Now".
+    struct EndCardOutcome {
+        QString outcome;
+        /// The countdown's total and the seconds that had run down.
+        int totalSeconds = 0;
+        int secondsRunDown = 0;
+        std::optional<VideoDTO> next;
+        std::optional<std::string> recommendationType;
+    };
+    /// The end card of the video `guid` was left.
+    virtual void endCardLeft(const QString& /*guid*/, const EndCardOutcome& /*outcome*/) {}
     /// Seconds of the live stream played since the previous report.
     virtual void liveSecondsPlayed(double /*seconds*/) {}
 };

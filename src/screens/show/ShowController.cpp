@@ -1,6 +1,7 @@
 #include "screens/show/ShowController.h"
 
 #include "analytics/AnalyticsTracker.h"
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "ui/text/Strings.h"
@@ -25,8 +26,20 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
     , m_requestedSeason(requestedSeason)
     , m_episodes(VideoSegmentType::episodes, VideoDisplayType::showLevel, std::nullopt, pages)
     , m_clips(VideoSegmentType::clips, VideoDisplayType::showLevel, std::nullopt, pages)
+    , m_episodeShelf("episodes", *m_episodes.tiles())
+    , m_clipShelf("clips", *m_clips.tiles())
     , m_quickPlay([this] { return m_actions.userId(); }) {
+    if (m_actions.navigation) {
+        FaderConfiguration configuration;
+        configuration.fadeHomeInCxC = true;
+        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
+        m_fader->applyConfiguration(configuration);
+    }
+    if (m_actions.appearanceClock)
+        m_appearance = std::make_unique<ViewAnimator>(*m_actions.appearanceClock);
     m_quickPlayTiles.setEnvironment(m_actions.tiles);
+    m_episodeShelf.setTitle(Strings::text(QStringLiteral("VideoCell-Shelf-Episodes")));
+    m_clipShelf.setTitle(Strings::text(QStringLiteral("VideoCell-Shelf-Clips")));
     m_quickPlay.observe(m_episodes);
     m_quickPlay.observe(m_clips);
     connect(&m_quickPlay, &ShowQuickPlayModel::didUpdateQuickPlayVideo, this, [this] {
@@ -38,6 +51,8 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
         model->tiles()->setEnvironment(m_actions.tiles);
         connect(model, &VideoCollectionModel::didUpdateVideoCollection, this,
                 &ShowController::listStateChanged);
+        connect(model, &VideoCollectionModel::didCompleteFirstPageLoad, this,
+                &ShowController::didCompleteFirstPageLoad);
         connect(model, &VideoCollectionModel::didStartPagedServerLoading, this, [this] {
             m_listFailed = false;
             emit listStateChanged();
@@ -59,6 +74,10 @@ void ShowController::load() {
         if (!self || generation != self->m_generation)
             return;
         if (!detail) {
+            self->didFailToUpdate(detail.error());
+            // A failed link takes the viewer home, and this page with it.
+            if (!self)
+                return;
             if (!self->m_show) {
                 self->m_state = ContentState::Failed;
                 emit self->stateChanged();
@@ -67,6 +86,17 @@ void ShowController::load() {
         }
         self->apply(*detail);
     });
+}
+
+void ShowController::didFailToUpdate(const AppError& error) {
+    // A show the content API has no document for fails to parse.
+    if (m_actions.linkFailed && error.hasRootCause(ErrorCode::serviceJSONParseError)) {
+        m_actions.linkFailed(QStringLiteral("Show '") + m_alias + QStringLiteral("' not found"));
+        return;
+    }
+    m_actions.reportError(
+        AllErrorDefinitions::serviceNoData.makeError("CMS Unreachable From ShowDetailsViewController",
+                                                     "View Model was unable to update itself from the CMS"));
 }
 
 void ShowController::apply(const ShowDetail& detail) {
@@ -119,13 +149,15 @@ void ShowController::apply(const ShowDetail& detail) {
     emit seasonsChanged();
     m_state = ContentState::Ready;
     emit stateChanged();
+    if (seasonMoved)
+        pointListsAtSeason();
+    // The first view is reported once its season and kind are known; later changes report
+    // themselves.
     if (!m_loadReported) {
         m_loadReported = true;
         analytics::AnalyticsTracker::shared().trackShowDetailLoad(m_title);
         reportPage();
     }
-    if (seasonMoved)
-        pointListsAtSeason();
     m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
     m_quickPlay.setShow(m_show);
     loadEditorials(detail);
@@ -211,13 +243,80 @@ void ShowController::pointListsAtSeason() {
         model->reset(*m_show, season, season.has_value());
         model->preloadModelUsingCache(kCacheRefreshSeconds);
     }
-    // The chosen kind loads every page; the other only its first, for its shelf.
-    if (current().shouldStartPagedServerLoading())
-        current().startPagedServerLoading();
-    VideoCollectionModel& other = m_segment == VideoSegmentType::episodes ? m_clips : m_episodes;
-    if (other.shouldLoadFirstPageFromServer())
-        other.loadFirstPageFromServerOnly();
+    // The switch shows only when both kinds are kept for this season; a season kept with clips
+    // alone opens on its clips.
+    const bool bothStored =
+        m_episodes.numberOfPagesLoadedFromCache() >= 1 && m_clips.numberOfPagesLoadedFromCache() >= 1;
+    m_showEpisodeClipControl = bothStored && !m_episodes.videos().empty() && !m_clips.videos().empty();
+    const bool clipsFirst = m_episodes.videos().empty() && !m_clips.videos().empty();
+    changeSelectedVideoType(clipsFirst ? VideoSegmentType::clips : VideoSegmentType::episodes, false);
+    m_listFailed = false;
+    // The chosen kind loads every page; the other only its first, for its shelf. Episodes first.
+    if (m_segment == VideoSegmentType::episodes) {
+        if (m_episodes.shouldStartPagedServerLoading())
+            m_episodes.startPagedServerLoading();
+        if (m_clips.shouldLoadFirstPageFromServer())
+            m_clips.loadFirstPageFromServerOnly();
+    } else {
+        if (m_episodes.shouldLoadFirstPageFromServer())
+            m_episodes.loadFirstPageFromServerOnly();
+        if (m_clips.shouldStartPagedServerLoading())
+            m_clips.startPagedServerLoading();
+    }
     emit listStateChanged();
+}
+
+void ShowController::changeSelectedVideoType(VideoSegmentType type, bool resumeLoading) {
+    LOG_DEBUG("newVideoType: " + std::string(type == VideoSegmentType::episodes ? "episodes" : "clips") +
+              " resumeLoading: " + (resumeLoading ? "true" : "false"));
+    current().stopPagedServerLoading();
+    const bool changed = type != m_segment;
+    m_segment = type;
+    if (changed)
+        emit segmentChanged();
+    if (m_loadReported)
+        reportPage();
+    if (resumeLoading && current().shouldStartPagedServerLoading())
+        current().startPagedServerLoading();
+    emit listStateChanged();
+}
+
+void ShowController::didCompleteFirstPageLoad() {
+    if (!m_episodes.videos().empty() && !m_clips.videos().empty() && !m_showEpisodeClipControl) {
+        m_showEpisodeClipControl = true;
+        emit listStateChanged();
+    }
+    if (m_showEpisodeClipControl)
+        return;
+    if (m_segment == VideoSegmentType::episodes && !m_episodes.isLoading() && m_episodes.videos().empty() &&
+        !m_clips.videos().empty()) {
+        LOG_DEBUG("Only clips are present and no episodes are found or will not be loaded due to cache being "
+                  "up to date.  Switching view to clips.");
+        changeSelectedVideoType(VideoSegmentType::clips, true);
+    }
+    if (m_segment == VideoSegmentType::clips && !m_clips.isLoading() && m_clips.videos().empty()) {
+        if (!m_episodes.videos().empty()) {
+            LOG_DEBUG("Only episodes are present and no clips are found or will not be loaded due to cache "
+                      "being up to date.  Switching view to episodes.");
+            changeSelectedVideoType(VideoSegmentType::episodes, true);
+        }
+        const QString clips =
+            Strings::text(QStringLiteral("ShowDetail-NoVideo-ErrorCellText-Clips")).toLower();
+        m_actions.alert(text::applyingReplacementMap(
+            Strings::text(QStringLiteral("ShowDetail-NoVideo-Error-Alert-Message")),
+            std::vector<std::pair<QString, QString>>{{QStringLiteral("video-type"), clips}}));
+    }
+}
+
+QString ShowController::listMessage() const {
+    if (m_listFailed)
+        return Strings::text(QStringLiteral("Show-Videos-Failed"));
+    const QString type = Strings::text(m_segment == VideoSegmentType::episodes
+                                           ? QStringLiteral("ShowDetail-NoVideo-ErrorCellText-Episodes")
+                                           : QStringLiteral("ShowDetail-NoVideo-ErrorCellText-Clips"));
+    return text::applyingReplacementMap(
+        Strings::text(QStringLiteral("ShowDetail-NoVideo-Error-Message")),
+        std::vector<std::pair<QString, QString>>{{QStringLiteral("video-type"), type}});
 }
 
 QStringList ShowController::seasons() const {
@@ -244,12 +343,7 @@ void ShowController::selectSegment(int index) {
     auto type = videoSegmentTypeFromRaw(index);
     if (!type || *type == m_segment)
         return;
-    m_segment = *type;
-    emit segmentChanged();
-    reportPage();
-    if (current().shouldStartPagedServerLoading() && current().videos().empty())
-        current().startPagedServerLoading();
-    emit listStateChanged();
+    changeSelectedVideoType(*type, true);
 }
 
 int ShowController::listState() const {
@@ -261,10 +355,9 @@ int ShowController::listState() const {
     return m_listFailed ? ContentState::Failed : ContentState::Empty;
 }
 
-std::shared_ptr<VideoViewModel> ShowController::videoAt(int row) const {
-    return current().videos().size() > static_cast<size_t>(std::max(row, 0)) && row >= 0
-               ? current().videos()[row]
-               : nullptr;
+std::shared_ptr<VideoViewModel> ShowController::videoAt(int kind, int row) const {
+    const auto& videos = (kind == 1 ? m_clips : m_episodes).videos();
+    return row >= 0 && static_cast<size_t>(row) < videos.size() ? videos[static_cast<size_t>(row)] : nullptr;
 }
 
 QString ShowController::quickPlayTitle() const {
@@ -315,6 +408,17 @@ void ShowController::toggleFavorite() {
         !wasFavorite);
 }
 
+std::optional<std::int64_t> ShowController::defaultSeason() const {
+    if (!m_show || m_seasonNumbers.empty())
+        return std::nullopt;
+    return m_show->isClassic ? m_seasonNumbers.front() : m_seasonNumbers.back();
+}
+
+void ShowController::favoriteConfirmationEnded() {
+    if (m_favorite && m_actions.offerRegistration)
+        m_actions.offerRegistration(m_title, defaultSeason());
+}
+
 QString ShowController::shareLink() const {
     return m_actions.shareLink();
 }
@@ -338,13 +442,20 @@ QString ShowController::shareText() const {
                                                  {QStringLiteral("twitter-hash"), hashtag}});
 }
 
-void ShowController::playVideo(int row) {
-    auto video = videoAt(row);
+void ShowController::playVideo(int kind, int row) {
+    auto video = videoAt(kind, row);
     if (!video)
         return;
+    // The clips shelf is the second only when the season has both kinds.
+    const bool both = !m_episodes.videos().empty() && !m_clips.videos().empty();
+    const int shelfPosition = kind == 1 && both ? 2 : 1;
+    using analytics::MixpanelProperty;
     analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(
         analyticsVideo(video->video()), std::nullopt,
-        analytics::Properties{{analytics::key(analytics::MixpanelProperty::ContentPosition), row + 1}});
+        analytics::Properties{{analytics::key(MixpanelProperty::ContentPosition), row + 1},
+                              {analytics::key(MixpanelProperty::CustomShelfTitle),
+                               (kind == 1 ? m_clipShelf : m_episodeShelf).title()},
+                              {analytics::key(MixpanelProperty::CustomShelfPosition), shelfPosition}});
     if (m_actions.play)
         m_actions.play(video->video().guid, std::nullopt);
 }
@@ -354,24 +465,24 @@ void ShowController::quickPlay() {
         m_actions.play(video->video().guid, std::nullopt);
 }
 
-QStringList ShowController::peekActions(int row) const {
+QStringList ShowController::peekActions(int kind, int row) const {
     QStringList titles;
-    if (auto video = videoAt(row))
+    if (auto video = videoAt(kind, row))
         for (auto action : VideoPreview(video).previewActions(m_actions.userId()))
             titles << rawValue(action);
     return titles;
 }
 
-void ShowController::performPeekAction(int row, const QString& action) {
-    auto video = videoAt(row);
+void ShowController::performPeekAction(int kind, int row, const QString& action) {
+    auto video = videoAt(kind, row);
     auto chosen = videoPreviewActionFromRaw(action);
     if (!video || !chosen)
         return;
     VideoPreview(video).perform(*chosen, m_actions.userId(), m_actions.play, {});
 }
 
-void ShowController::commitPeek(int row) {
-    if (auto video = videoAt(row))
+void ShowController::commitPeek(int kind, int row) {
+    if (auto video = videoAt(kind, row))
         VideoPreview(video).commit(m_actions.userId(), m_actions.play);
 }
 

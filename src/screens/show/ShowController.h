@@ -4,6 +4,8 @@
 #include "screens/show/ShowQuickPlayModel.h"
 #include "ui/kit/ContentState.h"
 #include "ui/modal/Sharing.h"
+#include "ui/navigation/NavigationScrollFader.h"
+#include "ui/navigation/ViewAnimator.h"
 #include "ui/tiles/TileShelf.h"
 #include "ui/tiles/VideoCollectionModel.h"
 #include "ui/tiles/VideoPreview.h"
@@ -30,10 +32,22 @@ struct ShowActions {
     /// Adds the show to the viewer's favourites, or removes it. False when that cannot start (no
     /// viewer is known); otherwise `done` hears of each step, false for a failed one.
     std::function<bool(const std::string& urlAlias, bool add, std::function<void(bool ok)> done)> setFavorite;
+    /// Offers a viewer who just added a favourite to register a profile, where the brand offers
+    /// profiles and the viewer has none; with the show's title and its default season.
+    std::function<void(const QString& showTitle, std::optional<std::int64_t> season)> offerRegistration;
     /// Shares the page, behind the parental gate where the brand has one.
     std::function<void(const ShareParameters& parameters)> share;
+    /// Where a link that opened the page hears that its show does not exist; none for a page
+    /// opened from within the app.
+    std::function<void(const QString& details)> linkFailed;
+    /// The error reporter.
+    std::function<void(const AppError& error)> reportError = [](const AppError&) {};
     /// The common error alert.
     std::function<void(const QString& message)> alert = [](const QString&) {};
+    /// The container whose chrome fades while the page scrolls; none leaves it alone.
+    GlobalNavigation* navigation = nullptr;
+    /// Drives the page's own appearance animator; none shows the shelves at once.
+    Clock* appearanceClock = nullptr;
 };
 
 /// One show's page: its artwork and description, its seasons, and the episodes and clips of
@@ -52,7 +66,14 @@ class ShowController : public QObject {
     Q_PROPERTY(int segment READ segment NOTIFY segmentChanged)
     Q_PROPERTY(VideoTileListModel* episodes READ episodes CONSTANT)
     Q_PROPERTY(VideoTileListModel* clips READ clips CONSTANT)
+    /// The season's two shelves, both shown; the chosen kind pages through the whole season.
+    Q_PROPERTY(TileShelf* episodeShelf READ episodeShelf CONSTANT)
+    Q_PROPERTY(TileShelf* clipShelf READ clipShelf CONSTANT)
     Q_PROPERTY(int listState READ listState NOTIFY listStateChanged)
+    /// The episodes and clips switch: offered once the season has both.
+    Q_PROPERTY(bool showEpisodeClipControl READ showEpisodeClipControl NOTIFY listStateChanged)
+    /// The videos row's message when the chosen kind has nothing to show.
+    Q_PROPERTY(QString listMessage READ listMessage NOTIFY listStateChanged)
     Q_PROPERTY(QString quickPlayTitle READ quickPlayTitle NOTIFY listStateChanged)
     Q_PROPERTY(QString quickPlaySubtitle READ quickPlaySubtitle NOTIFY listStateChanged)
     /// The smart tile: none or one video.
@@ -64,6 +85,8 @@ class ShowController : public QObject {
     Q_PROPERTY(QString shareText READ shareText NOTIFY showChanged)
     Q_PROPERTY(bool favorite READ isFavorite NOTIFY favoriteChanged)
     Q_PROPERTY(bool canFavorite READ canFavorite CONSTANT)
+    Q_PROPERTY(NavigationScrollFader* fader READ fader CONSTANT)
+    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
 
 public:
     ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions, QString urlAlias,
@@ -79,10 +102,16 @@ public:
     int segment() const { return static_cast<int>(m_segment); }
     VideoTileListModel* episodes() { return m_episodes.tiles(); }
     VideoTileListModel* clips() { return m_clips.tiles(); }
+    TileShelf* episodeShelf() { return &m_episodeShelf; }
+    TileShelf* clipShelf() { return &m_clipShelf; }
     int listState() const;
+    bool showEpisodeClipControl() const { return m_showEpisodeClipControl; }
+    QString listMessage() const;
     QString quickPlayTitle() const;
     QString quickPlaySubtitle() const;
     QString shareLink() const;
+    NavigationScrollFader* fader() const { return m_fader.get(); }
+    ViewAnimator* appearance() const { return m_appearance.get(); }
     QString shareText() const;
     bool isFavorite() const { return m_favorite; }
     bool canFavorite() const { return bool(m_actions.setFavorite); }
@@ -95,17 +124,20 @@ public:
     /// The viewer chose a season: it stays chosen through later updates of the show.
     Q_INVOKABLE void didUpdateSeason(int index);
     Q_INVOKABLE void selectSegment(int index);
-    Q_INVOKABLE void playVideo(int row);
+    /// A tile of the episodes (kind 0) or clips (kind 1) shelf.
+    Q_INVOKABLE void playVideo(int kind, int row);
     Q_INVOKABLE void quickPlay();
-    Q_INVOKABLE QStringList peekActions(int row) const;
-    Q_INVOKABLE void performPeekAction(int row, const QString& action);
-    Q_INVOKABLE void commitPeek(int row);
+    Q_INVOKABLE QStringList peekActions(int kind, int row) const;
+    Q_INVOKABLE void performPeekAction(int kind, int row, const QString& action);
+    Q_INVOKABLE void commitPeek(int kind, int row);
     Q_INVOKABLE void retry();
     /// The share button: the sentence and the link to the network's show pages.
     Q_INVOKABLE void share();
     /// The favourite button: flips the show's favourite and confirms it, unless the change
     /// cannot start. A failed change puts the button back as stored and shows the error alert.
     Q_INVOKABLE void toggleFavorite();
+    /// The confirmation has gone: a show just added may lead to the offer to register.
+    Q_INVOKABLE void favoriteConfirmationEnded();
     Q_INVOKABLE void openEditorialVideo(int shelf, int tile);
     Q_INVOKABLE void openEditorialShow(int shelf, int tile);
 
@@ -121,18 +153,27 @@ signals:
 
 private:
     void load();
+    /// A failed show load: a link to a show that does not exist goes back to the link's
+    /// handler; anything else is reported. The page keeps what it shows.
+    void didFailToUpdate(const AppError& error);
     void apply(const ShowDetail& detail);
     void pointListsAtSeason();
+    /// The chosen kind: stops the other kind's paging and, when asked, resumes its own.
+    void changeSelectedVideoType(VideoSegmentType type, bool resumeLoading);
+    /// After a first page: offers the switch, or moves to the kind that has videos.
+    void didCompleteFirstPageLoad();
     /// The show page's page view, for its tab and season.
     void reportPage();
     void refreshFavorite();
+    /// The season a page opens on: the latest of a current show, the first of a classic.
+    std::optional<std::int64_t> defaultSeason() const;
     void loadEditorials(const ShowDetail& detail);
     void applyEditorials(const CollectionOfCollections& page);
     VideoCollectionModel& current() { return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips; }
     const VideoCollectionModel& current() const {
         return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips;
     }
-    std::shared_ptr<VideoViewModel> videoAt(int row) const;
+    std::shared_ptr<VideoViewModel> videoAt(int kind, int row) const;
 
     ShowsService& m_shows;
     ShowActions m_actions;
@@ -151,13 +192,18 @@ private:
     VideoSegmentType m_segment = VideoSegmentType::episodes;
     VideoCollectionModel m_episodes;
     VideoCollectionModel m_clips;
+    TileShelf m_episodeShelf;
+    TileShelf m_clipShelf;
     ShowQuickPlayModel m_quickPlay;
     VideoTileListModel m_quickPlayTiles;
     int m_editorialGeneration = 0;
     std::map<std::string, std::unique_ptr<TileShelf>> m_shelvesByKey;
     TileShelfListModel m_editorials;
     bool m_listFailed = false;
+    bool m_showEpisodeClipControl = false;
     bool m_favorite = false;
+    std::unique_ptr<NavigationScrollFader> m_fader;
+    std::unique_ptr<ViewAnimator> m_appearance;
 };
 
 } // namespace ostrel

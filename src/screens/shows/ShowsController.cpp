@@ -15,6 +15,15 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     , m_hideFilters(hideFilters)
     , m_actions(std::move(actions))
     , m_selection(hideFilters ? ShowFilter::all : initialFilter(m_filters)) {
+    if (m_actions.navigation) {
+        // The grid passes under the menu only where it is a bar at the bottom.
+        FaderConfiguration configuration;
+        configuration.fadeHome = false;
+        configuration.fadeSecondaryButton = false;
+        configuration.fadeNavOnlyOnCxR = true;
+        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
+        m_fader->applyConfiguration(configuration);
+    }
     if (!hideFilters && requestedFilter) {
         const ShowFilter requested = showFilterFromRaw(*requestedFilter).value_or(ShowFilter::all);
         m_segment = segmentForFilter(m_filters, requested);

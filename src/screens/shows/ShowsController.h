@@ -3,6 +3,8 @@
 #include "foundation/Event.h"
 #include "screens/shows/ShowListingViewModel.h"
 #include "ui/kit/ContentState.h"
+#include "ui/navigation/NavigationScrollFader.h"
+#include "ui/navigation/ViewAnimator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace ostrel {
 
@@ -25,6 +28,10 @@ struct ShowsActions {
     std::function<bool()> locationUsable = [] { return false; };
     /// Asks whether the station found without a location carries the stream.
     std::function<void(std::function<void(bool)>)> checkAvailabilityWithoutLocation;
+    /// The container whose chrome fades while the grid scrolls; none leaves it alone.
+    GlobalNavigation* navigation = nullptr;
+    /// Brings the first tiles in one after another; shared by every show listing of the run.
+    ViewAnimator* appearance = nullptr;
 };
 
 /// The show list: a grid of show tiles narrowed by the configured category filters.
@@ -38,6 +45,8 @@ class ShowsController : public QObject {
     Q_PROPERTY(bool filtersHidden READ filtersHidden CONSTANT)
     Q_PROPERTY(int state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool locationUsable READ locationUsable NOTIFY selectionChanged)
+    Q_PROPERTY(NavigationScrollFader* fader READ fader CONSTANT)
+    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
 
 public:
     ShowsController(ShowListingViewModel& model, std::optional<std::vector<QString>> filters,
@@ -53,6 +62,8 @@ public:
     int state() const { return m_state; }
     bool locationUsable() const { return m_actions.locationUsable(); }
     ShowFilter selection() const { return m_selection; }
+    NavigationScrollFader* fader() const { return m_fader.get(); }
+    ViewAnimator* appearance() const { return m_actions.appearance; }
 
     Q_INVOKABLE void selectSegment(int index);
     Q_INVOKABLE void openTile(int row);
@@ -75,6 +86,7 @@ private:
     std::optional<std::vector<QString>> m_filters;
     bool m_hideFilters;
     ShowsActions m_actions;
+    std::unique_ptr<NavigationScrollFader> m_fader;
     ShowFilter m_selection;
     int m_segment = 0;
     int m_state = ContentState::Loading;

@@ -43,9 +43,21 @@ void SystemSettings::request(Permission permission, std::function<void(bool)> an
     m_waiting[permission].push_back(std::move(answer));
     if (m_prompts.count(permission))
         return; // one prompt answers everybody who asked meanwhile
-    m_prompts[permission] =
-        ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/PermissionPrompt.qml")),
-                                       {{QStringLiteral("permission"), int(permission)}});
+    const int id = ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/PermissionPrompt.qml")),
+                                                  {{QStringLiteral("permission"), int(permission)}});
+    m_prompts[permission] = id;
+    // Taken away unanswered (the modal stack cleared under it): nothing is decided, and those
+    // who asked hear "not granted"; the next request asks again.
+    ModalStack::instance().whenDismissed(id, [this, permission, id] {
+        const auto prompt = m_prompts.find(permission);
+        if (prompt == m_prompts.end() || prompt->second != id)
+            return;
+        m_prompts.erase(prompt);
+        auto waiting = std::move(m_waiting[permission]);
+        m_waiting.erase(permission);
+        for (auto& answer : waiting)
+            answer(false);
+    });
 }
 
 void SystemSettings::request(int permission, const QJSValue& answer) {

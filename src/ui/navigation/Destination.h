@@ -27,6 +27,8 @@ enum class Destination {
     profileLanding,
     profileSignIn,
     profileRegistration,
+    /// The offer to register a profile, after a show was added to the favourites.
+    favoritesRegistration,
     cast,
     debug,
 };

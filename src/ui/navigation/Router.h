@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QUrl>
 
@@ -62,6 +63,10 @@ struct RouteMatch {
     /// For logs and error reports; secrets in the link are masked.
     std::string description() const;
 };
+
+/// Reports a failure found after an endpoint took its link over, with its details; a screen
+/// opened by a link receives one under the parameter "routeFailure".
+using RouteFailureReport = std::function<void(const QString& details)>;
 
 /// Serves one matched link: takes it over (success) or refuses it with a message.
 class RouteEndpoint {
@@ -145,3 +150,5 @@ private:
 std::vector<QString> routeSegments(const QUrl& url);
 
 } // namespace ostrel
+
+Q_DECLARE_METATYPE(ostrel::RouteFailureReport)

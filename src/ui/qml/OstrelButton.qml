@@ -17,6 +17,8 @@ T.Button {
 
     readonly property var colors: Style.style.button(colorKey, control.down, control.checked, control.enabled)
     readonly property color titleColor: colors && colors.text !== undefined ? colors.text : Style.style.buttonTextColor
+    /// The icon's colour; the title's unless the button says otherwise.
+    property color iconTint: titleColor
 
     implicitWidth: Math.max(sizeToFitTitle ? 0 : Theme.touchTarget, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(Theme.touchTarget, implicitContentHeight + topPadding + bottomPadding)
@@ -38,7 +40,7 @@ T.Button {
         Icon {
             name: control.iconName
             visible: control.iconName.length > 0
-            tint: control.titleColor
+            tint: control.iconTint
             width: Theme.space(3)
             height: Theme.space(3)
             anchors.verticalCenter: parent.verticalCenter

@@ -6,7 +6,8 @@ import Ostrel.Ui
 T.Switch {
     id: control
     implicitWidth: Math.max(Theme.space(30), implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(Theme.touchTarget, implicitIndicatorHeight + topPadding + bottomPadding)
+    implicitHeight: Math.max(Theme.touchTarget, implicitIndicatorHeight + topPadding + bottomPadding,
+                             implicitContentHeight + topPadding + bottomPadding)
     padding: Theme.space(1)
     spacing: Theme.space(2)
     focusPolicy: Qt.StrongFocus
@@ -35,6 +36,8 @@ T.Switch {
         text: control.text
         fontKey: "body1_"
         verticalAlignment: Text.AlignVCenter
+        // A long label wraps beside the toggle rather than running under it.
+        wrapMode: Text.Wrap
         rightPadding: control.indicator.width + control.spacing
     }
     Accessible.role: Accessible.CheckBox

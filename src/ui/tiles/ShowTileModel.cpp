@@ -38,14 +38,16 @@ static bool sameTile(const ShowTile& a, const ShowTile& b) {
 }
 
 void ShowTileListModel::setTiles(const std::vector<ShowTile>& tiles, bool liveTile) {
-    if (liveTile != m_live) {
-        // The live tile shifts every row: start again.
-        beginResetModel();
-        m_tiles = tiles;
-        m_live = liveTile;
-        endResetModel();
-        emit countChanged();
-        return;
+    const int rowsBefore = rowCount();
+    // The live tile comes and goes as the first row; the shows' rows and the view's place stay.
+    if (liveTile && !m_live) {
+        beginInsertRows({}, 0, 0);
+        m_live = true;
+        endInsertRows();
+    } else if (!liveTile && m_live) {
+        beginRemoveRows({}, 0, 0);
+        m_live = false;
+        endRemoveRows();
     }
     const int offset = m_live ? 1 : 0;
     const int oldCount = static_cast<int>(m_tiles.size());
@@ -72,7 +74,7 @@ void ShowTileListModel::setTiles(const std::vector<ShowTile>& tiles, bool liveTi
         m_tiles.insert(m_tiles.end(), tiles.begin() + oldCount, tiles.end());
         endInsertRows();
     }
-    if (newCount != oldCount)
+    if (rowCount() != rowsBefore)
         emit countChanged();
 }
 

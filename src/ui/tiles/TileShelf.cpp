@@ -9,6 +9,12 @@ TileShelf::TileShelf(std::string key, bool showsShows, QObject* parent)
     , m_key(std::move(key))
     , m_showsShows(showsShows) {}
 
+TileShelf::TileShelf(std::string key, VideoTileListModel& videos, QObject* parent)
+    : QObject(parent)
+    , m_key(std::move(key))
+    , m_showsShows(false)
+    , m_videoList(&videos) {}
+
 void TileShelf::setTitle(const QString& title) {
     if (title == m_title)
         return;

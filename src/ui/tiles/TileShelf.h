@@ -23,15 +23,17 @@ class TileShelf : public QObject {
 
 public:
     TileShelf(std::string key, bool showsShows, QObject* parent = nullptr);
+    /// A video shelf over a list kept elsewhere (a show's episodes or clips).
+    TileShelf(std::string key, VideoTileListModel& videos, QObject* parent = nullptr);
 
     const std::string& key() const { return m_key; }
     QString title() const { return m_title; }
     void setTitle(const QString& title);
     /// Show shelves draw tall tiles; video shelves never do.
     bool showsShows() const { return m_showsShows; }
-    VideoTileListModel* videos() { return &m_videos; }
+    VideoTileListModel* videos() { return m_videoList; }
     ShowTileListModel* shows() { return &m_shows; }
-    bool hasItems() const { return m_showsShows ? m_shows.count() > 0 : m_videos.count() > 0; }
+    bool hasItems() const { return m_showsShows ? m_shows.count() > 0 : m_videoList->count() > 0; }
 
 signals:
     void titleChanged();
@@ -41,6 +43,7 @@ private:
     QString m_title;
     bool m_showsShows;
     VideoTileListModel m_videos;
+    VideoTileListModel* m_videoList = &m_videos;
     ShowTileListModel m_shows;
 };
 

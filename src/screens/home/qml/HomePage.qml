@@ -71,6 +71,7 @@ Item {
             Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(shelf)
             rowIndex: index
             namePrefix: "home"
+            pageFlickable: shelves
             onVideoChosen: (tile) => page.controller.openVideo(index, tile)
             onShowChosen: (tile) => page.controller.openShow(index, tile)
             onVideoPeek: (tile, title) => {

@@ -13,6 +13,20 @@ Item {
 
     Style.name: "shows"
 
+    // The chrome fades as the grid scrolls under it.
+    function fadeChrome() {
+        const fader = page.controller.fader
+        if (!fader || !page.visible)
+            return
+        const first = grid.itemAtIndex(0)
+        const top = first ? first.mapToItem(null, 0, 0).y : undefined
+        const gridTop = grid.mapToItem(null, 0, 0).y
+        const firstShown = first && top + first.height > gridTop
+        fader.update(Style.sizeClass, grid.count > 0, firstShown ? top : undefined,
+                     grid.contentY - grid.originY, grid.contentHeight, grid.height, grid.cellHeight)
+    }
+    onVisibleChanged: if (visible) fadeChrome()
+
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
     ListView {
@@ -64,8 +78,14 @@ Item {
         model: page.controller.tiles
         visible: page.controller.state === ContentState.Ready
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        onContentYChanged: page.fadeChrome()
+        onCountChanged: page.fadeChrome()
         delegate: Item {
             id: cell
+            // Moved by the appearance animator without disturbing the grid's layout.
+            property real appearanceOffset: 0
+            transform: Translate { y: cell.appearanceOffset }
+            Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(cell)
             required property int index
             required property string name
             required property string tuneIn

@@ -26,6 +26,20 @@ OstrelCell {
             height: Math.round(width * 9 / 16)
             url: tile.imageUrl
             placeholder: "DefaultThumbnail"
+            // The key art carries the show's name; without it the name is written out.
+            OstrelLabel {
+                objectName: "showTileName"
+                anchors.fill: parent
+                anchors.margins: Theme.space(1)
+                visible: artwork.status !== RemoteImageView.Ready
+                text: tile.name
+                fontKey: "title3_"
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
         }
         Rectangle {
             objectName: "tuneInLabel"

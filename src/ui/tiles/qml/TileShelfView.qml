@@ -10,6 +10,11 @@ Column {
     required property TileShelf row
     required property int rowIndex
     property string namePrefix: "shelf"
+    /// The page that scrolls up and down: the wheel turned over the shelf scrolls it, and only
+    /// a sideways wheel moves the shelf.
+    property Flickable pageFlickable: null
+    /// The object name of the tile at an index.
+    property var tileName: (index) => shelf.namePrefix + (shelf.showsShows ? "Show_" : "Tile_") + shelf.rowIndex + "_" + index
     /// Where the first tile starts, to line up with the page's own margin.
     property real leadingMargin: Theme.space(2)
 
@@ -36,6 +41,7 @@ Column {
         Accessible.role: Accessible.Heading
     }
     ListView {
+        id: tiles
         objectName: shelf.namePrefix + "Row_" + shelf.rowIndex
         width: parent.width
         height: shelf.showsShows ? Math.round(shelf.tileWidth * 9 / 16) + Theme.space(5)
@@ -50,13 +56,26 @@ Column {
         // incubated in the background would otherwise ask them for tiles too early.
         model: shelf.complete ? (shelf.showsShows ? shelf.row.shows : shelf.row.videos) : null
         delegate: shelf.showsShows ? showDelegate : videoDelegate
+        PageWheel { page: shelf.pageFlickable }
+        // The arrow keys walk along the shelf, bringing tiles not yet made into view.
+        function step(from, by) {
+            const next = from + by
+            if (next < 0 || next >= count)
+                return
+            positionViewAtIndex(next, ListView.Contain)
+            const item = itemAtIndex(next)
+            if (item)
+                item.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
     Component {
         id: videoDelegate
         VideoTile {
             required property int index
-            objectName: shelf.namePrefix + "Tile_" + shelf.rowIndex + "_" + index
+            objectName: shelf.tileName(index)
             width: shelf.tileWidth
+            Keys.onLeftPressed: tiles.step(index, -1)
+            Keys.onRightPressed: tiles.step(index, 1)
             onClicked: shelf.videoChosen(index)
             onPeek: shelf.videoPeek(index, title)
         }
@@ -65,8 +84,10 @@ Column {
         id: showDelegate
         ShowTile {
             required property int index
-            objectName: shelf.namePrefix + "Show_" + shelf.rowIndex + "_" + index
+            objectName: shelf.tileName(index)
             width: shelf.tileWidth
+            Keys.onLeftPressed: tiles.step(index, -1)
+            Keys.onRightPressed: tiles.step(index, 1)
             onClicked: shelf.showChosen(index)
         }
     }

@@ -1,0 +1,106 @@
+// A tour of the shell for looking at it: splash, header and menu, banners, alerts, sheets and
+// the forced update, for every brand in OSTREL_TOUR_BRANDS (default three), as phone and
+// tablet, upright and on its side, and in a window narrowed by hand. Run it on demand:
+//   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_journeys --gtest_also_run_disabled_tests
+//       --gtest_filter='*ShellJourney*Tour*'
+// The pictures land in build/screenshots/shell-<brand>-<device>-<orientation>-<state>.png.
+
+#include "config/Brand.h"
+#include "platform/Platform.h"
+#include "support/Journey.h"
+#include "ui/modal/Alerts.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/modal/ParentalGate.h"
+#include "ui/modal/Sharing.h"
+#include "ui/modal/SystemSettings.h"
+#include "ui/navigation/MessageBanner.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ostrel::testing {
+namespace {
+
+std::vector<Brand> tourBrands() {
+    std::vector<Brand> brands;
+    const QString wanted = qEnvironmentVariable("OSTREL_TOUR_BRANDS", QStringLiteral("ostrel,halsy,pellam"));
+    for (const QString& key : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (auto brand = brandFromRawKey(key.trimmed().toStdString()))
+            brands.push_back(*brand);
+    return brands;
+}
+
+TEST(ShellJourney, DISABLED_ScreenshotTour) {
+    for (Brand brand : tourBrands()) {
+        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+            for (int shape : {0, 1, 2}) {
+                Journey journey({device, brand});
+                ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+                const QSize size = journey.window()->size();
+                if (shape == 1)
+                    journey.resize(size.transposed());
+                if (shape == 2) // narrowed by hand, as on a desktop
+                    journey.resize(QSize(size.width() * 2 / 3, size.height() * 3 / 4));
+                const QString prefix =
+                    QStringLiteral("shell-%1-%2-%3-")
+                        .arg(QString::fromStdString(std::string(brandRawKey(brand))),
+                             device == DeviceIdiom::tablet ? "tablet" : "phone",
+                             shape == 2                                               ? "resized"
+                             : journey.window()->width() > journey.window()->height() ? "landscape"
+                                                                                      : "portrait");
+                const auto picture = [&](const char* state, int settle = 600) {
+                    QTest::qWait(settle);
+                    journey.screenshot(prefix + QLatin1String(state));
+                };
+                QTest::qWait(700);
+                journey.screenshot(prefix + QLatin1String("splash"));
+                ASSERT_TRUE(journey.waitUntilLaunched());
+                picture("home", 1500);
+                ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_shows")));
+                picture("shows", 1500);
+
+                ModalStack& modals = ModalStack::instance();
+                modals.showAlert(locationNeededAlert([] {}, {}));
+                picture("alert");
+                modals.dismissAll();
+                SystemSettings::instance().setState(SystemSettings::Notifications,
+                                                    SystemSettings::NotDetermined);
+                SystemSettings::instance().request(SystemSettings::Notifications, [](bool) {});
+                picture("permission");
+                modals.dismissAll();
+                SystemSettings::instance().openSettings();
+                picture("settings");
+                modals.dismissAll();
+                Sharing::instance().share({QStringLiteral("Harbour Lights"),
+                                           QStringLiteral("https://www.ostrel.example/shows/harbour-lights"),
+                                           {},
+                                           {},
+                                           QStringLiteral("Harbour Lights")},
+                                          [](bool) {});
+                picture("share");
+                modals.dismissAll();
+                MessageBanner::instance().present(BannerMessage::LoggedIn, [] {});
+                picture("banner", 900);
+                MessageBanner::instance().dismiss();
+                journey.app().platform().device().setConnection(ReachabilityStatus::notReachable);
+                picture("offline", 800);
+                journey.app().platform().device().setConnection(ReachabilityStatus::reachableViaWiFi);
+                QTest::qWait(300);
+                journey.clock().advance(3500);
+                // The forced update as the configuration words it.
+                modals.showAlert(
+                    Alert{QStringLiteral("Update Required"),
+                          QStringLiteral("This version is no longer supported. Please update the app."),
+                          {{QStringLiteral("Update Now"), AlertAction::Role::normal, {}}}});
+                picture("forced-update");
+                modals.dismissAll();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ostrel::testing
