@@ -35,7 +35,6 @@ public:
     QString openIDMSuccessMessageLine3() const;
     QString facebookDeclinedErrorDescription() const;
     QString facebookDeclinedErrorTitle() const;
-    const TweakValues& tweaks() const { return m_tweaks; }
 
 private:
     MobileAppConfiguration(const QString& defaultConfigName,
