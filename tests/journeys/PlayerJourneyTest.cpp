@@ -275,8 +275,8 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
                    page->property("url").toUrl().path().endsWith(QStringLiteral("/providers/login"));
         },
         20'000));
-    ASSERT_TRUE(
-        submitProviderForm(journey, page, QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")));
+    ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
+                                        QStringLiteral("ostrel")));
     ASSERT_TRUE(visible(journey, QStringLiteral("signInDone"), 20'000));
     ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
 

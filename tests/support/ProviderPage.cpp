@@ -99,15 +99,6 @@ bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& 
     return true;
 }
 
-bool submitProviderForm(Journey& journey, QQuickItem* page, const QString& user, const QString& password) {
-    const QString fill =
-        QStringLiteral("(function() { var u = document.querySelector('input[name=username]');"
-                       " var p = document.querySelector('input[name=password]'); if (!u || !p) return false;"
-                       " u.value = '%1'; p.value = '%2'; u.form.submit(); return true; })()");
-    return journey.waitFor([&] { return runInPage(journey, page, fill.arg(user, password)).toBool(); },
-                           30'000);
-}
-
 } // namespace ostrel::testing
 
 #include "ProviderPage.moc"

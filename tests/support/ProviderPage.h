@@ -27,7 +27,4 @@ QVariant runInPage(Journey& journey, QQuickItem* page, const QString& script);
 bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& user,
                              const QString& password);
 
-/// Fills the provider's form by script and sends it, for journeys whose subject is what follows.
-bool submitProviderForm(Journey& journey, QQuickItem* page, const QString& user, const QString& password);
-
 } // namespace ostrel::testing
