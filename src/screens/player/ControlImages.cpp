@@ -7,26 +7,55 @@ namespace ostrel {
 namespace {
 
 constexpr std::array<std::string_view, 12> kNames = {
-    "Play",      "Pause",    "Rewind",    "Airplay",
-    "CC",        "Share",    "Fullscreen", "Minimize",
-    "LiveVideo", "ExternalPlaybackLiveBackground", "GoogleCastPlay", "GoogleCastPause"};
+    "Play",           "Pause",          "Rewind",   "Airplay",   "CC",
+    "Share",          "Fullscreen",     "Minimize", "LiveVideo", "ExternalPlaybackLiveBackground",
+    "GoogleCastPlay", "GoogleCastPause"};
 
-constexpr std::array<std::string_view, 45> kSlotNames = {
-    "PlayIconLarge",         "PlayIconLargeSelected",      "PlayIconMedium",
-    "PlayIconMediumSelected", "PlayIconSmall",              "PlayIconSmallSelected",
-    "PauseIconLarge",        "PauseIconLargeSelected",     "PauseIconMedium",
-    "PauseIconMediumSelected", "PauseIconSmall",            "PauseIconSmallSelected",
-    "ReplayIconLarge",       "ReplayIconLargeSelected",    "ReplayIconMedium",
-    "ReplayIconMediumSelected", "ReplayIconSmall",          "ReplayIconSmallSelected",
-    "AirplayIconSmall",      "AirplayIconSmallSelected",   "AirplayIconLarge",
-    "AirplayIconLargeSelected", "CCIconSmall",              "CCIconSmallSelected",
-    "CCIconLarge",           "CCIconLargeSelected",        "ShareIconSmall",
-    "ShareIconSmallSelected", "ShareIconLarge",             "ShareIconLargeSelected",
-    "FullscreenIconSmall",   "FullscreenIconSmallSelected", "FullscreenIconLarge",
-    "FullscreenIconLargeSelected", "MinimizeIconSmall",     "MinimizeIconSmallSelected",
-    "MinimizeIconLarge",     "MinimizeIconLargeSelected",  "LiveVideoIconSmall",
-    "LiveVideoIconLarge",    "ExternalPlaybackLiveBackground", "GoogleCastPlayIcon",
-    "GoogleCastPlayIconSelected", "GoogleCastPauseIcon",    "GoogleCastPauseIconSelected"};
+constexpr std::array<std::string_view, 45> kSlotNames = {"PlayIconLarge",
+                                                         "PlayIconLargeSelected",
+                                                         "PlayIconMedium",
+                                                         "PlayIconMediumSelected",
+                                                         "PlayIconSmall",
+                                                         "PlayIconSmallSelected",
+                                                         "PauseIconLarge",
+                                                         "PauseIconLargeSelected",
+                                                         "PauseIconMedium",
+                                                         "PauseIconMediumSelected",
+                                                         "PauseIconSmall",
+                                                         "PauseIconSmallSelected",
+                                                         "ReplayIconLarge",
+                                                         "ReplayIconLargeSelected",
+                                                         "ReplayIconMedium",
+                                                         "ReplayIconMediumSelected",
+                                                         "ReplayIconSmall",
+                                                         "ReplayIconSmallSelected",
+                                                         "AirplayIconSmall",
+                                                         "AirplayIconSmallSelected",
+                                                         "AirplayIconLarge",
+                                                         "AirplayIconLargeSelected",
+                                                         "CCIconSmall",
+                                                         "CCIconSmallSelected",
+                                                         "CCIconLarge",
+                                                         "CCIconLargeSelected",
+                                                         "ShareIconSmall",
+                                                         "ShareIconSmallSelected",
+                                                         "ShareIconLarge",
+                                                         "ShareIconLargeSelected",
+                                                         "FullscreenIconSmall",
+                                                         "FullscreenIconSmallSelected",
+                                                         "FullscreenIconLarge",
+                                                         "FullscreenIconLargeSelected",
+                                                         "MinimizeIconSmall",
+                                                         "MinimizeIconSmallSelected",
+                                                         "MinimizeIconLarge",
+                                                         "MinimizeIconLargeSelected",
+                                                         "LiveVideoIconSmall",
+                                                         "LiveVideoIconLarge",
+                                                         "ExternalPlaybackLiveBackground",
+                                                         "GoogleCastPlayIcon",
+                                                         "GoogleCastPlayIconSelected",
+                                                         "GoogleCastPauseIcon",
+                                                         "GoogleCastPauseIconSelected"};
 
 constexpr std::string_view kFallback = "CloseIconLarge";
 
@@ -130,7 +159,9 @@ std::string ControlImages::slotName(ControlImageName name, ControlImageSize size
     const Family f = family(name);
     std::string slot(f.stem);
     if (f.sizes == 3)
-        slot += size == ControlImageSize::large ? "Large" : size == ControlImageSize::medium ? "Medium" : "Small";
+        slot += size == ControlImageSize::large    ? "Large"
+                : size == ControlImageSize::medium ? "Medium"
+                                                   : "Small";
     else if (f.sizes == 2)
         slot += size == ControlImageSize::large ? "Large" : "Small";
     if (f.selectable && state == ControlImageState::selected)
@@ -139,7 +170,8 @@ std::string ControlImages::slotName(ControlImageName name, ControlImageSize size
 }
 
 const ControlImages::Slot* ControlImages::find(std::string_view name) const {
-    const auto it = std::find_if(m_slots.begin(), m_slots.end(), [&](const Slot& s) { return s.name == name; });
+    const auto it =
+        std::find_if(m_slots.begin(), m_slots.end(), [&](const Slot& s) { return s.name == name; });
     return it == m_slots.end() ? nullptr : &*it;
 }
 
