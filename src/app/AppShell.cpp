@@ -309,9 +309,10 @@ struct AppShell::Parts {
     Clock* clock = nullptr;
     std::unique_ptr<MobileAppConfiguration> config;
     std::unique_ptr<AppContext> context;
-    // Outlives the navigation, whose players use it.
-    std::unique_ptr<QObject> player;
     std::unique_ptr<SignInServices> signIn;
+    // Outlives the navigation, whose players use it, and goes before the sign-in services it calls
+    // (its watch recorder reports watches to the authentication).
+    std::unique_ptr<QObject> player;
     // The browse screens' models: after the context and the sign-in they read, and outliving the
     // navigation whose screens use them.
     std::unique_ptr<QObject> browse;
@@ -403,7 +404,10 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
         options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
         p.platform.folder().root()});
-    p.browse = registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
+    // A carousel slide's in-app link goes through the router, which is made further down.
+    p.browse =
+        registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(),
+                        [&p](const QUrl& url) { return p.router && p.router->route(url).isSuccess(); });
     p.signIn->registerScreens(p.registry, *p.navigation);
     p.player =
         registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(), *p.clock);
