@@ -445,11 +445,16 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         return nullptr;
     }
 
+    // The first frame is the splash alone. Once it is up the window makes the chrome, and home
+    // loads and draws beneath the splash, standing complete when it goes; a link that waits for
+    // the splash chooses the first screen itself.
+    QQuickWindow* window = shell->window();
     QObject::connect(
-        shell->window(), &QQuickWindow::frameSwapped, shell->window(),
+        window, &QQuickWindow::frameSwapped, window, [window] { window->setProperty("chromeWanted", true); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(
+        p.navigation.get(), &NavigationContainer::chromeReady, p.navigation.get(),
         [&p] {
-            // Home loads and draws beneath the splash, and stands complete when it goes; a link
-            // that waits for the splash chooses the first screen itself.
             if (!p.links->queued())
                 p.navigation->prepareInitialScreenBeneathSplash();
             prepareVideoOutput();
