@@ -102,6 +102,7 @@ void ShowController::didFailToUpdate(const AppError& error) {
 void ShowController::apply(const ShowDetail& detail) {
     const ShowDTO& show = detail.show;
     m_show = ShowRef{show.id, show.shortTitle, show.category.value_or("") == "Classic"};
+    m_showGenre = show.genre;
     m_title = QString::fromStdString(show.shortTitle.value_or(show.urlAlias.value_or("")));
     m_twitter = show.social && show.social->twitter
                     ? std::optional<QString>(QString::fromStdString(*show.social->twitter))
@@ -393,7 +394,8 @@ void ShowController::toggleFavorite() {
                   "': vornUserID is unknown");
         return;
     }
-    analytics::AnalyticsTracker::shared().trackFavorite({m_show->id, m_show->shortTitle, {}}, wasFavorite);
+    analytics::AnalyticsTracker::shared().trackFavorite({m_show->id, m_show->shortTitle, m_showGenre},
+                                                        wasFavorite);
     if (m_favorite == wasFavorite) {
         m_favorite = !wasFavorite;
         emit favoriteChanged();

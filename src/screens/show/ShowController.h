@@ -182,6 +182,7 @@ private:
     int m_generation = 0;
     int m_state = ContentState::Loading;
     std::optional<ShowRef> m_show;
+    std::optional<std::string> m_showGenre;
     QString m_title, m_tuneIn, m_description;
     std::optional<QString> m_twitter;
     QUrl m_keyArt;
