@@ -336,6 +336,15 @@ struct AppShell::Parts {
         foreground.reset();
         links.reset();
         router.reset();
+        // A chrome still being made when the app quits is dropped, not finished only to be taken
+        // down: finishing it would make home beneath it after the pages have gone.
+        if (engine && !engine->rootObjects().isEmpty()) {
+            QObject* chrome =
+                engine->rootObjects().constFirst()->findChild<QObject*>(QStringLiteral("chrome"));
+            constexpr int loaderLoading = 2;
+            if (chrome && chrome->property("status").toInt() == loaderLoading)
+                chrome->setProperty("active", false);
+        }
         // The pages were made by the engine and must go while it still exists.
         if (navigation)
             navigation->releaseScreens();
