@@ -129,11 +129,21 @@ TEST_F(ShowControllerTest, LinkSeasonIsChosenOnceThenTheViewersChoiceHolds) {
     EXPECT_EQ(controller.selectedSeason(), 2);
 }
 
-TEST_F(ShowControllerTest, FailedShowLoadFailsThePageAndAFailedVideoListOffersRetry) {
-    ShowController controller(shows, pages, ShowActions{}, "gone");
-    shows.loads[0](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "gone"));
-    EXPECT_EQ(controller.state(), ContentState::Failed);
-    controller.retry();
+TEST_F(ShowControllerTest, FailedShowLoadStopsQuietlyAndAFailedVideoListOffersRetry) {
+    int reported = 0;
+    {
+        ShowActions actions;
+        actions.reportError = [&](const AppError&) { ++reported; };
+        ShowController failed(shows, pages, actions, "gone");
+        shows.loads[0](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "gone"));
+        // No spinner left turning, and nothing on the page offers to load the show again.
+        EXPECT_NE(failed.state(), ContentState::Loading);
+        EXPECT_NE(failed.state(), ContentState::Ready);
+        failed.retry();
+        EXPECT_EQ(shows.loads.size(), 1u);
+        EXPECT_EQ(reported, 1);
+    }
+    ShowController controller(shows, pages, ShowActions{}, "back-again");
     shows.loads[1](detail("Back Again", {1}));
     EXPECT_EQ(controller.state(), ContentState::Ready);
     EXPECT_EQ(controller.listState(), ContentState::Loading);
@@ -215,14 +225,6 @@ TEST_F(ShowControllerTest, AMissingShowGoesBackToItsLinkAndAnyOtherFailureIsRepo
             EXPECT_EQ(reports[0].summary(), "CMS Unreachable From ShowDetailsViewController");
         }
     }
-}
-
-TEST_F(ShowControllerTest, AnswerForAnEarlierLoadIsDropped) {
-    ShowController controller(shows, pages, ShowActions{}, "a");
-    controller.retry(); // not loaded yet: asks again
-    shows.loads[1](detail("Newer", {1}));
-    shows.loads[0](detail("Older", {1}));
-    EXPECT_EQ(controller.title(), "Newer");
 }
 
 TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {

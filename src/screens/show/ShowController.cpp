@@ -67,15 +67,15 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
 }
 
 void ShowController::load() {
-    const int generation = ++m_generation;
     QPointer<ShowController> self(this);
-    m_shows.getShow(m_alias.toStdString(), [self, generation](Result<ShowDetail> detail) {
-        // A later load, or a screen gone, drops this answer.
-        if (!self || generation != self->m_generation)
+    m_shows.getShow(m_alias.toStdString(), [self](Result<ShowDetail> detail) {
+        // A screen gone drops this answer.
+        if (!self)
             return;
         if (!detail) {
             self->didFailToUpdate(detail.error());
-            // A failed link takes the viewer home, and this page with it.
+            // A failed link takes the viewer home, and this page with it. Otherwise the page
+            // stops loading and shows nothing but its header.
             if (!self)
                 return;
             if (!self->m_show) {
@@ -487,13 +487,9 @@ void ShowController::commitPeek(int kind, int row) {
 }
 
 void ShowController::retry() {
-    if (!m_show) {
-        m_state = ContentState::Loading;
-        emit stateChanged();
-        load();
-        return;
-    }
-    current().startPagedServerLoading();
+    // Only the season's videos ask again; a show that failed to load leaves the page empty.
+    if (m_show)
+        current().startPagedServerLoading();
 }
 
 } // namespace ostrel

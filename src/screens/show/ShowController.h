@@ -130,6 +130,7 @@ public:
     Q_INVOKABLE QStringList peekActions(int kind, int row) const;
     Q_INVOKABLE void performPeekAction(int kind, int row, const QString& action);
     Q_INVOKABLE void commitPeek(int kind, int row);
+    /// The failed video list's cell: asks for the season's videos again.
     Q_INVOKABLE void retry();
     /// The share button: the sentence and the link to the network's show pages.
     Q_INVOKABLE void share();
@@ -179,7 +180,6 @@ private:
     ShowActions m_actions;
     QString m_alias;
     std::optional<std::int64_t> m_requestedSeason;
-    int m_generation = 0;
     int m_state = ContentState::Loading;
     std::optional<ShowRef> m_show;
     QString m_title, m_tuneIn, m_description;

@@ -313,10 +313,13 @@ Item {
         }
     }
 
-    StateView {
-        anchors.fill: parent
-        contentState: page.controller.state
-        onRetry: page.controller.retry()
+    // A spinner while the show loads; a show that failed to load leaves the page empty.
+    Spinner {
+        objectName: "showLoading"
+        anchors.centerIn: parent
+        large: true
+        running: page.controller.state === ContentState.Loading
+        visible: running
     }
 
     PeekPopup {
