@@ -12,8 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string lower(std::string s);
-
 int64_t nowSecs() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -103,8 +101,9 @@ json configurationDocument(const std::string& brand, const std::string& origin) 
 
 json stationBlock(const Market& m, bool home, const std::string& origin) {
     json b = {{"callsign", m.callSign},
-              {"logo_url", origin + "/stations/images/" + lower(m.callSign) + "-iphone-88x44-white.png"},
-              {"website", origin + "/stations/web/" + m.callSign},
+              // The logo document and the website's call to action, as the app reads them.
+              {"logo_url", origin + "/stations/logos/" + m.callSign + ".json"},
+              {"website", origin + "/stations/cta/" + m.callSign + ".json"},
               {"has_mvpd_rights", m.streamingRights},
               {"has_tve_rights", m.streamingRights},
               {"has_streaming_rights", m.streamingRights}};
@@ -117,33 +116,32 @@ json stationBlock(const Market& m, bool home, const std::string& origin) {
     return b;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-json currentEvent(const Programme& p, const std::string& callSign) {
+json currentEvent(const Programme& p, const std::string& callSign, const std::string& origin) {
     auto meta = [](const std::string& name, json value) {
         return json{{"name", name}, {"value", std::move(value)}};
     };
-    return {{"event_id", p.eventId},
-            {"title", p.title},
-            {"description", p.episodeTitle + ": tonight on " + p.title},
-            {"episodeTitle", p.episodeTitle},
-            {"seasonNumber", p.season},
-            {"episodeNumber", p.episode},
-            {"ts_start", std::to_string(p.start)},
-            {"ts_end", std::to_string(p.end)},
-            {"runtime", p.end - p.start},
-            {"callsign", callSign},
-            {"custom_metadata",
-             json::array({meta("rovi_tv_rating", p.rating), meta("rovi_genres", p.genres),
-                          meta("external_ad_id", "ad-" + std::to_string(p.eventId)),
-                          meta("authenticated", p.needsAuthentication ? "YES" : "NO"),
-                          meta("show_type", "Episode"), meta("release_year", "2026"),
-                          meta("category", "Entertainment"),
-                          meta("rovi_long_description", "A new episode of " + p.title + ".")})}};
+    json event = {{"event_id", p.eventId},
+                  {"title", p.title},
+                  {"description", p.episodeTitle + ": tonight on " + p.title},
+                  {"episodeTitle", p.episodeTitle},
+                  {"seasonNumber", p.season},
+                  {"episodeNumber", p.episode},
+                  {"ts_start", std::to_string(p.start)},
+                  {"ts_end", std::to_string(p.end)},
+                  {"runtime", p.end - p.start},
+                  {"callsign", callSign},
+                  {"custom_metadata",
+                   json::array({meta("rovi_tv_rating", p.rating), meta("rovi_genres", p.genres),
+                                meta("external_ad_id", "ad-" + std::to_string(p.eventId)),
+                                meta("authenticated", p.needsAuthentication ? "YES" : "NO"),
+                                meta("show_type", "Episode"), meta("release_year", "2026"),
+                                meta("category", "Entertainment"),
+                                meta("rovi_long_description", "A new episode of " + p.title + ".")})}};
+    // Every other programme carries the station's event call to action.
+    if (p.eventId % 2 == 0)
+        event["custom_metadata"].push_back(
+            meta("display_call_to_action", origin + "/stations/events/" + callSign + ".json"));
+    return event;
 }
 
 /// Provider rules of the entitlement service: who may not stream, who has no retransmission deal.
@@ -231,7 +229,7 @@ json entitlementAnswer(const json& body, const std::string& origin) {
     }
     const Market serving = geo ? *geo : ipMarket();
     return {{"user", u},
-            {"station", {{"current_event", currentEvent(programmeAt(nowSecs()), serving.callSign)}}}};
+            {"station", {{"current_event", currentEvent(programmeAt(nowSecs()), serving.callSign, origin)}}}};
 }
 
 json geoAnswer(const json& body, const std::string& kind, const std::string& channel,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <mutex>
 
 namespace sandbox::stations {
@@ -121,6 +122,24 @@ public:
                                              "text/html");
                              journal->record("stations", req, 200);
                          });
+        // The device platform's reverse geocoder: the postal code and country of a position (the
+        // ZIP of the station's market nearest to it).
+        context.http.Get("/geocode/reverse", [=](const httplib::Request& req, httplib::Response& res) {
+            try {
+                const double lat = std::stod(req.get_param_value("lat"));
+                const double lon = std::stod(req.get_param_value("lon"));
+                if (std::abs(lat) > 90 || std::abs(lon) > 180)
+                    throw std::out_of_range("position");
+                const Station& s = nearestStation(lat, lon);
+                res.set_content(nlohmann::json{{"postalCode", s.zipCode}, {"isoCountryCode", "US"}}.dump(),
+                                "application/json");
+                journal->record("stations", req, 200);
+            } catch (const std::exception&) {
+                res.status = 400;
+                res.set_content(R"({"error":"lat and lon are needed"})", "application/json");
+                journal->record("stations", req, 400);
+            }
+        });
         // The owned-station list of the debug location override.
         context.http.Get("/stations/geo/DEBUGOwnedStationLocalizationInformation.json",
                          [=](const httplib::Request& req, httplib::Response& res) {

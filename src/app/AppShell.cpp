@@ -1,4 +1,5 @@
 #include "app/AppShell.h"
+#include "station/LocalAffiliateService.h"
 
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
@@ -237,9 +238,33 @@ struct AppShell::Parts {
             },
         });
         NavigationHeader* header = made.get();
-        auto show = [header](const LocalAffiliateDTO& station) {
-            header->updateAffiliateLogoButton(station.logoURL);
-            header->updateLocalAffiliateWebLink(station.websiteC2AURL);
+        // The station record names its logo document and its website's call to action; the header
+        // shows the logo picture of this kind of device and links to the call to action's page.
+        LocalAffiliateService* stations = &context->localAffiliateService();
+        const bool tablet = platform.device().isTablet();
+        auto show = [header, stations, tablet](const LocalAffiliateDTO& station) {
+            QPointer<NavigationHeader> target(header);
+            if (station.logoURL)
+                stations->getLogo(
+                    station.callsign, *station.logoURL,
+                    [target, tablet](LocalAffiliateLogoDTO logo) {
+                        if (target)
+                            target->updateAffiliateLogoButton(tablet ? logo.iPad198x66WhiteURL
+                                                                     : logo.iPhone88x44WhiteURL);
+                    },
+                    [](const AppError& error) { LOG_ERROR(error.description()); });
+            else
+                header->updateAffiliateLogoButton(std::nullopt);
+            if (station.websiteC2AURL)
+                stations->getCTA(
+                    *station.websiteC2AURL,
+                    [target](LocalAffiliateCTADTO cta) {
+                        if (target)
+                            target->updateLocalAffiliateWebLink(cta.webLink);
+                    },
+                    [](const AppError& error) { LOG_ERROR(error.description()); });
+            else
+                header->updateLocalAffiliateWebLink(std::nullopt);
         };
         context->liveVideoAvailabilityManager().liveVideoAvailabilityUpdate.addHandler(
             header, [show](NavigationHeader&, const LocalAffiliateDTO& station) { show(station); });

@@ -112,6 +112,8 @@ public:
         AppConfiguration* config = &m_context.configuration();
         s.autoNextSeconds = [config] { return static_cast<int>(config->playerVideoAutoNextTimeSeconds()); };
         s.tablet = m_context.platform().device().isTablet();
+        // Read once per player, as the debug tools may change it between streams.
+        s.idleThresholdSeconds = config->liveVideoUserInactivityTimeoutInSeconds();
         return s;
     }
 

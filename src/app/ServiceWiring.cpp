@@ -61,8 +61,11 @@ std::string errorText(const NimbrelAnyError& error) {
         error);
 }
 
-void wireLocation(AppContext& context, AppServices& s) {
-    s.deviceLocation = std::make_unique<DeviceLocationSource>(context.platform().device());
+void wireLocation(AppContext& context, const LaunchOptions& options, AppServices& s) {
+    // The device's geocoder is an outside service, found beside the others.
+    s.deviceLocation = std::make_unique<DeviceLocationSource>(
+        context.platform().device(), &context.network(),
+        QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/geocode/reverse")));
     s.sharedLocation = std::make_unique<SharedLocationSource>(*s.deviceLocation);
     s.libraryLocation = s.sharedLocation->makeClient();
     s.appLocation =
@@ -205,7 +208,7 @@ void wireContent(AppContext& context, AppServices& s) {
 
 void wireServices(AppContext& context, const LaunchOptions& options) {
     auto services = std::make_unique<AppServices>();
-    wireLocation(context, *services);
+    wireLocation(context, options, *services);
     wireLibrary(context, options, *services);
     wireStation(context, *services);
     wireContent(context, *services);

@@ -108,7 +108,14 @@ public:
     virtual void configureCensus(const Json& settings) { (void)settings; }
 };
 
-/// The cast manager seam: discovery, receiver settings. Without receivers it finds nothing.
+/// A receiver found by cast discovery.
+struct NimbrelChromecastDevice {
+    std::optional<std::string> friendlyName;
+    std::optional<std::string> modelName;
+};
+
+/// The cast manager seam: discovery, sessions, receiver settings. Without receivers it finds
+/// nothing and connects to nothing; its events reach the facade as Chromecast events.
 class NimbrelCastManager {
 public:
     virtual ~NimbrelCastManager() = default;
@@ -126,6 +133,18 @@ public:
     /// The receiver's device volume, 0 to 1, while a session is open (status 2 or 3).
     virtual double receiverVolume() const { return 0; }
     virtual void setReceiverVolume(double volume) { (void)volume; }
+    /// The receivers known to discovery, in the order found.
+    virtual std::vector<NimbrelChromecastDevice> availableDevices() const { return {}; }
+    /// Asks for a session with the named receiver; `castNow` starts the media playing there.
+    virtual void connect(const std::string& friendlyName, bool castNow) {
+        (void)friendlyName;
+        (void)castNow;
+    }
+    virtual void disconnect() {}
+    virtual bool isConnected() const { return status() >= 2; }
+    virtual std::optional<std::string> selectedDeviceName() const { return std::nullopt; }
+    /// The channel and event the receiver plays, while casting.
+    virtual std::optional<std::pair<std::string, std::string>> castMedia() const { return std::nullopt; }
 };
 
 /// A failure the library reports as a content-load error: its own error object or a domain error.
@@ -226,6 +245,21 @@ public:
     void fireContentLoadError(const NimbrelAnyError& error);
     void reportConvivaError(const NimbrelError& error);
     unsigned chromecastStatus() const { return m_cast->status(); }
+    bool chromecastEnabled() const { return m_state.settings.chromecastEnabled; }
+    std::vector<NimbrelChromecastDevice> chromecastAvailableDevices() const {
+        return m_cast->availableDevices();
+    }
+    /// The friendly names of the receivers found so far; none before discovery found any.
+    std::optional<std::vector<std::string>> chromecastDeviceNames() const;
+    /// Keeps the local position as the resume point when playing, then asks for a session; what
+    /// comes of it arrives as Chromecast events.
+    void chromecastConnect(const std::string& friendlyName);
+    void chromecastDisconnect() { m_cast->disconnect(); }
+    bool chromecastIsConnected() const { return m_cast->isConnected(); }
+    std::optional<std::string> chromecastSelectedDeviceName() const { return m_cast->selectedDeviceName(); }
+    /// A Chromecast event: a session left from this device hands the media back to the local
+    /// player, from where the receiver was (live from the live edge).
+    void chromecastEventDidOccur(const NimbrelEvent& event);
     void setProgramMetadata(std::optional<NimbrelProgramMetaData> metadata);
     void setUserEntitlmentData(std::optional<NimbrelUserEntitlement> entitlement);
     void setUserGUID(std::optional<std::string> guid, std::optional<std::string> serviceZip,

@@ -80,6 +80,8 @@ public:
     /// Shows the current programme's TV-rating overlay over the picture, or hides it.
     virtual void setRatingShown(bool shown) = 0;
     virtual ZRPlaybackStatus status() const = 0;
+    /// Content seconds played so far (ads not counted).
+    virtual double position() const { return 0; }
 };
 
 /// playerWithModule: makes the module for a module's "class" ("AnvatoPlayer", "NativePlayer"), or

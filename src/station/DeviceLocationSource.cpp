@@ -2,13 +2,23 @@
 
 #include "platform/Device.h"
 
+#include "foundation/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
+#include <QUrlQuery>
 
 namespace ostrel {
 
-DeviceLocationSource::DeviceLocationSource(Device& device, QObject* parent)
+DeviceLocationSource::DeviceLocationSource(Device& device, QNetworkAccessManager* network, QUrl geocoder,
+                                           QObject* parent)
     : QObject(parent)
-    , m_device(device) {
+    , m_device(device)
+    , m_network(network)
+    , m_geocoder(std::move(geocoder)) {
     connect(&device, &Device::positionChanged, this, [this] { reportPosition(); });
     connect(&device, &Device::locationPermissionChanged, this, [this] {
         if (m_listener)
@@ -48,16 +58,40 @@ void DeviceLocationSource::startUpdates() {
         this, [this] { reportPosition(); }, Qt::QueuedConnection);
 }
 
-void DeviceLocationSource::reverseGeocode(GeoPosition, QObject* context,
+void DeviceLocationSource::reverseGeocode(GeoPosition position, QObject* context,
                                           std::function<void(std::optional<Placemark>)> done) {
     QPointer<QObject> receiver(context);
-    QMetaObject::invokeMethod(
-        this,
-        [receiver, done = std::move(done)] {
-            if (receiver)
-                done(std::nullopt);
-        },
-        Qt::QueuedConnection);
+    if (!m_network || !m_geocoder.isValid()) {
+        QMetaObject::invokeMethod(
+            this,
+            [receiver, done = std::move(done)] {
+                if (receiver)
+                    done(std::nullopt);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    QUrl url = m_geocoder;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("lat"), QString::number(position.latitude, 'f', 6));
+    query.addQueryItem(QStringLiteral("lon"), QString::number(position.longitude, 'f', 6));
+    url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(10000);
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [reply, receiver, done = std::move(done)] {
+        reply->deleteLater();
+        std::optional<Placemark> placemark;
+        const Json doc = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        if (reply->error() == QNetworkReply::NoError && doc.is_object() &&
+            doc.value("postalCode", Json()).is_string())
+            placemark = Placemark{doc["postalCode"].get<std::string>(),
+                                  doc.value("isoCountryCode", Json()).is_string()
+                                      ? doc["isoCountryCode"].get<std::string>()
+                                      : std::string()};
+        if (receiver)
+            done(placemark);
+    });
 }
 
 void DeviceLocationSource::reportPosition() {

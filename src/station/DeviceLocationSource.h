@@ -3,6 +3,9 @@
 #include "nimbrel/Geolocation.h"
 
 #include <QObject>
+#include <QUrl>
+
+class QNetworkAccessManager;
 
 namespace ostrel {
 
@@ -10,11 +13,12 @@ class Device;
 
 /// The device's own location facility: the simulated device's position and permission, reported
 /// while updates run. The permission prompt is answered by the device's current setting; a device
-/// that has not been asked yet grants it. There is no geocoder on the device, so reverse geocoding
-/// answers none.
+/// that has not been asked yet grants it. Reverse geocoding asks the platform's geocoding service
+/// ("<geocoder>?lat=&lon=" answering {"postalCode", "isoCountryCode"}); without one it answers none.
 class DeviceLocationSource final : public QObject, public LocationSource {
 public:
-    explicit DeviceLocationSource(Device& device, QObject* parent = nullptr);
+    explicit DeviceLocationSource(Device& device, QNetworkAccessManager* network = nullptr,
+                                  QUrl geocoder = {}, QObject* parent = nullptr);
 
     bool servicesEnabled() const override { return true; }
     LocationAuthorization authorization() const override;
@@ -29,6 +33,8 @@ private:
     void reportPosition();
 
     Device& m_device;
+    QNetworkAccessManager* m_network;
+    QUrl m_geocoder;
     Listener* m_listener = nullptr;
     bool m_updating = false;
 };

@@ -23,6 +23,11 @@ std::optional<QUrl> webUrl(const std::string& text) {
     return url;
 }
 
+std::optional<QUrl> storeUrl(const std::string& text) {
+    auto url = parseUrl(text);
+    return url ? storeLink(*url) : std::nullopt;
+}
+
 // An app link opens another app by its own scheme, never a local file or resource.
 std::optional<QUrl> appUrl(const std::string& text) {
     auto url = parseUrl(text);
@@ -181,10 +186,27 @@ Result<LocalAffiliateCTADTO> LocalAffiliateCTADTO::create(const Json& document) 
             return value.error();
         const bool app =
             f.url == &LocalAffiliateCTADTO::appLinkiPhone || f.url == &LocalAffiliateCTADTO::appLinkiPad;
+        const bool store = f.url == &LocalAffiliateCTADTO::storeLinkiPhone ||
+                           f.url == &LocalAffiliateCTADTO::storeLinkiPad ||
+                           f.url == &LocalAffiliateCTADTO::storeLinkiOS;
         if (value.value())
-            c.*f.url = app ? appUrl(*value.value()) : webUrl(*value.value());
+            c.*f.url = app     ? appUrl(*value.value())
+                       : store ? storeUrl(*value.value())
+                               : webUrl(*value.value());
     }
     return c;
+}
+
+std::optional<QUrl> storeLink(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid())
+        return std::nullopt;
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+        return url;
+    if (scheme == QLatin1String("itms-apps") || scheme == QLatin1String("itms") ||
+        scheme == QLatin1String("market"))
+        return url;
+    return std::nullopt;
 }
 
 std::string LocalAffiliateCTADTO::description() const {

@@ -40,6 +40,10 @@ struct LocalAffiliateDTO {
     bool operator==(const LocalAffiliateDTO& other) const;
 };
 
+/// A store page: a web address or an app-store address (itms-apps:, itms:, market:); never a file
+/// or another local address.
+std::optional<QUrl> storeLink(const QUrl& url);
+
 /// The white station logos of the logo document, for tablets and phones.
 struct LocalAffiliateLogoDTO {
     QUrl iPad198x66WhiteURL;

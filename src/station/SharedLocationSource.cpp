@@ -1,5 +1,7 @@
 #include "station/SharedLocationSource.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,9 +30,18 @@ public:
     }
     void setListener(Listener* listener) override { m_listener = listener; }
     void startUpdates() override {
+        const bool joining = !m_updating && m_owner && m_owner->m_deviceUpdating;
         m_updating = true;
-        if (m_owner)
-            m_owner->updatesChanged();
+        if (!m_owner)
+            return;
+        m_owner->updatesChanged();
+        // The device is running for another client already: this one hears where it is now, as a
+        // fresh start of the device would tell it, after the call returns.
+        if (joining && m_owner->m_lastPosition)
+            QTimer::singleShot(0, [alive = std::weak_ptr<int>(m_alive), this, at = *m_owner->m_lastPosition] {
+                if (alive.lock())
+                    deliver(at);
+            });
     }
     void stopUpdates() override {
         m_updating = false;
@@ -60,6 +71,7 @@ public:
     Listener* m_listener = nullptr;
     bool m_updating = false;
     std::optional<GeoPosition> m_last;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 SharedLocationSource::SharedLocationSource(LocationSource& device)
@@ -96,6 +108,7 @@ void SharedLocationSource::updatesChanged() {
     if (wanted == m_deviceUpdating)
         return;
     m_deviceUpdating = wanted;
+    m_lastPosition.reset();
     if (wanted)
         m_device.startUpdates();
     else
@@ -103,6 +116,7 @@ void SharedLocationSource::updatesChanged() {
 }
 
 void SharedLocationSource::locationUpdated(GeoPosition position) {
+    m_lastPosition = position;
     const auto clients = m_clients; // a listener may drop its client
     for (Client* c : clients)
         if (std::find(m_clients.begin(), m_clients.end(), c) != m_clients.end())

@@ -3,6 +3,7 @@
 #include "nimbrel/Geolocation.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ostrel {
@@ -32,6 +33,8 @@ private:
     LocationSource& m_device;
     std::vector<Client*> m_clients;
     bool m_deviceUpdating = false;
+    /// Where the device last said it was since its updates started.
+    std::optional<GeoPosition> m_lastPosition;
 };
 
 } // namespace ostrel

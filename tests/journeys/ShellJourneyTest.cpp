@@ -82,11 +82,12 @@ TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     NavigationContainer& navigation = journey.app().navigation();
+    // Where live video is offered its tile takes the first place, and the offer can arrive at any
+    // moment: the first show is chosen as the tap is made.
     ASSERT_TRUE(journey.waitFor([&] {
-        auto* tile = journey.find(QStringLiteral("showTile_0"));
-        return tile && tile->isVisible();
+        const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
+        return journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0"));
     }));
-    ASSERT_TRUE(journey.tap(QStringLiteral("showTile_0")));
     EXPECT_TRUE(navigation.transitionAnimationRunning());
     QTest::qWait(500);
     journey.resize(QSize(844, 390)); // turned mid-transition

@@ -76,7 +76,9 @@ public:
     void setClosedCaptionDisplayEnabled(bool) override {}
     void setRatingShown(bool shown) override { ratings.push_back(shown); }
     ZRPlaybackStatus status() const override { return ZRPlaybackStatus::Playing; }
+    double position() const override { return at; }
     double volume = -1;
+    double at = 0;
     std::vector<bool> ratings;
 
 private:

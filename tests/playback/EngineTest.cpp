@@ -243,6 +243,43 @@ TEST_F(EngineTest, TheAdaptiveStreamFollowsTheAvailableBitRate) {
     }
 }
 
+/// The device's clock, a minute fast.
+class FastClock final : public Clock {
+public:
+    QDateTime now() const override { return m_real.now().addSecs(60); }
+    std::unique_ptr<TimerHandle> after(int msec, QObject* context, std::function<void()> fn) override {
+        return m_real.after(msec, context, std::move(fn));
+    }
+    std::unique_ptr<TimerHandle> every(int msec, QObject* context, std::function<void()> fn) override {
+        return m_real.every(msec, context, std::move(fn));
+    }
+
+private:
+    SystemClock m_real;
+};
+
+TEST_F(EngineTest, ALiveProgrammeStartsWhenThePictureReachesItWhateverTheDevicesClockSays) {
+    FastClock fast;
+    engine = std::make_unique<PlaybackEngine>(makeGstVideoPipeline(), network, fast);
+    recorder = std::make_unique<Recorder>(*engine);
+    std::vector<double> reportedAt; // real Unix seconds
+    QObject::connect(engine.get(), &PlaybackEngine::programmeStarted,
+                     [&] { reportedAt.push_back(QDateTime::currentMSecsSinceEpoch() / 1000.0); });
+    PlaybackRequest r;
+    r.live = true;
+    r.url = sandbox->url(QStringLiteral("/media/live/ostrel/master.m3u8"));
+    r.url.setQuery(QStringLiteral("token=") + QString::fromStdString(MediaSandbox::token("live/ostrel")));
+    r.programmes = sandbox->url(QStringLiteral("/media/live/ostrel/programmes.json"));
+    engine->load(r);
+    ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 40000))
+        << ::testing::PrintToString(recorder->log);
+    // Programmes are 8 s slots; the one reported second began on the picture just then, which runs
+    // a few seconds behind the live edge (the real clock), and never ahead of it.
+    const double start = std::stoll(recorder->programmes[1]) * 8.0;
+    EXPECT_GE(reportedAt[1], start);
+    EXPECT_LT(reportedAt[1], start + 12);
+}
+
 TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
     PlaybackRequest r;
     r.live = true;

@@ -4,6 +4,8 @@
 #include "api/ContentServices.h"
 #include "foundation/ErrorDefinitions.h"
 #include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelProgramMetaData.h"
+#include "nimbrel/NimbrelUserEntitlement.h"
 #include "platform/Clock.h"
 #include "screens/player/WatchProgress.h"
 #include "support/Wait.h"
@@ -341,8 +343,32 @@ TEST_F(PlayerControllerTest, TheLiveStreamReportsProgrammesAndOnlyTheSecondsItPl
     streamTimes(23, 0);
     streamTimes(29, 0);
     EXPECT_DOUBLE_EQ(reporter.liveSeconds, 18) << "the pause is not counted";
+    // A programme begins: the library checks the station again and hands over the programme on air.
+    // The title follows it, and a check that brings the same programme again changes nothing.
     post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::NewProgramStart));
+    EXPECT_EQ(reporter.programmes, 0) << "a programme is reported once the station check brings it";
+    auto checked = [](const char* title) {
+        NimbrelEventInfo info;
+        NimbrelProgramMetaData programme;
+        programme.eventId = 899'000'001;
+        programme.title = title;
+        programme.callSign = "WVLN";
+        info.programMetadata = programme;
+        NimbrelStationEntitlement station;
+        station.kind = NimbrelStationEntitlement::Kind::geo;
+        station.callSign = "WVLN";
+        info.userEntitlement = NimbrelUserEntitlement{};
+        info.userEntitlement->stationEntitlements = {station};
+        return info;
+    };
+    const unsigned complete = static_cast<unsigned>(ZRPlaybackProgress::NewProgramComplete);
+    post(ZREventType::PlaybackProgressObserver, complete, checked("The Copper Valley"));
+    EXPECT_EQ(player->title(), QStringLiteral("The Copper Valley"));
+    post(ZREventType::PlaybackProgressObserver, complete, checked("The Copper Valley"));
     EXPECT_EQ(reporter.programmes, 1);
+    post(ZREventType::PlaybackProgressObserver, complete, checked("Harbour Lights"));
+    EXPECT_EQ(player->title(), QStringLiteral("Harbour Lights"));
+    EXPECT_EQ(reporter.programmes, 2);
     NimbrelEventInfo ad;
     ad.extra = {{"adId", "ad-1"}};
     post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreakInstance), ad);

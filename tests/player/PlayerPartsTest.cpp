@@ -70,22 +70,48 @@ TEST(IdleMonitor, AsksAfterTheThresholdAndGivesUpAMinuteLater) {
     ManualClock clock;
     IdleMonitor idle(clock, 120);
     int asked = 0, gaveUp = 0;
-    idle.onTimeout = [&] { ++asked; };
+    idle.onTimeout = [&] {
+        ++asked;
+        idle.startAlertTimer(); // as the player does when it shows the prompt
+    };
     idle.onAlertTimeout = [&] { ++gaveUp; };
     idle.start();
     clock.advance(117000);
     idle.resetUserIdleState(); // a touch
+    idle.start();              // starting again changes nothing
     clock.advance(117000);
     EXPECT_EQ(asked, 0);
     clock.advance(6000);
     EXPECT_EQ(asked, 1);
-    // "Yes" resets the idle state but the minute runs on; the player ignores it then.
-    idle.resetUserIdleState();
-    clock.advance(IdleMonitor::kAlertMsec);
+    clock.advance(600000);
+    EXPECT_EQ(asked, 1) << "an idle viewer is asked once until the idle state is reset";
     EXPECT_EQ(gaveUp, 1);
-    EXPECT_EQ(asked, 1);
+    // "Yes" resets the idle state but not the minute: its end still comes, for the player to ignore.
+    idle.resetUserIdleState();
+    clock.advance(123000);
+    EXPECT_EQ(asked, 2);
+    idle.resetUserIdleState();
+    clock.advance(30000);
+    EXPECT_EQ(gaveUp, 1);
+    idle.startAlertTimer(); // a second prompt within the minute: both minutes end
+    clock.advance(30000);
+    EXPECT_EQ(gaveUp, 2);
+    clock.advance(30000);
+    EXPECT_EQ(gaveUp, 3);
     idle.stop();
     clock.advance(600000);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(IdleMonitor, AThresholdOfZeroAsksAtTheFirstCheck) {
+    ManualClock clock;
+    IdleMonitor idle(clock, 0);
+    int asked = 0;
+    idle.onTimeout = [&] { ++asked; };
+    idle.start();
+    clock.advance(IdleMonitor::kTickMsec - 1);
+    EXPECT_EQ(asked, 0);
+    clock.advance(1);
     EXPECT_EQ(asked, 1);
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace ostrel {
@@ -163,6 +165,13 @@ TEST(SharedLocationSource, EachClientGetsItsOwnUpdatesAndTheDeviceRunsWhileAnyWa
     EXPECT_EQ(appListener.positions.size(), 2u);
     library->stopUpdates();
     EXPECT_TRUE(device.updating);
+    // A client that starts while the device runs for another hears the current position at once.
+    library->startUpdates();
+    EXPECT_EQ(libraryListener.positions.size(), 3u) << "not from inside its own call";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(libraryListener.positions.size(), 4u);
+    EXPECT_DOUBLE_EQ(libraryListener.positions.back().latitude, 37.90);
+    library->stopUpdates();
     app->stopUpdates();
     EXPECT_FALSE(device.updating);
     device.answer(Auth::denied);

@@ -332,6 +332,10 @@ void EnginePlayerModule::setClosedCaptionDisplayEnabled(bool enabled) {
     m_service.engine().setCaptionsEnabled(enabled);
 }
 
+double EnginePlayerModule::position() const {
+    return m_service.engine().contentPosition();
+}
+
 ZRPlaybackStatus EnginePlayerModule::status() const {
     return static_cast<ZRPlaybackStatus>(static_cast<unsigned>(m_service.engine().status()));
 }

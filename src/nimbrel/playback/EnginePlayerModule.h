@@ -48,6 +48,7 @@ public:
     void setClosedCaptionDisplayEnabled(bool enabled) override;
     void setRatingShown(bool shown) override;
     ZRPlaybackStatus status() const override;
+    double position() const override;
 
     /// The stream address of a load, or none when the load names none that may play.
     static std::optional<QUrl> streamUrl(const NimbrelLoadRequest& request, const Json& specificConfig);

@@ -220,6 +220,19 @@ public:
             return std::nullopt;
         return static_cast<double>(value) / GST_SECOND;
     }
+    std::optional<std::pair<double, double>> seekableRange() const override {
+        if (!m_playbin)
+            return std::nullopt;
+        GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
+        gboolean seekable = FALSE;
+        gint64 start = -1, end = -1;
+        if (gst_element_query(m_playbin, query))
+            gst_query_parse_seeking(query, nullptr, &seekable, &start, &end);
+        gst_query_unref(query);
+        if (!seekable || start < 0 || end < start)
+            return std::nullopt;
+        return std::pair{start / 1e9, end / 1e9};
+    }
     uint64_t framesShown() const override { return m_frames.load(); }
     int pictureHeight() const override { return m_height.load(); }
 

@@ -5,9 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <utility>
 
 namespace ostrel {
 
@@ -226,6 +229,9 @@ void PlaybackEngine::fetchCues() {
 }
 
 void PlaybackEngine::startPipeline(double streamSeconds) {
+    const int epoch = m_liveClock.epoch + 1;
+    m_liveClock = LiveClock{};
+    m_liveClock.epoch = epoch;
     m_pipeline->setVolume(m_volume);
     m_pipeline->setMuted(m_muted);
     m_lastStream = streamSeconds;
@@ -351,8 +357,16 @@ void PlaybackEngine::tick() {
     if (frames == 0)
         m_healthySinceMs = now;
     if (m_request.live) {
-        trackAds(liveOnScreenSeconds());
-        followProgrammes();
+        // A few readings at first, then one now and then: the demuxer's window may have been a
+        // playlist older than the one read beside it, never a newer one, so the earliest date holds.
+        const qint64 every = m_liveClock.samples < 3 ? 1000 : 15000;
+        if (m_startedOnce && !m_liveClock.undated && !m_liveClock.pending &&
+            now - m_liveClock.sampledMs >= every)
+            sampleLiveClock();
+        if (const auto onScreen = liveOnScreenSeconds()) {
+            trackAds(*onScreen);
+            followProgrammes(*onScreen);
+        }
     } else {
         trackAds(m_lastStream);
     }
@@ -475,15 +489,95 @@ void PlaybackEngine::takeLiveBreaks(const Json& doc) {
     m_timeline = AdTimeline(std::move(breaks));
 }
 
-double PlaybackEngine::liveOnScreenSeconds() const {
-    return m_clock.now().toMSecsSinceEpoch() / 1000.0 - m_tuning.liveLatencySeconds;
+namespace {
+
+/// The date of a media playlist's first segment: the first programme date, less the segments
+/// before the one it dates. None when the playlist carries no dates.
+std::optional<double> firstSegmentDate(const QByteArray& playlist) {
+    double before = 0, pending = 0;
+    for (const QByteArray& raw : playlist.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("#EXT-X-PROGRAM-DATE-TIME:")) {
+            const QDateTime at = QDateTime::fromString(QString::fromLatin1(line.mid(25)), Qt::ISODateWithMs);
+            if (!at.isValid())
+                return std::nullopt;
+            return at.toMSecsSinceEpoch() / 1000.0 - before;
+        }
+        if (line.startsWith("#EXTINF:"))
+            pending = line.mid(8, line.indexOf(',') < 0 ? -1 : line.indexOf(',') - 8).toDouble();
+        else if (!line.isEmpty() && !line.startsWith('#'))
+            before += std::exchange(pending, 0.0);
+    }
+    return std::nullopt;
 }
 
-void PlaybackEngine::followProgrammes() {
+/// The first variant a master playlist lists, or none when the playlist is a media playlist.
+std::optional<QUrl> firstVariant(const QByteArray& playlist, const QUrl& base) {
+    bool variantNext = false;
+    for (const QByteArray& raw : playlist.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("#EXT-X-STREAM-INF"))
+            variantNext = true;
+        else if (variantNext && !line.isEmpty() && !line.startsWith('#'))
+            return base.resolved(QUrl(QString::fromUtf8(line)));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void PlaybackEngine::sampleLiveClock() {
+    const auto window = m_pipeline->seekableRange();
+    if (!window)
+        return; // not known yet: the next tick asks again
+    m_liveClock.pending = true;
+    m_liveClock.sampledMs = m_clock.now().toMSecsSinceEpoch();
+    QNetworkRequest req(m_liveClock.mediaPlaylist.value_or(m_request.url));
+    req.setTransferTimeout(5000);
+    QNetworkReply* reply = m_network.get(req);
+    reply->setParent(&m_requests);
+    const int epoch = m_liveClock.epoch;
+    const double windowStart = window->first;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, epoch, windowStart] {
+        reply->deleteLater();
+        if (epoch != m_liveClock.epoch)
+            return;
+        m_liveClock.pending = false;
+        if (reply->error() != QNetworkReply::NoError)
+            return; // read again later
+        const QByteArray body = reply->readAll();
+        if (!m_liveClock.mediaPlaylist) {
+            if (auto variant = firstVariant(body, reply->url())) {
+                m_liveClock.mediaPlaylist = *variant;
+                m_liveClock.sampledMs = 0; // read the media playlist at the next tick
+                return;
+            }
+            m_liveClock.mediaPlaylist = reply->url();
+        }
+        const auto first = firstSegmentDate(body);
+        if (!first) {
+            LOG_INFO("playback: the live playlist gives no programme dates; dating the picture by the clock");
+            m_liveClock.undated = true;
+            return;
+        }
+        const double anchor = *first - windowStart;
+        m_liveClock.anchor = m_liveClock.anchor ? std::min(*m_liveClock.anchor, anchor) : anchor;
+        ++m_liveClock.samples;
+    });
+}
+
+std::optional<double> PlaybackEngine::liveOnScreenSeconds() const {
+    if (m_liveClock.anchor)
+        return *m_liveClock.anchor + m_lastStream;
+    if (m_liveClock.undated)
+        return m_clock.now().toMSecsSinceEpoch() / 1000.0 - m_tuning.liveLatencySeconds;
+    return std::nullopt;
+}
+
+void PlaybackEngine::followProgrammes(double onScreen) {
     if (!m_startedOnce)
         return;
     const qint64 nowMs = m_clock.now().toMSecsSinceEpoch();
-    const double onScreen = liveOnScreenSeconds();
     const Programme* current = nullptr;
     for (const Programme& p : m_programmes)
         if (onScreen >= p.start && onScreen < p.end)

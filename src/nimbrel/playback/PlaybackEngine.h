@@ -68,7 +68,8 @@ public:
         /// How far a recovery skips past the point of a missing or broken segment.
         double skipSeconds = 2.0;
         int ratingMsec = 10000;
-        /// How far behind the wall clock the live picture runs.
+        /// How far behind the wall clock the live picture is taken to run when its playlist gives
+        /// no programme dates (EXT-X-PROGRAM-DATE-TIME) to tell.
         double liveLatencySeconds = 6.0;
         /// How long to wait for the media service to say why a stream failed.
         int probeMsec = 5000;
@@ -147,11 +148,15 @@ private:
     void tick();
     void trackAds(double stream);
     void fire(const AdCue& ad, const std::string& event);
-    void followProgrammes();
+    void followProgrammes(double onScreen);
     /// Adds the ad breaks a live programme list gives (in Unix seconds) after those known.
     void takeLiveBreaks(const Json& doc);
-    /// The wall-clock second the live picture shows now.
-    double liveOnScreenSeconds() const;
+    /// The moment (Unix seconds) the live picture shows now, by its playlist's programme dates;
+    /// none until the first reading of the playlist.
+    std::optional<double> liveOnScreenSeconds() const;
+    /// Reads the live media playlist beside the demuxer: the date of its first segment, less the
+    /// stream time at which the demuxer's own window starts, dates stream time.
+    void sampleLiveClock();
     void fetchProgrammes();
     void fetchCues();
     void recover(PlaybackFailure failure, const QString& message);
@@ -198,6 +203,18 @@ private:
     std::optional<std::string> m_programmeId;
     bool m_programmesPending = false;
     qint64 m_programmesFetchedMs = 0;
+    struct LiveClock {
+        /// The Unix second at stream time 0 of the current pipeline.
+        std::optional<double> anchor;
+        /// The stream gives no programme dates: the picture is dated by the wall clock.
+        bool undated = false;
+        std::optional<QUrl> mediaPlaylist;
+        int samples = 0;
+        qint64 sampledMs = 0;
+        bool pending = false;
+        int epoch = 0; // bumped by every pipeline start; stream time starts over with it
+    };
+    LiveClock m_liveClock;
     QString m_caption;
     double m_captionEnd = 0;
     bool m_captionsEnabled = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QQuickItem;
 
@@ -51,6 +52,10 @@ public:
 
     virtual std::optional<double> position() const = 0;
     virtual std::optional<double> duration() const = 0;
+    /// The stream-time span that can be sought within, once known. For a live stream it is the window
+    /// of the media playlist the demuxer holds: its start is the stream time of that playlist's first
+    /// segment.
+    virtual std::optional<std::pair<double, double>> seekableRange() const = 0;
     /// Pictures that reached the video sink since the last load; stops growing when the picture freezes.
     virtual uint64_t framesShown() const = 0;
     /// Height of the picture being decoded (which rendition the adaptive stream chose), 0 before any.

@@ -1,5 +1,7 @@
 #include "screens/navigation/NavigationContainer.h"
 
+#include <QTimer>
+
 #include "content/model/Video.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
@@ -53,6 +55,8 @@ void NavigationContainer::releaseScreens() {
     auto presented = std::exchange(m_presented, {});
     for (auto it = presented.rbegin(); it != presented.rend(); ++it)
         ModalStack::instance().dismiss(it->modalId);
+    for (const QPointer<QObject>& controller : std::exchange(m_closing, {}))
+        delete controller.data();
 }
 
 void NavigationContainer::attachStackView(QQuickItem* stackView) {
@@ -243,9 +247,17 @@ void NavigationContainer::present(Screen screen, bool animated, std::function<vo
         properties.insert(QStringLiteral("controller"), QVariant::fromValue(screen.controller.get()));
     const int id = ModalStack::instance().present(screen.page, properties);
     m_presented.push_back({id, std::move(screen.controller)});
-    // The controller lives as long as its page is shown.
-    ModalStack::instance().whenDismissed(
-        id, [this, id] { std::erase_if(m_presented, [id](const Presented& p) { return p.modalId == id; }); });
+    // The controller outlives its page: the page goes with the next turn of the event loop and the
+    // controller a turn later, so the page's bindings never see it vanish.
+    ModalStack::instance().whenDismissed(id, [this, id] {
+        for (Presented& p : m_presented)
+            if (p.modalId == id && p.controller) {
+                m_closing.emplace_back(p.controller.release());
+                QTimer::singleShot(0, m_closing.back(), &QObject::deleteLater);
+            }
+        std::erase_if(m_closing, [](const QPointer<QObject>& c) { return c.isNull(); });
+        std::erase_if(m_presented, [id](const Presented& p) { return p.modalId == id; });
+    });
     if (completion)
         completion();
 }

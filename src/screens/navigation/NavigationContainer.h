@@ -315,6 +315,8 @@ private:
         std::unique_ptr<QObject> controller;
     };
     std::vector<Presented> m_presented;
+    /// Controllers of dismissed pages, deleted a turn after their pages.
+    std::vector<QPointer<QObject>> m_closing;
     MenuItem m_selectedMenuItem = MenuItem::home;
     MenuPosition m_menuPosition = MenuPosition::leftVertical;
     QString m_title;

@@ -5,6 +5,7 @@
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "platform/Clock.h"
+#include "platform/UrlOpener.h"
 #include "screens/player/AdPresenter.h"
 #include "screens/player/ControlRack.h"
 #include "screens/player/EndCard.h"
@@ -53,6 +54,7 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     m_rack = new ControlRack(clock, this);
     m_ads = new AdPresenter(m_services.network, this);
     m_station = new StationPresenter(m_services.stationService, clock, m_services.tablet, this);
+    connect(m_station, &StationPresenter::changed, this, &PlayerController::changed);
     m_endCard = new EndCard(clock, this);
     m_endCardModel = std::make_unique<EndCardModel>(m_services.videos);
     m_authorisation = std::make_unique<PlayerAuthorisation>(*m_services.nimbrel, m_services.signIn);
@@ -77,6 +79,7 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
                           {I18Strings::ok(), AlertAction::Role::normal, [answer] { answer(true); }}}});
     };
     m_station->openLink = m_services.openUrl;
+    m_station->canOpen = [](const QUrl& url) { return bool(UrlOpener::check(url)); };
     m_station->willOpenLink = [self] {
         if (self)
             self->pausePlayback();
@@ -425,20 +428,10 @@ void PlayerController::onProgress(const NimbrelEvent& event) {
         if (!m_live)
             showEndOfVideoUI();
         break;
-    case ZRPlaybackProgress::NewProgramStart:
-        if (m_live && m_services.affiliates) {
-            QPointer<PlayerController> self(this);
-            m_services.affiliates->refresh([self](std::optional<LocalAffiliateDTO> station) {
-                if (!self)
-                    return;
-                if (station)
-                    self->m_station->setStation(station);
-                if (self->m_services.reporter)
-                    self->m_services.reporter->programmeChanged();
-            });
-        } else if (m_live && m_services.reporter) {
+    case ZRPlaybackProgress::NewProgramComplete:
+        // The library has checked the station again for the programme now on air.
+        if (m_live && event.info && m_station->programmeChecked(*event.info) && m_services.reporter)
             m_services.reporter->programmeChanged();
-        }
         break;
     default:
         break;
@@ -595,22 +588,24 @@ void PlayerController::showStillWatchingAlert() {
         return;
     pausePlayback();
     QPointer<PlayerController> self(this);
-    m_stillWatchingAlert = showAlert({Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Title")),
-                                      Strings::text(QStringLiteral("Player-Live-Inactivity-Alert-Message")),
-                                      {{I18Strings::no(), AlertAction::Role::cancel,
-                                        [self] {
-                                            if (!self)
-                                                return;
-                                            self->m_stillWatchingAlert = 0;
-                                            self->closePlayer(PlayerExitStatus{}, true);
-                                        }},
-                                       {I18Strings::yes(), AlertAction::Role::normal, [self] {
-                                            if (!self)
-                                                return;
-                                            self->m_idle->resetUserIdleState();
-                                            self->togglePlayPause();
-                                            self->m_stillWatchingAlert = 0;
-                                        }}}});
+    m_stillWatchingAlert =
+        showAlert({QString(),
+                   Strings::text(QStringLiteral("Video-Player-Alert-Still-Watching-Title")),
+                   {{I18Strings::no(), AlertAction::Role::cancel,
+                     [self] {
+                         if (!self)
+                             return;
+                         self->m_stillWatchingAlert = 0;
+                         self->closePlayer(PlayerExitStatus{}, true);
+                     }},
+                    {I18Strings::yes(), AlertAction::Role::normal, [self] {
+                         if (!self)
+                             return;
+                         self->m_idle->resetUserIdleState();
+                         self->togglePlayPause();
+                         self->m_stillWatchingAlert = 0;
+                     }}}});
+    m_idle->startAlertTimer();
 }
 
 void PlayerController::userActivity() {
@@ -696,13 +691,18 @@ void PlayerController::setState(State state) {
 }
 
 QString PlayerController::title() const {
-    if (m_live)
+    if (m_live) {
+        if (!m_station->programmeTitle().isEmpty())
+            return m_station->programmeTitle();
         return m_station->callsign().isEmpty() ? Strings::text(QStringLiteral("Player-Live-Title"))
                                                : m_station->callsign();
+    }
     return m_video ? QString::fromStdString(m_video->title.value_or("")) : QString();
 }
 
 QString PlayerController::episodeInfo() const {
+    if (m_live)
+        return m_station->seasonEpisode();
     if (!m_video)
         return {};
     QString line = seasonEpisodeLine(*m_video);
@@ -716,6 +716,8 @@ QString PlayerController::rating() const {
 }
 
 QString PlayerController::description() const {
+    if (m_live)
+        return m_station->programmeDescription();
     return m_video ? QString::fromStdString(m_video->description.value_or("")) : QString();
 }
 

@@ -1,5 +1,7 @@
 #include "screens/player/PlayerLinks.h"
 
+#include "station/LocalAffiliate.h"
+
 namespace ostrel {
 
 std::optional<QUrl> webLink(const QString& text) {
@@ -18,13 +20,7 @@ std::optional<QUrl> webLink(const QUrl& url) {
 }
 
 std::optional<QUrl> externalLink(const QUrl& url) {
-    if (auto web = webLink(url))
-        return web;
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("itms-apps") || scheme == QLatin1String("itms") ||
-                          scheme == QLatin1String("market")))
-        return url;
-    return std::nullopt;
+    return storeLink(url);
 }
 
 } // namespace ostrel

@@ -1,6 +1,7 @@
 #include "screens/player/StationPresenter.h"
 
 #include "foundation/Log.h"
+#include "nimbrel/NimbrelEvents.h"
 #include "platform/Clock.h"
 #include "screens/player/PlayerLinks.h"
 #include "station/LocalAffiliateService.h"
@@ -20,46 +21,103 @@ QString StationPresenter::callsign() const {
     return m_station ? QString::fromStdString(m_station->callsign) : QString();
 }
 
+QString StationPresenter::programmeTitle() const {
+    return m_station && m_station->currentEvent ? QString::fromStdString(m_station->currentEvent->title)
+                                                : QString();
+}
+
+QString StationPresenter::programmeDescription() const {
+    if (!m_station || !m_station->currentEvent)
+        return {};
+    return QString::fromStdString(m_station->currentEvent->episodeLongDescription.value_or(""));
+}
+
+QString StationPresenter::seasonEpisode() const {
+    QString line;
+    if (!m_station || !m_station->currentEvent)
+        return line;
+    const EventDTO& event = *m_station->currentEvent;
+    if (event.seasonNumber)
+        line += QStringLiteral("S") + QString::fromStdString(*event.seasonNumber);
+    if (event.episodeNumber)
+        line += QStringLiteral(" E") + QString::fromStdString(*event.episodeNumber);
+    return line;
+}
+
+QString StationPresenter::websiteText() const {
+    return m_website ? QString::fromStdString(m_website->text.value_or("")) : QString();
+}
+
 bool StationPresenter::isCurrent(const std::string& callsign) const {
     return m_station && m_station->callsign == callsign;
 }
 
-void StationPresenter::setStation(const std::optional<LocalAffiliateDTO>& station) {
-    const bool sameStation = station && m_station && station->callsign == m_station->callsign;
-    const bool sameEvent = sameStation && station->currentEvent == m_station->currentEvent;
+bool StationPresenter::setStation(const std::optional<LocalAffiliateDTO>& station) {
+    if (!station)
+        return false;
+    if (m_station == station) {
+        LOG_ERROR("No change detected in LocalAffiliateDTO for callsign " + station->callsign);
+        return false;
+    }
+    LOG_ERROR("Using new LocalAffiliateDTO for callsign " + station->callsign);
     m_station = station;
-    if (!sameStation) {
-        m_logo = QUrl();
-        m_website.reset();
-        m_websiteText.clear();
-        hideBanner();
-    }
     emit changed();
-    if (!station || !m_service)
-        return;
-    if (!sameStation) {
-        fetchLogo(*station);
-        fetchWebsite(*station);
-    }
-    if (!sameEvent)
-        fetchBanner(*station);
+    // The logo and calls to action load after this turn, with the record just applied.
+    QPointer<StationPresenter> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, applied = *station] {
+            if (self)
+                self->loadAssets(applied);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
-void StationPresenter::fetchLogo(const LocalAffiliateDTO& station) {
-    if (!station.logoURL || !webLink(*station.logoURL))
+bool StationPresenter::programmeChecked(const NimbrelEventInfo& info) {
+    if (!info.programMetadata || !info.userEntitlement)
+        return false;
+    LOG_INFO("ruvDidComplete");
+    auto station = LocalAffiliateDTO::create(*info.programMetadata, *info.userEntitlement);
+    if (!station) {
+        LOG_ERROR("Unable to parse RUV metadata: Error parsing the ZRK RUV service response: " +
+                  info.programMetadata->description() + ": " + station.error().description());
+        return false;
+    }
+    return setStation(station.value());
+}
+
+void StationPresenter::loadAssets(const LocalAffiliateDTO& station) {
+    if (!m_service)
         return;
+    loadLogo(station);
+    loadWebsite(station);
+    loadBanner(station);
+}
+
+void StationPresenter::loadLogo(const LocalAffiliateDTO& station) {
+    if (!station.logoURL || !webLink(*station.logoURL)) {
+        m_logo = QUrl();
+        emit changed();
+        return;
+    }
     QPointer<StationPresenter> self(this);
     const std::string callsign = station.callsign;
     m_service->getLogo(
         callsign, *station.logoURL,
         [self, callsign](LocalAffiliateLogoDTO logo) {
-            if (!self || !self->isCurrent(callsign))
+            if (!self)
                 return;
+            if (!self->isCurrent(callsign)) {
+                LOG_DEBUG("Discarding logo response due to changed callsign");
+                return;
+            }
             const QUrl url = self->m_tablet ? logo.iPad198x66WhiteURL : logo.iPhone88x44WhiteURL;
             self->m_logo = webLink(url).value_or(QUrl());
             emit self->changed();
         },
-        [self, callsign](const AppError&) {
+        [self, callsign](const AppError& error) {
+            LOG_ERROR(error.description());
             if (!self || !self->isCurrent(callsign))
                 return;
             self->m_logo = QUrl();
@@ -67,44 +125,81 @@ void StationPresenter::fetchLogo(const LocalAffiliateDTO& station) {
         });
 }
 
-void StationPresenter::fetchWebsite(const LocalAffiliateDTO& station) {
-    if (!station.websiteC2AURL || !webLink(*station.websiteC2AURL))
+void StationPresenter::loadWebsite(const LocalAffiliateDTO& station) {
+    if (!station.websiteC2AURL || !webLink(*station.websiteC2AURL)) {
+        LOG_DEBUG("Local affiliate does not have a website CTA");
+        m_website.reset();
+        emit changed();
         return;
+    }
     QPointer<StationPresenter> self(this);
     const std::string callsign = station.callsign;
     m_service->getCTA(
         *station.websiteC2AURL,
         [self, callsign](LocalAffiliateCTADTO cta) {
-            if (!self || !self->isCurrent(callsign))
+            if (!self)
                 return;
-            self->m_website = cta.webLink ? webLink(*cta.webLink) : std::nullopt;
-            self->m_websiteText = QString::fromStdString(cta.text.value_or(""));
+            if (!self->isCurrent(callsign)) {
+                LOG_DEBUG("Discarding website cta response due to changed callsign");
+                return;
+            }
+            LOG_DEBUG("website cta: " + cta.description());
+            self->m_website = std::move(cta);
             emit self->changed();
         },
-        [](const AppError&) {});
+        [self, callsign](const AppError& error) {
+            LOG_ERROR(error.description());
+            if (!self || !self->isCurrent(callsign))
+                return;
+            self->m_website.reset();
+            emit self->changed();
+        });
 }
 
-void StationPresenter::fetchBanner(const LocalAffiliateDTO& station) {
-    if (!station.currentEvent || !station.currentEvent->displayC2AUrlString)
+void StationPresenter::loadBanner(const LocalAffiliateDTO& station) {
+    const auto link = station.currentEvent && station.currentEvent->displayC2AUrlString
+                          ? webLink(QString::fromStdString(*station.currentEvent->displayC2AUrlString))
+                          : std::nullopt;
+    if (!link) {
+        LOG_DEBUG("Local affiliate does not have an event CTA");
+        showBanner(std::nullopt);
         return;
-    const auto link = webLink(QString::fromStdString(*station.currentEvent->displayC2AUrlString));
-    if (!link)
-        return;
+    }
     QPointer<StationPresenter> self(this);
     const std::string callsign = station.callsign;
     const auto event = station.currentEvent;
+    // Only the programme on air now may show its banner.
+    auto current = [self, callsign, event] {
+        return self && self->isCurrent(callsign) && self->m_station->currentEvent == event;
+    };
     m_service->getCTA(
         *link,
-        [self, callsign, event](LocalAffiliateCTADTO cta) {
-            if (!self || !self->isCurrent(callsign) || self->m_station->currentEvent != event || !cta.text)
-                return;
-            self->m_bannerText = QString::fromStdString(*cta.text);
-            self->m_bannerLink = cta.webLink ? webLink(*cta.webLink) : std::nullopt;
-            self->m_bannerShown = true;
-            self->m_bannerTimer = self->m_clock.after(kBannerMsec, self, [self] { self->hideBanner(); });
-            emit self->changed();
+        [self, current](LocalAffiliateCTADTO cta) {
+            if (current())
+                self->showBanner(cta);
         },
-        [](const AppError&) {});
+        [self, current](const AppError& error) {
+            LOG_ERROR(error.description());
+            if (current())
+                self->showBanner(std::nullopt);
+        });
+}
+
+void StationPresenter::showBanner(const std::optional<LocalAffiliateCTADTO>& cta) {
+    if (!cta || !cta->text) {
+        m_bannerLink.reset();
+        hideBanner();
+        return;
+    }
+    m_bannerText = QString::fromStdString(*cta->text);
+    m_bannerLink = cta->webLink ? webLink(*cta->webLink) : std::nullopt;
+    m_bannerShown = true;
+    QPointer<StationPresenter> self(this);
+    m_bannerTimer = m_clock.after(kBannerMsec, this, [self] {
+        if (self)
+            self->hideBanner();
+    });
+    emit changed();
 }
 
 void StationPresenter::hideBanner() {
@@ -113,6 +208,25 @@ void StationPresenter::hideBanner() {
         return;
     m_bannerShown = false;
     emit changed();
+}
+
+std::optional<QUrl> StationPresenter::affiliateAppLink(const std::optional<LocalAffiliateCTADTO>& cta) const {
+    auto usable = [this](const std::optional<QUrl>& link) -> std::optional<QUrl> {
+        const auto safe = link ? externalLink(*link) : std::nullopt;
+        return safe && canOpen && canOpen(*safe) ? safe : std::nullopt;
+    };
+    if (cta) {
+        if (auto link = usable(m_tablet ? cta->storeLinkiPad : cta->storeLinkiPhone))
+            return link;
+        if (auto link = usable(cta->storeLinkiOS))
+            return link;
+    }
+    LOG_DEBUG("There is no usable affiliate store link");
+    return std::nullopt;
+}
+
+bool StationPresenter::canOpenCTA(const std::optional<LocalAffiliateCTADTO>& cta) const {
+    return affiliateAppLink(cta) || (cta && cta->webLink && webLink(*cta->webLink));
 }
 
 void StationPresenter::open(const std::optional<QUrl>& link) {
@@ -128,8 +242,19 @@ void StationPresenter::open(const std::optional<QUrl>& link) {
 }
 
 void StationPresenter::openWebsite() {
-    open(m_website);
+    if (!m_website)
+        return;
+    if (const auto app = affiliateAppLink(m_website)) {
+        LOG_DEBUG("navigating to affiliate applink >" + app->toString().toStdString() + "<");
+        return open(app);
+    }
+    if (const auto web = m_website->webLink ? webLink(*m_website->webLink) : std::nullopt) {
+        LOG_DEBUG("navigating to affiliate weblink >" + web->toString().toStdString() + "<");
+        return open(web);
+    }
+    LOG_DEBUG("No usable app store or web link.  CTA=" + m_website->description());
 }
+
 void StationPresenter::openBanner() {
     open(m_bannerLink);
 }

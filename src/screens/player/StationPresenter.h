@@ -16,15 +16,22 @@ namespace ostrel {
 class Clock;
 class LocalAffiliateService;
 class TimerHandle;
+struct NimbrelEventInfo;
 
-/// The live stream's local station over the picture: its logo, its website call to action and the
-/// programme's event banner, shown for ten seconds. Answers that arrive after the station changed
-/// are ignored, so a slow answer never clears or replaces the current station's.
+/// The live stream's local station and the programme on its air: the programme's titles for the
+/// player, the station's logo, its website call to action behind the logo and the programme's
+/// event banner, shown for ten seconds. A station record is applied only when it differs from the
+/// one held; each applied record loads the logo and both calls to action again, and what is shown
+/// stays until those answers come. Answers for a station that is no longer current are ignored, so
+/// a slow answer never clears or replaces the current station's.
 class StationPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the player")
     Q_PROPERTY(QString callsign READ callsign NOTIFY changed)
+    Q_PROPERTY(QString programmeTitle READ programmeTitle NOTIFY changed)
+    Q_PROPERTY(QString programmeDescription READ programmeDescription NOTIFY changed)
+    Q_PROPERTY(QString seasonEpisode READ seasonEpisode NOTIFY changed)
     Q_PROPERTY(QUrl logo READ logo NOTIFY changed)
     Q_PROPERTY(QString websiteText READ websiteText NOTIFY changed)
     Q_PROPERTY(bool hasWebsite READ hasWebsite NOTIFY changed)
@@ -39,18 +46,36 @@ public:
 
     /// Hands a link to the system (web pages, store and app links only).
     std::function<void(const QUrl&)> openLink;
+    /// Whether the system can open a store or app link; links it cannot open are passed over.
+    std::function<bool(const QUrl&)> canOpen;
     /// Told before a link opens, so the player can pause.
     std::function<void()> willOpenLink;
 
-    void setStation(const std::optional<LocalAffiliateDTO>& station);
+    /// Applies the record when it differs from the one held. Returns whether it did.
+    bool setStation(const std::optional<LocalAffiliateDTO>& station);
+    /// The library finished its station check for a new programme: applies the station record
+    /// built from the check's programme and entitlement, when it brings both. Returns whether a
+    /// changed record was applied.
+    bool programmeChecked(const NimbrelEventInfo& info);
     const std::optional<LocalAffiliateDTO>& station() const { return m_station; }
 
     QString callsign() const;
+    /// The programme on air, empty before a record or without a programme.
+    QString programmeTitle() const;
+    QString programmeDescription() const;
+    /// "S44 E12", " E12" or "S44", from the programme's numbers; empty without them.
+    QString seasonEpisode() const;
     QUrl logo() const { return m_logo; }
-    QString websiteText() const { return m_websiteText; }
-    bool hasWebsite() const { return m_website.has_value(); }
+    QString websiteText() const;
+    bool hasWebsite() const { return canOpenCTA(m_website); }
     QString bannerText() const { return m_bannerText; }
     bool bannerShown() const { return m_bannerShown; }
+
+    /// The store link of a call to action this device can open: the tablet's or the phone's, then
+    /// the one for every device. Web, store and app addresses only, never a file.
+    std::optional<QUrl> affiliateAppLink(const std::optional<LocalAffiliateCTADTO>& cta) const;
+    /// Whether a call to action leads anywhere: a usable store link, or a web page.
+    bool canOpenCTA(const std::optional<LocalAffiliateCTADTO>& cta) const;
 
     Q_INVOKABLE void openWebsite();
     Q_INVOKABLE void openBanner();
@@ -61,9 +86,11 @@ signals:
 
 private:
     bool isCurrent(const std::string& callsign) const;
-    void fetchLogo(const LocalAffiliateDTO& station);
-    void fetchWebsite(const LocalAffiliateDTO& station);
-    void fetchBanner(const LocalAffiliateDTO& station);
+    void loadAssets(const LocalAffiliateDTO& station);
+    void loadLogo(const LocalAffiliateDTO& station);
+    void loadWebsite(const LocalAffiliateDTO& station);
+    void loadBanner(const LocalAffiliateDTO& station);
+    void showBanner(const std::optional<LocalAffiliateCTADTO>& cta);
     void open(const std::optional<QUrl>& link);
 
     LocalAffiliateService* m_service;
@@ -71,8 +98,7 @@ private:
     bool m_tablet;
     std::optional<LocalAffiliateDTO> m_station;
     QUrl m_logo;
-    QString m_websiteText;
-    std::optional<QUrl> m_website;
+    std::optional<LocalAffiliateCTADTO> m_website;
     QString m_bannerText;
     std::optional<QUrl> m_bannerLink;
     bool m_bannerShown = false;

@@ -83,8 +83,12 @@ void NavigationHeader::updateAffiliateLogoButton(const std::optional<QUrl>& logo
 
 void NavigationHeader::affiliateLogoLoaded(bool ok) {
     if (ok) {
+        if (m_logoShown)
+            return;
         m_logoShown = true;
-        emit changed();
+        // Told from inside the image's own change of source (a picture in the cache is ready at
+        // once): the bindings hear of it after this turn, not in the middle of that change.
+        QMetaObject::invokeMethod(this, &NavigationHeader::changed, Qt::QueuedConnection);
         return;
     }
     m_parts.errorReporter.report(AllErrorDefinitions::affiliateLogoLoadError.makeError(

@@ -1,0 +1,224 @@
+// Live TV as a viewer meets it: the location request, the wait for the local station, the
+// station's stream with its logo and calls to action, a change of programme, and the
+// still-watching prompt. The sandbox plays its tiny test media, whose programmes last 20 s.
+
+#include "config/AppConfiguration.h"
+#include "context/AppContext.h"
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "screens/player/IdleMonitor.h"
+#include "screens/player/PlayerController.h"
+#include "screens/player/StationPresenter.h"
+#include "support/Journey.h"
+#include "ui/modal/ModalStack.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQuickItem>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace ostrel::testing {
+namespace {
+
+/// The sandbox of these journeys makes the tiny media of the test profile.
+class TestMedia {
+public:
+    TestMedia() { qputenv("OSTREL_MEDIA_PROFILE", "test"); }
+    ~TestMedia() { qunsetenv("OSTREL_MEDIA_PROFILE"); }
+};
+
+/// A viewer whose device holds a provider account and allows single sign-on, so that the live
+/// stream needs no sign-in screen.
+void holdProviderAccount(const QString& dataDir) {
+    QDir(dataDir).mkpath(QStringLiteral("device"));
+    const std::pair<const char*, const char*> files[] = {
+        {"device/provider-account.json",
+         R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})"},
+        {"device/granted-provider-account.json",
+         R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})"},
+        {"device/provider-permission.json", R"({"access": 3})"}};
+    for (const auto& [name, body] : files) {
+        QFile file(QDir(dataDir).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+    }
+}
+
+class LiveJourney : public ::testing::TestWithParam<DeviceIdiom> {
+protected:
+    void SetUp() override {
+        journey = std::make_unique<Journey>(Journey::Options{GetParam()});
+        ASSERT_TRUE(journey->ok()) << journey->error().toStdString();
+        // The first run settles before it quits, as a viewer's would.
+        ASSERT_TRUE(journey->waitUntilLaunched());
+        ASSERT_TRUE(visible("homeShelves"));
+        holdProviderAccount(journey->dataDir());
+        ASSERT_TRUE(journey->relaunch()) << journey->error().toStdString();
+        ASSERT_TRUE(journey->waitUntilLaunched());
+    }
+    void TearDown() override { journey.reset(); }
+
+    std::string name(const char* what) const {
+        return std::string(GetParam() == DeviceIdiom::tablet ? "journey-tablet-" : "journey-phone-") + what;
+    }
+    bool visible(const char* objectName, int msec = 10'000) {
+        return journey->waitFor(
+            [&] {
+                auto* item = journey->find(QString::fromLatin1(objectName));
+                return item && item->isVisible();
+            },
+            msec);
+    }
+    /// Lets the app's clock run beside real time until the condition holds; playback, its
+    /// programmes and the idle monitor all run on that clock.
+    bool playUntil(const std::function<bool()>& condition, int msec = 30'000) {
+        QDeadlineTimer deadline(msec);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            journey->advance(100);
+            journey->waitFor(condition, 100);
+        }
+        return true;
+    }
+    bool playerClosed() { return player() == nullptr; }
+    /// The controller of the player page on screen.
+    PlayerController* player() {
+        QQuickItem* page = journey->find(QStringLiteral("playerPage"));
+        if (!page || !page->isVisible())
+            return nullptr;
+        return page ? qobject_cast<PlayerController*>(page->property("controller").value<QObject*>())
+                    : nullptr;
+    }
+    PlaybackEngine* engine() {
+        return player() ? qobject_cast<PlaybackEngine*>(player()->engineObject()) : nullptr;
+    }
+    /// The alert whose message starts so, if one is up.
+    std::optional<int> alert(const QString& message) {
+        ModalStack& modals = ModalStack::instance();
+        for (int row = 0; row < modals.rowCount(); ++row) {
+            const QVariantMap entry = modals.data(modals.index(row), ModalStack::EntryRole).toMap();
+            if (entry.value(QStringLiteral("message")).toString().startsWith(message))
+                return entry.value(QStringLiteral("id")).toInt();
+        }
+        return std::nullopt;
+    }
+    bool alertShowing(const QString& message) { return alert(message).has_value(); }
+    /// Opens the live player as the show list's live tile does (the tile itself comes and goes
+    /// with the station's availability).
+    void openLive() {
+        journey->app().navigation().navigateToLivePlayer(QStringLiteral("Menu"), false);
+        ASSERT_TRUE(journey->waitFor([&] { return player() != nullptr; }));
+    }
+    /// What the sandbox's programme list says is on in a slot.
+    nlohmann::json programme(const std::string& id) {
+        QNetworkAccessManager network;
+        const QString at = QString::number(std::stoll(id) * 20);
+        QNetworkReply* reply = network.get(
+            QNetworkRequest(QUrl(QString::fromStdString(journey->sandbox().origin()) +
+                                 QStringLiteral("/media/live/ostrel/programmes.json?count=1&at=") + at)));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        const auto doc = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+        return doc.is_object() ? doc["programmes"][0] : nlohmann::json();
+    }
+
+    TestMedia media;
+    std::unique_ptr<Journey> journey;
+};
+
+TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgrammes) {
+    // Location is off for the app: the player says what is missing and asks for it.
+    journey->device().setLocationPermission(LocationPermission::denied);
+    openLive();
+    ASSERT_TRUE(visible("liveMessaging"));
+    EXPECT_EQ(journey->find(QStringLiteral("liveMessagingLabel"))->property("text").toString(),
+              QStringLiteral("Enable Location Services for live feed."));
+    const QString locationRequest =
+        QStringLiteral("To show you the right local feed, we need to know where you are.");
+    ASSERT_TRUE(journey->waitFor([&] { return alertShowing(locationRequest); }));
+    journey->screenshot(QString::fromStdString(name("live-location")));
+    ModalStack::instance().answerAlert(*alert(locationRequest), 1); // "Cancel"
+    ASSERT_TRUE(journey->waitFor([&] { return playerClosed(); })) << "declining closes the player";
+
+    // With location allowed the player waits for the local station, then plays its stream.
+    journey->device().setLocationPermission(LocationPermission::authorized);
+    openLive();
+    bool waited = player()->isWaiting();
+    QObject::connect(player(), &PlayerController::changed, player(),
+                     [&] { waited |= player()->isWaiting(); });
+    ASSERT_TRUE(playUntil([&] { return engine() && engine()->framesShown() > 30; }, 60'000))
+        << "no live picture";
+    EXPECT_TRUE(waited) << "the wait screen stood before the stream";
+    EXPECT_FALSE(journey->find(QStringLiteral("waitScreen"))->isVisible());
+    EXPECT_FALSE(journey->find(QStringLiteral("liveMessaging"))->isVisible());
+    StationPresenter* station = player()->station();
+    EXPECT_EQ(station->callsign(), QStringLiteral("WVLN")) << "the station of the device's place";
+    ASSERT_TRUE(playUntil([&] { return !station->logo().isEmpty() && station->hasWebsite(); }));
+    EXPECT_TRUE(visible("affiliateLogo"));
+    EXPECT_TRUE(visible("stationWebsiteButton"));
+
+    // The title is the programme on air, as the sandbox's schedule has it.
+    ASSERT_TRUE(playUntil([&] { return engine()->currentProgrammeId().has_value(); }));
+    const std::string first = *engine()->currentProgrammeId();
+    ASSERT_TRUE(playUntil([&] { return player()->title().toStdString() == programme(first)["title"]; }))
+        << player()->title().toStdString() << " for " << programme(first).dump();
+    journey->screenshot(QString::fromStdString(name("live-station")));
+
+    // The next programme takes over the title once the library has checked the station again.
+    ASSERT_TRUE(playUntil([&] { return engine()->currentProgrammeId() != first; }, 40'000));
+    const std::string next = *engine()->currentProgrammeId();
+    EXPECT_EQ(std::stoll(next), std::stoll(first) + 1);
+    ASSERT_TRUE(playUntil([&] {
+        return player()->title().toStdString() == programme(next)["title"] &&
+               station->station()->currentEvent->eventId == next;
+    })) << player()->title().toStdString();
+    const uint64_t frames = engine()->framesShown();
+    ASSERT_TRUE(playUntil([&] { return engine()->framesShown() > frames + 20; })) << "the picture froze";
+    journey->screenshot(QString::fromStdString(name("live-next-programme")));
+}
+
+/// The prompt's minute runs in real time, so one device shows it.
+class LiveIdleJourney : public LiveJourney {};
+
+TEST_P(LiveIdleJourney, AnIdleViewerIsAskedWhetherStillWatchingAndYesKeepsTheStream) {
+    journey->app().context().configuration().setLiveVideoUserInactivityTimeoutInSeconds(8);
+    openLive();
+    const QString stillWatching = QStringLiteral("Are you still watching?");
+    // Eight seconds without a touch: the stream pauses and the prompt asks.
+    ASSERT_TRUE(playUntil([&] { return alertShowing(stillWatching); }, 60'000));
+    EXPECT_TRUE(playUntil([&] { return !player()->isPlaying(); }));
+    journey->screenshot(QString::fromStdString(name("live-still-watching")));
+    // "Yes" plays on. The prompt's minute still ends; with no prompt up it changes nothing, while
+    // the viewer keeps touching the screen.
+    QDeadlineTimer minute(IdleMonitor::kAlertMsec + 3000);
+    ModalStack::instance().answerAlert(*alert(stillWatching), 1); // the prompt's "Yes"
+    ASSERT_TRUE(playUntil([&] { return player()->isPlaying(); }));
+    while (!minute.hasExpired()) {
+        player()->userActivity();
+        journey->waitFor([] { return false; }, 1000);
+        ASSERT_NE(player(), nullptr) << "the minute after Yes closed the player";
+    }
+    EXPECT_FALSE(alertShowing(stillWatching));
+    EXPECT_TRUE(player()->isPlaying());
+    const uint64_t frames = engine()->framesShown();
+    EXPECT_TRUE(playUntil([&] { return engine()->framesShown() > frames + 20; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LiveJourney, ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet),
+                         [](const auto& info) {
+                             return info.param == DeviceIdiom::tablet ? "Tablet" : "Phone";
+                         });
+INSTANTIATE_TEST_SUITE_P(Phone, LiveIdleJourney, ::testing::Values(DeviceIdiom::phone));
+
+} // namespace
+} // namespace ostrel::testing

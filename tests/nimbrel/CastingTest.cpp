@@ -1,0 +1,100 @@
+// The library's casting state over a cast manager: connecting keeps the local resume point, and a
+// session left from this device hands the media back to the local player.
+#include "nimbrel/Nimbrel.h"
+
+#include "FakeDevice.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+using ostrel::testing::FakePlayer;
+
+namespace {
+
+struct FakeCast final : NimbrelCastManager {
+    std::vector<NimbrelChromecastDevice> devices;
+    std::vector<std::pair<std::string, bool>> connects;
+    std::optional<std::pair<std::string, std::string>> media;
+    std::vector<NimbrelChromecastDevice> availableDevices() const override { return devices; }
+    void connect(const std::string& name, bool castNow) override { connects.emplace_back(name, castNow); }
+    std::optional<std::pair<std::string, std::string>> castMedia() const override { return media; }
+};
+
+struct RecordingFlow final : NimbrelPlayFlow {
+    std::vector<std::tuple<std::string, std::string, Json>> plays;
+    void playVideo(const std::string& asset, const std::string& channel, const Json& options,
+                   NimbrelAuthenticationCompletion) override {
+        plays.emplace_back(asset, channel, options);
+    }
+    void playTrialVideo(const std::string&, const std::string&, const std::string&, const Json&,
+                        NimbrelTrialCompletion) override {}
+};
+
+struct Casting : ::testing::Test {
+    Nimbrel nim{NimbrelDependencies{}};
+    FakeCast* cast = nullptr;
+    RecordingFlow* flow = nullptr;
+    std::vector<NimbrelLoadRequest> loads;
+    void SetUp() override {
+        auto c = std::make_unique<FakeCast>();
+        cast = c.get();
+        nim.setCastManager(std::move(c));
+        auto f = std::make_unique<RecordingFlow>();
+        flow = f.get();
+        nim.setPlayFlow(std::move(f));
+    }
+    NimbrelEvent disconnected(double endedAt, bool fromHere) {
+        NimbrelEventInfo info;
+        info.sessionEndTime = endedAt;
+        info.extra = {{"didOriginateCastSession", fromHere}};
+        return {"ZREventTypeChromecast", static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice), info};
+    }
+};
+
+} // namespace
+
+TEST_F(Casting, ConnectingWhilePlayingKeepsTheResumePointAndCastsAtOnce) {
+    EXPECT_FALSE(nim.chromecastDeviceNames()) << "nothing found yet";
+    cast->devices = {{"Den", "Varn Cast"}, {std::nullopt, "Varn Cast"}, {"Kitchen", std::nullopt}};
+    EXPECT_EQ(nim.chromecastDeviceNames(), (std::vector<std::string>{"Den", "Kitchen"}));
+    nim.chromecastConnect("Den");
+    auto player = std::make_unique<FakePlayer>(&loads);
+    player->at = 312.5;
+    nim.setVideoPlayer(std::move(player));
+    nim.chromecastConnect("Kitchen");
+    ASSERT_EQ(cast->connects.size(), 2u);
+    EXPECT_EQ(cast->connects[0], (std::pair<std::string, bool>{"Den", false})) << "nothing played yet";
+    EXPECT_EQ(cast->connects[1], (std::pair<std::string, bool>{"Kitchen", true}));
+    EXPECT_DOUBLE_EQ(nim.state().resumeFrom, 312.5);
+}
+
+TEST_F(Casting, ASessionLeftFromHerePlaysTheMediaLocallyWhereTheReceiverWas) {
+    QQuickItem container;
+    cast->media = std::pair<std::string, std::string>{"ostrel", "OST12-101-A1"};
+    // Ended elsewhere, or with no player view to come back to: only the resume point moves.
+    nim.chromecastEventDidOccur(disconnected(40, false));
+    nim.chromecastEventDidOccur(disconnected(41, true));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(flow->plays.empty());
+    EXPECT_DOUBLE_EQ(nim.state().resumeFrom, 41);
+
+    nim.assignContainerView(&container);
+    nim.chromecastEventDidOccur(disconnected(95, true));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(flow->plays.size(), 1u);
+    EXPECT_EQ(std::get<0>(flow->plays[0]), "OST12-101-A1");
+    EXPECT_EQ(std::get<1>(flow->plays[0]), "ostrel");
+    EXPECT_EQ(std::get<2>(flow->plays[0])["resumeFrom"], 95);
+
+    // The live stream comes back at its live edge.
+    cast->media = std::pair<std::string, std::string>{"ostrel", "#LIVE"};
+    nim.chromecastEventDidOccur(disconnected(300, true));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(flow->plays.size(), 2u);
+    EXPECT_EQ(std::get<0>(flow->plays[1]), "#LIVE");
+    EXPECT_EQ(std::get<2>(flow->plays[1])["resumeFrom"], 0);
+    nim.assignContainerView(nullptr);
+}

@@ -1,0 +1,150 @@
+// The live station over the picture: records applied only when they change, answers for a
+// station that is no longer current ignored, and store links that this device can open.
+#include "screens/player/StationPresenter.h"
+#include "platform/Clock.h"
+#include "station/LocalAffiliateService.h"
+#include "support/LocalHttpServer.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace ostrel {
+namespace {
+
+using testing::waitUntil;
+
+/// Logo and call-to-action documents per call sign; the answers for "KSLO" wait until released.
+class StationDocuments {
+public:
+    StationDocuments() {
+        m_server.get(R"(/logo/(\w+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string key = req.matches[1];
+            holdIfSlow(key);
+            const std::string base = "http://127.0.0.1/img/" + key;
+            res.set_content(R"({")" + key + R"(-ipad-198x66-white": {"url": ")" + base + R"(-pad.png"}, ")" +
+                                key + R"(-iphone-88x44-white": {"url": ")" + base + R"(-phone.png"}})",
+                            "application/json");
+            if (key == "kslo")
+                ++m_slowAnswered;
+        });
+        m_server.get(R"(/cta/(\w+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string key = req.matches[1];
+            holdIfSlow(key);
+            res.set_content(R"({"text": "Visit )" + key + R"(", "web_link": "http://127.0.0.1/)" + key +
+                                R"("})",
+                            "application/json");
+            if (key == "kslo")
+                ++m_slowAnswered;
+        });
+        m_server.start();
+    }
+    ~StationDocuments() { release(); }
+
+    LocalAffiliateDTO station(const std::string& callsign, const std::string& programme = "Harbour Lights") {
+        std::string key = callsign;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        LocalAffiliateDTO s;
+        s.callsign = callsign;
+        s.logoURL = m_server.url("/logo/" + key + ".json");
+        s.websiteC2AURL = m_server.url("/cta/" + key + ".json");
+        s.currentEvent = EventDTO{};
+        s.currentEvent->title = programme;
+        s.currentEvent->seasonNumber = "2";
+        s.currentEvent->episodeNumber = "5";
+        s.currentEvent->displayC2AUrlString = m_server.url("/cta/" + key + ".json").toString().toStdString();
+        return s;
+    }
+    void release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_wake.notify_all();
+    }
+    int slowAnswered() const { return m_slowAnswered; }
+
+private:
+    void holdIfSlow(const std::string& key) {
+        if (key != "kslo")
+            return;
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_released; });
+    }
+
+    testing::LocalHttpServer m_server;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    std::atomic<int> m_slowAnswered{0};
+};
+
+TEST(StationPresenter, AppliesAChangedRecordAndIgnoresLateAnswersForTheStationBefore) {
+    StationDocuments documents;
+    LocalAffiliateService service;
+    SystemClock clock;
+    StationPresenter presenter(&service, clock, false);
+
+    EXPECT_TRUE(presenter.setStation(documents.station("KSLO")));
+    EXPECT_EQ(presenter.programmeTitle(), QStringLiteral("Harbour Lights"));
+    EXPECT_EQ(presenter.seasonEpisode(), QStringLiteral("S2 E5"));
+    EXPECT_FALSE(presenter.setStation(documents.station("KSLO"))) << "the same record changes nothing";
+    // The viewer's station changes while the first one's answers are still on their way.
+    EXPECT_TRUE(presenter.setStation(documents.station("WFST", "The Copper Valley")));
+    EXPECT_EQ(presenter.programmeTitle(), QStringLiteral("The Copper Valley"));
+    ASSERT_TRUE(waitUntil([&] {
+        return presenter.logo().toString().endsWith("wfst-phone.png") &&
+               presenter.websiteText() == "Visit wfst" && presenter.bannerShown();
+    }));
+    documents.release();
+    ASSERT_TRUE(waitUntil([&] { return documents.slowAnswered() == 3; }));
+    waitUntil([] { return false; }, 300); // the late answers arrive and are dropped
+    EXPECT_TRUE(presenter.logo().toString().endsWith("wfst-phone.png"));
+    EXPECT_EQ(presenter.websiteText(), QStringLiteral("Visit wfst"));
+    EXPECT_EQ(presenter.bannerText(), QStringLiteral("Visit wfst"));
+}
+
+TEST(StationPresenter, OpensOnlyTheStoreLinksThisDeviceCanOpenAndNeverAFile) {
+    struct Case {
+        const char* name;
+        bool tablet;
+        std::optional<QUrl> pad, phone, any, web;
+        std::optional<QUrl> expected;
+        bool openable;
+    };
+    const QUrl pad("itms-apps://apps.example/pad"), phone("https://store.example/phone"),
+        any("market://details?id=kost"), file("file:///etc/passwd"), web("https://kost.example/");
+    const std::vector<Case> cases = {
+        {"tablet takes the tablet's link", true, pad, phone, any, web, pad, true},
+        {"a phone never takes the tablet's", false, pad, std::nullopt, any, web, any, true},
+        {"phone link", false, pad, phone, any, std::nullopt, phone, true},
+        {"a file is no store link", false, std::nullopt, file, std::nullopt, web, std::nullopt, true},
+        {"only a web page", false, std::nullopt, std::nullopt, std::nullopt, web, std::nullopt, true},
+        {"nothing", false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
+    };
+    SystemClock clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StationPresenter presenter(nullptr, clock, c.tablet);
+        presenter.canOpen = [](const QUrl&) { return true; };
+        LocalAffiliateCTADTO cta;
+        cta.storeLinkiPad = c.pad;
+        cta.storeLinkiPhone = c.phone;
+        cta.storeLinkiOS = c.any;
+        cta.webLink = c.web;
+        EXPECT_EQ(presenter.affiliateAppLink(cta), c.expected);
+        EXPECT_EQ(presenter.canOpenCTA(cta), c.openable);
+    }
+    StationPresenter presenter(nullptr, clock, true);
+    presenter.canOpen = [](const QUrl& url) { return url.scheme() != QLatin1String("itms-apps"); };
+    LocalAffiliateCTADTO cta;
+    cta.storeLinkiPad = pad;
+    cta.storeLinkiOS = any;
+    EXPECT_EQ(presenter.affiliateAppLink(cta), any) << "a link the device cannot open is passed over";
+    EXPECT_FALSE(presenter.canOpenCTA(std::nullopt));
+}
+
+} // namespace
+} // namespace ostrel
