@@ -112,21 +112,35 @@ protected:
 TEST_F(ShowControllerTest, SeasonsComeFromTheShowAndATapPointsTheListsAtOne) {
     ShowController controller(shows, pages, ShowActions{}, "harbour-lights");
     shows.loads[0](detail("Harbour Lights", {1, 2}));
-    EXPECT_EQ(controller.seasons(), (QStringList{"Season 1", "Season 2"}));
-    EXPECT_EQ(controller.selectedSeason(), 1) << "the newest season of a current show";
+    EXPECT_EQ(controller.seasons(), (QStringList{"2", "1"})) << "the strip starts at the latest season";
+    EXPECT_EQ(controller.selectedSeason(), 0) << "the newest season of a current show";
     EXPECT_EQ(controller.description(), "Three sisters & a lighthouse");
     EXPECT_EQ(pages.requests.back().season, 2);
-    controller.didUpdateSeason(0);
+    controller.didUpdateSeason(1);
     EXPECT_EQ(pages.requests.back().season, 1);
-    EXPECT_EQ(controller.selectedSeason(), 0);
+    EXPECT_EQ(controller.selectedSeason(), 1);
+}
+
+TEST_F(ShowControllerTest, AClassicInAnyLetterCaseOpensAtItsFirstSeason) {
+    for (const char* category : {"Classic", "CLASSIC", "classic"}) {
+        ShowController controller(shows, pages, ShowActions{}, "old-harbour");
+        ShowDetail d = detail("Old Harbour", {3, 1, 2});
+        d.show.category = category;
+        shows.loads.back()(d);
+        EXPECT_EQ(controller.seasons(), (QStringList{"1", "2", "3"})) << category;
+        EXPECT_EQ(controller.selectedSeason(), 0) << category;
+        EXPECT_EQ(pages.requests.back().season, 1) << category;
+    }
 }
 
 TEST_F(ShowControllerTest, LinkSeasonIsChosenOnceThenTheViewersChoiceHolds) {
     ShowController controller(shows, pages, ShowActions{}, "harbour-lights", 1);
     shows.loads[0](detail("Harbour Lights", {1, 2, 3}));
-    EXPECT_EQ(controller.selectedSeason(), 0);
-    controller.didUpdateSeason(2);
     EXPECT_EQ(controller.selectedSeason(), 2);
+    controller.didUpdateSeason(0);
+    EXPECT_EQ(controller.selectedSeason(), 0);
+    shows.loads[0](detail("Harbour Lights", {1, 2, 3}));
+    EXPECT_EQ(controller.selectedSeason(), 0) << "a later answer keeps the viewer's season";
 }
 
 TEST_F(ShowControllerTest, FailedShowLoadStopsQuietlyAndAFailedVideoListOffersRetry) {
@@ -185,7 +199,7 @@ TEST_F(ShowControllerTest, ASeasonOfClipsAloneOpensOnItsClipsAndAnEmptyOneSaysWh
     EXPECT_TRUE(alerts.empty());
 
     // A season with neither kind: the page stays on episodes and says none are there.
-    controller.didUpdateSeason(0);
+    controller.didUpdateSeason(1);
     for (auto& request : pages.requests)
         if (request.done)
             std::exchange(request.done, {})(VideoPageResult{});
@@ -335,7 +349,7 @@ TEST_F(ShowControllerTest, OnlyAnAddedFavouriteLeadsToTheOfferToRegister) {
     };
     ShowController controller(shows, pages, std::move(actions), "harbour-lights");
     shows.loads[0](detail("Harbour Lights", {1, 3}));
-    controller.didUpdateSeason(0);
+    controller.didUpdateSeason(1);
     controller.toggleFavorite();
     controller.favoriteConfirmationEnded();
     ASSERT_EQ(offers.size(), 1u);

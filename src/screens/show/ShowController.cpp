@@ -101,7 +101,9 @@ void ShowController::didFailToUpdate(const AppError& error) {
 
 void ShowController::apply(const ShowDetail& detail) {
     const ShowDTO& show = detail.show;
-    m_show = ShowRef{show.id, show.shortTitle, show.category.value_or("") == "Classic"};
+    const bool classic = QString::fromStdString(show.category.value_or(""))
+                             .compare(QLatin1String("classic"), Qt::CaseInsensitive) == 0;
+    m_show = ShowRef{show.id, show.shortTitle, classic};
     m_title = QString::fromStdString(show.shortTitle.value_or(show.urlAlias.value_or("")));
     m_twitter = show.social && show.social->twitter
                     ? std::optional<QString>(QString::fromStdString(*show.social->twitter))
@@ -125,8 +127,11 @@ void ShowController::apply(const ShowDetail& detail) {
             aggregate = &it->second;
     if (aggregate && aggregate->seasons)
         numbers = *aggregate->seasons;
+    // The strip starts at the season a page opens on: a classic's first, any other show's latest.
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (!classic)
+        std::reverse(numbers.begin(), numbers.end());
 
     std::optional<std::int64_t> chosen;
     if (m_seasonChosen && m_selectedSeason >= 0 &&
@@ -142,7 +147,7 @@ void ShowController::apply(const ShowDetail& detail) {
             index = static_cast<int>(it - numbers.begin());
     }
     if (index < 0 && !numbers.empty())
-        index = m_show->isClassic ? 0 : static_cast<int>(numbers.size()) - 1;
+        index = 0;
     const bool seasonMoved = index != m_selectedSeason || m_episodes.show() == std::nullopt;
     m_selectedSeason = index;
     // The strip is rebuilt whenever its numbers or its choice change.
@@ -321,9 +326,8 @@ QString ShowController::listMessage() const {
 
 QStringList ShowController::seasons() const {
     QStringList names;
-    const QString title = Strings::text(QStringLiteral("Show-Detail-Season-Selector-Title"));
     for (auto number : m_seasonNumbers)
-        names << title + QLatin1Char(' ') + QString::number(number);
+        names << QString::number(number);
     return names;
 }
 
@@ -411,7 +415,7 @@ void ShowController::toggleFavorite() {
 std::optional<std::int64_t> ShowController::defaultSeason() const {
     if (!m_show || m_seasonNumbers.empty())
         return std::nullopt;
-    return m_show->isClassic ? m_seasonNumbers.front() : m_seasonNumbers.back();
+    return m_seasonNumbers.front();
 }
 
 void ShowController::favoriteConfirmationEnded() {
@@ -463,6 +467,18 @@ void ShowController::playVideo(int kind, int row) {
 void ShowController::quickPlay() {
     if (auto video = m_quickPlay.quickPlayVideo(); video && m_actions.play)
         m_actions.play(video->video().guid, std::nullopt);
+}
+
+QVariantMap ShowController::peekVideo(int kind, int row) const {
+    auto video = videoAt(kind, row);
+    if (!video)
+        return {};
+    const bool clip = video->video().isClip();
+    const auto image = video->widescreenImage();
+    return {{QStringLiteral("image"), image ? *image : QUrl()},
+            {QStringLiteral("subtitle"), video->subtitlePrimaryString()},
+            {QStringLiteral("isClip"), clip},
+            {QStringLiteral("description"), video->descriptionString().value_or(QString())}};
 }
 
 QStringList ShowController::peekActions(int kind, int row) const {

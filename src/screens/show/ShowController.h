@@ -127,6 +127,8 @@ public:
     /// A tile of the episodes (kind 0) or clips (kind 1) shelf.
     Q_INVOKABLE void playVideo(int kind, int row);
     Q_INVOKABLE void quickPlay();
+    /// What the peek shows of a tile besides its title: image, subtitle, clip badge, description.
+    Q_INVOKABLE QVariantMap peekVideo(int kind, int row) const;
     Q_INVOKABLE QStringList peekActions(int kind, int row) const;
     Q_INVOKABLE void performPeekAction(int kind, int row, const QString& action);
     Q_INVOKABLE void commitPeek(int kind, int row);
