@@ -405,7 +405,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.platform.folder().root()});
     p.browse = registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
     p.signIn->registerScreens(p.registry, *p.navigation);
-    p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
+    p.player =
+        registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(), *p.clock);
     NavigationContainer* navigation = p.navigation.get();
     p.messageBar = std::make_unique<GlobalMessageBar>(p.signIn->authentication(), [navigation] {
         // The common style decides whether the brand gates this.

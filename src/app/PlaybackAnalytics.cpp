@@ -246,8 +246,15 @@ void PlaybackAnalytics::endCardLeft(const QString& guid, const EndCardOutcome& l
     std::optional<analytics::AnalyticsVideo> next;
     if (left.next)
         next = video(*left.next);
-    analytics::AnalyticsTracker::shared().trackEndCardOutcome(video(guid, m_title), next, std::nullopt,
-                                                              properties);
+    std::optional<analytics::AnalyticsShow> show;
+    if (left.nextShowId)
+        show = analytics::AnalyticsShow{*left.nextShowId, left.nextShowTitle, {}};
+    analytics::AnalyticsTracker::shared().trackEndCardOutcome(video(guid, m_title), next, show, properties);
+}
+
+void PlaybackAnalytics::originChanged(const QString& origin) {
+    m_origin = analytics::fromRaw<analytics::PlayModeOrigin>(origin.toStdString())
+                   .value_or(analytics::PlayModeOrigin::Unknown);
 }
 
 void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode, const QString& message) {

@@ -35,6 +35,7 @@ public:
     void programmeChanged() override;
     void liveSecondsPlayed(double seconds) override;
     void endCardLeft(const QString& guid, const EndCardOutcome& left) override;
+    void originChanged(const QString& origin) override;
 
 private:
     /// The video the player loaded when it is `guid`, else what the player told of it.

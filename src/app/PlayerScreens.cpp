@@ -4,6 +4,7 @@
 #include "account/SignInCompletion.h"
 #include "api/ContentApiAdapter.h"
 #include "app/PlaybackAnalytics.h"
+#include "app/PlayerEndCardSources.h"
 #include "app/ServiceWiring.h"
 #include "app/StoreWatchRecorder.h"
 #include "config/AppConfiguration.h"
@@ -36,12 +37,31 @@ ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
     return settings;
 }
 
+/// The device's now-playing information. The system has no centre of its own for it here, so the
+/// latest information is kept and written to the log.
+class LoggedNowPlaying final : public NowPlayingCentre {
+public:
+    void setNowPlaying(const NowPlayingInfo& info) override {
+        if (info == m_last)
+            return;
+        m_last = info;
+        LOG_DEBUG("#### NowPlaying Info: id=" + info.contentId + ", elapsed=" + std::to_string(info.elapsed) +
+                  ", duration=" + (info.duration ? std::to_string(*info.duration) : std::string("none")) +
+                  ", progress=" + std::to_string(info.progress) + ", rate=" + std::to_string(info.rate));
+    }
+
+private:
+    NowPlayingInfo m_last;
+};
+
 /// What the players share for the whole run, on the context's video library and station services:
 /// the content API they load videos from, and the retry of a failed library configuration load.
 class PlayerEnvironment : public QObject {
 public:
-    PlayerEnvironment(AppContext& context, AuthenticationManager& authentication)
+    PlayerEnvironment(AppContext& context, AuthenticationManager& authentication, Clock& clock)
         : m_context(context)
+        , m_authentication(authentication)
+        , m_clock(clock)
         , m_api(
               ContentApiCredentials{key(context), context.configuration().vornApiRequestor().toStdString(),
                                     QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
@@ -79,9 +99,17 @@ public:
         PlayerServices s;
         s.nimbrel = &m_context.nimbrel();
         s.engine = &m_context.playback().engine();
-        s.clock = &m_context.platform().clock();
+        s.clock = &m_clock;
         s.videos = &m_api;
         s.watches = &m_watches;
+        s.nowPlaying = &m_nowPlaying;
+        AuthenticationManager* authentication = &m_authentication;
+        s.providerUserId = [authentication]() -> std::optional<std::string> {
+            if (!authentication->isAuthenticated())
+                return std::nullopt;
+            const auto mvpd = authentication->mvpd();
+            return mvpd ? mvpd->userID : std::nullopt;
+        };
         s.stationService = &m_context.localAffiliateService();
         s.affiliates = &m_context.localAffiliateManager();
         s.availability = &m_context.liveVideoAvailabilityManager();
@@ -109,11 +137,15 @@ public:
                 done(false);
             }
         };
-        AppConfiguration* config = &m_context.configuration();
-        s.autoNextSeconds = [config] { return static_cast<int>(config->playerVideoAutoNextTimeSeconds()); };
+        s.autoNextSeconds = [context] { return endCardCountdownSeconds(*context); };
+        s.endCard = playerEndCardSources(m_context, m_authentication, m_api);
+        s.openShow = [&navigation](const EndCardShow& show) {
+            navigation.open(Destination::showDetail,
+                            {{QStringLiteral("urlAlias"), QString::fromStdString(show.name)}});
+        };
         s.tablet = m_context.platform().device().isTablet();
         // Read once per player, as the debug tools may change it between streams.
-        s.idleThresholdSeconds = config->liveVideoUserInactivityTimeoutInSeconds();
+        s.idleThresholdSeconds = m_context.configuration().liveVideoUserInactivityTimeoutInSeconds();
         return s;
     }
 
@@ -126,8 +158,11 @@ private:
     }
 
     AppContext& m_context;
+    AuthenticationManager& m_authentication;
+    Clock& m_clock;
     ContentApiAdapter m_api;
     StoreWatchRecorder m_watches;
+    LoggedNowPlaying m_nowPlaying;
     bool m_loadFailed = false;
     Disposable m_reachability;
 };
@@ -145,8 +180,8 @@ std::optional<double> resumeParameter(const QVariantMap& parameters) {
 
 std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
                                                GlobalNavigation& navigation,
-                                               AuthenticationManager& authentication) {
-    auto owner = std::make_unique<PlayerEnvironment>(context, authentication);
+                                               AuthenticationManager& authentication, Clock& clock) {
+    auto owner = std::make_unique<PlayerEnvironment>(context, authentication, clock);
     PlayerEnvironment* environment = owner.get();
     AppContext* appContext = &context;
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));

@@ -15,6 +15,8 @@ public:
     create(const QString& defaultConfigName, std::shared_ptr<const ConfigurationMetadata> metadata,
            Services services, const TweakValues& tweaks);
 
+    /// The remote tweaks this configuration reads.
+    const TweakValues& tweaks() const { return m_tweaks; }
     QUrl faq() const;
     std::optional<QUrl> geo() const;
     QUrl termsConditions() const;

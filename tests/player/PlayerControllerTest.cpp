@@ -40,9 +40,13 @@ public:
     void getVideoByPermalink(const std::string&, Completion<VideoWithIncludes> done) override {
         done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
     }
-    void getVideos(const std::string&, std::optional<int>, bool, bool, int,
+    /// A season of the show: the video, then the episode aired after it.
+    void getVideos(const std::string&, std::optional<int>, bool fullEpisodes, bool, int,
                    Completion<VideoPage> done) override {
-        done(VideoPage{});
+        VideoPage page;
+        if (fullEpisodes && video && next)
+            page.videos = {*video, *next};
+        done(page);
     }
     void getVideoAfterDate(const std::string&, const QDateTime&,
                            Completion<VideoWithIncludes> done) override {
@@ -137,6 +141,9 @@ struct PlayerControllerTest : ::testing::Test {
         services.modals = &modals;
         services.playbackAllowed = [this] { return cellularAllowed; };
         services.closed = [this](PlayerExitStatus s) { exits.push_back(s); };
+        services.endCard.autoNextEnabled = [] { return true; };
+        services.endCard.userKnown = [] { return true; };
+        services.endCard.seasons = [](const EndCardShow&, auto done) { done({1}); };
         player = std::make_unique<PlayerController>(std::move(services));
     }
     void TearDown() override { modals.dismissAll(); }
@@ -280,11 +287,15 @@ TEST_F(PlayerControllerTest, LeavingTheEndCardReportsHowItWasLeftAndWhatItOffere
     auto endCardShown = [this] {
         SetUp(); // a new player for each way out
         videos.video->airdate = QDateTime(QDate(2026, 3, 2), QTime(21, 0), Qt::UTC);
-        videos.shows = {{"show-1", ShowDTO{}}};
+        ShowDTO show;
+        show.id = "show-1";
+        show.urlAlias = "harbour-lights";
+        videos.shows = {{"show-1", show}};
         VideoDTO next;
         next.guid = "OST12-102-B2";
         next.title = "The Keeper's Log";
         next.type = "Full Episode";
+        next.airdate = QDateTime(QDate(2026, 3, 9), QTime(21, 0), Qt::UTC);
         videos.next = next;
         player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
         player->start();

@@ -1,10 +1,11 @@
-// The player's collaborators on their own: progress shares, links, the control rack, the idle
-// monitor and the end card's countdown, all on a manual clock.
+// The player's collaborators on their own: progress shares, now-playing information, links, the
+// control rack and the idle monitor, all on a manual clock.
 #include "platform/Clock.h"
 #include "screens/player/AdPresenter.h"
 #include "screens/player/ControlRack.h"
 #include "screens/player/EndCard.h"
 #include "screens/player/IdleMonitor.h"
+#include "screens/player/NowPlaying.h"
 #include "screens/player/PlayerLinks.h"
 #include "screens/player/WatchProgress.h"
 
@@ -31,6 +32,26 @@ TEST(WatchShare, OnlyAFiniteDurationAboveZeroGivesAShare) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(watchedShare(c.position, c.duration), c.share) << c.position << " / " << c.duration;
+}
+
+TEST(NowPlaying, ProgressNeedsADurationAboveZeroAndCountsTheWatchedShareAsTheWhole) {
+    struct Case {
+        std::optional<double> duration;
+        int elapsed;
+        float progress;
+    };
+    const Case cases[] = {{1200, 1140, 1.0f},
+                          {1200, 600, 0.5f},
+                          {0, 30, 0.0f},
+                          {std::nan(""), 30, 0.0f},
+                          {std::nullopt, 30, 0.0f}};
+    for (const auto& c : cases) {
+        const NowPlayingInfo info = nowPlayingInfo("OST12-101-A1", c.duration, c.elapsed, 1.0f, "fan-1");
+        EXPECT_FLOAT_EQ(info.progress, c.progress) << c.elapsed << " of " << c.duration.value_or(-1);
+        EXPECT_EQ(info.duration.has_value(), c.progress > 0);
+        EXPECT_EQ(info.elapsed, c.elapsed);
+        EXPECT_EQ(info.contentId, "OST12-101-A1");
+    }
 }
 
 TEST(PlayerLinks, OnlyWebAddressesForPagesAndRequests) {
@@ -113,32 +134,6 @@ TEST(IdleMonitor, AThresholdOfZeroAsksAtTheFirstCheck) {
     EXPECT_EQ(asked, 0);
     clock.advance(1);
     EXPECT_EQ(asked, 1);
-}
-
-TEST(EndCard, CountsDownThenPlaysTheNextVideo) {
-    ManualClock clock;
-    EndCard card(clock);
-    card.totalSeconds = [] { return 3; };
-    std::vector<bool> plays;
-    card.onPlayNext = [&](bool fromCountdown) { plays.push_back(fromCountdown); };
-    VideoDTO next;
-    next.guid = "OST12-102";
-    next.title = "The Lantern Keeper";
-    next.seasonNumber = "1";
-    next.episodeNumber = "2";
-    next.type = "Full Episode";
-    card.show(next);
-    EXPECT_TRUE(card.countdownLine().endsWith(QStringLiteral(" 3 seconds")));
-    EXPECT_EQ(card.episodeLine(), QStringLiteral("S1 E2"));
-    clock.advance(2000);
-    EXPECT_EQ(card.countDownDuration(), 2);
-    EXPECT_TRUE(plays.empty());
-    clock.advance(1000);
-    ASSERT_EQ(plays, std::vector<bool>{true});
-    EXPECT_EQ(card.countDownTime(), -1);
-    EXPECT_EQ(card.countDownDuration(), 3);
-    card.playNow();
-    EXPECT_EQ(plays.back(), false);
 }
 
 TEST(AdPresenter, VisitsOnlyAWebAdvertiserAndResumesWhenDeclined) {

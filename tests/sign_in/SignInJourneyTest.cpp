@@ -12,7 +12,7 @@
 #include "platform/Platform.h"
 #include "support/Journey.h"
 #include "support/MixpanelJournal.h"
-#include "ui/kit/WebPages.h"
+#include "support/ProviderPage.h"
 #include "ui/navigation/MessageBanner.h"
 
 #include <QDirIterator>
@@ -31,56 +31,13 @@ namespace {
 
 // The web engine must be prepared before the test's application object exists, as main() does
 // for the app.
-const bool webPagesPrepared = [] {
-    prepareWebPages();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    return true;
-}();
-
-// Qt WebEngine 6.4 warns about its own value types when its QML module loads, and about the
-// missing GPU on the headless platform; those lines say nothing about the app, every other
-// warning still fails the test.
-QtMessageHandler testHandler = nullptr;
-void passOverWebEngineTypeNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QStringLiteral("QWebEngine")) && message.contains(QStringLiteral("as a QML type")))
-        return;
-    if (message.contains(QStringLiteral("No suitable graphics backend found")) &&
-        QGuiApplication::platformName() == QStringLiteral("offscreen"))
-        return;
-    testHandler(type, context, message);
-}
-
-/// Receives what a script in the page answers.
-class PageAnswer : public QObject {
-    Q_OBJECT
-public:
-    QVariant value;
-    bool answered = false;
-    Q_INVOKABLE void take(const QVariant& v) {
-        value = v;
-        answered = true;
-    }
-};
-
-/// Runs a script in the provider's page and waits for its answer.
-QVariant runInPage(Journey& journey, QQuickItem* page, const QString& script) {
-    PageAnswer answer;
-    QJSEngine* engine = qjsEngine(page);
-    QJSEngine::setObjectOwnership(&answer, QJSEngine::CppOwnership);
-    const QJSValue callback = engine->newQObject(&answer).property(QStringLiteral("take"));
-    QMetaObject::invokeMethod(page, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
-    journey.waitFor([&] { return answer.answered; }, 5000);
-    return answer.value;
-}
+const bool webPagesPrepared = prepareWebPagesForJourneys();
 
 class SignInJourney : public ::testing::TestWithParam<DeviceIdiom> {};
 
 TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     ASSERT_TRUE(webPagesPrepared);
-    testHandler = qInstallMessageHandler(passOverWebEngineTypeNotes);
-    struct Restore {
-        ~Restore() { qInstallMessageHandler(testHandler); }
-    } restore;
+    WebEngineNotesPass notes;
     const bool tablet = GetParam() == DeviceIdiom::tablet;
     const QString device = tablet ? QStringLiteral("tablet") : QStringLiteral("phone");
     Journey journey({GetParam(), Brand::Ostrel, QStringLiteral("ostreltve://authfork")});
@@ -115,26 +72,8 @@ TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-provider-page"));
 
     // Types the credentials into the provider's form as a viewer would, then sends it.
-    page->forceActiveFocus();
-    ASSERT_TRUE(journey.waitFor([&] { return page->hasActiveFocus(); }));
-    for (const auto& [field, text] :
-         {std::pair{"username", "viewer@lumen.test"}, std::pair{"password", "ostrel"}}) {
-        const QVariant focused =
-            runInPage(journey, page,
-                      QStringLiteral("(function() { var f = document.querySelector('input[name=%1]');"
-                                     " f.focus(); return document.activeElement === f; })()")
-                          .arg(QLatin1String(field)));
-        ASSERT_TRUE(focused.toBool()) << field;
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(journey.window(), *c);
-        ASSERT_TRUE(journey.waitFor([&] {
-            return runInPage(journey, page,
-                             QStringLiteral("document.querySelector('input[name=%1]').value")
-                                 .arg(QLatin1String(field)))
-                       .toString() == QLatin1String(text);
-        })) << field;
-    }
-    QTest::keyClick(journey.window(), Qt::Key_Return);
+    ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
+                                        QStringLiteral("ostrel")));
 
     ASSERT_TRUE(journey.waitFor(
         [&] {
@@ -278,5 +217,3 @@ INSTANTIATE_TEST_SUITE_P(Devices, SignInJourney, ::testing::Values(DeviceIdiom::
 
 } // namespace
 } // namespace ostrel::testing
-
-#include "SignInJourneyTest.moc"

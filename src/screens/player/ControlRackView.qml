@@ -6,6 +6,7 @@ import Ostrel.Player
 // and full screen. Hidden after a few seconds of playing; a tap on the picture brings them back.
 Item {
     id: rack
+    objectName: "controlRack"
     required property PlayerController controller
     readonly property ControlRack model: controller.rack
 
@@ -52,6 +53,7 @@ Item {
     }
 
     OstrelButton {
+        id: playPause
         objectName: "playPauseButton"
         anchors.centerIn: parent
         iconName: rack.controller.playing ? "PauseIconLarge" : "PlayIconLarge"
@@ -62,26 +64,19 @@ Item {
         onClicked: rack.controller.togglePlayPause()
     }
 
-    OstrelLabel {
-        objectName: "adLabel"
-        visible: rack.controller.ads.inAd
-        anchors.left: parent.left
-        anchors.bottom: bar.top
-        anchors.margins: Theme.space(2)
-        text: Strings.get("Player-Ad-Label")
-        fontKey: "caption1_"
-        textColor: Theme.color("white")
-    }
-
     OstrelButton {
-        objectName: "visitAdvertiserButton"
-        visible: rack.controller.ads.canVisitAdvertiser
-        anchors.right: parent.right
-        anchors.bottom: bar.top
-        anchors.margins: Theme.space(1)
-        text: Strings.get("Player-Ad-Visit-Advertiser")
-        fontKey: "caption1_"
-        onClicked: rack.controller.ads.visitAdvertiser()
+        objectName: "rewindButton"
+        // No rewinding the live stream or an ad.
+        visible: !rack.controller.live && !rack.controller.ads.inAd
+        anchors.right: playPause.left
+        anchors.rightMargin: Theme.space(4)
+        anchors.verticalCenter: playPause.verticalCenter
+        iconName: "ReplayIconMedium"
+        colorKey: ""
+        width: Theme.touchTarget
+        height: Theme.touchTarget
+        Accessible.name: Strings.get("Player-Rewind-Button")
+        onClicked: rack.controller.rewind()
     }
 
     Item {
@@ -94,7 +89,7 @@ Item {
         OstrelLabel {
             id: elapsed
             objectName: "elapsedLabel"
-            visible: !rack.controller.live
+            visible: !rack.controller.live && !rack.controller.ads.inAd
             anchors.left: parent.left
             anchors.leftMargin: Theme.space(2)
             anchors.verticalCenter: parent.verticalCenter
@@ -106,7 +101,8 @@ Item {
         Item {
             id: scrubber
             objectName: "progressBarSlider"
-            visible: !rack.controller.live
+            // No scrubbing during an ad: the break's place shows on the scrubber once it is over.
+            visible: !rack.controller.live && !rack.controller.ads.inAd
             anchors.left: elapsed.right
             anchors.right: remaining.left
             anchors.margins: Theme.space(1.5)
@@ -151,7 +147,6 @@ Item {
             }
             MouseArea {
                 anchors.fill: parent
-                enabled: !rack.controller.ads.inAd
                 onReleased: mouse => rack.controller.seekTo(mouse.x / width)
             }
         }
@@ -159,7 +154,7 @@ Item {
         OstrelLabel {
             id: remaining
             objectName: "durationLabel"
-            visible: !rack.controller.live
+            visible: !rack.controller.live && !rack.controller.ads.inAd
             anchors.right: captions.left
             anchors.rightMargin: Theme.space(1)
             anchors.verticalCenter: parent.verticalCenter

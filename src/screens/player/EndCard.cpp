@@ -4,63 +4,303 @@
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "ui/text/Strings.h"
+#include "ui/tiles/ContentItems.h"
+#include "ui/tiles/VideoViewModel.h"
 
 #include <QPointer>
 
+#include <algorithm>
+#include <charconv>
+
 namespace ostrel {
 
-EndCardModel::EndCardModel(VideoService* videos, QObject* parent)
-    : QObject(parent)
-    , m_videos(videos) {}
+namespace {
 
-void EndCardModel::prepare(const VideoDTO& video, const std::optional<std::string>& showId) {
-    const int generation = ++m_generation;
-    m_next.reset();
-    m_recommendation.reset();
-    if (!m_videos || !showId) {
+std::optional<int> decimal(const std::optional<std::string>& text) {
+    if (!text || text->empty())
+        return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size())
+        return std::nullopt;
+    return value;
+}
+
+std::string orDashes(const std::optional<std::string>& text) {
+    return text && !text->empty() ? *text : "--";
+}
+
+/// Earliest air date first; undated videos keep their order behind every dated one.
+std::vector<VideoDTO> byAirDate(std::vector<VideoDTO> videos) {
+    std::stable_sort(videos.begin(), videos.end(), [](const VideoDTO& a, const VideoDTO& b) {
+        if (!a.airdate || !b.airdate)
+            return a.airdate.has_value() && !b.airdate.has_value();
+        return *a.airdate < *b.airdate;
+    });
+    return videos;
+}
+
+template <typename T> std::vector<T> withoutRepeatedNames(std::vector<T> shows) {
+    std::vector<T> out;
+    for (auto& show : shows)
+        if (std::none_of(out.begin(), out.end(), [&](const T& kept) { return kept.name == show.name; }))
+            out.push_back(std::move(show));
+    return out;
+}
+
+VideoItem itemFor(const VideoDTO& video, const ById<ImageDTO>& images, const EndCardShow& show) {
+    VideoItem item = videoItem(video, images, {});
+    item.showId = show.id;
+    item.showAlias = show.name;
+    if (!show.title.empty())
+        item.showShortTitle = item.showTitle = show.title;
+    return item;
+}
+
+} // namespace
+
+EndCardModel::EndCardModel(EndCardSources sources, QObject* parent)
+    : QObject(parent)
+    , m_sources(std::move(sources)) {}
+
+bool EndCardModel::hasNextContent() const {
+    return isAutoNextEnabled() && (m_nextVideo || m_nextShow);
+}
+
+bool EndCardModel::isFavoriteRecommendation() const {
+    if (m_sources.userKnown() && m_nextVideoShow && m_sources.isFavorite(m_nextVideoShow->name))
+        return true;
+    return m_type == std::optional<std::string>(kFavorites);
+}
+
+std::string EndCardModel::recommendedShowCollectionName() const {
+    return m_sources.recommendationCollection(std::nullopt).value_or(kDefaultRecommendations);
+}
+
+void EndCardModel::cacheNextVideo(const std::optional<VideoDTO>& video,
+                                  const std::optional<EndCardShow>& show) {
+    ++m_generation;
+    m_video = video;
+    m_show = show;
+    // An earlier search's show and kind stay until this one finds its own.
+    m_nextVideo.reset();
+    m_nextRecord.reset();
+    m_nextVideoShow.reset();
+    if (!video || !isAutoNextEnabled()) {
+        LOG_DEBUG("EndCardViewModel: no video or auto next disabled");
+        return;
+    }
+    if (video->isFullEpisode())
+        nextEpisode();
+    else
+        nextClip(1, false);
+}
+
+void EndCardModel::setNextVideo(VideoItem item, VideoDTO record, const EndCardShow& show, const char* type) {
+    m_type = type;
+    m_nextVideo = std::move(item);
+    m_nextRecord = std::move(record);
+    m_nextVideoShow = show;
+}
+
+void EndCardModel::nextEpisode() {
+    LOG_DEBUG("EndCardViewModel: get next episode...");
+    if (!m_show || !m_video->airdate || !m_sources.videos || !m_sources.seasons) {
         LOG_DEBUG("EndCardViewModel: no show or airdate");
         return;
     }
+    const int generation = m_generation;
     QPointer<EndCardModel> self(this);
-    if (video.isFullEpisode()) {
-        if (!video.airdate) {
+    const EndCardShow show = *m_show;
+    m_sources.seasons(show, [self, generation, show](std::vector<std::optional<int>> seasons) {
+        if (!self || !self->current(generation))
+            return;
+        if (const auto from = decimal(self->m_video->seasonNumber))
+            std::erase_if(seasons,
+                          [from](const std::optional<int>& season) { return season && *season < *from; });
+        if (seasons.empty())
+            return self->nextEpisodeFromFavorites();
+        self->searchSeasons(
+            show, seasons, *self->m_video->airdate,
+            [self, show](std::optional<VideoItem> item, std::optional<VideoDTO> record) {
+                if (!item)
+                    return self->nextEpisodeFromFavorites();
+                LOG_DEBUG("EndCardViewModel: found episode from season -> " + show.title + " S" +
+                          orDashes(record->seasonNumber) + ":E" + orDashes(record->episodeNumber));
+                const bool favorite = self->m_sources.userKnown() && self->m_sources.isFavorite(show.name);
+                self->setNextVideo(std::move(*item), std::move(*record), show,
+                                   favorite ? kFavorites : kMidSeries);
+            });
+    });
+}
+
+void EndCardModel::searchSeasons(EndCardShow show, std::vector<std::optional<int>> seasons, QDateTime after,
+                                 Found found) {
+    if (seasons.empty())
+        return found(std::nullopt, std::nullopt);
+    const int generation = m_generation;
+    QPointer<EndCardModel> self(this);
+    const std::optional<int> season = seasons.front();
+    seasons.erase(seasons.begin());
+    fetchSeason(
+        show, season, 1, {}, std::make_shared<ById<ImageDTO>>(),
+        [self, generation, show, seasons, after, found](std::vector<VideoDTO> videos, ById<ImageDTO> images) {
+            if (!self || !self->current(generation))
+                return;
+            const std::string playing = self->m_video ? self->m_video->guid : std::string();
+            const bool userKnown = self->m_sources.userKnown();
+            for (const VideoDTO& video : byAirDate(std::move(videos))) {
+                // An episode aired at the very same moment as the bound is passed over.
+                if (!video.airdate || !(*video.airdate > after) || video.guid == playing || !userKnown ||
+                    self->m_sources.watchedCompletely(video.guid))
+                    continue;
+                return found(itemFor(video, images, show), video);
+            }
+            self->searchSeasons(show, seasons, after, found);
+        });
+}
+
+void EndCardModel::fetchSeason(EndCardShow show, std::optional<int> season, int page,
+                               std::vector<VideoDTO> videos, std::shared_ptr<ById<ImageDTO>> images,
+                               std::function<void(std::vector<VideoDTO>, ById<ImageDTO>)> done) {
+    const int generation = m_generation;
+    QPointer<EndCardModel> self(this);
+    m_sources.videos->getVideos(
+        show.id, season, true, false, page,
+        [self, generation, show, season, page, videos, images, done](Result<VideoPage> result) mutable {
+            // A page that fails to load ends the search without an answer.
+            if (!self || !self->current(generation) || !result)
+                return;
+            videos.insert(videos.end(), result->videos.begin(), result->videos.end());
+            images->insert(result->images.begin(), result->images.end());
+            if (result->hasMore)
+                return self->fetchSeason(show, season, page + 1, std::move(videos), images, std::move(done));
+            done(std::move(videos), *images);
+        });
+}
+
+void EndCardModel::nextEpisodeFromFavorites() {
+    LOG_DEBUG("EndCardViewModel: get next episode from favorites...");
+    if (!m_show || m_show->name.empty()) {
+        LOG_DEBUG("EndCardViewModel: failed to get current show name");
+        return;
+    }
+    if (!m_sources.userKnown()) {
+        LOG_DEBUG("EndCardViewModel: failed to get current userID");
+        return;
+    }
+    if (!m_sources.favoriteShows)
+        return;
+    const int generation = m_generation;
+    QPointer<EndCardModel> self(this);
+    m_sources.favoriteShows([self, generation](std::optional<std::vector<EndCardShow>> shows) {
+        if (!self || !self->current(generation))
+            return;
+        if (!shows) {
+            LOG_DEBUG("EndCardViewModel: failed to get favorites");
+            return;
+        }
+        const std::string playing = self->m_show->name;
+        std::erase_if(*shows, [&](const EndCardShow& show) { return show.name == playing; });
+        self->searchFavorites(withoutRepeatedNames(std::move(*shows)));
+    });
+}
+
+void EndCardModel::searchFavorites(std::vector<EndCardShow> shows) {
+    if (shows.empty())
+        return nextShowFor(std::string());
+    const EndCardShow show = shows.front();
+    shows.erase(shows.begin());
+    const int generation = m_generation;
+    QPointer<EndCardModel> self(this);
+    m_sources.seasons(show, [self, generation, show, shows](std::vector<std::optional<int>> seasons) {
+        if (!self || !self->current(generation))
+            return;
+        if (seasons.empty())
+            return self->searchFavorites(shows);
+        // From the very first air date: the earliest episode not yet finished wins.
+        self->searchSeasons(
+            show, seasons, QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()),
+            [self, show, shows](std::optional<VideoItem> item, std::optional<VideoDTO> record) {
+                if (!item)
+                    return self->searchFavorites(shows);
+                LOG_DEBUG("EndCardViewModel: found episode from watched/favorites -> " + show.title + " S" +
+                          orDashes(record->seasonNumber) + ":E" + orDashes(record->episodeNumber));
+                self->setNextVideo(std::move(*item), std::move(*record), show, kFavorites);
+            });
+    });
+}
+
+void EndCardModel::nextClip(int page, bool passedCurrent) {
+    if (page == 1) {
+        LOG_DEBUG("EndCardViewModel: get next clip...");
+        if (!m_show || !m_video->airdate || !m_sources.videos) {
             LOG_DEBUG("EndCardViewModel: no show or airdate");
             return;
         }
-        m_videos->getVideoAfterDate(*showId, *video.airdate,
-                                    [self, generation](Result<VideoWithIncludes> found) {
-                                        if (!self || generation != self->m_generation)
-                                            return;
-                                        if (!found) {
-                                            LOG_DEBUG("EndCardViewModel: no next episode");
-                                            return;
-                                        }
-                                        self->m_next = found->video;
-                                        self->m_recommendation = "Mid-Series";
-                                    });
-        return;
+        LOG_DEBUG("EndCardViewModel: cacheNextClip()");
     }
-    nextClip(*showId, 1, video.guid, false, generation);
+    const int generation = m_generation;
+    QPointer<EndCardModel> self(this);
+    const EndCardShow show = *m_show;
+    // Newest first, checked page by page: the paging stops once the next clip is known.
+    m_sources.videos->getVideos(
+        show.id, std::nullopt, false, true, page,
+        [self, generation, show, page, passedCurrent](Result<VideoPage> result) mutable {
+            if (!self || !self->current(generation) || !result)
+                return;
+            for (const VideoDTO& clip : result->videos) {
+                if (passedCurrent) {
+                    LOG_DEBUG("EndCardViewModel: found clip from clips -> " + clip.title.value_or("--") +
+                              " - " + show.title + "  S" + orDashes(clip.seasonNumber) + ":E" +
+                              orDashes(clip.episodeNumber));
+                    return self->setNextVideo(itemFor(clip, result->images, show), clip, show, kSingleClip);
+                }
+                passedCurrent = clip.guid == self->m_video->guid;
+            }
+            if (result->hasMore)
+                return self->nextClip(page + 1, passedCurrent);
+            LOG_DEBUG("EndCardViewModel: no clip found");
+            self->nextShowFor(std::string());
+        });
 }
 
-void EndCardModel::nextClip(const std::string& showId, int page, std::string afterGuid, bool seen,
-                            int generation) {
+void EndCardModel::nextShowFor(const std::string& collection) {
+    std::string name = collection;
+    if (name.empty()) {
+        // The recommended-show step begins: its kind is set before its outcome is known.
+        m_type = kShow;
+        const auto genre = m_video ? m_video->genre : std::nullopt;
+        LOG_DEBUG("EndCardViewModel: finding a show for genre " + genre.value_or("nil"));
+        auto configured = m_sources.recommendationCollection(genre);
+        if (!configured)
+            LOG_DEBUG("EndCardViewModel: could not get recommended show name from config");
+        name = configured.value_or(recommendedShowCollectionName());
+    }
+    if (!m_sources.showCollection)
+        return;
+    LOG_DEBUG("EndCardViewModel: load show collection " + name);
+    const int generation = m_generation;
     QPointer<EndCardModel> self(this);
-    m_videos->getVideos(showId, std::nullopt, false, true, page,
-                        [self, showId, page, afterGuid, seen, generation](Result<VideoPage> result) mutable {
-                            if (!self || generation != self->m_generation || !result)
-                                return;
-                            for (const auto& clip : result->videos) {
-                                if (seen) {
-                                    self->m_next = clip;
-                                    self->m_recommendation = "Single Clip";
-                                    return;
-                                }
-                                seen = clip.guid == afterGuid;
-                            }
-                            if (result->hasMore)
-                                self->nextClip(showId, page + 1, afterGuid, seen, generation);
-                        });
+    m_sources.showCollection(name, [self, generation, name](std::optional<std::vector<EndCardShow>> shows) {
+        if (!self || !self->current(generation))
+            return;
+        if (!shows) {
+            LOG_INFO("EndCardViewModel: could not find recommended collection");
+            return;
+        }
+        const std::string playing = self->m_show ? self->m_show->name : std::string();
+        const bool userKnown = self->m_sources.userKnown();
+        for (const EndCardShow& show : *shows) {
+            if (show.name == playing || (userKnown && self->m_sources.isFavorite(show.name)))
+                continue;
+            self->m_nextShow = show;
+            LOG_DEBUG("EndCardViewModel: found show " + show.name);
+            return;
+        }
+        if (name != self->recommendedShowCollectionName())
+            self->nextShowFor(self->recommendedShowCollectionName());
+    });
 }
 
 EndCard::EndCard(Clock& clock, QObject* parent)
@@ -68,18 +308,38 @@ EndCard::EndCard(Clock& clock, QObject* parent)
     , m_clock(clock) {}
 EndCard::~EndCard() = default;
 
-void EndCard::show(const VideoDTO& next) {
-    m_video = next;
+void EndCard::configure(const EndCardModel& model) {
     m_total = totalSeconds();
     m_countDown = m_total;
-    m_timer = m_clock.every(1000, this, [this] { tick(); });
+    m_shown = true;
+    m_video.reset();
+    m_timer.reset();
+    m_fromFavorites = m_needsSignIn = false;
+    if (const auto& next = model.nextVideo()) {
+        m_video = *next;
+        const bool full = next->isFullEpisode();
+        VideoViewModel texts(*next, full ? VideoDisplayType::global : VideoDisplayType::searchLevel);
+        m_showTitle = QString::fromStdString(next->showShortTitle.value_or(""));
+        const QString title = QString::fromStdString(next->title.value_or(""));
+        m_episodeLine = full ? texts.subtitlePrimaryString() : title;
+        m_episodeTitleLine = full ? title : texts.subtitlePrimaryString();
+        m_image = texts.widescreenImage().value_or(QUrl());
+        m_fromFavorites = model.isFavoriteRecommendation();
+        m_needsSignIn = model.shouldShowSignIn();
+        m_timer = m_clock.every(1000, this, [this] { tick(); });
+    } else if (const auto& show = model.nextShow()) {
+        m_showTitle.clear();
+        m_episodeLine = QString::fromStdString(show->title);
+        m_episodeTitleLine = QString::fromStdString(show->description);
+        m_image = show->image.value_or(QUrl());
+    }
     emit changed();
 }
 
 void EndCard::tick() {
+    // The line counts down to 0; the tick after it plays.
     --m_countDown;
-    if (m_countDown <= 0) {
-        m_countDown = -1;
+    if (m_countDown < 0) {
         m_timer.reset();
         emit changed();
         if (onPlayNext)
@@ -95,20 +355,24 @@ void EndCard::stopTimer() {
 
 void EndCard::hide() {
     stopTimer();
+    m_shown = false;
     m_video.reset();
     emit changed();
 }
 
-QString EndCard::title() const {
-    return m_video ? QString::fromStdString(m_video->title.value_or("")) : QString();
-}
-
-QString EndCard::countdownLine() const {
-    if (!m_video)
+QString EndCard::titleLine() const {
+    if (!m_shown)
         return {};
+    if (!m_video)
+        return QStringLiteral("Recommended for You");
     return Strings::text(QStringLiteral("Player-Endcard-Up-Next-Label")) + QLatin1Char(' ') +
            QString::number(std::max(m_countDown, 0)) + QLatin1Char(' ') +
            Strings::text(QStringLiteral("Player-Endcard-Seconds-Label"));
+}
+
+QString EndCard::buttonTitle() const {
+    return Strings::text(m_video ? QStringLiteral("Player-Endcard-Play-Now-Button-Title")
+                                 : QStringLiteral("Player-Endcard-Go-Show-Button-Title"));
 }
 
 QString seasonEpisodeLine(const VideoDTO& video) {
@@ -118,14 +382,6 @@ QString seasonEpisodeLine(const VideoDTO& video) {
     if (video.episodeNumber)
         line += QStringLiteral(" E") + QString::fromStdString(*video.episodeNumber);
     return line;
-}
-
-QString EndCard::episodeLine() const {
-    return m_video ? seasonEpisodeLine(*m_video) : QString();
-}
-
-QString EndCard::description() const {
-    return m_video ? QString::fromStdString(m_video->description.value_or("")) : QString();
 }
 
 void EndCard::playNow() {

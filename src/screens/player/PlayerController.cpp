@@ -23,10 +23,13 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include <cmath>
+
 namespace ostrel {
 
 namespace {
 constexpr qint64 kRecordEveryMsec = 5000;
+constexpr double kSecondsToRewind = 10.0;
 
 std::optional<std::string> jsonText(const Json& object, const char* key) {
     if (!object.is_object() || !object.contains(key) || !object[key].is_string())
@@ -56,7 +59,9 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     m_station = new StationPresenter(m_services.stationService, clock, m_services.tablet, this);
     connect(m_station, &StationPresenter::changed, this, &PlayerController::changed);
     m_endCard = new EndCard(clock, this);
-    m_endCardModel = std::make_unique<EndCardModel>(m_services.videos);
+    if (!m_services.endCard.videos)
+        m_services.endCard.videos = m_services.videos;
+    m_endCardModel = std::make_unique<EndCardModel>(m_services.endCard);
     m_authorisation = std::make_unique<PlayerAuthorisation>(*m_services.nimbrel, m_services.signIn);
     m_idle = std::make_unique<IdleMonitor>(clock, m_services.idleThresholdSeconds);
 
@@ -73,10 +78,12 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     m_ads->confirmVisit = [self](std::function<void(bool)> answer) {
         if (!self || !self->m_services.modals)
             return answer(true);
-        self->showAlert({QString(),
-                         Strings::text(QStringLiteral("Player-Ad-Visit-Advertiser-Alert")),
-                         {{I18Strings::cancel(), AlertAction::Role::cancel, [answer] { answer(false); }},
-                          {I18Strings::ok(), AlertAction::Role::normal, [answer] { answer(true); }}}});
+        self->showAlert({Strings::text(QStringLiteral("Video-Player-Advertisement-Alert-Title-Text")),
+                         QString(),
+                         {{Strings::text(QStringLiteral("Video-Player-Advertisement-Alert-Cancel-Text")),
+                           AlertAction::Role::cancel, [answer] { answer(false); }},
+                          {Strings::text(QStringLiteral("Video-Player-Advertisement-Alert-More-Info-Text")),
+                           AlertAction::Role::normal, [answer] { answer(true); }}}});
     };
     m_station->openLink = m_services.openUrl;
     m_station->canOpen = [](const QUrl& url) { return bool(UrlOpener::check(url)); };
@@ -255,26 +262,28 @@ void PlayerController::loadModel() {
                 PlayerErrorType::Unknown, kContentLoadStatusFailure, result.error().description()));
             return;
         }
-        std::optional<std::string> showId;
+        self->m_show.reset();
         if (!result->shows.empty()) {
-            showId = result->shows.begin()->first;
-            self->m_showTitle = result->shows.begin()->second.shortTitle.value_or("");
+            const ShowDTO& show = result->shows.begin()->second;
+            self->m_show = EndCardShow{show.id, show.urlAlias.value_or(""), show.shortTitle.value_or(""),
+                                       show.description.value_or(""), std::nullopt};
         }
-        self->didLoadVideo(result->video, showId);
+        self->didLoadVideo(result->video);
     });
 }
 
-void PlayerController::didLoadVideo(const VideoDTO& video, std::optional<std::string> showId) {
+void PlayerController::didLoadVideo(const VideoDTO& video) {
     if (m_video && m_video->guid != video.guid)
         LOG_DEBUG("PlayerViewVODViewModel changed video from: " + m_video->title.value_or("(absent)") +
                   " to " + video.title.value_or("(absent)"));
     m_video = video;
-    m_showId = std::move(showId);
+    m_showId = m_show ? std::optional<std::string>(m_show->id) : std::nullopt;
+    m_showTitle = m_show ? m_show->title : std::string();
     m_resumeTime = m_resumeFrom.value_or(0);
     if (!m_resumeFrom && m_services.watches)
         m_resumeTime = m_services.watches->resumePosition(video.guid).value_or(0);
     setState(Ready);
-    m_endCardModel->prepare(video, m_showId);
+    m_endCardModel->cacheNextVideo(video, m_show);
     m_playerLoaded = true;
     playVideo();
 }
@@ -365,7 +374,7 @@ void PlayerController::beginSignIn() {
 
 void PlayerController::onContentLoad(const NimbrelEvent& event) {
     const auto status = static_cast<ZRContentLoadStatus>(event.subtype.value_or(0));
-    LOG_DEBUG("ZRK: Content Load: " + ZRContentLoadStatusName(event.subtype.value_or(0)));
+    LOG_DEBUG("ZRK: Content Load Status: " + ZRContentLoadStatusName(event.subtype.value_or(0)));
     switch (status) {
     case ZRContentLoadStatus::Failure:
     case ZRContentLoadStatus::AuthZTokenFailure:
@@ -403,6 +412,10 @@ void PlayerController::onPlaybackStatus(const NimbrelEvent& event) {
     const auto status = static_cast<ZRPlaybackStatus>(m_status);
     if (status == ZRPlaybackStatus::Playing || status == ZRPlaybackStatus::Paused)
         m_rack->restartTimer();
+    if (status == ZRPlaybackStatus::Playing)
+        updateNowPlaying(1.0f);
+    else if (status == ZRPlaybackStatus::Paused || status == ZRPlaybackStatus::Stopped)
+        updateNowPlaying(0.0f);
     // Live seconds are counted between stream times while playing; a pause starts the count over.
     if (status != ZRPlaybackStatus::Playing)
         m_liveTickMs.reset();
@@ -412,7 +425,7 @@ void PlayerController::onPlaybackStatus(const NimbrelEvent& event) {
 
 void PlayerController::onProgress(const NimbrelEvent& event) {
     const auto progress = static_cast<ZRPlaybackProgress>(event.subtype.value_or(0));
-    LOG_DEBUG("ZRK: Playback Progress: " + ZRPlaybackProgressName(event.subtype.value_or(0)));
+    LOG_DEBUG("ZRK: Playback Progress Event: " + ZRPlaybackProgressName(event.subtype.value_or(0)));
     switch (progress) {
     case ZRPlaybackProgress::Started:
         if (!m_started) {
@@ -440,7 +453,7 @@ void PlayerController::onProgress(const NimbrelEvent& event) {
 
 void PlayerController::onAd(const NimbrelEvent& event) {
     const auto kind = static_cast<ZRAdObserver>(event.subtype.value_or(0));
-    LOG_DEBUG("ZRK: Ad Observer: " + ZRAdObserverName(event.subtype.value_or(0)));
+    LOG_DEBUG("ZRK: Ad Event: " + ZRAdObserverName(event.subtype.value_or(0)));
     const Json extra = event.info ? event.info->extra : Json::object();
     switch (kind) {
     case ZRAdObserver::AdBreak:
@@ -509,6 +522,9 @@ void PlayerController::recordProgress(std::optional<double> forcedShare) {
 }
 
 void PlayerController::showEndOfVideoUI() {
+    // The end may be reported more than once; the card already up keeps its countdown.
+    if (m_endCard->isShown())
+        return;
     recordProgress(1.0);
     if (!m_endCardModel->hasNextContent()) {
         LOG_DEBUG("Endcard: Cound not create endcard");
@@ -516,37 +532,53 @@ void PlayerController::showEndOfVideoUI() {
         return;
     }
     m_rack->setEndCardShown(true);
-    m_endCard->show(*m_endCardModel->nextVideo());
+    m_endCard->configure(*m_endCardModel);
 }
 
 void PlayerController::reportEndCardOutcome(const QString& outcome) {
     if (!m_services.reporter || !m_endCard->isShown())
         return;
-    m_services.reporter->endCardLeft(QString::fromStdString(m_guid),
-                                     {outcome, m_endCard->countDownTotalTime(),
-                                      m_endCard->countDownDuration(), m_endCardModel->nextVideo(),
-                                      m_endCardModel->recommendationType()});
+    PlaybackReporter::EndCardOutcome left{outcome, m_endCard->countDownTotalTime(),
+                                          m_endCard->countDownDuration(), m_endCardModel->nextVideoRecord(),
+                                          m_endCardModel->nextRecommendationType()};
+    if (const auto& show = m_endCardModel->nextShow(); show && !left.next) {
+        left.nextShowId = show->id;
+        left.nextShowTitle = show->title;
+    }
+    m_services.reporter->endCardLeft(QString::fromStdString(m_guid), left);
 }
 
 void PlayerController::playNext(bool fromCountdown) {
-    const auto next = m_endCardModel->nextVideo();
-    if (!next)
-        return;
-    LOG_DEBUG(std::string("Endcard: play next ") + (fromCountdown ? "after the countdown" : "on a tap"));
     reportEndCardOutcome(fromCountdown ? QStringLiteral("Auto-Play") : QStringLiteral("Play Now"));
+    const auto next = m_endCardModel->nextVideoRecord();
+    if (!next) {
+        // A recommended show: its page opens in the player's place.
+        if (const auto show = m_endCardModel->nextShow()) {
+            closePlayer(PlayerExitStatus{}, false);
+            if (m_services.openShow)
+                m_services.openShow(*show);
+        }
+        return;
+    }
+    LOG_DEBUG(std::string("Endcard: play next ") + (fromCountdown ? "after the countdown" : "on a tap"));
     // The video just finished counts as watched to the end, credits or not.
     recordProgress(1.0);
     m_endCard->hide();
     m_rack->setEndCardShown(false);
     if (m_services.reporter)
         m_services.reporter->videoEnded(QString::fromStdString(m_guid), m_position, m_duration);
+    const EndCardShow show = m_endCardModel->nextVideoShow().value_or(EndCardShow{});
+    m_show = show.id.empty() ? std::nullopt : std::optional<EndCardShow>(show);
+    m_origin = fromCountdown ? QStringLiteral("AutoPlay") : QStringLiteral("EndCard");
+    if (m_services.reporter)
+        m_services.reporter->originChanged(m_origin);
     m_guid = next->guid;
     m_resumeFrom = 0;
     m_started = false;
     m_position = 0;
     m_duration = 0;
     emit playbackChanged();
-    didLoadVideo(*next, m_showId);
+    didLoadVideo(*next);
 }
 
 void PlayerController::handleError(const VideoErrorInformation& info) {
@@ -651,8 +683,32 @@ void PlayerController::tapPicture() {
 void PlayerController::seekTo(double share) {
     if (m_live || m_duration <= 0 || m_ads->inAd())
         return;
-    m_services.nimbrel->seek(std::clamp(share, 0.0, 1.0) * m_duration);
+    seekToPosition(std::clamp(share, 0.0, 1.0) * m_duration);
+}
+
+void PlayerController::updateNowPlaying(float rate) {
+    if (m_live || !m_services.nowPlaying)
+        return;
+    std::optional<double> duration;
+    if (m_video && m_video->runTime)
+        duration = double(*m_video->runTime);
+    const int elapsed = std::isfinite(m_position) ? int(m_position) : 0;
+    m_services.nowPlaying->setNowPlaying(
+        nowPlayingInfo(m_guid, duration, elapsed, rate, m_services.providerUserId()));
+}
+
+void PlayerController::seekToPosition(double seconds) {
+    m_services.nimbrel->seek(seconds);
+    // A paused player reports no times until it plays again: the scrubber shows the new place now.
+    m_position = seconds;
+    emit playbackChanged();
     m_rack->restartTimer();
+}
+
+void PlayerController::rewind() {
+    if (m_live || m_ads->inAd())
+        return;
+    seekToPosition(std::max(0.0, m_position - kSecondsToRewind));
 }
 
 void PlayerController::toggleCaptions() {
@@ -707,7 +763,7 @@ QString PlayerController::episodeInfo() const {
         return {};
     QString line = seasonEpisodeLine(*m_video);
     if (m_video->airdate)
-        line += QStringLiteral(" | ") + m_video->airdate->toString(QStringLiteral("M/d/yy"));
+        line += QStringLiteral(" | ") + m_video->airdate->toString(QStringLiteral("MM/dd/yyyy"));
     return line;
 }
 

@@ -5,6 +5,7 @@
 #include "screens/player/ControlRack.h"
 #include "screens/player/EndCard.h"
 #include "screens/player/LiveMessagingErrors.h"
+#include "screens/player/NowPlaying.h"
 #include "screens/player/PlaybackErrors.h"
 #include "screens/player/StationPresenter.h"
 #include "ui/modal/ModalStack.h"
@@ -76,6 +77,14 @@ struct PlayerServices {
     std::function<void(PlayerExitStatus)> closed;
     /// Seconds the end card counts down.
     std::function<int()> autoNextSeconds = [] { return 10; };
+    /// What the end card chooses the next video or show from; its video service defaults to `videos`.
+    EndCardSources endCard;
+    /// The system's now-playing information; may be none.
+    NowPlayingCentre* nowPlaying = nullptr;
+    /// The user id of the TV provider the viewer signed in with, when there is one.
+    std::function<std::optional<std::string>()> providerUserId = [] { return std::nullopt; };
+    /// Opens a show's page; the player has closed by then.
+    std::function<void(const EndCardShow&)> openShow;
     std::string channelId = "ostrel";
     bool tablet = false;
     double idleThresholdSeconds = 14400;
@@ -131,6 +140,8 @@ public:
     Q_INVOKABLE void tapPicture();
     /// Seeks to a share (0 to 1) of the video.
     Q_INVOKABLE void seekTo(double share);
+    /// Goes back ten seconds.
+    Q_INVOKABLE void rewind();
     Q_INVOKABLE void toggleCaptions();
     Q_INVOKABLE void beginSignIn();
     /// Any touch on the screen: keeps a live viewer from timing out.
@@ -179,10 +190,12 @@ private:
     void onAd(const NimbrelEvent& event);
     void onStreamTimes(const NimbrelEvent& event);
     void loadModel();
-    void didLoadVideo(const VideoDTO& video, std::optional<std::string> showId);
+    void didLoadVideo(const VideoDTO& video);
     void playVideo();
     void playLive();
     void waitForLiveAvailability();
+    void seekToPosition(double seconds);
+    void updateNowPlaying(float rate);
     void showEndOfVideoUI();
     /// Tells the reporter how the viewer left the end card.
     void reportEndCardOutcome(const QString& outcome);
@@ -216,6 +229,7 @@ private:
     std::optional<VideoDTO> m_video;
     std::optional<std::string> m_showId;
     std::string m_showTitle;
+    std::optional<EndCardShow> m_show;
     unsigned m_status = 0;
     double m_position = 0;
     double m_duration = 0;

@@ -27,12 +27,15 @@ OstrelScreen {
         Item {
             id: pictureArea
             objectName: "playerContainer"
-            // Portrait phones show a 16:9 picture with the details below; full screen and landscape fill.
+            // Portrait phones show a 16:9 picture with the details below; landscape fills the window.
+            // Full screen in a portrait window turns the picture on its side, as a rotated device would.
+            readonly property bool sideways: page.controller.rack.fullscreen && page.height > page.width
             readonly property bool fills: page.controller.rack.fullscreen || page.width > page.height
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            height: fills ? parent.height : Math.round(parent.width * 9 / 16)
+            x: sideways ? (page.width - width) / 2 : 0
+            y: sideways ? (page.height - height) / 2 : 0
+            width: sideways ? page.height : page.width
+            height: sideways ? page.width : (fills ? page.height : Math.round(page.width * 9 / 16))
+            rotation: sideways ? 90 : 0
             clip: true
 
             Item {
@@ -57,11 +60,40 @@ OstrelScreen {
                 controller: page.controller
             }
 
-            EndCardView {
-                anchors.fill: parent
-                card: page.controller.endCard
-                visible: page.controller.endCard.shown
+            // The ad break shows for as long as it lasts, with or without the controls.
+            OstrelLabel {
+                objectName: "adIndicator"
+                visible: page.controller.ads.inAd
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                anchors.leftMargin: Theme.space(2)
+                anchors.bottomMargin: Theme.space(2)
+                leftPadding: Theme.space(1)
+                rightPadding: Theme.space(1)
+                topPadding: Theme.space(0.5)
+                bottomPadding: Theme.space(0.5)
+                text: Strings.get("Player-Ad-Label")
+                fontKey: "caption1_"
+                textColor: Theme.color("white")
+                background: Rectangle {
+                    color: Theme.color("black")
+                    opacity: 0.6
+                    radius: Theme.space(0.5)
+                }
             }
+            OstrelButton {
+                objectName: "visitAdvertiserButton"
+                visible: page.controller.ads.canVisitAdvertiser
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.rightMargin: Theme.space(1)
+                // Above the captions and full-screen buttons.
+                anchors.bottomMargin: Theme.touchTarget + Theme.space(2)
+                text: Strings.get("Player-Ad-Visit-Advertiser")
+                fontKey: "caption1_"
+                onClicked: page.controller.ads.visitAdvertiser()
+            }
+
 
             Spinner {
                 anchors.centerIn: parent
@@ -105,6 +137,13 @@ OstrelScreen {
                 maximumLineCount: 8
                 elide: Text.ElideRight
             }
+        }
+
+        // Over the whole screen, details included, as the picture has ended behind it.
+        EndCardView {
+            anchors.fill: parent
+            card: page.controller.endCard
+            visible: page.controller.endCard.shown
         }
 
         MouseArea {

@@ -58,6 +58,8 @@ public:
     /// An ad began; `position` is the interrupted video's playhead in seconds.
     virtual void adStarted(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
     virtual void adEnded(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
+    /// The next video plays from another origin (the end card's countdown or a tap on it).
+    virtual void originChanged(const QString& /*origin*/) {}
     /// The live stream moved on to its next programme.
     virtual void programmeChanged() {}
 
@@ -69,6 +71,8 @@ public:
         int secondsRunDown = 0;
         std::optional<VideoDTO> next;
         std::optional<std::string> recommendationType;
+        /// The recommended show, when the card offered one instead of a video.
+        std::optional<std::string> nextShowId, nextShowTitle;
     };
     /// The end card of the video `guid` was left.
     virtual void endCardLeft(const QString& /*guid*/, const EndCardOutcome& /*outcome*/) {}

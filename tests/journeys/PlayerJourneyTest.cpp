@@ -1,0 +1,293 @@
+// Watching as a viewer does it, in the real window with real decoded frames: an episode tapped on
+// a show page plays, its controls answer, an ad break passes, the episode resumes after a
+// restart, the end card leads to the next one, and a locked one plays once the viewer signs in.
+
+#include "app/LinkIntake.h"
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "screens/player/PlayerController.h"
+#include "support/Journey.h"
+#include "support/ProviderPage.h"
+#include "ui/tiles/TileShelf.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ostrel::testing {
+namespace {
+
+bool visible(Journey& journey, const QString& name, int msec = 10'000) {
+    return journey.waitFor(
+        [&] {
+            auto* item = journey.find(name);
+            return item && item->isVisible();
+        },
+        msec);
+}
+
+// The provider's sign-in page runs in the web engine, which must be prepared before the test's
+// application object exists.
+const bool webPagesPrepared = prepareWebPagesForJourneys();
+
+/// Taps an episode of the show page, once the page and the episodes' shelf have moved it into the
+/// window.
+bool tapEpisode(Journey& journey, const QString& name) {
+    const QRectF window(QPointF(0, 0), QSizeF(journey.window()->size()));
+    const int index = name.section(QLatin1Char('_'), 1).toInt();
+    const bool inView = journey.waitFor([&] {
+        QQuickItem* page = journey.find(QStringLiteral("showScroll"));
+        QQuickItem* shelf = journey.find(QStringLiteral("episodesRow_0"));
+        if (!page || !shelf)
+            return false;
+        QQuickItem* item = journey.find(name);
+        if (!item) {
+            QMetaObject::invokeMethod(shelf, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
+            return false;
+        }
+        const QRectF bounds = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (window.contains(bounds))
+            return true;
+        if (bounds.left() < 0 || bounds.right() > window.right())
+            QMetaObject::invokeMethod(shelf, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
+        const QPointF at =
+            shelf->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        page->setProperty("contentY", std::max(0.0, at.y() - page->height() / 2));
+        return false;
+    });
+    return inView && journey.tap(name);
+}
+
+/// Taps the episode until the player opens: the page may still move under the first tap.
+bool openEpisode(Journey& journey, const QString& name) {
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (tapEpisode(journey, name) && visible(journey, QStringLiteral("playerPage"), 5000))
+            return true;
+    return false;
+}
+
+PlayerController* player(Journey& journey) {
+    QQuickItem* page = journey.find(QStringLiteral("playerPage"));
+    return page ? page->property("controller").value<PlayerController*>() : nullptr;
+}
+
+PlaybackEngine* engine(Journey& journey) {
+    PlayerController* p = player(journey);
+    return p ? qobject_cast<PlaybackEngine*>(p->engineObject()) : nullptr;
+}
+
+/// The tiny test media: episodes of 10 to 12 s with a 4 s ad before and every 6 s of content.
+class PlayerJourney : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qputenv("OSTREL_MEDIA_PROFILE", "test"); }
+};
+
+/// The first tile of the home shelf with that title, brought into the window; null while there is
+/// no such shelf.
+QQuickItem* homeTile(Journey& journey, const QString& shelfTitle) {
+    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
+    auto* rows =
+        shelves ? qobject_cast<TileShelfListModel*>(shelves->property("model").value<QObject*>()) : nullptr;
+    if (!rows || !shelves->isVisible())
+        return nullptr;
+    for (int row = 0; row < rows->count(); ++row) {
+        if (rows->shelfAt(row)->title() != shelfTitle)
+            continue;
+        const QString name = QStringLiteral("homeTile_%1_0").arg(row);
+        if (!journey.find(name))
+            QMetaObject::invokeMethod(shelves, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1));
+        return journey.find(name);
+    }
+    return nullptr;
+}
+
+bool controlsShown(Journey& journey) {
+    PlayerController* p = player(journey);
+    if (p && !p->rack()->isVisible())
+        p->tapPicture();
+    // Once they have faded in.
+    return journey.waitFor([&] {
+        QQuickItem* rack = journey.find(QStringLiteral("controlRack"));
+        return p && p->rack()->isVisible() && rack && rack->opacity() == 1.0;
+    });
+}
+
+TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    // The first episode listed is free to watch.
+    ASSERT_TRUE(openEpisode(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return engine(journey) && engine(journey)->framesShown() > 5; }, 30'000));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    const QString title = p->title();
+
+    // The pre-roll: marked as an ad, with the scrubber away, also once the controls have hidden.
+    ASSERT_TRUE(journey.waitFor([&] { return p->ads()->inAd(); }, 30'000));
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying(); }, 10'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return !p->isPlaying(); }));
+    EXPECT_TRUE(visible(journey, QStringLiteral("adIndicator")));
+    EXPECT_FALSE(journey.find(QStringLiteral("progressBarSlider"))->isVisible());
+    journey.screenshot(QStringLiteral("journey-phone-player-ad"));
+    journey.advance(8000);
+    EXPECT_TRUE(journey.waitFor([&] { return !p->rack()->isVisible(); }));
+    EXPECT_TRUE(journey.find(QStringLiteral("adIndicator"))->isVisible());
+    p->togglePlayPause();
+    ASSERT_TRUE(journey.waitFor([&] { return !p->ads()->inAd() && p->position() > 0.5; }, 20'000));
+    EXPECT_FALSE(journey.find(QStringLiteral("adIndicator"))->isVisible());
+
+    // Pause, then scrub to the middle while paused.
+    ASSERT_TRUE(controlsShown(journey));
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying(); }, 10'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return !p->isPlaying(); }));
+    const double duration = p->duration();
+    ASSERT_GT(duration, 5);
+    ASSERT_TRUE(journey.tap(QStringLiteral("progressBarSlider")));
+    EXPECT_TRUE(journey.waitFor([&] { return std::abs(p->position() - duration / 2) < 1.0; }))
+        << p->position() << " of " << duration;
+
+    // Captions on, and full screen fills the window with the picture.
+    ASSERT_TRUE(journey.tap(QStringLiteral("captionsButton")));
+    EXPECT_TRUE(journey.waitFor([&] { return p->captionsEnabled(); }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("fullscreenButton")));
+    QQuickItem* picture = journey.find(QStringLiteral("playerContainer"));
+    // On a portrait phone the picture turns on its side and fills the window.
+    const QRectF window(QPointF(0, 0), QSizeF(journey.window()->size()));
+    const auto onScreen = [&] {
+        return picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
+    };
+    EXPECT_TRUE(journey.waitFor([&] { return onScreen() == window; }))
+        << onScreen().width() << "x" << onScreen().height();
+    ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying(); }));
+    EXPECT_TRUE(journey.waitFor([&] { return !engine(journey)->caption().isEmpty(); }, 10'000))
+        << "the captions show over the picture";
+    journey.screenshot(QStringLiteral("journey-phone-player-fullscreen"));
+    ASSERT_TRUE(controlsShown(journey));
+    ASSERT_TRUE(journey.tap(QStringLiteral("fullscreenButton")));
+    EXPECT_TRUE(journey.waitFor([&] { return onScreen().height() < window.height(); }));
+
+    // The mid-roll comes after six seconds of the episode and passes.
+    ASSERT_TRUE(journey.waitFor([&] { return p->ads()->inAd(); }, 20'000));
+    ASSERT_TRUE(journey.waitFor([&] { return !p->ads()->inAd() && p->position() > 6; }, 20'000));
+    ASSERT_TRUE(controlsShown(journey));
+    journey.screenshot(QStringLiteral("journey-phone-player"));
+    const double stoppedAt = p->position();
+    ASSERT_TRUE(journey.tap(QStringLiteral("closeButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; }));
+
+    // Continue watching has it, also after a restart, and takes it up where it stopped.
+    const QString continueWatching = QStringLiteral("Continue Watching");
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    EXPECT_TRUE(journey.waitFor([&] { return homeTile(journey, continueWatching) != nullptr; }, 15'000));
+    ASSERT_TRUE(journey.relaunch());
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // The relaunch opens the show page of the first launch's link again.
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    ASSERT_TRUE(journey.waitFor([&] { return homeTile(journey, continueWatching) != nullptr; }, 15'000));
+    QQuickItem* tile = homeTile(journey, continueWatching);
+    ASSERT_TRUE(journey.scrollIntoView(tile->objectName()));
+    journey.screenshot(QStringLiteral("journey-phone-continue-watching"));
+    ASSERT_TRUE(journey.tap(tile->objectName()));
+    ASSERT_TRUE(visible(journey, QStringLiteral("playerPage")));
+    p = player(journey);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(journey.waitFor([&] { return p->title() == title; }));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return p->hasStarted() && !p->ads()->inAd() && p->position() > 0; }, 30'000));
+    EXPECT_GE(p->position(), stoppedAt - 1.5) << "resumed where it stopped";
+}
+
+TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
+    // A classic show lists its oldest episode first; its first season is free.
+    Journey journey(
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/starlight-diner")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(openEpisode(journey, QStringLiteral("videoTile_0")));
+    PlayerController* p = nullptr;
+    ASSERT_TRUE(journey.waitFor([&] { return (p = player(journey)) && p->hasStarted(); }, 30'000));
+    const QString first = p->title();
+    journey.screenshot(QStringLiteral("journey-tablet-player"));
+
+    // Both breaks and the whole episode play out; the card then offers the next one.
+    ASSERT_TRUE(visible(journey, QStringLiteral("endCard"), 60'000));
+    EndCard* card = p->endCard();
+    ASSERT_TRUE(card->isUpNext());
+    EXPECT_FALSE(card->showTitle().isEmpty());
+    EXPECT_TRUE(card->titleLine().contains(QStringLiteral("10"))) << card->titleLine().toStdString();
+    journey.screenshot(QStringLiteral("journey-tablet-end-card"));
+    const QString next = card->episodeTitleLine();
+    EXPECT_NE(next, first);
+    for (int second = 0; second < 11; ++second)
+        journey.advance(1000);
+    ASSERT_TRUE(journey.waitFor([&] { return !card->isShown() && p->title() == next; }));
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return p->hasStarted() && p->isPlaying() && engine(journey)->framesShown() > 5; }, 30'000));
+    journey.screenshot(QStringLiteral("journey-tablet-next-episode"));
+}
+
+TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
+    ASSERT_TRUE(webPagesPrepared);
+    WebEngineNotesPass notes;
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    // Older episodes of a current show are for TV-provider customers; their tiles say so.
+    QString locked;
+    ASSERT_TRUE(journey.waitFor([&] {
+        QQuickItem* shelf = journey.find(QStringLiteral("episodesRow_0"));
+        for (int i = 0; shelf && i < 12 && locked.isEmpty(); ++i) {
+            QQuickItem* tile = journey.find(QStringLiteral("videoTile_%1").arg(i));
+            if (!tile)
+                QMetaObject::invokeMethod(shelf, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 4));
+            else if (tile->property("signInFlag").toBool())
+                locked = tile->objectName();
+        }
+        return !locked.isEmpty();
+    }));
+    ASSERT_TRUE(tapEpisode(journey, locked));
+
+    // The player asks for the provider; the viewer picks one and signs in on its page.
+    QQuickItem* provider = nullptr;
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            return (provider = journey.find(QStringLiteral("providerTile_lumencable"))) &&
+                   provider->isVisible();
+        },
+        20'000));
+    journey.screenshot(QStringLiteral("journey-phone-player-sign-in"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("providerTile_lumencable")));
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            page = journey.find(QStringLiteral("providerLoginWeb"));
+            return page && !page->property("loading").toBool() &&
+                   page->property("url").toUrl().path().endsWith(QStringLiteral("/providers/login"));
+        },
+        20'000));
+    ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
+                                        QStringLiteral("ostrel")));
+    ASSERT_TRUE(visible(journey, QStringLiteral("signInDone"), 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
+
+    // Back on the player, which plays the episode now.
+    ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return p->hasStarted() && engine(journey) && engine(journey)->framesShown() > 5; }, 30'000));
+    journey.screenshot(QStringLiteral("journey-phone-locked-episode"));
+}
+
+} // namespace
+} // namespace ostrel::testing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QString>
+#include <QVariant>
+
+namespace ostrel::testing {
+
+class Journey;
+
+/// Prepares the web engine for a test's window, as main() does for the app; it must run before the
+/// test's application object exists (from a static initialiser).
+bool prepareWebPagesForJourneys();
+
+/// While it lives, the notes that Qt WebEngine 6.4 writes about its own value types, and about the
+/// missing GPU on the headless platform, pass; every other warning still fails the test.
+class WebEngineNotesPass {
+public:
+    WebEngineNotesPass();
+    ~WebEngineNotesPass();
+};
+
+/// Runs a script in a web page of the window and waits for its answer.
+QVariant runInPage(Journey& journey, QQuickItem* page, const QString& script);
+/// Types the viewer's credentials into the TV provider's form key by key, as a viewer would,
+/// and sends it. False when a field could not be filled.
+bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& user,
+                             const QString& password);
+
+} // namespace ostrel::testing
