@@ -4,6 +4,7 @@
 #include "media/Playlists.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -69,8 +70,12 @@ public:
 
     void install(Context& context) override {
         setLiveScheduleShows(context.options.shows);
-        const fs::path root = context.options.dataDir.empty() ? fs::temp_directory_path() / "ostrel-sandbox"
-                                                              : fs::path(context.options.dataDir);
+        // The media never changes for a profile, so sandboxes may share one folder of it and make it
+        // once between them (OSTREL_MEDIA_CACHE); otherwise it lies in the data folder.
+        const char* shared = std::getenv("OSTREL_MEDIA_CACHE");
+        const fs::path root = shared && *shared                 ? fs::path(shared)
+                              : context.options.dataDir.empty() ? fs::temp_directory_path() / "ostrel-sandbox"
+                                                                : fs::path(context.options.dataDir);
         auto state = std::make_shared<State>(MediaProfile::fromEnvironment(), root);
         Journal* journal = &context.journal;
         const std::string origin = context.origin;

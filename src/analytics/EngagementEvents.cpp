@@ -50,7 +50,7 @@ void AnalyticsTracker::trackFavorite(const AnalyticsShow& show, bool unfavorited
     }
     m_showToFavoriteCount[qs(show.id)] = 1;
     ++m_totalFavoriteUnFavoriteCount;
-    trackMixpanelEvent(wire(rawValue(UserInteractionEvent::ItemFavorited)), {show.attributes},
+    trackMixpanelEvent(wire(rawValue(UserInteractionEvent::ItemFavorited)), {mixpanelAttributes(show)},
                        Properties{{key(MixpanelProperty::FavoriteType), text(MixpanelValue::Show)}});
     updatePeople([&](MixpanelPeople& people) {
         if (show.shortTitle)

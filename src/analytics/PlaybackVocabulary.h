@@ -135,11 +135,11 @@ struct AnalyticsVideo {
     AnalyticsContent content() const;
 };
 
-/// What analytics reads of a show: its short title and its own Mixpanel attributes.
+/// What analytics reads of a show: its id, short title and genre.
 struct AnalyticsShow {
     std::string id;
     std::optional<std::string> shortTitle;
-    QVariantMap attributes;
+    std::optional<std::string> genre;
 };
 
 /// What analytics reads of the local station.
@@ -167,6 +167,8 @@ QVariantMap mixpanelAttributes(ScreenOrientationType orientation);
 /// A video's own properties: its titles, numbers, id and type ("Data Not Available" when
 /// missing), and its duration, genre and entitlement when it has them.
 QVariantMap mixpanelAttributes(const AnalyticsVideo& video);
+/// A show's own properties: "Show" and "Genre", "Data Not Available" when missing.
+QVariantMap mixpanelAttributes(const AnalyticsShow& show);
 
 } // namespace ostrel::analytics
 

@@ -67,6 +67,12 @@ QVariantMap mixpanelAttributes(const AnalyticsVideo& video) {
     return attributes;
 }
 
+QVariantMap mixpanelAttributes(const AnalyticsShow& show) {
+    const std::string missing(kDataNotAvailable);
+    return {{key(MixpanelProperty::Show), QString::fromStdString(show.shortTitle.value_or(missing))},
+            {key(MixpanelProperty::Genre), QString::fromStdString(show.genre.value_or(missing))}};
+}
+
 QVariantMap mixpanelAttributes(PlayModeOrigin origin) {
     return {{key(MixpanelProperty::Referrer), wire(rawValue(origin))}};
 }

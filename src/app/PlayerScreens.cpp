@@ -74,8 +74,13 @@ public:
         // A failed load keeps its work queued; it is tried again when the connection returns or
         // a player asks for the library.
         context.nimbrelLoadQueue().onLoadFailed([self = QPointer<PlayerEnvironment>(this)] {
-            if (self)
-                self->m_loadFailed = true;
+            if (!self)
+                return;
+            self->m_loadFailed = true;
+            // A player waiting for the library would otherwise wait for good.
+            for (const QPointer<PlayerController>& player : std::exchange(self->m_waiting, {}))
+                if (player)
+                    player->libraryFailed();
         });
         m_reachability = context.connectionService().reachableDidChange.addHandler(
             this, [](PlayerEnvironment& self, const std::optional<NetworkType>& type) {
@@ -93,6 +98,19 @@ public:
     void runAfterLoad(std::function<void()> task) {
         m_context.nimbrelLoadQueue().performWhenLoaded(std::move(task));
         retryFailedLoad();
+    }
+
+    /// Readies `player` once the library's configuration has loaded, or fails its start when the
+    /// load fails.
+    void readyWhenLoaded(PlayerController* player) {
+        player->setLibraryReady(false);
+        m_waiting.emplace_back(player);
+        runAfterLoad([self = QPointer<PlayerEnvironment>(this), player = QPointer<PlayerController>(player)] {
+            if (self)
+                std::erase(self->m_waiting, player);
+            if (player)
+                player->setLibraryReady(true);
+        });
     }
 
     PlayerServices services(GlobalNavigation& navigation) {
@@ -164,6 +182,7 @@ private:
     StoreWatchRecorder m_watches;
     LoggedNowPlaying m_nowPlaying;
     bool m_loadFailed = false;
+    std::vector<QPointer<PlayerController>> m_waiting;
     Disposable m_reachability;
 };
 
@@ -195,11 +214,7 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
         reporter->follow(controller.get());
         reporter.release()->setParent(controller.get());
         configure(*controller);
-        controller->setLibraryReady(false);
-        environment->runAfterLoad([player = QPointer<PlayerController>(controller.get())] {
-            if (player)
-                player->setLibraryReady(true);
-        });
+        environment->readyWhenLoaded(controller.get());
         return controller;
     };
     registry.registerScreen(

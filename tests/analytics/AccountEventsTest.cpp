@@ -38,7 +38,7 @@ TEST_F(TrackerFixture, ProviderProfileAndPreviewPassProperties) {
 }
 
 TEST_F(TrackerFixture, FavouritesCountDistinctShowsAndOnlyAdditionsSendAnEvent) {
-    const AnalyticsShow harbour{"s-1", "Harbour Lights", {{"Show", "Harbour Lights"}}};
+    const AnalyticsShow harbour{"s-1", "Harbour Lights", "Drama"};
     tracker.trackFavorite(harbour, false);
     tracker.trackFavorite(harbour, false);
     tracker.trackFavorite({"s-2", std::nullopt, {}}, true);
@@ -49,6 +49,7 @@ TEST_F(TrackerFixture, FavouritesCountDistinctShowsAndOnlyAdditionsSendAnEvent) 
     EXPECT_EQ(last().event, "Item Favorited");
     EXPECT_EQ(last().properties.value("Favorite Type").toString(), "Show");
     EXPECT_EQ(last().properties.value("Show").toString(), "Harbour Lights");
+    EXPECT_EQ(last().properties.value("Genre").toString(), "Drama");
     EXPECT_EQ(mixpanel->peopleUnions.value("Shows Favorited").toList(), QVariantList{"Harbour Lights"});
     EXPECT_TRUE(mixpanel->peopleRemoved.empty()); // a nameless show leaves the list alone
     tracker.trackFavorite(harbour, true);

@@ -276,3 +276,126 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
     for (const QString& secret : {QStringLiteral("idm-42"), QStringLiteral("viewer@example.test"), anonymous})
         EXPECT_FALSE(log.mention(secret.toStdString())) << secret.toStdString();
 }
+
+TEST_F(Delivery, AnEarlierVersionsFirstLaunchMovesToTheFirstVisit) {
+    ASSERT_TRUE(sandbox.ok());
+    const QString path = folder.filePath("defaults.json");
+    const QDateTime installed = QDateTime::currentDateTimeUtc().addDays(-3);
+    {
+        FileUserDefaults defaults(path);
+        auto out = sender();
+        MixpanelClient earlier(mixpanelOptions("first"), *out, defaults, clock);
+        earlier.removeSuperProperty("First Visit");
+        earlier.removeSuperProperty("First Visit Date");
+        earlier.updateSuperProperties({{"First App Launch", true}, {"First App Launch Date", installed}});
+    }
+    LogLines log;
+    FileUserDefaults defaults(path);
+    auto out = sender();
+    MixpanelClient client(mixpanelOptions("second"), *out, defaults, clock);
+    const Properties super = client.superProperties();
+    EXPECT_FALSE(super.contains("First App Launch"));
+    EXPECT_FALSE(super.contains("First App Launch Date"));
+    EXPECT_EQ(super.value("First Visit").toBool(), false); // present, so no first visit
+    EXPECT_EQ(super.value("First Visit Date").toDateTime().toMSecsSinceEpoch(),
+              installed.toMSecsSinceEpoch());
+    EXPECT_EQ(super.value("Days Since First Visit").toLongLong(), 3);
+    EXPECT_TRUE(log.mention("Mixpanel Migration: removing FirstAppLaunch  true"));
+    EXPECT_TRUE(log.mention("Mixpanel Migration: removing FirstAppLaunchDate  "));
+}
+
+namespace {
+
+struct IdentityHeard : MParticleDelegate {
+    std::vector<bool> started, updated;
+    void didInitializeMParticle(bool isAnonymousId) override { started.push_back(isAnonymousId); }
+    void didUpdateMParticleIdentity(bool isAnonymousId) override { updated.push_back(isAnonymousId); }
+};
+
+} // namespace
+
+TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedRequests) {
+    ASSERT_TRUE(sandbox.ok());
+    for (const char* fault :
+         {R"({"path": "^/analytics/mparticle/identify", "action": "fail", "status": 503, "times": 1})",
+          R"({"path": "^/analytics/mparticle/login", "action": "fail", "status": 503,
+                                  "times": 2})"})
+        ASSERT_TRUE(sandbox.control("POST", "/sandbox/faults", fault));
+    FileUserDefaults defaults;
+    auto out = sender();
+    MParticleClient::Options options{"sandbox-ostrel-mparticle-key", "sandbox-ostrel-mparticle-id",
+                                     "development", "device-1"};
+    options.idmUserId = QStringLiteral("idm-7"); // without its e-mail the start names the device only
+    options.retryUnitMsecs = 20;
+    options.restartMsecs = 20;
+    MParticleClient client(options, *out, defaults, clock);
+    IdentityHeard heard;
+    client.setDelegate(&heard);
+    client.start();
+    ASSERT_TRUE(waitUntil([&] { return heard.started.size() == 1; }));
+    EXPECT_TRUE(heard.started[0]);
+    const auto identifies = arrived(sandbox, "/mparticle/identify");
+    ASSERT_EQ(identifies.size(), 2u);
+    EXPECT_EQ(identifies[0]["status"], 503);
+    EXPECT_EQ(identifies[1]["status"], 200);
+    EXPECT_EQ(identifies[1]["body"]["identities"], nlohmann::json::object());
+    EXPECT_EQ(client.storedUserId(), client.mParticleId());
+
+    // A login that fails is sent again after a growing wait; the logout after it waits its turn.
+    client.login("idm-7", "viewer@example.test", true);
+    client.logout();
+    EXPECT_TRUE(client.isRegisterEvent());
+    ASSERT_TRUE(waitUntil([&] { return heard.updated.size() == 2; }));
+    EXPECT_EQ(heard.updated, (std::vector<bool>{false, true}));
+    const auto logins = arrived(sandbox, "/mparticle/login");
+    ASSERT_EQ(logins.size(), 3u);
+    EXPECT_EQ(logins[2]["status"], 200);
+    EXPECT_FALSE(client.isRegisterEvent()); // the logout ends a registration
+    EXPECT_EQ(client.storedUserIdIsKnown(), false);
+}
+
+namespace {
+
+struct AttributionHeard : KochavaDelegate {
+    QString tracker;
+    std::optional<std::map<QString, QString>> properties;
+    void didReceiveAttribution(const QString& name,
+                               const std::optional<std::map<QString, QString>>& values) override {
+        tracker = name;
+        properties = values;
+    }
+};
+
+} // namespace
+
+TEST_F(Delivery, KochavaFillsTheAttributionItLacksAndKeepsItsAppIdOutOfTheLog) {
+    ASSERT_TRUE(sandbox.ok());
+    LogLines log;
+    FileUserDefaults defaults;
+    auto out = sender();
+    KochavaClient kochava("kosandbox-app-7", "device-1", true, *out, defaults);
+    AttributionHeard heard;
+    kochava.setDelegate(&heard);
+    kochava.startTracking("distinct-1");
+    EXPECT_TRUE(log.mention("initingKochavaWithParams="));
+    EXPECT_FALSE(log.mention("kosandbox-app-7"));
+
+    kochava.receiveAttribution({{"tracker", "Spring Promo"}, {"tier", "gold"}, {"campaign", 7}});
+    EXPECT_EQ(heard.tracker, "Spring Promo");
+    EXPECT_EQ(defaults.string(KochavaClient::kTrackerNameKey), "Spring Promo");
+    ASSERT_TRUE(heard.properties);
+    EXPECT_EQ(heard.properties->size(), 10u);
+    EXPECT_EQ(heard.properties->at("Kochava Tier"), "gold");
+    EXPECT_EQ(heard.properties->at("Kochava Campaign"), "Data Not Available"); // not text
+    EXPECT_EQ(heard.properties->at("Kochava Tracker ID"), "Data Not Available");
+    EXPECT_EQ(heard.properties->at("Kochava Site"), "");
+    EXPECT_EQ(heard.properties->at("Acquisition Source"), "");
+
+    for (const QVariantMap& organic :
+         {QVariantMap{{"tracker", ""}}, QVariantMap{{"tracker", 3}}, QVariantMap{}}) {
+        kochava.receiveAttribution(organic);
+        EXPECT_EQ(heard.tracker, "Organic");
+        EXPECT_FALSE(heard.properties);
+        EXPECT_EQ(defaults.string(KochavaClient::kTrackerNameKey), "Organic");
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace ostrel;
 using namespace ostrel::test;
 
@@ -43,36 +45,30 @@ protected:
     }
     std::optional<Favorite> favorite(int k) { return show(k).favorite(app->main(), kUser.currentID); }
 
-    void add(int k, bool* stored = nullptr) {
+    // Each answers whether the change was stored by the time the app went quiet. The completion
+    // is heard again after the upload, possibly much later, so it keeps its own flag.
+    bool add(int k) {
+        auto stored = std::make_shared<bool>(false);
         app->favorites.addFavorite(
-            kUser, show(k),
-            [stored](const Favorite&) {
-                if (stored)
-                    *stored = true;
-            },
-            [](const AppError&) {});
+            kUser, show(k), [stored](const Favorite&) { *stored = true; }, [](const AppError&) {});
         app->quiet();
+        return *stored;
     }
-    void remove(int k, bool* stored = nullptr) {
+    bool remove(int k) {
+        auto stored = std::make_shared<bool>(false);
         if (auto f = favorite(k))
             app->favorites.deleteFavorite(
-                *f,
-                [stored] {
-                    if (stored)
-                        *stored = true;
-                },
-                [](const AppError&) {});
+                *f, [stored] { *stored = true; }, [](const AppError&) {});
         app->quiet();
+        return *stored;
     }
-    void watch(int k, double percent, bool onList = true, bool* stored = nullptr) {
+    bool watch(int k, double percent, bool onList = true) {
+        auto stored = std::make_shared<bool>(false);
         app->watches.updateWatch(
-            kUser, video(k), percent, percent * 1000, onList,
-            [stored](const Watch&) {
-                if (stored)
-                    *stored = true;
-            },
+            kUser, video(k), percent, percent * 1000, onList, [stored](const Watch&) { *stored = true; },
             [](const AppError&) {});
         app->quiet();
+        return *stored;
     }
     /// Answers every request, and those that follow, until the app asks nothing more.
     void converge() {
@@ -240,27 +236,19 @@ TEST_P(SeededSync, TheStoreAndTheServerAgreeInTheEnd) {
                        .c_str());
         switch (action) {
         case 0:
-        case 1: {
-            bool stored = false;
-            add(k, &stored);
-            if (stored)
+        case 1:
+            if (add(k))
                 wantFavourite[k] = true;
             break;
-        }
-        case 2: {
-            bool stored = false;
-            remove(k, &stored);
-            if (stored)
+        case 2:
+            if (remove(k))
                 wantFavourite[k] = false;
             break;
-        }
         case 3:
         case 4: {
-            bool stored = false;
             const double percent = pick(100) / 100.0;
             const bool onList = chance(80);
-            watch(k, percent, onList, &stored);
-            if (stored)
+            if (watch(k, percent, onList))
                 wantWatch[k] = {percent, onList};
             break;
         }

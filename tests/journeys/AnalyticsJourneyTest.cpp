@@ -83,10 +83,16 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
         [&] { return indexOf(names(mixpanelEvents(journey.sandbox())), "Session End") >= 0; }, 15'000));
 
     const auto events = mixpanelEvents(journey.sandbox());
-    const auto sent = names(events);
+    auto sent = names(events);
     std::string all;
     for (const auto& name : sent)
         all += name + " | ";
+    // The episode may open with an ad break, whose events come after its start.
+    const auto isAd = [](const std::string& name) { return name.rfind("Video Ad ", 0) == 0; };
+    if (const auto ad = std::find_if(sent.begin(), sent.end(), isAd); ad != sent.end()) {
+        EXPECT_GT(ad - sent.begin(), indexOf(sent, "Video Start")) << all;
+    }
+    std::erase_if(sent, isAd);
     // One launch first, the pages of the visit, the tapped episode's start and its end in the
     // background (or its failure, but never an end without a start), and the session's end last.
     ASSERT_GE(sent.size(), 6u) << all;

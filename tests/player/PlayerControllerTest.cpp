@@ -206,6 +206,35 @@ TEST_F(PlayerControllerTest, AVideoThatDoesNotLoadEndsInTheGenericAlertAndItsWay
     EXPECT_EQ(exits[0].error, PlayerErrorType::Unknown);
 }
 
+TEST_F(PlayerControllerTest, AStartWaitingForALibraryThatFailsToLoadEndsInTheGenericAlert) {
+    for (const bool failsBeforeTheStart : {false, true}) {
+        SCOPED_TRACE(failsBeforeTheStart);
+        SetUp();
+        player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+        player->setLibraryReady(false);
+        if (failsBeforeTheStart)
+            player->libraryFailed();
+        player->start();
+        if (!failsBeforeTheStart) {
+            EXPECT_EQ(player->state(), PlayerController::Loading);
+            player->libraryFailed();
+        }
+        EXPECT_EQ(player->state(), PlayerController::Failed);
+        ASSERT_EQ(modals.depth(), 1);
+        EXPECT_EQ(topAlertMessage(),
+                  Strings::text(QStringLiteral("Video-Player-Alert-Generic-Error-Message")));
+        EXPECT_EQ(videos.asked, 0) << "nothing is loaded without the library";
+    }
+    // A library that loads after all plays as usual.
+    SetUp();
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->setLibraryReady(false);
+    player->start();
+    player->setLibraryReady(true);
+    player->libraryFailed(); // a later failure of another load changes nothing
+    EXPECT_TRUE(waitUntil([&] { return videos.asked == 1; }));
+}
+
 TEST_F(PlayerControllerTest, EachPlaybackErrorGivesItsMappedAlert) {
     struct Case {
         const char* fCode;

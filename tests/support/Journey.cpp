@@ -48,16 +48,20 @@ Journey::Journey(Options options)
 }
 
 bool Journey::relaunch() {
-    if (m_shell) {
-        // Answers already on their way are delivered while their receivers still exist.
-        QTest::qWait(500);
-        // What a quit runs, then the app goes.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
-        // The modal stack outlives the app: what this one showed goes with it.
-        ModalStack::instance().dismissAll();
-        m_shell.reset();
-    }
+    quit();
     return launch();
+}
+
+void Journey::quit() {
+    if (!m_shell)
+        return;
+    // Answers already on their way are delivered while their receivers still exist.
+    QTest::qWait(500);
+    // What a quit runs, then the app goes.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    // The modal stack outlives the app: what this one showed goes with it.
+    ModalStack::instance().dismissAll();
+    m_shell.reset();
 }
 
 bool Journey::launch() {

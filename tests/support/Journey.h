@@ -35,6 +35,8 @@ public:
     QString dataDir() const { return m_dataDir.path(); }
     /// Ends the app as a quit does and starts it again on the same data folder and sandbox.
     bool relaunch();
+    /// Ends the app as a quit does; the data folder and the sandbox stay, and `relaunch` starts it again.
+    void quit();
     Device& device();
     ManualClock& clock() { return m_clock; }
     QQuickWindow* window() const;

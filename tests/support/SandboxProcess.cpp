@@ -1,6 +1,7 @@
 #include "support/SandboxProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
@@ -16,6 +17,13 @@ SandboxProcess::SandboxProcess(int shows) {
                             QString::number(shows), QStringLiteral("--data-dir"), m_dataDir.path(),
                             QStringLiteral("--journal"),
                             m_dataDir.filePath(QStringLiteral("journal.jsonl"))});
+    // Each test's sandbox keeps its own state, but they share the media, which takes far longer to
+    // make than a test waits for a picture; it is made once for every run on this machine.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("OSTREL_MEDIA_CACHE")))
+        environment.insert(QStringLiteral("OSTREL_MEDIA_CACHE"),
+                           QDir::tempPath() + QStringLiteral("/ostrel-sandbox"));
+    m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10'000))

@@ -30,7 +30,7 @@ std::optional<QString> optionalText(const Json& body, const char* name) {
 } // namespace
 
 struct MParticleClient::Request {
-    enum Kind { login, logout } kind;
+    enum Kind { identify, login, logout } kind;
     QString customerId, email;
     int attempts = 0;
 };
@@ -46,31 +46,52 @@ MParticleClient::MParticleClient(Options options, AnalyticsSender& sender, UserD
 MParticleClient::~MParticleClient() = default;
 
 void MParticleClient::start() {
+    // The profile is identified only with both its ids; otherwise the device alone.
     Json identities = Json::object();
-    if (m_options.idmUserId)
+    if (m_options.idmUserId && m_options.email) {
         identities["customerid"] = m_options.idmUserId->toStdString();
-    if (m_options.email)
         identities["email"] = m_options.email->toStdString();
-    const Json body = {{"key", m_options.key.toStdString()},
-                       {"app_id", m_options.appId.toStdString()},
-                       {"environment", m_options.environment.toStdString()},
-                       {"device_id", m_options.deviceId.toStdString()},
-                       {"identities", identities}};
+    }
+    m_identify = {{"key", m_options.key.toStdString()},
+                  {"app_id", m_options.appId.toStdString()},
+                  {"environment", m_options.environment.toStdString()},
+                  {"device_id", m_options.deviceId.toStdString()},
+                  {"identities", identities}};
+    LOG_VERBOSE("Starting mParticle " + m_options.environment.toStdString() +
+                " idmUserId=" + masked(m_options.idmUserId.value_or(QString())) +
+                " email=" + masked(m_options.email.value_or(QString())));
     QPointer<MParticleClient> self(this);
-    m_sender.post("/mparticle/identify", body, [self](Result<Json> answer) {
-        if (!self || !answer)
+    m_sender.post("/mparticle/identify", m_identify, [self](Result<Json> answer) {
+        if (!self)
             return;
-        const auto id = optionalText(*answer, "mpid");
-        if (!id)
+        if (const auto id = answer ? optionalText(*answer, "mpid") : std::nullopt) {
+            self->identified(*id, (*answer).value("is_logged_in", false));
             return;
-        const bool known = (*answer).value("is_logged_in", false);
-        self->m_user = User{*id, known ? self->m_options.idmUserId : std::nullopt, self->m_options.email};
-        self->setStoredUserId(*id);
-        self->setStoredUserIdIsKnown(known);
-        LOG_INFO(std::string(known ? "mParticle known ID=" : "mParticle anonymous ID=") + masked(*id));
-        if (self->m_delegate)
-            self->m_delegate->didInitializeMParticle(!known);
+        }
+        LOG_WARNING("mParticle error trying to start the SDK");
+        self->forgetUser();
+        self->m_restart = self->m_clock.after(self->m_options.restartMsecs, self, [self] {
+            if (!self)
+                return;
+            self->m_queue.push_back(std::make_shared<Request>(Request{Request::identify, {}, {}}));
+            self->runNext();
+        });
     });
+}
+
+void MParticleClient::identified(const QString& id, bool known) {
+    m_user = User{id, known ? m_options.idmUserId : std::nullopt, m_options.email};
+    setStoredUserId(id);
+    // Stored with the id, so that the next launch hands both to the id listeners at once.
+    setStoredUserIdIsKnown(known);
+    LOG_DEBUG(std::string(known ? "mParticle known ID=" : "mParticle anonymous ID=") + masked(id));
+    if (m_delegate)
+        m_delegate->didInitializeMParticle(!known);
+}
+
+void MParticleClient::forgetUser() {
+    m_user.reset();
+    setStoredUserId(std::nullopt);
 }
 
 std::optional<QString> MParticleClient::mParticleId() const {
@@ -140,44 +161,87 @@ void MParticleClient::runNext() {
     attempt(request);
 }
 
+namespace {
+
+const char* operationName(int kind) {
+    static const char* const names[] = {"identify(withRequest:)", "login(with:email:isRegisterEvent:)",
+                                        "logout()"};
+    return names[kind];
+}
+
+} // namespace
+
 void MParticleClient::attempt(std::shared_ptr<Request> request) {
     ++request->attempts;
     Json body = {{"key", m_options.key.toStdString()}, {"device_id", m_options.deviceId.toStdString()}};
-    if (request->kind == Request::login)
+    const char* path = "/mparticle/logout";
+    switch (request->kind) {
+    case Request::identify:
+        body = m_identify;
+        path = "/mparticle/identify";
+        break;
+    case Request::login:
         body["identities"] = {{"customerid", request->customerId.toStdString()},
                               {"email", request->email.toStdString()}};
+        path = "/mparticle/login";
+        LOG_VERBOSE("calling with idmUserId=" + masked(request->customerId) +
+                    " email=" + masked(request->email));
+        break;
+    case Request::logout:
+        // A registration is over once its user signs out, whether or not the logout succeeds.
+        setRegisterEvent(false);
+        break;
+    }
     QPointer<MParticleClient> self(this);
-    m_sender.post(request->kind == Request::login ? "/mparticle/login" : "/mparticle/logout", body,
-                  [self, request](Result<Json> answer) {
-                      if (!self)
-                          return;
-                      const auto id = answer ? optionalText(*answer, "mpid") : std::nullopt;
-                      if (!id) {
-                          // A refused request (a malformed answer included) is not sent again.
-                          const bool passing = !answer && answer.error().code() == ErrorCode::serviceAPIError;
-                          if (passing && request->attempts < self->m_options.maxAttempts) {
-                              const int delay = self->m_options.firstRetryMsecs << (request->attempts - 1);
-                              self->m_retry = self->m_clock.after(delay, self, [self, request] {
-                                  if (self)
-                                      self->attempt(request);
-                              });
-                              return;
-                          }
-                          LOG_WARNING("mParticle identity request dropped");
-                          self->m_running = false;
-                          self->runNext();
-                          return;
-                      }
-                      const bool known = request->kind == Request::login;
-                      self->m_user = User{*id, known ? std::optional(request->customerId) : std::nullopt,
-                                          known ? std::optional(request->email) : std::nullopt};
-                      self->setStoredUserId(*id);
-                      self->setStoredUserIdIsKnown(known);
-                      if (self->m_delegate)
-                          self->m_delegate->didUpdateMParticleIdentity(!known);
-                      self->m_running = false;
-                      self->runNext();
-                  });
+    m_sender.post(path, body, [self, request](Result<Json> answer) {
+        if (!self)
+            return;
+        const auto id = answer ? optionalText(*answer, "mpid") : std::nullopt;
+        if (!id) {
+            // A failed request leaves no current user; an answer without one leaves it as it was.
+            LOG_WARNING(std::string("mParticle error trying call ") + operationName(request->kind));
+            if (!answer)
+                self->forgetUser();
+            self->retry(request);
+            return;
+        }
+        if (request->kind == Request::identify) {
+            self->identified(*id, (*answer).value("is_logged_in", false));
+        } else {
+            const bool known = request->kind == Request::login;
+            self->m_user = User{*id, known ? std::optional(request->customerId) : std::nullopt,
+                                known ? std::optional(request->email) : std::nullopt};
+            self->setStoredUserId(*id);
+            self->setStoredUserIdIsKnown(known);
+            if (self->m_delegate)
+                self->m_delegate->didUpdateMParticleIdentity(!known);
+        }
+        self->finish();
+    });
+}
+
+void MParticleClient::retry(std::shared_ptr<Request> request) {
+    const std::string name = operationName(request->kind);
+    if (request->attempts >= m_options.maxAttempts) {
+        LOG_DEBUG(name + " has reached max attempts " + std::to_string(request->attempts) + ".");
+        LOG_DEBUG(name + " aborting.");
+        finish();
+        return;
+    }
+    const int delay = ((1 << request->attempts) - 1) * m_options.retryUnitMsecs;
+    QPointer<MParticleClient> self(this);
+    m_retry = m_clock.after(delay, this, [self, request, name, delay] {
+        if (!self)
+            return;
+        LOG_DEBUG("executing " + name + " after delay=" + std::to_string(delay) +
+                  "ms requestCount= " + std::to_string(request->attempts));
+        self->attempt(request);
+    });
+}
+
+void MParticleClient::finish() {
+    m_running = false;
+    runNext();
 }
 
 KochavaClient::KochavaClient(QString appId, QString deviceId, bool limitAdTracking, AnalyticsSender& sender,
@@ -197,6 +261,12 @@ void KochavaClient::startTracking(const QString& internalUserId) {
                        {"kochava_device_id", m_deviceId.toStdString()},
                        {"limit_ad_tracking", m_limitAdTracking},
                        {"identity_link", {{"internalUserId", internalUserId.toStdString()}}}};
+    const Json params = {{"appGUIDString", masked(m_appId)},
+                         {"limitAdTracking", m_limitAdTracking},
+                         {"logLevelEnum", "none"},
+                         {"retrieveAttribution", true},
+                         {"identityLink", body["identity_link"]}};
+    LOG_DEBUG("initingKochavaWithParams=" + params.dump());
     QPointer<KochavaClient> self(this);
     m_sender.post("/kochava/install", body, [self](Result<Json> answer) {
         if (!self || !answer || !answer->is_object() || !(*answer).contains("attribution") ||
@@ -212,19 +282,27 @@ void KochavaClient::startTracking(const QString& internalUserId) {
 }
 
 void KochavaClient::receiveAttribution(const QVariantMap& attribution) {
-    const QString tracker = attribution.value(QStringLiteral("tracker")).toString();
+    LOG_DEBUG("Kochava: attributionDictionary=" + propertiesJson(attribution).dump());
+    // Only text counts; a value of another kind is as good as missing.
+    auto textAt = [&](const QString& name) {
+        const QVariant value = attribution.value(name);
+        return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    };
+    const QString tracker = textAt(QStringLiteral("tracker"));
     if (tracker.isEmpty()) {
+        LOG_DEBUG("Kochava: No Tracker Available");
         const QString organic = wire(rawValue(KochavaTrackerProperty::Organic));
         m_defaults.setString(kTrackerNameKey, organic.toStdString());
         if (m_delegate)
             m_delegate->didReceiveAttribution(organic, std::nullopt);
         return;
     }
+    LOG_DEBUG("Kochava: Tracker Available=" + tracker.toStdString());
     m_defaults.setString(kTrackerNameKey, tracker.toStdString());
     const QString notAvailable =
         QString::fromUtf8(kDataNotAvailable.data(), qsizetype(kDataNotAvailable.size()));
     auto from = [&](const char* name, const QString& fallback) {
-        const QString value = attribution.value(QString::fromUtf8(name)).toString();
+        const QString value = textAt(QString::fromUtf8(name));
         return value.isEmpty() ? fallback : value;
     };
     auto utm = [&](URLTrackingProperty property) { return from(rawValue(property).data(), {}); };

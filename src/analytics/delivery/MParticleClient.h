@@ -1,6 +1,9 @@
 #pragma once
 
 #include "analytics/Backends.h"
+#include "foundation/Json.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QObject>
 
@@ -19,9 +22,10 @@ namespace analytics {
 class AnalyticsSender;
 
 /// Our own mParticle identity client. At start it identifies the device (and the signed-in
-/// profile, when there is one); logins and logouts run one at a time, and one that fails for a
-/// passing reason is tried again after a growing delay, a few times at most. The delegate hears
-/// only of successes, always on the GUI thread.
+/// profile, when there is one); a failed start is identified again a second later. Identity
+/// requests run one at a time, and one that fails is tried again after 1, 3, 7, ... units
+/// (2^n - 1 after n attempts), ten attempts at most. The delegate hears only of successes,
+/// always on the GUI thread.
 class MParticleClient final : public QObject, public MParticleBackend {
 public:
     struct Options {
@@ -32,8 +36,11 @@ public:
         QString deviceId;
         std::optional<QString> idmUserId;
         std::optional<QString> email;
-        int maxAttempts = 4;
-        int firstRetryMsecs = 1000;
+        int maxAttempts = 10;
+        /// The unit of the back-off between attempts.
+        int retryUnitMsecs = 1000;
+        /// The wait before a failed start is identified again.
+        int restartMsecs = 1000;
     };
 
     static constexpr const char* kRegisterEventKey = "mParticleIsRegisterEvent";
@@ -70,6 +77,10 @@ private:
     struct Request;
     void runNext();
     void attempt(std::shared_ptr<Request> request);
+    void retry(std::shared_ptr<Request> request);
+    void finish();
+    void identified(const QString& id, bool known);
+    void forgetUser();
 
     Options m_options;
     AnalyticsSender& m_sender;
@@ -79,7 +90,8 @@ private:
     std::optional<User> m_user;
     std::deque<std::shared_ptr<Request>> m_queue;
     bool m_running = false;
-    std::unique_ptr<TimerHandle> m_retry;
+    std::unique_ptr<TimerHandle> m_retry, m_restart;
+    Json m_identify;
 };
 
 /// Our own install-attribution client: reports the install once per process with the

@@ -276,16 +276,24 @@ void MixpanelClient::joinExperiments(std::function<void()> done) {
 }
 
 void MixpanelClient::migrateProperties() {
-    const std::pair<MixpanelDeprecatedProperty, MixpanelProperty> moves[] = {
-        {MixpanelDeprecatedProperty::FirstAppLaunch, MixpanelProperty::FirstVisit},
-        {MixpanelDeprecatedProperty::FirstAppLaunchDate, MixpanelProperty::FirstVisitDate},
-        {MixpanelDeprecatedProperty::DaysSinceAppLaunch, MixpanelProperty::DaysSinceFirstVisit}};
-    for (const auto& [old, renamed] : moves) {
+    struct Move {
+        MixpanelDeprecatedProperty old;
+        /// How the log names the old property.
+        const char* caseName;
+        MixpanelProperty renamed;
+    };
+    const Move moves[] = {
+        {MixpanelDeprecatedProperty::FirstAppLaunch, "FirstAppLaunch", MixpanelProperty::FirstVisit},
+        {MixpanelDeprecatedProperty::FirstAppLaunchDate, "FirstAppLaunchDate",
+         MixpanelProperty::FirstVisitDate},
+        {MixpanelDeprecatedProperty::DaysSinceAppLaunch, "DaysSinceAppLaunch",
+         MixpanelProperty::DaysSinceFirstVisit}};
+    for (const auto& [old, caseName, renamed] : moves) {
         const QString oldName = QString::fromUtf8(rawValue(old).data(), qsizetype(rawValue(old).size()));
         if (!m_super.contains(oldName))
             continue;
         const QVariant value = m_super.value(oldName);
-        LOG_DEBUG("Mixpanel Migration: removing " + oldName.toStdString() + "  " +
+        LOG_DEBUG(std::string("Mixpanel Migration: removing ") + caseName + "  " +
                   value.toString().toStdString());
         updateSuperProperties({{key(renamed), value}});
         removeSuperProperty(oldName);

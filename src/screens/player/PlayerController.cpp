@@ -212,6 +212,7 @@ bool PlayerController::validatePlaybackAllowed() {
 
 void PlayerController::setLibraryReady(bool ready) {
     m_libraryReady = ready;
+    m_libraryFailed = false;
     if (!ready || !m_startRequested)
         return;
     // The library finishes its own set-up after answering the load; start after it.
@@ -224,12 +225,23 @@ void PlayerController::setLibraryReady(bool ready) {
         Qt::QueuedConnection);
 }
 
+void PlayerController::libraryFailed() {
+    if (m_libraryReady || m_closed)
+        return;
+    m_libraryFailed = true;
+    if (m_startRequested)
+        handleError(VideoErrorInformation::unknown(PlayerErrorType::Unknown, kContentLoadStatusFailure,
+                                                   "The video library's configuration did not load"));
+}
+
 void PlayerController::start() {
     if (m_playerLoaded || m_closed)
         return;
     m_startRequested = true;
     if (!m_libraryReady) {
         setState(Loading);
+        if (m_libraryFailed)
+            libraryFailed();
         return;
     }
     if (!validatePlaybackAllowed()) {

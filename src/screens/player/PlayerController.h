@@ -132,6 +132,8 @@ public:
     Q_INVOKABLE void start();
     /// Whether the library's configuration is loaded; a start waits for it.
     void setLibraryReady(bool ready);
+    /// The library's configuration could not be loaded: a start that waits for it fails instead.
+    void libraryFailed();
     /// The item the library draws the picture into.
     Q_INVOKABLE void attachPlayerView(QQuickItem* container);
 
@@ -238,6 +240,7 @@ private:
     bool m_started = false;
     bool m_playerLoaded = false;
     bool m_libraryReady = true;
+    bool m_libraryFailed = false;
     bool m_startRequested = false;
     bool m_closed = false;
     bool m_waiting = false;

@@ -104,6 +104,7 @@ void ShowController::apply(const ShowDetail& detail) {
     const bool classic = QString::fromStdString(show.category.value_or(""))
                              .compare(QLatin1String("classic"), Qt::CaseInsensitive) == 0;
     m_show = ShowRef{show.id, show.shortTitle, classic};
+    m_showGenre = show.genre;
     m_title = QString::fromStdString(show.shortTitle.value_or(show.urlAlias.value_or("")));
     m_twitter = show.social && show.social->twitter
                     ? std::optional<QString>(QString::fromStdString(*show.social->twitter))
@@ -397,7 +398,8 @@ void ShowController::toggleFavorite() {
                   "': vornUserID is unknown");
         return;
     }
-    analytics::AnalyticsTracker::shared().trackFavorite({m_show->id, m_show->shortTitle, {}}, wasFavorite);
+    analytics::AnalyticsTracker::shared().trackFavorite({m_show->id, m_show->shortTitle, m_showGenre},
+                                                        wasFavorite);
     if (m_favorite == wasFavorite) {
         m_favorite = !wasFavorite;
         emit favoriteChanged();

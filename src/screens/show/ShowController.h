@@ -184,6 +184,7 @@ private:
     std::optional<std::int64_t> m_requestedSeason;
     int m_state = ContentState::Loading;
     std::optional<ShowRef> m_show;
+    std::optional<std::string> m_showGenre;
     QString m_title, m_tuneIn, m_description;
     std::optional<QString> m_twitter;
     QUrl m_keyArt;

@@ -1,0 +1,34 @@
+#include "ui/kit/WebPages.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Qt's HTTP reply reports a second failure for some answers cut off mid-body, from its own
+// queued events, and warns about itself; the reply still ends once. Every other warning fails
+// the test that caused it.
+bool isQtsOwnDoubleFailureNote(const QString& message) {
+    return message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem"));
+}
+
+void failOnWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (isQtsOwnDoubleFailureNote(message))
+        return;
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        ADD_FAILURE() << "Qt warning: " << message.toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // As the app does: the web engine and the OpenGL scene graph are chosen before the application.
+    ostrel::prepareWebPages();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(failOnWarning);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

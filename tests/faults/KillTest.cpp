@@ -1,0 +1,96 @@
+// The app killed outright while it plays: the next launch finds the same store, the favourite and
+// the progress recorded before, and delivers what had not reached the server yet.
+
+#include "content/ContentRuntime.h"
+#include "context/AppContext.h"
+#include "faults/Road.h"
+#include "store/DataStore.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace ostrel::testing {
+namespace {
+
+/// How many reports of progress the app tried to upload while uploads were refused.
+int refusedProgressReports(const SandboxProcess& sandbox) {
+    int refused = 0;
+    for (const auto& line : sandbox.journal()) {
+        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        if (entry.value(QStringLiteral("service")).toString() == QStringLiteral("faults") &&
+            entry.value(QStringLiteral("method")).toString() == QStringLiteral("POST") &&
+            entry.value(QStringLiteral("path")).toString().contains(QStringLiteral("/watches")))
+            ++refused;
+    }
+    return refused;
+}
+
+TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnTheirWayUp) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    const Catalogue catalogue = readCatalogue(journey.sandbox());
+    ASSERT_TRUE(catalogue.ok());
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    Road road(journey, catalogue);
+    const QString store = journey.app().context().content().store()->path();
+
+    // The server hears of no favourite and no progress until the end.
+    const std::string refuseUploads =
+        R"rule({"path": "/users/[^/]+/(favorites|watches)", "action": "fail", "status": 503})rule";
+    ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults", refuseUploads));
+    ASSERT_EQ(road.show(3), "");
+    ASSERT_EQ(road.favourite(), "");
+    ASSERT_EQ(road.favourites().size(), 1u);
+    journey.quit();
+
+    // The same data folder in the app's own process, playing, then killed.
+    QProcess app;
+    app.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/ostrel"));
+    app.setArguments({QStringLiteral("--data-dir"), journey.dataDir(), QStringLiteral("--services"),
+                      QString::fromStdString(journey.sandbox().origin()), QStringLiteral("--device"),
+                      QStringLiteral("phone"),
+                      QStringLiteral("ostreltve://video/") + QString::fromStdString(catalogue.freeEpisode)});
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.setStandardOutputFile(QProcess::nullDevice());
+    app.start();
+    ASSERT_TRUE(app.waitForStarted(10'000));
+    // Progress is stored before each upload; a refused upload shows that one was stored.
+    const bool recorded =
+        journey.waitFor([&] { return refusedProgressReports(journey.sandbox()) > 0; }, 40'000);
+    ASSERT_EQ(app.state(), QProcess::Running) << "the app ended by itself: " << app.exitCode();
+    ASSERT_TRUE(recorded) << "the episode never played long enough to record progress";
+    ::kill(static_cast<pid_t>(app.processId()), SIGKILL);
+    ASSERT_TRUE(app.waitForFinished(10'000));
+    EXPECT_EQ(app.exitStatus(), QProcess::CrashExit);
+
+    // Back, and the server answers again.
+    ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    EXPECT_EQ(journey.app().context().content().store()->path(), store) << "the store survived the kill";
+    EXPECT_EQ(road.home(), "");
+    const bool delivered = journey.waitFor([&] {
+        const auto server = road.serverFavourites();
+        return server.count(*road.favourites().begin()) == 1;
+    });
+    EXPECT_TRUE(delivered) << "the favourite reached the server";
+    const bool progressDelivered = journey.waitFor([&] {
+        const auto watched = road.serverWatches();
+        const auto found = watched.find(catalogue.freeEpisodeId);
+        return found != watched.end() && found->second > 0;
+    });
+    EXPECT_TRUE(progressDelivered) << "the progress reached the server: "
+                                   << ::testing::PrintToString(road.serverWatches());
+    EXPECT_EQ(road.play(), "");
+    EXPECT_THAT(road.secretsInLogs(), ::testing::IsEmpty());
+}
+
+} // namespace
+} // namespace ostrel::testing

@@ -1,0 +1,435 @@
+#include "faults/Road.h"
+
+#include "app/LinkIntake.h"
+#include "content/ContentRuntime.h"
+#include "content/user/UserIdManager.h"
+#include "context/AppContext.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "ui/modal/ModalStack.h"
+
+#include <httplib.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+
+namespace ostrel::testing {
+namespace {
+
+constexpr int kLoading = 0; // ContentState and the player's state share their first values
+constexpr int kReady = 1;
+constexpr int kFailed = 3;
+// The sign-in page's steps that wait for an answer, and the single-sign-on question.
+constexpr int kSignInChecking = 0;
+constexpr int kSignInSingleSignOn = 1;
+constexpr int kSignInVerifying = 5;
+
+QJsonObject contentApi(const SandboxProcess& sandbox, const std::string& pathAndQuery) {
+    httplib::Client client(sandbox.origin());
+    client.set_read_timeout(10);
+    const httplib::Headers headers{{"api_key", "sandbox-ostrel-content-api-key"},
+                                   {"Accept", "application/vnd.api+json"}};
+    auto result = client.Get(("/api/v4.0.0/" + pathAndQuery).c_str(), headers);
+    if (!result || result->status != 200)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+}
+
+std::vector<QJsonObject> journalEntries(const SandboxProcess& sandbox) {
+    std::vector<QJsonObject> entries;
+    for (const auto& line : sandbox.journal())
+        entries.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
+    return entries;
+}
+
+void collectSpinners(QQuickItem* item, const QString& path, std::vector<QString>& found) {
+    const QString here = path + QLatin1Char('/') +
+                         (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                       : item->objectName());
+    if (!item->isVisible())
+        return;
+    if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("Spinner_QMLTYPE")) &&
+        item->property("running").toBool())
+        found.push_back(here);
+    for (QQuickItem* child : item->childItems())
+        collectSpinners(child, here, found);
+}
+
+} // namespace
+
+Catalogue readCatalogue(const SandboxProcess& sandbox) {
+    Catalogue catalogue;
+    const QJsonObject shows = contentApi(sandbox, "shows?page%5Bsize%5D=40&fields%5Bshows%5D=urlAlias");
+    for (const QJsonValue show : shows.value(QStringLiteral("data")).toArray())
+        catalogue.shows.emplace_back(
+            show[QStringLiteral("attributes")][QStringLiteral("urlAlias")].toString().toStdString(),
+            show[QStringLiteral("id")].toString().toStdString());
+    if (catalogue.shows.empty())
+        return catalogue;
+    const QJsonObject videos =
+        contentApi(sandbox, "videos?filter%5Bshow%5D=" + catalogue.shows.front().second +
+                                "&page%5Bsize%5D=20&fields%5Bvideos%5D=guid,entitlement,type");
+    for (const QJsonValue video : videos.value(QStringLiteral("data")).toArray()) {
+        const QJsonObject attributes = video[QStringLiteral("attributes")].toObject();
+        if (attributes.value(QStringLiteral("type")).toString() != QStringLiteral("Full Episode"))
+            continue;
+        const std::string guid = attributes.value(QStringLiteral("guid")).toString().toStdString();
+        const bool free =
+            attributes.value(QStringLiteral("entitlement")).toString() == QStringLiteral("free");
+        std::string& slot = free ? catalogue.freeEpisode : catalogue.entitledEpisode;
+        if (!slot.empty())
+            continue;
+        slot = guid;
+        if (free)
+            catalogue.freeEpisodeId = video[QStringLiteral("id")].toString().toStdString();
+    }
+    return catalogue;
+}
+
+bool needsProvider(const SandboxProcess& sandbox, const std::string& guid) {
+    const QJsonObject answer =
+        contentApi(sandbox, "videos?filter%5Bguid%5D=" +
+                                QUrl::toPercentEncoding(QString::fromStdString(guid)).toStdString() +
+                                "&fields%5Bvideos%5D=entitlement");
+    const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
+    // A stream of no known video is not one of ours to guard.
+    return !data.isEmpty() &&
+           data.first()[QStringLiteral("attributes")][QStringLiteral("entitlement")].toString() !=
+               QStringLiteral("free");
+}
+
+const char* faultName(Fault fault) {
+    switch (fault) {
+    case Fault::down:
+        return "down";
+    case Fault::slow:
+        return "slow";
+    case Fault::failing:
+        return "failing";
+    case Fault::rubbish:
+        return "rubbish";
+    }
+    return "?";
+}
+
+std::string faultRule(Fault fault, const std::string& pathPattern, std::mt19937& random) {
+    QJsonObject rule{{QStringLiteral("path"), QString::fromStdString(pathPattern)}};
+    switch (fault) {
+    case Fault::down:
+        rule.insert(QStringLiteral("action"), QStringLiteral("fail"));
+        rule.insert(QStringLiteral("status"), 503);
+        break;
+    case Fault::slow:
+        rule.insert(QStringLiteral("action"), QStringLiteral("delay"));
+        rule.insert(QStringLiteral("delayMs"), 800);
+        break;
+    case Fault::failing:
+        rule.insert(QStringLiteral("action"), QStringLiteral("cutoff"));
+        break;
+    case Fault::rubbish: {
+        // Answers that look right to a careless reader: the right status and type, the wrong body.
+        static const char* const kBodies[] = {
+            R"({"data": 7})",
+            R"({"data": [{"type": "videos", "id": null, "attributes": []}], "included": {}})",
+            R"([1, 2, )",
+            "null",
+            R"({"mvpdWhitelist": "none", "modules": [null], "updated": "soon"})",
+            "<html><body>502 Bad Gateway</body></html>",
+            "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=-1\n../../../../etc/passwd\n",
+        };
+        std::string body = kBodies[random() % std::size(kBodies)];
+        // Sometimes a run of noise on top.
+        if (random() % 2) {
+            std::uniform_int_distribution<int> printable(32, 126);
+            for (int i = 0; i < 64; ++i)
+                body.push_back(static_cast<char>(printable(random)));
+        }
+        rule.insert(QStringLiteral("action"), QStringLiteral("replace"));
+        rule.insert(QStringLiteral("status"), 200);
+        rule.insert(QStringLiteral("contentType"), pathPattern.rfind("^/api/", 0) == 0
+                                                       ? QStringLiteral("application/vnd.api+json")
+                                                       : QStringLiteral("application/json"));
+        rule.insert(QStringLiteral("body"), QString::fromStdString(body));
+        break;
+    }
+    }
+    return QJsonDocument(rule).toJson(QJsonDocument::Compact).toStdString();
+}
+
+Road::Road(Journey& journey, Catalogue catalogue)
+    : m_journey(journey)
+    , m_catalogue(std::move(catalogue)) {}
+
+std::vector<QString> Road::turningSpinners() const {
+    std::vector<QString> found;
+    if (QQuickWindow* window = m_journey.window())
+        collectSpinners(window->contentItem(), QString(), found);
+    // Sign-in presented over a player covers it: the player waits for the viewer's answer.
+    if (m_journey.find(QStringLiteral("signInPage")))
+        std::erase_if(found,
+                      [](const QString& path) { return path.contains(QLatin1String("/playerPage/")); });
+    return found;
+}
+
+bool Road::settle(const std::function<bool()>& settled, int msec) {
+    auto done = [&] {
+        return settled() && turningSpinners().empty() &&
+               !m_journey.app().navigation().transitionAnimationRunning();
+    };
+    // Waits that outlast a few seconds are the app's own time-outs' business: let the app's
+    // clock run past them once, then give what follows the rest of the time.
+    if (m_journey.waitFor(done, std::min(msec, kPatienceMsec)))
+        return true;
+    m_journey.advance(kAppTimeoutMsec);
+    return m_journey.waitFor(done, std::max(0, msec - kPatienceMsec));
+}
+
+QObject* Road::controllerOf(const char* pageName) const {
+    QQuickItem* page = m_journey.find(QString::fromLatin1(pageName));
+    return page ? page->property("controller").value<QObject*>() : nullptr;
+}
+
+void Road::clearOverlays() {
+    // Alerts first, then the screens presented over the pages (sign-in over a player), top first.
+    for (int round = 0; round < 3; ++round) {
+        ModalStack::instance().dismissAll();
+        if (!m_journey.find(QStringLiteral("playerPage")) && !m_journey.find(QStringLiteral("signInPage")))
+            break;
+        m_journey.app().navigation().dismissPresented(false);
+        m_journey.waitFor([&] { return !m_journey.app().navigation().transitionAnimationRunning(); }, 3000);
+    }
+    m_journey.waitFor([&] { return !m_journey.app().navigation().transitionAnimationRunning(); }, 3000);
+}
+
+std::string Road::scene() const {
+    QObject* player = controllerOf("playerPage");
+    std::string text = "player state " + std::to_string(player ? player->property("state").toInt() : -1) +
+                       ", sign-in step " + std::to_string(signInStep()) + ", alerts " +
+                       std::to_string(ModalStack::instance().depth());
+    for (const QString& spinner : turningSpinners())
+        text += ", turning " + spinner.toStdString();
+    return text;
+}
+
+int Road::signInStep() const {
+    QObject* controller = controllerOf("signInPage");
+    return controller ? controller->property("step").toInt() : -1;
+}
+
+std::string Road::launch() {
+    if (!m_journey.relaunch())
+        return "the app did not start: " + m_journey.error().toStdString();
+    if (!m_journey.waitUntilLaunched(kSettleMsec))
+        return "the splash never gave way";
+    return home();
+}
+
+std::string Road::home() {
+    clearOverlays();
+    m_journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    auto settled = [&] {
+        QObject* controller = controllerOf("homePage");
+        return controller == nullptr || controller->property("state").toInt() != kLoading;
+    };
+    if (!settle([&] { return m_journey.find(QStringLiteral("homePage")) && settled(); }, kSettleMsec))
+        return "home did not settle";
+    return {};
+}
+
+std::string Road::show(int index) {
+    const auto& [alias, id] = m_catalogue.shows.at(static_cast<size_t>(index) % m_catalogue.shows.size());
+    m_openShow.clear();
+    m_journey.app().links().enqueueOrRoute(
+        QUrl(QStringLiteral("ostreltve://shows/") + QString::fromStdString(alias)));
+    auto shown = [&] {
+        QObject* controller = controllerOf("showPage");
+        return (controller && controller->property("state").toInt() != kLoading) ||
+               ModalStack::instance().depth() > 0;
+    };
+    // A show that cannot be loaded sends the link back to its handler, which stays home.
+    auto leftHome = [&] {
+        return !controllerOf("showPage") && m_journey.find(QStringLiteral("homePage")) &&
+               turningSpinners().empty() && !m_journey.app().navigation().transitionAnimationRunning();
+    };
+    if (!settle(shown, kPatienceMsec) && !leftHome() && !settle(shown, kSettleMsec))
+        return "the page of " + alias + " did not settle: " + scene();
+    if (controllerOf("showPage"))
+        m_openShow = id;
+    return {};
+}
+
+std::string Road::favourite() {
+    QObject* controller = controllerOf("showPage");
+    if (m_openShow.empty() || !controller || controller->property("state").toInt() != kReady ||
+        !controller->property("canFavorite").toBool())
+        return {}; // no show to mark; the page said why
+    auto marked = [&] { return controller->property("favorite").toBool(); };
+    // A banner over the page may take the tap; the button's own action then.
+    if (!marked() && !(m_journey.tap(QStringLiteral("favoriteButton")) && m_journey.waitFor(marked, 2000)))
+        QMetaObject::invokeMethod(controller, "toggleFavorite");
+    if (!settle(
+            [&] { return controller->property("favorite").toBool() || ModalStack::instance().depth() > 0; },
+            kSettleMsec))
+        return "the favourite of " + m_openShow + " did not settle: " + scene();
+    if (controller->property("favorite").toBool())
+        m_favourites.insert(m_openShow);
+    return {};
+}
+
+std::string Road::play() {
+    for (const std::string& guid : {m_catalogue.freeEpisode, m_catalogue.entitledEpisode}) {
+        clearOverlays();
+        m_journey.app().links().enqueueOrRoute(
+            QUrl(QStringLiteral("ostreltve://video/") + QString::fromStdString(guid)));
+        const bool settled = settle(
+            [&] {
+                QObject* controller = controllerOf("playerPage");
+                if (!controller)
+                    return true; // closed, or never opened
+                const int state = controller->property("state").toInt();
+                // A locked episode asks for a TV provider over the player.
+                const int step = signInStep();
+                const bool asking = step != -1 && step != kSignInChecking && step != kSignInVerifying;
+                return (state == kReady && controller->property("started").toBool()) || state == kFailed ||
+                       ModalStack::instance().depth() > 0 || asking;
+            },
+            kSettleMsec);
+        if (!settled)
+            return "the player of " + guid + " did not settle: " + scene();
+        if (QObject* controller = controllerOf("playerPage"); controller && signInStep() == -1)
+            QMetaObject::invokeMethod(controller, "close");
+        clearOverlays();
+        if (!m_journey.waitFor([&] { return !m_journey.find(QStringLiteral("playerPage")); }, 5000))
+            return "the player of " + guid + " did not close";
+    }
+    return {};
+}
+
+std::string Road::signIn() {
+    clearOverlays();
+    m_journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://mvpd-picker")));
+    auto step = [&] { return signInStep(); };
+    auto waiting = [&] { return step() == kSignInChecking || step() == kSignInVerifying; };
+    if (!settle([&] { return step() != -1 && !waiting(); }, kSettleMsec))
+        return "sign-in did not settle (step " + std::to_string(step()) + ")";
+    if (step() == kSignInSingleSignOn) {
+        QMetaObject::invokeMethod(controllerOf("signInPage"), "allowSingleSignOn");
+        if (!settle([&] { return step() != kSignInSingleSignOn && !waiting(); }, kSettleMsec))
+            return "single sign-on did not settle (step " + std::to_string(step()) + ")";
+    }
+    clearOverlays();
+    return {};
+}
+
+std::vector<std::string> Road::walk(int showIndex, bool relaunch) {
+    std::vector<std::string> problems;
+    auto run = [&](const char* name, const std::string& problem) {
+        if (!problem.empty())
+            problems.push_back(
+                std::string(name) + ": " + problem + " [" +
+                (turningSpinners().empty() ? QString() : turningSpinners().front()).toStdString() + "]");
+    };
+    run("launch", relaunch ? launch() : home());
+    run("show", show(showIndex));
+    run("favourite", favourite());
+    run("play", play());
+    run("sign-in", signIn());
+    run("home", home());
+    return problems;
+}
+
+std::set<std::string> Road::tokenlessStreams() const {
+    std::set<std::string> guids;
+    for (const QJsonObject& entry : journalEntries(m_journey.sandbox())) {
+        const QStringList path = entry.value(QStringLiteral("path")).toString().split(QLatin1Char('/'));
+        // "", "media", "clips" | "vod", guid, playlist or segment...; the ad cue list is public.
+        const bool media = path.size() > 4 && path[1] == QStringLiteral("media") &&
+                           path.last() != QStringLiteral("cues.json");
+        const bool served = entry.value(QStringLiteral("status")).toInt() == 200;
+        const bool tokenless = !entry[QStringLiteral("query")].toObject().contains(QStringLiteral("token"));
+        if (media && served && tokenless &&
+            (path[2] == QStringLiteral("clips") || path[2] == QStringLiteral("vod")))
+            guids.insert(path[3].toStdString());
+    }
+    return guids;
+}
+
+std::set<std::string> Road::serverFavourites() const {
+    std::set<std::string> shows;
+    auto state = m_journey.app().context().content().userIds().currentUserIDState();
+    if (!state)
+        return shows;
+    const QJsonObject answer =
+        contentApi(m_journey.sandbox(), "users/" + state->currentID + "/favorites?page%5Bsize%5D=100");
+    for (const QJsonValue favourite : answer.value(QStringLiteral("data")).toArray())
+        shows.insert(favourite[QStringLiteral("relationships")][QStringLiteral("show")]
+                              [QStringLiteral("data")][QStringLiteral("id")]
+                                  .toString()
+                                  .toStdString());
+    return shows;
+}
+
+std::map<std::string, double> Road::serverWatches() const {
+    std::map<std::string, double> watched;
+    auto state = m_journey.app().context().content().userIds().currentUserIDState();
+    if (!state)
+        return watched;
+    const QJsonObject answer =
+        contentApi(m_journey.sandbox(), "users/" + state->currentID + "/watches?page%5Bsize%5D=100");
+    for (const QJsonValue watch : answer.value(QStringLiteral("data")).toArray())
+        watched[watch[QStringLiteral("relationships")][QStringLiteral("videos")][QStringLiteral("data")]
+                     [QStringLiteral("id")]
+                         .toString()
+                         .toStdString()] =
+            watch[QStringLiteral("attributes")][QStringLiteral("percentViewed")].toDouble();
+    return watched;
+}
+
+std::vector<std::string> Road::secretsInLogs() const {
+    // The sandbox's fixed secrets, and every token and key the app sent this run.
+    std::set<std::string> secrets{"ostrel-demo", "northwire-device-token", "sandbox-ostrel-content-api-key",
+                                  "ostrel-app-secret", "sandbox-ostrel-wexa-secret-not-real"};
+    for (const QJsonObject& entry : journalEntries(m_journey.sandbox())) {
+        const QJsonObject query = entry.value(QStringLiteral("query")).toObject();
+        const QJsonObject headers = entry.value(QStringLiteral("headers")).toObject();
+        for (const QString& name : {QStringLiteral("token"), QStringLiteral("tokenId")})
+            if (query.contains(name))
+                secrets.insert(query.value(name).toString().toStdString());
+        for (const QString& name : {QStringLiteral("api_key"), QStringLiteral("Authorization"),
+                                    QStringLiteral("session_token"), QStringLiteral("iplanetdirectorypro")})
+            if (headers.contains(name))
+                secrets.insert(headers.value(name).toString().toStdString());
+        const QJsonObject body =
+            QJsonDocument::fromJson(entry.value(QStringLiteral("body")).toString().toUtf8()).object();
+        if (body.contains(QStringLiteral("accountToken")))
+            secrets.insert(body.value(QStringLiteral("accountToken")).toString().toStdString());
+    }
+    std::vector<std::string> found;
+    QDirIterator files(QDir(m_journey.dataDir()).filePath(QStringLiteral("logs")), QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            for (const std::string& secret : secrets)
+                if (secret.size() >= 6 && line.contains(QByteArray::fromStdString(secret)))
+                    found.push_back(file.fileName().toStdString() + ": " + line.left(300).toStdString());
+    }
+    return found;
+}
+
+void giveDeviceProviderAccount(const QString& dataDir) {
+    QDir(dataDir).mkpath(QStringLiteral("device"));
+    QFile file(QDir(dataDir).filePath(QStringLiteral("device/provider-account.json")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})");
+}
+
+} // namespace ostrel::testing
