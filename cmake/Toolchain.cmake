@@ -8,6 +8,13 @@ if(OSTREL_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 set(OSTREL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+if(OSTREL_FUZZ)
+  # Coverage for libFuzzer and the sanitizers on every library a target links; clang's warnings
+  # differ from the compiler the project is checked with, so they are not errors here.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  list(REMOVE_ITEM OSTREL_WARNINGS -Werror)
+endif()
 if(OSTREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

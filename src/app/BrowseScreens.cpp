@@ -61,7 +61,12 @@ public:
             },
             [this] { return currentUserId(); }, m_tiles,
             [&authentication] { return authentication.isAuthenticated(); },
-            [&authentication] { return authentication.trialStatus() == TrialStatus::PreTrial; }});
+            [&authentication] { return authentication.trialStatus() == TrialStatus::PreTrial; },
+            [&context]() -> std::optional<QString> {
+                if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
+                    return mobile->tweaks().homeCollectionOfCollectionsName();
+                return std::nullopt;
+            }});
         // The preview-pass slide comes and goes with the TV-provider sign-in.
         // The page loads at once and again for every new viewer; their rows follow their watches.
         ContentRuntime& content = context.content();

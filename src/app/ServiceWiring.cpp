@@ -9,9 +9,11 @@
 #include "config/LaunchOptions.h"
 #include "config/PlayerConfigurationManager.h"
 #include "content/ContentRuntime.h"
+#include "content/load/ScheduleLists.h"
 #include "context/AppContext.h"
 #include "context/AppServices.h"
 #include "context/NimbrelLoadQueue.h"
+#include "foundation/DateUtil.h"
 #include "foundation/ErrorReporter.h"
 #include "foundation/Log.h"
 #include "net/images/ImageDownloader.h"
@@ -102,6 +104,48 @@ void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices&
     s.playback->install(*s.nimbrel);
 }
 
+/// Warms the stored schedule of the local station: refreshes the station, then loads its default
+/// window (days before and after now, on schedule time steps) into the store. Nothing is shown.
+void prefetchSchedule(AppContext& context, AppServices& s) {
+    AppServices* services = &s;
+    AppConfiguration* config = &context.configuration();
+    Clock* clock = &context.platform().clock();
+    s.localAffiliateManager->refresh([services, config, clock](std::optional<LocalAffiliateDTO> station) {
+        if (!station || !services->content)
+            return;
+        // The fallback station's own zone when the schedule shown is the fallback's.
+        QTimeZone zone = QTimeZone::systemTimeZone();
+        const QString fallback = config->fallbackStationCallsign();
+        if (!station->hasTveRights &&
+            QString::fromStdString(station->callsign).compare(fallback, Qt::CaseInsensitive) == 0) {
+            const QTimeZone fallbackZone(config->fallbackStationTimezone().toUtf8());
+            if (fallbackZone.isValid())
+                zone = fallbackZone;
+        }
+        const QDateTime now = clock->now();
+        const TimeStepDefaults defaults{static_cast<int>(config->timeStepMinutes()), zone, now};
+        const RoundedDateRange window =
+            DateUtil::timeStepWindow(now.addSecs(-config->scheduleDaysPrior() * 86400),
+                                     now.addSecs(config->scheduleDaysAhead() * 86400),
+                                     static_cast<int>(config->timeStepMinutesSchedule()), zone, defaults);
+        auto finished = std::make_shared<bool>(false);
+        auto done = [finished] {
+            if (!std::exchange(*finished, true))
+                LOG_VERBOSE("Finished prefetching Schedule data");
+        };
+        ScheduleLists::schedulesFor(
+            services->content->environment(), station->callsign, window.startDate, window.endDate, zone,
+            [done](std::vector<Schedule>, std::vector<Schedule>, bool firstUpdate, bool, std::int64_t) {
+                if (firstUpdate)
+                    done();
+            },
+            [done](const AppError& error) {
+                Log::error(error);
+                done();
+            });
+    });
+}
+
 void wireStation(AppContext& context, AppServices& s) {
     Platform& platform = context.platform();
     s.locationService = std::make_unique<LocationService>(*s.appLocation, platform.userDefaults());
@@ -114,8 +158,8 @@ void wireStation(AppContext& context, AppServices& s) {
         *s.affiliateProvider, *s.localAffiliateService, [](const std::string& callSign) {
             analytics::AnalyticsTracker::shared().trackLocalStation(QString::fromStdString(callSign));
         });
-    s.liveVideoAvailabilityManager =
-        std::make_unique<LiveVideoAvailabilityManager>(*s.locationService, *s.localAffiliateManager);
+    s.liveVideoAvailabilityManager = std::make_unique<LiveVideoAvailabilityManager>(
+        *s.locationService, *s.localAffiliateManager, [&context, &s] { prefetchSchedule(context, s); });
 }
 
 ContentApiSettings contentApiSettings(AppConfiguration& configuration) {

@@ -27,7 +27,7 @@ struct LocalAffiliateDTO {
     std::optional<EventDTO> currentEvent;
     std::optional<std::string> geoLookupType;
 
-    /// Fails with `affiliateLoadError` when the entitlement has no station list.
+    /// An empty station list gives a record without rights; the library always gives one station.
     static Result<LocalAffiliateDTO> create(const NimbrelProgramMetaData& metadata,
                                             const NimbrelUserEntitlement& entitlement);
 

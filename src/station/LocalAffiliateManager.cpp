@@ -30,7 +30,7 @@ void LocalAffiliateManager::refresh(std::function<void(std::optional<LocalAffili
                 onComplete(std::move(station));
         },
         [onComplete](const AppError& error) {
-            LOG_ERROR(error.description());
+            Log::error(error);
             if (onComplete)
                 onComplete(std::nullopt);
         });

@@ -7,6 +7,8 @@
 #include "content/user/Favorites.h"
 #include "content/user/Watches.h"
 
+#include <memory>
+
 namespace ostrel::test {
 
 /// One launch of the app's user-data side: the store opened from its file, the content
@@ -61,18 +63,20 @@ public:
     Context& main() { return slot->mainContext(); }
 
     std::optional<FavoriteCollection> favoriteCollection(const UserIdState& user, bool fetchRemote = false) {
-        std::optional<FavoriteCollection> out;
+        // A refresh may answer again after this returns; the answer keeps its own slot.
+        auto out = std::make_shared<std::optional<FavoriteCollection>>();
         favorites.provider().getCollection(
-            user, fetchRemote, [&](const FavoriteCollection& c) { out = c; }, [](auto&) {});
+            user, fetchRemote, [out](const FavoriteCollection& c) { *out = c; }, [](auto&) {});
         quiet();
-        return out;
+        return *out;
     }
     std::optional<WatchCollection> watchCollection(const UserIdState& user, bool fetchRemote = false) {
-        std::optional<WatchCollection> out;
+        // A refresh may answer again after this returns; the answer keeps its own slot.
+        auto out = std::make_shared<std::optional<WatchCollection>>();
         watches.provider().getCollection(
-            user, fetchRemote, [&](const WatchCollection& c) { out = c; }, [](auto&) {});
+            user, fetchRemote, [out](const WatchCollection& c) { *out = c; }, [](auto&) {});
         quiet();
-        return out;
+        return *out;
     }
 
     StoreSlot slot;

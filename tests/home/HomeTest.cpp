@@ -35,6 +35,7 @@ HomePage homePage(const CollectionOfCollections& document) {
 class FakeCollections : public HomePageSource {
 public:
     std::vector<Completion<CollectionOfCollections>> loads;
+    std::vector<std::string> names;
     /// The viewer's shelves asked for, by user id; each answered by the test.
     std::vector<std::pair<std::optional<std::string>, std::function<void(std::vector<HomeShelf>)>>>
         viewerLoads;
@@ -42,7 +43,8 @@ public:
                            std::function<void(std::vector<HomeShelf>)> done) override {
         viewerLoads.emplace_back(userId, std::move(done));
     }
-    void loadPage(const std::string&, Completion<HomePage> done) override {
+    void loadPage(const std::string& name, Completion<HomePage> done) override {
+        names.push_back(name);
         loads.push_back([done](Result<CollectionOfCollections> document) {
             if (!document)
                 done(document.error());
@@ -195,6 +197,17 @@ TEST_F(HomeTest, TheViewersShelvesLeadAndFollowEveryLoadForTheirOwnViewer) {
     collections.viewerLoads[4].second(
         {{kFavoritesShelf, QStringLiteral("Favorites"), true, {}, {favourite}}});
     EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"featured"}));
+}
+
+TEST_F(HomeTest, ATriedPageNameGoesBeforeTheConfiguredOne) {
+    std::optional<QString> alternate;
+    auto withAlternate = sources();
+    withAlternate.alternatePageName = [&] { return alternate; };
+    HomeViewModel model(withAlternate);
+    model.load(std::nullopt);
+    alternate = QStringLiteral("home-page-b");
+    model.load(std::nullopt);
+    EXPECT_EQ(collections.names, (std::vector<std::string>{"home-page", "home-page-b"}));
 }
 
 TEST_F(HomeTest, ShowRowsAloneCountAsResults) {

@@ -42,6 +42,52 @@ TEST(BrowseJourney, PhoneGoesFromHomeToTheShowListAndAShowPage) {
     journey.screenshot(QStringLiteral("journey-phone-show"));
 }
 
+// Turns the carousel to each slide in turn and runs the check on the slide shown.
+void everySlide(Journey& journey, const std::function<void(int)>& check) {
+    QQuickItem* slides = journey.find(QStringLiteral("carouselSlides"));
+    ASSERT_TRUE(slides);
+    ASSERT_TRUE(journey.waitFor([&] { return slides->property("count").toInt() > 1; }));
+    for (int i = 0; i < slides->property("count").toInt(); ++i) {
+        slides->setProperty("currentIndex", i);
+        const QString texts = QStringLiteral("carouselTexts_%1").arg(i);
+        ASSERT_TRUE(journey.waitFor([&] {
+            auto* item = journey.find(texts);
+            return item && item->isVisible() && slides->property("moving") == false;
+        })) << i;
+        check(i);
+    }
+}
+
+TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndWhole) {
+    {
+        Journey journey({DeviceIdiom::phone});
+        ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+        ASSERT_TRUE(journey.waitUntilLaunched());
+        journey.resize(QSize(320, 640));
+        ASSERT_TRUE(visible(journey, "homeCarousel"));
+        QQuickItem* dots = journey.find(QStringLiteral("carouselDots"));
+        ASSERT_TRUE(dots);
+        everySlide(journey, [&](int i) {
+            QQuickItem* texts = journey.find(QStringLiteral("carouselTexts_%1").arg(i));
+            const QRectF textRect = texts->mapRectToScene(texts->childrenRect());
+            const QRectF dotsRect = dots->mapRectToScene(QRectF(0, 0, dots->width(), dots->height()));
+            EXPECT_LE(textRect.bottom(), dotsRect.top()) << "slide " << i;
+        });
+        journey.screenshot(QStringLiteral("journey-phone-narrow-carousel"));
+    }
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "homeCarousel"));
+    everySlide(journey, [&](int i) {
+        QQuickItem* headline = journey.find(QStringLiteral("carouselHeadline_%1").arg(i));
+        ASSERT_TRUE(headline);
+        EXPECT_FALSE(headline->property("truncated").toBool())
+            << headline->property("text").toString().toStdString();
+    });
+    journey.screenshot(QStringLiteral("journey-tablet-carousel"));
+}
+
 TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     Journey journey(
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});

@@ -3,6 +3,7 @@
 // still-watching prompt. The sandbox plays its tiny test media, whose programmes last 20 s.
 
 #include "config/AppConfiguration.h"
+#include "config/LogCapture.h"
 #include "context/AppContext.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -137,6 +138,7 @@ protected:
 };
 
 TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgrammes) {
+    LogCapture log;
     // Location is off for the app: the player says what is missing and asks for it.
     journey->device().setLocationPermission(LocationPermission::denied);
     openLive();
@@ -163,6 +165,8 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     EXPECT_FALSE(journey->find(QStringLiteral("liveMessaging"))->isVisible());
     StationPresenter* station = player()->station();
     EXPECT_EQ(station->callsign(), QStringLiteral("WVLN")) << "the station of the device's place";
+    EXPECT_TRUE(playUntil([&] { return log.contains("Finished prefetching Schedule data"); }))
+        << "the station lookup warms the station's schedule";
     ASSERT_TRUE(playUntil([&] { return !station->logo().isEmpty() && station->hasWebsite(); }));
     EXPECT_TRUE(visible("affiliateLogo"));
     EXPECT_TRUE(visible("stationWebsiteButton"));

@@ -162,6 +162,19 @@ TEST(NimbrelCodec, Base64UrlFormAndHexFollowTheirRules) {
     EXPECT_FALSE(shared::decryptResponse({{"iv", "00"}, {"authorized", "YW\nJj"}}, "key", "nope"));
 }
 
+TEST(NimbrelCodec, DecryptsAuthorisationAnswersWithTheNamedKeyDerivation) {
+    // Encrypted elsewhere: PBKDF2 of "sekrit-42" with the salt "qovt", 100 rounds, AES-192-CBC.
+    const Json expected = {{"remaining", 2}, {"pass", "ok"}};
+    const Json sha384 = {{"iv", "000102030405060708090a0b0c0d0e0f"},
+                         {"authorized", "KCD1Y5Ph+jOmB7eY7ScghaVxwQSLBq0sCxZHyp327b4="}};
+    EXPECT_EQ(shared::decryptResponse(sha384, "sekrit-42", "kCCPRFHmacAlgSHA384"), expected);
+    EXPECT_FALSE(shared::decryptResponse(sha384, "sekrit-42", "kCCPRFHmacAlgSHA256")) << "wrong key";
+    // An unknown name derives with SHA-512; a short IV is filled with zeros.
+    const Json sha512 = {{"iv", "0a0b0c0d"}, {"authorized", "4qH7P/BYRwdq2IgXSiEO5jXpbt0Ia9Lxp+kL6RgnJqQ="}};
+    EXPECT_EQ(shared::decryptResponse(sha512, "sekrit-42", "anything"), expected);
+    EXPECT_FALSE(shared::decryptResponse({{"iv", "0a0b0c0d"}}, "sekrit-42", "anything"));
+}
+
 TEST(NimbrelFileCache, ScramblesWithALengthTrailerAndKeepsTheTagBesideTheFile) {
     auto five = cacheprotection::protectData("hello", "tagK");
     ASSERT_TRUE(five);

@@ -20,7 +20,11 @@ void HomeViewModel::setLoading(bool loading) {
 void HomeViewModel::load(std::optional<std::string> userId) {
     setLoading(true);
     const int generation = ++m_generation;
-    const QString name = m_sources.pageName();
+    QString name = m_sources.pageName();
+    if (auto alternate = m_sources.alternatePageName()) {
+        name = *alternate;
+        LOG_DEBUG("Found alternate Mixpanel Collection of Collections name: " + name.toStdString());
+    }
     LOG_DEBUG("Using Collection of Collections name: " + name.toStdString());
     QPointer<HomeViewModel> self(this);
     m_sources.pages.loadPage(name.toStdString(), [self, generation, userId](Result<HomePage> page) {

@@ -33,6 +33,8 @@ public:
         std::function<bool()> providerSignedIn = [] { return false; };
         /// The viewer has not begun the preview pass.
         std::function<bool()> trialNotStarted = [] { return false; };
+        /// A remotely tried page name that goes before `pageName`; none while not set.
+        std::function<std::optional<QString>()> alternatePageName = [] { return std::nullopt; };
     };
 
     explicit HomeViewModel(Sources sources, QObject* parent = nullptr);

@@ -23,11 +23,111 @@ Item {
                                                       maximumHeight)
                                            : Math.round(width * 9 / 16)
     readonly property bool textBeside: wide && width - artHeight * 16 / 9 >= Theme.space(28)
-    implicitHeight: wide ? artHeight : artHeight + Theme.space(24)
+    readonly property real textWidth: textBeside ? width - Math.round(artHeight * 16 / 9) - Theme.space(4)
+                                      : wide ? Math.min(width * 0.42, Theme.space(56)) : width - Theme.space(4)
+    readonly property real dotsHeight: slides.count > 1 ? Theme.space(3) : 0
+    // Upright on a phone the texts and the page dots sit below the artwork, in room for the
+    // tallest slide's texts, so that the carousel keeps its height while it turns.
+    implicitHeight: wide ? artHeight : artHeight - Theme.space(1) + tallestTexts + Theme.space(1) + dotsHeight
     visible: slides.count > 0
+
+    property real tallestTexts: 0
+    function measureTexts() {
+        let tallest = 0;
+        for (let i = 0; i < measured.count; ++i) {
+            const texts = measured.itemAt(i);
+            if (texts)
+                tallest = Math.max(tallest, texts.implicitHeight);
+        }
+        tallestTexts = tallest;
+    }
+
+    component SlideTexts: Column {
+        property int slideIndex: -1
+        property string headline
+        property string showName
+        property string tuneIn
+        property string ctaTitle
+        property string videoTitle
+        objectName: slideIndex >= 0 ? "carouselTexts_" + slideIndex : ""
+        spacing: Theme.space(1)
+        OstrelLabel {
+            width: parent.width
+            text: parent.showName
+            visible: text.length > 0
+            fontKey: "caption1_"
+            textColor: Style.style.color("carousel_caption_color") ?? Style.style.textColor
+            elide: Text.ElideRight
+        }
+        OstrelLabel {
+            objectName: parent.slideIndex >= 0 ? "carouselHeadline_" + parent.slideIndex : ""
+            width: parent.width
+            text: parent.headline
+            fontKey: "title1_"
+            wrapMode: Text.Wrap
+            maximumLineCount: carousel.wide ? 4 : 3
+            elide: Text.ElideRight
+            textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
+        }
+        OstrelLabel {
+            width: parent.width
+            text: parent.videoTitle
+            visible: text.length > 0 && text !== parent.headline
+            textFormat: Text.PlainText
+            fontKey: "subtitle1_"
+            elide: Text.ElideRight
+            textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
+        }
+        OstrelLabel {
+            width: parent.width
+            text: parent.tuneIn
+            visible: text.length > 0 && text !== parent.headline
+            fontKey: "subtitle1_"
+            textColor: Style.style.tintColor
+            elide: Text.ElideRight
+        }
+        OstrelButton {
+            objectName: parent.slideIndex >= 0 ? "carouselButton_" + parent.slideIndex : ""
+            visible: parent.ctaTitle.length > 0
+            text: parent.ctaTitle
+            colorKey: "alert_primary_button"
+            onClicked: carousel.slideChosen(parent.slideIndex)
+        }
+    }
+
+    // Unseen copies of every slide's texts, to find the tallest.
+    Repeater {
+        id: measured
+        model: carousel.wide ? null : carousel.slides
+        delegate: Item {
+            id: copy
+            required property string headline
+            required property string showName
+            required property string tuneIn
+            required property string ctaTitle
+            required property string videoTitle
+            // Hidden items lay out nothing, so the copies are only see-through.
+            opacity: 0
+            enabled: false
+            width: carousel.textWidth
+            implicitHeight: texts.implicitHeight
+            onImplicitHeightChanged: carousel.measureTexts()
+            Component.onDestruction: Qt.callLater(carousel.measureTexts)
+            SlideTexts {
+                id: texts
+                width: parent.width
+                headline: copy.headline
+                showName: copy.showName
+                tuneIn: copy.tuneIn
+                ctaTitle: copy.ctaTitle
+                videoTitle: copy.videoTitle
+            }
+        }
+    }
 
     ListView {
         id: path
+        objectName: "carouselSlides"
         anchors.fill: parent
         model: carousel.slides
         clip: true
@@ -70,60 +170,25 @@ Item {
                 visible: !carousel.textBeside
                 gradient: Style.style.gradient("carousel_gradient")
             }
-            Column {
+            SlideTexts {
                 x: carousel.textBeside ? art.width + Theme.space(2)
                    : carousel.wide ? parent.width - width - Theme.space(4) : Theme.space(2)
                 y: carousel.textBeside ? Math.max(0, (parent.height - height) / 2)
-                   : carousel.wide ? parent.height - height - Theme.space(4) : art.height - Theme.space(1)
-                width: carousel.textBeside ? parent.width - art.width - Theme.space(4)
-                       : carousel.wide ? Math.min(parent.width * 0.42, Theme.space(56)) : parent.width - Theme.space(4)
-                spacing: Theme.space(1)
-                OstrelLabel {
-                    width: parent.width
-                    text: slide.showName
-                    visible: text.length > 0
-                    fontKey: "caption1_"
-                    textColor: Style.style.color("carousel_caption_color") ?? Style.style.textColor
-                    elide: Text.ElideRight
-                }
-                OstrelLabel {
-                    width: parent.width
-                    text: slide.headline
-                    fontKey: "title1_"
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
-                }
-                OstrelLabel {
-                    width: parent.width
-                    text: slide.videoTitle
-                    visible: text.length > 0 && text !== slide.headline
-                    textFormat: Text.PlainText
-                    fontKey: "subtitle1_"
-                    elide: Text.ElideRight
-                    textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
-                }
-                OstrelLabel {
-                    width: parent.width
-                    text: slide.tuneIn
-                    visible: text.length > 0 && text !== slide.headline
-                    fontKey: "subtitle1_"
-                    textColor: Style.style.tintColor
-                    elide: Text.ElideRight
-                }
-                OstrelButton {
-                    objectName: "carouselButton_" + slide.index
-                    visible: slide.ctaTitle.length > 0
-                    text: slide.ctaTitle
-                    colorKey: "alert_primary_button"
-                    onClicked: carousel.slideChosen(slide.index)
-                }
+                   : carousel.wide ? Math.max(Theme.space(2), parent.height - height - Theme.space(4))
+                                   : art.height - Theme.space(1)
+                width: carousel.textWidth
+                slideIndex: slide.index
+                headline: slide.headline
+                showName: slide.showName
+                tuneIn: slide.tuneIn
+                ctaTitle: slide.ctaTitle
+                videoTitle: slide.videoTitle
             }
         }
     }
 
     Row {
+        objectName: "carouselDots"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Theme.space(1)
