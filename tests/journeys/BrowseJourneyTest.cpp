@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace ostrel::testing {
@@ -136,6 +138,18 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
     };
     // The wheel turned over the middle of the page, where the shelves are, scrolls the page.
     QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
+    // The page slides in and its shelves rise into place as it first shows; the wheel is turned
+    // once they have come to rest, so that the first episode cannot slip past between two looks.
+    const auto place = [&](const char* name) {
+        QQuickItem* item = journey.find(QString::fromLatin1(name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    QRectF before = place("videoTile_0");
+    ASSERT_TRUE(journey.waitFor([&] {
+        QTest::qWait(50);
+        const QRectF now = place("videoTile_0");
+        return std::exchange(before, now) == now;
+    }));
     bool sawTile = false;
     for (int step = 0; step < 80 && !inView("editorialRow_0"); ++step) {
         sawTile = sawTile || inView("videoTile_0");

@@ -305,28 +305,35 @@ Item {
             Repeater {
                 id: videoShelves
                 model: [page.controller.episodeShelf, page.controller.clipShelf]
-                delegate: TileShelfView {
-                    id: videoShelf
+                // A shelf without videos takes no room. The appearance animator moves and shows
+                // the shelf inside, so that it never overrides whether the slot is shown.
+                delegate: Item {
+                    id: videoSlot
                     required property var modelData
                     required property int index
-                    // Moved by the appearance animator without disturbing the column's layout.
-                    property real appearanceOffset: 0
-                    transform: Translate { y: videoShelf.appearanceOffset }
-                    Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(videoShelf)
-                    row: modelData
-                    rowIndex: 0
-                    namePrefix: index === 0 ? "episodes" : "clips"
                     width: content.width
-                    leadingMargin: 0
-                    pageFlickable: scroller
-                    visible: row.videos.count > 0
-                    tileName: (tile) => (page.controller.segment === index ? "videoTile_" : "otherVideoTile_") + tile
-                    onVideoChosen: (tile) => page.controller.playVideo(index, tile)
-                    onVideoPeek: (tile, title) => {
-                        page.peekKind = index
-                        page.peekRow = tile
-                        peek.title = title
-                        peek.open()
+                    height: videoShelf.height
+                    visible: modelData.videos.count > 0
+                    TileShelfView {
+                        id: videoShelf
+                        // Moved by the appearance animator without disturbing the column's layout.
+                        property real appearanceOffset: 0
+                        transform: Translate { y: videoShelf.appearanceOffset }
+                        Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(videoShelf)
+                        row: videoSlot.modelData
+                        rowIndex: 0
+                        namePrefix: videoSlot.index === 0 ? "episodes" : "clips"
+                        width: parent.width
+                        leadingMargin: 0
+                        pageFlickable: scroller
+                        tileName: (tile) => (page.controller.segment === videoSlot.index ? "videoTile_" : "otherVideoTile_") + tile
+                        onVideoChosen: (tile) => page.controller.playVideo(videoSlot.index, tile)
+                        onVideoPeek: (tile, title) => {
+                            page.peekKind = videoSlot.index
+                            page.peekRow = tile
+                            peek.title = title
+                            peek.open()
+                        }
                     }
                 }
             }
