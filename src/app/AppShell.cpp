@@ -403,7 +403,10 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
         options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
         p.platform.folder().root()});
-    p.browse = registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication());
+    // A carousel slide's in-app link goes through the router, which is made further down.
+    p.browse =
+        registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(),
+                        [&p](const QUrl& url) { return p.router && p.router->route(url).isSuccess(); });
     p.signIn->registerScreens(p.registry, *p.navigation);
     p.player =
         registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(), *p.clock);

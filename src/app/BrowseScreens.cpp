@@ -155,7 +155,8 @@ QString text(const QVariant& value) {
 
 std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppContext& context,
                                                GlobalNavigation& navigation,
-                                               AuthenticationManager& authentication) {
+                                               AuthenticationManager& authentication,
+                                               std::function<bool(const QUrl&)> route) {
     // The show grid's tiles come in one after another on the first visit of the run only.
     const auto showsAppearance = std::make_shared<ViewAnimator>(context.platform().clock());
     auto owner = std::make_unique<BrowseServices>(context, authentication);
@@ -184,6 +185,11 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
             actions.appearanceClock = &context.platform().clock();
             actions.play = [homePlay = playFrom(QStringLiteral("Homepage"))](const std::string& guid) {
                 homePlay(guid, std::nullopt);
+            };
+            actions.peekPlay = playFrom(QStringLiteral("Home Recent"));
+            actions.route = route;
+            actions.playLive = [&navigation] {
+                navigation.navigateToLivePlayer(QStringLiteral("Home Carousel"), true);
             };
             actions.openShow = openShow;
             actions.openShows = [&navigation] {

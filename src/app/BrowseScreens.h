@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
+
+#include <functional>
 
 #include <memory>
 
@@ -15,6 +18,7 @@ class ScreenRegistry;
 /// app's context: it must go before the context and outlive the navigation that shows them.
 std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppContext& context,
                                                GlobalNavigation& navigation,
-                                               AuthenticationManager& authentication);
+                                               AuthenticationManager& authentication,
+                                               std::function<bool(const QUrl&)> route);
 
 } // namespace ostrel

@@ -8,14 +8,14 @@
 namespace ostrel {
 
 std::unique_ptr<QObject> registerScreens(ScreenRegistry& registry, AppContext& context,
-                                         GlobalNavigation& navigation,
-                                         AuthenticationManager& authentication) {
+                                         GlobalNavigation& navigation, AuthenticationManager& authentication,
+                                         std::function<bool(const QUrl&)> route) {
     // Each family adds its factories here, e.g.
     //   registry.registerScreen(Destination::home, [&](const ScreenRequest&) -> std::optional<Screen> {
     //       return Screen{Destination::home, QUrl(u"qrc:/Ostrel/Home/HomePage.qml"_qs),
     //                     std::make_unique<HomeController>(...)};
     //   });
-    return registerBrowseScreens(registry, context, navigation, authentication);
+    return registerBrowseScreens(registry, context, navigation, authentication, std::move(route));
 }
 
 } // namespace ostrel

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
+
+#include <functional>
 
 #include <memory>
 
@@ -15,6 +18,7 @@ class ScreenRegistry;
 /// exist; a destination left out stays hidden and its links fail. Answers what the screens
 /// share; it must outlive the navigation that shows them and go before the context.
 std::unique_ptr<QObject> registerScreens(ScreenRegistry& registry, AppContext& context,
-                                         GlobalNavigation& navigation, AuthenticationManager& authentication);
+                                         GlobalNavigation& navigation, AuthenticationManager& authentication,
+                                         std::function<bool(const QUrl&)> route);
 
 } // namespace ostrel

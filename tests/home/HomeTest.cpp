@@ -1,6 +1,7 @@
 #include "screens/home/HomeController.h"
 
 #include "foundation/ErrorDefinitions.h"
+#include "ui/text/Strings.h"
 #include "ui/tiles/ContentItems.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,40 @@ std::vector<std::string> slideIds(HomeSlideListModel* slides) {
     return out;
 }
 
+TEST_F(HomeTest, APageSlideFollowsItsLinkInTheApp) {
+    struct Case {
+        std::string link;
+        bool routes;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"ostreltve://LIVE", true, "routed"}, // only the host written "live" is the live stream
+        {"ostreltve://live/now", true, "live"},  {"ostreltve://shows/harbour-lights", true, "routed"},
+        {"ostreltve://nowhere", false, "alert"}, {"", true, "alert"},
+        {"not a link", true, "alert"},
+    };
+    for (const Case& c : cases) {
+        HomeViewModel model(sources());
+        std::string outcome;
+        HomeActions actions;
+        actions.alert = [&](const QString& message) {
+            outcome = "alert";
+            EXPECT_EQ(message, Strings::text(QStringLiteral("Home-Carousel-Content-Error")));
+        };
+        actions.playLive = [&] { outcome = "live"; };
+        actions.route = [&](const QUrl&) {
+            outcome = c.routes ? "routed" : "";
+            return c.routes;
+        };
+        HomeController controller(model, videos, std::move(actions));
+        CollectionOfCollections document = page({child("dynamic-carousel", "slides", {"pageSlide"})});
+        document.slides["pageSlide"] = slide("pageSlide", "node:page", c.link);
+        collections.loads.back()(document);
+        controller.openSlide(0);
+        EXPECT_EQ(outcome, c.outcome) << c.link;
+    }
+}
+
 TEST_F(HomeTest, ThePreviewPassSlideLeavesWhileSignedInWithAProvider) {
     HomeViewModel model(sources());
     HomeActions actions;
@@ -326,6 +361,30 @@ TEST_F(HomeTest, ALateVideoTitleReachesOnlyItsOwnSlide) {
     EXPECT_EQ(model.slides()->slides()[1].videoTitle, "The Video Of A");
     videos.pending[1].second(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "video"));
     EXPECT_EQ(model.slides()->slides()[0].videoTitle, "");
+}
+
+TEST_F(HomeTest, APeekPlaysFromTheChosenPlace) {
+    userId = "viewer";
+    HomeViewModel model(sources());
+    std::vector<std::pair<std::string, std::optional<int>>> played;
+    HomeActions actions;
+    actions.userId = [this] { return userId; };
+    actions.peekPlay = [&](const std::string& guid, std::optional<int> resumeFrom) {
+        played.emplace_back(guid, resumeFrom);
+    };
+    HomeController controller(model, videos, std::move(actions));
+    collections.loads[0](page({}));
+    HomeShelf watching{kContinueWatchingShelf, QStringLiteral("Continue Watching")};
+    VideoItem video;
+    video.guid = "guid-1";
+    video.watch = WatchProgress{0.5, 754.4};
+    watching.videos.push_back(video);
+    collections.viewerLoads.back().second({watching});
+    ASSERT_EQ(controller.peekActions(0, 0), (QStringList{"Continue Watching", "Play From Beginning"}));
+    controller.performPeekAction(0, 0, QStringLiteral("Continue Watching"));
+    controller.performPeekAction(0, 0, QStringLiteral("Play From Beginning"));
+    EXPECT_EQ(played,
+              (std::vector<std::pair<std::string, std::optional<int>>>{{"guid-1", 754}, {"guid-1", 0}}));
 }
 
 TEST(HomeLinksTest, ShowAliasFromLink) {

@@ -7,6 +7,7 @@
 #include "ui/tiles/VideoPreview.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace ostrel {
@@ -88,6 +89,21 @@ std::optional<QString> showAliasFromLink(const std::string& link) {
     return parts.last();
 }
 
+/// The host as written: QUrl lower-cases it.
+static QString rawHost(const QString& link) {
+    const int start = link.indexOf(QLatin1String("://"));
+    if (start < 0)
+        return {};
+    const QString rest = link.mid(start + 3);
+    const int end = rest.indexOf(QRegularExpression(QStringLiteral("[/?#:]")));
+    return end < 0 ? rest : rest.left(end);
+}
+
+void HomeController::alert(const char* key) {
+    if (m_actions.alert)
+        m_actions.alert(Strings::text(QString::fromLatin1(key)));
+}
+
 void HomeController::openSlide(int index) {
     const auto& slides = m_model.slides()->slides();
     if (index < 0 || index >= static_cast<int>(slides.size()))
@@ -102,8 +118,7 @@ void HomeController::openSlide(int index) {
             if (!self)
                 return;
             if (!video) {
-                if (self->m_actions.alert)
-                    self->m_actions.alert(Strings::text(QStringLiteral("Home-Carousel-Video-Error")));
+                self->alert("Home-Carousel-Video-Error");
                 return;
             }
             if (self->m_actions.play)
@@ -114,6 +129,8 @@ void HomeController::openSlide(int index) {
     case CallToActionDestinationType::Show:
         if (auto alias = showAliasFromLink(slide.link); alias && m_actions.openShow)
             m_actions.openShow(*alias);
+        else
+            alert("Home-Carousel-Show-Error");
         return;
     case CallToActionDestinationType::External: {
         // Only web addresses leave the app.
@@ -122,10 +139,8 @@ void HomeController::openSlide(int index) {
         const bool web = url.isValid() &&
                          (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
                          !url.host().isEmpty();
-        if (!web || !m_actions.openUrl || !m_actions.openUrl(url)) {
-            if (m_actions.alert)
-                m_actions.alert(Strings::text(QStringLiteral("Home-Carousel-URL-Error")));
-        }
+        if (!web || !m_actions.openUrl || !m_actions.openUrl(url))
+            alert("Home-Carousel-URL-Error");
         return;
     }
     case CallToActionDestinationType::Trial: {
@@ -141,8 +156,22 @@ void HomeController::openSlide(int index) {
         });
         return;
     }
-    case CallToActionDestinationType::Page:
+    case CallToActionDestinationType::Page: {
+        const QString link = QString::fromStdString(slide.link);
+        const QUrl url(link, QUrl::StrictMode);
+        if (link.isEmpty() || !url.isValid() || url.isRelative()) {
+            alert("Home-Carousel-Content-Error");
+            return;
+        }
+        if (rawHost(link) == QLatin1String("live")) {
+            if (m_actions.playLive)
+                m_actions.playLive();
+            return;
+        }
+        if (!m_actions.route || !m_actions.route(url))
+            alert("Home-Carousel-Content-Error");
         return;
+    }
     case CallToActionDestinationType::Unknown:
         LOG_ERROR("Home carousel slide " + slide.id + " has an unknown destination");
         return;
@@ -167,11 +196,7 @@ void HomeController::performPeekAction(int row, int tile, const QString& action)
     auto chosen = videoPreviewActionFromRaw(action);
     if (!video || !chosen)
         return;
-    auto play = [this](const std::string& guid, std::optional<int>) {
-        if (m_actions.play)
-            m_actions.play(guid);
-    };
-    VideoPreview(video).perform(*chosen, m_actions.userId(), play, {});
+    VideoPreview(video).perform(*chosen, m_actions.userId(), m_actions.peekPlay, {});
 }
 
 } // namespace ostrel

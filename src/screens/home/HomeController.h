@@ -18,10 +18,17 @@ struct HomeActions {
     /// Times the shelves' appearance one after another; none shows them at once.
     Clock* appearanceClock = nullptr;
     std::function<void(const std::string& guid)> play;
+    /// Playback chosen in a tile's peek, from a position in seconds (absent: where the player's
+    /// own watch record puts it).
+    std::function<void(const std::string& guid, std::optional<int> resumeFrom)> peekPlay;
     std::function<void(const QString& urlAlias)> openShow;
     std::function<void()> openShows;
     /// Hands an address to the system; false when it could not.
     std::function<bool(const QUrl& url)> openUrl;
+    /// Follows an in-app link; false when it leads nowhere.
+    std::function<bool(const QUrl& url)> route;
+    /// Opens the live stream.
+    std::function<void()> playLive;
     /// Tells the viewer something went wrong.
     std::function<void(const QString& message)> alert;
     std::function<std::optional<std::string>()> userId = [] { return std::nullopt; };
@@ -65,6 +72,7 @@ signals:
 
 private:
     std::shared_ptr<VideoViewModel> videoAt(int row, int tile) const;
+    void alert(const char* key);
 
     HomeViewModel& m_model;
     VideoService& m_videos;
