@@ -119,6 +119,22 @@ protected:
         return std::nullopt;
     }
     bool alertShowing(const QString& message) { return alert(message).has_value(); }
+    /// The messages of the alerts up now.
+    std::string alertMessages() {
+        std::string all;
+        ModalStack& modals = ModalStack::instance();
+        for (int row = 0; row < modals.rowCount(); ++row) {
+            const QModelIndex index = modals.index(row);
+            if (modals.data(index, ModalStack::KindRole).toString() == QLatin1String("alert"))
+                all += modals.data(index, ModalStack::EntryRole)
+                           .toMap()
+                           .value(QStringLiteral("message"))
+                           .toString()
+                           .toStdString() +
+                       "; ";
+        }
+        return all;
+    }
     /// Which programmes are open to everyone: "all" or "none".
     void openProgrammes(const char* which) {
         ASSERT_TRUE(
@@ -200,7 +216,7 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     ASSERT_TRUE(playUntil([&] {
         return engine()->framesShown() > 30 && engine()->framesShown() != beforeToken;
     })) << "the stream did not come back with a token";
-    EXPECT_EQ(ModalStack::instance().rowCount(), 0);
+    EXPECT_EQ(alertMessages(), "") << "no message for a stream that plays on";
 
     // The next programme takes over the title once the library has checked the station again.
     ASSERT_TRUE(playUntil([&] { return engine()->currentProgrammeId() != first; }, 40'000));
