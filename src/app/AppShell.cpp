@@ -409,8 +409,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(),
                         [&p](const QUrl& url) { return p.router && p.router->route(url).isSuccess(); });
     p.signIn->registerScreens(p.registry, *p.navigation);
-    p.player =
-        registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(), *p.clock);
+    p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(),
+                                     p.signIn->providerDirectory(), *p.clock);
     NavigationContainer* navigation = p.navigation.get();
     p.messageBar = std::make_unique<GlobalMessageBar>(p.signIn->authentication(), [navigation] {
         // The common style decides whether the brand gates this.
