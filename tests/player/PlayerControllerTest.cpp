@@ -210,6 +210,13 @@ struct PlayerControllerTest : ::testing::Test {
     }
 };
 
+TEST_F(PlayerControllerTest, AFreshPlayerHasMadeNoAttemptAndHasNothingToOffer) {
+    EXPECT_EQ(player->playVideoAttempts(), 0);
+    EXPECT_EQ(player->liveMessaging().rawValue, 0);
+    EXPECT_FALSE(player->endCardModel().hasNextContent());
+    EXPECT_TRUE(player->rack()->isVisible()) << "the rack counts as shown until its first hide";
+}
+
 TEST_F(PlayerControllerTest, RefusesCellularPlaybackBeforeAskingForTheVideo) {
     cellularAllowed = false;
     player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
