@@ -382,7 +382,7 @@ void PlayerController::waitForLiveAvailability() {
         *answered = true;
         self->m_waiting = false;
         LOG_DEBUG("PlayerWaitScreenViewController: gave up waiting for live availability");
-        self->displayPlaybackErrorAlert(PlayerErrorType::Geolocation);
+        self->displayLocationTimeoutAlert();
     });
     m_services.availability->refreshLiveVideoAvailability([self, answered](bool available) {
         if (!self || *answered)
@@ -649,6 +649,16 @@ void PlayerController::displayPlaybackErrorAlert(PlayerErrorType type) {
         return;
     setState(Failed);
     m_errors->displayPlaybackErrorAlert(type);
+}
+
+void PlayerController::displayLocationTimeoutAlert() {
+    if (m_closed || m_errors->shown())
+        return;
+    setState(Failed);
+    m_errors->displayMessage(
+        Strings::text(QStringLiteral("Sorry! We're not able to determine your location for the live "
+                                     "stream. Please try launching the live stream again.")),
+        PlayerErrorType::Geolocation);
 }
 
 void PlayerController::showStillWatchingAlert() {

@@ -244,6 +244,8 @@ private:
     /// provider's own wording.
     void handleError(const VideoErrorInformation& info, bool contentLoad = false);
     void displayPlaybackErrorAlert(PlayerErrorType type);
+    /// The wait for the local station gave up: the place was not found in time.
+    void displayLocationTimeoutAlert();
     void onAirplay(const NimbrelEvent& event);
     void onCast(const NimbrelEvent& event);
     void streamAuthorised();

@@ -50,6 +50,8 @@ public:
     void playbackFailed(const VideoErrorInformation& info);
     /// The category's alert; a category without one logs and shows the generic message.
     void displayPlaybackErrorAlert(PlayerErrorType type);
+    /// An alert with its own message, which ends the player with the category as any other.
+    void displayMessage(const QString& message, PlayerErrorType type) { show(QString(), message, type); }
 
     /// One alert at most: the first failure ends the player.
     bool shown() const { return m_shown || m_asking; }
