@@ -1,6 +1,7 @@
 // Live TV as a viewer meets it: the location request, the wait for the local station, the
 // station's stream with its logo and calls to action, a change of programme, the still-watching
-// prompt, and the message of each blocker. The sandbox plays its tiny test media, whose programmes last 20 s.
+// prompt, and the message of each blocker. The sandbox plays its tiny test media, whose programmes
+// last 20 s.
 
 #include "config/AppConfiguration.h"
 #include "config/LogCapture.h"
