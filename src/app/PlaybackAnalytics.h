@@ -36,6 +36,7 @@ public:
     void liveSecondsPlayed(double seconds) override;
     void endCardLeft(const QString& guid, const EndCardOutcome& left) override;
     void originChanged(const QString& origin) override;
+    void signInStarted(const QString& show, const std::optional<QString>& season, bool live) override;
     void streamAuthorised(const QString& mvpd, const QString& passGuid, const QString& dma,
                           const QString& homeCallSign) override;
     void homeStation(const QString& callSign) override;
@@ -53,6 +54,8 @@ private:
     QPointer<PlayerController> m_player;
     QString m_title;
     bool m_live = false;
+    /// A linear start went out; only then does the stream's end.
+    bool m_linearStarted = false;
     /// A video start was reported and its end not yet: guid, position and duration so far.
     struct Playing {
         QString guid;
@@ -63,6 +66,8 @@ private:
     void endVideo(const QString& guid, double position, double duration, analytics::VideoEndType type);
     /// The live properties as the current programme began, for its end.
     std::optional<analytics::Properties> m_programme;
+    /// The live properties, or none before the local station is known: nothing is reported then.
+    std::optional<analytics::Properties> liveStationProperties() const;
 };
 
 } // namespace ostrel

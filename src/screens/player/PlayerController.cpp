@@ -413,6 +413,8 @@ void PlayerController::playLive() {
 }
 
 void PlayerController::beginSignIn() {
+    if (m_live && m_services.reporter)
+        m_services.reporter->signInStarted(m_station->programmeTitle(), std::nullopt, true);
     m_authorisation->beginAuth();
 }
 

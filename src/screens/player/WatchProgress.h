@@ -84,6 +84,10 @@ public:
                                   const QString& /*dma*/, const QString& /*homeCallSign*/) {}
     /// The viewer's home station, "Not Set" when none was found.
     virtual void homeStation(const QString& /*callSign*/) {}
+    /// A provider sign-in starts from the player, for the show and season on screen (the live
+    /// stream's programme, with no season); its success is reported with them.
+    virtual void signInStarted(const QString& /*show*/, const std::optional<QString>& /*season*/,
+                               bool /*live*/) {}
     /// The home station already known for the viewer, in upper case.
     virtual std::optional<QString> homeCallSign() const { return std::nullopt; }
 };
