@@ -29,6 +29,11 @@ struct WatchReport {
     double duration = 0;
 };
 
+/// The report for a position of a video; a given share (1 for a video watched to its end) stands
+/// in for the one the numbers give.
+WatchReport watchReport(const VideoDTO& video, const std::string& showTitle, double position, double duration,
+                        std::optional<double> share = std::nullopt);
+
 /// Where the player keeps progress, so that continue watching and a later resume find it. The
 /// app connects it to the store.
 class WatchRecorder {
@@ -84,10 +89,6 @@ public:
                                   const QString& /*dma*/, const QString& /*homeCallSign*/) {}
     /// The viewer's home station, "Not Set" when none was found.
     virtual void homeStation(const QString& /*callSign*/) {}
-    /// A provider sign-in starts from the player, for the show and season on screen (the live
-    /// stream's programme, with no season); its success is reported with them.
-    virtual void signInStarted(const QString& /*show*/, const std::optional<QString>& /*season*/,
-                               bool /*live*/) {}
     /// The home station already known for the viewer, in upper case.
     virtual std::optional<QString> homeCallSign() const { return std::nullopt; }
 };
