@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -103,6 +106,27 @@ protected:
         return true;
     }
     bool playerClosed() { return player() == nullptr; }
+    /// The window shows the one player open, its controls over a picture: no page of an earlier
+    /// player is left behind in it.
+    void expectPlayerDrawn() {
+        std::function<int(QQuickItem*)> pages = [&](QQuickItem* item) {
+            int count = item->objectName() == QLatin1String("playerPage") ? 1 : 0;
+            for (QQuickItem* child : item->childItems())
+                count += pages(child);
+            return count;
+        };
+        EXPECT_EQ(pages(journey->window()->contentItem()), 1)
+            << "pages of earlier players are still in the window";
+        EXPECT_TRUE(visible("closeButton"));
+        const QImage frame = journey->window()->grabWindow();
+        ASSERT_FALSE(frame.isNull());
+        const QRgb first = frame.pixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < frame.height() && !varied; y += 4)
+            for (int x = 0; x < frame.width() && !varied; x += 4)
+                varied = frame.pixel(x, y) != first;
+        EXPECT_TRUE(varied) << "the window is one colour";
+    }
     /// The controller of the player page on screen.
     PlayerController* player() {
         QQuickItem* page = journey->find(QStringLiteral("playerPage"));
@@ -212,6 +236,7 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     const std::string first = *engine()->currentProgrammeId();
     ASSERT_TRUE(playUntil([&] { return player()->title().toStdString() == programme(first)["title"]; }))
         << player()->title().toStdString() << " for " << programme(first).dump();
+    expectPlayerDrawn(); // a player opened again in the same app
     journey->screenshot(QString::fromStdString(name("live-station")));
 
     // From now on programmes need a provider. The media service refuses the free stream; the library
@@ -274,7 +299,12 @@ TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
             ASSERT_TRUE(journey->waitFor([&] { return playerClosed(); }));
         } else {
             EXPECT_FALSE(alertShowing(locationRequest));
+            player()->close();
+            ASSERT_TRUE(journey->waitFor([&] { return playerClosed(); }));
         }
+        // The closed player's page goes before its controller: its bindings never read a
+        // controller that has gone (a warning would fail the journey).
+        journey->waitFor([] { return false; }, 500);
     }
 }
 

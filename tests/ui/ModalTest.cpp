@@ -222,5 +222,36 @@ TEST_F(ModalTest, TheHostDrawsAlertsAndTheirButtonsAnswer) {
     EXPECT_EQ(modals.depth(), 0);
 }
 
+TEST_F(ModalTest, DismissedModalsLeaveTheWindow) {
+    QQuickItem* item = show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item { ModalHost { objectName: "host" } }
+    )");
+    auto* host = item->findChild<QQuickItem*>(QStringLiteral("host"));
+    ASSERT_TRUE(host);
+    const auto shown = [&] {
+        const QList<QQuickItem*> children = host->childItems();
+        return std::count_if(children.cbegin(), children.cend(),
+                             [](QQuickItem* child) { return !child->inherits("QQuickRepeater"); });
+    };
+    // A page that asks something as it is made, as the live player asks for the location.
+    QQmlComponent asking(&engine);
+    asking.setData(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item { Component.onCompleted: Modals.alert("Location", "Where are you?", [{ title: "OK" }]) }
+    )",
+                   QUrl());
+    const int page = modals.presentComponent(&asking);
+    processEvents();
+    ASSERT_EQ(modals.depth(), 2);
+    ASSERT_EQ(shown(), 2);
+    modals.dismissTop();
+    modals.dismiss(page);
+    // Gone once the app's loop has turned, not merely hidden.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == 0; }, 1500)) << shown() << " still in the window";
+}
+
 } // namespace
 } // namespace ostrel

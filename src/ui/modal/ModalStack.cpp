@@ -63,12 +63,26 @@ QVariantMap ModalStack::describe(const Entry& e) const {
 int ModalStack::add(Entry entry) {
     entry.id = m_nextId++;
     const int id = entry.id;
-    const int row = static_cast<int>(m_entries.size());
-    beginInsertRows({}, row, row);
-    m_entries.push_back(std::move(entry));
-    endInsertRows();
-    emit entriesChanged();
+    // A screen made for a new row may show another at once (the live player asks for the
+    // location as it starts). The views are still taking in the first row then, so the second
+    // one waits until they have.
+    m_incoming.push_back(std::move(entry));
+    if (!m_inserting)
+        insertIncoming();
     return id;
+}
+
+void ModalStack::insertIncoming() {
+    m_inserting = true;
+    while (!m_incoming.empty()) {
+        const int row = static_cast<int>(m_entries.size());
+        beginInsertRows({}, row, row);
+        m_entries.push_back(std::move(m_incoming.front()));
+        m_incoming.erase(m_incoming.begin());
+        endInsertRows();
+        emit entriesChanged();
+    }
+    m_inserting = false;
 }
 
 int ModalStack::present(const QUrl& source, const QVariantMap& properties) {
@@ -125,7 +139,17 @@ void ModalStack::answerAlert(int id, int actionIndex) {
 }
 
 void ModalStack::dismiss(int id) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.id == id; });
+    const auto matches = [id](const Entry& e) { return e.id == id; };
+    if (auto waiting = std::find_if(m_incoming.begin(), m_incoming.end(), matches);
+        waiting != m_incoming.end()) {
+        auto callbacks = std::move(waiting->onDismissed);
+        m_incoming.erase(waiting);
+        for (auto& callback : callbacks)
+            if (callback)
+                callback();
+        return;
+    }
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), matches);
     if (it == m_entries.end())
         return;
     auto callbacks = std::move(it->onDismissed);
@@ -140,13 +164,15 @@ void ModalStack::dismiss(int id) {
 }
 
 void ModalStack::dismissTop() {
-    if (!m_entries.empty())
+    if (!m_incoming.empty())
+        dismiss(m_incoming.back().id);
+    else if (!m_entries.empty())
         dismiss(m_entries.back().id);
 }
 
 void ModalStack::dismissAll(std::function<void()> completion) {
-    while (!m_entries.empty())
-        dismiss(m_entries.back().id);
+    while (!m_incoming.empty() || !m_entries.empty())
+        dismissTop();
     if (completion)
         completion();
 }
@@ -159,12 +185,16 @@ void ModalStack::dismissAllThen(const QJSValue& completion) {
 }
 
 void ModalStack::whenDismissed(int id, std::function<void()> completion) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.id == id; });
     if (!completion)
         return;
+    const auto matches = [id](const Entry& e) { return e.id == id; };
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), matches);
     if (it == m_entries.end()) {
-        completion();
-        return;
+        it = std::find_if(m_incoming.begin(), m_incoming.end(), matches);
+        if (it == m_incoming.end()) {
+            completion();
+            return;
+        }
     }
     it->onDismissed.push_back(std::move(completion));
 }

@@ -86,7 +86,11 @@ private:
     };
     QVariantMap describe(const Entry& entry) const;
     int add(Entry entry);
+    void insertIncoming();
     std::vector<Entry> m_entries;
+    /// Shown while the views were taking in another row; inserted as soon as they have.
+    std::vector<Entry> m_incoming;
+    bool m_inserting = false;
     int m_nextId = 1;
 };
 
