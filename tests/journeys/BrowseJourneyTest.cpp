@@ -124,16 +124,19 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
         return item && item->isVisible() &&
                view.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
     };
-    // The wheel turned over the middle of the page, where the shelves are, scrolls the page.
+    // The wheel turned over the middle of the page, where the shelves are, scrolls the page. The
+    // shelves slide up into place as they appear and the page grows as its rows arrive; each step
+    // is looked at once the first episode has come to rest, so that a slow machine does not see it
+    // only while it moves.
     QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
     bool sawTile = false;
     for (int step = 0; step < 80 && !inView("editorialRow_0"); ++step) {
+        journey.waitUntilAtRest(QStringLiteral("videoTile_0"));
         sawTile = sawTile || inView("videoTile_0");
         const QPointF at(view.width() / 2, view.height() / 2);
         QWheelEvent wheel(at, journey.window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(journey.window(), &wheel);
-        QTest::qWait(30);
     }
     EXPECT_TRUE(sawTile) << "the first episode passed through the window";
     EXPECT_TRUE(inView("editorialRow_0")) << "contentY " << scroll->property("contentY").toDouble();

@@ -113,26 +113,38 @@ bool Journey::waitUntilLaunched(int msec) {
     return waitFor([this] { return m_shell->navigation().isReadyToNavigateToRoutes(); }, msec);
 }
 
-bool Journey::tap(const QString& objectName) {
-    QQuickItem* item = find(objectName);
-    if (!item || !item->isVisible())
+bool Journey::waitUntilAtRest(const QString& objectName) {
+    const QPointer<QQuickItem> target(find(objectName));
+    if (!target)
         return false;
-    // As a viewer would, wait until the target has come to rest (tiles slide in as they appear).
-    const QPointer<QQuickItem> target(item);
-    const auto centre = [&] {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    const auto place = [&] {
+        return target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
     };
-    QPointF at = centre();
+    QRectF at = place();
     for (int frame = 0; frame < 100; ++frame) {
         QTest::qWait(20);
         if (!target)
             return false;
-        const QPointF now = centre();
+        const QRectF now = place();
         if (now == at)
-            break;
+            return true;
         at = now;
     }
-    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    return false;
+}
+
+bool Journey::tap(const QString& objectName) {
+    QQuickItem* item = find(objectName);
+    if (!item || !item->isVisible())
+        return false;
+    // As a viewer would, wait until the target has come to rest; one still moving is tapped where
+    // it is.
+    const QPointer<QQuickItem> target(item);
+    waitUntilAtRest(objectName);
+    if (!target)
+        return false;
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     return true;
 }
 
