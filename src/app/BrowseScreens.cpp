@@ -23,6 +23,7 @@
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ParentalGate.h"
 #include "ui/modal/Sharing.h"
+#include "ui/modal/SystemSettings.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Router.h"
 #include "ui/navigation/Screen.h"
@@ -226,7 +227,11 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
             actions.appearance = showsAppearance.get();
             actions.openShow = [openShow](const QString& alias, const QString&) { openShow(alias); };
             actions.openLive = [&navigation] {
-                navigation.navigateToLivePlayer(QStringLiteral("Menu"), true);
+                navigation.navigateToLivePlayer(QStringLiteral("Shows"), true);
+            };
+            actions.locationNeeded = [] {
+                ModalStack::instance().showAlert(
+                    locationNeededAlert([] { SystemSettings::instance().openSettings(); }, {}));
             };
             // Brands that put the live player beside the schedule have no live tile; a theme
             // that does not say has none either.
@@ -285,10 +290,21 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
                 context.platform().errorReporter().report(error);
             };
             actions.play = play;
+            actions.playPicked = [&navigation](const std::string& guid,
+                                               const analytics::ContentOrigin& where) {
+                const QVariantMap parameters{{QStringLiteral("videoGuid"), QString::fromStdString(guid)},
+                                             {QStringLiteral("origin"), QStringLiteral("Show Home Page")},
+                                             {QStringLiteral("contentOrigin"), QVariant::fromValue(where)}};
+                if (!navigation.open(Destination::vodPlayer, parameters))
+                    LOG_ERROR("Failed to init PlayerViewController");
+            };
             actions.tiles = services->m_tiles;
             actions.collections = &services->m_api;
             actions.openShow = openShow;
             actions.userId = [services] { return services->currentUserId(); };
+            actions.showHistory = [services](const VideoItem& video, const std::optional<std::string>& user) {
+                return services->m_pages.showHasHistory(video, user);
+            };
             actions.isFavorite = [services](const std::string& alias) { return services->isFavorite(alias); };
             actions.setFavorite = [services](const std::string& alias, bool add,
                                              std::function<void(bool)> done) {

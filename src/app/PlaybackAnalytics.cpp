@@ -150,11 +150,14 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
     const analytics::AnalyticsVideo record = video(guid, title);
     tracker.trackVideoDetail(QString::fromStdString(record.showShortTitle.value_or(std::string())), title);
     // The resume position always goes with a start, 0 for a fresh one.
-    tracker.trackVideoStart(
-        {{key(PlayerViewProperty::Video), QVariant::fromValue(record)},
-         {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
-         {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})},
-         {key(PlayerViewProperty::ResumeTime), resumeTime}});
+    analytics::Properties properties{
+        {key(PlayerViewProperty::Video), QVariant::fromValue(record)},
+        {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
+        {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})},
+        {key(PlayerViewProperty::ResumeTime), resumeTime}};
+    if (m_contentOrigin)
+        properties.insert(key(PlayerViewProperty::ContentOrigin), QVariant::fromValue(*m_contentOrigin));
+    tracker.trackVideoStart(properties);
 }
 
 void PlaybackAnalytics::videoEnded(const QString& guid, double position, double duration) {
@@ -224,6 +227,23 @@ void PlaybackAnalytics::programmeChanged() {
         tracker.trackLinearProgramEnd(*m_programme);
     m_programme = liveProperties();
     tracker.trackLinearProgramStart(*m_programme);
+}
+
+void PlaybackAnalytics::streamAuthorised(const QString& mvpd, const QString& passGuid, const QString& dma,
+                                         const QString& homeCallSign) {
+    analytics::AnalyticsTracker::shared().trackStreamAuthSuccess(mvpd, passGuid, dma, homeCallSign);
+}
+
+void PlaybackAnalytics::homeStation(const QString& callSign) {
+    analytics::AnalyticsTracker::shared().trackHomeStation(callSign);
+}
+
+std::optional<QString> PlaybackAnalytics::homeCallSign() const {
+    const QVariant value =
+        analytics::AnalyticsTracker::shared().superProperties().value(QStringLiteral("Home Call Sign"));
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString().toUpper();
 }
 
 void PlaybackAnalytics::liveSecondsPlayed(double seconds) {

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace ostrel::testing {
@@ -94,8 +96,8 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(visible(journey, "showPage"));
-    ASSERT_TRUE(visible(journey, "season_1"));
-    EXPECT_TRUE(journey.find(QStringLiteral("season_1"))->property("checked").toBool());
+    ASSERT_TRUE(visible(journey, "season_2"));
+    EXPECT_TRUE(journey.find(QStringLiteral("season_2"))->property("checked").toBool());
     EXPECT_TRUE(visible(journey, "videoTile_0"));
     // The smart tile offers where to start, and the show's editorial shelves follow its videos.
     ASSERT_TRUE(visible(journey, "quickPlayTile"));
@@ -106,6 +108,16 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     EXPECT_TRUE(journey.waitFor([&] { return caption() == QStringLiteral("Start Watching"); }))
         << caption().toStdString();
     journey.screenshot(QStringLiteral("journey-tablet-show"));
+    // The description opens under its own header and closes by its button.
+    ASSERT_TRUE(journey.tap(QStringLiteral("moreInfoButton")));
+    ASSERT_TRUE(visible(journey, "showDescriptionSheet"));
+    EXPECT_EQ(journey.find(QStringLiteral("showDescriptionSheet"))->property("title").toString(),
+              QStringLiteral("About the Show"));
+    EXPECT_FALSE(journey.find(QStringLiteral("showDescriptionText"))->property("text").toString().isEmpty());
+    journey.screenshot(QStringLiteral("journey-tablet-show-description"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("showDescriptionClose")));
+    EXPECT_TRUE(
+        journey.waitFor([&] { return journey.find(QStringLiteral("showDescriptionSheet")) == nullptr; }));
     QMetaObject::invokeMethod(journey.find(QStringLiteral("showScroll")), "positionViewAtEnd");
     EXPECT_TRUE(visible(journey, "editorialRow_0"));
     EXPECT_TRUE(visible(journey, "editorialShow_1_0")) << "the shelf of shows like this one";
@@ -129,6 +141,18 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
     // is looked at once the first episode has come to rest, so that a slow machine does not see it
     // only while it moves.
     QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
+    // The page slides in and its shelves rise into place as it first shows; the wheel is turned
+    // once they have come to rest, so that the first episode cannot slip past between two looks.
+    const auto place = [&](const char* name) {
+        QQuickItem* item = journey.find(QString::fromLatin1(name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    QRectF before = place("videoTile_0");
+    ASSERT_TRUE(journey.waitFor([&] {
+        QTest::qWait(50);
+        const QRectF now = place("videoTile_0");
+        return std::exchange(before, now) == now;
+    }));
     bool sawTile = false;
     for (int step = 0; step < 80 && !inView("editorialRow_0"); ++step) {
         journey.waitUntilAtRest(QStringLiteral("videoTile_0"));

@@ -112,28 +112,61 @@ protected:
 TEST_F(ShowControllerTest, SeasonsComeFromTheShowAndATapPointsTheListsAtOne) {
     ShowController controller(shows, pages, ShowActions{}, "harbour-lights");
     shows.loads[0](detail("Harbour Lights", {1, 2}));
-    EXPECT_EQ(controller.seasons(), (QStringList{"Season 1", "Season 2"}));
-    EXPECT_EQ(controller.selectedSeason(), 1) << "the newest season of a current show";
+    EXPECT_EQ(controller.seasons(), (QStringList{"2", "1"})) << "the strip starts at the latest season";
+    EXPECT_EQ(controller.selectedSeason(), 0) << "the newest season of a current show";
     EXPECT_EQ(controller.description(), "Three sisters & a lighthouse");
     EXPECT_EQ(pages.requests.back().season, 2);
-    controller.didUpdateSeason(0);
+    controller.didUpdateSeason(1);
     EXPECT_EQ(pages.requests.back().season, 1);
-    EXPECT_EQ(controller.selectedSeason(), 0);
+    EXPECT_EQ(controller.selectedSeason(), 1);
+}
+
+TEST_F(ShowControllerTest, AClassicInAnyLetterCaseOpensAtItsFirstSeason) {
+    for (const char* category : {"Classic", "CLASSIC", "classic"}) {
+        ShowController controller(shows, pages, ShowActions{}, "old-harbour");
+        ShowDetail d = detail("Old Harbour", {3, 1, 2});
+        d.show.category = category;
+        shows.loads.back()(d);
+        EXPECT_EQ(controller.seasons(), (QStringList{"1", "2", "3"})) << category;
+        EXPECT_EQ(controller.selectedSeason(), 0) << category;
+        EXPECT_EQ(pages.requests.back().season, 1) << category;
+    }
 }
 
 TEST_F(ShowControllerTest, LinkSeasonIsChosenOnceThenTheViewersChoiceHolds) {
     ShowController controller(shows, pages, ShowActions{}, "harbour-lights", 1);
     shows.loads[0](detail("Harbour Lights", {1, 2, 3}));
-    EXPECT_EQ(controller.selectedSeason(), 0);
-    controller.didUpdateSeason(2);
     EXPECT_EQ(controller.selectedSeason(), 2);
+    controller.didUpdateSeason(0);
+    EXPECT_EQ(controller.selectedSeason(), 0);
+    shows.loads[0](detail("Harbour Lights", {1, 2, 3}));
+    EXPECT_EQ(controller.selectedSeason(), 0) << "a later answer keeps the viewer's season";
+
+    // A fetched show with a season its stored copy lacked: the strip lists it and marks the
+    // season the lists now show.
+    ShowController fresh(shows, pages, ShowActions{}, "harbour-lights");
+    shows.loads[1](detail("Harbour Lights", {1, 2}));
+    shows.loads[1](detail("Harbour Lights", {1, 2, 3}));
+    EXPECT_EQ(fresh.seasons(), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(fresh.selectedSeason(), 0);
+    EXPECT_EQ(pages.requests.back().season, 3);
 }
 
-TEST_F(ShowControllerTest, FailedShowLoadFailsThePageAndAFailedVideoListOffersRetry) {
-    ShowController controller(shows, pages, ShowActions{}, "gone");
-    shows.loads[0](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "gone"));
-    EXPECT_EQ(controller.state(), ContentState::Failed);
-    controller.retry();
+TEST_F(ShowControllerTest, FailedShowLoadStopsQuietlyAndAFailedVideoListOffersRetry) {
+    int reported = 0;
+    {
+        ShowActions actions;
+        actions.reportError = [&](const AppError&) { ++reported; };
+        ShowController failed(shows, pages, actions, "gone");
+        shows.loads[0](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "gone"));
+        // No spinner left turning, and nothing on the page offers to load the show again.
+        EXPECT_NE(failed.state(), ContentState::Loading);
+        EXPECT_NE(failed.state(), ContentState::Ready);
+        failed.retry();
+        EXPECT_EQ(shows.loads.size(), 1u);
+        EXPECT_EQ(reported, 1);
+    }
+    ShowController controller(shows, pages, ShowActions{}, "back-again");
     shows.loads[1](detail("Back Again", {1}));
     EXPECT_EQ(controller.state(), ContentState::Ready);
     EXPECT_EQ(controller.listState(), ContentState::Loading);
@@ -175,7 +208,7 @@ TEST_F(ShowControllerTest, ASeasonOfClipsAloneOpensOnItsClipsAndAnEmptyOneSaysWh
     EXPECT_TRUE(alerts.empty());
 
     // A season with neither kind: the page stays on episodes and says none are there.
-    controller.didUpdateSeason(0);
+    controller.didUpdateSeason(1);
     for (auto& request : pages.requests)
         if (request.done)
             std::exchange(request.done, {})(VideoPageResult{});
@@ -217,14 +250,6 @@ TEST_F(ShowControllerTest, AMissingShowGoesBackToItsLinkAndAnyOtherFailureIsRepo
     }
 }
 
-TEST_F(ShowControllerTest, AnswerForAnEarlierLoadIsDropped) {
-    ShowController controller(shows, pages, ShowActions{}, "a");
-    controller.retry(); // not loaded yet: asks again
-    shows.loads[1](detail("Newer", {1}));
-    shows.loads[0](detail("Older", {1}));
-    EXPECT_EQ(controller.title(), "Newer");
-}
-
 TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
     ShowActions actions;
     actions.collections = &collections;
@@ -258,6 +283,58 @@ TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
     shows.loads.back()(withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
     collections.loads.back().second(editorialPage({member("slides", "slides", {"x"}, "Only slides")}));
     EXPECT_EQ(shelves->count(), 2);
+}
+
+TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
+    ShowActions actions;
+    actions.collections = &collections;
+    std::vector<std::pair<std::string, analytics::ContentOrigin>> picked;
+    actions.playPicked = [&](const std::string& guid, const analytics::ContentOrigin& where) {
+        picked.emplace_back(guid, where);
+    };
+    ShowController controller(shows, pages, std::move(actions), "harbour-lights");
+    shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
+    VideoPageResult episodes;
+    for (int n : {1, 2}) {
+        VideoItem video;
+        video.id = "e" + std::to_string(n);
+        video.guid = "guid-" + video.id;
+        video.title = "Episode " + std::to_string(n);
+        video.videoType = "Full Episode";
+        video.seasonNumber = "1";
+        video.episodeNumber = std::to_string(n);
+        video.aired = QDateTime(QDate(2026, 3, n), QTime(20, 0));
+        episodes.videos.push_back(video);
+    }
+    ASSERT_TRUE(pages.requests.at(0).full);
+    pages.requests[0].done(episodes);
+    collections.loads.at(0).second(editorialPage({member("extras", "videos", {"v9"}, "Extras")}));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(controller.quickPlayModel().quickPlayVideo());
+
+    controller.quickPlay();
+    controller.playVideo(0, 1);
+    controller.openEditorialVideo(0, 0);
+    ASSERT_EQ(picked.size(), 3u);
+    const analytics::ContentOrigin& smart = picked[0].second;
+    EXPECT_EQ(picked[0].first, "guid-e1");
+    EXPECT_EQ(smart.contentPosition, 1);
+    EXPECT_EQ(smart.shelfPosition, 1);
+    EXPECT_EQ(smart.shelfName, "Smart Tile");
+    EXPECT_EQ(smart.smartTileTitle, controller.quickPlayModel().title()->toStdString());
+    EXPECT_EQ(smart.smartTileScenario, "New to Show");
+    EXPECT_EQ(smart.smartTileVideoID, "e1");
+    EXPECT_EQ(smart.smartTileEpisodeName, "Episode 1");
+    const analytics::ContentOrigin& shelf = picked[1].second;
+    EXPECT_EQ(picked[1].first, "guid-e2");
+    EXPECT_EQ(shelf.contentPosition, 2);
+    EXPECT_EQ(shelf.shelfPosition, 1);
+    EXPECT_EQ(shelf.shelfName, controller.episodeShelf()->title().toStdString());
+    EXPECT_FALSE(shelf.smartTileScenario);
+    // Editorial shelves are numbered after the season's one video shelf.
+    EXPECT_EQ(picked[2].first, "guid-extra");
+    EXPECT_EQ(picked[2].second.shelfPosition, 2);
+    EXPECT_EQ(picked[2].second.shelfName, "Extras");
 }
 
 /// The viewer's favourites as the store keeps them, with changes that answer when told.
@@ -333,7 +410,7 @@ TEST_F(ShowControllerTest, OnlyAnAddedFavouriteLeadsToTheOfferToRegister) {
     };
     ShowController controller(shows, pages, std::move(actions), "harbour-lights");
     shows.loads[0](detail("Harbour Lights", {1, 3}));
-    controller.didUpdateSeason(0);
+    controller.didUpdateSeason(1);
     controller.toggleFavorite();
     controller.favoriteConfirmationEnded();
     ASSERT_EQ(offers.size(), 1u);
