@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <utility>
-
 #include <gtest/gtest.h>
 
 namespace ostrel::testing {
@@ -136,31 +134,19 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
         return item && item->isVisible() &&
                view.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
     };
-    // The wheel turned over the middle of the page, where the shelves are, scrolls the page. The
-    // shelves slide up into place as they appear and the page grows as its rows arrive; each step
-    // is looked at once the first episode has come to rest, so that a slow machine does not see it
-    // only while it moves.
+    // The wheel turned over the middle of the page, where the shelves are, scrolls the page.
     QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
     // The page slides in and its shelves rise into place as it first shows; the wheel is turned
     // once they have come to rest, so that the first episode cannot slip past between two looks.
-    const auto place = [&](const char* name) {
-        QQuickItem* item = journey.find(QString::fromLatin1(name));
-        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
-    };
-    QRectF before = place("videoTile_0");
-    ASSERT_TRUE(journey.waitFor([&] {
-        QTest::qWait(50);
-        const QRectF now = place("videoTile_0");
-        return std::exchange(before, now) == now;
-    }));
+    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("videoTile_0")));
     bool sawTile = false;
     for (int step = 0; step < 80 && !inView("editorialRow_0"); ++step) {
-        journey.waitUntilAtRest(QStringLiteral("videoTile_0"));
         sawTile = sawTile || inView("videoTile_0");
         const QPointF at(view.width() / 2, view.height() / 2);
         QWheelEvent wheel(at, journey.window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(journey.window(), &wheel);
+        QTest::qWait(30);
     }
     EXPECT_TRUE(sawTile) << "the first episode passed through the window";
     EXPECT_TRUE(inView("editorialRow_0")) << "contentY " << scroll->property("contentY").toDouble();

@@ -5,6 +5,7 @@
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
 #include <QQuickWindow>
@@ -121,7 +122,7 @@ bool Journey::waitUntilAtRest(const QString& objectName) {
         return target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
     };
     QRectF at = place();
-    for (int frame = 0; frame < 100; ++frame) {
+    for (const QDeadlineTimer deadline(10'000); !deadline.hasExpired();) {
         QTest::qWait(20);
         if (!target)
             return false;

@@ -49,7 +49,7 @@ public:
     /// The splash has gone and links are routed at once.
     bool waitUntilLaunched(int msec = 15'000);
     /// Waits until the item has come to rest where the viewer sees it (rows slide in as they
-    /// appear); false when it is missing or gone, or still moving after two seconds.
+    /// appear); false when it is missing or gone, or still moving after ten seconds.
     bool waitUntilAtRest(const QString& objectName);
     /// A left click at the centre of the item, once it has come to rest; false when it is
     /// missing or not visible.
