@@ -201,6 +201,9 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
             };
+            actions.reportError = [&context](const AppError& error) {
+                context.platform().errorReporter().report(error);
+            };
             actions.userId = [services] { return services->currentUserId(); };
             actions.startTrialSignIn = [&navigation](std::function<void()> signedIn) {
                 const ScreenStyle& style = ThemeRegistry::current().screenStyle(ScreenStyleType::Home);
