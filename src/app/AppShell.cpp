@@ -309,9 +309,10 @@ struct AppShell::Parts {
     Clock* clock = nullptr;
     std::unique_ptr<MobileAppConfiguration> config;
     std::unique_ptr<AppContext> context;
-    // Outlives the navigation, whose players use it.
-    std::unique_ptr<QObject> player;
     std::unique_ptr<SignInServices> signIn;
+    // Outlives the navigation, whose players use it, and goes before the sign-in services it calls
+    // (its watch recorder reports watches to the authentication).
+    std::unique_ptr<QObject> player;
     // The browse screens' models: after the context and the sign-in they read, and outliving the
     // navigation whose screens use them.
     std::unique_ptr<QObject> browse;

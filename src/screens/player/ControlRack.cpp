@@ -1,6 +1,9 @@
 #include "screens/player/ControlRack.h"
 
 #include "platform/Clock.h"
+#include "screens/player/ControlImages.h"
+
+#include <algorithm>
 
 namespace ostrel {
 
@@ -40,6 +43,16 @@ void ControlRack::setFullscreen(bool fullscreen) {
         return;
     m_fullscreen = fullscreen;
     emit changed();
+}
+
+QString ControlRack::image(const QString& name, int sizeClass, bool selected) const {
+    const auto control = controlImageNameFrom(name.toStdString());
+    if (!control)
+        return QStringLiteral("CloseIconLarge");
+    const auto size = playerImageSize(*control, static_cast<SizeClass>(std::clamp(sizeClass, 0, 3)));
+    const auto chosen = ControlImages::shared().imageName(
+        *control, size, selected ? ControlImageState::selected : ControlImageState::normal);
+    return QString::fromUtf8(chosen.data(), qsizetype(chosen.size()));
 }
 
 } // namespace ostrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -37,6 +38,9 @@ public:
     void setStreaming(bool streaming) { m_streaming = streaming; }
     void setEndCardShown(bool shown);
     Q_INVOKABLE void toggleFullscreen();
+    /// The image of a control ("Play", "CC", ...) for the window's size class; the close icon
+    /// for a name that is not a control.
+    Q_INVOKABLE QString image(const QString& name, int sizeClass, bool selected = false) const;
     void setFullscreen(bool fullscreen);
 
 signals:

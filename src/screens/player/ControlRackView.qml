@@ -56,7 +56,7 @@ Item {
         id: playPause
         objectName: "playPauseButton"
         anchors.centerIn: parent
-        iconName: rack.controller.playing ? "PauseIconLarge" : "PlayIconLarge"
+        iconName: rack.model.image(rack.controller.playing ? "Pause" : "Play", Style.sizeClass, down)
         colorKey: ""
         width: Theme.space(8)
         height: Theme.space(8)
@@ -71,7 +71,7 @@ Item {
         anchors.right: playPause.left
         anchors.rightMargin: Theme.space(4)
         anchors.verticalCenter: playPause.verticalCenter
-        iconName: "ReplayIconMedium"
+        iconName: rack.model.image("Rewind", Style.sizeClass, down)
         colorKey: ""
         width: Theme.touchTarget
         height: Theme.touchTarget
@@ -168,7 +168,7 @@ Item {
             objectName: "captionsButton"
             anchors.right: fullscreen.left
             anchors.verticalCenter: parent.verticalCenter
-            iconName: rack.controller.captionsEnabled ? "CCIconSmallSelected" : "CCIconSmall"
+            iconName: rack.model.image("CC", Style.sizeClass, checked || down)
             colorKey: ""
             checkable: true
             checked: rack.controller.captionsEnabled
@@ -182,7 +182,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: Theme.space(1)
             anchors.verticalCenter: parent.verticalCenter
-            iconName: rack.model.fullscreen ? "MinimizeIconSmall" : "FullscreenIconSmall"
+            iconName: rack.model.image(rack.model.fullscreen ? "Minimize" : "Fullscreen", Style.sizeClass, down)
             colorKey: ""
             Accessible.name: Strings.get("Player-Fullscreen-Button")
             onClicked: rack.model.toggleFullscreen()
