@@ -18,14 +18,20 @@ Item {
     property real topOffset: 0
 
     readonly property bool compact: Style.compactWidth
-    readonly property bool square: Style.sizeClass === 1 // upright phone
+    // Upright on a phone the carousel is square: the artwork keeps its whole frame along the top
+    // and the texts stand below it. Elsewhere the artwork fills the carousel and the texts stand
+    // at its right, clear of the title art that slides carry at their left.
+    readonly property bool square: Style.sizeClass === 1
+    readonly property real artHeight: square ? Math.round(width * 9 / 16) : height
     readonly property real dotsHeight: slides.count > 1 ? Theme.space(3) : 0
     // The texts and the dots stay above the rows that reach into the carousel.
-    readonly property real textsBottom: height - topOffset - dotsHeight - Theme.space(2)
-    readonly property real textWidth: compact ? width - Theme.space(4)
-                                              : Math.min(width * 0.55, Theme.space(64))
+    readonly property real restingBottom: height - topOffset - Theme.space(2)
+    readonly property real textsBottom: square ? restingBottom - dotsHeight : restingBottom
+    readonly property real textWidth: square ? width - Theme.space(4)
+                                             : Math.max(Math.min(width * 0.36, Theme.space(60)), Theme.space(32))
+    readonly property real textX: square ? Theme.space(2) : width - textWidth - Theme.space(3)
     // Where a slide's texts rise and fade as the rows come up.
-    readonly property real clearance: dotsHeight + Theme.space(2)
+    readonly property real clearance: height - topOffset - textsBottom
     readonly property real lift: CarouselGeometry.textLift(overlap, height, clearance)
     readonly property real detailsOpacity: CarouselGeometry.detailsOpacity(overlap, height, clearance)
     readonly property real buttonOpacity: CarouselGeometry.buttonOpacity(overlap, height, clearance)
@@ -42,6 +48,8 @@ Item {
         property string videoTitle
         objectName: slideIndex >= 0 ? "carouselTexts_" + slideIndex : ""
         spacing: Theme.space(1)
+        // Once the rows reach the texts they fade rather than show through the rows.
+        opacity: carousel.detailsOpacity
         OstrelLabel {
             width: parent.width
             text: block.showName
@@ -56,20 +64,21 @@ Item {
             text: block.headline
             fontKey: "title1_"
             wrapMode: Text.Wrap
-            maximumLineCount: Style.landscape && !Style.tablet ? 2 : 3
+            maximumLineCount: carousel.square || (Style.landscape && !Style.tablet) ? 2 : 3
             elide: Text.ElideRight
             textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
         }
         Column {
             width: parent.width
             spacing: Theme.space(1)
-            opacity: carousel.detailsOpacity
             OstrelLabel {
                 width: parent.width
                 text: block.videoTitle
                 visible: text.length > 0 && text !== block.headline
                 textFormat: Text.PlainText
                 fontKey: "subtitle1_"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
             }
@@ -79,14 +88,15 @@ Item {
                 visible: text.length > 0 && text !== block.headline
                 fontKey: "subtitle1_"
                 textColor: Style.style.tintColor
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
         }
         OstrelButton {
             objectName: block.slideIndex >= 0 ? "carouselButton_" + block.slideIndex : ""
             visible: block.ctaTitle.length > 0
-            opacity: carousel.buttonOpacity
-            enabled: opacity > 0
+            enabled: block.opacity > 0
             text: block.ctaTitle
             colorKey: "alert_primary_button"
             onClicked: carousel.slideChosen(block.slideIndex)
@@ -135,8 +145,9 @@ Item {
             // the page is pulled down.
             RemoteImage {
                 id: art
+                objectName: "carouselArt_" + slide.index
                 width: parent.width
-                height: carousel.height
+                height: carousel.artHeight
                 opacity: CarouselGeometry.artworkOpacity(carousel.overlap, carousel.height)
                 readonly property real stretch: CarouselGeometry.artworkScale(carousel.overlap, carousel.height)
                 transform: Scale { origin.x: art.width / 2; origin.y: 0; xScale: art.stretch; yScale: art.stretch }
@@ -146,8 +157,8 @@ Item {
             }
             // Dark from halfway down the part above the rows, and from above the texts.
             GradientView {
-                readonly property real fromY: Math.min((carousel.height - carousel.topOffset) / 2,
-                                                     texts.y - Theme.space(6))
+                readonly property real fromY: Math.min(carousel.artHeight / 2, (carousel.height - carousel.topOffset) / 2,
+                                                       texts.y - Theme.space(6))
                 y: fromY
                 width: parent.width
                 height: Math.max(carousel.height - fromY, 0)
@@ -156,7 +167,7 @@ Item {
             }
             SlideTexts {
                 id: texts
-                x: Theme.space(2)
+                x: carousel.textX
                 y: carousel.textsBottom - height - carousel.lift
                 width: carousel.textWidth
                 slideIndex: slide.index
@@ -171,8 +182,9 @@ Item {
 
     Row {
         objectName: "carouselDots"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: carousel.height - carousel.topOffset - height - Theme.space(2) - carousel.lift
+        x: carousel.square ? (carousel.width - width) / 2 : carousel.textX
+        y: (carousel.square ? carousel.restingBottom : carousel.restingBottom + Theme.space(1)) - height
+           - carousel.lift
         opacity: carousel.buttonOpacity
         spacing: Theme.space(1)
         visible: carousel.slides.count > 1
