@@ -451,6 +451,13 @@ TEST_F(HomeScreenTest, EveryAppearanceRecordsTheVisitAndLoadsOnlyForAKnownViewer
     }
 }
 
+/// A record's one relationship of that name, to one resource.
+Relationships relatedTo(const std::string& name, const std::string& type, const std::string& id) {
+    RelationshipDTO relationship;
+    relationship.data.push_back({type, id});
+    return Relationships{{name, relationship}};
+}
+
 ShowDTO slideShow(const std::string& alias, bool active, std::vector<std::string> frontends) {
     ShowDTO show;
     show.id = "show-" + alias;
@@ -496,9 +503,7 @@ TEST_F(HomeScreenTest, ASlideThatLeadsNowhereSaysSoAndIsReported) {
         document.slides["12"] = slide("12", c.type, c.link);
         if (c.show) {
             document.shows[c.show->id] = *c.show;
-            RelationshipDTO related;
-            related.data.push_back({"shows", c.show->id});
-            document.slides["12"].relationships = Relationships{{"show", related}};
+            document.slides["12"].relationships = relatedTo("show", "shows", c.show->id);
         }
         collections.loads.back()(document);
         controller.openSlide(0);
@@ -575,13 +580,9 @@ TEST_F(HomeScreenTest, SlideArtworkIsTheOriginalPictureOrNone) {
     document.slides["a"] = slide("a", "node:page", "");
     IOSSlideDTO ios;
     ios.id = "ios-a";
-    RelationshipDTO image;
-    image.data.push_back({"images", "wide"});
-    ios.relationships = Relationships{{"image", image}};
+    ios.relationships = relatedTo("image", "images", "wide");
     document.iosSlides["ios-a"] = ios;
-    RelationshipDTO iosSlides;
-    iosSlides.data.push_back({"iosSlides", "ios-a"});
-    document.slides["a"].relationships = Relationships{{"iosSlides", iosSlides}};
+    document.slides["a"].relationships = relatedTo("iosSlides", "iosSlides", "ios-a");
     ImageDTO wide;
     wide.id = "wide";
     wide.path = "https://images.ostrel.example/wide/original.jpg";
