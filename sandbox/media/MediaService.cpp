@@ -70,6 +70,8 @@ public:
 
     void install(Context& context) override {
         setLiveScheduleShows(context.options.shows);
+        if (const char* free = std::getenv("OSTREL_MEDIA_FREE_PROGRAMMES"))
+            setFreeProgrammes(freeProgrammesNamed(free).value_or(FreeProgrammes::schedule));
         // The media never changes for a profile, so sandboxes may share one folder of it and make it
         // once between them (OSTREL_MEDIA_CACHE); otherwise it lies in the data folder.
         const char* shared = std::getenv("OSTREL_MEDIA_CACHE");
@@ -263,6 +265,16 @@ public:
                       .dump(),
                   "application/json");
         });
+
+        // Which programmes need no provider: POST ?which=schedule|none|all.
+        context.http.Post("/media/control/free-programmes",
+                          [=](const httplib::Request& req, httplib::Response& res) {
+                              const auto which = freeProgrammesNamed(req.get_param_value("which"));
+                              res.status = which ? 204 : 400;
+                              if (which)
+                                  setFreeProgrammes(*which);
+                              journal->record("media", req, res.status);
+                          });
 
         // Starts generating the media (when not cached) without waiting for it: 200 when ready, else 202.
         context.http.Get("/media/prepare", [=](const httplib::Request& req, httplib::Response& res) {

@@ -253,6 +253,7 @@ nlohmann::json liveCues(const MediaProfile& p, int64_t fromUnix, int64_t toUnix,
 
 namespace {
 std::atomic<int> g_scheduleShows{40};
+std::atomic<FreeProgrammes> g_freeProgrammes{FreeProgrammes::schedule};
 
 const content::Catalogue& scheduleCatalogue() {
     // The schedule's titles depend on the show count only, so this agrees with the content service.
@@ -262,6 +263,20 @@ const content::Catalogue& scheduleCatalogue() {
 }
 } // namespace
 
+void setFreeProgrammes(FreeProgrammes which) {
+    g_freeProgrammes = which;
+}
+
+std::optional<FreeProgrammes> freeProgrammesNamed(const std::string& name) {
+    if (name == "schedule")
+        return FreeProgrammes::schedule;
+    if (name == "none")
+        return FreeProgrammes::none;
+    if (name == "all")
+        return FreeProgrammes::all;
+    return std::nullopt;
+}
+
 void setLiveScheduleShows(int shows) {
     g_scheduleShows = std::max(1, shows);
 }
@@ -269,8 +284,11 @@ void setLiveScheduleShows(int shows) {
 Programme programmeAt(const MediaProfile& p, int64_t unixSeconds) {
     const int64_t slot = unixSeconds / p.programmeSeconds;
     const int64_t placeInSchedule = slot * 1800;
-    Programme programme{
-        slot, "", "", "TV-G", slot * p.programmeSeconds, (slot + 1) * p.programmeSeconds, slot % 8 != 7};
+    Programme programme{slot, "", "", "TV-G", slot * p.programmeSeconds, (slot + 1) * p.programmeSeconds,
+                        true};
+    const FreeProgrammes free = g_freeProgrammes.load();
+    programme.needsProvider =
+        free == FreeProgrammes::none || (free == FreeProgrammes::schedule && slot % 8 != 7);
     // Nothing in the schedule lasts longer than a day, so the day before covers what is on.
     const auto airings =
         scheduleCatalogue().schedule(kLiveFeedCallSign, placeInSchedule - 86400, placeInSchedule);

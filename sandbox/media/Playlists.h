@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,15 @@ struct Programme {
     std::string rating;
     int64_t start = 0; // Unix seconds
     int64_t end = 0;
-    /// One slot in eight is open to everyone: it plays without a provider or a token.
+    /// Open to everyone (one slot in eight, unless pinned): it plays without a provider or a token.
     bool needsProvider = true;
 };
 Programme programmeAt(const MediaProfile& profile, int64_t unixSeconds);
+/// Which live programmes are open to everyone: as the schedule has it (one slot in eight), none or
+/// all. Tests pin it so that what they see does not hang on the hour they run at.
+enum class FreeProgrammes { schedule, none, all };
+void setFreeProgrammes(FreeProgrammes which);
+std::optional<FreeProgrammes> freeProgrammesNamed(const std::string& name);
 /// The number of shows of the catalogue whose schedule the live stream airs (the sandbox's --shows).
 void setLiveScheduleShows(int shows);
 /// The call sign whose schedule the network's live feed follows.

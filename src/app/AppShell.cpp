@@ -337,6 +337,15 @@ struct AppShell::Parts {
         foreground.reset();
         links.reset();
         router.reset();
+        // A chrome still being made when the app quits is dropped, not finished only to be taken
+        // down: finishing it would make home beneath it after the pages have gone.
+        if (engine && !engine->rootObjects().isEmpty()) {
+            QObject* chrome =
+                engine->rootObjects().constFirst()->findChild<QObject*>(QStringLiteral("chrome"));
+            constexpr int loaderLoading = 2;
+            if (chrome && chrome->property("status").toInt() == loaderLoading)
+                chrome->setProperty("active", false);
+        }
         // The pages were made by the engine and must go while it still exists.
         if (navigation)
             navigation->releaseScreens();
@@ -409,8 +418,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(),
                         [&p](const QUrl& url) { return p.router && p.router->route(url).isSuccess(); });
     p.signIn->registerScreens(p.registry, *p.navigation);
-    p.player =
-        registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(), *p.clock);
+    p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(),
+                                     p.signIn->providerDirectory(), *p.clock);
     NavigationContainer* navigation = p.navigation.get();
     p.messageBar = std::make_unique<GlobalMessageBar>(p.signIn->authentication(), [navigation] {
         // The common style decides whether the brand gates this.
@@ -450,11 +459,16 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         return nullptr;
     }
 
+    // The first frame is the splash alone. Once it is up the window makes the chrome, and home
+    // loads and draws beneath the splash, standing complete when it goes; a link that waits for
+    // the splash chooses the first screen itself.
+    QQuickWindow* window = shell->window();
     QObject::connect(
-        shell->window(), &QQuickWindow::frameSwapped, shell->window(),
+        window, &QQuickWindow::frameSwapped, window, [window] { window->setProperty("chromeWanted", true); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(
+        p.navigation.get(), &NavigationContainer::chromeReady, p.navigation.get(),
         [&p] {
-            // Home loads and draws beneath the splash, and stands complete when it goes; a link
-            // that waits for the splash chooses the first screen itself.
             if (!p.links->queued())
                 p.navigation->prepareInitialScreenBeneathSplash();
             prepareVideoOutput();

@@ -23,6 +23,7 @@
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ParentalGate.h"
 #include "ui/modal/Sharing.h"
+#include "ui/modal/SystemSettings.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Router.h"
 #include "ui/navigation/Screen.h"
@@ -229,7 +230,11 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
             actions.appearance = showsAppearance.get();
             actions.openShow = [openShow](const QString& alias, const QString&) { openShow(alias); };
             actions.openLive = [&navigation] {
-                navigation.navigateToLivePlayer(QStringLiteral("Menu"), true);
+                navigation.navigateToLivePlayer(QStringLiteral("Shows"), true);
+            };
+            actions.locationNeeded = [] {
+                ModalStack::instance().showAlert(
+                    locationNeededAlert([] { SystemSettings::instance().openSettings(); }, {}));
             };
             // Brands that put the live player beside the schedule have no live tile; a theme
             // that does not say has none either.

@@ -226,6 +226,23 @@ void PlaybackAnalytics::programmeChanged() {
     tracker.trackLinearProgramStart(*m_programme);
 }
 
+void PlaybackAnalytics::streamAuthorised(const QString& mvpd, const QString& passGuid, const QString& dma,
+                                         const QString& homeCallSign) {
+    analytics::AnalyticsTracker::shared().trackStreamAuthSuccess(mvpd, passGuid, dma, homeCallSign);
+}
+
+void PlaybackAnalytics::homeStation(const QString& callSign) {
+    analytics::AnalyticsTracker::shared().trackHomeStation(callSign);
+}
+
+std::optional<QString> PlaybackAnalytics::homeCallSign() const {
+    const QVariant value =
+        analytics::AnalyticsTracker::shared().superProperties().value(QStringLiteral("Home Call Sign"));
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString().toUpper();
+}
+
 void PlaybackAnalytics::liveSecondsPlayed(double seconds) {
     if (m_live)
         analytics::AnalyticsTracker::shared().incrementLiveVideoPlayDuration(seconds);

@@ -36,6 +36,10 @@ public:
     void liveSecondsPlayed(double seconds) override;
     void endCardLeft(const QString& guid, const EndCardOutcome& left) override;
     void originChanged(const QString& origin) override;
+    void streamAuthorised(const QString& mvpd, const QString& passGuid, const QString& dma,
+                          const QString& homeCallSign) override;
+    void homeStation(const QString& callSign) override;
+    std::optional<QString> homeCallSign() const override;
 
 private:
     /// The video the player loaded when it is `guid`, else what the player told of it.

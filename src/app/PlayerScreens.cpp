@@ -1,6 +1,7 @@
 #include "app/PlayerScreens.h"
 
 #include "account/AuthenticationManager.h"
+#include "account/ProviderRecords.h"
 #include "account/SignInCompletion.h"
 #include "api/ContentApiAdapter.h"
 #include "app/PlaybackAnalytics.h"
@@ -18,6 +19,8 @@
 #include "platform/UrlOpener.h"
 #include "screens/player/PlayerController.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/ParentalGate.h"
+#include "ui/modal/Sharing.h"
 #include "ui/modal/SystemSettings.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
@@ -27,6 +30,12 @@
 namespace ostrel {
 
 namespace {
+
+std::optional<std::string> optionalText(const QString& value) {
+    if (value.isEmpty())
+        return std::nullopt;
+    return value.toStdString();
+}
 
 ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
     ContentApiSettings settings;
@@ -58,9 +67,11 @@ private:
 /// the content API they load videos from, and the retry of a failed library configuration load.
 class PlayerEnvironment : public QObject {
 public:
-    PlayerEnvironment(AppContext& context, AuthenticationManager& authentication, Clock& clock)
+    PlayerEnvironment(AppContext& context, AuthenticationManager& authentication,
+                      ProviderDirectory& providers, Clock& clock)
         : m_context(context)
         , m_authentication(authentication)
+        , m_providers(providers)
         , m_clock(clock)
         , m_api(
               ContentApiCredentials{key(context), context.configuration().vornApiRequestor().toStdString(),
@@ -72,11 +83,11 @@ public:
               [&context] { return context.content().userIds().currentUserIDState(); },
               [&authentication](const TrialWatch& watch) { authentication.trackWatchInWexa(watch); }}) {
         // A failed load keeps its work queued; it is tried again when the connection returns or
-        // a player asks for the library.
+        // more work waits for it.
+        context.nimbrelLoadQueue().setReload([&context] { loadNimbrelConfiguration(context); });
         context.nimbrelLoadQueue().onLoadFailed([self = QPointer<PlayerEnvironment>(this)] {
             if (!self)
                 return;
-            self->m_loadFailed = true;
             // A player waiting for the library would otherwise wait for good.
             for (const QPointer<PlayerController>& player : std::exchange(self->m_waiting, {}))
                 if (player)
@@ -85,7 +96,7 @@ public:
         m_reachability = context.connectionService().reachableDidChange.addHandler(
             this, [](PlayerEnvironment& self, const std::optional<NetworkType>& type) {
                 if (type)
-                    self.retryFailedLoad();
+                    self.m_context.nimbrelLoadQueue().connectionReturned();
             });
     }
 
@@ -97,7 +108,6 @@ public:
     /// Runs `task` once the library's configuration has loaded.
     void runAfterLoad(std::function<void()> task) {
         m_context.nimbrelLoadQueue().performWhenLoaded(std::move(task));
-        retryFailedLoad();
     }
 
     /// Readies `player` once the library's configuration has loaded, or fails its start when the
@@ -139,6 +149,58 @@ public:
             return context->platform().device().locationPermission() == LocationPermission::authorized;
         };
         s.openSettings = [] { SystemSettings::instance().openSettings(); };
+        // The app's settings screen, where there is one, opens at the cellular switch.
+        if (navigation.isAvailable(Destination::settings))
+            s.openCellularSetting = [&navigation] {
+                navigation.navigateToSettings(QStringLiteral("allowVideoOverCellular"));
+            };
+        s.presentWebPage = [](const QUrl& url, std::function<void()> closed) {
+            ModalStack& modals = ModalStack::instance();
+            const int page = modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/WebPageSheet.qml")),
+                                            {{QStringLiteral("url"), url}});
+            modals.whenDismissed(page, std::move(closed));
+            return true;
+        };
+        s.share = [](const QString& link, const QString& title) {
+            ShareParameters parameters;
+            parameters.title = title;
+            parameters.linkURLString = link;
+            Sharing::instance().share(parameters, [](bool) {});
+        };
+        s.gated = [](std::function<void()> feature) {
+            ParentalGate::instance().prompt(nullptr, true, std::move(feature));
+        };
+        ProviderDirectory* providers = &m_providers;
+        s.wordProviderFailure = [providers](const std::optional<std::string>& typeDescription,
+                                            const std::optional<std::string>& message,
+                                            const std::string& mvpdId, ErrorWording defaults,
+                                            std::function<void(ErrorWording)> done) {
+            providers->wordFailure(
+                typeDescription, message, mvpdId,
+                ProviderErrorAlert{defaults.title.toStdString(), defaults.message.toStdString()},
+                [done = std::move(done)](ProviderErrorAlert alert) {
+                    done(ErrorWording{QString::fromStdString(alert.title),
+                                      QString::fromStdString(alert.message)});
+                });
+        };
+        AppConfiguration& configuration = m_context.configuration();
+        s.shareLinks = ShareLinkSettings{optionalText(configuration.playerVideoShareUrl()),
+                                         optionalText(configuration.playerVideoShareUrlParameters()),
+                                         optionalText(configuration.playerVideoShareUrlDefault())};
+        s.liveShareLink = configuration.liveVideoShareURL().toString().toStdString();
+        s.providerId = [authentication]() -> std::optional<std::string> {
+            if (!authentication->isAuthenticated())
+                return std::nullopt;
+            const auto mvpd = authentication->mvpd();
+            return mvpd ? mvpd->ID : std::nullopt;
+        };
+        s.trialRetries = int(configuration.threeEpisodeTrialRetries());
+        s.inTrial = [authentication] {
+            return !authentication->isAuthenticated() &&
+                   authentication->trialStatus() == TrialStatus::InTrial &&
+                   authentication->isEpisodeTrialSignupEnabled();
+        };
+        s.mainBrand = m_context.brand() == Brand::Ostrel;
         s.openUrl = [context](const QUrl& url) {
             if (auto opened = context->platform().urlOpener().open(url); !opened)
                 LOG_WARNING("Could not open " + url.toString().toStdString());
@@ -168,20 +230,13 @@ public:
     }
 
 private:
-    void retryFailedLoad() {
-        if (!m_loadFailed || m_context.nimbrelLoadQueue().loadFinished())
-            return;
-        m_loadFailed = false;
-        loadNimbrelConfiguration(m_context);
-    }
-
     AppContext& m_context;
     AuthenticationManager& m_authentication;
+    ProviderDirectory& m_providers;
     Clock& m_clock;
     ContentApiAdapter m_api;
     StoreWatchRecorder m_watches;
     LoggedNowPlaying m_nowPlaying;
-    bool m_loadFailed = false;
     std::vector<QPointer<PlayerController>> m_waiting;
     Disposable m_reachability;
 };
@@ -199,8 +254,9 @@ std::optional<double> resumeParameter(const QVariantMap& parameters) {
 
 std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
                                                GlobalNavigation& navigation,
-                                               AuthenticationManager& authentication, Clock& clock) {
-    auto owner = std::make_unique<PlayerEnvironment>(context, authentication, clock);
+                                               AuthenticationManager& authentication,
+                                               ProviderDirectory& providers, Clock& clock) {
+    auto owner = std::make_unique<PlayerEnvironment>(context, authentication, providers, clock);
     PlayerEnvironment* environment = owner.get();
     AppContext* appContext = &context;
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));

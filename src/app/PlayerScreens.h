@@ -10,6 +10,7 @@ class AppContext;
 class AuthenticationManager;
 class Clock;
 class GlobalNavigation;
+class ProviderDirectory;
 class ScreenRegistry;
 
 /// The two player destinations, on the context's video library; their timers run on `clock`, the
@@ -17,6 +18,7 @@ class ScreenRegistry;
 /// it must outlive the navigation that shows them.
 std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppContext& context,
                                                GlobalNavigation& navigation,
-                                               AuthenticationManager& authentication, Clock& clock);
+                                               AuthenticationManager& authentication,
+                                               ProviderDirectory& providers, Clock& clock);
 
 } // namespace ostrel

@@ -6,6 +6,7 @@ namespace ostrel {
 
 void NimbrelLoadQueue::loadDidFinish() {
     m_finished = true;
+    m_failed = false;
     while (!m_waiting.empty() && m_finished) {
         auto tasks = std::exchange(m_waiting, {});
         for (auto& task : tasks)
@@ -15,6 +16,7 @@ void NimbrelLoadQueue::loadDidFinish() {
 
 void NimbrelLoadQueue::loadDidFail() {
     m_finished = false;
+    m_failed = true;
     for (auto& handler : m_failureHandlers)
         handler();
 }
@@ -22,8 +24,21 @@ void NimbrelLoadQueue::loadDidFail() {
 void NimbrelLoadQueue::performWhenLoaded(std::function<void()> task) {
     if (m_finished)
         task();
-    else
+    else {
         m_waiting.push_back(std::move(task));
+        retry();
+    }
+}
+
+void NimbrelLoadQueue::connectionReturned() {
+    retry();
+}
+
+void NimbrelLoadQueue::retry() {
+    if (!m_failed || !m_reload)
+        return;
+    m_failed = false;
+    m_reload();
 }
 
 } // namespace ostrel

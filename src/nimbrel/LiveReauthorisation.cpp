@@ -79,7 +79,7 @@ void LiveReauthorisation::performReauth(std::optional<std::string> mvpd, const N
                         LOG_INFO("Authorization Failed");
                         m_facade.stop();
                     },
-                    nullptr);
+                    [this](bool valid) { handTokenToPlayer(valid); });
             });
         });
 }
@@ -174,8 +174,35 @@ void LiveReauthorisation::performRUVforReAuth(std::optional<std::string> mvpd,
                         m_facade.stop();
                         LOG_INFO("Authorization Failed");
                     },
-                    nullptr);
+                    [this](bool valid) { handTokenToPlayer(valid); });
             });
+        });
+}
+
+void LiveReauthorisation::handTokenToPlayer(bool valid) {
+    if (auto* player = m_facade.videoPlayer())
+        player->renewMediaToken(valid ? m_facade.state().mediaToken : std::nullopt);
+}
+
+void LiveReauthorisation::renewRefusedStream() {
+    auto* player = m_facade.videoPlayer();
+    const auto channel = player ? player->currentChannelId() : std::nullopt;
+    if (!channel || player->currentEventId() != kLiveAssetId ||
+        m_facade.contentSecurityLevelByChannelId(*channel) != 2) {
+        if (player)
+            player->renewMediaToken(std::nullopt);
+        return;
+    }
+    m_facade.stations().reAuthLive(
+        *channel, [this](bool ok, std::optional<NimbrelMVPD>, std::optional<NimbrelError> error) {
+            LOG_INFO(std::string("Refused live stream re-checked: ") +
+                     (ok ? "Authenticated" : "Not Authenticated"));
+            // An authenticated answer is followed by the authorization, whose token reopens the stream;
+            // the kill switch, a refusal or an error leaves none to come.
+            if (ok && !error && !m_facade.state().authKill)
+                return;
+            if (auto* p = m_facade.videoPlayer())
+                p->renewMediaToken(std::nullopt);
         });
 }
 

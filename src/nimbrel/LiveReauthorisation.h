@@ -28,12 +28,18 @@ public:
                              const std::string& assetId, NimbrelAuthenticationCompletion completion);
     void playbackProgressEvent(const NimbrelEvent& event);
     void adObserverEvent(const NimbrelEvent& event);
+    /// The media service refused the live stream mid-play: a programme that needs a provider began
+    /// on a stream that was playing free, or the token ran out. Checks the programme on air again so
+    /// that its authorization hands the player a fresh token; without one the refusal stands.
+    void renewRefusedStream();
 
 private:
     void authKillChange(bool allowed, const std::string& eventIdText,
                         NimbrelAuthenticationCompletion& completion);
     void postProgramComplete(std::optional<NimbrelProgramMetaData> metadata,
                              std::optional<NimbrelUserEntitlement> entitlement);
+    /// A validated token from a re-check goes to the player of the live stream.
+    void handTokenToPlayer(bool valid);
     void restartWhenStationChanged(const std::optional<std::string>& previous, const std::string& channelId);
     Nimbrel& m_facade;
 };

@@ -573,8 +573,10 @@ void Nimbrel::setVideoPlayer(std::unique_ptr<NimbrelVideoPlayer> player) {
     if (m_player)
         m_player->stopAndClose();
     m_player = std::move(player);
-    if (m_player)
+    if (m_player) {
         m_player->setVolume(m_volume);
+        m_player->setAuthorisationRenewal([this] { m_reauth->renewRefusedStream(); });
+    }
     if (m_player && m_containerView)
         m_player->setPlayerView(m_containerView);
 }

@@ -82,6 +82,14 @@ public:
     virtual ZRPlaybackStatus status() const = 0;
     /// Content seconds played so far (ads not counted).
     virtual double position() const { return 0; }
+
+    /// Called when the media service refuses the live stream mid-play (the programme on air came to
+    /// need a provider, or the token ran out); the library answers with renewMediaToken.
+    virtual void setAuthorisationRenewal(std::function<void()> renew) = 0;
+    /// A fresh media token for the live stream, or none when no authorisation is coming. A refused
+    /// stream reopens with the token, or stops with the refusal; a playing one keeps the token for
+    /// its next reopening.
+    virtual void renewMediaToken(const std::optional<std::string>& token) = 0;
 };
 
 /// playerWithModule: makes the module for a module's "class" ("AnvatoPlayer", "NativePlayer"), or

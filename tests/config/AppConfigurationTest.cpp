@@ -252,6 +252,20 @@ TEST_F(ConfigFixture, ForcedFetchRebuildsTheCombinedConfiguration) {
     EXPECT_TRUE(config->forcedUpdateDTO()->shouldDisplayForcedUpdateView);
 }
 
+TEST_F(ConfigFixture, StoredCopyFromBeforeTheFilterRenameGivesWayToThePackagedFilters) {
+    // What a data folder kept from the sandbox's remote document before the show list's filters
+    // were renamed: that document's stamp over the packaged values of the time.
+    Json stored = packaged;
+    stored["updated"] = 1798800000;
+    stored["all_shows_category_filters"] = Json::array({"All Shows", "Drama", "Comedy", "Reality", "News"});
+    defaults->setData(AppConfiguration::kStoredConfigKey, QByteArray::fromStdString(stored.dump()));
+    defaults->setString(AppConfiguration::kStoredConfigLastFetchAppVersionKey, "7");
+    auto config = launch();
+    const auto filters = config->categoryFilters();
+    ASSERT_TRUE(filters);
+    EXPECT_EQ(*filters, (std::vector<QString>{"Current", "Classic", "All"}));
+}
+
 TEST_F(ConfigFixture, AnotherBuildRetiresTheStoredCopyAndTheCache) {
     auto config = launch();
     fetch(*config, [&] { fetches.answer(remote(packagedStamp() + 10, {{"video_page_size", 7}})); });

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -129,8 +130,8 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(visible(journey, "showPage"));
-    ASSERT_TRUE(visible(journey, "season_1"));
-    EXPECT_TRUE(journey.find(QStringLiteral("season_1"))->property("checked").toBool());
+    ASSERT_TRUE(visible(journey, "season_2"));
+    EXPECT_TRUE(journey.find(QStringLiteral("season_2"))->property("checked").toBool());
     EXPECT_TRUE(visible(journey, "videoTile_0"));
     // The smart tile offers where to start, and the show's editorial shelves follow its videos.
     ASSERT_TRUE(visible(journey, "quickPlayTile"));
@@ -141,6 +142,16 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     EXPECT_TRUE(journey.waitFor([&] { return caption() == QStringLiteral("Start Watching"); }))
         << caption().toStdString();
     journey.screenshot(QStringLiteral("journey-tablet-show"));
+    // The description opens under its own header and closes by its button.
+    ASSERT_TRUE(journey.tap(QStringLiteral("moreInfoButton")));
+    ASSERT_TRUE(visible(journey, "showDescriptionSheet"));
+    EXPECT_EQ(journey.find(QStringLiteral("showDescriptionSheet"))->property("title").toString(),
+              QStringLiteral("About the Show"));
+    EXPECT_FALSE(journey.find(QStringLiteral("showDescriptionText"))->property("text").toString().isEmpty());
+    journey.screenshot(QStringLiteral("journey-tablet-show-description"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("showDescriptionClose")));
+    EXPECT_TRUE(
+        journey.waitFor([&] { return journey.find(QStringLiteral("showDescriptionSheet")) == nullptr; }));
     QMetaObject::invokeMethod(journey.find(QStringLiteral("showScroll")), "positionViewAtEnd");
     EXPECT_TRUE(visible(journey, "editorialRow_0"));
     EXPECT_TRUE(visible(journey, "editorialShow_1_0")) << "the shelf of shows like this one";
@@ -161,6 +172,18 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
     };
     // The wheel turned over the middle of the page, where the shelves are, scrolls the page.
     QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
+    // The page slides in and its shelves rise into place as it first shows; the wheel is turned
+    // once they have come to rest, so that the first episode cannot slip past between two looks.
+    const auto place = [&](const char* name) {
+        QQuickItem* item = journey.find(QString::fromLatin1(name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    QRectF before = place("videoTile_0");
+    ASSERT_TRUE(journey.waitFor([&] {
+        QTest::qWait(50);
+        const QRectF now = place("videoTile_0");
+        return std::exchange(before, now) == now;
+    }));
     bool sawTile = false;
     for (int step = 0; step < 80 && !inView("editorialRow_0"); ++step) {
         sawTile = sawTile || inView("videoTile_0");

@@ -28,11 +28,18 @@
 namespace ostrel::testing {
 namespace {
 
-/// The sandbox of these journeys makes the tiny media of the test profile.
+/// The sandbox of these journeys makes the tiny media of the test profile, and every programme needs
+/// a provider unless a journey opens them, whatever is on air when it runs.
 class TestMedia {
 public:
-    TestMedia() { qputenv("OSTREL_MEDIA_PROFILE", "test"); }
-    ~TestMedia() { qunsetenv("OSTREL_MEDIA_PROFILE"); }
+    TestMedia() {
+        qputenv("OSTREL_MEDIA_PROFILE", "test");
+        qputenv("OSTREL_MEDIA_FREE_PROGRAMMES", "none");
+    }
+    ~TestMedia() {
+        qunsetenv("OSTREL_MEDIA_PROFILE");
+        qunsetenv("OSTREL_MEDIA_FREE_PROGRAMMES");
+    }
 };
 
 /// A viewer whose device holds a provider account and allows single sign-on, so that the live
@@ -112,6 +119,27 @@ protected:
         return std::nullopt;
     }
     bool alertShowing(const QString& message) { return alert(message).has_value(); }
+    /// The messages of the alerts up now.
+    std::string alertMessages() {
+        std::string all;
+        ModalStack& modals = ModalStack::instance();
+        for (int row = 0; row < modals.rowCount(); ++row) {
+            const QModelIndex index = modals.index(row);
+            if (modals.data(index, ModalStack::KindRole).toString() == QLatin1String("alert"))
+                all += modals.data(index, ModalStack::EntryRole)
+                           .toMap()
+                           .value(QStringLiteral("message"))
+                           .toString()
+                           .toStdString() +
+                       "; ";
+        }
+        return all;
+    }
+    /// Which programmes are open to everyone: "all" or "none".
+    void openProgrammes(const char* which) {
+        ASSERT_TRUE(
+            journey->sandbox().control("POST", std::string("/media/control/free-programmes?which=") + which));
+    }
     /// Opens the live player as the show list's live tile does (the tile itself comes and goes
     /// with the station's availability).
     void openLive() {
@@ -152,8 +180,10 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     ModalStack::instance().answerAlert(*alert(locationRequest), 1); // "Cancel"
     ASSERT_TRUE(journey->waitFor([&] { return playerClosed(); })) << "declining closes the player";
 
-    // With location allowed the player waits for the local station, then plays its stream.
+    // With location allowed the player waits for the local station, then plays its stream; the
+    // programme on air is open to everyone, so it plays free.
     journey->device().setLocationPermission(LocationPermission::authorized);
+    openProgrammes("all");
     openLive();
     bool waited = player()->isWaiting();
     QObject::connect(player(), &PlayerController::changed, player(),
@@ -177,6 +207,16 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     ASSERT_TRUE(playUntil([&] { return player()->title().toStdString() == programme(first)["title"]; }))
         << player()->title().toStdString() << " for " << programme(first).dump();
     journey->screenshot(QString::fromStdString(name("live-station")));
+
+    // From now on programmes need a provider. The media service refuses the free stream; the library
+    // authorizes the programme on air and the stream plays on with its token, no message shown.
+    openProgrammes("none");
+    ASSERT_TRUE(playUntil([&] { return log.contains("asking for a fresh authorisation"); }, 20'000));
+    const uint64_t beforeToken = engine()->framesShown();
+    ASSERT_TRUE(playUntil([&] {
+        return engine()->framesShown() > 30 && engine()->framesShown() != beforeToken;
+    })) << "the stream did not come back with a token";
+    EXPECT_EQ(alertMessages(), "") << "no message for a stream that plays on";
 
     // The next programme takes over the title once the library has checked the station again.
     ASSERT_TRUE(playUntil([&] { return engine()->currentProgrammeId() != first; }, 40'000));

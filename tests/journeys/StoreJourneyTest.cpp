@@ -108,7 +108,7 @@ TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsD
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(shown(journey, QStringLiteral("season_1")));
+    ASSERT_TRUE(shown(journey, QStringLiteral("season_2")));
     ASSERT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
     auto title = [&] { return journey.find(QStringLiteral("showTitle"))->property("text").toString(); };
     const QString seen = title();
@@ -126,8 +126,8 @@ TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsD
     ASSERT_TRUE(shown(journey, QStringLiteral("showPage")));
     EXPECT_TRUE(journey.waitFor([&] { return title() == seen; })) << title().toStdString();
     EXPECT_EQ(journey.find(QStringLiteral("showKeyArt"))->property("url").toUrl(), keyArt);
-    ASSERT_TRUE(shown(journey, QStringLiteral("season_1")));
-    EXPECT_TRUE(journey.find(QStringLiteral("season_1"))->property("checked").toBool());
+    ASSERT_TRUE(shown(journey, QStringLiteral("season_2")));
+    EXPECT_TRUE(journey.find(QStringLiteral("season_2"))->property("checked").toBool());
     EXPECT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
     journey.screenshot(QStringLiteral("journey-tablet-show-from-store"));
     EXPECT_EQ(contentAnswers(journey), answered) << "the content service answered nothing this time";

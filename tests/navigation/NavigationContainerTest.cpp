@@ -143,7 +143,8 @@ TEST_F(NavigationContainerTest, QueuedLinkThatInstallsNoScreenStillLeavesHomeSho
     registry.registerScreen(Destination::home, pageFactory("home"));
     int serviced = 0;
     container.setLaunchHooks({[] { return true; }, [&serviced] { ++serviced; }, [] {}});
-    EXPECT_TRUE(container.splashVisible()); // the root view shows the splash at once
+    container.splashPresented(); // the window shows the splash at once
+    EXPECT_TRUE(container.splashVisible());
     container.splashScreenCompleted();
     EXPECT_EQ(serviced, 1);
     EXPECT_EQ(container.topDestination(), "home");

@@ -51,8 +51,10 @@ public:
 /// A player module that records what it was asked to load.
 class FakePlayer final : public NimbrelVideoPlayer {
 public:
-    explicit FakePlayer(std::vector<NimbrelLoadRequest>* loads)
-        : m_loads(loads) {}
+    explicit FakePlayer(std::vector<NimbrelLoadRequest>* loads,
+                        std::vector<std::optional<std::string>>* renewals = nullptr)
+        : m_loads(loads)
+        , m_renewals(renewals) {}
     void setPlayerView(QQuickItem*) override {}
     void prepareOnce(const Json&, const std::optional<std::string>&) override {}
     std::optional<std::string> nielsenOptOutUrl() const override { return std::nullopt; }
@@ -77,12 +79,20 @@ public:
     void setRatingShown(bool shown) override { ratings.push_back(shown); }
     ZRPlaybackStatus status() const override { return ZRPlaybackStatus::Playing; }
     double position() const override { return at; }
+    void setAuthorisationRenewal(std::function<void()> renew) override { renewal = std::move(renew); }
+    void renewMediaToken(const std::optional<std::string>& token) override {
+        if (m_renewals)
+            m_renewals->push_back(token);
+    }
     double volume = -1;
+    /// What the player calls when the media service refuses its live stream.
+    std::function<void()> renewal;
     double at = 0;
     std::vector<bool> ratings;
 
 private:
     std::vector<NimbrelLoadRequest>* m_loads;
+    std::vector<std::optional<std::string>>* m_renewals;
     std::optional<std::string> m_channel, m_event;
 };
 

@@ -44,6 +44,7 @@ struct Flows : ::testing::Test {
     ManualClock clock;
     FakeLocation location;
     std::vector<NimbrelLoadRequest> loads;
+    std::vector<std::optional<std::string>> renewals; // media tokens handed to a playing live stream
     std::unique_ptr<Nimbrel> nim;
 
     void SetUp() override {
@@ -61,7 +62,7 @@ struct Flows : ::testing::Test {
         deps.settings = NimbrelEnvironmentSettings::forServicesOrigin(sandbox().origin(), cacheDir);
         auto facade = std::make_unique<Nimbrel>(deps);
         facade->setPlayerFactory([this](const std::string&, const std::string&, const Json&) {
-            return std::make_unique<FakePlayer>(&loads);
+            return std::make_unique<FakePlayer>(&loads, &renewals);
         });
         return facade;
     }
@@ -464,6 +465,58 @@ TEST_F(Flows, ANewProgrammeIsReCheckedOnceAndASecondStartCostsNothing) {
     programmeStarts(*nim->state().liveEventAsset);
     ASSERT_EQ(completes.size(), 1u);
     EXPECT_TRUE(nim->videoPlayer()) << "the station did not change: the stream plays on";
+}
+
+TEST_F(Flows, AFreeProgrammeThatGivesWayToAnEntitledOneHandsThePlayingStreamAToken) {
+    struct PinnedProgrammes {
+        explicit PinnedProgrammes(const char* which) { set(which); }
+        ~PinnedProgrammes() { set("schedule"); }
+        static bool set(const std::string& which) {
+            return sandbox().control("POST", "/media/control/free-programmes?which=" + which);
+        }
+    } pinned("all");
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    int answers = 0;
+    nim->authenticationStatus([&](bool, auto, auto) { ++answers; });
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+    signInOnTheWeb("lumencable", "viewer@lumen.test");
+    ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
+
+    // A programme open to everyone: the live stream plays free, without a token.
+    nim->state().selectedAssetID = kLiveAssetId;
+    nim->state().selectedChannelID = "ostrel";
+    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kHarborCity, "94607", "ostrel",
+                                                     kLiveAssetId, "ostrel", nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !loads.empty(); }, 15'000));
+    EXPECT_TRUE(loads.front().isFree);
+    EXPECT_FALSE(loads.front().mediaToken);
+    ASSERT_TRUE(nim->state().authKill);
+    auto* player = dynamic_cast<FakePlayer*>(nim->videoPlayer());
+    ASSERT_TRUE(player && player->renewal);
+
+    // The next programme needs a provider, so the media service refuses the stream: the re-check
+    // authorizes that programme and the playing stream gets its token.
+    ASSERT_TRUE(PinnedProgrammes::set("none"));
+    player->renewal();
+    ASSERT_TRUE(waitUntil([&] { return !renewals.empty(); }, 15'000));
+    ASSERT_TRUE(renewals.back()) << "the refusal stood";
+    EXPECT_EQ(renewals.back()->rfind("live/ostrel~", 0), 0u);
+    EXPECT_FALSE(nim->state().authKill);
+    EXPECT_EQ(nim->videoPlayer(), player) << "the stream plays on";
+    EXPECT_EQ(loads.size(), 1u) << "and is not loaded again";
+
+    // Signed out, the re-check brings no token: the refusal stands, or the stream stops.
+    bool loggedOut = false;
+    nim->logout([&] { loggedOut = true; });
+    ASSERT_TRUE(waitUntil([&] { return loggedOut; }));
+    ASSERT_EQ(nim->videoPlayer(), player);
+    renewals.clear();
+    player->renewal();
+    ASSERT_TRUE(waitUntil([&] { return !renewals.empty() || !nim->videoPlayer(); }, 15'000));
+    if (!renewals.empty()) {
+        EXPECT_FALSE(renewals.back());
+    }
 }
 
 TEST_F(Flows, ACableChannelIsCheckedAtTheGeoEndPointAndARestrictedPlaceIsRefused) {

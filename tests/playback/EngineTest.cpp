@@ -188,6 +188,63 @@ TEST_F(EngineTest, ATokenThatExpiresMidStreamEndsInTheRefusalCode) {
     EXPECT_EQ(engine->status(), PlaybackEngine::Status::stopped);
 }
 
+TEST_F(EngineTest, ARefusedLiveStreamAsksForAFreshAddressAndPlaysOnOnlyWithOne) {
+    enum class Answer { freshAddress, none, silence };
+    struct Case {
+        const char* name;
+        Answer answer;
+    };
+    for (const Case& c : {Case{"fresh address", Answer::freshAddress}, Case{"none coming", Answer::none},
+                          Case{"no answer", Answer::silence}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        PlaybackEngine::Tuning tuning;
+        tuning.stallMsec = 3000;
+        tuning.probeMsec = 1000;
+        tuning.renewalMsec = 2000;
+        engine->setTuning(tuning);
+        PlaybackRequest r;
+        r.live = true;
+        r.url = sandbox->url(QStringLiteral("/media/live/ostrel/master.m3u8"));
+        r.url.setQuery(QStringLiteral("token=") + QString::fromStdString(MediaSandbox::token("live/ostrel")));
+        // Mid-play the media service starts refusing the stream, as when its programme comes to need
+        // a provider.
+        ASSERT_TRUE(
+            sandbox->addFault(QStringLiteral("/live/ostrel/"), QStringLiteral("forbidden"), -1, 0, 8));
+        int asked = 0;
+        uint64_t framesAtRenewal = 0;
+        QObject scope;
+        QObject::connect(engine.get(), &PlaybackEngine::liveStreamRefused, &scope, [&] {
+            ++asked;
+            if (c.answer == Answer::silence)
+                return;
+            if (c.answer == Answer::none)
+                return engine->renewAddress(std::nullopt);
+            sandbox->clearFaults();
+            QUrl fresh = r.url;
+            fresh.setQuery(QStringLiteral("token=") +
+                           QString::fromStdString(MediaSandbox::token("live/ostrel")) +
+                           QStringLiteral("&n=2"));
+            engine->renewAddress(fresh);
+            framesAtRenewal = engine->framesShown();
+        });
+        engine->load(r);
+        ASSERT_TRUE(waitUntil([&] { return asked > 0 || recorder->failure; }, 30000))
+            << ::testing::PrintToString(recorder->log);
+        EXPECT_EQ(asked, 1);
+        if (c.answer == Answer::freshAddress) {
+            ASSERT_TRUE(waitUntil(
+                [&] { return engine->framesShown() > framesAtRenewal + 40 || recorder->failure; }, 20000));
+            EXPECT_FALSE(recorder->failure) << recorder->failureMessage;
+            EXPECT_GT(engine->framesShown(), framesAtRenewal + 40) << "the reopened stream plays";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 10000));
+            EXPECT_EQ(recorder->failure, PlaybackFailure::refused) << recorder->failureMessage;
+        }
+        sandbox->clearFaults();
+    }
+}
+
 TEST_F(EngineTest, RecoversFromAMissingOrCorruptSegmentAndPlaysOn) {
     for (const char* action : {"missing", "corrupt"}) {
         SCOPED_TRACE(action);

@@ -102,6 +102,15 @@ public:
     }
     void programmeChanged() override { ++programmes; }
     void liveSecondsPlayed(double seconds) override { liveSeconds += seconds; }
+    std::optional<QString> knownHomeStation;
+    std::vector<std::string> homeStations;
+    void streamAuthorised(const QString& mvpd, const QString& passGuid, const QString& dma,
+                          const QString& home) override {
+        homeStations.push_back("auth " + mvpd.toStdString() + "/" + passGuid.toStdString() + "/" +
+                               dma.toStdString() + "/" + home.toStdString());
+    }
+    void homeStation(const QString& callSign) override { homeStations.push_back(callSign.toStdString()); }
+    std::optional<QString> homeCallSign() const override { return knownHomeStation; }
     std::vector<std::string> endCards;
     void endCardLeft(const QString& guid, const EndCardOutcome& left) override {
         endCards.push_back(guid.toStdString() + " " + left.outcome.toStdString() + " " +
@@ -119,6 +128,12 @@ struct PlayerControllerTest : ::testing::Test {
     FakeReporter reporter;
     ModalStack& modals = ModalStack::instance();
     bool cellularAllowed = true;
+    bool mainBrand = true;
+    bool settingsScreen = false;
+    /// The provider's wording of a failure, as the provider list answers; none keeps the defaults.
+    std::optional<ErrorWording> providerWording;
+    std::vector<std::string> wordingAsked;
+    std::vector<QString> shared;
     std::vector<PlayerExitStatus> exits;
     std::unique_ptr<PlayerController> player;
 
@@ -141,6 +156,20 @@ struct PlayerControllerTest : ::testing::Test {
         services.modals = &modals;
         services.playbackAllowed = [this] { return cellularAllowed; };
         services.closed = [this](PlayerExitStatus s) { exits.push_back(s); };
+        services.mainBrand = mainBrand;
+        if (settingsScreen)
+            services.openCellularSetting = [] {};
+        services.wordProviderFailure =
+            [this](const std::optional<std::string>& type, const std::optional<std::string>& message,
+                   const std::string& mvpd, ErrorWording defaults, std::function<void(ErrorWording)> done) {
+                wordingAsked.push_back(type.value_or("-") + " " + message.value_or("-") + " " + mvpd);
+                done(providerWording.value_or(defaults));
+            };
+        services.providerId = [] { return std::optional<std::string>("harbourcable"); };
+        services.providerUserId = [] { return std::optional<std::string>("fan-1"); };
+        services.share = [this](const QString& link, const QString&) { shared.push_back(link); };
+        services.shareLinks = {std::string("https://watch.example/v/#{guid}"), std::string("?src=app"),
+                               std::string("https://watch.example/")};
         services.endCard.autoNextEnabled = [] { return true; };
         services.endCard.userKnown = [] { return true; };
         services.endCard.seasons = [](const EndCardShow&, auto done) { done({1}); };
@@ -148,6 +177,14 @@ struct PlayerControllerTest : ::testing::Test {
     }
     void TearDown() override { modals.dismissAll(); }
 
+    QVariantMap topAlert() const {
+        if (modals.depth() == 0)
+            return {};
+        return modals.data(modals.index(modals.depth() - 1), ModalStack::EntryRole).toMap();
+    }
+    void answerTopAlert(int action) {
+        modals.answerAlert(modals.data(modals.index(modals.depth() - 1), ModalStack::IdRole).toInt(), action);
+    }
     QString topAlertMessage() const {
         if (modals.depth() == 0)
             return {};
@@ -246,8 +283,8 @@ TEST_F(PlayerControllerTest, EachPlaybackErrorGivesItsMappedAlert) {
         {"F6", "Video-Player-Alert-Discontinued-Device-Error", PlayerErrorType::Retrans},
         {"F4", "Sorry, the live stream is not available in your current location.",
          PlayerErrorType::Geolocation},
-        // A category without an alert of its own still ends in the generic one.
-        {"F1", "Video-Player-Alert-Generic-Error-Message", PlayerErrorType::Authorization},
+        // Any other failure of loading the content is the provider's, in its default words here.
+        {"F1", "Video-Player-Generic-MVPD-Error-Message", PlayerErrorType::Authorization},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -413,6 +450,151 @@ TEST_F(PlayerControllerTest, TheLiveStreamReportsProgrammesAndOnlyTheSecondsItPl
     ad.extra = {{"adId", "ad-1"}};
     post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreakInstance), ad);
     EXPECT_TRUE(reporter.ads.empty()) << "ads of the live stream are not reported as video ads";
+}
+
+TEST_F(PlayerControllerTest, AContentLoadFailureTakesTheProvidersWordingUnlessItIsARestriction) {
+    auto fail = [this](const char* fCode, std::optional<std::string> typeDescription) {
+        SetUp();
+        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+        player->start();
+        modals.dismissAll();
+        NimbrelEventInfo info;
+        NimbrelError error;
+        error.omnitureCode = fCode;
+        error.sourceErrorCode = std::move(typeDescription);
+        error.message = {{"Description", "Not entitled to this channel"}, {"MvpdID", "harbourcable"}};
+        info.error = error;
+        post(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::Failure), info);
+    };
+    providerWording =
+        ErrorWording{QStringLiteral("Upgrade Needed"), QStringLiteral("Your package lacks it.")};
+    fail("F1", std::string("-202"));
+    EXPECT_EQ(wordingAsked, std::vector<std::string>{"-202 Not entitled to this channel harbourcable"});
+    EXPECT_EQ(topAlert().value(QStringLiteral("title")).toString(), QStringLiteral("Upgrade Needed"));
+    EXPECT_EQ(topAlertMessage(), QStringLiteral("Your package lacks it."));
+    ASSERT_EQ(modals.depth(), 1) << "one alert for one failure";
+    answerTopAlert(0);
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].error, PlayerErrorType::Authorization);
+
+    // Without a type description the defaults show at once.
+    wordingAsked.clear();
+    fail("F2", std::nullopt);
+    EXPECT_TRUE(wordingAsked.empty());
+    EXPECT_EQ(topAlertMessage(), Strings::text(QStringLiteral("Video-Player-Generic-MVPD-Error-Message")));
+
+    // Home-area restrictions keep the category's own alert.
+    fail("F3", std::string("-202"));
+    EXPECT_TRUE(wordingAsked.empty());
+    EXPECT_EQ(topAlertMessage(),
+              Strings::text(QStringLiteral("Video-Player-Alert-Provider-Not-Authorized-Error")));
+    EXPECT_TRUE(player->errors().didLogVideoPlaybackError());
+}
+
+TEST_F(PlayerControllerTest, AFailureIsLoggedWithWhatPlayedAndTheLibrarysOwnFields) {
+    player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+    player->start();
+    NimbrelError error;
+    error.errorCode = "1200";
+    error.omnitureCode = "F8";
+    auto lines = player->errors().logLines(VideoErrorInformation::from(error));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("ErrorCode=1200, ErrorSubCode=, ZRKErrorType="), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(", Home Call Sign=, MPXGUID=OST12-101-A1, Type=VOD, MVPD=harbourcable, Ent.=F, "
+                            "Show=Not Set, Episode=Harbour Lights "),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[1], "NimbrelError: Video Playback Error: errorCode=Optional(\"1200\"), omnitureCode="
+                        "Optional(\"F8\") sourceErrorCode=nil message=Optional({}) ");
+    // A failure the library gave no error for has the first line only.
+    EXPECT_EQ(
+        player->errors().logLines(VideoErrorInformation::unknown(PlayerErrorType::Unknown, "x", "y")).size(),
+        1u);
+}
+
+TEST_F(PlayerControllerTest, TheLiveStreamsAuthorisationLooksUpTheHomeStationOnce) {
+    for (const bool known : {false, true}) {
+        SCOPED_TRACE(known);
+        SetUp();
+        reporter.homeStations.clear();
+        reporter.knownHomeStation = known ? std::optional<QString>(QStringLiteral("WVLN")) : std::nullopt;
+        player->configureForLive(QStringLiteral("Homepage"));
+        player->start();
+        post(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::AuthZTokenVerified));
+        post(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::AuthZVerifiedwithIDM));
+        QCoreApplication::processEvents();
+        if (known)
+            EXPECT_TRUE(reporter.homeStations.empty());
+        else
+            EXPECT_EQ(reporter.homeStations,
+                      (std::vector<std::string>{"auth harbourcable/fan-1//", "Not Set"}));
+    }
+}
+
+TEST_F(PlayerControllerTest, CaptionsTellTheViewerWhereTheyAreSetWhenTheyCannotBeSwitchedHere) {
+    struct Case {
+        bool deviceCaptions, casting, mainBrand;
+        const char* alert; // none: the tap switches captions
+    };
+    const Case cases[] = {
+        {true, false, true, "Player-ClosedCaptioning-Alert-Default"},
+        {false, true, true, "Player-ClosedCaptioning-Alert-GoogleCast"},
+        {false, true, false, nullptr},
+        {false, false, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        mainBrand = c.mainBrand;
+        SetUp();
+        nim.setDeviceClosedCaptionDisplayEnabled(c.deviceCaptions);
+        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+        player->start();
+        modals.dismissAll();
+        if (c.casting)
+            post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidConnectToDevice));
+        const bool before = player->captionsEnabled();
+        player->toggleCaptions();
+        if (c.alert) {
+            EXPECT_EQ(topAlertMessage(), Strings::text(QString::fromLatin1(c.alert)));
+            EXPECT_EQ(player->captionsEnabled(), before);
+        } else {
+            EXPECT_EQ(modals.depth(), 0);
+            EXPECT_NE(player->captionsEnabled(), before);
+            player->toggleCaptions();
+        }
+    }
+}
+
+TEST_F(PlayerControllerTest, ThePictureOnAnotherScreenKeepsTheRackUpAndPausesWhenItComesBack) {
+    player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+    player->start();
+    post(ZREventType::AirplaySession, static_cast<unsigned>(ZRAirplaySession::Started));
+    EXPECT_TRUE(player->rack()->isAirplay());
+    clock.advance(60'000);
+    EXPECT_TRUE(player->rack()->isVisible()) << "no hiding while the picture plays elsewhere";
+    post(ZREventType::AirplaySession, static_cast<unsigned>(ZRAirplaySession::Ended));
+    EXPECT_FALSE(player->rack()->isStreaming());
+    post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidResumeSession));
+    EXPECT_TRUE(player->rack()->isCasting());
+    post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DeviceListUpdated));
+    EXPECT_TRUE(player->rack()->isCasting());
+    post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidSuspendSession));
+    EXPECT_FALSE(player->rack()->isCasting());
+}
+
+TEST_F(PlayerControllerTest, SharesTheVideosLinkAndTheCellularAlertOffersSettingsOnlyWhereThereAreSome) {
+    player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+    player->start();
+    player->shareVideo();
+    EXPECT_EQ(shared, std::vector<QString>{QStringLiteral("https://watch.example/v/OST12-101-A1?src=app")});
+
+    for (const bool settings : {false, true}) {
+        settingsScreen = settings;
+        SetUp();
+        cellularAllowed = false;
+        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+        player->start();
+        EXPECT_EQ(topAlert().value(QStringLiteral("actions")).toList().size(), settings ? 2 : 1) << settings;
+    }
 }
 
 } // namespace

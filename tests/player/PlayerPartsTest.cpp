@@ -1,13 +1,22 @@
 // The player's collaborators on their own: progress shares, now-playing information, links, the
 // control rack and the idle monitor, all on a manual clock.
+#include "nimbrel/Nimbrel.h"
 #include "platform/Clock.h"
 #include "screens/player/AdPresenter.h"
 #include "screens/player/ControlRack.h"
 #include "screens/player/EndCard.h"
 #include "screens/player/IdleMonitor.h"
 #include "screens/player/NowPlaying.h"
+#include "screens/player/PlayerAuthorisation.h"
 #include "screens/player/PlayerLinks.h"
+#include "screens/player/PlayerPresentation.h"
 #include "screens/player/WatchProgress.h"
+
+#include "support/LocalHttpServer.h"
+#include "support/Wait.h"
+
+#include <QNetworkAccessManager>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +87,7 @@ TEST(ControlRack, HidesAfterSevenSecondsButNotWhileStreamingOrOverTheEndCard) {
     EXPECT_FALSE(rack.isVisible());
     EXPECT_EQ(rack.animationMsec(), 1000);
 
-    rack.setStreaming(true);
+    rack.setCasting(true);
     rack.update(false, false, false);
     EXPECT_TRUE(rack.isVisible()) << "a hide becomes a show while streaming";
     rack.setEndCardShown(true);
@@ -143,7 +152,10 @@ TEST(AdPresenter, VisitsOnlyAWebAdvertiserAndResumesWhenDeclined) {
     bool accept = false;
     ads.pausePlayback = [&] { ++paused; };
     ads.resumePlayback = [&] { ++resumed; };
-    ads.openPage = [&](const QUrl& url) { opened.push_back(url); };
+    ads.openPage = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
     ads.confirmVisit = [&](std::function<void(bool)> answer) { answer(accept); };
 
     ads.adStarted(std::string("file:///etc/hosts"), std::nullopt);
@@ -163,6 +175,83 @@ TEST(AdPresenter, VisitsOnlyAWebAdvertiserAndResumesWhenDeclined) {
     EXPECT_EQ(opened[0].host(), QStringLiteral("ads.example"));
     ads.breakEnded();
     EXPECT_FALSE(ads.canVisitAdvertiser());
+}
+
+TEST(AdPresenter, SendsTheTrackingRequestOnlyOnceThePageHasOpened) {
+    testing::LocalHttpServer server;
+    server.get("/beacon",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    server.start();
+    QNetworkAccessManager network;
+    AdPresenter ads(&network);
+    bool pageOpens = false;
+    ads.openPage = [&](const QUrl&) { return pageOpens; };
+    const std::string beacon = server.url("/beacon").toString().toStdString();
+    for (const bool opens : {false, true}) {
+        pageOpens = opens;
+        ads.adStarted(std::string("https://ads.example/visit"), beacon);
+        ads.visitAdvertiser();
+    }
+    EXPECT_TRUE(testing::waitUntil([&] { return server.requests().size() == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(server.requests().size(), 1u) << "no page, no beacon";
+}
+
+TEST(PlayerPresentation, TheShareLinkComesFromThePermalinkOrTheTemplateByTheGuidsLength) {
+    const ShareLinkSettings settings{std::string("https://watch.example/v/#{guid}"), std::string("?src=app"),
+                                     std::string("https://watch.example/")};
+    auto video = [](std::string guid, std::optional<std::string> permalink) {
+        VideoDTO v;
+        v.guid = std::move(guid);
+        v.permalink = std::move(permalink);
+        return std::optional<VideoDTO>(v);
+    };
+    const std::string g32(32, 'a'), g31(31, 'a'), g33(33, 'a');
+    EXPECT_EQ(videoShareLink(std::nullopt, settings), "https://watch.example/");
+    EXPECT_EQ(videoShareLink(video(g32, "https://watch.example/harbour"), settings),
+              "https://watch.example/harbour??src=app");
+    EXPECT_EQ(videoShareLink(video(g32, std::nullopt), settings), "https://watch.example/");
+    // Any other length fills the template, and the parameters follow directly.
+    EXPECT_EQ(videoShareLink(video(g31, "https://watch.example/harbour"), settings),
+              "https://watch.example/v/" + g31 + "?src=app");
+    EXPECT_EQ(videoShareLink(video(g33, std::nullopt), settings),
+              "https://watch.example/v/" + g33 + "?src=app");
+}
+
+TEST(PlayerPresentation, ThePlaybackLineSaysNotSetForWhatIsNotKnown) {
+    EXPECT_EQ(vodPlaybackInfo(std::nullopt, "g", std::nullopt, ""), "No video info available");
+    VideoDTO video;
+    video.entitlement = "auth";
+    EXPECT_EQ(vodPlaybackInfo(video, "OST12-101-A1", std::nullopt, ""),
+              "MPXGUID=OST12-101-A1, Type=VOD, MVPD=Not Set, Ent.=E, Show=Not Set, Episode=Not Set ");
+    EXPECT_EQ(livePlaybackInfo("live", std::string("harbourcable"), "WVLN", "The Copper Valley", ""),
+              "MPXGUID=live, Type=Live, MVPD=harbourcable, Station=WVLN, Ent.=E, Show=The Copper Valley, "
+              "Episode=Not Set");
+}
+
+TEST(PlayerAuthorisation, UnderThePreviewPassTriesAgainUpToTheLimitThenAsksForSignIn) {
+    Nimbrel nim{NimbrelDependencies{}};
+    PlayerAuthorisation authorisation(nim, nullptr);
+    int signIns = 0;
+    authorisation.onNeedsSignIn = [&] { ++signIns; };
+    authorisation.trialRetries = 2;
+    PlayerAuthorisation::Request request;
+    request.assetId = "OST12-101-A1";
+    request.free = true; // plays without asking the provider
+    authorisation.play(request);
+    authorisation.retryPlayingOrBeginAuth(true);
+    EXPECT_EQ(authorisation.attempts(), 2) << "attempt 2 of 2 plays again";
+    EXPECT_EQ(signIns, 0);
+    authorisation.retryPlayingOrBeginAuth(true);
+    EXPECT_EQ(authorisation.attempts(), 2);
+    EXPECT_EQ(signIns, 1);
+    // Outside the pass, or with a limit of 0, sign-in is asked for at once.
+    authorisation.trialRetries = 5;
+    authorisation.retryPlayingOrBeginAuth(false);
+    EXPECT_EQ(signIns, 2);
+    authorisation.trialRetries = 0;
+    authorisation.retryPlayingOrBeginAuth(true);
+    EXPECT_EQ(signIns, 3);
 }
 
 } // namespace

@@ -112,28 +112,52 @@ protected:
 TEST_F(ShowControllerTest, SeasonsComeFromTheShowAndATapPointsTheListsAtOne) {
     ShowController controller(shows, pages, ShowActions{}, "harbour-lights");
     shows.loads[0](detail("Harbour Lights", {1, 2}));
-    EXPECT_EQ(controller.seasons(), (QStringList{"Season 1", "Season 2"}));
-    EXPECT_EQ(controller.selectedSeason(), 1) << "the newest season of a current show";
+    EXPECT_EQ(controller.seasons(), (QStringList{"2", "1"})) << "the strip starts at the latest season";
+    EXPECT_EQ(controller.selectedSeason(), 0) << "the newest season of a current show";
     EXPECT_EQ(controller.description(), "Three sisters & a lighthouse");
     EXPECT_EQ(pages.requests.back().season, 2);
-    controller.didUpdateSeason(0);
+    controller.didUpdateSeason(1);
     EXPECT_EQ(pages.requests.back().season, 1);
-    EXPECT_EQ(controller.selectedSeason(), 0);
+    EXPECT_EQ(controller.selectedSeason(), 1);
+}
+
+TEST_F(ShowControllerTest, AClassicInAnyLetterCaseOpensAtItsFirstSeason) {
+    for (const char* category : {"Classic", "CLASSIC", "classic"}) {
+        ShowController controller(shows, pages, ShowActions{}, "old-harbour");
+        ShowDetail d = detail("Old Harbour", {3, 1, 2});
+        d.show.category = category;
+        shows.loads.back()(d);
+        EXPECT_EQ(controller.seasons(), (QStringList{"1", "2", "3"})) << category;
+        EXPECT_EQ(controller.selectedSeason(), 0) << category;
+        EXPECT_EQ(pages.requests.back().season, 1) << category;
+    }
 }
 
 TEST_F(ShowControllerTest, LinkSeasonIsChosenOnceThenTheViewersChoiceHolds) {
     ShowController controller(shows, pages, ShowActions{}, "harbour-lights", 1);
     shows.loads[0](detail("Harbour Lights", {1, 2, 3}));
-    EXPECT_EQ(controller.selectedSeason(), 0);
-    controller.didUpdateSeason(2);
     EXPECT_EQ(controller.selectedSeason(), 2);
+    controller.didUpdateSeason(0);
+    EXPECT_EQ(controller.selectedSeason(), 0);
+    shows.loads[0](detail("Harbour Lights", {1, 2, 3}));
+    EXPECT_EQ(controller.selectedSeason(), 0) << "a later answer keeps the viewer's season";
 }
 
-TEST_F(ShowControllerTest, FailedShowLoadFailsThePageAndAFailedVideoListOffersRetry) {
-    ShowController controller(shows, pages, ShowActions{}, "gone");
-    shows.loads[0](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "gone"));
-    EXPECT_EQ(controller.state(), ContentState::Failed);
-    controller.retry();
+TEST_F(ShowControllerTest, FailedShowLoadStopsQuietlyAndAFailedVideoListOffersRetry) {
+    int reported = 0;
+    {
+        ShowActions actions;
+        actions.reportError = [&](const AppError&) { ++reported; };
+        ShowController failed(shows, pages, actions, "gone");
+        shows.loads[0](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "gone"));
+        // No spinner left turning, and nothing on the page offers to load the show again.
+        EXPECT_NE(failed.state(), ContentState::Loading);
+        EXPECT_NE(failed.state(), ContentState::Ready);
+        failed.retry();
+        EXPECT_EQ(shows.loads.size(), 1u);
+        EXPECT_EQ(reported, 1);
+    }
+    ShowController controller(shows, pages, ShowActions{}, "back-again");
     shows.loads[1](detail("Back Again", {1}));
     EXPECT_EQ(controller.state(), ContentState::Ready);
     EXPECT_EQ(controller.listState(), ContentState::Loading);
@@ -175,7 +199,7 @@ TEST_F(ShowControllerTest, ASeasonOfClipsAloneOpensOnItsClipsAndAnEmptyOneSaysWh
     EXPECT_TRUE(alerts.empty());
 
     // A season with neither kind: the page stays on episodes and says none are there.
-    controller.didUpdateSeason(0);
+    controller.didUpdateSeason(1);
     for (auto& request : pages.requests)
         if (request.done)
             std::exchange(request.done, {})(VideoPageResult{});
@@ -215,14 +239,6 @@ TEST_F(ShowControllerTest, AMissingShowGoesBackToItsLinkAndAnyOtherFailureIsRepo
             EXPECT_EQ(reports[0].summary(), "CMS Unreachable From ShowDetailsViewController");
         }
     }
-}
-
-TEST_F(ShowControllerTest, AnswerForAnEarlierLoadIsDropped) {
-    ShowController controller(shows, pages, ShowActions{}, "a");
-    controller.retry(); // not loaded yet: asks again
-    shows.loads[1](detail("Newer", {1}));
-    shows.loads[0](detail("Older", {1}));
-    EXPECT_EQ(controller.title(), "Newer");
 }
 
 TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
@@ -333,7 +349,7 @@ TEST_F(ShowControllerTest, OnlyAnAddedFavouriteLeadsToTheOfferToRegister) {
     };
     ShowController controller(shows, pages, std::move(actions), "harbour-lights");
     shows.loads[0](detail("Harbour Lights", {1, 3}));
-    controller.didUpdateSeason(0);
+    controller.didUpdateSeason(1);
     controller.toggleFavorite();
     controller.favoriteConfirmationEnded();
     ASSERT_EQ(offers.size(), 1u);

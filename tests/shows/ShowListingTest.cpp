@@ -112,9 +112,23 @@ TEST(ShowsControllerTest, FailureShowsTheMessageAgainOnALaterVisit) {
         EXPECT_EQ(first.state(), ContentState::Failed);
     }
     ShowsController later(model, std::nullopt, false, ShowsActions{});
-    EXPECT_EQ(service.loads.size(), 2u) << "a later visit asks again";
-    service.loads.back()(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "shows"));
+    EXPECT_EQ(service.loads.size(), 1u) << "the run asks once";
     EXPECT_EQ(later.state(), ContentState::Failed);
+}
+
+TEST(ShowsControllerTest, FailureSaysSoOnlyWhereTheFilterHasNoShows) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    const std::optional<std::vector<QString>> filters = std::vector<QString>{"Current", "Classic", "All"};
+    ShowsController controller(model, filters, false, ShowsActions{});
+    service.loads.back()(page({show("A", "Current")}, false));
+    EXPECT_EQ(controller.state(), ContentState::Ready);
+    service.loads.back()(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "shows"));
+    EXPECT_EQ(controller.state(), ContentState::Ready) << "the stored show stays without a message";
+    controller.selectSegment(1);
+    EXPECT_EQ(controller.state(), ContentState::Failed) << "no classic came before the failure";
+    controller.selectSegment(0);
+    EXPECT_EQ(controller.state(), ContentState::Ready);
 }
 
 TEST(ShowsControllerTest, LiveTileLeadsAndOpensTheLivePlayer) {
@@ -125,7 +139,11 @@ TEST(ShowsControllerTest, LiveTileLeadsAndOpensTheLivePlayer) {
     QString opened;
     actions.liveTileOffered = [] { return true; };
     actions.liveVideoAvailable = [] { return true; };
+    bool locationUsable = true;
+    int asked = 0;
     actions.openLive = [&] { ++live; };
+    actions.locationUsable = [&] { return locationUsable; };
+    actions.locationNeeded = [&] { ++asked; };
     actions.openShow = [&](const QString& alias, const QString&) { opened = alias; };
     ShowsController controller(model, std::nullopt, false, std::move(actions));
     service.loads.back()(page({show("A", "Current")}, true));
@@ -134,6 +152,11 @@ TEST(ShowsControllerTest, LiveTileLeadsAndOpensTheLivePlayer) {
     controller.openTile(1);
     EXPECT_EQ(live, 1);
     EXPECT_EQ(opened, "A");
+    // Without a usable location the tile asks for it instead of playing.
+    locationUsable = false;
+    controller.openTile(0);
+    EXPECT_EQ(live, 1);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(ShowsControllerTest, LiveTileFollowsAvailability) {

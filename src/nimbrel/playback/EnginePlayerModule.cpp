@@ -137,6 +137,7 @@ void EnginePlayerModule::load(const NimbrelLoadRequest& request) {
         config = config["specificConfig"];
     m_channelId = request.channelId;
     m_eventId = request.assetId;
+    m_streamConfig = config;
     if (auto base = text(config, "measurementBaseURL"))
         m_service.measurement().setBaseUrl(QUrl(QString::fromStdString(*base)));
     connectEngine();
@@ -240,6 +241,12 @@ void EnginePlayerModule::connectEngine() {
         info.extra = {{"duration", duration}};
         post(ZREventType::StreamTimes, 0, info);
     });
+    QObject::connect(e, &PlaybackEngine::liveStreamRefused, scope, [this, e] {
+        if (m_renewal)
+            m_renewal();
+        else
+            e->renewAddress(std::nullopt);
+    });
     QObject::connect(
         e, &PlaybackEngine::failed, scope, [this](PlaybackFailure failure, const QString& message) {
             const auto& user = m_request.user;
@@ -294,6 +301,18 @@ void EnginePlayerModule::beacon(const std::string& event, Json fields) {
     fields["contentType"] = m_research.contentType;
     fields["appSessionId"] = m_research.appSessionId;
     m_service.measurement().send("heartbeat", event, std::move(fields));
+}
+
+void EnginePlayerModule::renewMediaToken(const std::optional<std::string>& token) {
+    if (m_closed || m_eventId != kLiveAssetId)
+        return;
+    std::optional<QUrl> url;
+    if (token && !token->empty()) {
+        m_request.mediaToken = token;
+        m_request.isFree = false;
+        url = streamUrl(m_request, m_streamConfig);
+    }
+    m_service.engine().renewAddress(url);
 }
 
 void EnginePlayerModule::stopAndClose() {

@@ -49,6 +49,8 @@ public:
     void setRatingShown(bool shown) override;
     ZRPlaybackStatus status() const override;
     double position() const override;
+    void setAuthorisationRenewal(std::function<void()> renew) override { m_renewal = std::move(renew); }
+    void renewMediaToken(const std::optional<std::string>& token) override;
 
     /// The stream address of a load, or none when the load names none that may play.
     static std::optional<QUrl> streamUrl(const NimbrelLoadRequest& request, const Json& specificConfig);
@@ -72,6 +74,8 @@ private:
     std::string m_title;
     NimbrelResearchMetadata m_research;
     NimbrelLoadRequest m_request;
+    Json m_streamConfig;
+    std::function<void()> m_renewal;
     bool m_closed = false;
     QObject m_connections; // engine connections live as long as the module is current
 };

@@ -282,6 +282,8 @@ void PlaybackEngine::stop() {
         delete child;
     m_ticker.reset();
     m_ratingTimer.reset();
+    m_renewalTimer.reset();
+    m_renewalAsked = false;
     m_pipeline->stop();
     m_wantPlaying = false;
     clearCaption();
@@ -601,8 +603,9 @@ void PlaybackEngine::followProgrammes(double onScreen) {
 void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
     if (m_failed)
         return;
-    if (failure == PlaybackFailure::refused || failure == PlaybackFailure::unsupportedAddress ||
-        ++m_recoveries > m_tuning.maxRecoveries) {
+    if (failure == PlaybackFailure::refused)
+        return refuse(message);
+    if (failure == PlaybackFailure::unsupportedAddress || ++m_recoveries > m_tuning.maxRecoveries) {
         fail(failure, message);
         return;
     }
@@ -620,8 +623,7 @@ void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status == 401 || status == 403)
-            fail(PlaybackFailure::refused,
-                 QStringLiteral("the media service refused the stream (%1)").arg(status));
+            refuse(QStringLiteral("the media service refused the stream (%1)").arg(status));
         else
             restart(failure, message);
     });
@@ -643,8 +645,50 @@ void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
     startPipeline(from);
 }
 
+void PlaybackEngine::refuse(const QString& message) {
+    if (!m_request.live || m_renewalAsked) {
+        fail(PlaybackFailure::refused, message);
+        return;
+    }
+    LOG_INFO("playback: the live stream was refused; asking for a fresh authorisation");
+    m_renewalAsked = true;
+    m_refusal = message;
+    m_ticker.reset();
+    m_pipeline->stop();
+    const int generation = m_generation;
+    m_renewalTimer = m_clock.after(m_tuning.renewalMsec, this, [this, generation] {
+        // Out of the timer's own call, which giving up deletes.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == m_generation)
+                    renewAddress(std::nullopt);
+            },
+            Qt::QueuedConnection);
+    });
+    emit liveStreamRefused();
+}
+
+void PlaybackEngine::renewAddress(const std::optional<QUrl>& url) {
+    if (url && *url != m_request.url) {
+        m_request.url = *url;
+        m_renewalAsked = false; // the new address may be refused once more before the stream fails
+    }
+    if (!m_renewalTimer)
+        return;
+    m_renewalTimer.reset();
+    if (!url) {
+        m_renewalAsked = true;
+        fail(PlaybackFailure::refused, m_refusal);
+        return;
+    }
+    m_recoveries = 0;
+    startPipeline(0);
+}
+
 void PlaybackEngine::fail(PlaybackFailure failure, const QString& message) {
     m_failed = true;
+    m_renewalTimer.reset();
     m_ticker.reset();
     m_pipeline->stop();
     m_wantPlaying = false;

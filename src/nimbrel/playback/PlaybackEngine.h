@@ -73,6 +73,8 @@ public:
         double liveLatencySeconds = 6.0;
         /// How long to wait for the media service to say why a stream failed.
         int probeMsec = 5000;
+        /// How long a refused live stream waits for a fresh address before it fails.
+        int renewalMsec = 15000;
     };
 
     PlaybackEngine(std::unique_ptr<VideoPipeline> pipeline, QNetworkAccessManager& network, Clock& clock,
@@ -89,6 +91,10 @@ public:
     /// Seeks to a content position (ads not counted); live streams do not seek.
     void seek(double contentSeconds);
     void stop();
+    /// The live stream's address with a fresh token. After liveStreamRefused the stream reopens at
+    /// the live edge with it, or fails with the refusal when none comes; while playing the address
+    /// is kept for the next reopening.
+    void renewAddress(const std::optional<QUrl>& url);
     void setVolume(double volume);
     double volume() const { return m_volume; }
     void setMuted(bool muted);
@@ -133,6 +139,8 @@ signals:
     void adEnded(int breakIndex, int adIndex);
     void adBreakEnded(int breakIndex);
     void failed(ostrel::PlaybackFailure failure, const QString& message);
+    /// The media service refused the live stream mid-play; it waits for renewAddress.
+    void liveStreamRefused();
     /// Content position and duration, about once a second while playing.
     void progress(double contentSeconds, double contentDuration);
     void captionChanged();
@@ -162,6 +170,8 @@ private:
     void recover(PlaybackFailure failure, const QString& message);
     void restart(PlaybackFailure failure, const QString& message);
     void fail(PlaybackFailure failure, const QString& message);
+    /// A refusal: a live stream first asks once for a fresh address, anything else fails.
+    void refuse(const QString& message);
     void showRating();
     void pauseRating();
     void resumeRating();
@@ -223,6 +233,9 @@ private:
     std::unique_ptr<TimerHandle> m_ticker;
     std::unique_ptr<TimerHandle> m_ratingTimer;
     std::unique_ptr<TimerHandle> m_captionTimer;
+    std::unique_ptr<TimerHandle> m_renewalTimer; // set while a refused live stream waits
+    bool m_renewalAsked = false;
+    QString m_refusal;
     qint64 m_ratingShownAtMs = 0;
     QObject m_requests; // parent of in-flight requests of the current load
     int m_generation = 0;

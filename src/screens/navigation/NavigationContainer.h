@@ -111,6 +111,9 @@ public:
     Q_INVOKABLE void splashPresented();
     /// The splash animation ended.
     Q_INVOKABLE void splashScreenCompleted();
+    /// The window has made the chrome (header, menu, stack), which it loads after the splash's
+    /// first frame.
+    Q_INVOKABLE void chromeLoaded() { emit chromeReady(); }
     /// Makes home beneath the splash, so that it has loaded and drawn its pictures when the
     /// splash goes; the launch animation still plays then. Nothing once a screen is shown.
     void prepareInitialScreenBeneathSplash();
@@ -248,6 +251,8 @@ signals:
     void splashChanged();
     /// The splash animation has ended; the first screen is made next.
     void splashEnding();
+    /// The chrome around the stack has been made; screens can be shown in it.
+    void chromeReady();
     void alphasChanged();
     void headerChanged();
     void transitionChanged();

@@ -304,17 +304,4 @@ OstrelScreen {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: Strings.get("No-Network-Connection-Text")
     }
-
-    SplashView {
-        id: splash
-        objectName: "splash"
-        anchors.fill: parent
-        z: 2000
-        visible: root.container.splashVisible
-        onFinished: root.container.splashScreenCompleted()
-        Component.onCompleted: {
-            root.container.splashPresented()
-            play()
-        }
-    }
 }

@@ -57,13 +57,19 @@ void AdPresenter::visitAdvertiser() {
                 self->resumePlayback();
             return;
         }
-        if (tracking && self->m_network) {
-            QNetworkReply* reply = self->m_network->get(QNetworkRequest(*tracking));
-            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-        }
         LOG_DEBUG("Visit advertiser: " + page.toString().toStdString());
-        if (self->openPage)
-            self->openPage(page);
+        if (!self->openPage || !self->openPage(page))
+            return;
+        if (!tracking || !self->m_network)
+            return;
+        QNetworkReply* reply = self->m_network->get(QNetworkRequest(*tracking));
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply] {
+            if (reply->error() != QNetworkReply::NoError)
+                LOG_DEBUG("Ad tracking URL request failed, with error:" + reply->errorString().toStdString());
+            else
+                LOG_DEBUG("Ad tracking URL request successful");
+            reply->deleteLater();
+        });
     };
     if (confirmVisit)
         confirmVisit(go);

@@ -31,7 +31,8 @@ public:
     std::function<void()> resumePlayback;
     /// Asks the viewer, answering true to go ahead.
     std::function<void(std::function<void(bool)>)> confirmVisit;
-    std::function<void(const QUrl&)> openPage;
+    /// Shows the advertiser's page in the app; false when it could not.
+    std::function<bool(const QUrl&)> openPage;
 
     void breakStarted();
     void adStarted(const std::optional<std::string>& clickThrough,

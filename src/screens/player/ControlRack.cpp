@@ -13,16 +13,26 @@ ControlRack::ControlRack(Clock& clock, QObject* parent)
 ControlRack::~ControlRack() = default;
 
 void ControlRack::update(bool show, bool animated, bool timerActive) {
-    if (!show && m_streaming)
+    if (!show && isStreaming())
         show = true;
     if (m_endCard)
         show = false;
     m_timer.reset();
     m_visible = show;
     m_animationMsec = animated ? (show ? 500 : 1000) : 0;
-    if (show && timerActive)
+    if (show && timerActive && !isStreaming())
         restartTimer();
     emit changed();
+}
+
+void ControlRack::setAirplay(bool enabled) {
+    m_airplay = enabled;
+    emit changed();
+}
+
+void ControlRack::setCasting(bool enabled) {
+    m_casting = enabled;
+    update(true, true, true);
 }
 
 void ControlRack::restartTimer() {

@@ -20,6 +20,9 @@ class ControlRack : public QObject {
     Q_PROPERTY(bool visible READ isVisible NOTIFY changed)
     Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY changed)
     Q_PROPERTY(int animationMsec READ animationMsec NOTIFY changed)
+    Q_PROPERTY(bool streaming READ isStreaming NOTIFY changed)
+    Q_PROPERTY(bool airplay READ isAirplay NOTIFY changed)
+    Q_PROPERTY(bool casting READ isCasting NOTIFY changed)
 
 public:
     static constexpr int kAutoHideMsec = 7000;
@@ -35,7 +38,13 @@ public:
     void update(bool show, bool animated, bool timerActive);
     void hide() { update(false, true, false); }
     void restartTimer();
-    void setStreaming(bool streaming) { m_streaming = streaming; }
+    /// The picture plays on another screen (the library's AirPlay session) or on a cast device.
+    void setAirplay(bool enabled);
+    void setCasting(bool enabled);
+    bool isAirplay() const { return m_airplay; }
+    bool isCasting() const { return m_casting; }
+    /// While the picture plays elsewhere the rack stays up.
+    bool isStreaming() const { return m_airplay || m_casting; }
     void setEndCardShown(bool shown);
     Q_INVOKABLE void toggleFullscreen();
     /// The image of a control ("Play", "CC", ...) for the window's size class; the close icon
@@ -51,7 +60,8 @@ private:
     std::unique_ptr<TimerHandle> m_timer;
     bool m_visible = true;
     bool m_fullscreen = false;
-    bool m_streaming = false;
+    bool m_airplay = false;
+    bool m_casting = false;
     bool m_endCard = false;
     int m_animationMsec = 0;
 };

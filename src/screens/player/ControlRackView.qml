@@ -28,6 +28,34 @@ Item {
         opacity: 0.35
     }
 
+    // While the picture plays on another screen or a cast device, this one says so.
+    Item {
+        objectName: "streamingOverlay"
+        anchors.fill: parent
+        opacity: rack.model.streaming ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            NumberAnimation { duration: rack.model.streaming ? 500 : 1000 }
+        }
+        Icon {
+            anchors.fill: parent
+            name: rack.model.image("ExternalPlaybackLiveBackground", Style.sizeClass)
+            visible: rack.controller.live
+        }
+        OstrelLabel {
+            objectName: "streamingLabel"
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: -Theme.space(8)
+            width: parent.width - Theme.space(4)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: rack.model.casting ? Strings.get("Player-Streaming-Cast-Label")
+                                     : Strings.get("Player-Streaming-Airplay-Label")
+            fontKey: "subtitle1_"
+            textColor: Theme.color("white")
+        }
+    }
+
     OstrelButton {
         objectName: "closeButton"
         anchors.left: parent.left
@@ -155,12 +183,25 @@ Item {
             id: remaining
             objectName: "durationLabel"
             visible: !rack.controller.live && !rack.controller.ads.inAd
-            anchors.right: captions.left
+            anchors.right: share.left
             anchors.rightMargin: Theme.space(1)
             anchors.verticalCenter: parent.verticalCenter
             text: rack.clock(rack.controller.duration)
             fontKey: "timebar_"
             textColor: Theme.color("white")
+        }
+
+        OstrelButton {
+            id: share
+            objectName: "shareButton"
+            visible: rack.controller.shareLink.length > 0
+            width: visible ? implicitWidth : 0
+            anchors.right: captions.left
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: rack.model.image("Share", Style.sizeClass, down)
+            colorKey: ""
+            Accessible.name: Strings.get("Player-Share-Button")
+            onClicked: rack.controller.shareVideo()
         }
 
         OstrelButton {

@@ -194,6 +194,8 @@ VideoErrorInformation VideoErrorInformation::from(const NimbrelError& error) {
     info.errorSubCode = present(error.sourceErrorCode);
     info.errorMessage = nimbrel_error::errorMessage(error);
     info.errorTypeDescription = info.errorSubCode;
+    info.mvpdID = contextEntry(error, "MvpdID");
+    info.source = error;
     return info;
 }
 

@@ -67,6 +67,10 @@ struct VideoErrorInformation {
     std::optional<std::string> errorSubCode;
     std::optional<std::string> errorMessage;
     std::optional<std::string> errorTypeDescription;
+    /// The TV provider the failure was reported for, when one was known.
+    std::optional<std::string> mvpdID;
+    /// The library's own error, when it gave one.
+    std::optional<NimbrelError> source;
     /// Set only for a player closed before its video started.
     std::optional<double> closedBeforeVideoPlayedDuration;
     std::optional<double> closedBeforeVideoPlayedResumeTime;

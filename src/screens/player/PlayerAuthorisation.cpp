@@ -13,6 +13,7 @@ PlayerAuthorisation::PlayerAuthorisation(Nimbrel& nimbrel,
     , m_signIn(std::move(signIn)) {}
 
 void PlayerAuthorisation::play(const Request& request) {
+    ++m_attempts;
     m_request = request;
     if (request.free) {
         // A free video needs no provider: the library loads it as it stands.
@@ -38,10 +39,20 @@ void PlayerAuthorisation::play(const Request& request) {
         [this, alive](bool authenticated, std::optional<NimbrelMVPD>, std::optional<NimbrelError>) {
             if (alive.expired() || authenticated)
                 return;
-            LOG_DEBUG("PlayerViewController: not authenticated, sign-in needed");
-            if (onNeedsSignIn)
-                onNeedsSignIn();
+            retryPlayingOrBeginAuth(inTrial && inTrial());
         });
+}
+
+void PlayerAuthorisation::retryPlayingOrBeginAuth(bool trial) {
+    if (trial && m_attempts < trialRetries && m_request) {
+        LOG_INFO("#### Retrying playVideo for 3ET: attempt " + std::to_string(m_attempts + 1) + " of " +
+                 std::to_string(trialRetries));
+        play(*m_request);
+        return;
+    }
+    LOG_DEBUG("PlayerViewController: not authenticated, sign-in needed");
+    if (onNeedsSignIn)
+        onNeedsSignIn();
 }
 
 void PlayerAuthorisation::beginAuth() {

@@ -31,8 +31,17 @@ public:
     std::function<void()> onNeedsSignIn;
     /// The viewer declined to sign in.
     std::function<void()> onSignInCancelled;
+    /// Attempts allowed under the preview pass before sign-in is asked for.
+    int trialRetries = 0;
+    /// The viewer watches under the preview pass.
+    std::function<bool()> inTrial;
 
+    /// One attempt to play; every attempt counts.
     void play(const Request& request);
+    int attempts() const { return m_attempts; }
+    /// After a refused attempt: under the preview pass tries again while attempts are left,
+    /// otherwise asks for sign-in.
+    void retryPlayingOrBeginAuth(bool inTrial);
     /// Opens sign-in for the last request, and plays it once the viewer is signed in.
     void beginAuth();
     bool isSigningIn() const { return m_signingIn; }
@@ -42,6 +51,7 @@ private:
     std::function<void(std::function<void(bool)>)> m_signIn;
     std::optional<Request> m_request;
     bool m_signingIn = false;
+    int m_attempts = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

@@ -3,6 +3,7 @@
 #include "api/ContentServices.h"
 #include "foundation/Log.h"
 #include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelUserEntitlement.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
@@ -63,9 +64,30 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
         m_services.endCard.videos = m_services.videos;
     m_endCardModel = std::make_unique<EndCardModel>(m_services.endCard);
     m_authorisation = std::make_unique<PlayerAuthorisation>(*m_services.nimbrel, m_services.signIn);
+    m_authorisation->trialRetries = m_services.trialRetries;
+    m_authorisation->inTrial = m_services.inTrial;
     m_idle = std::make_unique<IdleMonitor>(clock, m_services.idleThresholdSeconds);
 
     QPointer<PlayerController> self(this);
+    PlayerErrorAlerts::Parts errorParts;
+    if (m_services.modals)
+        errorParts.showAlert = [self](Alert alert) {
+            if (self)
+                self->showAlert(std::move(alert));
+        };
+    errorParts.close = [self](PlayerErrorType type) {
+        if (self)
+            self->closePlayer(PlayerExitStatus{type}, true);
+    };
+    errorParts.wordProviderFailure = m_services.wordProviderFailure;
+    errorParts.playbackInfo = [self] { return self ? self->playbackInfo() : std::string(); };
+    errorParts.homeCallSign = [self]() -> std::optional<std::string> {
+        if (!self || !self->m_services.reporter)
+            return std::nullopt;
+        const auto sign = self->m_services.reporter->homeCallSign();
+        return sign ? std::optional<std::string>(sign->toStdString()) : std::nullopt;
+    };
+    m_errors = std::make_unique<PlayerErrorAlerts>(std::move(errorParts));
     m_ads->pausePlayback = [self] {
         if (self)
             self->pausePlayback();
@@ -74,7 +96,15 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
         if (self)
             self->togglePlayPause();
     };
-    m_ads->openPage = m_services.openUrl;
+    m_ads->openPage = [self](const QUrl& page) {
+        if (!self || !self->m_services.presentWebPage)
+            return false;
+        // Playback goes on once the viewer has closed the advertiser's page.
+        return self->m_services.presentWebPage(page, [self] {
+            if (self && !self->m_closed)
+                self->togglePlayPause();
+        });
+    };
     m_ads->confirmVisit = [self](std::function<void(bool)> answer) {
         if (!self || !self->m_services.modals)
             return answer(true);
@@ -161,7 +191,6 @@ void PlayerController::configureForLive(const QString& origin) {
     m_live = true;
     m_guid = kLiveAssetId;
     m_origin = origin;
-    m_rack->setStreaming(false);
 }
 
 void PlayerController::attachPlayerView(QQuickItem* container) {
@@ -194,6 +223,8 @@ void PlayerController::observeLibrary() {
     bus.subscribe(ZREventType::PlaybackProgressObserver, &m_observer, queued(&PlayerController::onProgress));
     bus.subscribe(ZREventType::AdObserver, &m_observer, queued(&PlayerController::onAd));
     bus.subscribe(ZREventType::StreamTimes, &m_observer, queued(&PlayerController::onStreamTimes));
+    bus.subscribe(ZREventType::AirplaySession, &m_observer, queued(&PlayerController::onAirplay));
+    bus.subscribe(ZREventType::Chromecast, &m_observer, queued(&PlayerController::onCast));
 }
 
 bool PlayerController::validatePlaybackAllowed() {
@@ -202,9 +233,12 @@ bool PlayerController::validatePlaybackAllowed() {
     if (m_services.modals) {
         QPointer<PlayerController> self(this);
         Alert alert = playbackNotAllowedAlert([self] {
-            if (self && self->m_services.openSettings)
-                self->m_services.openSettings();
+            if (self && self->m_services.openCellularSetting)
+                self->m_services.openCellularSetting();
         });
+        // Without a settings screen there is nowhere to switch cellular playback on.
+        if (!m_services.openCellularSetting)
+            alert.actions.pop_back();
         showAlert(std::move(alert));
     }
     return false;
@@ -301,7 +335,6 @@ void PlayerController::didLoadVideo(const VideoDTO& video) {
 }
 
 void PlayerController::playVideo() {
-    ++m_playVideoAttempts;
     m_services.nimbrel->assignContainerView(m_container);
     PlayerAuthorisation::Request request;
     request.assetId = m_guid;
@@ -375,7 +408,6 @@ void PlayerController::playLive() {
     PlayerAuthorisation::Request request;
     request.assetId = kLiveAssetId;
     request.channelId = m_services.channelId;
-    ++m_playVideoAttempts;
     m_authorisation->play(request);
     m_idle->start();
 }
@@ -394,25 +426,29 @@ void PlayerController::onContentLoad(const NimbrelEvent& event) {
         if (!event.info)
             return handleError(VideoErrorInformation::unknown(PlayerErrorType::Unknown,
                                                               kContentLoadStatusFailure,
-                                                              "ZRK Content Load Status Failure, no error"));
+                                                              "ZRK Content Load Status Failure, no error"),
+                               true);
         const NimbrelEventInfo& info = *event.info;
         if (info.error)
-            return handleError(VideoErrorInformation::from(*info.error));
+            return handleError(VideoErrorInformation::from(*info.error), true);
         if (info.tveEntitlementError)
-            return handleError(VideoErrorInformation::from(*info.tveEntitlementError));
+            return handleError(VideoErrorInformation::from(*info.tveEntitlementError), true);
         if (info.authorizationError)
-            return handleError(VideoErrorInformation::from(*info.authorizationError));
+            return handleError(VideoErrorInformation::from(*info.authorizationError), true);
         if (info.httpError)
-            return handleError(VideoErrorInformation::from(*info.httpError));
+            return handleError(VideoErrorInformation::from(*info.httpError), true);
         if (info.domainError)
-            return handleError(VideoErrorInformation::from(*info.domainError));
+            return handleError(VideoErrorInformation::from(*info.domainError), true);
         return handleError(VideoErrorInformation::unknown(PlayerErrorType::Unknown, kContentLoadStatusFailure,
-                                                          "ZRK Content Load Status Failure, no error"));
+                                                          "ZRK Content Load Status Failure, no error"),
+                           true);
     }
     case ZRContentLoadStatus::AuthZTokenVerified:
     case ZRContentLoadStatus::AuthZVerifiedwithIDM:
         m_liveMessaging.remove(LiveMessagingErrors::authentication);
         emit changed();
+        if (m_live)
+            streamAuthorised();
         break;
     default:
         break;
@@ -593,38 +629,26 @@ void PlayerController::playNext(bool fromCountdown) {
     didLoadVideo(*next);
 }
 
-void PlayerController::handleError(const VideoErrorInformation& info) {
-    LOG_DEBUG("Video playback error: " + info.zrkErrorType + " " + info.errorMessage.value_or("Not Set"));
+void PlayerController::handleError(const VideoErrorInformation& info, bool contentLoad) {
+    if (m_closed)
+        return;
     if (m_services.reporter)
         m_services.reporter->playbackError(QString::fromStdString(m_guid),
                                            QString::fromStdString(info.fCode.value_or("Not Provided")),
                                            QString::fromStdString(info.errorMessage.value_or("")));
-    displayPlaybackErrorAlert(info.errorType);
+    if (!m_errors->shown())
+        setState(Failed);
+    if (contentLoad)
+        m_errors->contentLoadFailed(info);
+    else
+        m_errors->playbackFailed(info);
 }
 
 void PlayerController::displayPlaybackErrorAlert(PlayerErrorType type) {
-    if (m_errorShown || m_closed)
+    if (m_closed || m_errors->shown())
         return;
-    auto key = playbackErrorAlertKey(type);
-    if (!key) {
-        LOG_DEBUG(std::string("Warning: Trying to get message for error ") + playerErrorTypeName(type) +
-                  ". Can't show alert.");
-        // A content-load error still ends in the generic message and a way out.
-        key = playbackErrorAlertKey(PlayerErrorType::Unknown);
-    }
-    m_errorShown = true;
     setState(Failed);
-    const QString message = type == PlayerErrorType::CellularData
-                                ? I18Strings::cellularPlaybackError()
-                                : Strings::text(QString::fromStdString(*key));
-    QPointer<PlayerController> self(this);
-    auto closeWithError = [self, type] {
-        if (self)
-            self->closePlayer(PlayerExitStatus{type}, true);
-    };
-    if (!m_services.modals)
-        return closeWithError();
-    showAlert({QString(), message, {{I18Strings::ok(), AlertAction::Role::normal, closeWithError}}});
+    m_errors->displayPlaybackErrorAlert(type);
 }
 
 void PlayerController::showStillWatchingAlert() {
@@ -655,6 +679,10 @@ void PlayerController::showStillWatchingAlert() {
 void PlayerController::userActivity() {
     if (m_live)
         m_idle->resetUserIdleState();
+}
+
+int PlayerController::playVideoAttempts() const {
+    return m_authorisation->attempts();
 }
 
 bool PlayerController::isPlaying() const {
@@ -725,11 +753,105 @@ void PlayerController::rewind() {
 
 void PlayerController::toggleCaptions() {
     Nimbrel& nim = *m_services.nimbrel;
+    m_rack->restartTimer();
+    // The device's own caption setting, and the main brand's picture on another screen, decide
+    // the captions there: the viewer is told so instead.
+    if (nim.isDeviceClosedCaptionDisplayEnabled() || (m_rack->isStreaming() && m_services.mainBrand))
+        return showCaptionsAlert();
     nim.setPlayerClosedCaptionButtonTapped(true);
     nim.setClosedCaptionDisplayEnabled(!nim.isClosedCaptionDisplayEnabled());
     if (m_services.engine)
         m_services.engine->setCaptionsEnabled(nim.isClosedCaptionDisplayEnabled());
     emit playbackChanged();
+}
+
+void PlayerController::showCaptionsAlert() {
+    if (!m_services.modals)
+        return;
+    const char* key = m_rack->isCasting()   ? "Player-ClosedCaptioning-Alert-GoogleCast"
+                      : m_rack->isAirplay() ? "Player-ClosedCaptioning-Alert-Airplay"
+                                            : "Player-ClosedCaptioning-Alert-Default";
+    showAlert({QString(),
+               Strings::text(QString::fromLatin1(key)),
+               {{I18Strings::ok(), AlertAction::Role::normal, {}}}});
+}
+
+void PlayerController::shareVideo() {
+    pausePlayback();
+    QPointer<PlayerController> self(this);
+    m_services.gated([self] {
+        if (self && self->m_services.share)
+            self->m_services.share(self->shareLink(), self->title());
+    });
+}
+
+QString PlayerController::shareLink() const {
+    if (m_live)
+        return QString::fromStdString(m_services.liveShareLink);
+    return QString::fromStdString(videoShareLink(m_video, m_services.shareLinks));
+}
+
+std::string PlayerController::playbackInfo() const {
+    if (m_live)
+        return livePlaybackInfo(m_guid, m_services.providerId(), m_station->callsign().toStdString(),
+                                m_station->programmeTitle().toStdString(),
+                                m_station->programmeTitle().toStdString());
+    return vodPlaybackInfo(m_video, m_guid, m_services.providerId(), m_showTitle);
+}
+
+void PlayerController::onAirplay(const NimbrelEvent& event) {
+    const auto session = static_cast<ZRAirplaySession>(event.subtype.value_or(0));
+    if (session == ZRAirplaySession::Started || session == ZRAirplaySession::Ended) {
+        m_rack->setAirplay(session == ZRAirplaySession::Started);
+        // Back on this screen the picture waits for the viewer; no second screen mirrors it here.
+        if (!m_rack->isStreaming())
+            pausePlayback();
+        m_rack->update(true, true, true);
+    }
+    LOG_DEBUG("ZRK: Airplay Session Event: " + ZRAirplaySessionName(event.subtype.value_or(0)));
+}
+
+void PlayerController::onCast(const NimbrelEvent& event) {
+    switch (static_cast<ZRChromecast>(event.subtype.value_or(0))) {
+    case ZRChromecast::DidConnectToDevice:
+    case ZRChromecast::DidResumeSession:
+        m_rack->setCasting(true);
+        break;
+    case ZRChromecast::DidDisconnectFromDevice:
+    case ZRChromecast::DidSuspendSession:
+        m_rack->setCasting(false);
+        break;
+    default:
+        break;
+    }
+    LOG_DEBUG("ZRK: Google Cast Status Event: " + ZRChromecastName(event.subtype.value_or(0)));
+}
+
+void PlayerController::streamAuthorised() {
+    // The viewer's home station is looked up once, for the main brand's stream, unless known.
+    PlaybackReporter* reporter = m_services.reporter;
+    if (!m_services.mainBrand || m_homeStationAsked || !reporter || reporter->homeCallSign())
+        return;
+    m_homeStationAsked = true;
+    const QString mvpd = QString::fromStdString(m_services.providerId().value_or(""));
+    const QString passGuid = QString::fromStdString(m_services.providerUserId().value_or(""));
+    QString dma;
+    if (m_services.affiliates)
+        if (const auto station = m_services.affiliates->currentLocalAffiliate())
+            dma = QString::fromStdString(station->dmaCode.value_or(""));
+    QPointer<PlayerController> self(this);
+    m_services.nimbrel->checkHomeStation(
+        m_services.channelId, [self, mvpd, passGuid, dma](std::optional<NimbrelUserEntitlement> entitlement,
+                                                          std::optional<PlatformError>) {
+            if (!self || !self->m_services.reporter)
+                return;
+            QString callSign;
+            if (entitlement && !entitlement->stationEntitlements.empty())
+                callSign =
+                    QString::fromStdString(entitlement->stationEntitlements.front().callSign).toUpper();
+            self->m_services.reporter->streamAuthorised(mvpd, passGuid, dma, callSign);
+            self->m_services.reporter->homeStation(callSign.isEmpty() ? QStringLiteral("Not Set") : callSign);
+        });
 }
 
 void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) {

@@ -7,6 +7,8 @@
 #include "screens/player/LiveMessagingErrors.h"
 #include "screens/player/NowPlaying.h"
 #include "screens/player/PlaybackErrors.h"
+#include "screens/player/PlayerErrorAlerts.h"
+#include "screens/player/PlayerPresentation.h"
 #include "screens/player/StationPresenter.h"
 #include "ui/modal/ModalStack.h"
 
@@ -69,8 +71,35 @@ struct PlayerServices {
     std::function<bool()> playbackAllowed = [] { return true; };
     /// Location services are on and allowed for the app.
     std::function<bool()> locationAllowed = [] { return true; };
+    /// Opens the system's settings (location services).
     std::function<void()> openSettings;
+    /// Opens the app's settings at the playback-over-cellular switch; none while the app has no
+    /// settings screen, and the alert then offers no way there.
+    std::function<void()> openCellularSetting;
+    /// Hands a link to the system (station and store links).
     std::function<void(const QUrl&)> openUrl;
+    /// Shows a web page inside the app; `closed` runs once the viewer has closed it. False when
+    /// no page could be shown.
+    std::function<bool(const QUrl&, std::function<void()> closed)> presentWebPage;
+    /// Offers a link to share (the share sheet).
+    std::function<void(const QString& link, const QString& title)> share;
+    /// Runs a grown-up feature behind the parental gate, once the gate has gone.
+    std::function<void(std::function<void()>)> gated = [](std::function<void()> feature) { feature(); };
+    /// The TV provider's wording of a failure; none keeps the default texts.
+    std::function<void(const std::optional<std::string>&, const std::optional<std::string>&,
+                       const std::string&, ErrorWording, std::function<void(ErrorWording)>)>
+        wordProviderFailure;
+    /// The share link's configured pieces, and the live stream's link.
+    ShareLinkSettings shareLinks;
+    std::string liveShareLink;
+    /// The id of the TV provider the viewer signed in with, when there is one.
+    std::function<std::optional<std::string>()> providerId = [] { return std::nullopt; };
+    /// Attempts allowed under the preview pass before the viewer is asked to sign in.
+    int trialRetries = 0;
+    /// The viewer watches under the preview pass.
+    std::function<bool()> inTrial = [] { return false; };
+    /// The build is the network's main brand.
+    bool mainBrand = true;
     /// Opens TV-provider sign-in over the player and answers whether the viewer signed in.
     std::function<void(std::function<void(bool)>)> signIn;
     /// The player is done; the presenter takes it off screen.
@@ -112,6 +141,7 @@ class PlayerController : public QObject {
     Q_PROPERTY(bool waiting READ isWaiting NOTIFY changed)
     Q_PROPERTY(QString liveMessage READ liveMessage NOTIFY changed)
     Q_PROPERTY(bool needsSignIn READ needsSignIn NOTIFY changed)
+    Q_PROPERTY(QString shareLink READ shareLink NOTIFY changed)
     Q_PROPERTY(QObject* engine READ engineObject CONSTANT)
     Q_PROPERTY(ostrel::ControlRack* rack READ rack CONSTANT)
     Q_PROPERTY(ostrel::AdPresenter* ads READ ads CONSTANT)
@@ -145,6 +175,8 @@ public:
     /// Goes back ten seconds.
     Q_INVOKABLE void rewind();
     Q_INVOKABLE void toggleCaptions();
+    /// Pauses and offers the share link, behind the parental gate.
+    Q_INVOKABLE void shareVideo();
     Q_INVOKABLE void beginSignIn();
     /// Any touch on the screen: keeps a live viewer from timing out.
     Q_INVOKABLE void userActivity();
@@ -167,10 +199,15 @@ public:
     bool isWaiting() const { return m_waiting; }
     QString liveMessage() const { return m_liveMessaging.message().value_or(QString()); }
     bool needsSignIn() const { return m_liveMessaging.contains(LiveMessagingErrors::authentication); }
+    /// The link the share button offers.
+    QString shareLink() const;
+    /// One line about what plays, for the logs.
+    std::string playbackInfo() const;
+    const PlayerErrorAlerts& errors() const { return *m_errors; }
     bool isClosed() const { return m_closed; }
     const std::optional<VideoDTO>& video() const { return m_video; }
     const LiveMessagingErrors& liveMessaging() const { return m_liveMessaging; }
-    int playVideoAttempts() const { return m_playVideoAttempts; }
+    int playVideoAttempts() const;
     QObject* engineObject() const;
     ControlRack* rack() const { return m_rack; }
     AdPresenter* ads() const { return m_ads; }
@@ -203,8 +240,14 @@ private:
     void reportEndCardOutcome(const QString& outcome);
     void playNext(bool fromCountdown);
     void recordProgress(std::optional<double> forcedShare = std::nullopt);
-    void handleError(const VideoErrorInformation& info);
+    /// Reports a failure and tells the viewer; a failure of loading the content may carry the
+    /// provider's own wording.
+    void handleError(const VideoErrorInformation& info, bool contentLoad = false);
     void displayPlaybackErrorAlert(PlayerErrorType type);
+    void onAirplay(const NimbrelEvent& event);
+    void onCast(const NimbrelEvent& event);
+    void streamAuthorised();
+    void showCaptionsAlert();
     void showStillWatchingAlert();
     bool validatePlaybackAllowed();
     void setState(State state);
@@ -217,6 +260,7 @@ private:
     EndCard* m_endCard = nullptr;
     std::unique_ptr<EndCardModel> m_endCardModel;
     std::unique_ptr<PlayerAuthorisation> m_authorisation;
+    std::unique_ptr<PlayerErrorAlerts> m_errors;
     std::unique_ptr<IdleMonitor> m_idle;
     std::unique_ptr<TimerHandle> m_waitTimer;
     QPointer<QQuickItem> m_container;
@@ -244,10 +288,9 @@ private:
     bool m_startRequested = false;
     bool m_closed = false;
     bool m_waiting = false;
-    bool m_errorShown = false;
+    bool m_homeStationAsked = false;
     int m_stillWatchingAlert = 0;
     std::vector<int> m_alerts;
-    int m_playVideoAttempts = 0;
     LiveMessagingErrors m_liveMessaging;
 };
 

@@ -78,6 +78,14 @@ public:
     virtual void endCardLeft(const QString& /*guid*/, const EndCardOutcome& /*outcome*/) {}
     /// Seconds of the live stream played since the previous report.
     virtual void liveSecondsPlayed(double /*seconds*/) {}
+    /// The live stream was authorised for the provider `mvpd` (with its user id as pass guid) at the
+    /// station's market `dma`, and the viewer's home station is `homeCallSign` (empty when none).
+    virtual void streamAuthorised(const QString& /*mvpd*/, const QString& /*passGuid*/,
+                                  const QString& /*dma*/, const QString& /*homeCallSign*/) {}
+    /// The viewer's home station, "Not Set" when none was found.
+    virtual void homeStation(const QString& /*callSign*/) {}
+    /// The home station already known for the viewer, in upper case.
+    virtual std::optional<QString> homeCallSign() const { return std::nullopt; }
 };
 
 } // namespace ostrel

@@ -67,15 +67,15 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
 }
 
 void ShowController::load() {
-    const int generation = ++m_generation;
     QPointer<ShowController> self(this);
-    m_shows.getShow(m_alias.toStdString(), [self, generation](Result<ShowDetail> detail) {
-        // A later load, or a screen gone, drops this answer.
-        if (!self || generation != self->m_generation)
+    m_shows.getShow(m_alias.toStdString(), [self](Result<ShowDetail> detail) {
+        // A screen gone drops this answer.
+        if (!self)
             return;
         if (!detail) {
             self->didFailToUpdate(detail.error());
-            // A failed link takes the viewer home, and this page with it.
+            // A failed link takes the viewer home, and this page with it. Otherwise the page
+            // stops loading and shows nothing but its header.
             if (!self)
                 return;
             if (!self->m_show) {
@@ -101,7 +101,9 @@ void ShowController::didFailToUpdate(const AppError& error) {
 
 void ShowController::apply(const ShowDetail& detail) {
     const ShowDTO& show = detail.show;
-    m_show = ShowRef{show.id, show.shortTitle, show.category.value_or("") == "Classic"};
+    const bool classic = QString::fromStdString(show.category.value_or(""))
+                             .compare(QLatin1String("classic"), Qt::CaseInsensitive) == 0;
+    m_show = ShowRef{show.id, show.shortTitle, classic};
     m_showGenre = show.genre;
     m_title = QString::fromStdString(show.shortTitle.value_or(show.urlAlias.value_or("")));
     m_twitter = show.social && show.social->twitter
@@ -126,8 +128,11 @@ void ShowController::apply(const ShowDetail& detail) {
             aggregate = &it->second;
     if (aggregate && aggregate->seasons)
         numbers = *aggregate->seasons;
+    // The strip starts at the season a page opens on: a classic's first, any other show's latest.
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (!classic)
+        std::reverse(numbers.begin(), numbers.end());
 
     std::optional<std::int64_t> chosen;
     if (m_seasonChosen && m_selectedSeason >= 0 &&
@@ -143,7 +148,7 @@ void ShowController::apply(const ShowDetail& detail) {
             index = static_cast<int>(it - numbers.begin());
     }
     if (index < 0 && !numbers.empty())
-        index = m_show->isClassic ? 0 : static_cast<int>(numbers.size()) - 1;
+        index = 0;
     const bool seasonMoved = index != m_selectedSeason || m_episodes.show() == std::nullopt;
     m_selectedSeason = index;
     // The strip is rebuilt whenever its numbers or its choice change.
@@ -322,9 +327,8 @@ QString ShowController::listMessage() const {
 
 QStringList ShowController::seasons() const {
     QStringList names;
-    const QString title = Strings::text(QStringLiteral("Show-Detail-Season-Selector-Title"));
     for (auto number : m_seasonNumbers)
-        names << title + QLatin1Char(' ') + QString::number(number);
+        names << QString::number(number);
     return names;
 }
 
@@ -413,7 +417,7 @@ void ShowController::toggleFavorite() {
 std::optional<std::int64_t> ShowController::defaultSeason() const {
     if (!m_show || m_seasonNumbers.empty())
         return std::nullopt;
-    return m_show->isClassic ? m_seasonNumbers.front() : m_seasonNumbers.back();
+    return m_seasonNumbers.front();
 }
 
 void ShowController::favoriteConfirmationEnded() {
@@ -467,6 +471,18 @@ void ShowController::quickPlay() {
         m_actions.play(video->video().guid, std::nullopt);
 }
 
+QVariantMap ShowController::peekVideo(int kind, int row) const {
+    auto video = videoAt(kind, row);
+    if (!video)
+        return {};
+    const bool clip = video->video().isClip();
+    const auto image = video->widescreenImage();
+    return {{QStringLiteral("image"), image ? *image : QUrl()},
+            {QStringLiteral("subtitle"), video->subtitlePrimaryString()},
+            {QStringLiteral("isClip"), clip},
+            {QStringLiteral("description"), video->descriptionString().value_or(QString())}};
+}
+
 QStringList ShowController::peekActions(int kind, int row) const {
     QStringList titles;
     if (auto video = videoAt(kind, row))
@@ -489,13 +505,9 @@ void ShowController::commitPeek(int kind, int row) {
 }
 
 void ShowController::retry() {
-    if (!m_show) {
-        m_state = ContentState::Loading;
-        emit stateChanged();
-        load();
-        return;
-    }
-    current().startPagedServerLoading();
+    // Only the season's videos ask again; a show that failed to load leaves the page empty.
+    if (m_show)
+        current().startPagedServerLoading();
 }
 
 } // namespace ostrel

@@ -127,9 +127,12 @@ public:
     /// A tile of the episodes (kind 0) or clips (kind 1) shelf.
     Q_INVOKABLE void playVideo(int kind, int row);
     Q_INVOKABLE void quickPlay();
+    /// What the peek shows of a tile besides its title: image, subtitle, clip badge, description.
+    Q_INVOKABLE QVariantMap peekVideo(int kind, int row) const;
     Q_INVOKABLE QStringList peekActions(int kind, int row) const;
     Q_INVOKABLE void performPeekAction(int kind, int row, const QString& action);
     Q_INVOKABLE void commitPeek(int kind, int row);
+    /// The failed video list's cell: asks for the season's videos again.
     Q_INVOKABLE void retry();
     /// The share button: the sentence and the link to the network's show pages.
     Q_INVOKABLE void share();
@@ -179,7 +182,6 @@ private:
     ShowActions m_actions;
     QString m_alias;
     std::optional<std::int64_t> m_requestedSeason;
-    int m_generation = 0;
     int m_state = ContentState::Loading;
     std::optional<ShowRef> m_show;
     std::optional<std::string> m_showGenre;

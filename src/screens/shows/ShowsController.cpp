@@ -33,16 +33,12 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     }
     // Only this screen's own connections go when it does; a newer screen keeps listening.
     connect(&m_model, &ShowListingViewModel::modelDidUpdate, this, [this] { refresh(); });
-    connect(&m_model, &ShowListingViewModel::modelDidFailToLoad, this, [this] {
-        if (m_model.allShowCellModels().empty())
-            setState(ContentState::Failed);
-    });
-    if (!m_model.firstDataLoadRequestSent() || m_model.failed())
+    connect(&m_model, &ShowListingViewModel::modelDidFailToLoad, this, [this] { refresh(); });
+    if (!m_model.firstDataLoadRequestSent())
         m_model.loadAllShows();
+    // A later visit after a failed load says so again: the run asks only once.
     if (m_model.finishedDataLoad())
         refresh();
-    if (m_model.failed() && m_model.allShowCellModels().empty())
-        setState(ContentState::Failed);
     if (m_actions.checkAvailabilityWithoutLocation) {
         QPointer<ShowsController> self(this);
         m_actions.checkAvailabilityWithoutLocation([self](bool available) {
@@ -91,9 +87,15 @@ void ShowsController::didUpdateLiveAvailability() {
 }
 
 void ShowsController::refresh() {
-    m_tiles.setTiles(m_model.list(m_selection), hasLiveTile());
-    if (m_model.finishedDataLoad())
-        setState(m_tiles.count() > 0 ? ContentState::Ready : ContentState::Empty);
+    const auto& shows = m_model.list(m_selection);
+    m_tiles.setTiles(shows, hasLiveTile());
+    if (!m_model.finishedDataLoad())
+        return;
+    // The message stands over the grid while the failed load left this filter without shows.
+    if (!shows.empty())
+        setState(ContentState::Ready);
+    else
+        setState(m_model.failed() ? ContentState::Failed : ContentState::Empty);
 }
 
 void ShowsController::setState(ContentState::Value state) {
@@ -105,17 +107,20 @@ void ShowsController::setState(ContentState::Value state) {
 
 void ShowsController::openTile(int row) {
     if (m_tiles.hasLiveTile() && row == 0) {
-        if (m_actions.openLive)
+        if (!m_actions.locationUsable()) {
+            if (m_actions.locationNeeded)
+                m_actions.locationNeeded();
+        } else if (m_actions.openLive) {
             m_actions.openLive();
+        }
         return;
     }
     if (const ShowTile* tile = m_tiles.tileAt(row); tile && m_actions.openShow)
         m_actions.openShow(QString::fromStdString(tile->urlAlias), QString::fromStdString(tile->name));
 }
 
-void ShowsController::retry() {
-    setState(ContentState::Loading);
-    m_model.loadAllShows();
+std::optional<QString> ShowsController::screenTitle() const {
+    return Strings::text(QStringLiteral("Shows-Header-Label-Title"), QStringLiteral("SHOWS"));
 }
 
 } // namespace ostrel

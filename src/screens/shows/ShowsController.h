@@ -3,6 +3,7 @@
 #include "foundation/Event.h"
 #include "screens/shows/ShowListingViewModel.h"
 #include "ui/kit/ContentState.h"
+#include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/navigation/NavigationScrollFader.h"
 #include "ui/navigation/ViewAnimator.h"
 
@@ -20,6 +21,8 @@ namespace ostrel {
 struct ShowsActions {
     std::function<void(const QString& urlAlias, const QString& name)> openShow;
     std::function<void()> openLive;
+    /// Asks the viewer to let the app use the device's location.
+    std::function<void()> locationNeeded;
     /// The brand offers the live stream's tile at all (configuration, theme, a live player).
     std::function<bool()> liveTileOffered = [] { return false; };
     /// The station at the device's location carries the stream.
@@ -34,8 +37,9 @@ struct ShowsActions {
     ViewAnimator* appearance = nullptr;
 };
 
-/// The show list: a grid of show tiles narrowed by the configured category filters.
-class ShowsController : public QObject {
+/// The show list: a grid of show tiles narrowed by the configured category filters. All shows
+/// are asked for once a run; a failed load says so over an empty grid until a later answer.
+class ShowsController : public QObject, public NavigationScreenDelegate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shows screen's factory")
@@ -66,13 +70,18 @@ public:
     ViewAnimator* appearance() const { return m_actions.appearance; }
 
     Q_INVOKABLE void selectSegment(int index);
+    /// A show tile opens its page; the live tile plays the local station where the device's
+    /// location can be used, else asks for it.
     Q_INVOKABLE void openTile(int row);
-    Q_INVOKABLE void retry();
     /// Live availability changed: the live tile may come or go.
     void didUpdateLiveAvailability();
     /// Ends with the screen: the subscription that calls `didUpdateLiveAvailability`.
     void keepAvailabilitySubscription(Disposable subscription) { m_availability = subscription; }
     bool hasLiveTile() const;
+
+    std::optional<QString> screenTitle() const override;
+    bool supportsFadeOnScroll() const override { return true; }
+    QString styleName() const override { return QStringLiteral("shows"); }
 
 signals:
     void selectionChanged();

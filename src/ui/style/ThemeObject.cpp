@@ -89,22 +89,34 @@ std::optional<SizeClass> sizeClassOf(int value) {
 }
 } // namespace
 
-QFont ThemeObject::font(const QString& key, int sizeClass) const {
-    const FontStyle* style = fontStyleOf(theme(), key);
-    if (style) {
-        if (auto font = style->font(sizeClassOf(sizeClass)))
-            return *font;
+const ThemeObject::FontAnswer& ThemeObject::fontAnswer(const QString& key, int sizeClass) const {
+    // Installing another theme starts the answers afresh.
+    if (auto installed = ThemeRegistry::shared(); installed != m_answeredTheme) {
+        m_fontAnswers.clear();
+        m_answeredTheme = std::move(installed);
     }
-    QFont fallback(QStringLiteral("Inter"));
-    fallback.setPixelSize(16);
-    return fallback;
+    const std::pair wanted{key, sizeClass};
+    if (auto it = m_fontAnswers.find(wanted); it != m_fontAnswers.end())
+        return it->second;
+    FontAnswer answer;
+    const FontStyle* style = fontStyleOf(*m_answeredTheme, key);
+    std::optional<QFont> font = style ? style->font(sizeClassOf(sizeClass)) : std::nullopt;
+    if (!font) {
+        font = QFont(QStringLiteral("Inter"));
+        font->setPixelSize(16);
+    }
+    answer.font = *font;
+    if (style)
+        answer.lineHeight = style->lineHeight(*font).value_or(0);
+    return m_fontAnswers.emplace(wanted, std::move(answer)).first->second;
+}
+
+QFont ThemeObject::font(const QString& key, int sizeClass) const {
+    return fontAnswer(key, sizeClass).font;
 }
 
 double ThemeObject::lineHeight(const QString& key, int sizeClass) const {
-    const FontStyle* style = fontStyleOf(theme(), key);
-    if (!style)
-        return 0;
-    return style->lineHeight(font(key, sizeClass)).value_or(0);
+    return fontAnswer(key, sizeClass).lineHeight;
 }
 
 } // namespace ostrel
@@ -125,8 +137,15 @@ QSizeF ThemeObject::imageSize(const QString& name) const {
     const ImageAssetInfo& info = imageAssetInfo(*asset);
     if (info.size > 0)
         return QSizeF(info.size, info.size);
-    QSvgRenderer renderer(imageAssetPath(*asset));
-    return renderer.isValid() ? QSizeF(renderer.defaultSize()) : QSizeF(24, 24);
+    // The drawings are packaged and never change: each is read once for its size.
+    static std::map<ImageAsset, QSizeF> sizes;
+    auto it = sizes.find(*asset);
+    if (it == sizes.end()) {
+        QSvgRenderer renderer(imageAssetPath(*asset));
+        it =
+            sizes.emplace(*asset, renderer.isValid() ? QSizeF(renderer.defaultSize()) : QSizeF(24, 24)).first;
+    }
+    return it->second;
 }
 
 double ThemeObject::capitalOffset(const QFont& font) const {

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
+#include <memory>
 
 namespace ostrel {
 
@@ -62,6 +63,16 @@ public:
 private:
     explicit ThemeObject(QObject* parent = nullptr);
     const Theme& theme() const;
+
+    /// A font style at a size class as the installed theme gives it, kept for the labels made
+    /// after the first: every label asks as it is made.
+    struct FontAnswer {
+        QFont font;
+        double lineHeight = 0;
+    };
+    const FontAnswer& fontAnswer(const QString& key, int sizeClass) const;
+    mutable std::shared_ptr<const Theme> m_answeredTheme;
+    mutable std::map<std::pair<QString, int>, FontAnswer> m_fontAnswers;
 };
 
 } // namespace ostrel

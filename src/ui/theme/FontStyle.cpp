@@ -4,8 +4,12 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPointer>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace ostrel {
 
@@ -48,9 +52,8 @@ namespace {
 QString squeezed(QString text) {
     return text.remove(QLatin1Char(' ')).toLower();
 }
-} // namespace
 
-std::optional<QFont> installedFont(const QString& name, double pixelSize) {
+std::optional<QFont> lookUpInstalledFont(const QString& name, double pixelSize) {
     const auto dash = name.indexOf(QLatin1Char('-'));
     const QString family = dash < 0 ? name : name.left(dash);
     const QString style = dash < 0 ? QStringLiteral("Regular") : name.mid(dash + 1);
@@ -63,6 +66,36 @@ std::optional<QFont> installedFont(const QString& name, double pixelSize) {
         return std::nullopt;
     QFont font = QFontDatabase::font(family, *found, 12);
     font.setPixelSize(std::max(1, qRound(pixelSize)));
+    return font;
+}
+} // namespace
+
+std::optional<QFont> installedFont(const QString& name, double pixelSize) {
+    // Every label asks for its font as it is made, and listing the installed families costs far
+    // more than the rest of a label; answers are kept until the application's fonts change.
+    static std::mutex lock;
+    static std::map<std::pair<QString, int>, std::optional<QFont>> known;
+    static QPointer<QGuiApplication> watched;
+    const std::pair key{name, std::max(1, qRound(pixelSize))};
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!application)
+        return lookUpInstalledFont(name, pixelSize);
+    {
+        std::scoped_lock guard(lock);
+        if (watched != application) {
+            known.clear();
+            watched = application;
+            QObject::connect(application, &QGuiApplication::fontDatabaseChanged, [] {
+                std::scoped_lock clearing(lock);
+                known.clear();
+            });
+        }
+        if (auto it = known.find(key); it != known.end())
+            return it->second;
+    }
+    auto font = lookUpInstalledFont(name, pixelSize);
+    std::scoped_lock guard(lock);
+    known.emplace(key, font);
     return font;
 }
 

@@ -150,8 +150,10 @@ void VideoCollectionModel::handlePage(int requestId, int page, bool loadOnlyFirs
         return;
     }
     LOG_VERBOSE("Response: videosForShow. videoType: " + std::string(toString(m_type)) +
-                " requestId: " + std::to_string(requestId) + " page: " + std::to_string(page) +
-                " video count: " + std::to_string(result->videos.size()));
+                " requestId: " + std::to_string(requestId) + " seasonNumber: " + optionalText(m_season) +
+                " fullEpisode: " + flag(videoTypeIsFullEpisode()) + " page: " + std::to_string(page) +
+                " video count: " + std::to_string(result->videos.size()) +
+                " loadOnlyFirstPage: " + flag(loadOnlyFirstPage));
     m_hasNextPage = result->hasNextPage;
     m_lastPage = page;
     merge(result->videos);

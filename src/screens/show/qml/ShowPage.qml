@@ -146,7 +146,6 @@ Item {
                     spacing: Theme.space(1)
                     OstrelButton {
                         objectName: "moreInfoButton"
-                        visible: page.controller.description.length > 0
                         iconName: "InfoIconOutline"
                         colorKey: "alert_secondary_button"
                         text: Strings.get("Show-Description-Button")
@@ -197,29 +196,86 @@ Item {
                         }
                     }
                 }
-                ListView {
-                    objectName: "seasonSelector"
+                // The season strip: a caption, then the bare season numbers, the chosen one
+                // larger and brighter, fading out towards both edges.
+                Row {
                     width: content.textWidth
                     height: Theme.touchTarget
-                    visible: page.controller.seasons.length > 0
-                    orientation: ListView.Horizontal
                     spacing: Theme.space(1)
-                    clip: true
-                    model: page.controller.seasons
-                    currentIndex: page.controller.selectedSeason
-                    highlightRangeMode: ListView.ApplyRange
-                    preferredHighlightBegin: 0
-                    preferredHighlightEnd: width
-                    PageWheel { page: scroller }
-                    delegate: OstrelButton {
-                        required property string modelData
-                        required property int index
-                        objectName: "season_" + index
-                        text: modelData
-                        checkable: true
-                        checked: page.controller.selectedSeason === index
-                        colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
-                        onClicked: page.controller.didUpdateSeason(index)
+                    visible: page.controller.seasons.length > 0
+                    OstrelLabel {
+                        id: seasonCaption
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Strings.get("Show-Detail-Season-Selector-Title")
+                        fontKey: "subtitle1_"
+                    }
+                    ListView {
+                        id: seasonStrip
+                        objectName: "seasonSelector"
+                        width: parent.width - seasonCaption.width - parent.spacing
+                        height: parent.height
+                        orientation: ListView.Horizontal
+                        leftMargin: 8
+                        rightMargin: 8
+                        clip: true
+                        model: page.controller.seasons
+                        PageWheel { page: scroller }
+                        delegate: Item {
+                            id: seasonItem
+                            required property string modelData
+                            required property int index
+                            readonly property bool checked: page.controller.selectedSeason === index
+                            objectName: "season_" + modelData
+                            width: Number(modelData) >= 100 ? 66 : 46
+                            height: seasonStrip.height
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: seasonCaption.text + " " + modelData
+                            Accessible.checkable: true
+                            Accessible.checked: checked
+                            function choose() {
+                                pop.restart()
+                                page.controller.didUpdateSeason(index)
+                            }
+                            Keys.onReturnPressed: choose()
+                            Keys.onSpacePressed: choose()
+                            TapHandler { onTapped: seasonItem.choose() }
+                            Text {
+                                id: seasonNumber
+                                anchors.centerIn: parent
+                                text: seasonItem.modelData
+                                textFormat: Text.PlainText
+                                font.weight: Font.Light
+                                font.pixelSize: seasonItem.checked ? 26 : 20
+                                color: seasonItem.checked || seasonItem.activeFocus ? "white" : Qt.rgba(1, 1, 1, 0.5)
+                            }
+                            // The chosen number pops as it is tapped.
+                            SequentialAnimation {
+                                id: pop
+                                NumberAnimation { target: seasonNumber; property: "scale"; from: 1; to: 1.3; duration: 150 }
+                                PropertyAction { target: seasonNumber; property: "scale"; value: 1 }
+                            }
+                        }
+                        Rectangle {
+                            anchors.left: parent.left
+                            width: Theme.space(2)
+                            height: parent.height
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: Style.style.backgroundColor }
+                                GradientStop { position: 1; color: "transparent" }
+                            }
+                        }
+                        Rectangle {
+                            anchors.right: parent.right
+                            width: Theme.space(2)
+                            height: parent.height
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: "transparent" }
+                                GradientStop { position: 1; color: Style.style.backgroundColor }
+                            }
+                        }
                     }
                 }
                 Row {
@@ -249,28 +305,35 @@ Item {
             Repeater {
                 id: videoShelves
                 model: [page.controller.episodeShelf, page.controller.clipShelf]
-                delegate: TileShelfView {
-                    id: videoShelf
+                // A shelf without videos takes no room. The appearance animator moves and shows
+                // the shelf inside, so that it never overrides whether the slot is shown.
+                delegate: Item {
+                    id: videoSlot
                     required property var modelData
                     required property int index
-                    // Moved by the appearance animator without disturbing the column's layout.
-                    property real appearanceOffset: 0
-                    transform: Translate { y: videoShelf.appearanceOffset }
-                    Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(videoShelf)
-                    row: modelData
-                    rowIndex: 0
-                    namePrefix: index === 0 ? "episodes" : "clips"
                     width: content.width
-                    leadingMargin: 0
-                    pageFlickable: scroller
-                    visible: row.videos.count > 0
-                    tileName: (tile) => (page.controller.segment === index ? "videoTile_" : "otherVideoTile_") + tile
-                    onVideoChosen: (tile) => page.controller.playVideo(index, tile)
-                    onVideoPeek: (tile, title) => {
-                        page.peekKind = index
-                        page.peekRow = tile
-                        peek.title = title
-                        peek.open()
+                    height: videoShelf.height
+                    visible: modelData.videos.count > 0
+                    TileShelfView {
+                        id: videoShelf
+                        // Moved by the appearance animator without disturbing the column's layout.
+                        property real appearanceOffset: 0
+                        transform: Translate { y: videoShelf.appearanceOffset }
+                        Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(videoShelf)
+                        row: videoSlot.modelData
+                        rowIndex: 0
+                        namePrefix: videoSlot.index === 0 ? "episodes" : "clips"
+                        width: parent.width
+                        leadingMargin: 0
+                        pageFlickable: scroller
+                        tileName: (tile) => (page.controller.segment === videoSlot.index ? "videoTile_" : "otherVideoTile_") + tile
+                        onVideoChosen: (tile) => page.controller.playVideo(videoSlot.index, tile)
+                        onVideoPeek: (tile, title) => {
+                            page.peekKind = videoSlot.index
+                            page.peekRow = tile
+                            peek.title = title
+                            peek.open()
+                        }
                     }
                 }
             }
@@ -313,10 +376,13 @@ Item {
         }
     }
 
-    StateView {
-        anchors.fill: parent
-        contentState: page.controller.state
-        onRetry: page.controller.retry()
+    // A spinner while the show loads; a show that failed to load leaves the page empty.
+    Spinner {
+        objectName: "showLoading"
+        anchors.centerIn: parent
+        large: true
+        running: page.controller.state === ContentState.Loading
+        visible: running
     }
 
     PeekPopup {
@@ -324,7 +390,62 @@ Item {
         objectName: "videoPeek"
         preview: Component {
             Column {
+                id: peekCard
+                readonly property var video: page.peekRow >= 0 ? page.controller.peekVideo(page.peekKind, page.peekRow) : ({})
                 spacing: Theme.space(1)
+                RemoteImage {
+                    objectName: "peekImage"
+                    visible: !!peekCard.video.image && peekCard.video.image.toString().length > 0
+                    width: parent.width
+                    height: Math.round(width * 9 / 16)
+                    url: visible ? peekCard.video.image : ""
+                    placeholder: "DefaultThumbnail"
+                    crop: true
+                }
+                OstrelLabel {
+                    objectName: "peekTitle"
+                    width: parent.width
+                    text: peek.title
+                    fontKey: "title3_"
+                    wrapMode: Text.Wrap
+                    textColor: Style.style.color("video_tile_text_color") ?? Style.style.textColor
+                }
+                Row {
+                    spacing: Theme.space(1)
+                    Rectangle {
+                        objectName: "peekClipLabel"
+                        visible: !!peekCard.video.isClip
+                        radius: Theme.space(0.5)
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Style.style.color("video_tile_clip_badge_color") ?? Style.style.textColor
+                        width: peekClip.implicitWidth + Theme.space(1.5)
+                        height: peekClip.implicitHeight + Theme.space(0.5)
+                        OstrelLabel {
+                            id: peekClip
+                            anchors.centerIn: parent
+                            text: Strings.get("VideoCell-Badge-Text-Clip")
+                            fontKey: "caption2_"
+                        }
+                    }
+                    OstrelLabel {
+                        objectName: "peekSubtitle"
+                        text: peekCard.video.subtitle ?? ""
+                        fontKey: "body2_"
+                        textColor: Style.style.color("video_tile_text_color") ?? Style.style.textColor
+                    }
+                }
+                OstrelLabel {
+                    objectName: "peekDescription"
+                    width: parent.width
+                    visible: text.length > 0
+                    text: peekCard.video.description ?? ""
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
+                    fontKey: "body2_"
+                    textColor: Style.style.color("video_tile_description_text_color") ?? Style.style.textColor
+                }
                 Repeater {
                     model: page.peekRow >= 0 ? page.controller.peekActions(page.peekKind, page.peekRow) : []
                     delegate: OstrelButton {
@@ -343,15 +464,33 @@ Item {
     Component {
         id: descriptionSheet
         ModalSheet {
+            id: sheet
             objectName: "showDescriptionSheet"
-            title: page.controller.title
-            Basic.ScrollView {
-                anchors.fill: parent
+            title: Strings.get("Show-Detail-About-Header-Title")
+            OstrelButton {
+                objectName: "showDescriptionClose"
+                anchors.right: parent.right
+                colorKey: ""
+                iconName: Style.tablet ? "CloseIconLarge" : "CloseIconSmall"
+                Accessible.name: Strings.get("Show-Detail-About-Close")
+                onClicked: sheet.close()
+            }
+            Flickable {
+                width: parent.width
+                height: Math.min(aboutText.implicitHeight, sheet.height * 0.6)
+                contentHeight: aboutText.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
                 OstrelLabel {
+                    id: aboutText
+                    objectName: "showDescriptionText"
                     width: parent.width
-                    text: page.controller.description
+                    // A show without a description says that one is on its way.
+                    text: page.controller.description.length > 0 ? page.controller.description
+                                                                 : Strings.get("Description coming soon…")
                     wrapMode: Text.Wrap
                     fontKey: "body1_"
+                    textColor: Style.style.color("show_description_body_color") || Style.style.textColor
                 }
             }
         }

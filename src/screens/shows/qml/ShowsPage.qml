@@ -76,7 +76,7 @@ Item {
         cellWidth: Math.floor((width - Theme.space(2)) / Math.max(1, columns))
         cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16) + Theme.space(6)
         model: page.controller.tiles
-        visible: page.controller.state === ContentState.Ready
+        visible: page.controller.state !== ContentState.Loading
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
         onContentYChanged: page.fadeChrome()
         onCountChanged: page.fadeChrome()
@@ -121,11 +121,31 @@ Item {
         }
     }
 
-    StateView {
-        anchors.fill: grid
-        contentState: page.controller.state
-        emptyTitle: Strings.get("Shows-Empty-Title")
-        failedMessage: Strings.get("Shows-Failed-Message")
-        onRetry: page.controller.retry()
+    Spinner {
+        objectName: "showsLoading"
+        anchors.centerIn: grid
+        large: true
+        running: page.controller.state === ContentState.Loading
+        visible: running
+    }
+
+    // Over the grid once a failed load has left the chosen filter without shows.
+    OstrelLabel {
+        id: showsEmptyLabel
+        objectName: "showsEmptyLabel"
+        anchors.centerIn: grid
+        width: Math.min(grid.width - Theme.space(4), Theme.space(60))
+        readonly property bool shown: page.controller.state === ContentState.Failed
+        visible: opacity > 0
+        opacity: shown ? 1 : 0
+        Behavior on opacity {
+            enabled: showsEmptyLabel.shown
+            NumberAnimation { duration: 750; easing.type: Easing.InQuad }
+        }
+        text: Strings.get("Shows-Empty-Label-Title")
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        fontKey: "body1_"
+        textColor: Style.style.color("empty_results_label_color") ?? Style.style.textColor
     }
 }
