@@ -243,7 +243,7 @@ TEST_F(HomeTest, SlidesLeadOnlyWhereTheyMay) {
     std::vector<std::string> played;
     std::vector<QUrl> opened;
     actions.alert = [&](const QString& message) { alerts.push_back(message); };
-    actions.play = [&](const std::string& guid) { played.push_back(guid); };
+    actions.play = [&](const std::string& guid, const analytics::ContentOrigin&) { played.push_back(guid); };
     actions.openUrl = [&](const QUrl& url) {
         opened.push_back(url);
         return true;
@@ -412,7 +412,10 @@ protected:
         a.userId = [this] { return userId; };
         a.alert = [this](const QString& message) { alerts.push_back(message); };
         a.reportError = [this](const AppError& error) { reported.push_back(error); };
-        a.play = [this](const std::string& guid) { played.push_back(guid); };
+        a.play = [this](const std::string& guid, const analytics::ContentOrigin& where) {
+            played.push_back(guid);
+            origins.push_back(where);
+        };
         a.openShow = [this](const QString& alias) { shows.push_back(alias); };
         a.route = [](const QUrl&) { return false; };
         return a;
@@ -423,6 +426,7 @@ protected:
     std::vector<QString> alerts;
     std::vector<AppError> reported;
     std::vector<std::string> played;
+    std::vector<analytics::ContentOrigin> origins;
     std::vector<QString> shows;
 };
 
@@ -559,6 +563,11 @@ TEST_F(HomeScreenTest, ACarouselVideoIsCountedAtItsSlidesPlace) {
     collections.loads.back()(document);
     controller.openSlide(2);
     EXPECT_EQ(played, (std::vector<std::string>{"guid-from-link"}));
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_EQ(origins[0].carouselPosition, 3);
+    EXPECT_EQ(origins[0].contentPosition, 3);
+    EXPECT_EQ(origins[0].shelfName, "Dynamic Lead");
+    EXPECT_FALSE(origins[0].shelfPosition);
     const auto& sent = last();
     EXPECT_EQ(sent.properties.value("Carousel Position").toInt(), 3);
     EXPECT_EQ(sent.properties.value("Custom Shelf Title").toString(), "Dynamic Lead");
@@ -573,6 +582,20 @@ TEST_F(HomeScreenTest, ACarouselVideoIsCountedAtItsSlidesPlace) {
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].summary(), "Unable to open video for dynamic lead slide");
     EXPECT_EQ(mixpanel->events.size(), before);
+}
+
+TEST_F(HomeScreenTest, ATileTellsThePlayerWhereItWasPicked) {
+    HomeViewModel model(sources());
+    HomeController controller(model, videos, actions());
+    controller.reload();
+    collections.loads.back()(
+        page({child("featured", "shows", {"s1"}), child("just-added", "videos", {"v1"})}));
+    controller.openVideo(1, 0);
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_EQ(origins[0].contentPosition, 1);
+    EXPECT_EQ(origins[0].shelfPosition, 2);
+    EXPECT_EQ(origins[0].shelfName, "just-added");
+    EXPECT_FALSE(origins[0].carouselPosition);
 }
 
 TEST_F(HomeScreenTest, SlideArtworkIsTheOriginalPictureOrNone) {

@@ -119,8 +119,8 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
         << all;
     if (played) {
         // The start says where on the show page the episode was picked.
-        EXPECT_EQ(own[4]["properties"].value("Content Position", 0), 1) << all;
-        EXPECT_EQ(own[4]["properties"].value("Custom Shelf Position", 0), 1) << all;
+        EXPECT_EQ(own[5]["properties"].value("Content Position", 0), 1) << all;
+        EXPECT_EQ(own[5]["properties"].value("Custom Shelf Position", 0), 1) << all;
     }
     std::vector<std::string> pages;
     for (const auto& event : events)

@@ -85,8 +85,13 @@ void HomeController::openVideo(int row, int tile) {
         return;
     analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
         analyticsVideo(video->video()), std::nullopt, shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
-    if (m_actions.play)
-        m_actions.play(video->video().guid);
+    if (!m_actions.play)
+        return;
+    analytics::ContentOrigin where;
+    where.contentPosition = tile + 1;
+    where.shelfPosition = row + 1;
+    where.shelfName = m_model.rows()->shelfAt(row)->title().toStdString();
+    m_actions.play(video->video().guid, where);
 }
 
 void HomeController::openShow(int row, int tile) {
@@ -123,14 +128,20 @@ void HomeController::playSlideVideo(const HomeSlide& slide, int index) {
                               "Unable to open video for dynamic lead slide");
             return;
         }
-        if (self->m_actions.play)
-            self->m_actions.play(video->video.guid);
         namespace a = analytics;
+        const std::string dynamicLead(a::kDynamicLead);
+        if (self->m_actions.play) {
+            a::ContentOrigin where;
+            where.carouselPosition = index + 1;
+            where.contentPosition = index + 1;
+            where.shelfName = dynamicLead;
+            self->m_actions.play(video->video.guid, where);
+        }
         a::AnalyticsTracker::shared().trackHomepageItemClicked(
             analyticsVideo(videoItem(video->video, video->images, video->shows)), std::nullopt,
-            a::Properties{{a::key(a::MixpanelProperty::CarouselPosition), index + 1},
-                          {a::key(a::MixpanelProperty::CustomShelfTitle),
-                           QString::fromUtf8(a::kDynamicLead.data(), qsizetype(a::kDynamicLead.size()))}});
+            a::Properties{
+                {a::key(a::MixpanelProperty::CarouselPosition), index + 1},
+                {a::key(a::MixpanelProperty::CustomShelfTitle), QString::fromStdString(dynamicLead)}});
     });
 }
 

@@ -3,6 +3,7 @@
 #include "ui/navigation/NavigationScrollFader.h"
 #include "ui/navigation/ViewAnimator.h"
 
+#include "analytics/PlaybackVocabulary.h"
 #include "screens/home/HomeViewModel.h"
 #include "ui/kit/ContentState.h"
 
@@ -17,7 +18,8 @@ struct HomeActions {
     GlobalNavigation* navigation = nullptr;
     /// Times the shelves' appearance one after another; none shows them at once.
     Clock* appearanceClock = nullptr;
-    std::function<void(const std::string& guid)> play;
+    /// Plays a video picked on the page, saying where it was picked.
+    std::function<void(const std::string& guid, const analytics::ContentOrigin& where)> play;
     /// Playback chosen in a tile's peek, from a position in seconds (absent: where the player's
     /// own watch record puts it).
     std::function<void(const std::string& guid, std::optional<int> resumeFrom)> peekPlay;
