@@ -23,7 +23,9 @@ Item {
     // at its right, clear of the title art that slides carry at their left.
     readonly property bool square: Style.sizeClass === 1
     readonly property real artHeight: square ? Math.round(width * 9 / 16) : height
-    readonly property real dotsHeight: slides.count > 1 ? Theme.space(3) : 0
+    readonly property real dotsHeight: slides.count > 1 ? Theme.space(square ? 2 : 3) : 0
+    // Below the artwork of a square carousel the lines stand closer, to keep clear of its title art.
+    readonly property real lineSpacing: square ? Theme.space(0.5) : Theme.space(1)
     // The texts and the dots stay above the rows that reach into the carousel.
     readonly property real restingBottom: height - topOffset - Theme.space(2)
     readonly property real textsBottom: square ? restingBottom - dotsHeight : restingBottom
@@ -47,7 +49,7 @@ Item {
         property string ctaTitle
         property string videoTitle
         objectName: slideIndex >= 0 ? "carouselTexts_" + slideIndex : ""
-        spacing: Theme.space(1)
+        spacing: carousel.lineSpacing
         // Once the rows reach the texts they fade rather than show through the rows.
         opacity: carousel.detailsOpacity
         OstrelLabel {
@@ -70,7 +72,7 @@ Item {
         }
         Column {
             width: parent.width
-            spacing: Theme.space(1)
+            spacing: carousel.lineSpacing
             OstrelLabel {
                 width: parent.width
                 text: block.videoTitle
