@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ostrel {
 
