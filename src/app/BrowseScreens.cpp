@@ -290,10 +290,21 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
                 context.platform().errorReporter().report(error);
             };
             actions.play = play;
+            actions.playPicked = [&navigation](const std::string& guid,
+                                               const analytics::ContentOrigin& where) {
+                const QVariantMap parameters{{QStringLiteral("videoGuid"), QString::fromStdString(guid)},
+                                             {QStringLiteral("origin"), QStringLiteral("Show Home Page")},
+                                             {QStringLiteral("contentOrigin"), QVariant::fromValue(where)}};
+                if (!navigation.open(Destination::vodPlayer, parameters))
+                    LOG_ERROR("Failed to init PlayerViewController");
+            };
             actions.tiles = services->m_tiles;
             actions.collections = &services->m_api;
             actions.openShow = openShow;
             actions.userId = [services] { return services->currentUserId(); };
+            actions.showHistory = [services](const VideoItem& video, const std::optional<std::string>& user) {
+                return services->m_pages.showHasHistory(video, user);
+            };
             actions.isFavorite = [services](const std::string& alias) { return services->isFavorite(alias); };
             actions.setFavorite = [services](const std::string& alias, bool add,
                                              std::function<void(bool)> done) {

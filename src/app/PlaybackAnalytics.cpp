@@ -150,11 +150,14 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
     const analytics::AnalyticsVideo record = video(guid, title);
     tracker.trackVideoDetail(QString::fromStdString(record.showShortTitle.value_or(std::string())), title);
     // The resume position always goes with a start, 0 for a fresh one.
-    tracker.trackVideoStart(
-        {{key(PlayerViewProperty::Video), QVariant::fromValue(record)},
-         {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
-         {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})},
-         {key(PlayerViewProperty::ResumeTime), resumeTime}});
+    analytics::Properties properties{
+        {key(PlayerViewProperty::Video), QVariant::fromValue(record)},
+        {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
+        {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})},
+        {key(PlayerViewProperty::ResumeTime), resumeTime}};
+    if (m_contentOrigin)
+        properties.insert(key(PlayerViewProperty::ContentOrigin), QVariant::fromValue(*m_contentOrigin));
+    tracker.trackVideoStart(properties);
 }
 
 void PlaybackAnalytics::videoEnded(const QString& guid, double position, double duration) {

@@ -20,6 +20,10 @@ class PlayerController;
 class PlaybackAnalytics : public QObject, public PlaybackReporter {
 public:
     PlaybackAnalytics(AppContext& context, const QString& origin, QObject* parent = nullptr);
+    /// Where on its screen the played video was picked; sent with its start.
+    void setContentOrigin(std::optional<analytics::ContentOrigin> where) {
+        m_contentOrigin = std::move(where);
+    }
     ~PlaybackAnalytics() override;
     void follow(PlayerController* player);
 
@@ -50,6 +54,7 @@ private:
 
     AppContext& m_context;
     analytics::PlayModeOrigin m_origin;
+    std::optional<analytics::ContentOrigin> m_contentOrigin;
     QPointer<PlayerController> m_player;
     QString m_title;
     bool m_live = false;

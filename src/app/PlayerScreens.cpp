@@ -262,8 +262,11 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
     // A player with its analytics reporter, ready once the library's configuration is.
     auto makePlayer = [=, &navigation](const QString& origin,
-                                       const std::function<void(PlayerController&)>& configure) {
+                                       const std::function<void(PlayerController&)>& configure,
+                                       const QVariant& contentOrigin = {}) {
         auto reporter = std::make_unique<PlaybackAnalytics>(*appContext, origin);
+        if (contentOrigin.canConvert<analytics::ContentOrigin>())
+            reporter->setContentOrigin(contentOrigin.value<analytics::ContentOrigin>());
         PlayerServices services = environment->services(navigation);
         services.reporter = reporter.get();
         auto controller = std::make_unique<PlayerController>(std::move(services));
@@ -279,9 +282,12 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
             if (guid.isEmpty())
                 return std::nullopt;
             const QString origin = request.parameters.value(QStringLiteral("origin")).toString();
-            auto controller = makePlayer(origin, [&](PlayerController& player) {
-                player.configureForVOD(guid.toStdString(), resumeParameter(request.parameters), origin);
-            });
+            auto controller = makePlayer(
+                origin,
+                [&](PlayerController& player) {
+                    player.configureForVOD(guid.toStdString(), resumeParameter(request.parameters), origin);
+                },
+                request.parameters.value(QStringLiteral("contentOrigin")));
             return Screen{Destination::vodPlayer, page, std::move(controller)};
         });
     registry.registerScreen(

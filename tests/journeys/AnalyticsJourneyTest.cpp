@@ -117,6 +117,11 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     EXPECT_NE(own[4]["properties"].value("Video Detail: Video ID", "Data Not Available"),
               "Data Not Available")
         << all;
+    if (played) {
+        // The start says where on the show page the episode was picked.
+        EXPECT_EQ(own[4]["properties"].value("Content Position", 0), 1) << all;
+        EXPECT_EQ(own[4]["properties"].value("Custom Shelf Position", 0), 1) << all;
+    }
     std::vector<std::string> pages;
     for (const auto& event : events)
         if (event["event"] == "Page Load")

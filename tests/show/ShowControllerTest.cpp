@@ -141,6 +141,15 @@ TEST_F(ShowControllerTest, LinkSeasonIsChosenOnceThenTheViewersChoiceHolds) {
     EXPECT_EQ(controller.selectedSeason(), 0);
     shows.loads[0](detail("Harbour Lights", {1, 2, 3}));
     EXPECT_EQ(controller.selectedSeason(), 0) << "a later answer keeps the viewer's season";
+
+    // A fetched show with a season its stored copy lacked: the strip lists it and marks the
+    // season the lists now show.
+    ShowController fresh(shows, pages, ShowActions{}, "harbour-lights");
+    shows.loads[1](detail("Harbour Lights", {1, 2}));
+    shows.loads[1](detail("Harbour Lights", {1, 2, 3}));
+    EXPECT_EQ(fresh.seasons(), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(fresh.selectedSeason(), 0);
+    EXPECT_EQ(pages.requests.back().season, 3);
 }
 
 TEST_F(ShowControllerTest, FailedShowLoadStopsQuietlyAndAFailedVideoListOffersRetry) {
@@ -274,6 +283,58 @@ TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
     shows.loads.back()(withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
     collections.loads.back().second(editorialPage({member("slides", "slides", {"x"}, "Only slides")}));
     EXPECT_EQ(shelves->count(), 2);
+}
+
+TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
+    ShowActions actions;
+    actions.collections = &collections;
+    std::vector<std::pair<std::string, analytics::ContentOrigin>> picked;
+    actions.playPicked = [&](const std::string& guid, const analytics::ContentOrigin& where) {
+        picked.emplace_back(guid, where);
+    };
+    ShowController controller(shows, pages, std::move(actions), "harbour-lights");
+    shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
+    VideoPageResult episodes;
+    for (int n : {1, 2}) {
+        VideoItem video;
+        video.id = "e" + std::to_string(n);
+        video.guid = "guid-" + video.id;
+        video.title = "Episode " + std::to_string(n);
+        video.videoType = "Full Episode";
+        video.seasonNumber = "1";
+        video.episodeNumber = std::to_string(n);
+        video.aired = QDateTime(QDate(2026, 3, n), QTime(20, 0));
+        episodes.videos.push_back(video);
+    }
+    ASSERT_TRUE(pages.requests.at(0).full);
+    pages.requests[0].done(episodes);
+    collections.loads.at(0).second(editorialPage({member("extras", "videos", {"v9"}, "Extras")}));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(controller.quickPlayModel().quickPlayVideo());
+
+    controller.quickPlay();
+    controller.playVideo(0, 1);
+    controller.openEditorialVideo(0, 0);
+    ASSERT_EQ(picked.size(), 3u);
+    const analytics::ContentOrigin& smart = picked[0].second;
+    EXPECT_EQ(picked[0].first, "guid-e1");
+    EXPECT_EQ(smart.contentPosition, 1);
+    EXPECT_EQ(smart.shelfPosition, 1);
+    EXPECT_EQ(smart.shelfName, "Smart Tile");
+    EXPECT_EQ(smart.smartTileTitle, controller.quickPlayModel().title()->toStdString());
+    EXPECT_EQ(smart.smartTileScenario, "New to Show");
+    EXPECT_EQ(smart.smartTileVideoID, "e1");
+    EXPECT_EQ(smart.smartTileEpisodeName, "Episode 1");
+    const analytics::ContentOrigin& shelf = picked[1].second;
+    EXPECT_EQ(picked[1].first, "guid-e2");
+    EXPECT_EQ(shelf.contentPosition, 2);
+    EXPECT_EQ(shelf.shelfPosition, 1);
+    EXPECT_EQ(shelf.shelfName, controller.episodeShelf()->title().toStdString());
+    EXPECT_FALSE(shelf.smartTileScenario);
+    // Editorial shelves are numbered after the season's one video shelf.
+    EXPECT_EQ(picked[2].first, "guid-extra");
+    EXPECT_EQ(picked[2].second.shelfPosition, 2);
+    EXPECT_EQ(picked[2].second.shelfName, "Extras");
 }
 
 /// The viewer's favourites as the store keeps them, with changes that answer when told.

@@ -106,6 +106,31 @@ TEST_F(ShowQuickPlayTest, ThePositionFollowsTheWatches) {
         << "without a user id no watch counts";
 }
 
+TEST_F(ShowQuickPlayTest, TheShowsHistoryDecidesWhetherTheViewerIsNew) {
+    // History kept on a video the page has not loaded, or off the continue-watching list: the
+    // viewer is not new, but without a most recent watch the tile stays as it was.
+    bool history = true;
+    std::optional<std::string> askedFor = "nobody";
+    ShowQuickPlayModel model([this] { return userId; },
+                             [&](const VideoItem&, const std::optional<std::string>& user) {
+                                 askedFor = user;
+                                 return history;
+                             });
+    model.setShow(ShowRef{"show", {}, false});
+    model.setVideos({episode("1", "1", 1), episode("1", "2", 8)}, {});
+    EXPECT_EQ(chosen(model), "S1E1");
+    EXPECT_EQ(model.userQuickPlayState(), UserQuickPlayState::userPlaybackInMiddleOfAnEpisode);
+    model.updateQuickPlay();
+    EXPECT_EQ(chosen(model), "S1E1");
+    EXPECT_EQ(model.title(), "Start Watching");
+    // Without a user id the records kept without one are asked for.
+    userId.reset();
+    EXPECT_EQ(model.userQuickPlayState(), UserQuickPlayState::userPlaybackInMiddleOfAnEpisode);
+    EXPECT_EQ(askedFor, std::nullopt);
+    history = false;
+    EXPECT_EQ(model.userQuickPlayState(), UserQuickPlayState::userHasNoShowHistory);
+}
+
 TEST_F(ShowQuickPlayTest, TheNextEpisodeIsLookedForInTheLoadedSeasons) {
     struct Case {
         const char* name;

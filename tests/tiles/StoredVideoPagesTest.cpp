@@ -2,6 +2,9 @@
 
 #include "content/ContentEnvironment.h"
 #include "content/model/ContentSchema.h"
+#include "content/model/Show.h"
+#include "content/model/UserRecords.h"
+#include "content/model/Video.h"
 #include "foundation/ErrorDefinitions.h"
 #include "store/DataStore.h"
 #include "ui/tiles/StoredVideoPages.h"
@@ -117,6 +120,63 @@ TEST(StoredVideoPagesTest, ServerPagesAreStoredAndTheNextLaunchShowsThemWithoutA
     EXPECT_EQ(guids(app.pages.cachedVideos(app.show, 3, true).videos), (std::vector<std::string>{"other"}));
     EXPECT_TRUE(app.pages.cachedVideos(app.show, 2, false).videos.empty()); // clips were never fetched
     EXPECT_EQ(videos.requests, asked);
+}
+
+TEST(StoredVideoPagesTest, HistoryCountsEveryStoredVideoOfTheShowAndEveryRecordOfTheViewer) {
+    QTemporaryDir dir;
+    ManualClock clock;
+    PagedVideos videos;
+    videos.pages = {{1, {"a"}}};
+    videos.lastPage = 1;
+    Launch app(dir.filePath("store.sqlite"), clock, videos);
+    DataStore& store = app.env.records().store();
+    // The show with "a", which the page loads, and "b", stored from elsewhere; "c" is another show's.
+    store.write([](Context& c) {
+        for (const char* id : {"show-1", "show-2"}) {
+            Show show;
+            show.id = id;
+            show.name = id;
+            c.insert(show);
+        }
+    });
+    store.drain();
+    ASSERT_TRUE(app.fetch(1).ok());
+    const auto watch = [&](const char* video, const char* show, std::optional<std::string> user,
+                           double viewed) {
+        store.write([=](Context& c) {
+            auto owner = c.first<Show>(Filter::of<Show>().eq("id", show));
+            auto stored = c.first<Video>(Filter::of<Video>().eq("id", video));
+            if (!stored) {
+                stored = Video{};
+                stored->id = video;
+                stored->guid = video;
+            }
+            stored->show = owner->row;
+            c.save(*stored);
+            Watch record;
+            record.video = stored->row;
+            record.userID = user;
+            record.percentViewed = viewed;
+            record.onContinueWatchingList = false;
+            c.insert(record);
+        });
+        store.drain();
+    };
+    VideoItem loaded;
+    loaded.id = "a";
+    const std::optional<std::string> viewer = "viewer";
+    EXPECT_FALSE(app.pages.showHasHistory(loaded, viewer));
+    watch("c", "show-2", viewer, 0.5);
+    watch("b", "show-1", viewer, 0.004); // rounds below the least that is tracked
+    watch("b", "show-1", std::string("someone-else"), 0.5);
+    EXPECT_FALSE(app.pages.showHasHistory(loaded, viewer));
+    watch("b", "show-1", std::nullopt, 0.5);
+    EXPECT_FALSE(app.pages.showHasHistory(loaded, viewer));
+    EXPECT_TRUE(app.pages.showHasHistory(loaded, std::nullopt)) << "records kept without a viewer";
+    watch("b", "show-1", viewer, 0.3);
+    EXPECT_TRUE(app.pages.showHasHistory(loaded, viewer)) << "off the list, on a video not loaded";
+    loaded.id = "unknown";
+    EXPECT_FALSE(app.pages.showHasHistory(loaded, viewer));
 }
 
 } // namespace

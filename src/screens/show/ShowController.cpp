@@ -28,7 +28,7 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
     , m_clips(VideoSegmentType::clips, VideoDisplayType::showLevel, std::nullopt, pages)
     , m_episodeShelf("episodes", *m_episodes.tiles())
     , m_clipShelf("clips", *m_clips.tiles())
-    , m_quickPlay([this] { return m_actions.userId(); }) {
+    , m_quickPlay([this] { return m_actions.userId(); }, m_actions.showHistory) {
     if (m_actions.navigation) {
         FaderConfiguration configuration;
         configuration.fadeHomeInCxC = true;
@@ -134,10 +134,13 @@ void ShowController::apply(const ShowDetail& detail) {
     if (!classic)
         std::reverse(numbers.begin(), numbers.end());
 
+    // The season the lists show now, whatever its place in the new strip.
+    std::optional<std::int64_t> shown;
+    if (m_selectedSeason >= 0 && m_selectedSeason < static_cast<int>(m_seasonNumbers.size()))
+        shown = m_seasonNumbers[m_selectedSeason];
     std::optional<std::int64_t> chosen;
-    if (m_seasonChosen && m_selectedSeason >= 0 &&
-        m_selectedSeason < static_cast<int>(m_seasonNumbers.size()))
-        chosen = m_seasonNumbers[m_selectedSeason];
+    if (m_seasonChosen && shown)
+        chosen = shown;
     else if (m_requestedSeason)
         chosen = m_requestedSeason;
     m_seasonNumbers = numbers;
@@ -149,7 +152,9 @@ void ShowController::apply(const ShowDetail& detail) {
     }
     if (index < 0 && !numbers.empty())
         index = 0;
-    const bool seasonMoved = index != m_selectedSeason || m_episodes.show() == std::nullopt;
+    const std::optional<std::int64_t> showing =
+        index >= 0 ? std::optional<std::int64_t>(numbers[static_cast<size_t>(index)]) : std::nullopt;
+    const bool seasonMoved = showing != shown || m_episodes.show() == std::nullopt;
     m_selectedSeason = index;
     // The strip is rebuilt whenever its numbers or its choice change.
     emit seasonsChanged();
@@ -218,16 +223,57 @@ void ShowController::applyEditorials(const CollectionOfCollections& page) {
         m_editorials.setRows(std::move(shelves));
 }
 
+/// Editorial shelves are numbered after the video shelves the season has.
+static int editorialShelfPosition(int shelf, const VideoCollectionModel& episodes,
+                                  const VideoCollectionModel& clips) {
+    return shelf + 1 + (episodes.videos().empty() ? 0 : 1) + (clips.videos().empty() ? 0 : 1);
+}
+
 void ShowController::openEditorialVideo(int shelf, int tile) {
     TileShelf* row = m_editorials.shelfAt(shelf);
-    if (auto video = row ? row->videos()->at(tile) : nullptr; video && m_actions.play)
-        m_actions.play(video->video().guid, std::nullopt);
+    auto video = row ? row->videos()->at(tile) : nullptr;
+    if (!video)
+        return;
+    analytics::ContentOrigin where;
+    const auto properties =
+        shelfProperties(tile, row->title(), editorialShelfPosition(shelf, m_episodes, m_clips), where);
+    analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(analyticsVideo(video->video()),
+                                                                       std::nullopt, properties);
+    playPicked(*video, where);
 }
 
 void ShowController::openEditorialShow(int shelf, int tile) {
     TileShelf* row = m_editorials.shelfAt(shelf);
-    if (const ShowTile* show = row ? row->shows()->tileAt(tile) : nullptr; show && m_actions.openShow)
+    const ShowTile* show = row ? row->shows()->tileAt(tile) : nullptr;
+    if (!show)
+        return;
+    analytics::ContentOrigin where;
+    const auto properties =
+        shelfProperties(tile, row->title(), editorialShelfPosition(shelf, m_episodes, m_clips), where);
+    analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(
+        std::nullopt, analytics::AnalyticsShow{show->id, show->name, std::nullopt}, properties);
+    // A show without a name has no page to open.
+    if (m_actions.openShow && !show->urlAlias.empty())
         m_actions.openShow(QString::fromStdString(show->urlAlias));
+}
+
+analytics::Properties ShowController::shelfProperties(int item, const QString& shelfTitle, int shelfPosition,
+                                                      analytics::ContentOrigin& where) const {
+    using analytics::MixpanelProperty;
+    where.contentPosition = item + 1;
+    where.shelfPosition = shelfPosition;
+    if (!shelfTitle.isEmpty())
+        where.shelfName = shelfTitle.toStdString();
+    return analytics::Properties{{analytics::key(MixpanelProperty::ContentPosition), item + 1},
+                                 {analytics::key(MixpanelProperty::CustomShelfTitle), shelfTitle},
+                                 {analytics::key(MixpanelProperty::CustomShelfPosition), shelfPosition}};
+}
+
+void ShowController::playPicked(const VideoViewModel& video, const analytics::ContentOrigin& where) {
+    if (m_actions.playPicked)
+        m_actions.playPicked(video.video().guid, where);
+    else if (m_actions.play)
+        m_actions.play(video.video().guid, std::nullopt);
 }
 
 void ShowController::reportPage() {
@@ -455,20 +501,29 @@ void ShowController::playVideo(int kind, int row) {
     // The clips shelf is the second only when the season has both kinds.
     const bool both = !m_episodes.videos().empty() && !m_clips.videos().empty();
     const int shelfPosition = kind == 1 && both ? 2 : 1;
-    using analytics::MixpanelProperty;
-    analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(
-        analyticsVideo(video->video()), std::nullopt,
-        analytics::Properties{{analytics::key(MixpanelProperty::ContentPosition), row + 1},
-                              {analytics::key(MixpanelProperty::CustomShelfTitle),
-                               (kind == 1 ? m_clipShelf : m_episodeShelf).title()},
-                              {analytics::key(MixpanelProperty::CustomShelfPosition), shelfPosition}});
-    if (m_actions.play)
-        m_actions.play(video->video().guid, std::nullopt);
+    analytics::ContentOrigin where;
+    const auto properties =
+        shelfProperties(row, (kind == 1 ? m_clipShelf : m_episodeShelf).title(), shelfPosition, where);
+    analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(analyticsVideo(video->video()),
+                                                                       std::nullopt, properties);
+    playPicked(*video, where);
 }
 
 void ShowController::quickPlay() {
-    if (auto video = m_quickPlay.quickPlayVideo(); video && m_actions.play)
-        m_actions.play(video->video().guid, std::nullopt);
+    auto video = m_quickPlay.quickPlayVideo();
+    if (!video)
+        return;
+    // The smart tile tells the player why it offered the video; it reports no item click.
+    analytics::ContentOrigin where;
+    where.contentPosition = 1;
+    where.shelfPosition = 1;
+    where.shelfName = "Smart Tile";
+    if (m_quickPlay.title())
+        where.smartTileTitle = m_quickPlay.title()->toStdString();
+    where.smartTileScenario = rawValue(m_quickPlay.userQuickPlayState()).toStdString();
+    where.smartTileVideoID = video->videoId();
+    where.smartTileEpisodeName = video->video().title.value_or("");
+    playPicked(*video, where);
 }
 
 QVariantMap ShowController::peekVideo(int kind, int row) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analytics/Backends.h"
+#include "analytics/PlaybackVocabulary.h"
 #include "api/ContentServices.h"
 #include "screens/show/ShowQuickPlayModel.h"
 #include "ui/kit/ContentState.h"
@@ -20,7 +22,13 @@ namespace ostrel {
 /// What the show page asks of the rest of the app.
 struct ShowActions {
     VideoPreview::Play play;
+    /// A video picked on the page plays, told where it was picked for its start report; none
+    /// plays it through `play`.
+    std::function<void(const std::string& guid, const analytics::ContentOrigin& where)> playPicked;
     std::function<std::optional<std::string>()> userId = [] { return std::nullopt; };
+    /// Whether the viewer has watched any of the show's stored videos; none judges by the
+    /// videos the page has loaded.
+    ShowQuickPlayModel::ShowHistory showHistory;
     /// The address a shared show page points to.
     std::function<QString()> shareLink = [] { return QString(); };
     std::shared_ptr<const TileEnvironment> tiles;
@@ -177,6 +185,10 @@ private:
         return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips;
     }
     std::shared_ptr<VideoViewModel> videoAt(int kind, int row) const;
+    void playPicked(const VideoViewModel& video, const analytics::ContentOrigin& where);
+    /// The analytics properties of a picked shelf item, and the matching content origin.
+    analytics::Properties shelfProperties(int item, const QString& shelfTitle, int shelfPosition,
+                                          analytics::ContentOrigin& where) const;
 
     ShowsService& m_shows;
     ShowActions m_actions;

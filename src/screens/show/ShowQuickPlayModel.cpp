@@ -75,9 +75,11 @@ std::optional<UserQuickPlayState> userQuickPlayStateFromRaw(const QString& raw) 
     return std::nullopt;
 }
 
-ShowQuickPlayModel::ShowQuickPlayModel(std::function<std::optional<std::string>()> userId, QObject* parent)
+ShowQuickPlayModel::ShowQuickPlayModel(std::function<std::optional<std::string>()> userId,
+                                       ShowHistory history, QObject* parent)
     : QObject(parent)
-    , m_userId(std::move(userId)) {}
+    , m_userId(std::move(userId))
+    , m_history(std::move(history)) {}
 
 void ShowQuickPlayModel::setVideos(const Videos& episodes, const Videos& clips) {
     if (!episodes.empty())
@@ -132,7 +134,11 @@ std::shared_ptr<VideoViewModel> ShowQuickPlayModel::firstEpisode() const {
 
 bool ShowQuickPlayModel::userHasShowHistory() const {
     // Until something is offered the viewer counts as new: the first choice is always a start.
-    if (!m_quickPlayVideo || !m_userId())
+    if (!m_quickPlayVideo)
+        return false;
+    if (m_history)
+        return m_history(m_quickPlayVideo->video(), m_userId());
+    if (!m_userId())
         return false;
     return std::any_of(m_episodes.begin(), m_episodes.end(), [this](const auto& video) {
         auto percent = percentViewed(*video);

@@ -32,8 +32,13 @@ class ShowQuickPlayModel : public QObject {
 
 public:
     using Videos = std::vector<std::shared_ptr<VideoViewModel>>;
+    /// Whether the viewer (none: the records kept without a viewer) has progress worth
+    /// tracking on any stored video of this video's show, loaded on the page or not, on the
+    /// continue-watching list or off it.
+    using ShowHistory = std::function<bool(const VideoItem& video, const std::optional<std::string>& userId)>;
 
-    explicit ShowQuickPlayModel(std::function<std::optional<std::string>()> userId,
+    /// Without `history` the videos the page has loaded stand for the show's.
+    explicit ShowQuickPlayModel(std::function<std::optional<std::string>()> userId, ShowHistory history = {},
                                 QObject* parent = nullptr);
 
     void setShow(std::optional<ShowRef> show) { m_show = std::move(show); }
@@ -74,6 +79,7 @@ private:
     std::shared_ptr<VideoViewModel> nextEpisode(const VideoViewModel& watched) const;
 
     std::function<std::optional<std::string>()> m_userId;
+    ShowHistory m_history;
     std::optional<ShowRef> m_show;
     Videos m_episodes;
     std::optional<QString> m_title;

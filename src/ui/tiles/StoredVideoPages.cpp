@@ -2,8 +2,10 @@
 
 #include "content/ContentEnvironment.h"
 #include "content/load/VideoLoader.h"
+#include "content/model/UserRecords.h"
 #include "ui/tiles/StoredItems.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrel {
@@ -76,6 +78,25 @@ void StoredVideoPages::videosForShow(const ShowRef& show, int page, std::optiona
             (*shared)(std::move(result));
         },
         [shared](const AppError& error) { (*shared)(error); });
+}
+
+bool StoredVideoPages::showHasHistory(const VideoItem& video, const std::optional<std::string>& userId) {
+    if (video.id.empty())
+        return false;
+    Context& c = m_env.records().store().mainContext();
+    const auto stored = c.first<Video>(Filter::of<Video>().eq("id", video.id));
+    if (!stored || !stored->show)
+        return false;
+    Filter watches = Filter::of<Watch>();
+    watches.referenceEq("video", "show", *stored->show);
+    if (userId)
+        watches.eq("userID", *userId);
+    else
+        watches.isNull("userID");
+    const auto records = c.fetch<Watch>(watches);
+    return std::any_of(records.begin(), records.end(), [](const Watch& watch) {
+        return Watch::meetsMinimumForTracking(watch.percentViewed);
+    });
 }
 
 } // namespace ostrel
