@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,39 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndWhole) {
     journey.screenshot(QStringLiteral("journey-tablet-carousel"));
 }
 
+TEST(BrowseJourney, TheRowsScrollUpOverThePinnedCarousel) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "homeRow_0"));
+    ASSERT_TRUE(visible(journey, "carouselArt_0"));
+    QQuickItem* carousel = journey.find(QStringLiteral("homeCarousel"));
+    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
+    const auto sceneY = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+    const auto scrollBy = [&](double by) {
+        shelves->setProperty("contentY", shelves->property("originY").toDouble() + by);
+        QCoreApplication::processEvents();
+    };
+    // At rest the first row reaches into the carousel's lower part; the page may still be
+    // settling as the fetched page follows the stored one, so the positions are read once they hold.
+    double top = 0, rowTop = 0;
+    ASSERT_TRUE(journey.waitFor([&] {
+        scrollBy(0);
+        top = sceneY(carousel);
+        rowTop = sceneY(journey.find(QStringLiteral("homeRow_0")));
+        return rowTop < top + carousel->height();
+    }));
+    const double half = carousel->height() / 2;
+    EXPECT_TRUE(journey.waitFor([&] {
+        scrollBy(half);
+        QQuickItem* art = journey.find(QStringLiteral("carouselArt_0"));
+        return std::abs(sceneY(carousel) - top) < 0.5 &&
+               std::abs(sceneY(journey.find(QStringLiteral("homeRow_0"))) - (rowTop - half)) < 0.5 &&
+               std::abs(art->opacity() - 0.5) < 0.01;
+    })) << "the carousel stays, the rows rise over it and its artwork is half faded";
+    journey.screenshot(QStringLiteral("journey-tablet-home-scrolled"));
+}
+
 TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     Journey journey(
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
@@ -140,16 +174,7 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
     QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
     // The page slides in and its shelves rise into place as it first shows; the wheel is turned
     // once they have come to rest, so that the first episode cannot slip past between two looks.
-    const auto place = [&](const char* name) {
-        QQuickItem* item = journey.find(QString::fromLatin1(name));
-        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
-    };
-    QRectF before = place("videoTile_0");
-    ASSERT_TRUE(journey.waitFor([&] {
-        QTest::qWait(50);
-        const QRectF now = place("videoTile_0");
-        return std::exchange(before, now) == now;
-    }));
+    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("videoTile_0")));
     bool sawTile = false;
     for (int step = 0; step < 80 && !inView("editorialRow_0"); ++step) {
         sawTile = sawTile || inView("videoTile_0");
