@@ -111,7 +111,7 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     // The description opens under its own header and closes by its button.
     ASSERT_TRUE(journey.tap(QStringLiteral("moreInfoButton")));
     ASSERT_TRUE(visible(journey, "showDescriptionSheet"));
-    EXPECT_EQ(journey.find(QStringLiteral("showDescriptionSheet"))->property("title").toString(),
+    EXPECT_EQ(journey.find(QStringLiteral("showDescriptionTitle"))->property("text").toString(),
               QStringLiteral("About the Show"));
     EXPECT_FALSE(journey.find(QStringLiteral("showDescriptionText"))->property("text").toString().isEmpty());
     journey.screenshot(QStringLiteral("journey-tablet-show-description"));
