@@ -173,6 +173,24 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
     EXPECT_TRUE(journey.waitFor([&] { return inView(last.constData()); })) << last.constData();
 }
 
+TEST(BrowseJourney, APeekAtAnEpisodeShowsItsPictureTextsAndActions) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "videoTile_0"));
+    ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("videoTile_0")));
+    // A right click peeks, as a long press does.
+    QQuickItem* tile = journey.find(QStringLiteral("videoTile_0"));
+    const QPointF at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 4));
+    QTest::mouseClick(journey.window(), Qt::RightButton, Qt::NoModifier, at.toPoint());
+    ASSERT_TRUE(visible(journey, "peekTitle"));
+    EXPECT_TRUE(visible(journey, "peekImage"));
+    EXPECT_FALSE(journey.find(QStringLiteral("peekTitle"))->property("text").toString().isEmpty());
+    EXPECT_FALSE(journey.find(QStringLiteral("peekSubtitle"))->property("text").toString().isEmpty());
+    EXPECT_FALSE(journey.find(QStringLiteral("peekClipLabel"))->isVisible()) << "an episode is no clip";
+    journey.screenshot(QStringLiteral("journey-phone-show-peek"));
+}
+
 TEST(BrowseJourney, TabletShowPageMarksAFavourite) {
     Journey journey(
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
