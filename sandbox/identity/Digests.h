@@ -1,16 +1,11 @@
 #pragma once
 
-#include <chrono>
+#include "core/Clock.h"
+
 #include <cstdint>
 #include <string>
 
 namespace sandbox::identity {
-
-inline int64_t nowSecs() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 /// Lower-case hexadecimal, two digits a byte.
 inline std::string hex(const unsigned char* bytes, size_t size) {

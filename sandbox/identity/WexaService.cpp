@@ -17,7 +17,6 @@
 namespace sandbox::wexa {
 namespace {
 
-using identity::nowSecs;
 using nlohmann::json;
 
 constexpr int64_t kToleranceSeconds = 300;

@@ -1,3 +1,4 @@
+#include "core/Clock.h"
 #include "core/Server.h"
 #include "platform/Geography.h"
 
@@ -11,12 +12,6 @@ namespace sandbox::platform {
 namespace {
 
 using nlohmann::json;
-
-int64_t nowSecs() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 /// Each brand's app key is "<brand>-app-key" with the secret "<brand>-app-secret"; its player key is
 /// "<brand>-player-key" and its geo server key "<brand>-server-key".

@@ -1,5 +1,7 @@
 #include "providers/ProviderDirectory.h"
 
+#include "core/Clock.h"
+
 #include <chrono>
 #include <fstream>
 
@@ -9,11 +11,6 @@ namespace {
 using nlohmann::json;
 std::string key(const std::string& requestor, const std::string& device) {
     return requestor + "|" + device;
-}
-int64_t nowSecs() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "core/Clock.h"
 #include "core/Server.h"
 #include "media/MediaToken.h"
 #include "providers/ProviderDirectory.h"
@@ -13,12 +14,6 @@ namespace sandbox::providers {
 namespace {
 
 using nlohmann::json;
-
-int64_t nowSecs() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 constexpr int64_t kSessionSeconds = 30 * 24 * 3600;
 constexpr int64_t kTokenSeconds = 2 * 3600;

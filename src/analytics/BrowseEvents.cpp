@@ -120,12 +120,11 @@ void AnalyticsTracker::trackMVPDSelected(const std::optional<QString>& provider,
     if (!provider)
         return;
     setPendingMVPD(provider);
-    trackOmnitureAction(
-        wire(rawValue(MVPDTrackingEvent::MVPDSelected)).replace(QStringLiteral("%@"), *provider),
-        OmnitureContextData::time | OmnitureContextData::adobePass,
-        contextData({{OP::Title, text(OV::OpenMVPDSelector)},
-                     {OP::PassSelected, text(OV::True)},
-                     {OP::PassMVPD, *provider}}));
+    trackOmnitureAction(text(MVPDTrackingEvent::MVPDSelected, *provider),
+                        OmnitureContextData::time | OmnitureContextData::adobePass,
+                        contextData({{OP::Title, text(OV::OpenMVPDSelector)},
+                                     {OP::PassSelected, text(OV::True)},
+                                     {OP::PassMVPD, *provider}}));
     trackMixpanelEvent(text(MixpanelValue::ClickAction), {},
                        Properties{{key(MixpanelProperty::PageName), text(MixpanelValue::MVPDPicker)},
                                   {key(MixpanelProperty::PageType), text(MixpanelValue::AuthFunnel)},

@@ -332,19 +332,4 @@ OSTREL_DECLARE_VOCABULARY(MixpanelDeprecatedProperty, OSTREL_MIXPANEL_DEPRECATED
     X(ExpiredSession, "Expired Session")
 OSTREL_DECLARE_VOCABULARY(MixpanelValue, OSTREL_MIXPANEL_VALUES)
 
-/// The property name as a map key.
-inline QString key(MixpanelProperty property) {
-    return wire(rawValue(property));
-}
-inline QString text(MixpanelValue value) {
-    return wire(rawValue(value));
-}
-/// A template name with its placeholder filled.
-inline QString key(MixpanelProperty property, const QString& filling) {
-    return key(property).replace(QStringLiteral("%@"), filling);
-}
-inline QString text(MixpanelValue value, const QString& filling) {
-    return text(value).replace(QStringLiteral("%@"), filling);
-}
-
 } // namespace ostrel::analytics

@@ -97,16 +97,6 @@ OSTREL_DECLARE_VOCABULARY(OmnitureProperty, OSTREL_OMNITURE_PROPERTIES)
     X(Variable, "Variable")
 OSTREL_DECLARE_VOCABULARY(OmnitureValue, OSTREL_OMNITURE_VALUES)
 
-inline QString key(OmnitureProperty property) {
-    return wire(rawValue(property));
-}
-inline QString text(OmnitureValue value) {
-    return wire(rawValue(value));
-}
-inline QString text(OmnitureValue value, const QString& filling) {
-    return text(value).replace(QStringLiteral("%@"), filling);
-}
-
 /// Context data from (key, value) pairs; values travel as text.
 inline QVariantMap contextData(std::initializer_list<std::pair<OmnitureProperty, QString>> entries) {
     QVariantMap data;

@@ -55,10 +55,6 @@ constexpr LibraryMessageProperty kLibraryKeys[] = {
     LibraryMessageProperty::VideoTitle,          LibraryMessageProperty::MvpdID,
     LibraryMessageProperty::MaxRating,           LibraryMessageProperty::Context};
 
-QString key(PlayerViewProperty property) {
-    return wire(rawValue(property));
-}
-
 } // namespace
 
 VideoErrorReporter::VideoErrorReporter(AnalyticsTracker& tracker,

@@ -18,12 +18,15 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screens/player/PlayerController.h"
+#include "screens/player/PlayerWaitScreen.h"
+#include "station/LiveVideoAvailabilityManager.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/ParentalGate.h"
 #include "ui/modal/Sharing.h"
 #include "ui/modal/SystemSettings.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
+#include "ui/text/Strings.h"
 
 #include <QUuid>
 
@@ -208,11 +211,19 @@ public:
         s.closed = [&navigation](PlayerExitStatus) { navigation.dismissPresented(true); };
         // TV-provider sign-in opens over the player; it answers whether the viewer signed in. A
         // viewer without a profile is offered one after signing in, before playback goes on.
-        s.signIn = [&navigation](std::function<void(bool)> done) {
+        s.signIn = [&navigation](const SignInContext& context, std::function<void(bool)> done) {
             SignInCompletion completion = [done](bool signedIn) { done(signedIn); };
-            if (!navigation.open(Destination::signIn,
-                                 {{QStringLiteral("completion"), QVariant::fromValue(completion)},
-                                  {QStringLiteral("offerProfile"), true}})) {
+            QVariantMap parameters{
+                {QStringLiteral("completion"), QVariant::fromValue(completion)},
+                {QStringLiteral("offerProfile"), true},
+                {QStringLiteral("authType"),
+                 QString::fromStdString(rawValue(context.live ? AuthenticationType::LiveStream
+                                                              : AuthenticationType::VODAsset))}};
+            if (context.show)
+                parameters.insert(QStringLiteral("show"), QString::fromStdString(*context.show));
+            if (context.season)
+                parameters.insert(QStringLiteral("season"), QString::fromStdString(*context.season));
+            if (!navigation.open(Destination::signIn, parameters)) {
                 LOG_ERROR("Failed to init MVPDNavigationController");
                 done(false);
             }
@@ -296,6 +307,31 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
             auto controller =
                 makePlayer(origin, [&](PlayerController& player) { player.configureForLive(origin); });
             return Screen{Destination::livePlayer, page, std::move(controller)};
+        });
+    // A link to the live stream waits here while the device's location is still being checked.
+    Clock* waitClock = &clock;
+    registry.registerScreen(
+        Destination::liveLocationCheck, [=, &navigation](const ScreenRequest&) -> std::optional<Screen> {
+            LiveVideoAvailabilityManager* availability = &appContext->liveVideoAvailabilityManager();
+            PlayerWaitScreen::Parts parts;
+            parts.clock = waitClock;
+            parts.observeAvailability = [availability](QObject* receiver, std::function<void()> updated) {
+                return availability->liveVideoAvailabilityUpdate.addHandler(
+                    receiver,
+                    [updated = std::move(updated)](QObject&, const LocalAffiliateDTO&) { updated(); });
+            };
+            parts.liveVideoAvailable = [availability] { return availability->isLiveVideoAvailable(); };
+            parts.openLivePlayer = [&navigation] {
+                navigation.navigateToLivePlayer(QStringLiteral("Deeplink"), false);
+            };
+            parts.presentErrorAlert = [&navigation](const QString& message) {
+                navigation.navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
+                ModalStack::instance().showAlert(
+                    {QString(), message, {{I18Strings::ok(), AlertAction::Role::normal, {}}}});
+            };
+            return Screen{Destination::liveLocationCheck,
+                          QUrl(QStringLiteral("qrc:/Ostrel/Player/PlayerWaitScreen.qml")),
+                          std::make_unique<PlayerWaitScreen>(std::move(parts))};
         });
     return owner;
 }

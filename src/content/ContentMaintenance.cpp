@@ -20,9 +20,9 @@ void ContentMaintenance::purgeExpiredModels(const std::optional<UserIdState>& us
     VideoLoader::deleteUnreferencedTemporaryVideos(m_env);
     if (user) {
         if (m_env.favorites)
-            m_env.favorites->purgeExpiredCollections(*user);
+            m_env.favorites->provider().purgeExpiredCollections(*user);
         if (m_env.watches)
-            m_env.watches->purgeExpiredCollections(*user);
+            m_env.watches->provider().purgeExpiredCollections(*user);
     }
     // Items left outside every collection (an import that was never attached) hold nothing to upload.
     m_env.records().removeWhere<Favorite>(Filter::of<Favorite>()

@@ -54,13 +54,7 @@ std::optional<std::uint32_t> hexValue(const QString& text) {
         return std::nullopt;
     std::uint64_t value = 0;
     for (QChar c : rest) {
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c.unicode() - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c.unicode() - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c.unicode() - u'A' + 10;
+        const int digit = hexDigit(c.unicode());
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + std::uint64_t(digit);

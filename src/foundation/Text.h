@@ -32,6 +32,17 @@ template <typename Map> QString applyingReplacementMap(QString text, const Map& 
 /// The text without white space and line breaks at either end; none when nothing is left.
 std::optional<QString> trimmedOrNil(const QString& text);
 
+/// The value of one hexadecimal digit (either case), or -1 for any other character.
+constexpr int hexDigit(char32_t c) {
+    if (c >= U'0' && c <= U'9')
+        return int(c - U'0');
+    if (c >= U'a' && c <= U'f')
+        return int(c - U'a') + 10;
+    if (c >= U'A' && c <= U'F')
+        return int(c - U'A') + 10;
+    return -1;
+}
+
 /// "#FF0000" as 16711680: "#" stripped from both ends, then hexadecimal digits with an
 /// optional "+" (or "-" for zero); none for anything else or a value of 2^32 or more.
 std::optional<std::uint32_t> hexValue(const QString& text);

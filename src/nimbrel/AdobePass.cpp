@@ -1,35 +1,19 @@
 #include "nimbrel/AdobePass.h"
 
+#include "nimbrel/EasyParsing.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/NimbrelEvents.h"
-#include "nimbrel/NimbrelShared.h"
 
 #include "foundation/Json.h"
 #include "foundation/Log.h"
 
-#include <QDateTime>
 #include <QTimer>
 #include <QUrl>
 
-namespace ostrel {
+// Requestor set-up, the sign-in checks and the provider picker; authorization and the preview
+// pass have files of their own.
 
-namespace {
-std::optional<std::string> text(const Json& v) {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (v.is_null())
-        return std::nullopt;
-    return v.dump();
-}
-std::string unescaped(const Json& v) {
-    return QUrl::fromPercentEncoding(QByteArray::fromStdString(text(v).value_or(""))).toStdString();
-}
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-} // namespace
+namespace ostrel {
 
 AdobePass::AdobePass(ProviderClient& client, NimbrelHttp& http, NimbrelEventBus& events, QObject* parent)
     : QObject(parent)
@@ -141,7 +125,7 @@ void AdobePass::setUpAdobePass(const Json& module, NimbrelRequestorCompletion co
     if (m_module.contains("RevisedPromotionalTempPass") &&
         m_module.contains("RevisedPromotionalTempPass-MVPDID") &&
         m_module["RevisedPromotionalTempPass"] == "enabled") {
-        m_tempPassMvpdID = text(m_module["RevisedPromotionalTempPass-MVPDID"]);
+        m_tempPassMvpdID = easy::asText(m_module["RevisedPromotionalTempPass-MVPDID"]);
         m_hasHiddenPage = true;
     }
 }
@@ -262,19 +246,6 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
         failTrial(false, authError(type, "S-106", code, m_tempPassMvpdID, std::nullopt, "F1", code, code));
 }
 
-void AdobePass::failTrial(bool authorization, NimbrelError error) {
-    // A failed pass leaves no pass state behind: a later "N011" cannot spend an episode on an old asset.
-    auto completion = authorization ? std::move(m_trialAuthorizationCompletion)
-                                    : std::move(m_trialAuthenticationCompletion);
-    m_trialAuthorizationCompletion = nullptr;
-    m_trialAuthenticationCompletion = nullptr;
-    m_tempPassMode = false;
-    m_assetID.clear();
-    m_currentMvpd.reset();
-    if (completion)
-        completion(false, std::nullopt, std::move(error), std::nullopt);
-}
-
 void AdobePass::displayProviderDialog(const std::vector<ProviderEntry>& providers) {
     LOG_DEBUG("DisplayProviderDialog");
     std::optional<NimbrelError> x;
@@ -370,199 +341,6 @@ void AdobePass::selectedProvider(const ProviderEntry& provider) {
     m_client.getMetadata(Json{{"opCode", 0}});
 }
 
-void AdobePass::getAuthorization(const std::string& resource, NimbrelAuthorizationSuccess success,
-                                 NimbrelAuthorizationFailure failure) {
-    m_authorizationSuccess = std::move(success);
-    m_authorizationFailure = std::move(failure);
-    m_method = Method::GetAuthorization;
-    m_client.getAuthorization(resource);
-}
-
-void AdobePass::getAuthorizationForZip(NimbrelZipCompletion completion) {
-    m_dummyAuthorizationCompletion = std::move(completion);
-    m_client.getAuthorization(m_requestorId);
-}
-
-void AdobePass::serviceZip(NimbrelZipCompletion completion) {
-    m_serviceZipCompletion = std::move(completion);
-    requestUserMetadata(m_mvpdID == "Hollin_SSO" ? "encryptedZip" : "zip");
-}
-
-void AdobePass::requestUserMetadata(const std::string& name) {
-    m_client.getMetadata(Json{{"opCode", 3}, {"user_metadata_name", name}});
-}
-
-void AdobePass::setToken(const std::string& token, const std::string& resource) {
-    // The token itself stays out of the log.
-    LOG_DEBUG("setToken for " + resource);
-    if (m_authorizationSuccess) {
-        auto success = std::move(m_authorizationSuccess);
-        m_authorizationSuccess = nullptr;
-        m_authorizationFailure = nullptr;
-        success(token, resource);
-    }
-    if (m_dummyAuthorizationCompletion) {
-        LOG_DEBUG("WWWW:::We're doing the dummy authorization...");
-        requestUserMetadata(m_mvpdID == "Hollin_SSO" ? "encryptedZip" : "zip");
-    }
-    if (m_tempPassMode)
-        requestUserMetadata("remaining_resources");
-}
-
-void AdobePass::tokenRequestFailed(const std::string& resource, const std::string& code,
-                                   const std::string& description) {
-    LOG_DEBUG("tokenRequestFailed " + resource + " " + code);
-    auto error =
-        authError(4, "", "Token Request Failed", m_mvpdID, m_maxRating ? text(*m_maxRating) : std::nullopt,
-                  lower(description).find("parental") != std::string::npos ? "F2" : "F1", code, description);
-    if (m_authorizationFailure)
-        m_authorizationFailure(resource, error);
-    if (m_dummyAuthorizationCompletion) {
-        // The second ZIP attempt was refused: it has no ZIP to give.
-        auto zip = std::move(m_dummyAuthorizationCompletion);
-        m_dummyAuthorizationCompletion = nullptr;
-        m_serviceZipCompletion = nullptr;
-        zip(std::nullopt);
-    }
-    if (m_tempPassMode && m_trialAuthorizationCompletion)
-        failTrial(true, error);
-}
-
-void AdobePass::setMetadataStatus(const Json& value, bool, int key, const Json& arguments) {
-    LOG_DEBUG("setMetadataStatus: " + std::to_string(key));
-    if (key == 0) {
-        m_authNttl = unescaped(value);
-        requestUserMetadata("maxRating");
-        return;
-    }
-    if (key != 3)
-        return;
-    const std::string name = arguments.is_object() ? arguments.value("user_metadata_name", "") : "";
-    LOG_DEBUG("AP_METADATA: " + name);
-    if (name == "maxRating") {
-        m_maxRating = value;
-        requestUserMetadata("hba_status");
-    } else if (name == "hba_status") {
-        m_hbaStatus = text(value);
-        requestUserMetadata("tokenSource");
-    } else if (name == "tokenSource") {
-        NimbrelMVPD record = m_logos;
-        record.ID = m_mvpdID;
-        record.displayName = m_displayName;
-        record.authNttl = m_authNttl;
-        record.userID = m_userID;
-        record.maxRating = m_maxRating;
-        record.hbaStatus = m_hbaStatus;
-        record.isTokenFromSSO = value.is_string() && value.get<std::string>() == "Apple";
-        record.wasProviderDialogDisplayed = m_mvpdProviderDialogDisplayed;
-        m_sharedMvpd = record;
-        m_currentMvpd = record;
-        answerAuthentication(m_userIsAuthenticated, record, std::nullopt);
-    } else if (name == "remaining_resources") {
-        m_remainingAssets = text(value);
-        requestUserMetadata("expiration_date");
-    } else if (name == "expiration_date") {
-        m_trialExpiration = text(value);
-        if (m_isAuthN)
-            trialCompletion(false);
-        else
-            requestUserMetadata("used_assets");
-    } else if (name == "used_assets") {
-        m_viewedAssets = text(value);
-        if (m_trialAuthorizationCompletion)
-            trialCompletion(true);
-    } else {
-        LOG_DEBUG("metadataElement: " + name);
-        std::optional<std::string> zip;
-        if (!value.is_null())
-            zip = unescaped(value);
-        if (m_dummyAuthorizationCompletion) {
-            auto completion = std::move(m_dummyAuthorizationCompletion);
-            m_dummyAuthorizationCompletion = nullptr;
-            m_serviceZipCompletion = nullptr;
-            completion(zip);
-        }
-        if (m_serviceZipCompletion) {
-            LOG_DEBUG("WWWW:::Firing service zip completion block");
-            m_serviceZipCompletion(zip);
-        }
-    }
-}
-
-void AdobePass::trialCompletion(bool authorization) {
-    bool ok = false;
-    const qint64 ms = QString::fromStdString(m_trialExpiration.value_or("")).toLongLong(&ok);
-    m_trialExpiration =
-        QDateTime::fromMSecsSinceEpoch(ok ? ms : 0).toString("yyyy-MM-dd HH:mm:ss t").toStdString();
-    NimbrelMVPD record;
-    record.ID = m_tempPassMvpdID;
-    record.remainingAssets = m_remainingAssets.value_or("3");
-    if (authorization)
-        record.viewedAssets = m_viewedAssets.value_or("");
-    record.trialExpiration = m_trialExpiration;
-    m_tempPassMode = false;
-    m_client.setSelectedProvider(std::nullopt);
-    m_currentMvpd = record;
-    auto completion = authorization ? std::move(m_trialAuthorizationCompletion)
-                                    : std::move(m_trialAuthenticationCompletion);
-    if (authorization)
-        m_trialAuthorizationCompletion = nullptr;
-    else
-        m_trialAuthenticationCompletion = nullptr;
-    if (completion)
-        completion(true, m_tempPassHashedEmail, std::nullopt, record);
-}
-
-void AdobePass::getTrialAuthenticationWithEmail(const std::string& email, NimbrelTrialCompletion completion) {
-    auto refuse = [&](NimbrelError e) {
-        m_currentMvpd.reset();
-        if (completion)
-            completion(false, std::nullopt, std::move(e), std::nullopt);
-    };
-    if (!m_tempPassMvpdID)
-        return refuse(
-            authError(0, "E-104", "Temp Pass MVPD-ID not available", std::nullopt, "", "F1", "", ""));
-    if (email.empty())
-        return refuse(
-            authError(0, "E-103", "Please enter the valid Email Id", std::nullopt, std::nullopt, "", "", ""));
-    const std::string hash = shared::sha256Hex(email);
-    if (hash.empty())
-        return refuse(authError(0, "C-106", "Not able to encrypt email", m_tempPassMvpdID, "", "F1", "", ""));
-    m_tempPassHashedEmail = hash;
-    m_trialAuthenticationCompletion = std::move(completion);
-    m_method = Method::GetAuthentication;
-    m_tempPassMode = true;
-    m_authenticationCompletion = nullptr;
-    m_client.getAuthenticationWithData(true, Json{{"email", hash}}, Json::array({"flexibleTempPass"}));
-}
-
-void AdobePass::getTrialAuthorizationWithEmail(const std::string& email, const std::string& assetId,
-                                               NimbrelTrialCompletion completion) {
-    auto refuse = [&](NimbrelError e) {
-        m_currentMvpd.reset();
-        if (completion)
-            completion(false, std::nullopt, std::move(e), std::nullopt);
-    };
-    if (!m_tempPassMvpdID)
-        return refuse(
-            authError(0, "E-104", "Temp Pass MVPD-ID not available", std::nullopt, std::nullopt, "", "", ""));
-    if (email.empty())
-        return refuse(
-            authError(0, "E-103", "Please enter the valid Email Id", std::nullopt, std::nullopt, "", "", ""));
-    const std::string hash = shared::sha256Hex(email);
-    if (hash.empty())
-        return refuse(
-            authError(0, "C-106", "Not able to encrypt email", m_tempPassMvpdID, std::nullopt, "", "", ""));
-    m_tempPassHashedEmail = hash;
-    m_trialAuthorizationCompletion = std::move(completion);
-    m_isAuthN = false; // this pass ends in the authorization completion
-    m_method = Method::GetAuthorization;
-    m_tempPassMode = true;
-    m_authenticationCompletion = nullptr;
-    m_assetID = assetId;
-    m_client.checkAuthentication();
-}
-
 void AdobePass::getActivationCode(NimbrelCodeCompletion completion) {
     m_codeCompletion = std::move(completion);
     m_client.setSelectedProvider(std::string("Suddenlink"));
@@ -585,73 +363,6 @@ void AdobePass::sendTrackingData(const std::vector<std::string>& data, int event
     LOG_DEBUG("-[AdobePass sendTrackingData:forEventType:]" + std::to_string(eventType));
     if (eventType == 0 && data.size() > 2)
         m_userID = data[2];
-}
-
-void AdobePass::status(const Json& d) {
-    LOG_DEBUG("EntitlementStatus:::" + d.dump());
-    if (!d.is_object() || !d.contains("errorId") || !d["errorId"].is_string())
-        return;
-    const std::string c = d["errorId"].get<std::string>();
-    bool loggedOutHere = false;
-    if (c == "N011") {
-        m_adobeTrialResponse = d;
-        if (m_trialAuthorizationCompletion)
-            m_client.getAuthorizationWithData(m_assetID, Json{{"email", m_tempPassHashedEmail}});
-        if (m_trialAuthenticationCompletion) {
-            m_isAuthN = true;
-            requestUserMetadata("remaining_resources");
-        }
-    } else if (c == "N111") {
-        m_adobeTrialResponse = d;
-        LOG_INFO("promo temp pass expired");
-        if (m_trialAuthorizationCompletion) {
-            auto error = authError(4, "S-103", "Promotional Temp Pass expired", m_tempPassMvpdID,
-                                   std::nullopt, "", "", "");
-            logout(nullptr);
-            failTrial(true, error);
-        }
-    } else if (c == "Z011") {
-        m_adobeTrialResponse = d;
-        m_isAuthN = false;
-        requestUserMetadata("remaining_resources");
-    } else if (c == "Z100") {
-        m_adobeTrialResponse = d;
-        if (m_trialAuthorizationCompletion) {
-            const std::string text =
-                "Authorization failed because the user has no subscription for the requested "
-                "resource or because of other reasons originating from the MVPD";
-            auto error = authError(4, "S-102", text, m_tempPassMvpdID, std::nullopt, "", "S-102", text);
-            logout([] { LOG_DEBUG("TempPass Logout"); });
-            failTrial(true, error);
-        }
-    } else if (c == "N000") {
-        m_adobeTrialResponse = d;
-        m_currentMvpd.reset();
-        m_sharedMvpd.reset();
-        if (m_trialAuthenticationCompletion)
-            m_trialAuthenticationCompletion(false, m_tempPassHashedEmail, std::nullopt, std::nullopt);
-        if (m_logoutCompletion) {
-            auto completion = std::move(m_logoutCompletion);
-            m_logoutCompletion = nullptr;
-            m_userLoggedOut = true;
-            completion();
-            loggedOutHere = true;
-        }
-    } else if (c == "REGCODE") {
-        if (m_codeCompletion) {
-            auto completion = std::move(m_codeCompletion);
-            m_codeCompletion = nullptr;
-            completion(d.contains("message") ? d["message"] : Json());
-        } else {
-            answerAuthentication(false, std::nullopt, std::nullopt);
-        }
-    } else if (c == "VSA403") {
-        m_ssoPermissionDenied = true;
-    } else if (c == "VSA203") {
-        m_sharedMvpd.reset();
-    }
-    if (!loggedOutHere)
-        LOG_DEBUG("DoneEntitlementStatus");
 }
 
 } // namespace ostrel

@@ -94,6 +94,9 @@ private:
     void perform(Action action);
     void fetchWhitelist(bool answerWaitingCaller);
     void requestUserMetadata(const std::string& name);
+    /// Checks the pass's e-mail and enters pass mode with its hash; a refusal is told to `completion`.
+    std::optional<std::string> startTrial(const std::string& email, bool authorization,
+                                          const NimbrelTrialCompletion& completion);
     void trialCompletion(bool authorization);
     void failTrial(bool authorization, NimbrelError error);
     NimbrelError authError(std::int64_t type, std::string code, std::optional<std::string> description,

@@ -37,12 +37,21 @@ bool isKind(const Json& v, Kind k) {
     }
     return false;
 }
-std::string lower(std::string s) {
+} // namespace
+
+std::string lowercase(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
-} // namespace
+
+std::optional<std::string> asText(const Json& v) {
+    if (v.is_string())
+        return v.get<std::string>();
+    if (v.is_null())
+        return std::nullopt;
+    return v.dump();
+}
 
 bool textBool(std::string_view s) {
     size_t i = 0;
@@ -188,7 +197,7 @@ unsigned enumeration(const Json& d, std::string_view key, bool allowEmpty, unsig
         return defaultValue;
     }
     const bool ci = options & caseInsensitive;
-    const std::string text = ci ? lower(v->get<std::string>()) : v->get<std::string>();
+    const std::string text = ci ? lowercase(v->get<std::string>()) : v->get<std::string>();
     for (const auto& [rawKey, value] : map) {
         if ((options & pattern) && rawKey.size() > 2 && rawKey.front() == '\\' && rawKey.back() == '\\') {
             QRegularExpression::PatternOptions po = QRegularExpression::MultilineOption;
@@ -199,7 +208,7 @@ unsigned enumeration(const Json& d, std::string_view key, bool allowEmpty, unsig
                 return value;
             continue;
         }
-        const std::string k = ci ? lower(rawKey) : rawKey;
+        const std::string k = ci ? lowercase(rawKey) : rawKey;
         bool match;
         if (options & prefix)
             match = text.starts_with(k);

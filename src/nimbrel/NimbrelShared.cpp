@@ -1,6 +1,7 @@
 #include "nimbrel/NimbrelShared.h"
 
 #include "foundation/Json.h"
+#include "foundation/Text.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -22,15 +23,6 @@ std::string hex(const unsigned char* bytes, unsigned n) {
     }
     return out;
 }
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 } // namespace
 
 std::string sha256Hex(const std::string& text) {
@@ -51,8 +43,8 @@ std::string hmacSha256Hex(const std::string& key, const std::string& data) {
 QByteArray dataWithHexString(const std::string& text) {
     QByteArray out;
     for (size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int hi = hexValue(text[i]);
-        const int lo = hexValue(text[i + 1]);
+        const int hi = ostrel::text::hexDigit(static_cast<unsigned char>(text[i]));
+        const int lo = ostrel::text::hexDigit(static_cast<unsigned char>(text[i + 1]));
         if (hi < 0)
             out.append('\0');
         else if (lo < 0)

@@ -3,16 +3,8 @@
 namespace ostrel {
 
 void OrphanCollector::deleteOrphans(DataStore& store) const {
-    for (const Filter& rule : m_rules) {
-        const EntityInfo& entity = *rule.entity();
-        store.write([rule](Context& c) { c.removeWhere(*rule.entity(), rule); },
-                    [&entity](Result<void> r) {
-                        if (!r.ok())
-                            LOG_ERROR(dataModelErrorDefinition()
-                                          .makeError("Unable to delete " + entity.table(), {}, r.error())
-                                          .description());
-                    });
-    }
+    for (const Filter& rule : m_rules)
+        removeWhere(store, *rule.entity(), rule);
 }
 
 void OrphanCollector::scheduleCollection(std::shared_ptr<DataStore> store, int delaySeconds, Clock& clock,

@@ -13,6 +13,10 @@ namespace ostrel {
 
 /// The data-model error every store failure is reported as.
 const ErrorDefinition& dataModelErrorDefinition();
+/// Logs a failure of the store as a data-model error with that summary and cause.
+void logStoreFailure(const std::string& summary, const AppError* cause = nullptr);
+/// Queues the deletion of every record of the entity matching `filter`; a failure is logged.
+void removeWhere(DataStore& store, const EntityInfo& entity, const Filter& filter);
 
 /// Finds the first record matching `filters` (when given, or any record when
 /// `matchAnyWhenUnfiltered`), else inserts a new one; runs `setup` on it and stores the
@@ -74,11 +78,9 @@ public:
             return found;
         });
         if (!result.ok()) {
-            AppError error = dataModelErrorDefinition().makeError(
-                "Unable to retrieve " + T::entity().table() +
-                    " from CoreData using predicates:" + base.description(),
-                {}, result.error());
-            LOG_ERROR(error.description());
+            logStoreFailure("Unable to retrieve " + T::entity().table() +
+                                " from CoreData using predicates:" + base.description(),
+                            &result.error());
             return {};
         }
         return std::move(result).value();
@@ -114,10 +116,8 @@ public:
             },
             [store, done = std::move(done)](Result<RowId> r) {
                 if (!r.ok()) {
-                    LOG_ERROR(dataModelErrorDefinition()
-                                  .makeError("Unable to retrieve " + T::entity().table() + " from CoreData",
-                                             {}, r.error())
-                                  .description());
+                    logStoreFailure("Unable to retrieve " + T::entity().table() + " from CoreData",
+                                    &r.error());
                     if (done)
                         done(r.error());
                     return;
@@ -149,10 +149,7 @@ public:
             },
             [store, done = std::move(done)](Result<std::vector<RowId>> r) {
                 if (!r.ok()) {
-                    LOG_ERROR(dataModelErrorDefinition()
-                                  .makeError("Unable to save " + T::entity().table() + " in CoreData", {},
-                                             r.error())
-                                  .description());
+                    logStoreFailure("Unable to save " + T::entity().table() + " in CoreData", &r.error());
                     if (done)
                         done(r.error());
                     return;
@@ -172,10 +169,8 @@ public:
             [row, change = std::move(change)](Context& c) {
                 auto record = c.get<T>(row);
                 if (!record) {
-                    LOG_ERROR(dataModelErrorDefinition()
-                                  .makeError("Unable to update " + T::entity().table() +
-                                             " -- could't fetch model in Write context")
-                                  .description());
+                    logStoreFailure("Unable to update " + T::entity().table() +
+                                    " -- could't fetch model in Write context");
                     return;
                 }
                 if (change(*record, c))
@@ -183,9 +178,7 @@ public:
             },
             [done = std::move(done)](Result<void> r) {
                 if (!r.ok())
-                    LOG_ERROR(dataModelErrorDefinition()
-                                  .makeError("Unable to update " + T::entity().table(), {}, r.error())
-                                  .description());
+                    logStoreFailure("Unable to update " + T::entity().table(), &r.error());
                 if (done)
                     done(std::move(r));
             },
@@ -194,7 +187,9 @@ public:
 
     /// Queues the deletion of every record matching `filter`.
     template <typename T> void removeWhere(const Filter& filter) const { removeWhere(T::entity(), filter); }
-    void removeWhere(const EntityInfo& entity, const Filter& filter) const;
+    void removeWhere(const EntityInfo& entity, const Filter& filter) const {
+        ostrel::removeWhere(store(), entity, filter);
+    }
 
 private:
     StoreSlot& m_slot;

@@ -134,6 +134,7 @@ struct PlayerControllerTest : ::testing::Test {
     std::optional<ErrorWording> providerWording;
     std::vector<std::string> wordingAsked;
     std::vector<QString> shared;
+    std::vector<SignInContext> signIns;
     std::vector<PlayerExitStatus> exits;
     std::unique_ptr<PlayerController> player;
 
@@ -168,6 +169,9 @@ struct PlayerControllerTest : ::testing::Test {
         services.providerId = [] { return std::optional<std::string>("harbourcable"); };
         services.providerUserId = [] { return std::optional<std::string>("fan-1"); };
         services.share = [this](const QString& link, const QString&) { shared.push_back(link); };
+        services.signIn = [this](const SignInContext& context, std::function<void(bool)>) {
+            signIns.push_back(context);
+        };
         services.shareLinks = {std::string("https://watch.example/v/#{guid}"), std::string("?src=app"),
                                std::string("https://watch.example/")};
         services.endCard.autoNextEnabled = [] { return true; };
@@ -205,6 +209,13 @@ struct PlayerControllerTest : ::testing::Test {
         clock.advance(6000);
     }
 };
+
+TEST_F(PlayerControllerTest, AFreshPlayerHasMadeNoAttemptAndHasNothingToOffer) {
+    EXPECT_EQ(player->playVideoAttempts(), 0);
+    EXPECT_EQ(player->liveMessaging().rawValue, 0);
+    EXPECT_FALSE(player->endCardModel().hasNextContent());
+    EXPECT_TRUE(player->rack()->isVisible()) << "the rack counts as shown until its first hide";
+}
 
 TEST_F(PlayerControllerTest, RefusesCellularPlaybackBeforeAskingForTheVideo) {
     cellularAllowed = false;
@@ -595,6 +606,29 @@ TEST_F(PlayerControllerTest, SharesTheVideosLinkAndTheCellularAlertOffersSetting
         player->start();
         EXPECT_EQ(topAlert().value(QStringLiteral("actions")).toList().size(), settings ? 2 : 1) << settings;
     }
+}
+
+TEST_F(PlayerControllerTest, SignInIsToldWhatTheViewerWantedToWatch) {
+    ShowDTO show;
+    show.id = "show-1";
+    show.shortTitle = "Harbour Lights";
+    videos.shows = {{"show-1", show}};
+    player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+    player->start();
+    player->beginSignIn();
+    ASSERT_EQ(signIns.size(), 1u);
+    EXPECT_FALSE(signIns[0].live);
+    EXPECT_EQ(signIns[0].show, "Harbour Lights");
+    EXPECT_EQ(signIns[0].season, "1");
+
+    signIns.clear();
+    SetUp();
+    player->configureForLive(QStringLiteral("Homepage"));
+    player->start();
+    player->beginSignIn();
+    ASSERT_EQ(signIns.size(), 1u);
+    EXPECT_TRUE(signIns[0].live);
+    EXPECT_EQ(signIns[0].season, std::nullopt);
 }
 
 } // namespace

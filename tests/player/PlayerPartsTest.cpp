@@ -10,7 +10,9 @@
 #include "screens/player/PlayerAuthorisation.h"
 #include "screens/player/PlayerLinks.h"
 #include "screens/player/PlayerPresentation.h"
+#include "screens/player/PlayerWaitScreen.h"
 #include "screens/player/WatchProgress.h"
+#include "ui/text/Strings.h"
 
 #include "support/LocalHttpServer.h"
 #include "support/Wait.h"
@@ -218,6 +220,19 @@ TEST(PlayerPresentation, TheShareLinkComesFromThePermalinkOrTheTemplateByTheGuid
               "https://watch.example/v/" + g33 + "?src=app");
 }
 
+TEST(PlayerPresentation, TheEpisodeLineKeepsItsBlanksAndMarksClips) {
+    VideoDTO clip;
+    clip.type = "Clip";
+    clip.seasonNumber = "3";
+    clip.episodeNumber = "7";
+    EXPECT_EQ(vodEpisodeLine(clip), QStringLiteral("S3 E7 | CLIP"));
+    VideoDTO episode;
+    episode.type = "Full Episode";
+    episode.episodeNumber = "7";
+    episode.airdate = QDateTime(QDate(2026, 3, 2), QTime(21, 0), Qt::UTC);
+    EXPECT_EQ(vodEpisodeLine(episode), QStringLiteral(" E7 | 03/02/2026"));
+}
+
 TEST(PlayerPresentation, ThePlaybackLineSaysNotSetForWhatIsNotKnown) {
     EXPECT_EQ(vodPlaybackInfo(std::nullopt, "g", std::nullopt, ""), "No video info available");
     VideoDTO video;
@@ -252,6 +267,53 @@ TEST(PlayerAuthorisation, UnderThePreviewPassTriesAgainUpToTheLimitThenAsksForSi
     authorisation.trialRetries = 0;
     authorisation.retryPlayingOrBeginAuth(true);
     EXPECT_EQ(signIns, 3);
+}
+
+TEST(PlayerWaitScreen, TheFirstAnswerOrTenSecondsEndTheWaitAndLeavingEndsIt) {
+    ManualClock clock;
+    Event<int> update;
+    bool available = true;
+    std::vector<std::string> outcomes;
+    PlayerWaitScreen::Parts parts;
+    parts.clock = &clock;
+    parts.observeAvailability = [&](QObject* receiver, std::function<void()> updated) {
+        return update.addHandler(receiver, [updated](QObject&, const int&) { updated(); });
+    };
+    parts.liveVideoAvailable = [&] { return available; };
+    parts.openLivePlayer = [&] { outcomes.push_back("live"); };
+    parts.presentErrorAlert = [&](const QString& message) { outcomes.push_back(message.toStdString()); };
+    const std::string timeout =
+        Strings::text(QStringLiteral("Sorry! We're not able to determine your location for the live stream. "
+                                     "Please try launching the live "
+                                     "stream again."))
+            .toStdString();
+    const std::string notHere = "Sorry, the live stream is not available in your current location.";
+
+    PlayerWaitScreen wait(parts);
+    wait.appeared();
+    clock.advance(PlayerWaitScreen::kGiveUpMsec - 1);
+    update.raise(0);
+    clock.advance(60'000);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"live"}) << "an answer in time stops the time-out";
+
+    outcomes.clear();
+    available = false;
+    wait.appeared();
+    update.raise(0);
+    clock.advance(60'000);
+    EXPECT_EQ(outcomes, std::vector<std::string>{notHere});
+
+    outcomes.clear();
+    wait.disappeared();
+    update.raise(0);
+    clock.advance(60'000);
+    EXPECT_TRUE(outcomes.empty()) << "a screen that has gone does nothing";
+
+    wait.appeared(); // shown again: a fresh ten seconds
+    clock.advance(PlayerWaitScreen::kGiveUpMsec - 1);
+    EXPECT_TRUE(outcomes.empty());
+    clock.advance(1);
+    EXPECT_EQ(outcomes, std::vector<std::string>{timeout});
 }
 
 } // namespace

@@ -5,27 +5,22 @@
 
 namespace ostrel {
 
-namespace {
-
-RelationshipDTO related(const std::string& type, const std::string& id) {
+RelationshipDTO relatedResource(const std::string& type, const std::string& id) {
     RelationshipDTO relationship;
     relationship.data.push_back({type, id});
     return relationship;
 }
 
-/// Links the named relationship to the stored image, when there is one with an id.
-void linkImage(Context& c, Relationships& relationships, ById<ImageDTO>& images, const char* name,
-               const std::optional<RowId>& row) {
+void linkStoredImage(Context& c, Relationships& relationships, ById<ImageDTO>& images, const char* name,
+                     const std::optional<RowId>& row) {
     if (!row)
         return;
     auto image = c.get<Image>(*row);
     if (!image || !image->id)
         return;
-    relationships[name] = related(ImageDTO::resourceType, *image->id);
+    relationships[name] = relatedResource(ImageDTO::resourceType, *image->id);
     images.emplace(*image->id, imageDocument(*image));
 }
-
-} // namespace
 
 ImageDTO imageDocument(const Image& image) {
     ImageDTO dto;
@@ -64,35 +59,35 @@ ShowDetail StoredShowDetails::detailOf(Context& c, const Show& show) {
     dto.frontends = show.frontends;
 
     Relationships relationships;
-    linkImage(c, relationships, detail.images, "image", show.image);
-    linkImage(c, relationships, detail.images, "showKeyart", show.showKeyArt);
-    linkImage(c, relationships, detail.images, "posterImage", show.posterImage);
+    linkStoredImage(c, relationships, detail.images, "image", show.image);
+    linkStoredImage(c, relationships, detail.images, "showKeyart", show.showKeyArt);
+    linkStoredImage(c, relationships, detail.images, "posterImage", show.posterImage);
 
     ShowAggregate aggregate{dto.id, std::vector<std::int64_t>{}};
     for (const Season& season : show.sortedSeasons(c))
         if (season.number)
             aggregate.seasons->push_back(*season.number);
-    relationships["aggregates"] = related("aggregatesShowProperties", dto.id);
+    relationships["aggregates"] = relatedResource("aggregatesShowProperties", dto.id);
     detail.aggregates.emplace(dto.id, std::move(aggregate));
 
     // The phone and tablet companion carries the key art and the editorial collection's name.
     IOSPropertiesDTO ios{dto.id, Relationships{}};
-    linkImage(c, *ios.relationships, detail.images, "image", show.keyArtRegular);
-    linkImage(c, *ios.relationships, detail.images, "compactImage", show.keyArtCompact);
+    linkStoredImage(c, *ios.relationships, detail.images, "image", show.keyArtRegular);
+    linkStoredImage(c, *ios.relationships, detail.images, "compactImage", show.keyArtCompact);
     if (show.showCollectionName) {
         CollectionDTO collection;
         collection.id = dto.id;
         collection.name = *show.showCollectionName;
         collection.elementType = "collections";
-        (*ios.relationships)["showCollection"] = related("collections", collection.id);
+        (*ios.relationships)["showCollection"] = relatedResource("collections", collection.id);
         detail.collections.emplace(collection.id, std::move(collection));
     }
-    relationships["iosProperties"] = related("iosProperties", dto.id);
+    relationships["iosProperties"] = relatedResource("iosProperties", dto.id);
     detail.iosProperties.emplace(dto.id, std::move(ios));
 
     if (show.gradientColorStart || show.gradientColorEnd) {
         TVOSPropertiesDTO tvos{dto.id, std::nullopt, show.gradientColorStart, show.gradientColorEnd};
-        relationships["tvosProperties"] = related("tvosProperties", dto.id);
+        relationships["tvosProperties"] = relatedResource("tvosProperties", dto.id);
         detail.tvosProperties.emplace(dto.id, std::move(tvos));
     }
     dto.relationships = std::move(relationships);

@@ -8,6 +8,12 @@ struct Image;
 
 /// A stored picture as an image document names it, with the renditions it has.
 ImageDTO imageDocument(const Image& image);
+/// A relationship to the one resource of that type and id.
+RelationshipDTO relatedResource(const std::string& type, const std::string& id);
+/// Links the named relationship to the stored picture and adds its document to `images`, when
+/// there is one with an id.
+void linkStoredImage(Context& c, Relationships& relationships, ById<ImageDTO>& images, const char* name,
+                     const std::optional<RowId>& row);
 
 /// One show through the store, for the show page: the stored record answers first (also with
 /// the content API down), then the content API's answer once it is stored, both in the shape

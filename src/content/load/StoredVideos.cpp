@@ -2,7 +2,6 @@
 
 #include "content/load/StoredShowDetails.h"
 #include "content/load/VideoLoader.h"
-#include "content/model/Image.h"
 #include "content/model/Video.h"
 
 namespace ostrel {
@@ -71,17 +70,9 @@ VideoWithIncludes StoredVideos::withIncludesOf(Context& c, const Video& video) {
     dto.tveAuthWindows = windowsOf(c, "videoWithTVEAuthWindow", video.row);
 
     Relationships relationships;
-    if (auto image = video.image ? c.get<Image>(*video.image) : std::nullopt; image && image->id) {
-        ImageDTO picture = imageDocument(*image);
-        RelationshipDTO link;
-        link.data.push_back({ImageDTO::resourceType, picture.id});
-        relationships["image"] = link;
-        out.images.emplace(picture.id, std::move(picture));
-    }
+    linkStoredImage(c, relationships, out.images, "image", video.image);
     if (auto show = video.show ? c.get<Show>(*video.show) : std::nullopt; show && show->id) {
-        RelationshipDTO link;
-        link.data.push_back({"shows", *show->id});
-        relationships["show"] = link;
+        relationships["show"] = relatedResource("shows", *show->id);
         out.shows.emplace(*show->id, StoredShowDetails::detailOf(c, *show).show);
     }
     dto.relationships = std::move(relationships);

@@ -112,12 +112,22 @@ public:
                 break;
             }
         for (const auto& item : main.template fetch<I>(unsyncedItems(chosen->row)))
-            Kind::sync(m_env, item);
+            Kind::items(m_env)->syncWithBackend(item);
         return *chosen;
     }
 
     static bool isSynced(Context& c, const C& collection) {
         return c.template count<I>(unsyncedItems(collection.row)) == 0;
+    }
+
+    /// Deletes the user's expired collections that have nothing left to upload.
+    void purgeExpiredCollections(const UserIdState& user) {
+        m_env.records().template read<C>(
+            Filter::of<C>()
+                .eq("userID", user.currentID)
+                .noReferrers(Filter::of<I>().eq("syncedWithBackend", std::int64_t(0)),
+                             Kind::collectionColumn()),
+            std::nullopt, true);
     }
 
 private:
@@ -139,8 +149,10 @@ private:
     void answer(const std::shared_ptr<Load>& load, const C& collection, const std::string& how) {
         auto& main = m_env.records().store().mainContext();
         LOG_DEBUG(Kind::providerName() + ": returning " + how + " " + C::entity().table() + " for " +
-                  load->state.currentID + ": " + std::to_string(Kind::itemCount(main, collection)) + " - " +
-                  std::to_string(static_cast<std::int64_t>(collection.timestamp.value_or(0))));
+                  load->state.currentID + ": " +
+                  std::to_string(
+                      main.template count<I>(Filter::of<I>().eq(Kind::collectionColumn(), collection.row))) +
+                  " - " + std::to_string(static_cast<std::int64_t>(collection.timestamp.value_or(0))));
         ResponseData<C> r;
         r.all = collection;
         r.firstUpdateWithFreshData = true;
@@ -218,9 +230,15 @@ private:
         const double t = m_env.now();
         LOG_DEBUG(Kind::providerName() + ": refreshing " + C::entity().table() + " for " + userID + " - " +
                   std::to_string(static_cast<std::int64_t>(t)));
-        Kind::fetchRemoteItems(
-            m_env, userID, t,
-            [this, load, userID, t](std::vector<I> items) {
+        // An answer can arrive after the content runtime has gone; it then reaches nothing.
+        QPointer<ContentEnvironment> env(&m_env);
+        Kind::items(m_env)->fetchRemote(
+            userID, t,
+            [this, env, load, userID, t](std::vector<I> items) {
+                if (!env)
+                    return;
+                if (env->migrator)
+                    Kind::recordFetchResult(*env->migrator, userID, !items.empty());
                 std::vector<RowId> rows;
                 for (const auto& i : items)
                     rows.push_back(i.row);
@@ -237,7 +255,13 @@ private:
                     },
                     true);
             },
-            [this, load](const AppError& error) { remoteFailed(load, error); });
+            [this, env, load, userID](const AppError& error) {
+                if (!env)
+                    return;
+                if (env->migrator)
+                    env->migrator->recordRemoteFetchFailure(userID);
+                remoteFailed(load, error);
+            });
     }
 
     void remoteFetched(const std::shared_ptr<Load>& load, const C& fetched) {
@@ -303,7 +327,9 @@ private:
                 fresh.userID = userID;
                 fresh.timestamp = previous->timestamp;
                 for (const auto& item : Kind::shownItems(ctx, *previous)) {
-                    I copy = Kind::copyFor(item, userID);
+                    I copy = item;
+                    copy.row = 0;
+                    copy.userID = userID;
                     copy.*Kind::collectionMember() = fresh.row;
                     ctx.insert(copy);
                 }

@@ -3,8 +3,6 @@
 #include "content/load/ShowLoader.h"
 #include "foundation/DateUtil.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 using AllErrorDefinitions::dataModelError;
@@ -80,45 +78,6 @@ bool FavoriteKind::hasEnabledItems(Context& c, const FavoriteCollection& collect
 
 std::vector<Favorite> FavoriteKind::shownItems(Context& c, const FavoriteCollection& collection) {
     return Favorites::favoritesForFavoritesPage(c, collection);
-}
-
-std::int64_t FavoriteKind::itemCount(Context& c, const FavoriteCollection& collection) {
-    return c.count<Favorite>(Filter::of<Favorite>().eq("favoriteCollection", collection.row));
-}
-
-Favorite FavoriteKind::copyFor(const Favorite& favorite, const std::string& userID) {
-    Favorite copy = favorite;
-    copy.row = 0;
-    copy.userID = userID;
-    copy.favoriteCollection.reset();
-    return copy;
-}
-
-void FavoriteKind::sync(ContentEnvironment& env, const Favorite& favorite) {
-    env.favorites->syncWithBackend(favorite);
-}
-
-void FavoriteKind::fetchRemoteItems(ContentEnvironment& env, const std::string& userID,
-                                    double collectionTimestamp,
-                                    std::function<void(std::vector<Favorite>)> onSuccess,
-                                    std::function<void(const AppError&)> onFailure) {
-    env.favorites->fetchRemote(
-        userID, collectionTimestamp,
-        // An answer can arrive after the content runtime has gone; it then reaches nothing.
-        [env = QPointer<ContentEnvironment>(&env), userID, onSuccess](std::vector<Favorite> items) {
-            if (!env)
-                return;
-            if (env->migrator)
-                env->migrator->recordRemoteFavoriteFetchResult(userID, !items.empty());
-            onSuccess(std::move(items));
-        },
-        [env = QPointer<ContentEnvironment>(&env), userID, onFailure](const AppError& error) {
-            if (!env)
-                return;
-            if (env->migrator)
-                env->migrator->recordRemoteFetchFailure(userID);
-            onFailure(error);
-        });
 }
 
 Favorites::Favorites(ContentEnvironment& env)
@@ -469,15 +428,6 @@ void Favorites::fetchRemote(const std::string& userID, double collectionTimestam
                 },
                 onFailure);
         });
-}
-
-void Favorites::purgeExpiredCollections(const UserIdState& user) {
-    m_env.records().read<FavoriteCollection>(
-        Filter::of<FavoriteCollection>()
-            .eq("userID", user.currentID)
-            .noReferrers(Filter::of<Favorite>().eq("syncedWithBackend", std::int64_t(0)),
-                         "favoriteCollection"),
-        std::nullopt, true);
 }
 
 } // namespace ostrel

@@ -17,15 +17,12 @@ struct FavoriteKind {
     static ModelQueueManager<FavoriteCollection>& queue(ContentEnvironment& env) {
         return env.favoriteCollectionQueue;
     }
+    static Favorites* items(ContentEnvironment& env) { return env.favorites; }
+    static void recordFetchResult(UserMigrator& migrator, const std::string& userID, bool hasItems) {
+        migrator.recordRemoteFavoriteFetchResult(userID, hasItems);
+    }
     static bool hasEnabledItems(Context& c, const FavoriteCollection& collection);
     static std::vector<Favorite> shownItems(Context& c, const FavoriteCollection& collection);
-    static std::int64_t itemCount(Context& c, const FavoriteCollection& collection);
-    static Favorite copyFor(const Favorite& favorite, const std::string& userID);
-    static void sync(ContentEnvironment& env, const Favorite& favorite);
-    static void fetchRemoteItems(ContentEnvironment& env, const std::string& userID,
-                                 double collectionTimestamp,
-                                 std::function<void(std::vector<Favorite>)> onSuccess,
-                                 std::function<void(const AppError&)> onFailure);
 };
 
 /// A user's favourite shows: marked and unmarked locally at once, then uploaded. A favourite
@@ -53,8 +50,6 @@ public:
 
     /// The favourites a page shows: not marked removed, with a show.
     static std::vector<Favorite> favoritesForFavoritesPage(Context& c, const FavoriteCollection& collection);
-    /// Deletes the user's expired snapshots that have nothing left to upload.
-    void purgeExpiredCollections(const UserIdState& user);
 
 private:
     struct Upload;

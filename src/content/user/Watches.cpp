@@ -3,8 +3,6 @@
 #include "content/load/VideoLoader.h"
 #include "foundation/DateUtil.h"
 
-#include <QPointer>
-
 #include <map>
 
 namespace ostrel {
@@ -66,45 +64,6 @@ bool WatchKind::hasEnabledItems(Context& c, const WatchCollection& collection) {
 std::vector<Watch> WatchKind::shownItems(Context& c, const WatchCollection& collection) {
     return Watches::watchesForContinueWatchingList(c, collection,
                                                    static_cast<double>(QDateTime::currentSecsSinceEpoch()));
-}
-
-std::int64_t WatchKind::itemCount(Context& c, const WatchCollection& collection) {
-    return c.count<Watch>(Filter::of<Watch>().eq("watchCollection", collection.row));
-}
-
-Watch WatchKind::copyFor(const Watch& watch, const std::string& userID) {
-    Watch copy = watch;
-    copy.row = 0;
-    copy.userID = userID;
-    copy.watchCollection.reset();
-    return copy;
-}
-
-void WatchKind::sync(ContentEnvironment& env, const Watch& watch) {
-    env.watches->syncWithBackend(watch);
-}
-
-void WatchKind::fetchRemoteItems(ContentEnvironment& env, const std::string& userID,
-                                 double collectionTimestamp,
-                                 std::function<void(std::vector<Watch>)> onSuccess,
-                                 std::function<void(const AppError&)> onFailure) {
-    env.watches->fetchRemote(
-        userID, collectionTimestamp,
-        // An answer can arrive after the content runtime has gone; it then reaches nothing.
-        [env = QPointer<ContentEnvironment>(&env), userID, onSuccess](std::vector<Watch> items) {
-            if (!env)
-                return;
-            if (env->migrator)
-                env->migrator->recordRemoteWatchFetchResult(userID, !items.empty());
-            onSuccess(std::move(items));
-        },
-        [env = QPointer<ContentEnvironment>(&env), userID, onFailure](const AppError& error) {
-            if (!env)
-                return;
-            if (env->migrator)
-                env->migrator->recordRemoteFetchFailure(userID);
-            onFailure(error);
-        });
 }
 
 Watches::Watches(ContentEnvironment& env)
@@ -458,14 +417,6 @@ void Watches::fetchRemote(const std::string& userID, double collectionTimestamp,
             },
             onFailure);
     });
-}
-
-void Watches::purgeExpiredCollections(const UserIdState& user) {
-    m_env.records().read<WatchCollection>(
-        Filter::of<WatchCollection>()
-            .eq("userID", user.currentID)
-            .noReferrers(Filter::of<Watch>().eq("syncedWithBackend", std::int64_t(0)), "watchCollection"),
-        std::nullopt, true);
 }
 
 } // namespace ostrel

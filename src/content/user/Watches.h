@@ -18,15 +18,12 @@ struct WatchKind {
     static ModelQueueManager<WatchCollection>& queue(ContentEnvironment& env) {
         return env.watchCollectionQueue;
     }
+    static Watches* items(ContentEnvironment& env) { return env.watches; }
+    static void recordFetchResult(UserMigrator& migrator, const std::string& userID, bool hasItems) {
+        migrator.recordRemoteWatchFetchResult(userID, hasItems);
+    }
     static bool hasEnabledItems(Context& c, const WatchCollection& collection);
     static std::vector<Watch> shownItems(Context& c, const WatchCollection& collection);
-    static std::int64_t itemCount(Context& c, const WatchCollection& collection);
-    static Watch copyFor(const Watch& watch, const std::string& userID);
-    static void sync(ContentEnvironment& env, const Watch& watch);
-    static void fetchRemoteItems(ContentEnvironment& env, const std::string& userID,
-                                 double collectionTimestamp,
-                                 std::function<void(std::vector<Watch>)> onSuccess,
-                                 std::function<void(const AppError&)> onFailure);
 };
 
 /// A user's progress on videos: recorded locally at once, then uploaded, one upload per
@@ -55,7 +52,6 @@ public:
                                                              double now);
     static std::vector<Watch> watchesSortedMostRecentFirst(Context& c, const WatchCollection& collection,
                                                            double now);
-    void purgeExpiredCollections(const UserIdState& user);
 
     /// The transfer record of a stored watch; fails without id, video, progress or dates.
     static Result<WatchDTO> dtoOf(Context& c, const Watch& watch);

@@ -264,6 +264,7 @@ private:
         Screen screen;
         std::unique_ptr<QQuickItem> item;
     };
+    static NavigationScreenDelegate* screenDelegate(QObject* controller);
     std::unique_ptr<Entry> makeEntry(Screen screen);
     void installStack(MenuItem item, std::vector<Screen> screens, std::optional<NavigationOptions> options,
                       bool animated);

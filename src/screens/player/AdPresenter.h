@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/player/WatchProgress.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -12,6 +14,9 @@
 class QNetworkAccessManager;
 
 namespace ostrel {
+
+struct Alert;
+struct NimbrelEventInfo;
 
 /// The ad break as the viewer sees it: whether an ad plays, its break positions on the scrubber,
 /// and the "visit advertiser" link, which pauses, asks, then opens the page and sends the click
@@ -31,6 +36,11 @@ public:
     std::function<void()> resumePlayback;
     /// Asks the viewer, answering true to go ahead.
     std::function<void(std::function<void(bool)>)> confirmVisit;
+    /// One ad began (true) or ended, with what the library told of it.
+    std::function<void(bool started, const PlaybackReporter::Ad& ad)> report;
+
+    /// The library's ad event of that number.
+    void handle(unsigned event, const std::optional<NimbrelEventInfo>& info);
     /// Shows the advertiser's page in the app; false when it could not.
     std::function<bool(const QUrl&)> openPage;
 
@@ -41,10 +51,14 @@ public:
     void setAdPoints(const std::vector<double>& percentages);
 
     bool inAd() const { return m_inAd; }
-    bool canVisitAdvertiser() const { return m_inAd && m_clickThrough.has_value(); }
+    /// Not while the ad plays on a cast device.
+    bool canVisitAdvertiser() const { return m_inAd && m_clickThrough.has_value() && !m_casting; }
+    void setCasting(bool casting);
     QVariantList adPoints() const { return m_points; }
 
     Q_INVOKABLE void visitAdvertiser();
+    /// The question before the advertiser's page opens; `answer` is true for "More Info".
+    static Alert visitAlert(std::function<void(bool)> answer);
 
 signals:
     void changed();
@@ -52,6 +66,7 @@ signals:
 private:
     QNetworkAccessManager* m_network;
     bool m_inAd = false;
+    bool m_casting = false;
     std::optional<QUrl> m_clickThrough;
     std::optional<QUrl> m_clickTracking;
     QVariantList m_points;

@@ -1,5 +1,6 @@
 #include "screens/player/ControlRack.h"
 
+#include "nimbrel/NimbrelEvents.h"
 #include "platform/Clock.h"
 #include "screens/player/ControlImages.h"
 
@@ -33,6 +34,40 @@ void ControlRack::setAirplay(bool enabled) {
 void ControlRack::setCasting(bool enabled) {
     m_casting = enabled;
     update(true, true, true);
+}
+
+bool ControlRack::airplaySessionChanged(unsigned event) {
+    const auto session = static_cast<ZRAirplaySession>(event);
+    if (session != ZRAirplaySession::Started && session != ZRAirplaySession::Ended)
+        return false;
+    setAirplay(session == ZRAirplaySession::Started);
+    update(true, true, true);
+    return true;
+}
+
+bool ControlRack::castStatusChanged(unsigned status) {
+    switch (static_cast<ZRChromecast>(status)) {
+    case ZRChromecast::DidConnectToDevice:
+    case ZRChromecast::DidResumeSession:
+        setCasting(true);
+        return true;
+    case ZRChromecast::DidDisconnectFromDevice:
+    case ZRChromecast::DidSuspendSession:
+        setCasting(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<QString> ControlRack::captionsAlertKey(bool deviceCaptionsOn, bool mainBrand) const {
+    if (!deviceCaptionsOn && !(isStreaming() && mainBrand))
+        return std::nullopt;
+    if (m_casting)
+        return QStringLiteral("Player-ClosedCaptioning-Alert-GoogleCast");
+    if (m_airplay)
+        return QStringLiteral("Player-ClosedCaptioning-Alert-Airplay");
+    return QStringLiteral("Player-ClosedCaptioning-Alert-Default");
 }
 
 void ControlRack::restartTimer() {

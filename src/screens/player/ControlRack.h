@@ -5,6 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 namespace ostrel {
 
@@ -41,10 +42,19 @@ public:
     /// The picture plays on another screen (the library's AirPlay session) or on a cast device.
     void setAirplay(bool enabled);
     void setCasting(bool enabled);
+    /// The library's AirPlay session event of that number: started or ended shows the rack and
+    /// answers true; the rest change nothing.
+    bool airplaySessionChanged(unsigned event);
+    /// The library's cast status of that number: connected or resumed turns casting on,
+    /// disconnected or suspended off (true); the rest change nothing.
+    bool castStatusChanged(unsigned status);
     bool isAirplay() const { return m_airplay; }
     bool isCasting() const { return m_casting; }
     /// While the picture plays elsewhere the rack stays up.
     bool isStreaming() const { return m_airplay || m_casting; }
+    /// The message that replaces switching captions, when they cannot be switched here: the
+    /// device's own caption setting decides them, or the main brand's picture plays elsewhere.
+    std::optional<QString> captionsAlertKey(bool deviceCaptionsOn, bool mainBrand) const;
     void setEndCardShown(bool shown);
     Q_INVOKABLE void toggleFullscreen();
     /// The image of a control ("Play", "CC", ...) for the window's size class; the close icon

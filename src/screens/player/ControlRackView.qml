@@ -85,6 +85,7 @@ Item {
         objectName: "playPauseButton"
         anchors.centerIn: parent
         iconName: rack.model.image(rack.controller.playing ? "Pause" : "Play", Style.sizeClass, down)
+        iconSize: Theme.imageSize(iconName).width
         colorKey: ""
         width: Theme.space(8)
         height: Theme.space(8)
@@ -100,6 +101,7 @@ Item {
         anchors.rightMargin: Theme.space(4)
         anchors.verticalCenter: playPause.verticalCenter
         iconName: rack.model.image("Rewind", Style.sizeClass, down)
+        iconSize: Theme.imageSize(iconName).width
         colorKey: ""
         width: Theme.touchTarget
         height: Theme.touchTarget
@@ -199,6 +201,7 @@ Item {
             anchors.right: captions.left
             anchors.verticalCenter: parent.verticalCenter
             iconName: rack.model.image("Share", Style.sizeClass, down)
+            iconSize: Theme.imageSize(iconName).width
             colorKey: ""
             Accessible.name: Strings.get("Player-Share-Button")
             onClicked: rack.controller.shareVideo()
@@ -210,6 +213,7 @@ Item {
             anchors.right: fullscreen.left
             anchors.verticalCenter: parent.verticalCenter
             iconName: rack.model.image("CC", Style.sizeClass, checked || down)
+            iconSize: Theme.imageSize(iconName).width
             colorKey: ""
             checkable: true
             checked: rack.controller.captionsEnabled
@@ -224,6 +228,7 @@ Item {
             anchors.rightMargin: Theme.space(1)
             anchors.verticalCenter: parent.verticalCenter
             iconName: rack.model.image(rack.model.fullscreen ? "Minimize" : "Fullscreen", Style.sizeClass, down)
+            iconSize: Theme.imageSize(iconName).width
             colorKey: ""
             Accessible.name: Strings.get("Player-Fullscreen-Button")
             onClicked: rack.model.toggleFullscreen()

@@ -384,6 +384,16 @@ QString seasonEpisodeLine(const VideoDTO& video) {
     return line;
 }
 
+PlaybackReporter::EndCardOutcome EndCard::outcome(const QString& how, const EndCardModel& model) const {
+    PlaybackReporter::EndCardOutcome left{how, countDownTotalTime(), countDownDuration(),
+                                          model.nextVideoRecord(), model.nextRecommendationType()};
+    if (const auto& show = model.nextShow(); show && !left.next) {
+        left.nextShowId = show->id;
+        left.nextShowTitle = show->title;
+    }
+    return left;
+}
+
 void EndCard::playNow() {
     if (onPlayNext)
         onPlayNext(false);

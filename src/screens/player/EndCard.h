@@ -2,6 +2,7 @@
 
 #include "api/ContentServices.h"
 #include "api/VideoDTO.h"
+#include "screens/player/WatchProgress.h"
 #include "ui/tiles/VideoItem.h"
 
 #include <QObject>
@@ -162,6 +163,8 @@ public:
     int countDownTime() const { return m_countDown; }
     int countDownTotalTime() const { return totalSeconds(); }
     int countDownDuration() const { return m_total - std::max(m_countDown, 0); }
+    /// How the viewer left the card ("Close", "Auto-Play", "Play Now") and what it offered.
+    PlaybackReporter::EndCardOutcome outcome(const QString& how, const EndCardModel& model) const;
 
     Q_INVOKABLE void playNow();
     Q_INVOKABLE void close();

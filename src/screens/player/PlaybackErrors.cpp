@@ -1,5 +1,7 @@
 #include "screens/player/PlaybackErrors.h"
 
+#include "nimbrel/NimbrelEvents.h"
+
 #include "foundation/AppError.h"
 #include "foundation/Log.h"
 
@@ -211,6 +213,23 @@ VideoErrorInformation VideoErrorInformation::from(const PlatformError& error) {
             : error.localizedDescription;
     info.errorTypeDescription = kNotSet;
     return info;
+}
+
+VideoErrorInformation VideoErrorInformation::fromContentLoad(const std::optional<NimbrelEventInfo>& info) {
+    if (info) {
+        if (info->error)
+            return from(*info->error);
+        if (info->tveEntitlementError)
+            return from(*info->tveEntitlementError);
+        if (info->authorizationError)
+            return from(*info->authorizationError);
+        if (info->httpError)
+            return from(*info->httpError);
+        if (info->domainError)
+            return from(*info->domainError);
+    }
+    return unknown(PlayerErrorType::Unknown, kContentLoadStatusFailure,
+                   "ZRK Content Load Status Failure, no error");
 }
 
 VideoErrorInformation VideoErrorInformation::unknown(PlayerErrorType type, std::string zrkErrorType,

@@ -7,6 +7,7 @@
 
 namespace ostrel {
 
+struct NimbrelEventInfo;
 struct PlatformError;
 
 /// The playback error category. The first nine raw values are the library's analytics F-codes.
@@ -77,6 +78,9 @@ struct VideoErrorInformation {
 
     static VideoErrorInformation from(const NimbrelError& error);
     static VideoErrorInformation from(const PlatformError& error);
+    /// A failed content load as the library reports it: the first error object it carries, or an
+    /// unknown failure when it carries none.
+    static VideoErrorInformation fromContentLoad(const std::optional<NimbrelEventInfo>& info);
     /// A failure for which the library supplied no error object.
     static VideoErrorInformation unknown(PlayerErrorType type, std::string zrkErrorType, std::string message,
                                          std::optional<std::string> zrkErrorCode = std::nullopt);

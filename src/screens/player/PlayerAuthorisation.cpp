@@ -2,13 +2,14 @@
 
 #include "foundation/Log.h"
 #include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelUserEntitlement.h"
+#include "screens/player/WatchProgress.h"
 
 #include <nlohmann/json.hpp>
 
 namespace ostrel {
 
-PlayerAuthorisation::PlayerAuthorisation(Nimbrel& nimbrel,
-                                         std::function<void(std::function<void(bool)>)> signIn)
+PlayerAuthorisation::PlayerAuthorisation(Nimbrel& nimbrel, SignInOpener signIn)
     : m_nimbrel(nimbrel)
     , m_signIn(std::move(signIn)) {}
 
@@ -58,6 +59,7 @@ void PlayerAuthorisation::retryPlayingOrBeginAuth(bool trial) {
 void PlayerAuthorisation::beginAuth() {
     if (!m_request || m_signingIn)
         return;
+    LOG_DEBUG("starting MVPD Auth");
     if (!m_signIn) {
         if (onSignInCancelled)
             onSignInCancelled();
@@ -65,7 +67,12 @@ void PlayerAuthorisation::beginAuth() {
     }
     m_signingIn = true;
     std::weak_ptr<int> alive = m_alive;
-    m_signIn([this, alive](bool signedIn) {
+    SignInContext context;
+    context.live = m_request->live;
+    if (!m_request->showTitle.empty())
+        context.show = m_request->showTitle;
+    context.season = m_request->season;
+    m_signIn(context, [this, alive](bool signedIn) {
         if (alive.expired())
             return;
         m_signingIn = false;
@@ -74,6 +81,27 @@ void PlayerAuthorisation::beginAuth() {
         else if (onSignInCancelled)
             onSignInCancelled();
     });
+}
+
+void PlayerAuthorisation::lookUpHomeStation(PlaybackReporter& reporter, const std::string& mvpd,
+                                            const std::string& passGuid, const std::string& dma) {
+    std::weak_ptr<int> alive = m_alive;
+    const Request* request = m_request ? &*m_request : nullptr;
+    m_nimbrel.checkHomeStation(
+        request ? request->channelId : std::string(),
+        [alive, &reporter, mvpd = QString::fromStdString(mvpd), passGuid = QString::fromStdString(passGuid),
+         dma = QString::fromStdString(dma)](std::optional<NimbrelUserEntitlement> entitlement,
+                                            std::optional<PlatformError>) {
+            // The reporter goes with the player.
+            if (alive.expired())
+                return;
+            QString callSign;
+            if (entitlement && !entitlement->stationEntitlements.empty())
+                callSign =
+                    QString::fromStdString(entitlement->stationEntitlements.front().callSign).toUpper();
+            reporter.streamAuthorised(mvpd, passGuid, dma, callSign);
+            reporter.homeStation(callSign.isEmpty() ? QStringLiteral("Not Set") : callSign);
+        });
 }
 
 } // namespace ostrel

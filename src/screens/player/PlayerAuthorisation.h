@@ -8,7 +8,17 @@
 namespace ostrel {
 
 class Nimbrel;
+class PlaybackReporter;
 struct NimbrelError;
+
+/// What TV-provider sign-in is told of what the viewer wanted to watch.
+struct SignInContext {
+    bool live = false;
+    /// The show's title, none when it has none; the season as text.
+    std::optional<std::string> show;
+    std::optional<std::string> season;
+};
+using SignInOpener = std::function<void(const SignInContext&, std::function<void(bool)>)>;
 
 /// Whether the viewer may watch, and getting them signed in when they may not: plays a free video
 /// without a provider, asks the library to authorise the rest, and on a refusal opens TV-provider
@@ -23,9 +33,12 @@ public:
         std::string title;
         std::string rating;
         bool fullEpisode = false;
+        bool live = false;
+        std::string showTitle;
+        std::optional<std::string> season;
     };
 
-    PlayerAuthorisation(Nimbrel& nimbrel, std::function<void(std::function<void(bool)>)> signIn);
+    PlayerAuthorisation(Nimbrel& nimbrel, SignInOpener signIn);
 
     /// Called when the viewer is not signed in and sign-in is needed (the live messaging shows it).
     std::function<void()> onNeedsSignIn;
@@ -45,10 +58,15 @@ public:
     /// Opens sign-in for the last request, and plays it once the viewer is signed in.
     void beginAuth();
     bool isSigningIn() const { return m_signingIn; }
+    /// After the live stream was authorised: asks the library for the viewer's home station and
+    /// reports the authorisation with it (its call sign in upper case, empty when none) and the
+    /// home station ("Not Set" when none).
+    void lookUpHomeStation(PlaybackReporter& reporter, const std::string& mvpd, const std::string& passGuid,
+                           const std::string& dma);
 
 private:
     Nimbrel& m_nimbrel;
-    std::function<void(std::function<void(bool)>)> m_signIn;
+    SignInOpener m_signIn;
     std::optional<Request> m_request;
     bool m_signingIn = false;
     int m_attempts = 0;

@@ -3,7 +3,6 @@
 #include "api/ContentServices.h"
 #include "foundation/Log.h"
 #include "nimbrel/Nimbrel.h"
-#include "nimbrel/NimbrelUserEntitlement.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
@@ -12,6 +11,8 @@
 #include "screens/player/EndCard.h"
 #include "screens/player/IdleMonitor.h"
 #include "screens/player/PlayerAuthorisation.h"
+#include "screens/player/PlayerLinks.h"
+#include "screens/player/PlayerWaitScreen.h"
 #include "screens/player/StationPresenter.h"
 #include "screens/player/WatchProgress.h"
 #include "station/LiveVideoAvailabilityManager.h"
@@ -32,23 +33,6 @@ namespace {
 constexpr qint64 kRecordEveryMsec = 5000;
 constexpr double kSecondsToRewind = 10.0;
 
-std::optional<std::string> jsonText(const Json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key) || !object[key].is_string())
-        return std::nullopt;
-    std::string text = object[key].get<std::string>();
-    if (text.empty())
-        return std::nullopt;
-    return text;
-}
-
-PlaybackReporter::Ad reportedAd(const Json& extra) {
-    PlaybackReporter::Ad ad;
-    ad.id = QString::fromStdString(jsonText(extra, "adId").value_or(""));
-    ad.breakType = QString::fromStdString(jsonText(extra, "adBreakType").value_or(""));
-    if (extra.is_object() && extra.contains("adDuration") && extra["adDuration"].is_number())
-        ad.duration = extra["adDuration"].get<double>();
-    return ad;
-}
 } // namespace
 
 PlayerController::PlayerController(PlayerServices services, QObject* parent)
@@ -96,26 +80,31 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
         if (self)
             self->togglePlayPause();
     };
-    m_ads->openPage = [self](const QUrl& page) {
-        if (!self || !self->m_services.presentWebPage)
-            return false;
-        // Playback goes on once the viewer has closed the advertiser's page.
-        return self->m_services.presentWebPage(page, [self] {
-            if (self && !self->m_closed)
-                self->togglePlayPause();
-        });
+    m_ads->report = [self](bool started, const PlaybackReporter::Ad& ad) {
+        // Ads of the live stream are the station's, not the video's.
+        if (!self || self->m_live || !self->m_services.reporter)
+            return;
+        const QString guid = QString::fromStdString(self->m_guid);
+        if (started)
+            self->m_services.reporter->adStarted(guid, self->m_position, ad);
+        else
+            self->m_services.reporter->adEnded(guid, self->m_position, ad);
     };
+    m_ads->openPage = [self](const QUrl& page) { return self && self->openInAppPage(page); };
     m_ads->confirmVisit = [self](std::function<void(bool)> answer) {
         if (!self || !self->m_services.modals)
             return answer(true);
-        self->showAlert({Strings::text(QStringLiteral("Video-Player-Advertisement-Alert-Title-Text")),
-                         QString(),
-                         {{Strings::text(QStringLiteral("Video-Player-Advertisement-Alert-Cancel-Text")),
-                           AlertAction::Role::cancel, [answer] { answer(false); }},
-                          {Strings::text(QStringLiteral("Video-Player-Advertisement-Alert-More-Info-Text")),
-                           AlertAction::Role::normal, [answer] { answer(true); }}}});
+        self->showAlert(AdPresenter::visitAlert(std::move(answer)));
     };
-    m_station->openLink = m_services.openUrl;
+    // The station's web pages open in the app; store and app links go to the system.
+    m_station->openLink = [self](const QUrl& link) {
+        if (!self)
+            return;
+        if (webLink(link) && self->openInAppPage(link))
+            return;
+        if (self->m_services.openUrl)
+            self->m_services.openUrl(link);
+    };
     m_station->canOpen = [](const QUrl& url) { return bool(UrlOpener::check(url)); };
     m_station->willOpenLink = [self] {
         if (self)
@@ -172,6 +161,17 @@ PlayerController::~PlayerController() {
             m_services.modals->dismiss(id);
 }
 
+bool PlayerController::openInAppPage(const QUrl& page) {
+    if (!m_services.presentWebPage)
+        return false;
+    // Playback goes on once the viewer has closed the page.
+    QPointer<PlayerController> self(this);
+    return m_services.presentWebPage(page, [self] {
+        if (self && !self->m_closed)
+            self->togglePlayPause();
+    });
+}
+
 int PlayerController::showAlert(Alert alert) {
     const int id = m_services.modals->showAlert(std::move(alert));
     m_alerts.push_back(id);
@@ -206,9 +206,12 @@ QObject* PlayerController::engineObject() const {
 void PlayerController::observeLibrary() {
     NimbrelEventBus& bus = m_services.nimbrel->events();
     // The library posts from inside its own work; every handler runs after it, on the GUI loop.
-    auto queued = [this](void (PlayerController::*handler)(const NimbrelEvent&)) {
+    auto queued = [this](void (PlayerController::*handler)(const NimbrelEvent&), bool needsSubtype = true) {
         QPointer<PlayerController> self(this);
-        return [self, handler](const NimbrelEvent& event) {
+        return [self, handler, needsSubtype](const NimbrelEvent& event) {
+            // A notification without its number says nothing the player can act on.
+            if (needsSubtype && !event.subtype)
+                return;
             QMetaObject::invokeMethod(
                 self.data(),
                 [self, handler, event] {
@@ -222,7 +225,7 @@ void PlayerController::observeLibrary() {
     bus.subscribe(ZREventType::PlaybackStatus, &m_observer, queued(&PlayerController::onPlaybackStatus));
     bus.subscribe(ZREventType::PlaybackProgressObserver, &m_observer, queued(&PlayerController::onProgress));
     bus.subscribe(ZREventType::AdObserver, &m_observer, queued(&PlayerController::onAd));
-    bus.subscribe(ZREventType::StreamTimes, &m_observer, queued(&PlayerController::onStreamTimes));
+    bus.subscribe(ZREventType::StreamTimes, &m_observer, queued(&PlayerController::onStreamTimes, false));
     bus.subscribe(ZREventType::AirplaySession, &m_observer, queued(&PlayerController::onAirplay));
     bus.subscribe(ZREventType::Chromecast, &m_observer, queued(&PlayerController::onCast));
 }
@@ -230,17 +233,8 @@ void PlayerController::observeLibrary() {
 bool PlayerController::validatePlaybackAllowed() {
     if (m_services.playbackAllowed())
         return true;
-    if (m_services.modals) {
-        QPointer<PlayerController> self(this);
-        Alert alert = playbackNotAllowedAlert([self] {
-            if (self && self->m_services.openCellularSetting)
-                self->m_services.openCellularSetting();
-        });
-        // Without a settings screen there is nowhere to switch cellular playback on.
-        if (!m_services.openCellularSetting)
-            alert.actions.pop_back();
-        showAlert(std::move(alert));
-    }
+    if (m_services.modals)
+        showAlert(cellularPlaybackAlert(m_services.openCellularSetting));
     return false;
 }
 
@@ -345,7 +339,9 @@ void PlayerController::playVideo() {
         request.rating = m_video->vChipRating.value_or("");
         request.fullEpisode = m_video->isFullEpisode();
         request.resumeFrom = m_resumeTime;
+        request.season = m_video->seasonNumber;
     }
+    request.showTitle = m_showTitle;
     m_authorisation->play(request);
 }
 
@@ -353,18 +349,12 @@ void PlayerController::waitForLiveAvailability() {
     if (!m_services.locationAllowed()) {
         m_liveMessaging.insert(LiveMessagingErrors::location);
         setState(Ready);
-        if (m_services.modals) {
-            QPointer<PlayerController> self(this);
-            showAlert(locationNeededAlert(
-                [self] {
-                    if (self && self->m_services.openSettings)
-                        self->m_services.openSettings();
-                },
-                [self] {
-                    if (self)
-                        self->closePlayer(PlayerExitStatus{PlayerErrorType::LocationServices}, false);
-                }));
-        }
+        QPointer<PlayerController> self(this);
+        if (m_services.modals)
+            showAlert(locationNeededAlert(m_services.openSettings, [self] {
+                if (self)
+                    self->closePlayer(PlayerExitStatus{PlayerErrorType::LocationServices}, false);
+            }));
         return;
     }
     m_liveMessaging.remove(LiveMessagingErrors::location);
@@ -374,29 +364,30 @@ void PlayerController::waitForLiveAvailability() {
     }
     m_waiting = true;
     emit changed();
+    // The player waits as the wait screen does, for its own question's answer.
     QPointer<PlayerController> self(this);
-    auto answered = std::make_shared<bool>(false);
-    m_waitTimer = m_services.clock->after(m_services.waitScreenMsec, this, [self, answered] {
-        if (!self || *answered)
-            return;
-        *answered = true;
-        self->m_waiting = false;
-        LOG_DEBUG("PlayerWaitScreenViewController: gave up waiting for live availability");
-        self->displayPlaybackErrorAlert(PlayerErrorType::Geolocation);
-    });
-    m_services.availability->refreshLiveVideoAvailability([self, answered](bool available) {
-        if (!self || *answered)
-            return;
-        *answered = true;
-        self->m_waitTimer.reset();
+    auto stopWaiting = [self] {
+        self->m_wait->disappeared();
         self->m_waiting = false;
         emit self->changed();
-        if (!available) {
-            self->displayPlaybackErrorAlert(PlayerErrorType::Geolocation);
-            return;
-        }
-        self->playLive();
-    });
+    };
+    m_wait = PlayerWaitScreen::forAnswer(
+        *m_services.clock, m_services.waitScreenMsec,
+        [self](std::function<void(bool)> answer) {
+            self->m_services.availability->refreshLiveVideoAvailability(std::move(answer));
+        },
+        [self, stopWaiting] {
+            stopWaiting();
+            self->playLive();
+        },
+        [self, stopWaiting](const QString& message) {
+            stopWaiting();
+            if (self->m_closed || self->m_errors->shown())
+                return;
+            self->setState(Failed);
+            self->m_errors->showMessage(message, PlayerErrorType::Geolocation);
+        });
+    m_wait->appeared();
 }
 
 void PlayerController::playLive() {
@@ -408,6 +399,8 @@ void PlayerController::playLive() {
     PlayerAuthorisation::Request request;
     request.assetId = kLiveAssetId;
     request.channelId = m_services.channelId;
+    request.live = true;
+    request.showTitle = m_station->programmeTitle().toStdString();
     m_authorisation->play(request);
     m_idle->start();
 }
@@ -422,27 +415,8 @@ void PlayerController::onContentLoad(const NimbrelEvent& event) {
     switch (status) {
     case ZRContentLoadStatus::Failure:
     case ZRContentLoadStatus::AuthZTokenFailure:
-    case ZRContentLoadStatus::TVEEntitlementError: {
-        if (!event.info)
-            return handleError(VideoErrorInformation::unknown(PlayerErrorType::Unknown,
-                                                              kContentLoadStatusFailure,
-                                                              "ZRK Content Load Status Failure, no error"),
-                               true);
-        const NimbrelEventInfo& info = *event.info;
-        if (info.error)
-            return handleError(VideoErrorInformation::from(*info.error), true);
-        if (info.tveEntitlementError)
-            return handleError(VideoErrorInformation::from(*info.tveEntitlementError), true);
-        if (info.authorizationError)
-            return handleError(VideoErrorInformation::from(*info.authorizationError), true);
-        if (info.httpError)
-            return handleError(VideoErrorInformation::from(*info.httpError), true);
-        if (info.domainError)
-            return handleError(VideoErrorInformation::from(*info.domainError), true);
-        return handleError(VideoErrorInformation::unknown(PlayerErrorType::Unknown, kContentLoadStatusFailure,
-                                                          "ZRK Content Load Status Failure, no error"),
-                           true);
-    }
+    case ZRContentLoadStatus::TVEEntitlementError:
+        return handleError(VideoErrorInformation::fromContentLoad(event.info), true);
     case ZRContentLoadStatus::AuthZTokenVerified:
     case ZRContentLoadStatus::AuthZVerifiedwithIDM:
         m_liveMessaging.remove(LiveMessagingErrors::authentication);
@@ -500,32 +474,8 @@ void PlayerController::onProgress(const NimbrelEvent& event) {
 }
 
 void PlayerController::onAd(const NimbrelEvent& event) {
-    const auto kind = static_cast<ZRAdObserver>(event.subtype.value_or(0));
-    LOG_DEBUG("ZRK: Ad Event: " + ZRAdObserverName(event.subtype.value_or(0)));
-    const Json extra = event.info ? event.info->extra : Json::object();
-    switch (kind) {
-    case ZRAdObserver::AdBreak:
-        m_ads->breakStarted();
-        break;
-    case ZRAdObserver::AdBreakInstance:
-        m_ads->adStarted(jsonText(extra, "clickThroughURL"), jsonText(extra, "trackingURL"));
-        if (m_services.reporter && !m_live)
-            m_services.reporter->adStarted(QString::fromStdString(m_guid), m_position, reportedAd(extra));
-        break;
-    case ZRAdObserver::AdBreakInstanceEnded:
-        if (m_services.reporter && !m_live)
-            m_services.reporter->adEnded(QString::fromStdString(m_guid), m_position, reportedAd(extra));
-        break;
-    case ZRAdObserver::AdBreakEnded:
-        m_ads->breakEnded();
-        break;
-    case ZRAdObserver::AdPoints:
-        if (event.info && event.info->adPositions)
-            m_ads->setAdPoints(*event.info->adPositions);
-        break;
-    default:
-        break;
-    }
+    m_ads->handle(*event.subtype, event.info);
+    LOG_DEBUG("ZRK: Ad Event: " + ZRAdObserverName(*event.subtype));
 }
 
 void PlayerController::onStreamTimes(const NimbrelEvent& event) {
@@ -551,17 +501,9 @@ void PlayerController::onStreamTimes(const NimbrelEvent& event) {
 void PlayerController::recordProgress(std::optional<double> forcedShare) {
     if (m_live || !m_video || !m_services.watches)
         return;
-    WatchReport report;
-    report.guid = m_video->guid;
-    report.title = m_video->title.value_or("");
-    report.showTitle = m_showTitle;
-    report.type = m_video->type.value_or("");
-    report.free = m_video->entitlement.value_or("") == "free";
-    // A share needs a finite position and a duration above zero: a zero duration would
-    // otherwise count as fully watched.
-    report.share = forcedShare ? forcedShare : watchedShare(m_position, m_duration);
-    report.duration = m_duration;
-    report.position = forcedShare ? m_duration : m_position;
+    const WatchReport report = forcedShare
+                                   ? watchReport(*m_video, m_showTitle, m_duration, m_duration, forcedShare)
+                                   : watchReport(*m_video, m_showTitle, m_position, m_duration);
     QPointer<PlayerController> self(this);
     m_services.watches->record(report, [self] {
         if (self)
@@ -584,16 +526,9 @@ void PlayerController::showEndOfVideoUI() {
 }
 
 void PlayerController::reportEndCardOutcome(const QString& outcome) {
-    if (!m_services.reporter || !m_endCard->isShown())
-        return;
-    PlaybackReporter::EndCardOutcome left{outcome, m_endCard->countDownTotalTime(),
-                                          m_endCard->countDownDuration(), m_endCardModel->nextVideoRecord(),
-                                          m_endCardModel->nextRecommendationType()};
-    if (const auto& show = m_endCardModel->nextShow(); show && !left.next) {
-        left.nextShowId = show->id;
-        left.nextShowTitle = show->title;
-    }
-    m_services.reporter->endCardLeft(QString::fromStdString(m_guid), left);
+    if (m_services.reporter && m_endCard->isShown())
+        m_services.reporter->endCardLeft(QString::fromStdString(m_guid),
+                                         m_endCard->outcome(outcome, *m_endCardModel));
 }
 
 void PlayerController::playNext(bool fromCountdown) {
@@ -754,26 +689,17 @@ void PlayerController::rewind() {
 void PlayerController::toggleCaptions() {
     Nimbrel& nim = *m_services.nimbrel;
     m_rack->restartTimer();
-    // The device's own caption setting, and the main brand's picture on another screen, decide
-    // the captions there: the viewer is told so instead.
-    if (nim.isDeviceClosedCaptionDisplayEnabled() || (m_rack->isStreaming() && m_services.mainBrand))
-        return showCaptionsAlert();
+    if (const auto key =
+            m_rack->captionsAlertKey(nim.isDeviceClosedCaptionDisplayEnabled(), m_services.mainBrand)) {
+        if (m_services.modals)
+            showAlert({QString(), Strings::text(*key), {{I18Strings::ok(), AlertAction::Role::normal, {}}}});
+        return;
+    }
     nim.setPlayerClosedCaptionButtonTapped(true);
     nim.setClosedCaptionDisplayEnabled(!nim.isClosedCaptionDisplayEnabled());
     if (m_services.engine)
         m_services.engine->setCaptionsEnabled(nim.isClosedCaptionDisplayEnabled());
     emit playbackChanged();
-}
-
-void PlayerController::showCaptionsAlert() {
-    if (!m_services.modals)
-        return;
-    const char* key = m_rack->isCasting()   ? "Player-ClosedCaptioning-Alert-GoogleCast"
-                      : m_rack->isAirplay() ? "Player-ClosedCaptioning-Alert-Airplay"
-                                            : "Player-ClosedCaptioning-Alert-Default";
-    showAlert({QString(),
-               Strings::text(QString::fromLatin1(key)),
-               {{I18Strings::ok(), AlertAction::Role::normal, {}}}});
 }
 
 void PlayerController::shareVideo() {
@@ -800,31 +726,16 @@ std::string PlayerController::playbackInfo() const {
 }
 
 void PlayerController::onAirplay(const NimbrelEvent& event) {
-    const auto session = static_cast<ZRAirplaySession>(event.subtype.value_or(0));
-    if (session == ZRAirplaySession::Started || session == ZRAirplaySession::Ended) {
-        m_rack->setAirplay(session == ZRAirplaySession::Started);
-        // Back on this screen the picture waits for the viewer; no second screen mirrors it here.
-        if (!m_rack->isStreaming())
-            pausePlayback();
-        m_rack->update(true, true, true);
-    }
-    LOG_DEBUG("ZRK: Airplay Session Event: " + ZRAirplaySessionName(event.subtype.value_or(0)));
+    // Back on this screen the picture waits for the viewer; no second screen mirrors it here.
+    if (m_rack->airplaySessionChanged(*event.subtype) && !m_rack->isStreaming())
+        pausePlayback();
+    LOG_DEBUG("ZRK: Airplay Session Event: " + ZRAirplaySessionName(*event.subtype));
 }
 
 void PlayerController::onCast(const NimbrelEvent& event) {
-    switch (static_cast<ZRChromecast>(event.subtype.value_or(0))) {
-    case ZRChromecast::DidConnectToDevice:
-    case ZRChromecast::DidResumeSession:
-        m_rack->setCasting(true);
-        break;
-    case ZRChromecast::DidDisconnectFromDevice:
-    case ZRChromecast::DidSuspendSession:
-        m_rack->setCasting(false);
-        break;
-    default:
-        break;
-    }
-    LOG_DEBUG("ZRK: Google Cast Status Event: " + ZRChromecastName(event.subtype.value_or(0)));
+    if (m_rack->castStatusChanged(*event.subtype))
+        m_ads->setCasting(m_rack->isCasting());
+    LOG_DEBUG("ZRK: Google Cast Status Event: " + ZRChromecastName(*event.subtype));
 }
 
 void PlayerController::streamAuthorised() {
@@ -833,25 +744,12 @@ void PlayerController::streamAuthorised() {
     if (!m_services.mainBrand || m_homeStationAsked || !reporter || reporter->homeCallSign())
         return;
     m_homeStationAsked = true;
-    const QString mvpd = QString::fromStdString(m_services.providerId().value_or(""));
-    const QString passGuid = QString::fromStdString(m_services.providerUserId().value_or(""));
-    QString dma;
+    std::string dma;
     if (m_services.affiliates)
-        if (const auto station = m_services.affiliates->currentLocalAffiliate())
-            dma = QString::fromStdString(station->dmaCode.value_or(""));
-    QPointer<PlayerController> self(this);
-    m_services.nimbrel->checkHomeStation(
-        m_services.channelId, [self, mvpd, passGuid, dma](std::optional<NimbrelUserEntitlement> entitlement,
-                                                          std::optional<PlatformError>) {
-            if (!self || !self->m_services.reporter)
-                return;
-            QString callSign;
-            if (entitlement && !entitlement->stationEntitlements.empty())
-                callSign =
-                    QString::fromStdString(entitlement->stationEntitlements.front().callSign).toUpper();
-            self->m_services.reporter->streamAuthorised(mvpd, passGuid, dma, callSign);
-            self->m_services.reporter->homeStation(callSign.isEmpty() ? QStringLiteral("Not Set") : callSign);
-        });
+        if (const auto& station = m_services.affiliates->currentLocalAffiliate())
+            dma = station->dmaCode.value_or("");
+    m_authorisation->lookUpHomeStation(*reporter, m_services.providerId().value_or(""),
+                                       m_services.providerUserId().value_or(""), dma);
 }
 
 void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) {
@@ -862,7 +760,8 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
         recordProgress();
     m_idle->stop();
     m_endCard->stopTimer();
-    m_waitTimer.reset();
+    if (m_wait)
+        m_wait->disappeared();
     m_services.nimbrel->events().unsubscribeAll(&m_observer);
     if (m_playerLoaded) {
         m_services.nimbrel->stop();
@@ -893,16 +792,11 @@ QString PlayerController::title() const {
 QString PlayerController::episodeInfo() const {
     if (m_live)
         return m_station->seasonEpisode();
-    if (!m_video)
-        return {};
-    QString line = seasonEpisodeLine(*m_video);
-    if (m_video->airdate)
-        line += QStringLiteral(" | ") + m_video->airdate->toString(QStringLiteral("MM/dd/yyyy"));
-    return line;
+    return m_video ? vodEpisodeLine(*m_video) : QString();
 }
 
 QString PlayerController::rating() const {
-    return m_video ? QString::fromStdString(m_video->vChipRating.value_or("")) : QString();
+    return m_video ? QString::fromStdString(m_video->vChipRating.value_or("")).toUpper() : QString();
 }
 
 QString PlayerController::description() const {

@@ -7,6 +7,7 @@
 #include "screens/player/LiveMessagingErrors.h"
 #include "screens/player/NowPlaying.h"
 #include "screens/player/PlaybackErrors.h"
+#include "screens/player/PlayerAuthorisation.h"
 #include "screens/player/PlayerErrorAlerts.h"
 #include "screens/player/PlayerPresentation.h"
 #include "screens/player/StationPresenter.h"
@@ -42,6 +43,7 @@ class Nimbrel;
 class PlaybackEngine;
 class PlaybackReporter;
 class PlayerAuthorisation;
+class PlayerWaitScreen;
 class StationPresenter;
 class TimerHandle;
 class VideoService;
@@ -101,7 +103,7 @@ struct PlayerServices {
     /// The build is the network's main brand.
     bool mainBrand = true;
     /// Opens TV-provider sign-in over the player and answers whether the viewer signed in.
-    std::function<void(std::function<void(bool)>)> signIn;
+    SignInOpener signIn;
     /// The player is done; the presenter takes it off screen.
     std::function<void(PlayerExitStatus)> closed;
     /// Seconds the end card counts down.
@@ -247,11 +249,12 @@ private:
     void onAirplay(const NimbrelEvent& event);
     void onCast(const NimbrelEvent& event);
     void streamAuthorised();
-    void showCaptionsAlert();
     void showStillWatchingAlert();
     bool validatePlaybackAllowed();
     void setState(State state);
     int showAlert(Alert alert);
+    /// Shows a web page over the player, paused, and plays on once it is closed.
+    bool openInAppPage(const QUrl& page);
 
     PlayerServices m_services;
     ControlRack* m_rack = nullptr;
@@ -262,7 +265,7 @@ private:
     std::unique_ptr<PlayerAuthorisation> m_authorisation;
     std::unique_ptr<PlayerErrorAlerts> m_errors;
     std::unique_ptr<IdleMonitor> m_idle;
-    std::unique_ptr<TimerHandle> m_waitTimer;
+    std::unique_ptr<PlayerWaitScreen> m_wait;
     QPointer<QQuickItem> m_container;
     QObject m_observer; // receiver of the library's notifications while the player is open
 

@@ -1,6 +1,7 @@
 #include "screens/player/PlayerErrorAlerts.h"
 
 #include "foundation/Log.h"
+#include "ui/modal/Alerts.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/text/Strings.h"
 
@@ -25,6 +26,14 @@ bool goesToTheCategoryAlert(PlayerErrorType type) {
 }
 
 } // namespace
+
+Alert cellularPlaybackAlert(std::function<void()> openSetting) {
+    const bool somewhereToGo = bool(openSetting);
+    Alert alert = playbackNotAllowedAlert(std::move(openSetting));
+    if (!somewhereToGo)
+        alert.actions.pop_back();
+    return alert;
+}
 
 PlayerErrorAlerts::PlayerErrorAlerts(Parts parts)
     : m_parts(std::move(parts)) {}

@@ -19,6 +19,10 @@ struct ErrorWording {
     QString message;
 };
 
+/// The alert that playback over cellular is switched off, with a way to the setting when there is
+/// one to go to.
+Alert cellularPlaybackAlert(std::function<void()> openSetting);
+
 /// How the player tells the viewer that playback failed: it logs the failure, then shows the
 /// alert for its category, or for a failure of loading the content the TV provider's own wording
 /// of it, and closes the player with the error once the viewer has read it.
@@ -50,6 +54,9 @@ public:
     void playbackFailed(const VideoErrorInformation& info);
     /// The category's alert; a category without one logs and shows the generic message.
     void displayPlaybackErrorAlert(PlayerErrorType type);
+
+    /// An alert with this message whose "OK" closes the player with the error.
+    void showMessage(const QString& message, PlayerErrorType type) { show(QString(), message, type); }
 
     /// One alert at most: the first failure ends the player.
     bool shown() const { return m_shown || m_asking; }

@@ -1,6 +1,7 @@
 #include "screens/player/PlayerPresentation.h"
 
 #include "foundation/Log.h"
+#include "screens/player/EndCard.h"
 #include "ui/text/TextHelpers.h"
 
 #include <QString>
@@ -38,6 +39,18 @@ std::string videoShareLink(const std::optional<VideoDTO>& video, const ShareLink
     }
     LOG_DEBUG("returning superLink=" + link);
     return link;
+}
+
+QString vodEpisodeLine(const VideoDTO& video) {
+    QString line = seasonEpisodeLine(video);
+    // Full episodes, movies and digital episodes are the only videos that are not clips.
+    const QString type = QString::fromStdString(video.type.value_or(""));
+    if (type != QLatin1String("Full Episode") && type != QLatin1String("Movie") &&
+        type != QLatin1String("Digital Episode"))
+        line += QStringLiteral(" | ") + QStringLiteral("Clip").toUpper();
+    if (video.airdate)
+        line += QStringLiteral(" | ") + video.airdate->toString(QStringLiteral("MM/dd/yyyy"));
+    return line;
 }
 
 std::string vodPlaybackInfo(const std::optional<VideoDTO>& video, const std::string& guid,

@@ -2,6 +2,8 @@
 
 #include "api/VideoDTO.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 
@@ -20,6 +22,10 @@ struct ShareLinkSettings {
 /// The link the player shares for a video: a 32-character guid names a video of the older
 /// catalogue, shared by its permalink; any other guid fills the template.
 std::string videoShareLink(const std::optional<VideoDTO>& video, const ShareLinkSettings& settings);
+
+/// The season and episode ("S3 E7", " E7" without a season), " | CLIP" for a clip, and
+/// " | " with the air date when there is one.
+QString vodEpisodeLine(const VideoDTO& video);
 
 /// One line about what plays, for the logs of a failure: guid, kind, provider, entitlement,
 /// show and episode, "Not Set" for what is not known.

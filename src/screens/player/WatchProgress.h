@@ -29,6 +29,11 @@ struct WatchReport {
     double duration = 0;
 };
 
+/// The report for a position of a video; a given share (1 for a video watched to its end) stands
+/// in for the one the numbers give.
+WatchReport watchReport(const VideoDTO& video, const std::string& showTitle, double position, double duration,
+                        std::optional<double> share = std::nullopt);
+
 /// Where the player keeps progress, so that continue watching and a later resume find it. The
 /// app connects it to the store.
 class WatchRecorder {

@@ -12,6 +12,8 @@ T.Button {
     property string fontKey: "btn_cta1_"
     /// Name of an image shown before the title.
     property string iconName
+    /// The image's size in points.
+    property real iconSize: Theme.space(3)
     /// Sizes the button to its title instead of the touch-target minimum width.
     property bool sizeToFitTitle: false
 
@@ -41,8 +43,8 @@ T.Button {
             name: control.iconName
             visible: control.iconName.length > 0
             tint: control.iconTint
-            width: Theme.space(3)
-            height: Theme.space(3)
+            width: control.iconSize
+            height: control.iconSize
             anchors.verticalCenter: parent.verticalCenter
         }
         OstrelLabel {

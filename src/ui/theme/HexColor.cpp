@@ -1,5 +1,7 @@
 #include "ui/theme/HexColor.h"
 
+#include "foundation/Text.h"
+
 #include <QString>
 
 #include <cctype>
@@ -8,15 +10,7 @@
 namespace ostrel {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+using text::hexDigit;
 
 // Leading white space, an optional 0x, then hex digits up to the first other character.
 // Saturates on overflow, as the platform scanner did.

@@ -1,0 +1,165 @@
+#include "nimbrel/AdobePass.h"
+
+#include "nimbrel/NimbrelShared.h"
+
+#include "foundation/Log.h"
+
+#include <QDateTime>
+
+// The preview pass (sign-in and authorization by e-mail) and the status codes the client reports.
+
+namespace ostrel {
+
+void AdobePass::failTrial(bool authorization, NimbrelError error) {
+    // A failed pass leaves no pass state behind: a later "N011" cannot spend an episode on an old asset.
+    auto completion = authorization ? std::move(m_trialAuthorizationCompletion)
+                                    : std::move(m_trialAuthenticationCompletion);
+    m_trialAuthorizationCompletion = nullptr;
+    m_trialAuthenticationCompletion = nullptr;
+    m_tempPassMode = false;
+    m_assetID.clear();
+    m_currentMvpd.reset();
+    if (completion)
+        completion(false, std::nullopt, std::move(error), std::nullopt);
+}
+
+void AdobePass::trialCompletion(bool authorization) {
+    bool ok = false;
+    const qint64 ms = QString::fromStdString(m_trialExpiration.value_or("")).toLongLong(&ok);
+    m_trialExpiration =
+        QDateTime::fromMSecsSinceEpoch(ok ? ms : 0).toString("yyyy-MM-dd HH:mm:ss t").toStdString();
+    NimbrelMVPD record;
+    record.ID = m_tempPassMvpdID;
+    record.remainingAssets = m_remainingAssets.value_or("3");
+    if (authorization)
+        record.viewedAssets = m_viewedAssets.value_or("");
+    record.trialExpiration = m_trialExpiration;
+    m_tempPassMode = false;
+    m_client.setSelectedProvider(std::nullopt);
+    m_currentMvpd = record;
+    auto completion = authorization ? std::move(m_trialAuthorizationCompletion)
+                                    : std::move(m_trialAuthenticationCompletion);
+    if (authorization)
+        m_trialAuthorizationCompletion = nullptr;
+    else
+        m_trialAuthenticationCompletion = nullptr;
+    if (completion)
+        completion(true, m_tempPassHashedEmail, std::nullopt, record);
+}
+
+std::optional<std::string> AdobePass::startTrial(const std::string& email, bool authorization,
+                                                 const NimbrelTrialCompletion& completion) {
+    auto refuse = [&](NimbrelError e) -> std::optional<std::string> {
+        m_currentMvpd.reset();
+        if (completion)
+            completion(false, std::nullopt, std::move(e), std::nullopt);
+        return std::nullopt;
+    };
+    // A refused sign-in carries the omniture code of a failed check; a refused authorization none.
+    const std::optional<std::string> maxRating =
+        authorization ? std::nullopt : std::optional<std::string>("");
+    const std::string omniture = authorization ? "" : "F1";
+    if (!m_tempPassMvpdID)
+        return refuse(authError(0, "E-104", "Temp Pass MVPD-ID not available", std::nullopt, maxRating,
+                                omniture, "", ""));
+    if (email.empty())
+        return refuse(
+            authError(0, "E-103", "Please enter the valid Email Id", std::nullopt, std::nullopt, "", "", ""));
+    std::string hash = shared::sha256Hex(email);
+    if (hash.empty())
+        return refuse(authError(0, "C-106", "Not able to encrypt email", m_tempPassMvpdID, maxRating,
+                                omniture, "", ""));
+    m_tempPassHashedEmail = hash;
+    m_tempPassMode = true;
+    m_authenticationCompletion = nullptr;
+    return hash;
+}
+
+void AdobePass::getTrialAuthenticationWithEmail(const std::string& email, NimbrelTrialCompletion completion) {
+    const auto hash = startTrial(email, false, completion);
+    if (!hash)
+        return;
+    m_trialAuthenticationCompletion = std::move(completion);
+    m_method = Method::GetAuthentication;
+    m_client.getAuthenticationWithData(true, Json{{"email", *hash}}, Json::array({"flexibleTempPass"}));
+}
+
+void AdobePass::getTrialAuthorizationWithEmail(const std::string& email, const std::string& assetId,
+                                               NimbrelTrialCompletion completion) {
+    if (!startTrial(email, true, completion))
+        return;
+    m_trialAuthorizationCompletion = std::move(completion);
+    m_isAuthN = false; // this pass ends in the authorization completion
+    m_method = Method::GetAuthorization;
+    m_assetID = assetId;
+    m_client.checkAuthentication();
+}
+
+void AdobePass::status(const Json& d) {
+    LOG_DEBUG("EntitlementStatus:::" + d.dump());
+    if (!d.is_object() || !d.contains("errorId") || !d["errorId"].is_string())
+        return;
+    const std::string c = d["errorId"].get<std::string>();
+    bool loggedOutHere = false;
+    if (c == "N011") {
+        m_adobeTrialResponse = d;
+        if (m_trialAuthorizationCompletion)
+            m_client.getAuthorizationWithData(m_assetID, Json{{"email", m_tempPassHashedEmail}});
+        if (m_trialAuthenticationCompletion) {
+            m_isAuthN = true;
+            requestUserMetadata("remaining_resources");
+        }
+    } else if (c == "N111") {
+        m_adobeTrialResponse = d;
+        LOG_INFO("promo temp pass expired");
+        if (m_trialAuthorizationCompletion) {
+            auto error = authError(4, "S-103", "Promotional Temp Pass expired", m_tempPassMvpdID,
+                                   std::nullopt, "", "", "");
+            logout(nullptr);
+            failTrial(true, error);
+        }
+    } else if (c == "Z011") {
+        m_adobeTrialResponse = d;
+        m_isAuthN = false;
+        requestUserMetadata("remaining_resources");
+    } else if (c == "Z100") {
+        m_adobeTrialResponse = d;
+        if (m_trialAuthorizationCompletion) {
+            const std::string text =
+                "Authorization failed because the user has no subscription for the requested "
+                "resource or because of other reasons originating from the MVPD";
+            auto error = authError(4, "S-102", text, m_tempPassMvpdID, std::nullopt, "", "S-102", text);
+            logout([] { LOG_DEBUG("TempPass Logout"); });
+            failTrial(true, error);
+        }
+    } else if (c == "N000") {
+        m_adobeTrialResponse = d;
+        m_currentMvpd.reset();
+        m_sharedMvpd.reset();
+        if (m_trialAuthenticationCompletion)
+            m_trialAuthenticationCompletion(false, m_tempPassHashedEmail, std::nullopt, std::nullopt);
+        if (m_logoutCompletion) {
+            auto completion = std::move(m_logoutCompletion);
+            m_logoutCompletion = nullptr;
+            m_userLoggedOut = true;
+            completion();
+            loggedOutHere = true;
+        }
+    } else if (c == "REGCODE") {
+        if (m_codeCompletion) {
+            auto completion = std::move(m_codeCompletion);
+            m_codeCompletion = nullptr;
+            completion(d.contains("message") ? d["message"] : Json());
+        } else {
+            answerAuthentication(false, std::nullopt, std::nullopt);
+        }
+    } else if (c == "VSA403") {
+        m_ssoPermissionDenied = true;
+    } else if (c == "VSA203") {
+        m_sharedMvpd.reset();
+    }
+    if (!loggedOutHere)
+        LOG_DEBUG("DoneEntitlementStatus");
+}
+
+} // namespace ostrel

@@ -1,0 +1,25 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Player
+
+// Black, with a spinner, while the device's location is checked for the live stream.
+OstrelScreen {
+    id: page
+    required property PlayerWaitScreen controller
+    property int modalId
+
+    screenName: "PlayerWaitScreenViewController"
+    objectName: "playerWaitScreen"
+    color: "black"
+    appliesBackgroundColor: false
+
+    Spinner {
+        objectName: "waitSpinner"
+        anchors.centerIn: parent
+        running: true
+        large: true
+    }
+
+    Component.onCompleted: page.controller.appeared()
+    Component.onDestruction: page.controller.disappeared()
+}
