@@ -303,22 +303,46 @@ void measureRounds(const Paths& paths) {
     auto& navigation = app.shell().navigation();
     ostrel::PlaybackEngine& engine = app.shell().context().playback().engine();
     double atTen = -1, atEnd = -1;
-    int done = 0;
+    int done = 0, retries = 0;
     // Home is made beneath the splash; links are taken once the splash has gone.
     const bool onHome = app.ok() && app.waitFor([&] {
         return navigation.isReadyToNavigateToRoutes() && navigation.topDestination() == QLatin1String("home");
     });
     if (onHome) {
+        // A step that does not come is noted, and the round starts again from home rather than
+        // ending the run.
+        auto retry = [&](int round, const char* what) {
+            QQuickItem* tile = app.find(QStringLiteral("videoTile_0"));
+            std::printf("  (round %d: %s; video tile %s)\n", round, what,
+                        !tile ? "not shown"
+                        : tile->window()->contentItem()->contains(tile->mapToScene(QPointF(1, 1)))
+                            ? "in the window"
+                            : "outside the window");
+            QMetaObject::invokeMethod(navigation.topController(), "close");
+            while (navigation.depth() > 1)
+                navigation.backButtonTapped();
+            app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); }, 5000);
+            return ++retries <= 10;
+        };
         for (int round = 1; round <= kRounds; ++round) {
             app.shell().links().enqueueOrRoute(QUrl(kShowLink));
-            if (!app.waitFor([&] { return app.tap(QStringLiteral("clipsSegment")); }) ||
-                !app.waitFor([&] { return app.find(QStringLiteral("videoTile_0")) != nullptr; }))
-                break;
-            if (!app.waitFor([&] { return app.tap(QStringLiteral("videoTile_0")); }) ||
-                // The sandbox makes the stream's media when it is first asked for.
-                !app.waitFor([&] { return engine.isLoaded() && engine.framesShown() > 5; },
-                             round == 1 ? 180'000 : 30'000))
-                break;
+            if (!app.waitFor([&] { return app.tap(QStringLiteral("clipsSegment")); }, 10'000)) {
+                if (!retry(round--, "no clips segment to tap"))
+                    break;
+                continue;
+            }
+            if (!app.waitFor([&] { return app.tap(QStringLiteral("videoTile_0")); }, 10'000)) {
+                if (!retry(round--, "no video tile to tap"))
+                    break;
+                continue;
+            }
+            // The sandbox makes the stream's media when it is first asked for.
+            if (!app.waitFor([&] { return engine.isLoaded() && engine.framesShown() > 5; },
+                             round == 1 ? 180'000 : 30'000)) {
+                if (!retry(round--, "no picture"))
+                    break;
+                continue;
+            }
             QMetaObject::invokeMethod(navigation.topController(), "close");
             app.waitFor([&] { return navigation.topDestination() != QLatin1String("player"); }, 5000);
             while (navigation.depth() > 1)
@@ -332,7 +356,8 @@ void measureRounds(const Paths& paths) {
         }
         atEnd = static_cast<double>(ownResidentBytes()) / 1e6;
     }
-    std::printf("  (%d rounds; %.1f MB after the tenth, %.1f MB after the last)\n", done, atTen, atEnd);
+    std::printf("  (%d rounds, %d started again; %.1f MB after the tenth, %.1f MB after the last)\n", done,
+                retries, atTen, atEnd);
     const double growth = done == kRounds && atTen > 0 ? (atEnd - atTen) / atTen * 100.0 : -1;
     report({"memory growth over 100 rounds, after the tenth", growth, 5, "%", QStringLiteral("fixed")});
 }

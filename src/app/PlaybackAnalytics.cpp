@@ -134,6 +134,12 @@ analytics::Properties PlaybackAnalytics::liveProperties() const {
     return properties;
 }
 
+std::optional<analytics::Properties> PlaybackAnalytics::liveStationProperties() const {
+    if (!m_context.liveVideoAvailabilityManager().localAffiliateDTO())
+        return std::nullopt;
+    return liveProperties();
+}
+
 void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, double resumeTime,
                                      bool live) {
     analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
@@ -141,8 +147,12 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
     m_title = title;
     if (live) {
         tracker.trackLiveVideoDetail();
-        tracker.trackLinearStart(liveProperties());
-        m_programme = liveProperties();
+        const auto properties = liveStationProperties();
+        if (!properties)
+            return;
+        tracker.trackLinearStart(*properties);
+        m_linearStarted = true;
+        m_programme = properties;
         tracker.trackLinearProgramStart(*m_programme);
         return;
     }
@@ -165,7 +175,8 @@ void PlaybackAnalytics::videoEnded(const QString& guid, double position, double 
     if (m_live) {
         if (m_programme)
             tracker.trackLinearProgramEnd(*std::exchange(m_programme, std::nullopt));
-        tracker.trackLinearEnd(liveProperties());
+        if (const auto properties = liveStationProperties(); properties && m_linearStarted)
+            tracker.trackLinearEnd(*properties);
         return;
     }
     // An end already reported when the app went to the background is not reported again.
@@ -223,9 +234,12 @@ void PlaybackAnalytics::programmeChanged() {
     if (!m_live)
         return;
     analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    const auto properties = liveStationProperties();
+    if (!properties)
+        return;
     if (m_programme)
         tracker.trackLinearProgramEnd(*m_programme);
-    m_programme = liveProperties();
+    m_programme = properties;
     tracker.trackLinearProgramStart(*m_programme);
 }
 

@@ -58,6 +58,8 @@ private:
     QPointer<PlayerController> m_player;
     QString m_title;
     bool m_live = false;
+    /// A linear start went out; only then does the stream's end.
+    bool m_linearStarted = false;
     /// A video start was reported and its end not yet: guid, position and duration so far.
     struct Playing {
         QString guid;
@@ -68,6 +70,8 @@ private:
     void endVideo(const QString& guid, double position, double duration, analytics::VideoEndType type);
     /// The live properties as the current programme began, for its end.
     std::optional<analytics::Properties> m_programme;
+    /// The live properties, or none before the local station is known: nothing is reported then.
+    std::optional<analytics::Properties> liveStationProperties() const;
 };
 
 } // namespace ostrel

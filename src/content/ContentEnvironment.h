@@ -72,7 +72,7 @@ public:
 
     ModelQueueManager<std::vector<Schedule>> scheduleQueue;
     ModelQueueManager<SlideCollection> slideQueue;
-    ModelQueueManager<std::vector<Show>> showQueue;
+    ModelQueueManager<std::shared_ptr<const std::vector<Show>>> showQueue;
     ModelQueueManager<VideoCollection> videoCollectionQueue;
     ModelQueueManager<std::shared_ptr<const CollectionsSnapshot>> collectionOfCollectionsQueue;
     ModelQueueManager<WatchCollection> watchCollectionQueue;

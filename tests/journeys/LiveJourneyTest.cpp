@@ -1,6 +1,7 @@
 // Live TV as a viewer meets it: the location request, the wait for the local station, the
-// station's stream with its logo and calls to action, a change of programme, and the
-// still-watching prompt. The sandbox plays its tiny test media, whose programmes last 20 s.
+// station's stream with its logo and calls to action, a change of programme, the still-watching
+// prompt, and the message of each blocker. The sandbox plays its tiny test media, whose programmes
+// last 20 s.
 
 #include "config/AppConfiguration.h"
 #include "config/LogCapture.h"
@@ -61,12 +62,17 @@ void holdProviderAccount(const QString& dataDir) {
 
 class LiveJourney : public ::testing::TestWithParam<DeviceIdiom> {
 protected:
-    void SetUp() override {
+    void SetUp() override { launch(true); }
+    /// A fresh app, whose device holds a provider account or none.
+    void launch(bool providerAccount) {
+        journey.reset();
         journey = std::make_unique<Journey>(Journey::Options{GetParam()});
         ASSERT_TRUE(journey->ok()) << journey->error().toStdString();
         // The first run settles before it quits, as a viewer's would.
         ASSERT_TRUE(journey->waitUntilLaunched());
         ASSERT_TRUE(visible("homeShelves"));
+        if (!providerAccount)
+            return;
         holdProviderAccount(journey->dataDir());
         ASSERT_TRUE(journey->relaunch()) << journey->error().toStdString();
         ASSERT_TRUE(journey->waitUntilLaunched());
@@ -231,6 +237,92 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     journey->screenshot(QString::fromStdString(name("live-next-programme")));
 }
 
+TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
+    // A device with no provider account; location is what the viewer allows.
+    launch(false);
+    const QString locationRequest =
+        QStringLiteral("To show you the right local feed, we need to know where you are.");
+    struct Case {
+        const char* name;
+        LocationPermission location;
+        QString message;
+        bool signInButton;
+    };
+    const Case cases[] = {
+        {"location", LocationPermission::denied, QStringLiteral("Enable Location Services for live feed."),
+         false},
+        {"sign-in", LocationPermission::authorized,
+         QStringLiteral("Sign in with your provider for live feed."), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journey->device().setLocationPermission(c.location);
+        openLive();
+        ASSERT_TRUE(visible("liveMessaging", 30'000));
+        EXPECT_EQ(journey->find(QStringLiteral("liveMessagingLabel"))->property("text").toString(),
+                  c.message);
+        EXPECT_EQ(journey->find(QStringLiteral("liveSignInButton"))->isVisible(), c.signInButton);
+        // The message stands where the play button would: the button gives way, nothing can play.
+        EXPECT_FALSE(journey->find(QStringLiteral("playPauseButton"))->isVisible());
+        EXPECT_FALSE(journey->find(QStringLiteral("eventBanner"))->isVisible());
+        EXPECT_FALSE(journey->find(QStringLiteral("stationWebsiteButton"))->isVisible());
+        EXPECT_FALSE(engine() && engine()->framesShown() > 0) << "a blocked stream showed a picture";
+        journey->screenshot(QString::fromStdString(name((std::string("live-blocker-") + c.name).c_str())));
+        if (c.location == LocationPermission::denied) {
+            ASSERT_TRUE(journey->waitFor([&] { return alertShowing(locationRequest); }));
+            ModalStack::instance().answerAlert(*alert(locationRequest), 1); // "Cancel" closes the player
+            ASSERT_TRUE(journey->waitFor([&] { return playerClosed(); }));
+        } else {
+            EXPECT_FALSE(alertShowing(locationRequest));
+        }
+    }
+}
+
+/// The wait's outcomes are the same on every device, so one device shows them.
+class LiveWaitJourney : public LiveJourney {};
+
+TEST_P(LiveWaitJourney, TheWaitForTheLocalStationSaysWhyTheStreamCannotPlay) {
+    struct Case {
+        const char* name;
+        GeoPosition position;
+        const char* fault; // laid on the sandbox before the player opens
+        QString message;
+    };
+    const Case cases[] = {
+        {"no live rights",
+         {41.8827, -87.6233},
+         nullptr,
+         QStringLiteral("Sorry, the live stream is not available in your current location.")},
+        {"no answer in time",
+         {37.8044, -122.2712},
+         R"({"path": "^/platform/", "action": "delay", "delayMs": 20000})",
+         QStringLiteral("Sorry! We're not able to determine your location for the live stream. Please try "
+                        "launching the live stream again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journey->device().setPosition(c.position);
+        if (c.fault) {
+            ASSERT_TRUE(journey->sandbox().control("POST", "/sandbox/faults", c.fault));
+        }
+        openLive();
+        bool waited = player()->isWaiting();
+        QObject::connect(player(), &PlayerController::changed, player(),
+                         [&] { waited |= player() && player()->isWaiting(); });
+        ASSERT_TRUE(playUntil([&] { return alertShowing(c.message); }, 30'000)) << alertMessages();
+        EXPECT_TRUE(waited) << "the wait screen stood first";
+        EXPECT_FALSE(engine() && engine()->framesShown() > 0);
+        ModalStack::instance().answerAlert(*alert(c.message), 0); // "OK" leaves the player
+        ASSERT_TRUE(journey->waitFor([&] { return playerClosed(); }));
+        journey->sandbox().control("DELETE", "/sandbox/faults");
+    }
+    // The viewer tries again where the station may stream: the stream plays.
+    journey->device().setPosition(GeoPosition{37.8044, -122.2712});
+    openLive();
+    EXPECT_TRUE(playUntil([&] { return engine() && engine()->framesShown() > 30; }, 60'000))
+        << alertMessages();
+}
+
 /// The prompt's minute runs in real time, so one device shows it.
 class LiveIdleJourney : public LiveJourney {};
 
@@ -263,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, LiveJourney, ::testing::Values(DeviceIdiom::ph
                              return info.param == DeviceIdiom::tablet ? "Tablet" : "Phone";
                          });
 INSTANTIATE_TEST_SUITE_P(Phone, LiveIdleJourney, ::testing::Values(DeviceIdiom::phone));
+INSTANTIATE_TEST_SUITE_P(Phone, LiveWaitJourney, ::testing::Values(DeviceIdiom::phone));
 
 } // namespace
 } // namespace ostrel::testing

@@ -64,21 +64,25 @@ std::vector<Show> lastUpdatedShows(Context& c, const ShowCollection& collection)
 namespace {
 
 using Shows = std::vector<Show>;
+using SharedShows = std::shared_ptr<const Shows>;
 
 /// The shows a refresh has stored so far, in the order the collection lists them: each page's
-/// shows are read back once, instead of the whole growing list after every page.
+/// shows are read back once, instead of the whole growing list after every page. Every answer
+/// of the refresh shares this one list rather than a copy of it (a copy per page cost the GUI
+/// thread tens of milliseconds a page at a few thousand shows); it only grows while the
+/// refresh runs, so a handler that runs late sees the shows of later pages as well.
 struct ListedShows {
-    Shows shows;
+    std::shared_ptr<Shows> shows = std::make_shared<Shows>();
     std::unordered_map<RowId, size_t> at;
 
     void add(const Shows& page) {
         for (const Show& show : page) {
             if (auto it = at.find(show.row); it != at.end()) {
-                shows[it->second] = show;
+                (*shows)[it->second] = show;
                 continue;
             }
-            at.emplace(show.row, shows.size());
-            shows.push_back(show);
+            at.emplace(show.row, shows->size());
+            shows->push_back(show);
         }
     }
 };
@@ -107,19 +111,19 @@ void availableShows(ContentEnvironment& env,
                     std::function<void(const Shows&, const Shows&, bool, bool)> onSuccess,
                     std::function<void(const AppError&)> onFailure) {
     const ModelRequest key{"ShowCollection", "availableShows(appContext:onSuccess:onFailure:)", {}};
-    auto handler = std::make_shared<ResponseHandler<Shows>>(
-        [onSuccess](const ResponseData<Shows>& r) {
+    auto handler = std::make_shared<ResponseHandler<SharedShows>>(
+        [onSuccess](const ResponseData<SharedShows>& r) {
             static const Shows none;
-            onSuccess(r.updated ? *r.updated : none, r.all ? *r.all : none, r.firstUpdateWithFreshData,
-                      r.lastUpdate);
+            onSuccess(r.updated && *r.updated ? **r.updated : none, r.all && *r.all ? **r.all : none,
+                      r.firstUpdateWithFreshData, r.lastUpdate);
         },
         onFailure);
     auto* e = &env;
-    CachedLoad<Shows>{
+    CachedLoad<SharedShows>{
         env.showQueue,
         key,
         "ShowCollection",
-        [e]() -> std::optional<std::pair<ResponseData<Shows>, double>> {
+        [e]() -> std::optional<std::pair<ResponseData<SharedShows>, double>> {
             // Lists whose refresh never finished go once they expire, like complete ones.
             e->records().read<ShowCollection>(
                 Filter::of<ShowCollection>().eq("name", std::string(kAvailableShows)), std::nullopt, true);
@@ -132,8 +136,8 @@ void availableShows(ContentEnvironment& env,
             auto shows = allShows(e->records().store().mainContext(), *copy);
             if (shows.empty())
                 return std::nullopt;
-            ResponseData<Shows> r{std::nullopt, shows, false, true,
-                                  static_cast<std::int64_t>(*copy->timestamp)};
+            ResponseData<SharedShows> r{std::nullopt, std::make_shared<const Shows>(std::move(shows)), false,
+                                        true, static_cast<std::int64_t>(*copy->timestamp)};
             return std::pair{r, *copy->timestamp};
         },
         [e] { return e->settings().cacheRefreshSeconds; },
@@ -174,13 +178,13 @@ void availableShows(ContentEnvironment& env,
                                      return next();
                                  }
                                  auto& main = e->records().store().mainContext();
-                                 Shows updated = lastUpdatedShows(main, *saved);
-                                 listed->add(updated);
-                                 ResponseData<Shows> r{std::move(updated), listed->shows, state->first,
-                                                       p->isComplete,
-                                                       static_cast<std::int64_t>(*saved->timestamp)};
+                                 auto updated = std::make_shared<const Shows>(lastUpdatedShows(main, *saved));
+                                 listed->add(*updated);
+                                 ResponseData<SharedShows> r{updated, listed->shows, state->first,
+                                                             p->isComplete,
+                                                             static_cast<std::int64_t>(*saved->timestamp)};
                                  LOG_INFO("returning fresh ShowCollection, shows=" +
-                                          std::to_string(r.updated->size()));
+                                          std::to_string(updated->size()));
                                  e->showQueue.submitResponse(key, r, std::nullopt, p->isComplete);
                                  state->first = false;
                                  next();

@@ -83,6 +83,8 @@ Item {
     OstrelButton {
         id: playPause
         objectName: "playPauseButton"
+        // Nothing plays while a live blocker's message stands where the button would be.
+        visible: rack.controller.liveMessage.length === 0
         anchors.centerIn: parent
         iconName: rack.model.image(rack.controller.playing ? "Pause" : "Play", Style.sizeClass, down)
         iconSize: Theme.imageSize(iconName).width

@@ -8,6 +8,9 @@ Item {
     id: overlay
     required property PlayerController controller
     readonly property StationPresenter station: controller.station
+    // While something keeps the stream from playing, its message and the way out hold the middle
+    // of the picture; the station's offers give way, as the play button does.
+    readonly property bool blocked: controller.liveMessage.length > 0
 
     Column {
         objectName: "waitScreen"
@@ -28,7 +31,7 @@ Item {
 
     Column {
         objectName: "liveMessaging"
-        visible: overlay.controller.liveMessage.length > 0
+        visible: overlay.blocked
         anchors.centerIn: parent
         width: parent.width - Theme.space(4)
         spacing: Theme.space(2)
@@ -66,7 +69,7 @@ Item {
 
     OstrelButton {
         objectName: "stationWebsiteButton"
-        visible: overlay.station.hasWebsite && overlay.station.websiteText.length > 0
+        visible: !overlay.blocked && overlay.station.hasWebsite && overlay.station.websiteText.length > 0
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.space(7)
@@ -77,7 +80,7 @@ Item {
 
     OstrelButton {
         objectName: "eventBanner"
-        visible: overlay.station.bannerShown
+        visible: !overlay.blocked && overlay.station.bannerShown
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: Theme.space(7)

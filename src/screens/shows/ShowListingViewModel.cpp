@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ostrel {
 
@@ -98,13 +99,20 @@ void ShowListingViewModel::updateCellModels(const std::vector<ShowFields>& shows
     // A delivered show moves to the end of the lists it belongs in and leaves the others (its
     // category may have changed). One pass per list and page: catalogues run to thousands.
     std::unordered_map<std::string, const ShowTile*> delivered;
-    for (const auto& tile : newModels)
+    bool listedBefore = false;
+    for (const auto& tile : newModels) {
         delivered[tile.name] = &tile; // the last copy of a name counts
-    for (auto* list : {&m_all, &m_current, &m_classic, &m_shows, &m_novelas})
-        std::erase_if(*list, [&](const ShowTile& t) { return delivered.count(t.name) > 0; });
+        listedBefore = listedBefore || m_listed.count(tile.name) > 0;
+    }
+    // While a first load grows the lists, no page names a show already listed, and the lists
+    // are left as they stand.
+    if (listedBefore)
+        for (auto* list : {&m_all, &m_current, &m_classic, &m_shows, &m_novelas})
+            std::erase_if(*list, [&](const ShowTile& t) { return delivered.count(t.name) > 0; });
     for (const auto& tile : newModels) {
         if (delivered.at(tile.name) != &tile)
             continue;
+        m_listed.insert(tile.name);
         m_all.push_back(tile);
         if (auto* list = categoryList(tile.category))
             list->push_back(tile);
@@ -115,6 +123,7 @@ void ShowListingViewModel::updateCellModels(const std::vector<ShowFields>& shows
         const std::set<std::string> offered(m_delivered.begin(), m_delivered.end());
         for (auto* list : {&m_all, &m_current, &m_classic, &m_shows, &m_novelas})
             std::erase_if(*list, [&](const ShowTile& t) { return !offered.count(t.name); });
+        std::erase_if(m_listed, [&](const std::string& name) { return !offered.count(name); });
     }
     emit modelDidUpdate(newModels);
 }

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <unordered_set>
+
 namespace ostrel {
 
 /// One delivery of available shows, as tile fields; `last` ends the list.
@@ -55,6 +57,7 @@ private:
     bool m_failed = false;
     int m_generation = 0;
     std::vector<std::string> m_delivered;
+    std::unordered_set<std::string> m_listed; ///< the names in the lists
     std::vector<ShowTile> m_current, m_classic, m_all, m_shows, m_novelas;
 };
 

@@ -132,10 +132,12 @@ void StyleAttached::trackWindow() {
     if (m_window)
         disconnect(m_window, nullptr, this, nullptr);
     m_window = window;
-    if (m_window) {
-        connect(m_window, &QWindow::widthChanged, this, &StyleAttached::metricsChanged);
-        connect(m_window, &QWindow::heightChanged, this, &StyleAttached::metricsChanged);
-    }
+    // An item taken out of the window is not drawn, and a list's rows leave it by the dozen as
+    // they are recycled or deleted: their metrics are told again when they are next shown.
+    if (!m_window)
+        return;
+    connect(m_window, &QWindow::widthChanged, this, &StyleAttached::metricsChanged);
+    connect(m_window, &QWindow::heightChanged, this, &StyleAttached::metricsChanged);
     emit metricsChanged();
 }
 

@@ -48,8 +48,9 @@ ScreenStyleObject* ThemeObject::style(const QString& name) {
 ScreenStyleObject* ThemeObject::style(ScreenStyleType type) {
     // One object per style of the installed theme, shared by every engine; a type without a
     // style of its own shares the common style's object. Installing another theme gives new
-    // styles and so new objects.
-    static std::map<const ScreenStyle*, ScreenStyleObject*> objects;
+    // styles and so new objects. The objects live as long as the process: the map is never
+    // destroyed, so they stay reachable to the end rather than being lost at exit.
+    static auto& objects = *new std::map<const ScreenStyle*, ScreenStyleObject*>;
     const auto theme = ThemeRegistry::shared();
     if (type != ScreenStyleType::Common && !theme->hasOwnStyle(type))
         type = ScreenStyleType::Common;
