@@ -185,8 +185,12 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
             HomeActions actions;
             actions.navigation = &navigation;
             actions.appearanceClock = &context.platform().clock();
-            actions.play = [homePlay = playFrom(QStringLiteral("Homepage"))](const std::string& guid) {
-                homePlay(guid, std::nullopt);
+            actions.play = [&navigation](const std::string& guid, const analytics::ContentOrigin& where) {
+                const QVariantMap parameters{{QStringLiteral("videoGuid"), QString::fromStdString(guid)},
+                                             {QStringLiteral("origin"), QStringLiteral("Homepage")},
+                                             {QStringLiteral("contentOrigin"), QVariant::fromValue(where)}};
+                if (!navigation.open(Destination::vodPlayer, parameters))
+                    LOG_ERROR("Failed to init PlayerViewController");
             };
             actions.peekPlay = playFrom(QStringLiteral("Home Recent"));
             actions.route = route;
@@ -202,6 +206,9 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
             };
             actions.alert = [](const QString& message) {
                 ModalStack::instance().showAlert(errorAlert(message));
+            };
+            actions.reportError = [&context](const AppError& error) {
+                context.platform().errorReporter().report(error);
             };
             actions.userId = [services] { return services->currentUserId(); };
             actions.startTrialSignIn = [&navigation](std::function<void()> signedIn) {

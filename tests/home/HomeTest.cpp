@@ -1,3 +1,6 @@
+#include "../analytics/TrackerFixture.h"
+
+#include "screens/home/CarouselGeometry.h"
 #include "screens/home/HomeController.h"
 
 #include "foundation/ErrorDefinitions.h"
@@ -25,7 +28,8 @@ HomePage homePage(const CollectionOfCollections& document) {
                 shelf.videos.push_back(videoItem(document.videos.at(id), document.images, document.shows));
         } else {
             if (child.elementType == "slides" && child.name.find("dynamic") != std::string::npos)
-                page.slides = homeSlides(ids, document.slides, document.iosSlides, document.images);
+                page.slides =
+                    homeSlides(ids, document.slides, document.iosSlides, document.images, document.shows);
             continue;
         }
         page.shelves.push_back(std::move(shelf));
@@ -239,12 +243,13 @@ TEST_F(HomeTest, SlidesLeadOnlyWhereTheyMay) {
     std::vector<std::string> played;
     std::vector<QUrl> opened;
     actions.alert = [&](const QString& message) { alerts.push_back(message); };
-    actions.play = [&](const std::string& guid) { played.push_back(guid); };
+    actions.play = [&](const std::string& guid, const analytics::ContentOrigin&) { played.push_back(guid); };
     actions.openUrl = [&](const QUrl& url) {
         opened.push_back(url);
         return true;
     };
     HomeController controller(model, videos, std::move(actions));
+    controller.reload();
     collections.loads[0](page({child("dynamic-carousel", "slides", {"slide1", "slide2"})}));
     controller.openSlide(0);
     EXPECT_TRUE(opened.empty()) << "only web addresses leave the app";
@@ -298,6 +303,7 @@ TEST_F(HomeTest, APageSlideFollowsItsLinkInTheApp) {
             return c.routes;
         };
         HomeController controller(model, videos, std::move(actions));
+        controller.reload();
         CollectionOfCollections document = page({child("dynamic-carousel", "slides", {"pageSlide"})});
         document.slides["pageSlide"] = slide("pageSlide", "node:page", c.link);
         collections.loads.back()(document);
@@ -312,6 +318,7 @@ TEST_F(HomeTest, ThePreviewPassSlideLeavesWhileSignedInWithAProvider) {
     std::function<void()> signedIn;
     actions.startTrialSignIn = [&](std::function<void()> done) { signedIn = std::move(done); };
     auto controller = std::make_unique<HomeController>(model, videos, std::move(actions));
+    controller->reload();
     auto p = page({child("dynamic-carousel", "slides", {"trial", "a", "Trial"})});
     p.slides["trial"] = slide("trial", "trial", "");
     p.slides["a"] = slide("a", "node:tv_show", "https://www.ostrel.example/shows/a");
@@ -373,6 +380,7 @@ TEST_F(HomeTest, APeekPlaysFromTheChosenPlace) {
         played.emplace_back(guid, resumeFrom);
     };
     HomeController controller(model, videos, std::move(actions));
+    controller.appeared();
     collections.loads[0](page({}));
     HomeShelf watching{kContinueWatchingShelf, QStringLiteral("Continue Watching")};
     VideoItem video;
@@ -387,11 +395,270 @@ TEST_F(HomeTest, APeekPlaysFromTheChosenPlace) {
               (std::vector<std::pair<std::string, std::optional<int>>>{{"guid-1", 754}, {"guid-1", 0}}));
 }
 
-TEST(HomeLinksTest, ShowAliasFromLink) {
-    EXPECT_EQ(showAliasFromLink("https://www.ostrel.example/shows/harbour-lights"),
-              QString("harbour-lights"));
-    EXPECT_FALSE(showAliasFromLink("https://www.ostrel.example/video/1"));
-    EXPECT_FALSE(showAliasFromLink("not a link at all"));
+/// The home screen with a tracker standing in for the app's.
+class HomeScreenTest : public testing::TrackerFixture {
+protected:
+    void SetUp() override {
+        TrackerFixture::SetUp();
+        analytics::AnalyticsTracker::setShared(&tracker);
+    }
+    void TearDown() override { analytics::AnalyticsTracker::setShared(nullptr); }
+
+    HomeViewModel::Sources sources() {
+        return {collections, videos, [] { return QStringLiteral("home-page"); }, [this] { return userId; }};
+    }
+    HomeActions actions() {
+        HomeActions a;
+        a.userId = [this] { return userId; };
+        a.alert = [this](const QString& message) { alerts.push_back(message); };
+        a.reportError = [this](const AppError& error) { reported.push_back(error); };
+        a.play = [this](const std::string& guid, const analytics::ContentOrigin& where) {
+            played.push_back(guid);
+            origins.push_back(where);
+        };
+        a.openShow = [this](const QString& alias) { shows.push_back(alias); };
+        a.route = [](const QUrl&) { return false; };
+        return a;
+    }
+    FakeCollections collections;
+    FakeVideos videos;
+    std::optional<std::string> userId;
+    std::vector<QString> alerts;
+    std::vector<AppError> reported;
+    std::vector<std::string> played;
+    std::vector<analytics::ContentOrigin> origins;
+    std::vector<QString> shows;
+};
+
+TEST_F(HomeScreenTest, EveryAppearanceRecordsTheVisitAndLoadsOnlyForAKnownViewer) {
+    HomeViewModel model(sources());
+    HomeController controller(model, videos, actions());
+    controller.appeared();
+    EXPECT_TRUE(collections.loads.empty()) << "no viewer yet: the page stays as the model holds it";
+    userId = "viewer";
+    controller.appeared();
+    EXPECT_EQ(collections.loads.size(), 1u);
+
+    int pageViews = 0;
+    for (const auto& sent : mixpanel->events)
+        if (sent.event == QLatin1String("Page Load:Homepage")) {
+            ++pageViews;
+            EXPECT_EQ(sent.properties.value("Page Type").toString(), "Homepage");
+        }
+    EXPECT_EQ(pageViews, 2);
+    ASSERT_EQ(omniture->calls.size(), 2u);
+    for (const auto& call : omniture->calls) {
+        EXPECT_EQ(call.name, "Featured");
+        EXPECT_EQ(call.options, analytics::OmnitureContextData::time);
+        EXPECT_EQ(call.data.value("tve.title").toString(), "Featured");
+        EXPECT_EQ(call.data.value("tve.contenthub").toString(), "Featured");
+    }
+}
+
+/// A record's one relationship of that name, to one resource.
+Relationships relatedTo(const std::string& name, const std::string& type, const std::string& id) {
+    RelationshipDTO relationship;
+    relationship.data.push_back({type, id});
+    return Relationships{{name, relationship}};
+}
+
+ShowDTO slideShow(const std::string& alias, bool active, std::vector<std::string> frontends) {
+    ShowDTO show;
+    show.id = "show-" + alias;
+    show.urlAlias = alias;
+    show.active = active;
+    show.frontends = std::move(frontends);
+    return show;
+}
+
+TEST_F(HomeScreenTest, ASlideThatLeadsNowhereSaysSoAndIsReported) {
+    struct Case {
+        const char* type;
+        const char* link;
+        std::optional<ShowDTO> show;
+        const char* alertKey; // none: no alert
+        const char* error;    // none: nothing reported
+        const char* opened;   // the show page opened, if any
+    };
+    const Case cases[] = {
+        {"node:tv_show", "", slideShow("harbour-lights", true, {"web", "tv"}), nullptr, nullptr,
+         "harbour-lights"},
+        {"node:tv_show", "", slideShow("harbour-lights", false, {"tv"}), "Home-Carousel-Show-Error",
+         "Unable to open show for dynamic lead slide", nullptr},
+        {"node:tv_show", "", slideShow("harbour-lights", true, {"TV"}), "Home-Carousel-Show-Error",
+         "Unable to open show for dynamic lead slide", nullptr},
+        {"node:tv_show", "https://www.ostrel.example/shows/a", std::nullopt, "Home-Carousel-Show-Error",
+         "Unable to open show for dynamic lead slide", nullptr},
+        {"_external", "ftp://files.ostrel.example/a", std::nullopt, "Home-Carousel-URL-Error",
+         "Invalid external link for dynamic lead slide", nullptr},
+        {"node:page", "ostreltve://nowhere", std::nullopt, "Home-Carousel-Content-Error",
+         "Unable to open deep-link for dynamic lead slide", nullptr},
+        {"Unknown", "", std::nullopt, nullptr, "Invalid action for dynamic lead slide", nullptr},
+        {"node:TV_show", "", slideShow("harbour-lights", true, {"tv"}), nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        alerts.clear();
+        reported.clear();
+        shows.clear();
+        HomeViewModel model(sources());
+        HomeController controller(model, videos, actions());
+        controller.reload();
+        CollectionOfCollections document = page({child("dynamic-carousel", "slides", {"12"})});
+        document.slides["12"] = slide("12", c.type, c.link);
+        if (c.show) {
+            document.shows[c.show->id] = *c.show;
+            document.slides["12"].relationships = relatedTo("show", "shows", c.show->id);
+        }
+        collections.loads.back()(document);
+        controller.openSlide(0);
+        SCOPED_TRACE(std::string(c.type) + " " + c.link);
+        EXPECT_EQ(shows, c.opened ? std::vector<QString>{c.opened} : std::vector<QString>{});
+        EXPECT_EQ(alerts,
+                  c.alertKey ? std::vector<QString>{Strings::text(c.alertKey)} : std::vector<QString>{});
+        const std::string wanted = c.error ? c.error : "";
+        const std::string summary = reported.empty() ? "" : reported.back().summary();
+        EXPECT_EQ(summary, wanted);
+        if (!reported.empty()) {
+            EXPECT_EQ(reported.back().code(), ErrorCode::dynamicLeadError);
+        }
+    }
+    // The failed route was reported first, with the link it could not follow.
+    HomeViewModel model(sources());
+    HomeController controller(model, videos, actions());
+    controller.reload();
+    CollectionOfCollections document = page({child("dynamic-carousel", "slides", {"12"})});
+    document.slides["12"] = slide("12", "node:page", "ostreltve://nowhere");
+    collections.loads.back()(document);
+    reported.clear();
+    controller.openSlide(0);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0].code(), ErrorCode::unrouteableURL);
+    EXPECT_EQ(reported[0].userInfo().at("URL"), "ostreltve://nowhere");
+    EXPECT_EQ(reported[1].details(),
+              "Slide: 12, Destination Type: node:page, Destination Link: ostreltve://nowhere");
+}
+
+TEST_F(HomeScreenTest, AnUnknownSlideIsReportedWithItsWholeDescription) {
+    HomeViewModel model(sources());
+    HomeController controller(model, videos, actions());
+    controller.reload();
+    CollectionOfCollections document = page({child("dynamic-carousel", "slides", {"12"})});
+    document.slides["12"] = slide("12", "Unknown", "");
+    document.slides["12"].callToAction->ctaLink.reset();
+    collections.loads.back()(document);
+    controller.openSlide(0);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].details(), "Slide: 12, Destination Type: Unknown, Destination Link: nil");
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(HomeScreenTest, ACarouselVideoIsCountedAtItsSlidesPlace) {
+    HomeViewModel model(sources());
+    HomeController controller(model, videos, actions());
+    controller.reload();
+    CollectionOfCollections document = page({child("dynamic-carousel", "slides", {"a", "b", "c"})});
+    for (const char* id : {"a", "b", "c"})
+        document.slides[id] =
+            slide(id, "file:mpx_video_1", std::string("https://www.ostrel.example/video/") + id);
+    collections.loads.back()(document);
+    controller.openSlide(2);
+    EXPECT_EQ(played, (std::vector<std::string>{"guid-from-link"}));
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_EQ(origins[0].carouselPosition, 3);
+    EXPECT_EQ(origins[0].contentPosition, 3);
+    EXPECT_EQ(origins[0].shelfName, "Dynamic Lead");
+    EXPECT_FALSE(origins[0].shelfPosition);
+    const auto& sent = last();
+    EXPECT_EQ(sent.properties.value("Carousel Position").toInt(), 3);
+    EXPECT_EQ(sent.properties.value("Custom Shelf Title").toString(), "Dynamic Lead");
+    EXPECT_EQ(sent.properties.value("Page Name").toString(), "Homepage");
+
+    // A video that cannot be found is said and reported, and counts nothing.
+    videos.deferred = true;
+    const auto before = mixpanel->events.size();
+    controller.openSlide(0);
+    videos.pending.back().second(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "video"));
+    EXPECT_EQ(alerts, (std::vector<QString>{Strings::text("Home-Carousel-Video-Error")}));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].summary(), "Unable to open video for dynamic lead slide");
+    EXPECT_EQ(mixpanel->events.size(), before);
+}
+
+TEST_F(HomeScreenTest, ATileTellsThePlayerWhereItWasPicked) {
+    HomeViewModel model(sources());
+    HomeController controller(model, videos, actions());
+    controller.reload();
+    collections.loads.back()(
+        page({child("featured", "shows", {"s1"}), child("just-added", "videos", {"v1"})}));
+    controller.openVideo(1, 0);
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_EQ(origins[0].contentPosition, 1);
+    EXPECT_EQ(origins[0].shelfPosition, 2);
+    EXPECT_EQ(origins[0].shelfName, "just-added");
+    EXPECT_FALSE(origins[0].carouselPosition);
+}
+
+TEST_F(HomeScreenTest, SlideArtworkIsTheOriginalPictureOrNone) {
+    CollectionOfCollections document = page({child("dynamic-carousel", "slides", {"a"})});
+    document.slides["a"] = slide("a", "node:page", "");
+    IOSSlideDTO ios;
+    ios.id = "ios-a";
+    ios.relationships = relatedTo("image", "images", "wide");
+    document.iosSlides["ios-a"] = ios;
+    document.slides["a"].relationships = relatedTo("iosSlides", "iosSlides", "ios-a");
+    ImageDTO wide;
+    wide.id = "wide";
+    wide.path = "https://images.ostrel.example/wide/original.jpg";
+    wide.derivatives =
+        std::map<Derivative, std::string>{{Derivative::SixteenNine1024x1, "https://x/1024.jpg"}};
+    document.images["wide"] = wide;
+    const auto slides = homePage(document).slides;
+    ASSERT_EQ(slides.size(), 1u);
+    EXPECT_EQ(slides[0].image, QUrl("https://images.ostrel.example/wide/original.jpg"));
+    EXPECT_TRUE(slides[0].compactImage.isEmpty()) << "no phone artwork: the phone placeholder shows";
+}
+
+TEST(CarouselGeometryTest, SizeAndTopOffsetFollowTheWindow) {
+    struct Case {
+        std::optional<SizeClass> sizeClass;
+        QSizeF page;
+        QSizeF size;
+        double topOffset;
+    };
+    const Case cases[] = {
+        {SizeClass::CxR, {375, 667}, {375, 375}, 0},  // upright phone: square
+        {SizeClass::CxR, {375, 300}, {375, 300}, 0},  // never taller than the page
+        {SizeClass::CxC, {667, 375}, {667, 375}, 97}, // 375.19 capped by the height
+        {SizeClass::RxC, {736, 414}, {736, 414}, 92},
+        {SizeClass::RxR, {768, 1024}, {768, 432}, 30},  // upright tablet
+        {SizeClass::RxR, {1024, 768}, {1024, 576}, 78}, // tablet on its side
+        {std::nullopt, {0, 0}, {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(carousel::size(c.sizeClass, c.page), c.size) << c.page.width() << "x" << c.page.height();
+        EXPECT_EQ(carousel::topOffset(c.sizeClass, c.page), c.topOffset) << c.page.width();
+    }
+}
+
+TEST(CarouselGeometryTest, TheCarouselAnswersThePageScrollingOverIt) {
+    EXPECT_EQ(carousel::artwork(0, 300).opacity, 1);
+    EXPECT_EQ(carousel::artwork(150, 300).opacity, 0.5);
+    EXPECT_EQ(carousel::artwork(450, 300).opacity, 0);
+    EXPECT_EQ(carousel::artwork(-100, 300).opacity, 1);
+    EXPECT_EQ(carousel::artwork(-100, 300).scale, 1.5) << "pulled down, it grows";
+    EXPECT_EQ(carousel::artwork(100, 300).scale, 1);
+
+    // A 400-point carousel whose texts rest 30 points above the rows.
+    EXPECT_DOUBLE_EQ(carousel::texts(100, 400, 30).lift, 80);
+    EXPECT_EQ(carousel::texts(100, 400, 30).detailsOpacity, 1);
+    const auto covered = carousel::texts(200, 400, 30); // the rows are 10 points into the texts
+    EXPECT_DOUBLE_EQ(covered.detailsOpacity, 1 - 10 / 14.0);
+    EXPECT_DOUBLE_EQ(covered.buttonOpacity, 1 - 10 / 16.0);
+    EXPECT_EQ(carousel::texts(-50, 400, 30).lift, 0);
+
+    EXPECT_TRUE(carousel::advances(120, 300));
+    EXPECT_FALSE(carousel::advances(123, 300)) << "more than 0.4 covered";
+    EXPECT_TRUE(carousel::advances(-80, 300));
 }
 
 } // namespace

@@ -95,9 +95,9 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     std::erase_if(sent, isAd);
     // One launch first, the pages of the visit, the tapped episode's start and its end in the
     // background (or its failure, but never an end without a start), and the session's end last.
-    ASSERT_GE(sent.size(), 6u) << all;
-    const bool played = sent[4] == "Video Start";
-    std::vector<std::string> expected{"Launch", "Page Load", "Page Load", "Click Action"};
+    ASSERT_GE(sent.size(), 7u) << all;
+    const bool played = sent[5] == "Video Start";
+    std::vector<std::string> expected{"Launch", "Page Load", "Page Load", "Page Load", "Click Action"};
     if (played)
         expected.insert(expected.end(), {"Video Start", "Video End"});
     else
@@ -114,21 +114,20 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     for (const auto& event : events)
         if (event.value("event", "").rfind('$', 0) != 0)
             own.push_back(event);
-    EXPECT_NE(own[4]["properties"].value("Video Detail: Video ID", "Data Not Available"),
+    EXPECT_NE(own[5]["properties"].value("Video Detail: Video ID", "Data Not Available"),
               "Data Not Available")
         << all;
     if (played) {
         // The start says where on the show page the episode was picked.
-        EXPECT_EQ(own[4]["properties"].value("Content Position", 0), 1) << all;
-        EXPECT_EQ(own[4]["properties"].value("Custom Shelf Position", 0), 1) << all;
+        EXPECT_EQ(own[5]["properties"].value("Content Position", 0), 1) << all;
+        EXPECT_EQ(own[5]["properties"].value("Custom Shelf Position", 0), 1) << all;
     }
     std::vector<std::string> pages;
     for (const auto& event : events)
         if (event["event"] == "Page Load")
             pages.push_back(event["properties"].value("Page Name", ""));
-    ASSERT_EQ(pages.size(), 2u) << all;
-    EXPECT_EQ(pages[0], "All Shows Page: All");
-    EXPECT_EQ(pages[1], "Show Home Page: Episodes");
+    EXPECT_EQ(pages,
+              (std::vector<std::string>{"Homepage", "All Shows Page: All", "Show Home Page: Episodes"}));
     for (const auto& event : events) {
         if (event.value("event", "").rfind('$', 0) == 0)
             continue;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,39 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndWhole) {
             << headline->property("text").toString().toStdString();
     });
     journey.screenshot(QStringLiteral("journey-tablet-carousel"));
+}
+
+TEST(BrowseJourney, TheRowsScrollUpOverThePinnedCarousel) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "homeRow_0"));
+    ASSERT_TRUE(visible(journey, "carouselArt_0"));
+    QQuickItem* carousel = journey.find(QStringLiteral("homeCarousel"));
+    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
+    const auto sceneY = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+    const auto scrollBy = [&](double by) {
+        shelves->setProperty("contentY", shelves->property("originY").toDouble() + by);
+        QCoreApplication::processEvents();
+    };
+    // At rest the first row reaches into the carousel's lower part; the page may still be
+    // settling as the fetched page follows the stored one, so the positions are read once they hold.
+    double top = 0, rowTop = 0;
+    ASSERT_TRUE(journey.waitFor([&] {
+        scrollBy(0);
+        top = sceneY(carousel);
+        rowTop = sceneY(journey.find(QStringLiteral("homeRow_0")));
+        return rowTop < top + carousel->height();
+    }));
+    const double half = carousel->height() / 2;
+    EXPECT_TRUE(journey.waitFor([&] {
+        scrollBy(half);
+        QQuickItem* art = journey.find(QStringLiteral("carouselArt_0"));
+        return std::abs(sceneY(carousel) - top) < 0.5 &&
+               std::abs(sceneY(journey.find(QStringLiteral("homeRow_0"))) - (rowTop - half)) < 0.5 &&
+               std::abs(art->opacity() - 0.5) < 0.01;
+    })) << "the carousel stays, the rows rise over it and its artwork is half faded";
+    journey.screenshot(QStringLiteral("journey-tablet-home-scrolled"));
 }
 
 TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {

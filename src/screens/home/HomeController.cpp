@@ -1,8 +1,12 @@
 #include "screens/home/HomeController.h"
 
 #include "analytics/AnalyticsTracker.h"
+#include "analytics/OmnitureVocabulary.h"
+#include "analytics/PlaybackVocabulary.h"
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "ui/text/Strings.h"
+#include "ui/tiles/ContentItems.h"
 #include "ui/tiles/VideoItemAnalytics.h"
 #include "ui/tiles/VideoPreview.h"
 
@@ -24,7 +28,6 @@ HomeController::HomeController(HomeViewModel& model, VideoService& videos, HomeA
         m_appearance = std::make_unique<ViewAnimator>(*m_actions.appearanceClock);
     connect(&m_model, &HomeViewModel::loadingChanged, this, &HomeController::stateChanged);
     connect(&m_model, &HomeViewModel::collectionsUpdated, this, &HomeController::stateChanged);
-    reload();
 }
 
 int HomeController::state() const {
@@ -35,6 +38,24 @@ int HomeController::state() const {
     if (m_model.lastLoadFailed())
         return ContentState::Failed;
     return m_model.hasLoaded() ? ContentState::Empty : ContentState::Loading;
+}
+
+void HomeController::appeared() {
+    if (auto userId = m_actions.userId())
+        m_model.load(userId);
+    else
+        LOG_DEBUG("Unable to update home view model because userID is unknown");
+    emit stateChanged();
+
+    namespace a = analytics;
+    a::AnalyticsTracker& tracker = a::AnalyticsTracker::shared();
+    const QString homepage = a::text(a::MixpanelValue::Homepage);
+    tracker.trackPageView(homepage, {tracker.orientationAttributes()},
+                          a::Properties{{a::key(a::MixpanelProperty::PageType), homepage}});
+    const QString featured = a::text(a::OmnitureValue::Homepage);
+    tracker.trackOmnitureState(featured, a::OmnitureContextData::time,
+                               a::contextData({{a::OmnitureProperty::Title, featured},
+                                               {a::OmnitureProperty::ContentHub, featured}}));
 }
 
 void HomeController::reload() {
@@ -64,8 +85,13 @@ void HomeController::openVideo(int row, int tile) {
         return;
     analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
         analyticsVideo(video->video()), std::nullopt, shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
-    if (m_actions.play)
-        m_actions.play(video->video().guid);
+    if (!m_actions.play)
+        return;
+    analytics::ContentOrigin where;
+    where.contentPosition = tile + 1;
+    where.shelfPosition = row + 1;
+    where.shelfName = m_model.rows()->shelfAt(row)->title().toStdString();
+    m_actions.play(video->video().guid, where);
 }
 
 void HomeController::openShow(int row, int tile) {
@@ -79,14 +105,44 @@ void HomeController::openShow(int row, int tile) {
         m_actions.openShow(QString::fromStdString(show->urlAlias));
 }
 
-std::optional<QString> showAliasFromLink(const std::string& link) {
-    const QUrl url(QString::fromStdString(link), QUrl::StrictMode);
-    if (!url.isValid())
-        return std::nullopt;
-    const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.size() < 2 || parts[parts.size() - 2] != QLatin1String("shows"))
-        return std::nullopt;
-    return parts.last();
+void HomeController::slideFailed(const HomeSlide& slide, const char* alertKey, const char* error) {
+    if (alertKey && m_actions.alert)
+        m_actions.alert(Strings::text(QString::fromLatin1(alertKey)));
+    if (!m_actions.reportError)
+        return;
+    const auto plain = [](const std::optional<std::string>& value) { return value.value_or("nil"); };
+    const std::string details =
+        "Slide: " + plain(slide.id.empty() ? std::nullopt : std::optional(slide.id)) +
+        ", Destination Type: " + plain(slide.destinationText) +
+        ", Destination Link: " + plain(slide.link.empty() ? std::nullopt : std::optional(slide.link));
+    m_actions.reportError(AllErrorDefinitions::dynamicLeadError.makeError(error, details));
+}
+
+void HomeController::playSlideVideo(const HomeSlide& slide, int index) {
+    QPointer<HomeController> self(this);
+    m_videos.getVideoByPermalink(slide.link, [self, slide, index](Result<VideoWithIncludes> video) {
+        if (!self)
+            return;
+        if (!video || video->video.guid.empty()) {
+            self->slideFailed(slide, "Home-Carousel-Video-Error",
+                              "Unable to open video for dynamic lead slide");
+            return;
+        }
+        namespace a = analytics;
+        const std::string dynamicLead(a::kDynamicLead);
+        if (self->m_actions.play) {
+            a::ContentOrigin where;
+            where.carouselPosition = index + 1;
+            where.contentPosition = index + 1;
+            where.shelfName = dynamicLead;
+            self->m_actions.play(video->video.guid, where);
+        }
+        a::AnalyticsTracker::shared().trackHomepageItemClicked(
+            analyticsVideo(videoItem(video->video, video->images, video->shows)), std::nullopt,
+            a::Properties{
+                {a::key(a::MixpanelProperty::CarouselPosition), index + 1},
+                {a::key(a::MixpanelProperty::CustomShelfTitle), QString::fromStdString(dynamicLead)}});
+    });
 }
 
 /// The host as written: QUrl lower-cases it.
@@ -99,38 +155,44 @@ static QString rawHost(const QString& link) {
     return end < 0 ? rest : rest.left(end);
 }
 
-void HomeController::alert(const char* key) {
-    if (m_actions.alert)
-        m_actions.alert(Strings::text(QString::fromLatin1(key)));
+void HomeController::openSlideLink(const HomeSlide& slide) {
+    const QString link = QString::fromStdString(slide.link);
+    const QUrl url(link, QUrl::StrictMode);
+    if (link.isEmpty() || !url.isValid() || url.isRelative()) {
+        slideFailed(slide, "Home-Carousel-Content-Error", "Unable to open deep-link for dynamic lead slide");
+        return;
+    }
+    if (rawHost(link) == QLatin1String("live")) {
+        if (m_actions.playLive)
+            m_actions.playLive();
+        return;
+    }
+    if (m_actions.route && m_actions.route(url))
+        return;
+    if (m_actions.reportError) {
+        AppError unrouteable = AllErrorDefinitions::unrouteableURL.makeError(std::nullopt, {});
+        unrouteable.setUserInfo("URL", link.toStdString());
+        m_actions.reportError(unrouteable);
+    }
+    slideFailed(slide, "Home-Carousel-Content-Error", "Unable to open deep-link for dynamic lead slide");
 }
 
 void HomeController::openSlide(int index) {
     const auto& slides = m_model.slides()->slides();
     if (index < 0 || index >= static_cast<int>(slides.size()))
         return;
-    const HomeSlide& slide = slides[index];
+    const HomeSlide slide = slides[index]; // the list may change under a callback
     if (!slide.hasDestination || !slide.destination)
         return; // a slide without a known destination does nothing
     switch (*slide.destination) {
-    case CallToActionDestinationType::Video: {
-        QPointer<HomeController> self(this);
-        m_videos.getVideoByPermalink(slide.link, [self](Result<VideoWithIncludes> video) {
-            if (!self)
-                return;
-            if (!video) {
-                self->alert("Home-Carousel-Video-Error");
-                return;
-            }
-            if (self->m_actions.play)
-                self->m_actions.play(video->video.guid);
-        });
+    case CallToActionDestinationType::Video:
+        playSlideVideo(slide, index);
         return;
-    }
     case CallToActionDestinationType::Show:
-        if (auto alias = showAliasFromLink(slide.link); alias && m_actions.openShow)
-            m_actions.openShow(*alias);
+        if (slide.showAlias && m_actions.openShow)
+            m_actions.openShow(QString::fromStdString(*slide.showAlias));
         else
-            alert("Home-Carousel-Show-Error");
+            slideFailed(slide, "Home-Carousel-Show-Error", "Unable to open show for dynamic lead slide");
         return;
     case CallToActionDestinationType::External: {
         // Only web addresses leave the app.
@@ -140,7 +202,7 @@ void HomeController::openSlide(int index) {
                          (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
                          !url.host().isEmpty();
         if (!web || !m_actions.openUrl || !m_actions.openUrl(url))
-            alert("Home-Carousel-URL-Error");
+            slideFailed(slide, "Home-Carousel-URL-Error", "Invalid external link for dynamic lead slide");
         return;
     }
     case CallToActionDestinationType::Trial: {
@@ -156,24 +218,11 @@ void HomeController::openSlide(int index) {
         });
         return;
     }
-    case CallToActionDestinationType::Page: {
-        const QString link = QString::fromStdString(slide.link);
-        const QUrl url(link, QUrl::StrictMode);
-        if (link.isEmpty() || !url.isValid() || url.isRelative()) {
-            alert("Home-Carousel-Content-Error");
-            return;
-        }
-        if (rawHost(link) == QLatin1String("live")) {
-            if (m_actions.playLive)
-                m_actions.playLive();
-            return;
-        }
-        if (!m_actions.route || !m_actions.route(url))
-            alert("Home-Carousel-Content-Error");
+    case CallToActionDestinationType::Page:
+        openSlideLink(slide);
         return;
-    }
     case CallToActionDestinationType::Unknown:
-        LOG_ERROR("Home carousel slide " + slide.id + " has an unknown destination");
+        slideFailed(slide, nullptr, "Invalid action for dynamic lead slide");
         return;
     }
 }

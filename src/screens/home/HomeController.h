@@ -3,6 +3,7 @@
 #include "ui/navigation/NavigationScrollFader.h"
 #include "ui/navigation/ViewAnimator.h"
 
+#include "analytics/PlaybackVocabulary.h"
 #include "screens/home/HomeViewModel.h"
 #include "ui/kit/ContentState.h"
 
@@ -17,7 +18,8 @@ struct HomeActions {
     GlobalNavigation* navigation = nullptr;
     /// Times the shelves' appearance one after another; none shows them at once.
     Clock* appearanceClock = nullptr;
-    std::function<void(const std::string& guid)> play;
+    /// Plays a video picked on the page, saying where it was picked.
+    std::function<void(const std::string& guid, const analytics::ContentOrigin& where)> play;
     /// Playback chosen in a tile's peek, from a position in seconds (absent: where the player's
     /// own watch record puts it).
     std::function<void(const std::string& guid, std::optional<int> resumeFrom)> peekPlay;
@@ -31,14 +33,16 @@ struct HomeActions {
     std::function<void()> playLive;
     /// Tells the viewer something went wrong.
     std::function<void(const QString& message)> alert;
+    /// Records a failure that the viewer may or may not have been told of.
+    std::function<void(const AppError& error)> reportError;
     std::function<std::optional<std::string>()> userId = [] { return std::nullopt; };
     /// The preview-pass slide's button: the TV-provider sign-in behind the parental gate.
     /// `signedIn` runs once the viewer has signed in.
     std::function<void(std::function<void()> signedIn)> startTrialSignIn;
 };
 
-/// The home screen: the carousel over the shelves. Loads whenever it is shown; what the
-/// long-lived model already holds shows at once.
+/// The home screen: the carousel over the shelves. Loads whenever it comes on screen for a
+/// known viewer; what the long-lived model already holds shows at once.
 class HomeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -59,6 +63,9 @@ public:
     NavigationScrollFader* fader() const { return m_fader.get(); }
     ViewAnimator* appearance() const { return m_appearance.get(); }
 
+    /// The page has come on screen: loads it again for the viewer and records the page view.
+    Q_INVOKABLE void appeared();
+    /// Loads the page again after a failure, known viewer or not.
     Q_INVOKABLE void reload();
     Q_INVOKABLE void openVideo(int row, int tile);
     Q_INVOKABLE void openShow(int row, int tile);
@@ -72,7 +79,9 @@ signals:
 
 private:
     std::shared_ptr<VideoViewModel> videoAt(int row, int tile) const;
-    void alert(const char* key);
+    void slideFailed(const HomeSlide& slide, const char* alertKey, const char* error);
+    void playSlideVideo(const HomeSlide& slide, int index);
+    void openSlideLink(const HomeSlide& slide);
 
     HomeViewModel& m_model;
     VideoService& m_videos;
@@ -80,8 +89,5 @@ private:
     std::unique_ptr<NavigationScrollFader> m_fader;
     std::unique_ptr<ViewAnimator> m_appearance;
 };
-
-/// The show alias at the end of a show page's address, or none.
-std::optional<QString> showAliasFromLink(const std::string& link);
 
 } // namespace ostrel

@@ -4,13 +4,10 @@
 
 namespace ostrel {
 
-static QUrl imageUrl(const std::optional<Relationships>& relationships, const char* name,
-                     const ById<ImageDTO>& images, Derivative derivative) {
+static QUrl originalUrl(const std::optional<Relationships>& relationships, const char* name,
+                        const ById<ImageDTO>& images) {
     const ImageDTO* image = relatedRecord(relationships, name, images);
-    if (!image || !image->derivatives)
-        return {};
-    auto it = image->derivatives->find(derivative);
-    return it == image->derivatives->end() ? QUrl() : QUrl(QString::fromStdString(it->second));
+    return image && image->path ? QUrl(QString::fromStdString(*image->path)) : QUrl();
 }
 
 static QString text(const std::optional<std::string>& value) {
@@ -18,7 +15,8 @@ static QString text(const std::optional<std::string>& value) {
 }
 
 std::vector<HomeSlide> homeSlides(const std::vector<std::string>& slideIds, const ById<SlideDTO>& slides,
-                                  const ById<IOSSlideDTO>& iosSlides, const ById<ImageDTO>& images) {
+                                  const ById<IOSSlideDTO>& iosSlides, const ById<ImageDTO>& images,
+                                  const ById<ShowDTO>& shows) {
     std::vector<HomeSlide> out;
     for (const auto& id : slideIds) {
         auto it = slides.find(id);
@@ -32,21 +30,24 @@ std::vector<HomeSlide> homeSlides(const std::vector<std::string>& slideIds, cons
         slide.tuneIn = text(dto.tuneIn);
         slide.description = text(dto.description);
         if (const IOSSlideDTO* ios = relatedRecord(dto.relationships, "iosSlides", iosSlides)) {
-            slide.image = imageUrl(ios->relationships, "image", images, Derivative::SixteenNine1920x1);
-            slide.compactImage =
-                imageUrl(ios->relationships, "compactImage", images, Derivative::SixteenNine1024x1);
-            if (slide.compactImage.isEmpty())
-                slide.compactImage =
-                    imageUrl(ios->relationships, "image", images, Derivative::SixteenNine1024x1);
+            slide.image = originalUrl(ios->relationships, "image", images);
+            slide.compactImage = originalUrl(ios->relationships, "compactImage", images);
         }
         if (dto.callToAction) {
             slide.ctaTitle = text(dto.callToAction->ctaTitle);
             slide.link = dto.callToAction->ctaLink.value_or("");
+            slide.destinationText = dto.callToAction->destinationType;
             slide.hasDestination = dto.callToAction->destinationType.has_value();
             if (dto.callToAction->destinationType)
                 slide.destination = callToActionDestinationFromRaw(*dto.callToAction->destinationType);
         }
         slide.showId = firstRelatedId(dto.relationships, "show");
+        if (const ShowDTO* show = relatedRecord(dto.relationships, "show", shows)) {
+            const bool tv =
+                show->frontends && std::ranges::find(*show->frontends, "tv") != show->frontends->end();
+            if (show->active.value_or(false) && show->urlAlias && tv)
+                slide.showAlias = show->urlAlias;
+        }
         out.push_back(std::move(slide));
     }
     return out;

@@ -12,11 +12,17 @@ namespace ostrel {
 struct HomeSlide {
     std::string id;
     QString headline, showName, tuneIn, description, ctaTitle;
+    /// The full-size artwork for wide windows and for narrow ones; empty where there is none.
     QUrl image, compactImage;
+    /// The destination type as written, for error reports.
+    std::optional<std::string> destinationText;
     std::optional<CallToActionDestinationType> destination;
     bool hasDestination = false;
     std::string link;
     std::optional<std::string> showId;
+    /// The URL name of the slide's show while that show may be opened: active, named and
+    /// offered on the TV front end.
+    std::optional<std::string> showAlias;
     /// The title of the video the button plays, once looked up.
     QString videoTitle;
     bool isTrial() const { return destination == CallToActionDestinationType::Trial; }
@@ -24,7 +30,8 @@ struct HomeSlide {
 };
 
 std::vector<HomeSlide> homeSlides(const std::vector<std::string>& slideIds, const ById<SlideDTO>& slides,
-                                  const ById<IOSSlideDTO>& iosSlides, const ById<ImageDTO>& images);
+                                  const ById<IOSSlideDTO>& iosSlides, const ById<ImageDTO>& images,
+                                  const ById<ShowDTO>& shows = {});
 
 /// The slides a viewer sees: no preview-pass slide for one signed in with a TV provider. A
 /// preview-pass slide that stays leads with its button title and offers to sign in.

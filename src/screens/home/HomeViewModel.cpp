@@ -88,14 +88,17 @@ void HomeViewModel::reloadUserCollections(std::optional<std::string> userId) {
 }
 
 void HomeViewModel::fill(HomeRow* row, const HomeShelf& shelf) {
+    // A shelf shows its first twenty tiles and never the rest.
+    constexpr std::size_t kMostTiles = 20;
     row->setTitle(shelf.title);
     if (shelf.showsShows) {
-        row->shows()->setTiles(shelf.shows);
+        row->shows()->setTiles(
+            {shelf.shows.begin(), shelf.shows.begin() + std::min(shelf.shows.size(), kMostTiles)});
         return;
     }
     std::vector<std::shared_ptr<VideoViewModel>> videos;
-    for (const auto& video : shelf.videos)
-        videos.push_back(std::make_shared<VideoViewModel>(video));
+    for (std::size_t i = 0; i < std::min(shelf.videos.size(), kMostTiles); ++i)
+        videos.push_back(std::make_shared<VideoViewModel>(shelf.videos[i]));
     row->videos()->setVideos(std::move(videos));
 }
 

@@ -17,11 +17,12 @@ QString text(const std::optional<std::string>& value) {
     return QString::fromStdString(value.value_or(""));
 }
 
-QUrl imageUrl(Context& c, const std::optional<RowId>& row, std::optional<std::string> Image::*rendition) {
+/// The full-size picture: the carousel is drawn as wide as the window.
+QUrl originalUrl(Context& c, const std::optional<RowId>& row) {
     if (!row)
         return {};
     auto image = c.get<Image>(*row);
-    return image && *image.*rendition ? QUrl(QString::fromStdString(*(*image.*rendition))) : QUrl();
+    return image && image->urlForOriginal ? QUrl(QString::fromStdString(*image->urlForOriginal)) : QUrl();
 }
 
 std::vector<HomeSlide> storedSlides(Context& c, const SlideCollection& collection) {
@@ -33,18 +34,20 @@ std::vector<HomeSlide> storedSlides(Context& c, const SlideCollection& collectio
         slide.showName = text(stored.showName);
         slide.tuneIn = text(stored.tuneIn);
         slide.description = text(stored.slideDescription);
-        slide.image = imageUrl(c, stored.image, &Image::urlForSixteenNine1920x1);
-        slide.compactImage = imageUrl(c, stored.compactImage, &Image::urlForSixteenNine1024x1);
-        if (slide.compactImage.isEmpty())
-            slide.compactImage = imageUrl(c, stored.image, &Image::urlForSixteenNine1024x1);
+        slide.image = originalUrl(c, stored.image);
+        slide.compactImage = originalUrl(c, stored.compactImage);
         slide.ctaTitle = text(stored.ctaTitle);
         slide.link = stored.ctaLink.value_or("");
+        slide.destinationText = stored.ctaDestinationType;
         slide.hasDestination = stored.ctaDestinationType.has_value();
         if (stored.ctaDestinationType)
             slide.destination = callToActionDestinationFromRaw(*stored.ctaDestinationType);
         if (stored.show)
-            if (auto show = c.get<Show>(*stored.show))
+            if (auto show = c.get<Show>(*stored.show)) {
                 slide.showId = show->id;
+                if (show->active.value_or(false) && show->name && show->isFrontEndTV())
+                    slide.showAlias = show->name;
+            }
         out.push_back(std::move(slide));
     }
     return out;
@@ -181,9 +184,13 @@ void StoredHomePages::loadViewerShelves(const std::optional<std::string>& userId
                         Strings::text(QStringLiteral("Favorites-ContinueWatchingSection-Label-Title"),
                                       QStringLiteral("Continue Watching"))};
                     for (const Watch& watch : Watches::watchesForContinueWatchingList(c, collection, now))
-                        if (auto video = watch.video ? c.get<Video>(*watch.video) : std::nullopt)
+                        if (auto video = watch.video ? c.get<Video>(*watch.video) : std::nullopt) {
                             if (video->viewable(now))
                                 out.videos.push_back(videoItem(c, *video, user));
+                            else
+                                LOG_DEBUG("Continue Watching item not displayed because video is no "
+                                          "longer viewable");
+                        }
                     return out;
                 });
                 if (shelf.ok() && !shelf.value().videos.empty())
@@ -194,7 +201,8 @@ void StoredHomePages::loadViewerShelves(const std::optional<std::string>& userId
         [next, answered](const AppError& error) {
             if (std::exchange(*answered, true))
                 return;
-            LOG_ERROR("HomeContinueWatchingModel: error getting watch list: " + error.description());
+            LOG_ERROR("HomeContinueWatchingModel: error getting continue watching list: " +
+                      error.description());
             next();
         });
 }

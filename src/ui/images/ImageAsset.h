@@ -28,6 +28,7 @@ namespace ostrel {
     X(ScheduleBackgroundLatenightIPadLandscape, "ScheduleBackgroundLatenightIPadLandscape",                  \
       "schedule-background-latenight", 0, false, false)                                                      \
     X(DefaultThumbnail, "DefaultThumbnail", "default-thumbnail", 0, false, false)                            \
+    X(DefaultThumbnailCompact, "DefaultThumbnailCompact", "default-thumbnail", 0, false, false)              \
     X(FavoriteRemoveIcon, "FavoriteRemoveIcon", "favorites-minus", 24, false, true)                          \
     X(AirplayIconLarge, "AirplayIconLarge", "airplay", 44, false, true)                                      \
     X(AirplayIconLargeSelected, "AirplayIconLargeSelected", "airplay", 44, true, true)                       \

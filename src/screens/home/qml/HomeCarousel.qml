@@ -2,8 +2,9 @@ import QtQuick
 import Ostrel.Ui
 import Ostrel.Home
 
-// The slide carousel: moves on by itself every five seconds while nobody touches it, and from
-// the last slide back to the first.
+// The slide carousel: full-bleed artwork with the slide's texts over its lower part. It moves on
+// by itself every five seconds while nobody touches it and the page has not covered it, and
+// turns from the last slide to the first as to any other.
 Item {
     id: carousel
     objectName: "homeCarousel"
@@ -11,38 +12,36 @@ Item {
     required property HomeSlideListModel slides
     signal slideChosen(int index)
 
-    /// The page's limit, so that a wide window still shows the first shelf.
-    property real maximumHeight: Number.MAX_VALUE
+    /// How far the page's rows have scrolled over the carousel; negative while pulled down.
+    property real overlap: 0
+    /// How far the first row reaches into the carousel when the page rests at its top.
+    property real topOffset: 0
 
-    // Upright on a phone the texts follow the artwork. In a wide window the carousel is at most
-    // `maximumHeight` tall: the artwork keeps its 16:9 frame at the left with the texts beside
-    // it, or, where that leaves too little room, fills the width with the texts over its
-    // lower right.
-    readonly property bool wide: Style.tablet || Style.landscape
-    readonly property real artHeight: wide ? Math.min(Math.round(width * (Style.tablet ? 0.7 : 1) * 9 / 16),
-                                                      maximumHeight)
-                                           : Math.round(width * 9 / 16)
-    readonly property bool textBeside: wide && width - artHeight * 16 / 9 >= Theme.space(28)
-    readonly property real textWidth: textBeside ? width - Math.round(artHeight * 16 / 9) - Theme.space(4)
-                                      : wide ? Math.min(width * 0.42, Theme.space(56)) : width - Theme.space(4)
-    readonly property real dotsHeight: slides.count > 1 ? Theme.space(3) : 0
-    // Upright on a phone the texts and the page dots sit below the artwork, in room for the
-    // tallest slide's texts, so that the carousel keeps its height while it turns.
-    implicitHeight: wide ? artHeight : artHeight - Theme.space(1) + tallestTexts + Theme.space(1) + dotsHeight
+    readonly property bool compact: Style.compactWidth
+    // Upright on a phone the carousel is square: the artwork keeps its whole frame along the top
+    // and the texts stand below it. Elsewhere the artwork fills the carousel and the texts stand
+    // at its right, clear of the title art that slides carry at their left.
+    readonly property bool square: Style.sizeClass === 1
+    readonly property real artHeight: square ? Math.round(width * 9 / 16) : height
+    readonly property real dotsHeight: slides.count > 1 ? Theme.space(square ? 2 : 3) : 0
+    // Below the artwork of a square carousel the lines stand closer, to keep clear of its title art.
+    readonly property real lineSpacing: square ? Theme.space(0.5) : Theme.space(1)
+    // The texts and the dots stay above the rows that reach into the carousel.
+    readonly property real restingBottom: height - topOffset - Theme.space(2)
+    readonly property real textsBottom: square ? restingBottom - dotsHeight : restingBottom
+    readonly property real textWidth: square ? width - Theme.space(4)
+                                             : Math.max(Math.min(width * 0.36, Theme.space(60)), Theme.space(32))
+    readonly property real textX: square ? Theme.space(2) : width - textWidth - Theme.space(3)
+    // Where a slide's texts rise and fade as the rows come up.
+    readonly property real clearance: height - topOffset - textsBottom
+    readonly property real lift: CarouselGeometry.textLift(overlap, height, clearance)
+    readonly property real detailsOpacity: CarouselGeometry.detailsOpacity(overlap, height, clearance)
+    readonly property real buttonOpacity: CarouselGeometry.buttonOpacity(overlap, height, clearance)
+
     visible: slides.count > 0
 
-    property real tallestTexts: 0
-    function measureTexts() {
-        let tallest = 0;
-        for (let i = 0; i < measured.count; ++i) {
-            const texts = measured.itemAt(i);
-            if (texts)
-                tallest = Math.max(tallest, texts.implicitHeight);
-        }
-        tallestTexts = tallest;
-    }
-
     component SlideTexts: Column {
+        id: block
         property int slideIndex: -1
         property string headline
         property string showName
@@ -50,93 +49,86 @@ Item {
         property string ctaTitle
         property string videoTitle
         objectName: slideIndex >= 0 ? "carouselTexts_" + slideIndex : ""
-        spacing: Theme.space(1)
+        spacing: carousel.lineSpacing
+        // Once the rows reach the texts they fade rather than show through the rows.
+        opacity: carousel.detailsOpacity
         OstrelLabel {
             width: parent.width
-            text: parent.showName
+            text: block.showName
             visible: text.length > 0
             fontKey: "caption1_"
             textColor: Style.style.color("carousel_caption_color") ?? Style.style.textColor
             elide: Text.ElideRight
         }
         OstrelLabel {
-            objectName: parent.slideIndex >= 0 ? "carouselHeadline_" + parent.slideIndex : ""
+            objectName: block.slideIndex >= 0 ? "carouselHeadline_" + block.slideIndex : ""
             width: parent.width
-            text: parent.headline
+            text: block.headline
             fontKey: "title1_"
             wrapMode: Text.Wrap
-            maximumLineCount: carousel.wide ? 4 : 3
+            maximumLineCount: carousel.square || (Style.landscape && !Style.tablet) ? 2 : 3
             elide: Text.ElideRight
             textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
         }
-        OstrelLabel {
+        Column {
             width: parent.width
-            text: parent.videoTitle
-            visible: text.length > 0 && text !== parent.headline
-            textFormat: Text.PlainText
-            fontKey: "subtitle1_"
-            elide: Text.ElideRight
-            textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
-        }
-        OstrelLabel {
-            width: parent.width
-            text: parent.tuneIn
-            visible: text.length > 0 && text !== parent.headline
-            fontKey: "subtitle1_"
-            textColor: Style.style.tintColor
-            elide: Text.ElideRight
-        }
-        OstrelButton {
-            objectName: parent.slideIndex >= 0 ? "carouselButton_" + parent.slideIndex : ""
-            visible: parent.ctaTitle.length > 0
-            text: parent.ctaTitle
-            colorKey: "alert_primary_button"
-            onClicked: carousel.slideChosen(parent.slideIndex)
-        }
-    }
-
-    // Unseen copies of every slide's texts, to find the tallest.
-    Repeater {
-        id: measured
-        model: carousel.wide ? null : carousel.slides
-        delegate: Item {
-            id: copy
-            required property string headline
-            required property string showName
-            required property string tuneIn
-            required property string ctaTitle
-            required property string videoTitle
-            // Hidden items lay out nothing, so the copies are only see-through.
-            opacity: 0
-            enabled: false
-            width: carousel.textWidth
-            implicitHeight: texts.implicitHeight
-            onImplicitHeightChanged: carousel.measureTexts()
-            Component.onDestruction: Qt.callLater(carousel.measureTexts)
-            SlideTexts {
-                id: texts
+            spacing: carousel.lineSpacing
+            OstrelLabel {
                 width: parent.width
-                headline: copy.headline
-                showName: copy.showName
-                tuneIn: copy.tuneIn
-                ctaTitle: copy.ctaTitle
-                videoTitle: copy.videoTitle
+                text: block.videoTitle
+                visible: text.length > 0 && text !== block.headline
+                textFormat: Text.PlainText
+                fontKey: "subtitle1_"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
+            }
+            OstrelLabel {
+                width: parent.width
+                text: block.tuneIn
+                visible: text.length > 0 && text !== block.headline
+                fontKey: "subtitle1_"
+                textColor: Style.style.tintColor
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
             }
         }
+        OstrelButton {
+            objectName: block.slideIndex >= 0 ? "carouselButton_" + block.slideIndex : ""
+            visible: block.ctaTitle.length > 0
+            enabled: block.opacity > 0
+            text: block.ctaTitle
+            colorKey: "alert_primary_button"
+            onClicked: carousel.slideChosen(block.slideIndex)
+        }
     }
 
-    ListView {
+    // Each copy of the list stands beside the next, so the slides turn round without a jump.
+    PathView {
         id: path
         objectName: "carouselSlides"
-        anchors.fill: parent
+        // Pulled down, the page shows more of the growing artwork above its rows.
+        width: parent.width
+        height: parent.height + Math.max(-carousel.overlap, 0)
         model: carousel.slides
         clip: true
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        highlightRangeMode: ListView.StrictlyEnforceRange
-        highlightMoveDuration: 400
-        keyNavigationWraps: true
-        boundsBehavior: Flickable.StopAtBounds
+        interactive: count > 1
+        snapMode: PathView.SnapOneItem
+        highlightRangeMode: PathView.StrictlyEnforceRange
+        highlightMoveDuration: 690
+        readonly property int lead: Math.floor(count / 2)
+        preferredHighlightBegin: count > 0 ? lead / count : 0
+        preferredHighlightEnd: preferredHighlightBegin
+        path: Path {
+            startX: path.width / 2 - path.lead * path.width
+            startY: path.height / 2
+            PathLine {
+                x: path.width / 2 + (path.count - path.lead) * path.width
+                y: path.height / 2
+            }
+        }
         delegate: Item {
             id: slide
             required property int index
@@ -151,31 +143,34 @@ Item {
             width: path.width
             height: path.height
 
-            // Title art near the artwork's left edge is never cut.
+            // The artwork fades as the rows come up over it and grows, top edge in place, when
+            // the page is pulled down.
             RemoteImage {
                 id: art
-                anchors.top: parent.top
-                anchors.left: parent.left
-                width: carousel.textBeside ? Math.round(carousel.artHeight * 16 / 9) : parent.width
-                height: carousel.textBeside ? carousel.artHeight : Math.round(width * 9 / 16)
-                url: Style.tablet ? slide.imageUrl : slide.compactImageUrl
-                placeholder: "DefaultThumbnail"
+                objectName: "carouselArt_" + slide.index
+                width: parent.width
+                height: carousel.artHeight
+                opacity: CarouselGeometry.artworkOpacity(carousel.overlap, carousel.height)
+                readonly property real stretch: CarouselGeometry.artworkScale(carousel.overlap, carousel.height)
+                transform: Scale { origin.x: art.width / 2; origin.y: 0; xScale: art.stretch; yScale: art.stretch }
+                url: carousel.compact ? slide.compactImageUrl : slide.imageUrl
+                placeholder: carousel.compact ? "DefaultThumbnailCompact" : "DefaultThumbnail"
                 crop: true
             }
+            // Dark from halfway down the part above the rows, and from above the texts.
             GradientView {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: carousel.wide ? parent.height : parent.height - art.height / 2
-                visible: !carousel.textBeside
+                readonly property real fromY: Math.min(carousel.artHeight / 2, (carousel.height - carousel.topOffset) / 2,
+                                                       texts.y - Theme.space(6))
+                y: fromY
+                width: parent.width
+                height: Math.max(carousel.height - fromY, 0)
+                opacity: art.opacity
                 gradient: Style.style.gradient("carousel_gradient")
             }
             SlideTexts {
-                x: carousel.textBeside ? art.width + Theme.space(2)
-                   : carousel.wide ? parent.width - width - Theme.space(4) : Theme.space(2)
-                y: carousel.textBeside ? Math.max(0, (parent.height - height) / 2)
-                   : carousel.wide ? Math.max(Theme.space(2), parent.height - height - Theme.space(4))
-                                   : art.height - Theme.space(1)
+                id: texts
+                x: carousel.textX
+                y: carousel.textsBottom - height - carousel.lift
                 width: carousel.textWidth
                 slideIndex: slide.index
                 headline: slide.headline
@@ -189,9 +184,10 @@ Item {
 
     Row {
         objectName: "carouselDots"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.space(1)
+        x: carousel.square ? (carousel.width - width) / 2 : carousel.textX
+        y: (carousel.square ? carousel.restingBottom : carousel.restingBottom + Theme.space(1)) - height
+           - carousel.lift
+        opacity: carousel.buttonOpacity
         spacing: Theme.space(1)
         visible: carousel.slides.count > 1
         Repeater {
@@ -207,9 +203,11 @@ Item {
     }
 
     Timer {
+        id: advance
         interval: 5000
         repeat: true
         running: carousel.visible && carousel.slides.count > 1 && !path.moving && !path.dragging
+                 && CarouselGeometry.advances(carousel.overlap, carousel.height)
         onTriggered: path.incrementCurrentIndex()
     }
 }

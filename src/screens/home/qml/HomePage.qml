@@ -27,7 +27,20 @@ Item {
         fader.update(Style.sizeClass, shelves.count > 0, firstShown ? top : undefined,
                      shelves.contentY - shelves.originY, shelves.contentHeight, shelves.height, 0)
     }
-    onVisibleChanged: if (visible) fadeChrome()
+    // Every time the page comes on screen it loads again and records the visit. Visibility can
+    // flicker while the page is put in place, so it is read once things have settled.
+    property bool onScreen: false
+    function noteVisibility() {
+        if (visible === onScreen)
+            return
+        onScreen = visible
+        if (visible) {
+            controller.appeared()
+            fadeChrome()
+        }
+    }
+    onVisibleChanged: Qt.callLater(noteVisibility)
+    Component.onCompleted: Qt.callLater(noteVisibility)
 
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
@@ -48,15 +61,26 @@ Item {
         onContentYChanged: page.fadeChrome()
         onCountChanged: page.fadeChrome()
 
-        header: Column {
+        // The carousel stays pinned at the top, behind the rows, which scroll up over it; at rest
+        // the first row reaches `topOffset` into it.
+        readonly property size carouselSize: CarouselGeometry.size(Style.sizeClass, width, height)
+        readonly property real topOffset: CarouselGeometry.topOffset(Style.sizeClass, width, height)
+        readonly property real overlap: contentY - originY
+        header: Item {
+            id: header
+            z: -1
             width: shelves.width
-            bottomPadding: Theme.space(3)
+            height: carousel.visible ? Math.max(carousel.height - shelves.topOffset, 0) : 0
             // Later, never while the page is still being made (the rows may be there already).
             onHeightChanged: if (!shelves.scrolledByViewer) Qt.callLater(shelves.positionViewAtBeginning)
             HomeCarousel {
+                id: carousel
+                y: shelves.contentY - header.y
                 width: parent.width
+                height: shelves.carouselSize.height
                 slides: page.controller.slides
-                maximumHeight: Math.round(page.height * (Style.tablet ? 0.7 : 0.8))
+                overlap: shelves.overlap
+                topOffset: shelves.topOffset
                 onSlideChosen: (index) => page.controller.openSlide(index)
             }
         }

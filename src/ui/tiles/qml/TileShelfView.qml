@@ -29,7 +29,19 @@ Column {
 
     spacing: Theme.space(1)
     property bool complete: false
-    Component.onCompleted: complete = true
+    Component.onCompleted: {
+        complete = true
+        attachTiles()
+    }
+    // A shelf reused for a row of the other kind lets go of its tiles before it takes the other
+    // kind of tile, so that no tile is ever made from a list it cannot show.
+    onRowChanged: if (complete) attachTiles()
+    function attachTiles() {
+        tiles.model = null
+        const shows = row.showsShows
+        tiles.delegate = shows ? showDelegate : videoDelegate
+        tiles.model = shows ? row.shows : row.videos
+    }
 
     OstrelLabel {
         x: shelf.leadingMargin
@@ -54,8 +66,6 @@ Column {
         clip: true
         // Tiles are made once the shelf (and so its tile components) is complete; a shelf
         // incubated in the background would otherwise ask them for tiles too early.
-        model: shelf.complete ? (shelf.showsShows ? shelf.row.shows : shelf.row.videos) : null
-        delegate: shelf.showsShows ? showDelegate : videoDelegate
         PageWheel { page: shelf.pageFlickable }
         // The arrow keys walk along the shelf, bringing tiles not yet made into view.
         function step(from, by) {
