@@ -157,6 +157,10 @@ void Faults::install(httplib::Server& http, Journal& journal) {
     http.set_pre_routing_handler([this, &journal](const httplib::Request& req, httplib::Response& res) {
         if (!apply(req, res))
             return httplib::Server::HandlerResponse::Unhandled;
+        // The answer goes before the request's body has been read; what is left of it would be
+        // taken for the next request on this connection, which would then never be answered. The
+        // client's next request opens a new connection.
+        res.set_header("Connection", "close");
         journal.record("faults", req, res.status);
         return httplib::Server::HandlerResponse::Handled;
     });

@@ -41,6 +41,7 @@
 #include "ui/text/Strings.h"
 #include "ui/theme/Theme.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
@@ -350,11 +351,14 @@ struct AppShell::Parts {
         if (navigation)
             navigation->releaseScreens();
         // Lists make their rows a little at a time; rows still being made when the engine goes
-        // would be left half made, so they are finished first.
+        // would be left half made, so they are finished first. The wait is bounded by time, not
+        // by a count of slices: on a loaded machine a slice may pass with no row made.
         if (engine) {
-            if (QQmlIncubationController* incubation = engine->incubationController())
-                for (int round = 0; round < 1000 && incubation->incubatingObjectCount() > 0; ++round)
-                    incubation->incubateFor(5);
+            if (QQmlIncubationController* incubation = engine->incubationController()) {
+                const QDeadlineTimer deadline(10'000);
+                while (incubation->incubatingObjectCount() > 0 && !deadline.hasExpired())
+                    incubation->incubateFor(20);
+            }
         }
         engine.reset();
     }

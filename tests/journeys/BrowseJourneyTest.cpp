@@ -174,16 +174,7 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
     QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
     // The page slides in and its shelves rise into place as it first shows; the wheel is turned
     // once they have come to rest, so that the first episode cannot slip past between two looks.
-    const auto place = [&](const char* name) {
-        QQuickItem* item = journey.find(QString::fromLatin1(name));
-        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
-    };
-    QRectF before = place("videoTile_0");
-    ASSERT_TRUE(journey.waitFor([&] {
-        QTest::qWait(50);
-        const QRectF now = place("videoTile_0");
-        return std::exchange(before, now) == now;
-    }));
+    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("videoTile_0")));
     bool sawTile = false;
     for (int step = 0; step < 80 && !inView("editorialRow_0"); ++step) {
         sawTile = sawTile || inView("videoTile_0");

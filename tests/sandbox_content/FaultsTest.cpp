@@ -58,4 +58,28 @@ TEST(Faults, RulesFailDelayReplaceAndCutOffMatchingRequests) {
         EXPECT_EQ(add(bad), 400) << bad;
 }
 
+// A fault answers before it has read the request's body. The client's next request on the same
+// connection must still be answered, not be read as the rest of that body.
+TEST(Faults, TheRequestAfterAFaultedOneWithABodyIsAnswered) {
+    ContentServer server;
+    auto control = server.client(false);
+    ASSERT_EQ(
+        control
+            .Post("/sandbox/faults",
+                  json{{"path", "^/api/v4\\.0\\.0/shows$"}, {"action", "fail"}, {"status", 503}, {"times", 1}}
+                      .dump(),
+                  "application/json")
+            ->status,
+        201);
+    auto client = server.client();
+    client.set_keep_alive(true);
+    client.set_read_timeout(std::chrono::seconds(5));
+    const auto refused = client.Post("/api/v4.0.0/shows", std::string(64 * 1024, 'x'), "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    const auto next = client.Get("/api/v4.0.0/shows");
+    ASSERT_TRUE(next) << "no answer";
+    EXPECT_EQ(next->status, 200);
+}
+
 } // namespace

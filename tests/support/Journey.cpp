@@ -5,6 +5,7 @@
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
 #include <QQuickWindow>
@@ -113,26 +114,38 @@ bool Journey::waitUntilLaunched(int msec) {
     return waitFor([this] { return m_shell->navigation().isReadyToNavigateToRoutes(); }, msec);
 }
 
+bool Journey::waitUntilAtRest(const QString& objectName) {
+    const QPointer<QQuickItem> target(find(objectName));
+    if (!target)
+        return false;
+    const auto place = [&] {
+        return target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+    };
+    QRectF at = place();
+    for (const QDeadlineTimer deadline(10'000); !deadline.hasExpired();) {
+        QTest::qWait(20);
+        if (!target)
+            return false;
+        const QRectF now = place();
+        if (now == at)
+            return true;
+        at = now;
+    }
+    return false;
+}
+
 bool Journey::tap(const QString& objectName) {
     QQuickItem* item = find(objectName);
     if (!item || !item->isVisible())
         return false;
-    // As a viewer would, wait until the target has come to rest (tiles slide in as they appear).
+    // As a viewer would, wait until the target has come to rest; one still moving is tapped where
+    // it is.
     const QPointer<QQuickItem> target(item);
-    const auto centre = [&] {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    };
-    QPointF at = centre();
-    for (int frame = 0; frame < 100; ++frame) {
-        QTest::qWait(20);
-        if (!target)
-            return false;
-        const QPointF now = centre();
-        if (now == at)
-            break;
-        at = now;
-    }
-    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    waitUntilAtRest(objectName);
+    if (!target)
+        return false;
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     return true;
 }
 

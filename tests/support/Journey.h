@@ -48,7 +48,11 @@ public:
     bool waitForItem(const QString& objectName, int msec = 10'000);
     /// The splash has gone and links are routed at once.
     bool waitUntilLaunched(int msec = 15'000);
-    /// A left click at the centre of the item; false when it is missing or not visible.
+    /// Waits until the item has come to rest where the viewer sees it (rows slide in as they
+    /// appear); false when it is missing or gone, or still moving after ten seconds.
+    bool waitUntilAtRest(const QString& objectName);
+    /// A left click at the centre of the item, once it has come to rest; false when it is
+    /// missing or not visible.
     bool tap(const QString& objectName);
     /// Turns the mouse wheel over the window until the whole item is inside it; false when it is
     /// missing or never comes into view.
