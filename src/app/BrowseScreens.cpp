@@ -49,6 +49,7 @@ public:
         , m_shows(storedShowList(context.content().environment())) {
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
+        tiles->userId = [this] { return currentUserId(); };
         tiles->requiresSignIn = [](const VideoItem& video) {
             return video.entitlement.value_or("free") != "free";
         };

@@ -145,7 +145,7 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     // The description opens under its own header and closes by its button.
     ASSERT_TRUE(journey.tap(QStringLiteral("moreInfoButton")));
     ASSERT_TRUE(visible(journey, "showDescriptionSheet"));
-    EXPECT_EQ(journey.find(QStringLiteral("showDescriptionSheet"))->property("title").toString(),
+    EXPECT_EQ(journey.find(QStringLiteral("showDescriptionTitle"))->property("text").toString(),
               QStringLiteral("About the Show"));
     EXPECT_FALSE(journey.find(QStringLiteral("showDescriptionText"))->property("text").toString().isEmpty());
     journey.screenshot(QStringLiteral("journey-tablet-show-description"));
@@ -196,6 +196,24 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
     QCoreApplication::processEvents();
     const QByteArray last = QByteArray("videoTile_") + QByteArray::number(count - 1);
     EXPECT_TRUE(journey.waitFor([&] { return inView(last.constData()); })) << last.constData();
+}
+
+TEST(BrowseJourney, APeekAtAnEpisodeShowsItsPictureTextsAndActions) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "videoTile_0"));
+    ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("videoTile_0")));
+    // A right click peeks, as a long press does.
+    QQuickItem* tile = journey.find(QStringLiteral("videoTile_0"));
+    const QPointF at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 4));
+    QTest::mouseClick(journey.window(), Qt::RightButton, Qt::NoModifier, at.toPoint());
+    ASSERT_TRUE(visible(journey, "peekTitle"));
+    EXPECT_TRUE(visible(journey, "peekImage"));
+    EXPECT_FALSE(journey.find(QStringLiteral("peekTitle"))->property("text").toString().isEmpty());
+    EXPECT_FALSE(journey.find(QStringLiteral("peekSubtitle"))->property("text").toString().isEmpty());
+    EXPECT_FALSE(journey.find(QStringLiteral("peekClipLabel"))->isVisible()) << "an episode is no clip";
+    journey.screenshot(QStringLiteral("journey-phone-show-peek"));
 }
 
 TEST(BrowseJourney, TabletShowPageMarksAFavourite) {

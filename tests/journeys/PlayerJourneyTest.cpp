@@ -7,6 +7,7 @@
 #include "screens/player/PlayerController.h"
 #include "support/Journey.h"
 #include "support/ProviderPage.h"
+#include "ui/modal/ModalStack.h"
 #include "ui/tiles/TileShelf.h"
 
 #include <QQuickItem>
@@ -179,6 +180,17 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     ASSERT_TRUE(journey.waitFor([&] { return !p->ads()->inAd() && p->position() > 6; }, 20'000));
     ASSERT_TRUE(controlsShown(journey));
     journey.screenshot(QStringLiteral("journey-phone-player"));
+
+    // Sharing pauses and offers the episode's own link.
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerShareButton")));
+    EXPECT_TRUE(journey.waitFor([&] { return !p->isPlaying(); }));
+    ASSERT_TRUE(visible(journey, QStringLiteral("shareSheetTarget")));
+    EXPECT_TRUE(journey.find(QStringLiteral("shareSheetTarget"))
+                    ->property("text")
+                    .toString()
+                    .contains(QString::fromStdString(p->video()->guid)))
+        << p->shareLink().toStdString();
+    ModalStack::instance().dismissTop();
     const double stoppedAt = p->position();
     ASSERT_TRUE(journey.tap(QStringLiteral("closeButton")));
     ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; }));

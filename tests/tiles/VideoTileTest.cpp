@@ -58,7 +58,7 @@ TEST(VideoTileTest, BadgeByDaysAndPrecedence) {
 TEST(VideoTileTest, ProgressAndWatchedOverlay) {
     TileEnvironment environment;
     environment.now = [] { return kNow; };
-    environment.userId = "user";
+    environment.userId = [] { return std::optional<std::string>("user"); };
     const std::tuple<double, int, bool, std::optional<double>> cases[] = {
         {1.0, 1, true, std::nullopt}, {0.96, 1, true, std::nullopt},  {0.95, 1, true, std::nullopt},
         {0.94, 1, false, 0.94},       {0.5, 91, false, std::nullopt},
@@ -71,7 +71,7 @@ TEST(VideoTileTest, ProgressAndWatchedOverlay) {
         EXPECT_EQ(state.watched, watched) << fraction;
         EXPECT_EQ(state.progress, progress) << fraction;
     }
-    environment.userId.reset();
+    environment.userId = [] { return std::optional<std::string>(); };
     VideoItem video = fullEpisode();
     video.watch = WatchProgress{0.5, 10.0, kNow};
     VideoViewModel model(video);

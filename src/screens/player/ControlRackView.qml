@@ -197,7 +197,7 @@ Item {
 
         OstrelButton {
             id: share
-            objectName: "shareButton"
+            objectName: "playerShareButton"
             visible: rack.controller.shareLink.length > 0
             width: visible ? implicitWidth : 0
             anchors.right: captions.left

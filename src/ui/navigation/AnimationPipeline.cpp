@@ -9,6 +9,8 @@
 #include <cmath>
 #include <optional>
 
+#include <set>
+
 namespace ostrel {
 
 struct AnimationPipeline::Step {
@@ -35,6 +37,13 @@ namespace {
 
 int toMsec(double seconds) {
     return seconds <= 0 ? 0 : static_cast<int>(std::lround(seconds * 1000));
+}
+
+/// Started pipelines that have not completed. A pipeline keeps itself here while it runs, so its
+/// maker may let go of it; its own timers hold it only weakly and so form no cycle with it.
+std::set<std::shared_ptr<AnimationPipeline>>& running() {
+    static auto& all = *new std::set<std::shared_ptr<AnimationPipeline>>;
+    return all;
 }
 
 /// The next step always starts in a later turn of the event loop.
@@ -102,6 +111,7 @@ void AnimationPipeline::start() {
         return;
     m_startTime = m_clock.now();
     m_state = State::executing;
+    running().insert(shared_from_this());
     executeNextBlock();
 }
 
@@ -115,6 +125,16 @@ void AnimationPipeline::hurry() {
     auto pending = std::exchange(m_pending, {});
     for (auto& item : pending)
         item->run();
+    releaseIfDone();
+}
+
+void AnimationPipeline::releaseIfDone() {
+    // A completed pipeline stays while an animation that did not block it still plays. Nothing
+    // touches this pipeline after it leaves the running set.
+    if (m_state != State::completed || !m_pending.empty())
+        return;
+    const auto self = shared_from_this();
+    running().erase(self);
 }
 
 void AnimationPipeline::handOver() {
@@ -129,11 +149,14 @@ void AnimationPipeline::executeNextBlock() {
         // A block may add completion blocks of its own; run by index.
         for (size_t i = 0; i < m_completionBlocks.size(); ++i)
             m_completionBlocks[i]();
+        releaseIfDone();
         return;
     }
     auto step = m_steps[static_cast<size_t>(m_index)];
-    auto self = shared_from_this();
-    execute(*step, [self] { self->handOver(); });
+    execute(*step, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->handOver();
+    });
 }
 
 void AnimationPipeline::schedule(double seconds, std::function<void()> fire) {
@@ -146,11 +169,12 @@ void AnimationPipeline::schedule(double seconds, std::function<void()> fire) {
     auto pending = std::make_shared<Pending>();
     pending->fire = std::move(fire);
     std::weak_ptr<Pending> weak = pending;
-    auto self = shared_from_this();
-    pending->timer = m_clock.after(msec, QCoreApplication::instance(), [self, weak] {
-        if (auto item = weak.lock()) {
+    pending->timer = m_clock.after(msec, QCoreApplication::instance(), [weakSelf = weak_from_this(), weak] {
+        auto self = weakSelf.lock();
+        if (auto item = weak.lock(); self && item) {
             std::erase(self->m_pending, item);
             item->run();
+            self->releaseIfDone();
         }
     });
     m_pending.push_back(std::move(pending));

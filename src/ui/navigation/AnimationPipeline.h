@@ -62,6 +62,8 @@ private:
     /// Runs `fire` after `seconds` (at once when hurried); hurry() brings it forward.
     void schedule(double seconds, std::function<void()> fire);
     void handOver();
+    /// Leaves the running set once completed with nothing left to fire.
+    void releaseIfDone();
 
     QString m_name;
     Clock& m_clock;

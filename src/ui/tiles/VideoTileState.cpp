@@ -64,7 +64,8 @@ VideoTileState videoTileState(VideoViewModel& model, const TileEnvironment& envi
     if (auto url = model.widescreenImage(); url && !url->isLocalFile())
         state.image = *url;
 
-    if (environment.userId && video.watch && video.watch->percentViewed && video.watch->hasNotExpired(now)) {
+    if (environment.userId() && video.watch && video.watch->percentViewed &&
+        video.watch->hasNotExpired(now)) {
         // Compared as the stored double: a float widened back falls short of exactly 0.95.
         const double fraction = *video.watch->percentViewed;
         if (fraction >= WatchProgress::kConsideredComplete)

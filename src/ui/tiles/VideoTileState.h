@@ -18,7 +18,8 @@ struct TileEnvironment {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     bool mainBrand = true;
     std::function<bool(const VideoItem&)> requiresSignIn = [](const VideoItem&) { return false; };
-    std::optional<std::string> userId;
+    /// The viewer whose progress the tiles draw; none draws none.
+    std::function<std::optional<std::string>()> userId = [] { return std::optional<std::string>(); };
 };
 
 /// Everything one video tile draws, decided once per filling.

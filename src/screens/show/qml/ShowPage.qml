@@ -466,14 +466,33 @@ Item {
         ModalSheet {
             id: sheet
             objectName: "showDescriptionSheet"
-            title: Strings.get("Show-Detail-About-Header-Title")
-            OstrelButton {
-                objectName: "showDescriptionClose"
-                anchors.right: parent.right
-                colorKey: ""
-                iconName: Style.tablet ? "CloseIconLarge" : "CloseIconSmall"
-                Accessible.name: Strings.get("Show-Detail-About-Close")
-                onClicked: sheet.close()
+            Accessible.name: aboutTitle.text
+            // The header: its title, and the close button level with it at the right.
+            Item {
+                width: parent.width
+                height: Math.max(aboutTitle.implicitHeight, aboutClose.implicitHeight)
+                OstrelLabel {
+                    id: aboutTitle
+                    objectName: "showDescriptionTitle"
+                    anchors.left: parent.left
+                    anchors.right: aboutClose.left
+                    anchors.rightMargin: Theme.space(1)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Strings.get("Show-Detail-About-Header-Title")
+                    fontKey: "title2_"
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                }
+                OstrelButton {
+                    id: aboutClose
+                    objectName: "showDescriptionClose"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    colorKey: ""
+                    iconName: Style.tablet ? "CloseIconLarge" : "CloseIconSmall"
+                    Accessible.name: Strings.get("Show-Detail-About-Close")
+                    onClicked: sheet.close()
+                }
             }
             Flickable {
                 width: parent.width
