@@ -11,6 +11,8 @@ Item {
     property color captionColor: "white"
     property color captionBackground: "#cc000000"
     property real captionScale: 0.055
+    // The height of the screen's controls along the top edge, which the rating keeps clear of.
+    property real controlsInset: 60
 
     anchors.fill: parent
 
@@ -50,6 +52,8 @@ Item {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: root.height * 0.04
+        // Below the screen's own controls in the top corner, which stay over the picture.
+        anchors.topMargin: Math.max(root.height * 0.04, root.controlsInset)
         width: ratingText.implicitWidth + ratingText.font.pixelSize
         height: ratingText.implicitHeight + ratingText.font.pixelSize * 0.5
         color: root.captionBackground
