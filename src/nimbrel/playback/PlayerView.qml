@@ -11,8 +11,19 @@ Item {
     property color captionColor: "white"
     property color captionBackground: "#cc000000"
     property real captionScale: 0.055
-    // The height of the screen's controls along the top edge, which the rating keeps clear of.
-    property real controlsInset: 60
+    // Room the screen keeps for its own controls over the picture, read from the place it lends
+    // the container (`overlayTopInset`, `overlayBottomInset`): the rating stays below the top row,
+    // the captions above the bottom one.
+    readonly property real topInset: inset("overlayTopInset")
+    readonly property real bottomInset: inset("overlayBottomInset")
+
+    function inset(name) {
+        for (let item = root.parent; item; item = item.parent) {
+            if (item[name] !== undefined)
+                return item[name];
+        }
+        return 0;
+    }
 
     anchors.fill: parent
 
@@ -25,7 +36,7 @@ Item {
         visible: root.engine.caption !== ""
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: root.height * 0.06
+        anchors.bottomMargin: root.height * 0.06 + root.bottomInset
         width: captionText.implicitWidth + captionText.font.pixelSize
         height: captionText.implicitHeight + captionText.font.pixelSize * 0.4
         color: root.captionBackground
@@ -52,8 +63,7 @@ Item {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: root.height * 0.04
-        // Below the screen's own controls in the top corner, which stay over the picture.
-        anchors.topMargin: Math.max(root.height * 0.04, root.controlsInset)
+        anchors.topMargin: root.height * 0.04 + root.topInset
         width: ratingText.implicitWidth + ratingText.font.pixelSize
         height: ratingText.implicitHeight + ratingText.font.pixelSize * 0.5
         color: root.captionBackground
