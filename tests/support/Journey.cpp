@@ -44,7 +44,9 @@ bool coveredAt(QQuickItem* root, QQuickItem* target, QPointF scenePoint) {
         if (item == target)
             return false;
         const bool aboveTarget = item->isAncestorOf(target);
-        if (!aboveTarget && item->acceptedMouseButtons() != Qt::NoButton)
+        // An area that only watches presses and lets them through covers nothing.
+        const bool passesThrough = item->property("propagateComposedEvents").toBool();
+        if (!aboveTarget && !passesThrough && item->acceptedMouseButtons() != Qt::NoButton)
             return true;
         const QPointF local = item->mapFromScene(scenePoint);
         item = item->childAt(local.x(), local.y());
