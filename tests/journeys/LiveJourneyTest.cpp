@@ -118,9 +118,9 @@ protected:
         };
         EXPECT_EQ(pages(journey->window()->contentItem()), 1)
             << "pages of earlier players are still in the window";
-        // The controls hide after seven seconds of the app's clock, which the waits above advance
-        // by as much as the machine made them wait: bring them up before looking for them.
-        player()->rack()->update(true, false, false);
+        // The controls hide after a few seconds of playing; a tap on the picture brings them back.
+        if (player() && !player()->rack()->isVisible())
+            player()->tapPicture();
         EXPECT_TRUE(visible("closeButton"));
         const QImage frame = journey->window()->grabWindow();
         ASSERT_FALSE(frame.isNull());
