@@ -204,15 +204,39 @@ TEST_F(HomeTest, TheViewersShelvesLeadAndFollowEveryLoadForTheirOwnViewer) {
     EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"featured"}));
 }
 
-TEST_F(HomeTest, ATriedPageNameGoesBeforeTheConfiguredOne) {
+TEST_F(HomeTest, TheStoredPageShowsAtOnceAndTheJoinedExperimentsChooseTheName) {
     std::optional<QString> alternate;
-    auto withAlternate = sources();
-    withAlternate.alternatePageName = [&] { return alternate; };
-    HomeViewModel model(withAlternate);
+    std::vector<std::function<void()>> joins;
+    auto joining = sources();
+    joining.alternatePageName = [&] { return alternate; };
+    joining.joinExperiments = [&](std::function<void()> done) { joins.push_back(std::move(done)); };
+    HomeViewModel model(joining);
+    model.load(std::nullopt);
+    // The page is asked for before the experiments answer.
+    ASSERT_EQ(collections.names, (std::vector<std::string>{"home-page"}));
+    collections.loads[0](page({child("featured", "shows", {"s1"})}));
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"featured"}));
+    joins[0]();
+    EXPECT_EQ(collections.names.size(), 1u) << "the same name is not asked for twice";
+
+    // A name tried by the answer is asked for then; the first request's late answer is dropped.
     model.load(std::nullopt);
     alternate = QStringLiteral("home-page-b");
+    joins[1]();
+    EXPECT_EQ(collections.names, (std::vector<std::string>{"home-page", "home-page", "home-page-b"}));
+    EXPECT_TRUE(model.isLoading());
+    collections.loads[2](page({child("tried", "shows", {"s1"})}));
+    collections.loads[1](page({child("featured", "shows", {"s1"})}));
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"tried"}));
+    EXPECT_FALSE(model.isLoading());
+
+    // An answer for a load that a newer one replaced changes nothing.
     model.load(std::nullopt);
-    EXPECT_EQ(collections.names, (std::vector<std::string>{"home-page", "home-page-b"}));
+    model.load(std::nullopt);
+    alternate.reset();
+    joins[2]();
+    EXPECT_EQ(collections.names.size(), 5u);
+    EXPECT_EQ(collections.names.back(), "home-page-b");
 }
 
 TEST_F(HomeTest, ShowRowsAloneCountAsResults) {
