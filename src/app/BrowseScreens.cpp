@@ -56,6 +56,9 @@ public:
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
         tiles->userId = [this] { return currentUserId(); };
+        tiles->reportError = [&context](const AppError& error) {
+            context.platform().errorReporter().report(error);
+        };
         tiles->requiresSignIn = [](const VideoItem& video) {
             return video.entitlement.value_or("free") != "free";
         };
