@@ -664,6 +664,24 @@ TEST(CarouselGeometryTest, SizeAndTopOffsetFollowTheWindow) {
     }
 }
 
+TEST(CarouselGeometryTest, ASizeChangeKeepsThePagesPlaceUnlessItIsAtItsTop) {
+    struct Case {
+        const char* name;
+        std::optional<double> target;
+        double proposed, range, kept;
+    };
+    const Case cases[] = {
+        {"halfway down", 600, 540, 2000, 600},
+        {"the new layout reaches less far", 600, 540, 450, 450},
+        {"put at its top by the new layout", 600, 0, 2000, 0},
+        {"at its top when the change began", 0, 35, 2000, 0},
+        {"no change under way", std::nullopt, 540, 2000, 540},
+        {"a page shorter than its window", 600, 540, -80, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(carousel::keptOffset(c.target, c.proposed, c.range), c.kept) << c.name;
+}
+
 TEST(CarouselGeometryTest, TheCarouselAnswersThePageScrollingOverIt) {
     EXPECT_EQ(carousel::artwork(0, 300).opacity, 1);
     EXPECT_EQ(carousel::artwork(150, 300).opacity, 0.5);
