@@ -57,7 +57,8 @@ OstrelCell {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 fontKey: "caption1_"
-                textColor: tile.highlight ? Theme.color("black") : Style.style.textColor
+                // Dark on the highlight blue: white on it is unreadable.
+                textColor: tile.highlight ? Theme.color("darkAzureBlue") : Style.style.textColor
             }
         }
     }
