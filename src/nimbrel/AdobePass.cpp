@@ -162,15 +162,44 @@ void AdobePass::fetchWhitelist(bool answerWaitingCaller) {
                 });
 }
 
+void AdobePass::awaitAuthentication(NimbrelAuthenticationCompletion completion) {
+    // No caller, no slot: the flow reads an empty slot as nobody waiting for the answer.
+    m_authenticationWaiting = bool(completion);
+    if (!completion) {
+        m_authenticationCompletion = nullptr;
+        return;
+    }
+    m_authenticationCompletion = [this, completion =
+                                            std::move(completion)](bool ok, std::optional<NimbrelMVPD> mvpd,
+                                                                   std::optional<NimbrelError> error) {
+        // Copied first: an answered caller may ask again at once and replace this very slot.
+        const NimbrelAuthenticationCompletion own = completion;
+        const auto others = std::exchange(m_alsoWaiting, {});
+        m_authenticationWaiting = false;
+        for (const auto& other : others)
+            other(ok, mvpd, error);
+        if (own)
+            own(ok, std::move(mvpd), std::move(error));
+    };
+}
+
 void AdobePass::checkAuthentication(NimbrelAuthenticationCompletion completion) {
     LOG_DEBUG("+[AdobePass checkAuthentication:]");
-    m_authenticationCompletion = std::move(completion);
+    // A check asked while another caller waits takes that request's answer instead of replacing it.
+    if (m_authenticationWaiting && m_authenticationCompletion) {
+        if (completion)
+            m_alsoWaiting.push_back(std::move(completion));
+        return;
+    }
+    awaitAuthentication(std::move(completion));
     perform(on(Event::SilentCheck));
 }
 
 void AdobePass::authenticationStatus(NimbrelAuthenticationCompletion completion) {
     LOG_DEBUG("+[AdobePass authenticationStatus:]");
-    m_authenticationCompletion = std::move(completion);
+    if (m_authenticationWaiting && m_authenticationCompletion)
+        m_alsoWaiting.push_back(std::move(m_authenticationCompletion));
+    awaitAuthentication(std::move(completion));
     m_mvpdProviderDialogDisplayed = false;
     m_ssoPermissionDenied = false;
     perform(on(Event::InteractiveAuthentication));
