@@ -179,16 +179,20 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     startPipeline(request.live ? 0 : request.resumeFrom);
 }
 
+void PlaybackEngine::answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done) {
+    reply->setParent(&m_requests);
+    const int generation = m_generation;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, done = std::move(done)] {
+        reply->deleteLater();
+        if (generation == m_generation)
+            done(reply);
+    });
+}
+
 void PlaybackEngine::fetchCues() {
     QNetworkRequest req(*m_request.cueList);
     req.setTransferTimeout(5000);
-    QNetworkReply* reply = m_network.get(req);
-    reply->setParent(&m_requests);
-    const int generation = m_generation;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-        reply->deleteLater();
-        if (generation != m_generation)
-            return;
+    answerForThisLoad(m_network.get(req), [this](QNetworkReply* reply) {
         if (reply->error() == QNetworkReply::NoError) {
             auto timeline =
                 AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));

@@ -19,13 +19,7 @@ void PlaybackEngine::fetchProgrammes() {
     m_programmesPending = true;
     QNetworkRequest req(*m_request.programmes);
     req.setTransferTimeout(5000);
-    QNetworkReply* reply = m_network.get(req);
-    reply->setParent(&m_requests);
-    const int generation = m_generation;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-        reply->deleteLater();
-        if (generation != m_generation)
-            return;
+    answerForThisLoad(m_network.get(req), [this](QNetworkReply* reply) {
         m_programmesPending = false;
         m_programmesFetchedMs = m_clock.now().toMSecsSinceEpoch();
         const Json doc = Json::parse(reply->readAll().toStdString(), nullptr, false);

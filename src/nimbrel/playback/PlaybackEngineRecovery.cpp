@@ -43,13 +43,7 @@ void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
     m_ticker.reset();
     QNetworkRequest probe(m_request.url);
     probe.setTransferTimeout(m_tuning.probeMsec);
-    QNetworkReply* reply = m_network.head(probe);
-    reply->setParent(&m_requests);
-    const int generation = m_generation;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, failure, message] {
-        reply->deleteLater();
-        if (generation != m_generation)
-            return;
+    answerForThisLoad(m_network.head(probe), [this, failure, message](QNetworkReply* reply) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status == 401 || status == 403)
             refuse(QStringLiteral("the media service refused the stream (%1)").arg(status));
