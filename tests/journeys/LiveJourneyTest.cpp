@@ -8,6 +8,7 @@
 #include "context/AppContext.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "screens/player/ControlRack.h"
 #include "screens/player/IdleMonitor.h"
 #include "screens/player/PlayerController.h"
 #include "screens/player/StationPresenter.h"
@@ -117,9 +118,8 @@ protected:
         };
         EXPECT_EQ(pages(journey->window()->contentItem()), 1)
             << "pages of earlier players are still in the window";
-        // The controls hide themselves a while after playback starts; a tap brings them back, as
-        // it would for a viewer, however long the steps before took.
-        if (!player()->rack()->isVisible())
+        // The controls hide after a few seconds of playing; a tap on the picture brings them back.
+        if (player() && !player()->rack()->isVisible())
             player()->tapPicture();
         EXPECT_TRUE(visible("closeButton"));
         const QImage frame = journey->window()->grabWindow();
