@@ -79,9 +79,14 @@ OstrelScreen {
             Item {
                 id: picture
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(parent.width - (Style.sizeClass === 1 ? 100 : 0), Theme.space(70))
-                height: page.controller.mode === SignInForkController.Generic ? width / 1.4285714285714286
-                                                                               : width * 9 / 16
+                readonly property real aspect: page.controller.mode === SignInForkController.Generic
+                                               ? 1.4285714285714286 : 16 / 9
+                // A phone on its side keeps the sign-in button in view beneath a smaller picture.
+                readonly property real tallest: Style.landscape && !Style.tablet ? scroller.height * 0.25
+                                                                                : Number.POSITIVE_INFINITY
+                width: Math.min(parent.width - (Style.sizeClass === 1 ? 100 : 0), Theme.space(70),
+                                tallest * aspect)
+                height: width / aspect
                 visible: page.controller.pictureUrl.toString().length > 0
                 RemoteImage {
                     objectName: "signInForkPicture"
