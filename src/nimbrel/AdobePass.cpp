@@ -100,8 +100,26 @@ NimbrelError AdobePass::authError(std::int64_t type, std::string code, std::opti
 
 void AdobePass::answerAuthentication(bool ok, std::optional<NimbrelMVPD> mvpd,
                                      std::optional<NimbrelError> error) {
-    if (m_authenticationCompletion)
-        m_authenticationCompletion(ok, std::move(mvpd), std::move(error));
+    m_authenticationAnswered = true;
+    // A copy: the completion may ask again, which replaces the one kept here.
+    if (auto completion = m_authenticationCompletion)
+        completion(ok, std::move(mvpd), std::move(error));
+}
+
+void AdobePass::awaitAuthentication(NimbrelAuthenticationCompletion completion) {
+    // One completion is kept for the checks' answers. A check asked while another still waits for
+    // its first answer shares that answer, so that neither caller waits for ever.
+    if (m_authenticationCompletion && !m_authenticationAnswered && completion) {
+        m_authenticationCompletion = [first = std::move(m_authenticationCompletion),
+                                      then = std::move(completion)](bool ok, std::optional<NimbrelMVPD> mvpd,
+                                                                    std::optional<NimbrelError> error) {
+            first(ok, mvpd, error);
+            then(ok, std::move(mvpd), std::move(error));
+        };
+    } else {
+        m_authenticationCompletion = std::move(completion);
+    }
+    m_authenticationAnswered = false;
 }
 
 void AdobePass::setUpAdobePass(const Json& module, NimbrelRequestorCompletion completion) {
@@ -162,43 +180,14 @@ void AdobePass::fetchWhitelist(bool answerWaitingCaller) {
                 });
 }
 
-void AdobePass::awaitAuthentication(NimbrelAuthenticationCompletion completion) {
-    // No caller, no slot: the flow reads an empty slot as nobody waiting for the answer.
-    m_authenticationWaiting = bool(completion);
-    if (!completion) {
-        m_authenticationCompletion = nullptr;
-        return;
-    }
-    m_authenticationCompletion = [this, completion =
-                                            std::move(completion)](bool ok, std::optional<NimbrelMVPD> mvpd,
-                                                                   std::optional<NimbrelError> error) {
-        // Copied first: an answered caller may ask again at once and replace this very slot.
-        const NimbrelAuthenticationCompletion own = completion;
-        const auto others = std::exchange(m_alsoWaiting, {});
-        m_authenticationWaiting = false;
-        for (const auto& other : others)
-            other(ok, mvpd, error);
-        if (own)
-            own(ok, std::move(mvpd), std::move(error));
-    };
-}
-
 void AdobePass::checkAuthentication(NimbrelAuthenticationCompletion completion) {
     LOG_DEBUG("+[AdobePass checkAuthentication:]");
-    // A check asked while another caller waits takes that request's answer instead of replacing it.
-    if (m_authenticationWaiting && m_authenticationCompletion) {
-        if (completion)
-            m_alsoWaiting.push_back(std::move(completion));
-        return;
-    }
     awaitAuthentication(std::move(completion));
     perform(on(Event::SilentCheck));
 }
 
 void AdobePass::authenticationStatus(NimbrelAuthenticationCompletion completion) {
     LOG_DEBUG("+[AdobePass authenticationStatus:]");
-    if (m_authenticationWaiting && m_authenticationCompletion)
-        m_alsoWaiting.push_back(std::move(m_authenticationCompletion));
     awaitAuthentication(std::move(completion));
     m_mvpdProviderDialogDisplayed = false;
     m_ssoPermissionDenied = false;
@@ -245,6 +234,7 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
         } else {
             auto completion = std::move(m_authenticationCompletion);
             m_authenticationCompletion = nullptr;
+            m_authenticationAnswered = true;
             if (m_mvpdProviderDialogDisplayed) {
                 m_userIsAuthenticated = false;
                 if (completion)

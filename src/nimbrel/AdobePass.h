@@ -104,7 +104,7 @@ private:
                            std::optional<std::string> omniture, std::optional<std::string> sourceCode,
                            std::optional<std::string> sourceDescription, bool withContentType = true) const;
     void answerAuthentication(bool ok, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> error);
-    /// Keeps `completion` for the next authentication answer; callers still waiting hear it too.
+    /// Keeps the completion of a check just asked for.
     void awaitAuthentication(NimbrelAuthenticationCompletion completion);
 
     ProviderClient& m_client;
@@ -128,9 +128,7 @@ private:
 
     NimbrelRequestorCompletion m_requestorCompletion;
     NimbrelAuthenticationCompletion m_authenticationCompletion;
-    // The one answer slot serves every caller who asked before it was answered.
-    bool m_authenticationWaiting = false;
-    std::vector<NimbrelAuthenticationCompletion> m_alsoWaiting;
+    bool m_authenticationAnswered = false;
     NimbrelLoginUrlCompletion m_selectedProviderCompletion;
     NimbrelAuthorizationSuccess m_authorizationSuccess;
     NimbrelAuthorizationFailure m_authorizationFailure;
