@@ -92,6 +92,8 @@ TEST(BrandThemes, BrandsDifferAndTextStaysReadable) {
             for (const char* secondary : {"white70", "white60"})
                 EXPECT_GE(contrast(theme->color(secondary), background), 4.5) << brand << " " << secondary;
         }
+        // Badges and highlighted captions on the accent take the dark text of the accent's buttons.
+        EXPECT_GE(contrast(theme->color("darkAzureBlue"), *common.tintColor()), 4.5) << brand;
         for (int k = 0; k < screenStyleKeyCount(); ++k) {
             const auto key = static_cast<ScreenStyleKey>(k);
             const QColor screen = *common.backgroundColor();

@@ -11,6 +11,13 @@ Item {
     property color captionColor: "white"
     property color captionBackground: "#cc000000"
     property real captionScale: 0.055
+    // Room the screen keeps for its own controls over the picture, read from the container it
+    // hands in (`overlayTopInset`, `overlayBottomInset`): the rating stays below the top row,
+    // the captions above the bottom one.
+    readonly property real topInset: root.parent && root.parent.overlayTopInset !== undefined
+                                     ? root.parent.overlayTopInset : 0
+    readonly property real bottomInset: root.parent && root.parent.overlayBottomInset !== undefined
+                                        ? root.parent.overlayBottomInset : 0
 
     anchors.fill: parent
 
@@ -23,7 +30,7 @@ Item {
         visible: root.engine.caption !== ""
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: root.height * 0.06
+        anchors.bottomMargin: root.height * 0.06 + root.bottomInset
         width: captionText.implicitWidth + captionText.font.pixelSize
         height: captionText.implicitHeight + captionText.font.pixelSize * 0.4
         color: root.captionBackground
@@ -50,6 +57,7 @@ Item {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: root.height * 0.04
+        anchors.topMargin: root.height * 0.04 + root.topInset
         width: ratingText.implicitWidth + ratingText.font.pixelSize
         height: ratingText.implicitHeight + ratingText.font.pixelSize * 0.5
         color: root.captionBackground

@@ -9,6 +9,7 @@ Item {
     objectName: "controlRack"
     required property PlayerController controller
     readonly property ControlRack model: controller.rack
+    readonly property real barHeight: bar.height
 
     opacity: model.visible ? 1 : 0
     visible: opacity > 0

@@ -41,6 +41,10 @@ OstrelScreen {
             Item {
                 id: playerView
                 anchors.fill: parent
+                // The rating keeps below the close button; the captions rise above the bar of
+                // controls while it shows, and settle back as it fades.
+                readonly property real overlayTopInset: Theme.touchTarget + Theme.space(1)
+                readonly property real overlayBottomInset: controls.barHeight * controls.opacity
             }
 
             MouseArea {
@@ -56,6 +60,7 @@ OstrelScreen {
             }
 
             ControlRackView {
+                id: controls
                 anchors.fill: parent
                 controller: page.controller
             }

@@ -73,7 +73,8 @@ Item {
         reuseItems: true
         cacheBuffer: 400
         readonly property int columns: Style.tablet ? (Style.landscape ? 4 : 3) : (Style.landscape ? 3 : 2)
-        cellWidth: Math.floor((width - Theme.space(2)) / Math.max(1, columns))
+        // Each cell carries the gap to its right, so the last column ends one gap from the edge.
+        cellWidth: Math.floor(width / Math.max(1, columns))
         cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16) + Theme.space(6)
         model: page.controller.tiles
         visible: page.controller.state !== ContentState.Loading

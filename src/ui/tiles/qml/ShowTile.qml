@@ -56,7 +56,8 @@ OstrelCell {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 fontKey: "caption1_"
-                textColor: Style.style.textColor
+                // Dark on the accent, as on the accent's buttons: white on a light accent is unreadable.
+                textColor: tile.highlight ? Theme.color("darkAzureBlue") : Style.style.textColor
             }
         }
     }

@@ -121,7 +121,7 @@ OstrelCell {
                     anchors.centerIn: parent
                     text: Strings.get("VideoTile-SignIn-Label-Title")
                     fontKey: "caption2_"
-                    textColor: Style.style.color("video_tile_text_color") ?? Style.style.textColor
+                    textColor: Theme.color("darkAzureBlue") // on the accent
                 }
             }
             Icon {
