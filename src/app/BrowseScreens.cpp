@@ -2,6 +2,7 @@
 
 #include "account/AuthenticationManager.h"
 #include "account/SignInCompletion.h"
+#include "analytics/AnalyticsTracker.h"
 #include "api/ContentApiAdapter.h"
 #include "config/AppConfiguration.h"
 #include "config/MobileAppConfiguration.h"
@@ -42,7 +43,12 @@ public:
     BrowseServices(AppContext& context, AuthenticationManager& authentication)
         : m_context(context)
         , m_api(context.contentApi())
-        , m_homePages(context.content().environment())
+        , m_homePages(context.content().environment(),
+                      [&context] {
+                          if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
+                              return mobile->homeCarouselSlidesCollectionName();
+                          return QString();
+                      })
         , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
         , m_showDetails(context.content().environment(), m_api)
         , m_videos(context.content().environment(), m_api)
@@ -50,25 +56,34 @@ public:
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
         tiles->userId = [this] { return currentUserId(); };
+        tiles->reportError = [&context](const AppError& error) {
+            context.platform().errorReporter().report(error);
+        };
         tiles->requiresSignIn = [](const VideoItem& video) {
             return video.entitlement.value_or("free") != "free";
         };
         m_tiles = tiles;
-        m_home = std::make_unique<HomeViewModel>(HomeViewModel::Sources{
-            m_homePages, m_videos,
+        HomeViewModel::Sources home{
+            m_homePages,
+            m_videos,
             [&context] {
                 if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
                     return mobile->homeCollectionOfCollectionsName();
                 return QStringLiteral("home-page");
             },
-            [this] { return currentUserId(); }, m_tiles,
+            [this] { return currentUserId(); },
+            m_tiles,
             [&authentication] { return authentication.isAuthenticated(); },
             [&authentication] { return authentication.trialStatus() == TrialStatus::PreTrial; },
             [&context]() -> std::optional<QString> {
                 if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
                     return mobile->tweaks().homeCollectionOfCollectionsName();
                 return std::nullopt;
-            }});
+            }};
+        home.joinExperiments = [](std::function<void()> done) {
+            analytics::AnalyticsTracker::shared().joinExperiments(std::move(done));
+        };
+        m_home = std::make_unique<HomeViewModel>(std::move(home));
         // The preview-pass slide comes and goes with the TV-provider sign-in.
         // The page loads at once and again for every new viewer; their rows follow their watches.
         ContentRuntime& content = context.content();

@@ -87,4 +87,26 @@ std::optional<QUrl> parseUrl(std::string_view text) {
     return url;
 }
 
+PlatformError invalidUrlError(std::string_view text) {
+    return PlatformError{"NSURLErrorDomain", -1000, {}, "URL is invalid " + std::string(text)};
+}
+
+std::variant<QUrl, PlatformError> validatingUrl(std::string_view text) {
+    if (auto url = parseUrl(text))
+        return *url;
+    return invalidUrlError(text);
+}
+
+std::optional<QUrl> strippingHost(const QUrl& url) {
+    QUrl stripped;
+    stripped.setScheme(url.scheme());
+    stripped.setHost(QStringLiteral(""));
+    stripped.setPath(url.path(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (url.hasQuery())
+        stripped.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (!stripped.isValid())
+        return std::nullopt;
+    return stripped;
+}
+
 } // namespace ostrel

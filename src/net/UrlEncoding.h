@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/AppError.h"
 #include "foundation/Json.h"
 
 #include <QUrl>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace ostrel {
 
@@ -23,5 +25,15 @@ QUrl appendingQuery(const QUrl& url, std::string_view encodedPairs);
 
 /// Parses text as a URL in strict mode: a space or a stray "%" gives none, and so does "".
 std::optional<QUrl> parseUrl(std::string_view text);
+
+/// The platform's bad-URL error for a text that gives no usable address: code -1000 in the
+/// URL error domain, described as "URL is invalid " followed by the text.
+PlatformError invalidUrlError(std::string_view text);
+/// Parses text as `parseUrl` does, or answers the bad-URL error for it.
+std::variant<QUrl, PlatformError> validatingUrl(std::string_view text);
+
+/// The URL with an empty host: its scheme, path and query, without user, port or fragment.
+/// None when those parts make no valid URL.
+std::optional<QUrl> strippingHost(const QUrl& url);
 
 } // namespace ostrel

@@ -51,10 +51,6 @@ AppError jsonError(const std::string& details) {
     return AllErrorDefinitions::serviceJSONParseError.makeError(std::nullopt, details);
 }
 
-PlatformError invalidUrl(const std::string& text) {
-    return PlatformError{"NSURLErrorDomain", -1000, {}, "URL is invalid " + text};
-}
-
 } // namespace
 
 Result<LocalAffiliateDTO> LocalAffiliateDTO::create(const NimbrelProgramMetaData& metadata,
@@ -135,9 +131,11 @@ Result<LocalAffiliateLogoDTO> LocalAffiliateLogoDTO::create(const std::string& c
             return jsonError("no text at " + entry + ".url");
         const std::string text = document[entry]["url"].get<std::string>();
         auto url = webUrl(text);
-        if (!url)
+        if (!url) {
+            const PlatformError invalid = invalidUrlError(text);
             return AllErrorDefinitions::serviceJSONParseError.makeError(
-                std::nullopt, "URL is invalid " + text, invalidUrl(text));
+                std::nullopt, invalid.localizedDescription, invalid);
+        }
         return *url;
     };
     auto pad = lookup("-ipad-198x66-white");

@@ -204,15 +204,39 @@ TEST_F(HomeTest, TheViewersShelvesLeadAndFollowEveryLoadForTheirOwnViewer) {
     EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"featured"}));
 }
 
-TEST_F(HomeTest, ATriedPageNameGoesBeforeTheConfiguredOne) {
+TEST_F(HomeTest, TheStoredPageShowsAtOnceAndTheJoinedExperimentsChooseTheName) {
     std::optional<QString> alternate;
-    auto withAlternate = sources();
-    withAlternate.alternatePageName = [&] { return alternate; };
-    HomeViewModel model(withAlternate);
+    std::vector<std::function<void()>> joins;
+    auto joining = sources();
+    joining.alternatePageName = [&] { return alternate; };
+    joining.joinExperiments = [&](std::function<void()> done) { joins.push_back(std::move(done)); };
+    HomeViewModel model(joining);
+    model.load(std::nullopt);
+    // The page is asked for before the experiments answer.
+    ASSERT_EQ(collections.names, (std::vector<std::string>{"home-page"}));
+    collections.loads[0](page({child("featured", "shows", {"s1"})}));
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"featured"}));
+    joins[0]();
+    EXPECT_EQ(collections.names.size(), 1u) << "the same name is not asked for twice";
+
+    // A name tried by the answer is asked for then; the first request's late answer is dropped.
     model.load(std::nullopt);
     alternate = QStringLiteral("home-page-b");
+    joins[1]();
+    EXPECT_EQ(collections.names, (std::vector<std::string>{"home-page", "home-page", "home-page-b"}));
+    EXPECT_TRUE(model.isLoading());
+    collections.loads[2](page({child("tried", "shows", {"s1"})}));
+    collections.loads[1](page({child("featured", "shows", {"s1"})}));
+    EXPECT_EQ(rowKeys(model.rows()), (std::vector<std::string>{"tried"}));
+    EXPECT_FALSE(model.isLoading());
+
+    // An answer for a load that a newer one replaced changes nothing.
     model.load(std::nullopt);
-    EXPECT_EQ(collections.names, (std::vector<std::string>{"home-page", "home-page-b"}));
+    model.load(std::nullopt);
+    alternate.reset();
+    joins[2]();
+    EXPECT_EQ(collections.names.size(), 5u);
+    EXPECT_EQ(collections.names.back(), "home-page-b");
 }
 
 TEST_F(HomeTest, ShowRowsAloneCountAsResults) {
@@ -638,6 +662,24 @@ TEST(CarouselGeometryTest, SizeAndTopOffsetFollowTheWindow) {
         EXPECT_EQ(carousel::size(c.sizeClass, c.page), c.size) << c.page.width() << "x" << c.page.height();
         EXPECT_EQ(carousel::topOffset(c.sizeClass, c.page), c.topOffset) << c.page.width();
     }
+}
+
+TEST(CarouselGeometryTest, ASizeChangeKeepsThePagesPlaceUnlessItIsAtItsTop) {
+    struct Case {
+        const char* name;
+        std::optional<double> target;
+        double proposed, range, kept;
+    };
+    const Case cases[] = {
+        {"halfway down", 600, 540, 2000, 600},
+        {"the new layout reaches less far", 600, 540, 450, 450},
+        {"put at its top by the new layout", 600, 0, 2000, 0},
+        {"at its top when the change began", 0, 35, 2000, 0},
+        {"no change under way", std::nullopt, 540, 2000, 540},
+        {"a page shorter than its window", 600, 540, -80, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(carousel::keptOffset(c.target, c.proposed, c.range), c.kept) << c.name;
 }
 
 TEST(CarouselGeometryTest, TheCarouselAnswersThePageScrollingOverIt) {

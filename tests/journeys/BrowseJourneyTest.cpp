@@ -124,6 +124,53 @@ TEST(BrowseJourney, TheRowsScrollUpOverThePinnedCarousel) {
     journey.screenshot(QStringLiteral("journey-tablet-home-scrolled"));
 }
 
+TEST(BrowseJourney, TurningThePhoneKeepsTheHomeRowsInView) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "homeRow_1"));
+    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
+    const auto offset = [&] {
+        return shelves->property("contentY").toDouble() - shelves->property("originY").toDouble();
+    };
+    // Upright and at its top, the page stays at its top through a turn.
+    const QSize upright = journey.window()->size();
+    const double uprightWidth = shelves->width();
+    journey.resize(upright.transposed());
+    ASSERT_TRUE(journey.waitFor([&] { return shelves->width() > uprightWidth; }));
+    EXPECT_TRUE(journey.waitFor([&] { return offset() == 0; })) << offset();
+
+    // From here on the viewer has moved the page, so the carousel's arrival no longer resets it.
+    shelves->setProperty("scrolledByViewer", true);
+    journey.resize(upright);
+    ASSERT_TRUE(journey.waitFor([&] { return shelves->width() == uprightWidth; }));
+    const auto range = [&] {
+        return shelves->property("contentHeight").toDouble() + shelves->property("bottomMargin").toDouble() -
+               shelves->height();
+    };
+    // Scrolled some way down the rows, once the upright layout holds.
+    double scrolled = 0;
+    ASSERT_TRUE(journey.waitFor([&] {
+        scrolled = range() / 2;
+        shelves->setProperty("contentY", shelves->property("originY").toDouble() + scrolled);
+        QCoreApplication::processEvents();
+        return scrolled > 100 && std::abs(offset() - scrolled) < 1;
+    })) << range();
+    // The list may still place its rows exactly as they are made; the offset is read once it holds.
+    int steady = 0;
+    ASSERT_TRUE(journey.waitFor([&] {
+        journey.window()->grabWindow();
+        steady = std::abs(offset() - scrolled) < 0.5 ? steady + 1 : 0;
+        scrolled = offset();
+        return steady >= 3;
+    }));
+    journey.resize(upright.transposed());
+    ASSERT_TRUE(journey.waitFor([&] { return shelves->width() > uprightWidth; }));
+    EXPECT_TRUE(journey.waitFor([&] { return std::abs(offset() - std::min(scrolled, range())) < 1; }))
+        << offset() << " after a turn from " << scrolled;
+    journey.screenshot(QStringLiteral("journey-phone-home-turned"));
+}
+
 TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     Journey journey(
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});

@@ -8,6 +8,7 @@
 #include "context/AppContext.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "screens/player/ControlRack.h"
 #include "screens/player/IdleMonitor.h"
 #include "screens/player/PlayerController.h"
 #include "screens/player/StationPresenter.h"
@@ -117,6 +118,9 @@ protected:
         };
         EXPECT_EQ(pages(journey->window()->contentItem()), 1)
             << "pages of earlier players are still in the window";
+        // The controls hide after a few seconds of playing; a tap on the picture brings them back.
+        if (player() && !player()->rack()->isVisible())
+            player()->tapPicture();
         EXPECT_TRUE(visible("closeButton"));
         const QImage frame = journey->window()->grabWindow();
         ASSERT_FALSE(frame.isNull());

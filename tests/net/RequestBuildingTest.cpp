@@ -69,6 +69,30 @@ TEST(UrlParsing, IsStrict) {
     EXPECT_EQ(percentEncode("a+b&c=d/é~"), "a%2Bb%26c%3Dd%2F%C3%A9~");
 }
 
+TEST(UrlParsing, ARejectedTextGivesTheBadUrlErrorThatRepeatsIt) {
+    const auto good = validatingUrl("https://a.example.test/x?y=1");
+    ASSERT_TRUE(std::holds_alternative<QUrl>(good));
+    EXPECT_EQ(std::get<QUrl>(good).host(), QStringLiteral("a.example.test"));
+    const auto bad = validatingUrl("https://a.example.test/two words");
+    ASSERT_TRUE(std::holds_alternative<PlatformError>(bad));
+    EXPECT_EQ(std::get<PlatformError>(bad).code, -1000);
+    EXPECT_EQ(std::get<PlatformError>(bad).localizedDescription,
+              "URL is invalid https://a.example.test/two words");
+}
+
+TEST(UrlParsing, StrippingTheHostKeepsSchemePathAndQueryOnly) {
+    const QUrl link(QStringLiteral("https://fan:pw@www.example.test:8443/shows/harbour-lights?season=2#top"));
+    const auto stripped = strippingHost(link);
+    ASSERT_TRUE(stripped);
+    EXPECT_EQ(stripped->scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(stripped->host().isEmpty());
+    EXPECT_EQ(stripped->path(), QStringLiteral("/shows/harbour-lights"));
+    EXPECT_EQ(stripped->query(), QStringLiteral("season=2"));
+    EXPECT_TRUE(stripped->userInfo().isEmpty());
+    EXPECT_EQ(stripped->port(), -1);
+    EXPECT_FALSE(stripped->hasFragment());
+}
+
 TEST(RequestLog, MasksSecretsInHeadersAndQuery) {
     HttpRequest request{
         HttpMethod::get,

@@ -229,6 +229,9 @@ TEST(EndCard, UpNextCountsDownToZeroThenPlaysWhileARecommendedShowKeepsItsTitle)
     card.configure(model);
     EXPECT_TRUE(card.isUpNext());
     EXPECT_TRUE(card.titleLine().endsWith(QStringLiteral(" 3 seconds"))) << card.titleLine().toStdString();
+    EXPECT_EQ(card.titleLead() + QLatin1Char(' ') + card.titleCount(), card.titleLine())
+        << "the words and the bold count make up the line";
+    EXPECT_EQ(card.titleCount(), QStringLiteral("3 seconds"));
     EXPECT_EQ(card.showTitle(), QStringLiteral("Title harbour"));
     EXPECT_EQ(card.episodeTitleLine(), QStringLiteral("Title e2"));
     clock.advance(3000);
@@ -243,6 +246,7 @@ TEST(EndCard, UpNextCountsDownToZeroThenPlaysWhileARecommendedShowKeepsItsTitle)
     card.configure(model);
     EXPECT_FALSE(card.isUpNext());
     EXPECT_EQ(card.titleLine(), QStringLiteral("Recommended for You"));
+    EXPECT_TRUE(card.titleCount().isEmpty());
     EXPECT_EQ(card.episodeLine(), QStringLiteral("Title lantern"));
     clock.advance(20000);
     EXPECT_EQ(card.titleLine(), QStringLiteral("Recommended for You"));

@@ -227,18 +227,27 @@ TEST_F(PlayerControllerTest, RefusesCellularPlaybackBeforeAskingForTheVideo) {
     EXPECT_EQ(exits[0].error, PlayerErrorType::CellularData);
 }
 
-TEST_F(PlayerControllerTest, ATapOnAPausedOrStoppedPictureMakesTheSameConnectionTest) {
+TEST_F(PlayerControllerTest, ATapOnAPausedOrStoppedPicturePlaysOnlyWhereTheConnectionMay) {
     player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
     player->start();
     post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
     for (auto status : {ZRPlaybackStatus::Paused, ZRPlaybackStatus::Stopped}) {
-        modals.dismissAll();
+        SCOPED_TRACE(static_cast<int>(status));
         post(ZREventType::PlaybackStatus, static_cast<unsigned>(status));
+        player->rack()->update(true, false, false);
+        const int alerts = modals.depth();
+        // Cellular playback switched off: the tap only toggles the controls, with no alert.
         cellularAllowed = false;
         player->tapPicture();
-        EXPECT_TRUE(topAlertMessage().contains(QStringLiteral("Allow Video over Cellular")))
-            << static_cast<int>(status);
+        EXPECT_FALSE(player->rack()->isVisible());
+        EXPECT_EQ(modals.depth(), alerts) << topAlertMessage().toStdString();
+        player->tapPicture();
+        EXPECT_TRUE(player->rack()->isVisible());
+        // Allowed again: the tap plays, and the controls stay up instead of toggling away.
         cellularAllowed = true;
+        player->tapPicture();
+        EXPECT_TRUE(player->rack()->isVisible());
+        EXPECT_EQ(modals.depth(), alerts);
     }
 }
 

@@ -85,7 +85,7 @@ TEST(StationPresenter, AppliesAChangedRecordAndIgnoresLateAnswersForTheStationBe
     StationDocuments documents;
     LocalAffiliateService service;
     SystemClock clock;
-    StationPresenter presenter(&service, clock, false);
+    StationPresenter presenter(&service, clock, true);
 
     EXPECT_TRUE(presenter.setStation(documents.station("KSLO")));
     EXPECT_EQ(presenter.programmeTitle(), QStringLiteral("Harbour Lights"));
@@ -104,6 +104,14 @@ TEST(StationPresenter, AppliesAChangedRecordAndIgnoresLateAnswersForTheStationBe
     EXPECT_TRUE(presenter.logo().toString().endsWith("wfst-phone.png"));
     EXPECT_EQ(presenter.websiteText(), QStringLiteral("Visit wfst"));
     EXPECT_EQ(presenter.bannerText(), QStringLiteral("Visit wfst"));
+
+    // The logo follows the window, not the device: a tablet takes the large one only while both
+    // directions are regular, and the small one again in a split view.
+    presenter.setSizeClass(static_cast<int>(SizeClass::RxR));
+    EXPECT_TRUE(presenter.logo().toString().endsWith("wfst-pad.png"));
+    EXPECT_TRUE(presenter.largeLogo());
+    presenter.setSizeClass(static_cast<int>(SizeClass::CxR));
+    EXPECT_TRUE(presenter.logo().toString().endsWith("wfst-phone.png"));
 }
 
 TEST(StationPresenter, OpensOnlyTheStoreLinksThisDeviceCanOpenAndNeverAFile) {

@@ -311,6 +311,14 @@ TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
     collections.loads.at(0).second(editorialPage({member("extras", "videos", {"v9"}, "Extras")}));
     QCoreApplication::processEvents();
     ASSERT_TRUE(controller.quickPlayModel().quickPlayVideo());
+    // The smart tile names the episode below its season and episode.
+    auto* smartTile = controller.quickPlayTiles();
+    ASSERT_EQ(smartTile->count(), 1);
+    const QModelIndex first = smartTile->index(0);
+    EXPECT_TRUE(
+        smartTile->data(first, VideoTileListModel::TitleRole).toString().contains(QStringLiteral(" | ")));
+    EXPECT_EQ(smartTile->data(first, VideoTileListModel::SubtitleRole).toString(),
+              QStringLiteral("Episode 1"));
 
     controller.quickPlay();
     controller.playVideo(0, 1);

@@ -37,6 +37,23 @@ QString screenshotDirectory() {
     return dir.filePath(QStringLiteral("screenshots"));
 }
 
+/// Whether a tap at the scene point would reach another item that takes the press before the
+/// target does: a shelf or button drawn over it, such as a row still sliding into its place.
+bool coveredAt(QQuickItem* root, QQuickItem* target, QPointF scenePoint) {
+    for (QQuickItem* item = root; item;) {
+        if (item == target)
+            return false;
+        const bool aboveTarget = item->isAncestorOf(target);
+        // An area that only watches presses and lets them through covers nothing.
+        const bool passesThrough = item->property("propagateComposedEvents").toBool();
+        if (!aboveTarget && !passesThrough && item->acceptedMouseButtons() != Qt::NoButton)
+            return true;
+        const QPointF local = item->mapFromScene(scenePoint);
+        item = item->childAt(local.x(), local.y());
+    }
+    return false;
+}
+
 } // namespace
 
 Journey::Journey(Options options)
@@ -142,10 +159,14 @@ bool Journey::tap(const QString& objectName) {
     // it is.
     const QPointer<QQuickItem> target(item);
     waitUntilAtRest(objectName);
+    // Nor does a viewer tap it while another row or control is drawn over it.
+    const auto centre = [&] {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    };
+    waitFor([&] { return !target || !coveredAt(window()->contentItem(), target, centre()); }, 5000);
     if (!target)
         return false;
-    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
-                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre().toPoint());
     return true;
 }
 

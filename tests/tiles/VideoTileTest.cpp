@@ -106,6 +106,26 @@ TEST(VideoTileTest, UppercaseTitleAndClipLine) {
     EXPECT_FALSE(videoTileState(showLevel, TileEnvironment{}, false).showsOptionalSubtitle);
 }
 
+TEST(VideoTileTest, AVideoWithoutATitleIsReportedAndStillFilled) {
+    std::vector<AppError> reported;
+    TileEnvironment environment;
+    environment.reportError = [&](const AppError& error) { reported.push_back(error); };
+    VideoViewModel titled(fullEpisode());
+    videoTileState(titled, environment, false);
+    EXPECT_TRUE(reported.empty());
+
+    VideoItem untitled;
+    untitled.guid = "guid-7";
+    untitled.wideImageText = "https://images.ostrel.example/7.jpg";
+    untitled.hasImage = true;
+    VideoViewModel model(untitled);
+    const auto state = videoTileState(model, environment, false);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].details(),
+              "Video guid-7 displayed a thumbnail without a title in the ShowDetailsVideoCollectionView");
+    EXPECT_FALSE(state.image.isEmpty());
+}
+
 TEST(VideoTileListModelTest, ReplacingTheListUpdatesRowsInPlace) {
     VideoTileListModel model;
     auto make = [](const char* title) {

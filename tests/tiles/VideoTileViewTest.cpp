@@ -40,5 +40,26 @@ TEST_F(VideoTileViewTest, TheEditOverlayIsWholeWhenEnteredAfterAnAnimatedExit) {
     EXPECT_EQ(overlay->opacity(), 1.0);
 }
 
+TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheHighlightBlue) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Tiles
+        Column {
+            ShowTile {
+                width: 200; name: "Harbour Lights"; tuneIn: "Sundays 9/8c"; imageUrl: ""; highlight: true
+            }
+            ShowTile {
+                width: 200; name: "Night Ferry"; tuneIn: "Fridays 8/7c"; imageUrl: ""; highlight: false
+            }
+        }
+    )");
+    std::vector<QColor> colours;
+    for (QObject* label : root->findChildren<QObject*>("tuneInLabel"))
+        colours.push_back(label->property("color").value<QColor>());
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[0], QColor(0x00, 0xB2, 0xEB));
+    EXPECT_EQ(colours[1].alpha(), 0);
+}
+
 } // namespace
 } // namespace ostrel

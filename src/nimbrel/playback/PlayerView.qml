@@ -11,13 +11,19 @@ Item {
     property color captionColor: "white"
     property color captionBackground: "#cc000000"
     property real captionScale: 0.055
-    // Room the screen keeps for its own controls over the picture, read from the container it
-    // hands in (`overlayTopInset`, `overlayBottomInset`): the rating stays below the top row,
+    // Room the screen keeps for its own controls over the picture, read from the place it lends
+    // the container (`overlayTopInset`, `overlayBottomInset`): the rating stays below the top row,
     // the captions above the bottom one.
-    readonly property real topInset: root.parent && root.parent.overlayTopInset !== undefined
-                                     ? root.parent.overlayTopInset : 0
-    readonly property real bottomInset: root.parent && root.parent.overlayBottomInset !== undefined
-                                        ? root.parent.overlayBottomInset : 0
+    readonly property real topInset: inset("overlayTopInset")
+    readonly property real bottomInset: inset("overlayBottomInset")
+
+    function inset(name) {
+        for (let item = root.parent; item; item = item.parent) {
+            if (item[name] !== undefined)
+                return item[name];
+        }
+        return 0;
+    }
 
     anchors.fill: parent
 

@@ -53,6 +53,19 @@ bool advances(double overlap, double height) {
     return !(overlap >= 0 && height > 0 && overlap / height > 0.4);
 }
 
+double keptOffset(std::optional<double> target, double proposed, double range) {
+    if (!target)
+        return proposed;
+    // A page at its top, before the change or in the new layout, rests at its top.
+    if (*target == 0 || proposed == 0)
+        return 0;
+    return std::max(std::min(range, *target), 0.0);
+}
+
+const char* callToActionFontKey(std::optional<Layout> layout) {
+    return layout == Layout::home ? "cta1_" : "caption1_";
+}
+
 } // namespace ostrel::carousel
 
 namespace ostrel {
@@ -88,6 +101,15 @@ qreal CarouselGeometry::buttonOpacity(qreal overlap, qreal height, qreal clearan
 }
 bool CarouselGeometry::advances(qreal overlap, qreal height) const {
     return carousel::advances(overlap, height);
+}
+qreal CarouselGeometry::keptOffset(qreal target, qreal proposed, qreal range) const {
+    return carousel::keptOffset(target, proposed, range);
+}
+QString CarouselGeometry::callToActionFontKey(int layout) const {
+    std::optional<carousel::Layout> known;
+    if (layout == Home || layout == ShowDetails)
+        known = carousel::Layout(layout);
+    return QString::fromLatin1(carousel::callToActionFontKey(known));
 }
 
 } // namespace ostrel

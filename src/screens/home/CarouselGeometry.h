@@ -41,6 +41,18 @@ Texts texts(double overlap, double height, double clearance);
 /// The slides move on by themselves unless the page has covered more than 0.4 of the carousel.
 bool advances(double overlap, double height);
 
+/// Where the page rests after a size change. Offsets run from the page's top rest position:
+/// `target` is where it stood when the change began, `proposed` where the new layout put it
+/// and `range` the furthest it can now scroll. A page at its top, before or after, rests at its
+/// top; otherwise it goes back to `target`, as far as the new layout reaches.
+double keptOffset(std::optional<double> target, double proposed, double range);
+
+/// Where a carousel is shown.
+enum class Layout { home = 0, showDetails = 1 };
+/// The call-to-action line's font style: the home carousel's own, else the caption's (also
+/// while no layout is set).
+const char* callToActionFontKey(std::optional<Layout> layout);
+
 } // namespace carousel
 
 /// The carousel's geometry for the page that draws it.
@@ -50,7 +62,12 @@ class CarouselGeometry : public QObject {
     QML_SINGLETON
 
 public:
+    enum Layout { Home = int(carousel::Layout::home), ShowDetails = int(carousel::Layout::showDetails) };
+    Q_ENUM(Layout)
+
     using QObject::QObject;
+    /// A layout other than the two reads as none.
+    Q_INVOKABLE QString callToActionFontKey(int layout) const;
     Q_INVOKABLE QSizeF size(int sizeClass, qreal width, qreal height) const;
     Q_INVOKABLE qreal topOffset(int sizeClass, qreal width, qreal height) const;
     Q_INVOKABLE qreal artworkOpacity(qreal overlap, qreal height) const;
@@ -59,6 +76,7 @@ public:
     Q_INVOKABLE qreal detailsOpacity(qreal overlap, qreal height, qreal clearance) const;
     Q_INVOKABLE qreal buttonOpacity(qreal overlap, qreal height, qreal clearance) const;
     Q_INVOKABLE bool advances(qreal overlap, qreal height) const;
+    Q_INVOKABLE qreal keptOffset(qreal target, qreal proposed, qreal range) const;
 };
 
 } // namespace ostrel

@@ -17,15 +17,37 @@ void HomeViewModel::setLoading(bool loading) {
     emit loadingChanged();
 }
 
+QString HomeViewModel::chosenPageName() const {
+    if (auto alternate = m_sources.alternatePageName())
+        return *alternate;
+    return m_sources.pageName();
+}
+
 void HomeViewModel::load(std::optional<std::string> userId) {
+    // The stored page of the name known now shows at once. Joining the experiments may take
+    // up to its time-out; its answer decides the name, and a name that changed with it is
+    // asked for then, superseding the first request.
+    requestPage(chosenPageName(), userId);
+    QPointer<HomeViewModel> self(this);
+    const int generation = m_generation;
+    m_sources.joinExperiments([self, generation, userId] {
+        if (!self || generation != self->m_generation)
+            return;
+        QString name = self->m_sources.pageName();
+        if (auto alternate = self->m_sources.alternatePageName()) {
+            name = *alternate;
+            LOG_DEBUG("Found alternate Mixpanel Collection of Collections name: " + name.toStdString());
+        }
+        LOG_DEBUG("Using Collection of Collections name: " + name.toStdString());
+        if (name != self->m_requestedName)
+            self->requestPage(name, userId);
+    });
+}
+
+void HomeViewModel::requestPage(const QString& name, std::optional<std::string> userId) {
     setLoading(true);
     const int generation = ++m_generation;
-    QString name = m_sources.pageName();
-    if (auto alternate = m_sources.alternatePageName()) {
-        name = *alternate;
-        LOG_DEBUG("Found alternate Mixpanel Collection of Collections name: " + name.toStdString());
-    }
-    LOG_DEBUG("Using Collection of Collections name: " + name.toStdString());
+    m_requestedName = name;
     QPointer<HomeViewModel> self(this);
     m_sources.pages.loadPage(name.toStdString(), [self, generation, userId](Result<HomePage> page) {
         if (!self || generation != self->m_generation)

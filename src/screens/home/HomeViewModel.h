@@ -35,6 +35,11 @@ public:
         std::function<bool()> trialNotStarted = [] { return false; };
         /// A remotely tried page name that goes before `pageName`; none while not set.
         std::function<std::optional<QString>()> alternatePageName = [] { return std::nullopt; };
+        /// Joins the running experiments, so that the tried page name is current; calls back
+        /// once, on its answer or its time-out.
+        std::function<void(std::function<void()>)> joinExperiments = [](std::function<void()> done) {
+            done();
+        };
     };
 
     explicit HomeViewModel(Sources sources, QObject* parent = nullptr);
@@ -64,6 +69,9 @@ private:
         HomeRow* row = nullptr;
         bool slides = false;
     };
+    /// The page name in use: the tried one when set, else the configured one.
+    QString chosenPageName() const;
+    void requestPage(const QString& name, std::optional<std::string> userId);
     void apply(const HomePage& page, std::optional<std::string> userId);
     HomeRow* rowFor(const std::string& key, bool showsShows);
     void fill(HomeRow* row, const HomeShelf& shelf);
@@ -78,6 +86,8 @@ private:
     bool m_failed = false;
     bool m_loaded = false;
     int m_generation = 0;
+    /// The name the last request asked for.
+    QString m_requestedName;
     std::map<int, Child> m_positions;
     /// Continue watching and favourites, when they hold something; before the page's rows.
     std::vector<HomeRow*> m_viewerRows;

@@ -2,6 +2,7 @@
 
 #include "content/ContentEnvironment.h"
 #include "content/load/CollectionsOfCollections.h"
+#include "content/load/Slides.h"
 #include "content/model/Image.h"
 #include "content/user/Favorites.h"
 #include "content/user/Watches.h"
@@ -117,9 +118,28 @@ HomePage storedPage(Context& c, const CollectionsSnapshot& snapshot, const std::
 
 } // namespace
 
-StoredHomePages::StoredHomePages(ContentEnvironment& env, QObject* parent)
+StoredHomePages::StoredHomePages(ContentEnvironment& env, std::function<QString()> carouselName,
+                                 QObject* parent)
     : QObject(parent)
-    , m_env(env) {}
+    , m_env(env)
+    , m_carouselName(std::move(carouselName)) {}
+
+void StoredHomePages::fetchHomepageSlides(std::function<void(std::vector<HomeSlide>)> onSuccess,
+                                          std::function<void(const AppError&)> onFailure) {
+    constexpr int kCarouselRange = 10;
+    const QString name = m_carouselName ? m_carouselName() : QString();
+    QPointer<StoredHomePages> self(this);
+    Slides::homepageCollection(
+        m_env, name.toStdString(), kCarouselRange,
+        [self, onSuccess](const SlideCollection& collection) {
+            if (self)
+                onSuccess(storedSlides(self->m_env.records().store().mainContext(), collection));
+        },
+        [self, onFailure](const AppError& error) {
+            if (self)
+                onFailure(error);
+        });
+}
 
 std::optional<std::string> StoredHomePages::currentUserId() const {
     if (auto state = m_env.userIds->currentUserIDState())

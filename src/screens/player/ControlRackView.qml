@@ -73,7 +73,12 @@ Item {
         anchors.top: parent.top
         anchors.topMargin: Theme.space(2.5)
         anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width - Theme.space(16)
+        // Centred between the close button and, on the live stream, the station's logo.
+        readonly property StationPresenter station: rack.controller.station
+        readonly property bool besideLogo: rack.controller.live && station.logo.toString().length > 0
+        readonly property real sideSpace: besideLogo ? (station.largeLogo ? 99 : 88) + Theme.space(3)
+                                                     : Theme.space(8)
+        width: Math.max(0, parent.width - 2 * sideSpace)
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: rack.controller.title

@@ -361,12 +361,22 @@ void EndCard::hide() {
 }
 
 QString EndCard::titleLine() const {
+    const QString count = titleCount();
+    return count.isEmpty() ? titleLead() : titleLead() + QLatin1Char(' ') + count;
+}
+
+QString EndCard::titleLead() const {
     if (!m_shown)
         return {};
     if (!m_video)
         return QStringLiteral("Recommended for You");
-    return Strings::text(QStringLiteral("Player-Endcard-Up-Next-Label")) + QLatin1Char(' ') +
-           QString::number(std::max(m_countDown, 0)) + QLatin1Char(' ') +
+    return Strings::text(QStringLiteral("Player-Endcard-Up-Next-Label"));
+}
+
+QString EndCard::titleCount() const {
+    if (!m_shown || !m_video)
+        return {};
+    return QString::number(std::max(m_countDown, 0)) + QLatin1Char(' ') +
            Strings::text(QStringLiteral("Player-Endcard-Seconds-Label"));
 }
 

@@ -121,6 +121,8 @@ class EndCard : public QObject {
     Q_PROPERTY(bool shown READ isShown NOTIFY changed)
     Q_PROPERTY(bool upNext READ isUpNext NOTIFY changed)
     Q_PROPERTY(QString titleLine READ titleLine NOTIFY changed)
+    Q_PROPERTY(QString titleLead READ titleLead NOTIFY changed)
+    Q_PROPERTY(QString titleCount READ titleCount NOTIFY changed)
     Q_PROPERTY(QString showTitle READ showTitle NOTIFY changed)
     Q_PROPERTY(QString episodeLine READ episodeLine NOTIFY changed)
     Q_PROPERTY(QString episodeTitleLine READ episodeTitleLine NOTIFY changed)
@@ -152,6 +154,10 @@ public:
     bool isUpNext() const { return m_video.has_value(); }
     /// The countdown in up-next mode, "Recommended for You" for a show.
     QString titleLine() const;
+    /// The title line's first words, drawn regular, and the countdown's number and unit after
+    /// them, drawn bold; the count is empty for a show.
+    QString titleLead() const;
+    QString titleCount() const;
     QString showTitle() const { return m_showTitle; }
     QString episodeLine() const { return m_episodeLine; }
     QString episodeTitleLine() const { return m_episodeTitleLine; }
@@ -162,7 +168,7 @@ public:
     QString buttonTitle() const;
     int countDownTime() const { return m_countDown; }
     int countDownTotalTime() const { return totalSeconds(); }
-    int countDownDuration() const { return m_total - std::max(m_countDown, 0); }
+    int countDownDuration() const { return countDownTotalTime() - std::max(m_countDown, 0); }
     /// How the viewer left the card ("Close", "Auto-Play", "Play Now") and what it offered.
     PlaybackReporter::EndCardOutcome outcome(const QString& how, const EndCardModel& model) const;
 

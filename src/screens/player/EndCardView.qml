@@ -32,12 +32,24 @@ Item {
         Column {
             width: view.wide ? layout.available * 0.45 : layout.available
             spacing: Theme.space(1)
-            OstrelLabel {
+            // "Up next in" regular, the number and its unit bold; a show's title line is regular.
+            Row {
                 objectName: "endCardTitleLine"
                 width: parent.width
-                text: view.card.titleLine
-                fontKey: "title12_bold_"
-                textColor: Theme.color("white")
+                spacing: Theme.space(0.5)
+                OstrelLabel {
+                    objectName: "endCardTitleLead"
+                    text: view.card.titleLead
+                    fontKey: "title12_"
+                    textColor: Theme.color("white")
+                }
+                OstrelLabel {
+                    objectName: "endCardTitleCount"
+                    visible: text.length > 0
+                    text: view.card.titleCount
+                    fontKey: "title12_bold_"
+                    textColor: Theme.color("white")
+                }
             }
             Item {
                 objectName: "endCardPicture"
@@ -61,7 +73,7 @@ Item {
                     background: Rectangle {
                         color: "transparent"
                         border.width: 1
-                        border.color: Theme.color("white")
+                        border.color: Style.style.color("video_tile_clip_badge_color") ?? Theme.color("white")
                     }
                 }
                 MouseArea {

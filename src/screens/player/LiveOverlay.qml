@@ -12,6 +12,12 @@ Item {
     // of the picture; the station's offers give way, as the play button does.
     readonly property bool blocked: controller.liveMessage.length > 0
 
+    Binding {
+        target: overlay.station
+        property: "sizeClass"
+        value: Style.sizeClass
+    }
+
     Column {
         objectName: "waitScreen"
         visible: overlay.controller.waiting
@@ -54,6 +60,7 @@ Item {
     }
 
     RemoteImage {
+        id: logo
         objectName: "affiliateLogo"
         visible: overlay.station.logo.toString().length > 0
         url: overlay.station.logo
@@ -62,28 +69,37 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: Theme.space(2)
-        width: Device.tablet ? 99 : 88
-        height: Device.tablet ? 33 : 44
+        width: overlay.station.largeLogo ? 99 : 88
+        height: overlay.station.largeLogo ? 33 : 44
         Accessible.name: overlay.station.callsign
+        // The station's website lies behind its logo.
+        TapHandler {
+            enabled: overlay.station.hasWebsite
+            onTapped: overlay.station.openWebsite()
+        }
     }
 
+    // The website's own words, under the logo that leads there.
     OstrelButton {
         objectName: "stationWebsiteButton"
         visible: !overlay.blocked && overlay.station.hasWebsite && overlay.station.websiteText.length > 0
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: Theme.space(7)
+        anchors.top: logo.visible ? logo.bottom : parent.top
+        anchors.rightMargin: Theme.space(2)
+        anchors.topMargin: Theme.space(1)
         text: overlay.station.websiteText
         fontKey: "caption1_"
         onClicked: overlay.station.openWebsite()
     }
 
+    // Above the controls' bottom row and the ad's own marks.
     OstrelButton {
         objectName: "eventBanner"
         visible: !overlay.blocked && overlay.station.bannerShown
         anchors.left: parent.left
         anchors.bottom: parent.bottom
-        anchors.margins: Theme.space(7)
+        anchors.leftMargin: Theme.space(2)
+        anchors.bottomMargin: Theme.touchTarget + Theme.space(2)
         text: overlay.station.bannerText
         fontKey: "caption1_"
         onClicked: overlay.station.openBanner()

@@ -647,9 +647,12 @@ void PlayerController::togglePlayPause() {
 void PlayerController::tapPicture() {
     userActivity();
     const auto status = static_cast<ZRPlaybackStatus>(m_status);
-    // A stopped or paused player starts again on a tap, after the same connection test.
-    if (m_started && (status == ZRPlaybackStatus::Stopped || status == ZRPlaybackStatus::Paused)) {
-        togglePlayPause();
+    // A stopped or paused player plays again on a tap where this connection may play video;
+    // elsewhere the tap only shows or hides the controls, as it does while playing.
+    const bool halted = status == ZRPlaybackStatus::Stopped || status == ZRPlaybackStatus::Paused;
+    if (m_started && halted && m_services.playbackAllowed()) {
+        m_services.nimbrel->play();
+        m_rack->update(true, true, true);
         return;
     }
     m_rack->update(!m_rack->isVisible(), true, true);

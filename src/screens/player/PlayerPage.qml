@@ -112,7 +112,8 @@ OstrelScreen {
 
         Column {
             objectName: "videoDetails"
-            visible: !pictureArea.fills && !page.controller.live
+            // The programme on air, for the live stream, as the video's details on demand.
+            visible: !pictureArea.fills
             anchors.top: pictureArea.bottom
             anchors.left: parent.left
             anchors.right: parent.right

@@ -44,6 +44,19 @@ QString StationPresenter::seasonEpisode() const {
     return line;
 }
 
+QUrl StationPresenter::logo() const {
+    if (!m_logos)
+        return {};
+    return webLink(largeLogo() ? m_logos->iPad198x66WhiteURL : m_logos->iPhone88x44WhiteURL).value_or(QUrl());
+}
+
+void StationPresenter::setSizeClass(int sizeClass) {
+    if (sizeClass == m_sizeClass)
+        return;
+    m_sizeClass = sizeClass;
+    emit changed();
+}
+
 QString StationPresenter::websiteText() const {
     return m_website ? QString::fromStdString(m_website->text.value_or("")) : QString();
 }
@@ -97,7 +110,7 @@ void StationPresenter::loadAssets(const LocalAffiliateDTO& station) {
 
 void StationPresenter::loadLogo(const LocalAffiliateDTO& station) {
     if (!station.logoURL || !webLink(*station.logoURL)) {
-        m_logo = QUrl();
+        m_logos.reset();
         emit changed();
         return;
     }
@@ -112,15 +125,14 @@ void StationPresenter::loadLogo(const LocalAffiliateDTO& station) {
                 LOG_DEBUG("Discarding logo response due to changed callsign");
                 return;
             }
-            const QUrl url = self->m_tablet ? logo.iPad198x66WhiteURL : logo.iPhone88x44WhiteURL;
-            self->m_logo = webLink(url).value_or(QUrl());
+            self->m_logos = std::move(logo);
             emit self->changed();
         },
         [self, callsign](const AppError& error) {
             LOG_ERROR(error.description());
             if (!self || !self->isCurrent(callsign))
                 return;
-            self->m_logo = QUrl();
+            self->m_logos.reset();
             emit self->changed();
         });
 }

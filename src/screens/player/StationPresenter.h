@@ -1,6 +1,7 @@
 #pragma once
 
 #include "station/LocalAffiliate.h"
+#include "ui/theme/SizeClass.h"
 
 #include <QObject>
 #include <QString>
@@ -33,6 +34,8 @@ class StationPresenter : public QObject {
     Q_PROPERTY(QString programmeDescription READ programmeDescription NOTIFY changed)
     Q_PROPERTY(QString seasonEpisode READ seasonEpisode NOTIFY changed)
     Q_PROPERTY(QUrl logo READ logo NOTIFY changed)
+    Q_PROPERTY(bool largeLogo READ largeLogo NOTIFY changed)
+    Q_PROPERTY(int sizeClass READ sizeClass WRITE setSizeClass NOTIFY changed)
     Q_PROPERTY(QString websiteText READ websiteText NOTIFY changed)
     Q_PROPERTY(bool hasWebsite READ hasWebsite NOTIFY changed)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
@@ -41,6 +44,8 @@ class StationPresenter : public QObject {
 public:
     static constexpr int kBannerMsec = 10000;
 
+    /// `tablet` is the device kind, which chooses the store links; the window's size class, which
+    /// chooses the logo, is set apart.
     StationPresenter(LocalAffiliateService* service, Clock& clock, bool tablet, QObject* parent = nullptr);
     ~StationPresenter() override;
 
@@ -65,7 +70,12 @@ public:
     QString programmeDescription() const;
     /// "S44 E12", " E12" or "S44", from the programme's numbers; empty without them.
     QString seasonEpisode() const;
-    QUrl logo() const { return m_logo; }
+    /// The logo for the window's size class: the large one only where both directions are
+    /// regular (a full-screen tablet), the small one elsewhere, a tablet's split view included.
+    QUrl logo() const;
+    bool largeLogo() const { return m_sizeClass == static_cast<int>(SizeClass::RxR); }
+    int sizeClass() const { return m_sizeClass; }
+    void setSizeClass(int sizeClass);
     QString websiteText() const;
     bool hasWebsite() const { return canOpenCTA(m_website); }
     QString bannerText() const { return m_bannerText; }
@@ -97,7 +107,8 @@ private:
     Clock& m_clock;
     bool m_tablet;
     std::optional<LocalAffiliateDTO> m_station;
-    QUrl m_logo;
+    std::optional<LocalAffiliateLogoDTO> m_logos;
+    int m_sizeClass = static_cast<int>(SizeClass::CxR);
     std::optional<LocalAffiliateCTADTO> m_website;
     QString m_bannerText;
     std::optional<QUrl> m_bannerLink;

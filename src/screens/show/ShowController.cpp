@@ -4,6 +4,7 @@
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
+#include "screens/show/SmartTile.h"
 #include "ui/text/Strings.h"
 #include "ui/tiles/ContentItems.h"
 #include "ui/tiles/VideoItemAnalytics.h"
@@ -38,6 +39,7 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
     if (m_actions.appearanceClock)
         m_appearance = std::make_unique<ViewAnimator>(*m_actions.appearanceClock);
     m_quickPlayTiles.setEnvironment(m_actions.tiles);
+    m_quickPlayTiles.setRelabel(relabelSmartTile);
     m_episodeShelf.setTitle(Strings::text(QStringLiteral("VideoCell-Shelf-Episodes")));
     m_clipShelf.setTitle(Strings::text(QStringLiteral("VideoCell-Shelf-Clips")));
     m_quickPlay.observe(m_episodes);
@@ -412,7 +414,8 @@ std::shared_ptr<VideoViewModel> ShowController::videoAt(int kind, int row) const
 }
 
 QString ShowController::quickPlayTitle() const {
-    return m_quickPlay.quickPlayVideo() ? m_quickPlay.title().value_or(QString()) : QString();
+    // The caption shows also while there is no video to offer with it.
+    return m_quickPlay.title().value_or(QString());
 }
 
 QString ShowController::quickPlaySubtitle() const {

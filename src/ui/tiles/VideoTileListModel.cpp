@@ -87,8 +87,11 @@ int VideoTileListModel::rowCount(const QModelIndex& parent) const {
 
 const VideoTileState& VideoTileListModel::stateAt(int row) const {
     auto& state = m_states[row];
-    if (!state)
+    if (!state) {
         state = videoTileState(*m_videos[row], *m_environment, m_uppercaseTitle);
+        if (m_relabel)
+            m_relabel(*m_videos[row], *state);
+    }
     return *state;
 }
 

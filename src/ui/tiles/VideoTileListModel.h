@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
 
     void setEnvironment(std::shared_ptr<const TileEnvironment> environment);
     void setUppercaseTitle(bool uppercase);
+    /// Rewrites what a tile of this row shows after it is filled as any tile is.
+    using Relabel = std::function<void(VideoViewModel&, VideoTileState&)>;
+    void setRelabel(Relabel relabel) { m_relabel = std::move(relabel); }
     void setVideos(std::vector<std::shared_ptr<VideoViewModel>> videos);
     /// Fills every tile again (a sign-in or a watch changed).
     void refreshItems();
@@ -62,6 +66,7 @@ private:
     mutable std::vector<std::optional<VideoTileState>> m_states;
     std::shared_ptr<const TileEnvironment> m_environment;
     bool m_uppercaseTitle = false;
+    Relabel m_relabel;
 };
 
 /// The localised text of a badge; empty for none.

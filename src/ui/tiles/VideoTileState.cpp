@@ -1,7 +1,6 @@
 #include "ui/tiles/VideoTileState.h"
 
-#include "foundation/AppError.h"
-#include "foundation/Log.h"
+#include "foundation/ErrorDefinitions.h"
 
 namespace ostrel {
 
@@ -47,8 +46,10 @@ VideoTileState videoTileState(VideoViewModel& model, const TileEnvironment& envi
     VideoTileState state;
     state.title = model.titleString();
     if (state.title.isEmpty()) {
-        LOG_ERROR("Video " + (video.guid.empty() ? std::string("nil") : video.guid) +
-                  " displayed a thumbnail without a title in the ShowDetailsVideoCollectionView");
+        const std::string what =
+            " displayed a thumbnail without a title in the ShowDetailsVideoCollectionView";
+        environment.reportError(AllErrorDefinitions::dataModelError.makeError(
+            "Video" + what, "Video " + (video.guid.empty() ? std::string("nil") : video.guid) + what));
     }
     if (uppercaseTitle)
         state.title = state.title.toUpper();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/AppError.h"
 #include "ui/tiles/VideoViewModel.h"
 
 #include <QDateTime>
@@ -20,6 +21,8 @@ struct TileEnvironment {
     std::function<bool(const VideoItem&)> requiresSignIn = [](const VideoItem&) { return false; };
     /// The viewer whose progress the tiles draw; none draws none.
     std::function<std::optional<std::string>()> userId = [] { return std::optional<std::string>(); };
+    /// Where a video that reaches a tile without a title is reported; the tile is filled all the same.
+    std::function<void(const AppError&)> reportError = [](const AppError&) {};
 };
 
 /// Everything one video tile draws, decided once per filling.

@@ -16,6 +16,8 @@ Item {
     property real overlap: 0
     /// How far the first row reaches into the carousel when the page rests at its top.
     property real topOffset: 0
+    /// Which page shows the carousel; it chooses the call-to-action line's font.
+    property int layout: CarouselGeometry.Home
 
     readonly property bool compact: Style.compactWidth
     // Upright on a phone the carousel is square: the artwork keeps its whole frame along the top
@@ -57,7 +59,7 @@ Item {
             text: block.showName
             visible: text.length > 0
             fontKey: "caption1_"
-            textColor: Style.style.color("carousel_caption_color") ?? Style.style.textColor
+            textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
             elide: Text.ElideRight
         }
         OstrelLabel {
@@ -84,12 +86,16 @@ Item {
                 elide: Text.ElideRight
                 textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
             }
+            // The call-to-action line: the slide's tune-in. A show page's style may leave it out.
             OstrelLabel {
+                objectName: block.slideIndex >= 0 ? "carouselCallToAction_" + block.slideIndex : ""
                 width: parent.width
                 text: block.tuneIn
                 visible: text.length > 0 && text !== block.headline
-                fontKey: "subtitle1_"
-                textColor: Style.style.tintColor
+                         && !(carousel.layout === CarouselGeometry.ShowDetails
+                              && Style.style.requiredFlag("hides_show_air_date"))
+                fontKey: CarouselGeometry.callToActionFontKey(carousel.layout)
+                textColor: Style.style.color("carousel_caption_color") ?? Style.style.tintColor
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

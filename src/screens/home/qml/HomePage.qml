@@ -42,6 +42,36 @@ Item {
     onVisibleChanged: Qt.callLater(noteVisibility)
     Component.onCompleted: Qt.callLater(noteVisibility)
 
+    // A turn or any other size change keeps the rows in view: where the page stood, as a distance
+    // from its top rest position, is given back once the list has been laid out for the new size.
+    // The place is the one last seen at the old size, before the change moved anything.
+    property var targetOffset: undefined
+    property real restingOffset: 0
+    property size laidOutSize
+    function noteOffset() {
+        if (targetOffset === undefined && shelves.width === laidOutSize.width && shelves.height === laidOutSize.height)
+            restingOffset = shelves.contentY - shelves.originY
+    }
+    function holdOffset() {
+        if (targetOffset !== undefined || !shelves.visible)
+            return
+        targetOffset = restingOffset
+        Qt.callLater(restoreOffset)
+    }
+    function restoreOffset() {
+        laidOutSize = Qt.size(shelves.width, shelves.height)
+        if (targetOffset === undefined)
+            return
+        shelves.forceLayout()
+        const range = shelves.contentHeight + shelves.bottomMargin - shelves.height
+        shelves.contentY = shelves.originY
+            + CarouselGeometry.keptOffset(targetOffset, shelves.contentY - shelves.originY, range)
+        targetOffset = undefined
+        noteOffset()
+    }
+    onWidthChanged: holdOffset()
+    onHeightChanged: holdOffset()
+
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
     ListView {
@@ -58,7 +88,13 @@ Item {
         // Until the viewer scrolls, the page stays at its top while the carousel arrives.
         property bool scrolledByViewer: false
         onMovementStarted: scrolledByViewer = true
-        onContentYChanged: page.fadeChrome()
+        onContentYChanged: {
+            page.noteOffset()
+            page.fadeChrome()
+        }
+        onOriginYChanged: page.noteOffset()
+        onVisibleChanged: if (visible) Qt.callLater(page.restoreOffset)
+        Component.onCompleted: page.laidOutSize = Qt.size(width, height)
         onCountChanged: page.fadeChrome()
 
         // The carousel stays pinned at the top, behind the rows, which scroll up over it; at rest
@@ -72,7 +108,8 @@ Item {
             width: shelves.width
             height: carousel.visible ? Math.max(carousel.height - shelves.topOffset, 0) : 0
             // Later, never while the page is still being made (the rows may be there already).
-            onHeightChanged: if (!shelves.scrolledByViewer) Qt.callLater(shelves.positionViewAtBeginning)
+            onHeightChanged: if (!shelves.scrolledByViewer && page.targetOffset === undefined)
+                                 Qt.callLater(shelves.positionViewAtBeginning)
             HomeCarousel {
                 id: carousel
                 y: shelves.contentY - header.y

@@ -177,7 +177,7 @@ Item {
                     objectName: "smartTile"
                     width: content.textWidth
                     spacing: Theme.space(1)
-                    visible: page.controller.quickPlayTiles.count > 0
+                    visible: page.controller.quickPlayTiles.count > 0 || page.controller.quickPlayTitle.length > 0
                     OstrelLabel {
                         objectName: "smartTileCaption"
                         width: content.textWidth

@@ -1,7 +1,8 @@
 import QtQuick
 import Ostrel.Ui
 
-// One show as key art with its tune-in line; a highlighted show's line sits on the accent.
+// One show as key art with its tune-in line; a highlighted show's line sits on the network's
+// highlight blue, in dark text to stay readable on it.
 OstrelCell {
     id: tile
 
@@ -45,7 +46,7 @@ OstrelCell {
             objectName: "tuneInLabel"
             width: parent.width
             height: tuneInText.implicitHeight + Theme.space(1)
-            color: tile.highlight ? (Style.style.color("highlighted_background_color") ?? Style.style.tintColor) : "transparent"
+            color: tile.highlight ? Theme.color("cerulean") : "transparent"
             OstrelLabel {
                 id: tuneInText
                 anchors.fill: parent
@@ -56,7 +57,7 @@ OstrelCell {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 fontKey: "caption1_"
-                // Dark on the accent, as on the accent's buttons: white on a light accent is unreadable.
+                // Dark on the highlight blue: white on it is unreadable.
                 textColor: tile.highlight ? Theme.color("darkAzureBlue") : Style.style.textColor
             }
         }
