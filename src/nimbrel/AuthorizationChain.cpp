@@ -65,42 +65,55 @@ void AuthorizationChain::writeResearchMetadata(ResearchColumn column, const Nimb
     }
 }
 
-void AuthorizationChain::authKillBranch(const std::string& eventIdText, const std::string& assetId,
-                                        const std::string& channelId) {
-    LOG_INFO("AUTHKILL ON");
+void AuthorizationChain::raiseAuthKill(const std::string& eventIdText) {
     NimbrelEventInfo info;
     info.extra["eventID"] = eventIdText;
     m_facade.events().postEvent(ZREventType::AuthKillObserver, 1, info);
     m_facade.state().authKill = true;
+}
+
+void AuthorizationChain::authKillBranch(const std::string& eventIdText, const std::string& assetId,
+                                        const std::string& channelId) {
+    LOG_INFO("AUTHKILL ON");
+    raiseAuthKill(eventIdText);
     m_facade.onMain([this, assetId, channelId] { m_facade.loadEvent(assetId, channelId, true); });
 }
 
-std::optional<AuthorizationChain::RUVAnswer>
-AuthorizationChain::takeRUVAnswer(const std::optional<Json>& answer, const std::optional<std::string>& mvpd,
-                                  const NimbrelLocation& location,
-                                  const std::optional<std::string>& serviceZip,
-                                  const std::string& channelId) {
-    if (!answer || !answer->is_object()) {
-        m_facade.fireContentLoadError(nimbrelDomainError(28));
-        return std::nullopt;
-    }
-    auto& s = m_facade.state();
-    RUVAnswer ruv;
-    ruv.user = entitlement::memberOf(*answer, "user");
-    m_facade.setUserGUID(
-        entitlement::textOr(
-            entitlement::memberOf(entitlement::memberOf(ruv.user, "home-station"), "callsign"), ""),
-        serviceZip, location, mvpd);
-    s.entitledStation = entitlement::textOr(
-        entitlement::memberOf(entitlement::memberOf(ruv.user, "geo-station"), "callsign"), "");
-    ruv.tveAuthorized = entitlement::readBool(ruv.user, "tve-authorized");
-    ruv.retransmissionRights = entitlement::readBool(ruv.user, "has_retrans_home_station_rights");
-    ruv.metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
-    auto userEntitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
-    if (s.exposeMetadata)
-        m_facade.setProgramMetadata(ruv.metadata);
-    m_facade.setUserEntitlmentData(userEntitlement);
-    return ruv;
+void AuthorizationChain::requestGeoProgramme(const std::string& channelId, const std::string& assetId,
+                                             std::optional<std::string> mvpd, const NimbrelLocation& location,
+                                             ProgrammeHandler next) {
+    m_facade.entitlements().performGeoEndPointLookup(
+        channelId, assetId, std::move(mvpd), location,
+        [this, channelId, next](bool ok, std::optional<Json> answer) {
+            if (!ok)
+                return;
+            if (!answer || !answer->is_object())
+                return m_facade.fireContentLoadError(nimbrelDomainError(28));
+            LOG_DEBUG("Geo End Point = " + json::dump(*answer));
+            next(LiveProgramme::fromGeoEndPoint(*answer, channelId, nowSecs(m_facade)));
+        });
+}
+
+void AuthorizationChain::requestEntitledProgramme(std::optional<std::string> mvpd,
+                                                  const NimbrelLocation& location,
+                                                  std::optional<std::string> serviceZip,
+                                                  const std::string& channelId, const std::string& assetId,
+                                                  ProgrammeHandler next) {
+    m_facade.entitlements().performRUVCheck(
+        std::move(mvpd), location, std::move(serviceZip), channelId, assetId,
+        [this, channelId, next](bool ok, std::optional<Json> answer) {
+            if (!ok)
+                return;
+            if (!answer || !answer->is_object())
+                return m_facade.fireContentLoadError(nimbrelDomainError(28));
+            next(LiveProgramme::fromEntitlement(*answer, channelId, nowSecs(m_facade)));
+        });
+}
+
+void AuthorizationChain::storeProgramme(const LiveProgramme& programme, Metadata metadata) {
+    if (metadata == Metadata::always || m_facade.state().exposeMetadata)
+        m_facade.setProgramMetadata(programme.metadata);
+    m_facade.setUserEntitlmentData(programme.entitlement);
 }
 
 void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> mvpd,
@@ -109,146 +122,98 @@ void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> 
                                                      const std::string& channelId, const std::string& assetId,
                                                      const std::string& requestorId,
                                                      NimbrelAuthenticationCompletion completion) {
-    auto& f = m_facade;
     const std::string contentType = assetId == kLiveAssetId ? "LIVE" : "VOD";
-    if (f.isCableChannel(channelId)) {
-        f.entitlements().performGeoEndPointLookup(
-            channelId, assetId, mvpd, location, [=, this](bool ok, std::optional<Json> answer) {
-                auto& s = m_facade.state();
-                if (!ok)
-                    return;
-                if (!answer || !answer->is_object())
-                    return m_facade.fireContentLoadError(nimbrelDomainError(28));
-                LOG_DEBUG("Geo End Point = " + json::dump(*answer));
-                const Json doc = EntitlementService::parseGeoEndPointResponse(*answer, channelId);
-                const Json& asset = entitlement::memberOf(*answer, "assetInfo");
-                const std::string eventIdText =
-                    entitlement::textOr(entitlement::memberOf(asset, "assetId"), "");
-                std::string rating = entitlement::textOr(entitlement::memberOf(asset, "tvRating"), "");
-                rating = Nimbrel::ratingText(rating.empty() ? "TV-G" : rating);
-                const std::string station = EntitlementService::stationText(*answer, channelId);
-                s.entitledStation = station;
-                s.liveEventAsset = eventIdText;
-                m_facade.setUserGUID(station, serviceZip, location, mvpd);
-                auto metadata = NimbrelProgramMetaData::create(doc, channelId, nowSecs(m_facade));
-                auto entitlement = NimbrelUserEntitlement::create(doc, channelId, "entitled");
-                m_facade.setProgramMetadata(metadata);
-                m_facade.setUserEntitlmentData(entitlement);
-                // A restricted asset is a refused entitlement, not a stream to authorize.
-                if (easy::boolean(*answer, "restricted", true, false)) {
-                    m_facade.entitlements().reportRefusedEntitlement(doc["user"], mvpd, assetId,
-                                                                     metadata.title, contentType);
-                    m_facade.stop();
-                    return;
-                }
-                writeResearchMetadata(ResearchColumn::cableLive, metadata, channelId, mvpd, true);
-                const std::string title = Nimbrel::encodedTitle(metadata.title);
-                s.videoTitle = metadata.title;
-                if (m_facade.stations().shouldAuthWithMetadata(metadata)) {
-                    const std::string mrss = generateMRSS(requestorId, title, eventIdText, rating);
-                    m_facade.onMain([=, this] {
-                        completePlayback(assetId, channelId, m_facade.state().resumeFrom, mrss, completion);
-                    });
-                } else {
-                    authKillBranch(eventIdText, assetId, channelId);
-                }
-            });
+    auto play = [=, this](const LiveProgramme& p) {
+        const std::string mrss = generateMRSS(requestorId, p.encodedTitle, p.eventIdText, p.rating);
+        m_facade.onMain([=, this] {
+            completePlayback(assetId, channelId, m_facade.state().resumeFrom, mrss, completion);
+        });
+    };
+    if (m_facade.isCableChannel(channelId)) {
+        requestGeoProgramme(channelId, assetId, mvpd, location, [=, this](const LiveProgramme& p) {
+            auto& s = m_facade.state();
+            s.entitledStation = p.station;
+            s.liveEventAsset = p.eventIdText;
+            m_facade.setUserGUID(p.station, serviceZip, location, mvpd);
+            storeProgramme(p, Metadata::always);
+            // A restricted asset is a refused entitlement, not a stream to authorize.
+            if (p.restricted) {
+                m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId, p.metadata.title,
+                                                                 contentType);
+                m_facade.stop();
+                return;
+            }
+            writeResearchMetadata(ResearchColumn::cableLive, p.metadata, channelId, mvpd, true);
+            s.videoTitle = p.metadata.title;
+            if (m_facade.stations().shouldAuthWithMetadata(p.metadata))
+                play(p);
+            else
+                authKillBranch(p.eventIdText, assetId, channelId);
+        });
         return;
     }
     LOG_DEBUG("performing RUV with service zip: " + serviceZip.value_or("(null)"));
-    f.entitlements().performRUVCheck(
-        mvpd, location, serviceZip, channelId, assetId, [=, this](bool ok, std::optional<Json> answer) {
-            if (!ok)
-                return;
-            auto ruv = takeRUVAnswer(answer, mvpd, location, serviceZip, channelId);
-            if (!ruv)
-                return;
+    requestEntitledProgramme(
+        mvpd, location, serviceZip, channelId, assetId, [=, this](const LiveProgramme& p) {
             auto& s = m_facade.state();
-            const Json& user = ruv->user;
-            const bool tve = ruv->tveAuthorized;
-            const bool retrans = ruv->retransmissionRights;
-            const NimbrelProgramMetaData& metadata = ruv->metadata;
-            writeResearchMetadata(ResearchColumn::otherLive, metadata, channelId, mvpd, false);
-            const std::string eventIdText = std::to_string(static_cast<std::uint64_t>(metadata.eventId));
-            s.liveEventAsset = eventIdText;
-            const std::string title = Nimbrel::encodedTitle(metadata.title);
-            s.videoTitle = metadata.title;
-            s.externalAdId = metadata.ssaiAdId;
-            std::string rating = metadata.tvRating ? Nimbrel::ratingText(*metadata.tvRating) : "";
-            if (!m_facade.stations().shouldAuthWithMetadata(metadata))
-                return authKillBranch(eventIdText, assetId, channelId);
-            if (!(tve && retrans))
-                return m_facade.entitlements().reportRefusedEntitlement(user, mvpd, assetId, metadata.title,
-                                                                        contentType);
-            if (rating.empty())
-                rating = "TV-G";
-            if (metadata.title.empty())
+            m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
+            s.entitledStation = p.station;
+            storeProgramme(p, Metadata::whereExposed);
+            writeResearchMetadata(ResearchColumn::otherLive, p.metadata, channelId, mvpd, false);
+            s.liveEventAsset = p.eventIdText;
+            s.videoTitle = p.metadata.title;
+            s.externalAdId = p.metadata.ssaiAdId;
+            if (!m_facade.stations().shouldAuthWithMetadata(p.metadata))
+                return authKillBranch(p.eventIdText, assetId, channelId);
+            if (!p.entitled())
+                return m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId,
+                                                                        p.metadata.title, contentType);
+            if (p.metadata.title.empty())
                 return m_facade.fireContentLoadError(nimbrelDomainError(25));
-            const std::string mrss = generateMRSS(requestorId, title, eventIdText, rating);
-            m_facade.onMain([=, this] {
-                completePlayback(assetId, channelId, m_facade.state().resumeFrom, mrss, completion);
-            });
+            play(p);
         });
 }
 
 void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
     std::optional<std::string> mvpd, const NimbrelLocation& location, std::optional<std::string> serviceZip,
     const std::string& channelId, const std::string& assetId) {
-    auto& f = m_facade;
-    if (f.isCableChannel(channelId)) {
-        f.entitlements().performGeoEndPointLookup(
-            channelId, assetId, mvpd, location, [=, this](bool ok, std::optional<Json> answer) {
-                auto& s = m_facade.state();
-                if (!ok)
-                    return;
-                if (!answer || !answer->is_object())
-                    return m_facade.fireContentLoadError(nimbrelDomainError(28));
-                LOG_DEBUG("Geo End Point = " + json::dump(*answer));
-                const Json doc = EntitlementService::parseGeoEndPointResponse(*answer, channelId);
-                const Json& asset = entitlement::memberOf(*answer, "assetInfo");
-                s.videoTitle = entitlement::textOr(entitlement::memberOf(asset, "title"), "");
-                const std::string station = EntitlementService::stationText(*answer, channelId);
-                s.entitledStation = station;
-                s.liveEventAsset = entitlement::textOr(entitlement::memberOf(asset, "assetId"), "");
-                m_facade.setUserGUID(station, serviceZip, location, mvpd);
-                auto metadata = NimbrelProgramMetaData::create(doc, channelId, nowSecs(m_facade));
-                auto entitlement = NimbrelUserEntitlement::create(doc, channelId, "entitled");
-                if (s.exposeMetadata)
-                    m_facade.setProgramMetadata(metadata);
-                m_facade.setUserEntitlmentData(entitlement);
-                if (easy::boolean(*answer, "restricted", true, false)) {
-                    m_facade.entitlements().reportRefusedEntitlement(doc["user"], mvpd, assetId,
-                                                                     metadata.title, "#LIVE");
-                    m_facade.stop();
-                    return;
-                }
-                m_facade.onMain(
-                    [this, assetId, channelId] { m_facade.loadEvent(assetId, channelId, false); });
-            });
+    auto load = [this, assetId, channelId] {
+        m_facade.onMain([this, assetId, channelId] { m_facade.loadEvent(assetId, channelId, false); });
+    };
+    if (m_facade.isCableChannel(channelId)) {
+        requestGeoProgramme(channelId, assetId, mvpd, location, [=, this](const LiveProgramme& p) {
+            auto& s = m_facade.state();
+            s.videoTitle = p.assetTitle;
+            s.entitledStation = p.station;
+            s.liveEventAsset = p.eventIdText;
+            m_facade.setUserGUID(p.station, serviceZip, location, mvpd);
+            storeProgramme(p, Metadata::whereExposed);
+            if (p.restricted) {
+                m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId, p.metadata.title,
+                                                                 "#LIVE");
+                m_facade.stop();
+                return;
+            }
+            load();
+        });
         return;
     }
-    f.entitlements().performRUVCheck(
-        mvpd, location, serviceZip, channelId, assetId, [=, this](bool ok, std::optional<Json> answer) {
-            if (!ok)
-                return;
-            auto ruv = takeRUVAnswer(answer, mvpd, location, serviceZip, channelId);
-            if (!ruv)
-                return;
-            auto& s = m_facade.state();
-            const Json& user = ruv->user;
-            const bool tve = ruv->tveAuthorized;
-            const bool retrans = ruv->retransmissionRights;
-            const NimbrelProgramMetaData& metadata = ruv->metadata;
-            if (!(tve && retrans))
-                return m_facade.entitlements().reportRefusedEntitlement(user, mvpd, assetId, metadata.title,
-                                                                        "#LIVE");
-            s.liveEventAsset = std::to_string(static_cast<std::uint64_t>(metadata.eventId));
-            s.videoTitle = metadata.title;
-            s.externalAdId = metadata.ssaiAdId;
-            if (metadata.title.empty())
-                return m_facade.fireContentLoadError(nimbrelDomainError(25));
-            m_facade.onMain([this, assetId, channelId] { m_facade.loadEvent(assetId, channelId, false); });
-        });
+    requestEntitledProgramme(mvpd, location, serviceZip, channelId, assetId,
+                             [=, this](const LiveProgramme& p) {
+                                 auto& s = m_facade.state();
+                                 m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
+                                 s.entitledStation = p.station;
+                                 storeProgramme(p, Metadata::whereExposed);
+                                 if (!p.entitled())
+                                     return m_facade.entitlements().reportRefusedEntitlement(
+                                         p.user, mvpd, assetId, p.metadata.title, "#LIVE");
+                                 s.liveEventAsset = p.eventIdText;
+                                 s.videoTitle = p.metadata.title;
+                                 s.externalAdId = p.metadata.ssaiAdId;
+                                 if (p.metadata.title.empty())
+                                     return m_facade.fireContentLoadError(nimbrelDomainError(25));
+                                 load();
+                             });
 }
 
 void AuthorizationChain::completePlayback(const std::string& assetId, const std::string& channelId, double,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nimbrel/LiveProgramme.h"
 #include "nimbrel/NimbrelCompletions.h"
 #include "nimbrel/NimbrelLocation.h"
 #include "nimbrel/NimbrelProgramMetaData.h"
@@ -46,19 +47,24 @@ public:
     void writeResearchMetadata(ResearchColumn column, const NimbrelProgramMetaData& metadata,
                                const std::string& channelId, std::optional<std::string> mvpd, bool cable);
 
+    /// The programme named by a channel's station-rights request: `requestGeoProgramme` asks the geo
+    /// end point (cable channels), `requestEntitledProgramme` the entitlement service. A failed request
+    /// ends the flow there; an answer that is not an object ends it with a content-load error.
+    using ProgrammeHandler = std::function<void(const LiveProgramme&)>;
+    void requestGeoProgramme(const std::string& channelId, const std::string& assetId,
+                             std::optional<std::string> mvpd, const NimbrelLocation& location,
+                             ProgrammeHandler next);
+    void requestEntitledProgramme(std::optional<std::string> mvpd, const NimbrelLocation& location,
+                                  std::optional<std::string> serviceZip, const std::string& channelId,
+                                  const std::string& assetId, ProgrammeHandler next);
+    /// Keeps the programme's records: the metadata always or only where it is exposed, the
+    /// entitlement always.
+    enum class Metadata { always, whereExposed };
+    void storeProgramme(const LiveProgramme& programme, Metadata metadata);
+    /// Turns the kill switch on, telling its observers which programme goes unauthorized.
+    void raiseAuthKill(const std::string& eventIdText);
+
 private:
-    /// What a station-rights answer grants; a missing or malformed answer is a content-load error.
-    struct RUVAnswer {
-        Json user;
-        bool tveAuthorized = false;
-        bool retransmissionRights = false;
-        NimbrelProgramMetaData metadata;
-    };
-    std::optional<RUVAnswer> takeRUVAnswer(const std::optional<Json>& answer,
-                                           const std::optional<std::string>& mvpd,
-                                           const NimbrelLocation& location,
-                                           const std::optional<std::string>& serviceZip,
-                                           const std::string& channelId);
     void authKillBranch(const std::string& eventIdText, const std::string& assetId,
                         const std::string& channelId);
     Nimbrel& m_facade;

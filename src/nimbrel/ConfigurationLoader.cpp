@@ -2,6 +2,7 @@
 
 #include "nimbrel/FileCache.h"
 #include "nimbrel/HttpTransport.h"
+#include "nimbrel/WebCodec.h"
 
 #include "foundation/Json.h"
 #include "foundation/Log.h"
@@ -12,21 +13,10 @@
 namespace ostrel {
 
 std::string percentEncodeForUrl(const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool unsafe = c <= 0x20 || c >= 0x7f || c == '%' || c == '<' || c == '>' || c == '"' ||
-                            c == '{' || c == '}' || c == '|' || c == '\\' || c == '^' || c == '`' || c == '#';
-        if (unsafe) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return webcodec::percentEncoded(text, [](unsigned char c) {
+        return c <= 0x20 || c >= 0x7f || c == '%' || c == '<' || c == '>' || c == '"' || c == '{' ||
+               c == '}' || c == '|' || c == '\\' || c == '^' || c == '`' || c == '#';
+    });
 }
 
 std::string maskedKeyInUrl(const std::string& url, const std::string& appKey) {

@@ -487,6 +487,21 @@ void EntitlementService::performVODRetrans(std::optional<std::string> mvpd,
         });
 }
 
+namespace {
+/// The refusal as the "user" block words it, with what was refused and where.
+NimbrelError refusalOfUser(const Json& user, const std::optional<std::string>& mvpd,
+                           const std::string& assetId, const std::string& title,
+                           const std::string& contentType, const std::string& location) {
+    Json info = user.is_object() ? user : Json::object();
+    info["mvpdId"] = mvpd.value_or("");
+    info["assetId"] = assetId;
+    info["title"] = title;
+    info["contentType"] = contentType;
+    info["location"] = location;
+    return NimbrelError::fromUserInfo(info);
+}
+} // namespace
+
 void EntitlementService::reportRefusedEntitlement(const Json& user, std::optional<std::string> mvpd,
                                                   const std::string& assetId, const std::string& title,
                                                   const std::string& contentType) {
@@ -495,13 +510,7 @@ void EntitlementService::reportRefusedEntitlement(const Json& user, std::optiona
     const std::string location = s.user ? locationText(s.user->location) : "";
     NimbrelError error;
     if (NimbrelError::shouldReportError(user)) {
-        Json info = user.is_object() ? user : Json::object();
-        info["mvpdId"] = mvpd.value_or("");
-        info["assetId"] = assetId;
-        info["title"] = title;
-        info["contentType"] = contentType;
-        info["location"] = location;
-        error = NimbrelError::fromUserInfo(info);
+        error = refusalOfUser(user, mvpd, assetId, title, contentType, location);
     } else {
         const Json reason = user.is_object() && user.contains("not_authorized_reason")
                                 ? user["not_authorized_reason"]
@@ -514,6 +523,18 @@ void EntitlementService::reportRefusedEntitlement(const Json& user, std::optiona
                                    location, title, contentType);
     }
     m_facade.reportConvivaError(error);
+    postRefusal(error);
+}
+
+void EntitlementService::reportRefusedReauthorisation(const Json& user, std::optional<std::string> mvpd,
+                                                      const std::string& assetId, const std::string& title) {
+    const auto& s = m_facade.state();
+    LOG_DEBUG("Checking for TVE Entitlement Error: " + json::dump(user));
+    postRefusal(
+        refusalOfUser(user, mvpd, assetId, title, "#LIVE", s.user ? locationText(s.user->location) : ""));
+}
+
+void EntitlementService::postRefusal(const NimbrelError& error) {
     NimbrelEventInfo info;
     info.tveEntitlementError = error;
     m_facade.events().postEvent(ZREventType::ContentLoad,

@@ -50,8 +50,13 @@ public:
     void reportRefusedEntitlement(const Json& user, std::optional<std::string> mvpd,
                                   const std::string& assetId, const std::string& title,
                                   const std::string& contentType);
+    /// A refusal while a live stream plays: the "user" block's own error, which the quality
+    /// reporter does not hear of.
+    void reportRefusedReauthorisation(const Json& user, std::optional<std::string> mvpd,
+                                      const std::string& assetId, const std::string& title);
 
 private:
+    void postRefusal(const NimbrelError& error);
     Nimbrel& m_facade;
 };
 

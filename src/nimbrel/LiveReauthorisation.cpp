@@ -33,75 +33,60 @@ void LiveReauthorisation::performReauth(std::optional<std::string> mvpd, const N
         return;
     }
     const std::string requestor = entitlement::textOr((*module)["requestorID"], "");
-    f.entitlements().performGeoEndPointLookup(
-        channelId, assetId, mvpd, location, [=, this](bool ok, std::optional<Json> answer) mutable {
-            if (!ok)
-                return;
-            if (!answer || !answer->is_object())
-                return m_facade.fireContentLoadError(nimbrelDomainError(28));
-            auto& s = m_facade.state();
-            LOG_DEBUG("Geo End Point = " + json::dump(*answer));
-            const Json& asset = entitlement::memberOf(*answer, "assetInfo");
-            const std::string eventIdText = entitlement::textOr(entitlement::memberOf(asset, "assetId"), "");
-            const Json doc = EntitlementService::parseGeoEndPointResponse(*answer, channelId);
-            auto metadata =
-                NimbrelProgramMetaData::create(doc, channelId, m_facade.clock().now().toSecsSinceEpoch());
-            auto entitlement = NimbrelUserEntitlement::create(doc, channelId, "entitled");
-            m_facade.authorization().writeResearchMetadata(
-                AuthorizationChain::ResearchColumn::reauthorisation, metadata, channelId, mvpd, true);
-            if (s.exposeMetadata)
-                m_facade.setProgramMetadata(metadata);
-            m_facade.setUserEntitlmentData(entitlement);
-            const std::string title = Nimbrel::encodedTitle(metadata.title);
-            s.videoTitle = metadata.title;
-            std::string rating = entitlement::textOr(entitlement::memberOf(asset, "tvRating"), "");
-            rating = Nimbrel::ratingText(rating.empty() ? "TV-G" : rating);
-            s.entitledStation = EntitlementService::stationText(*answer, channelId);
-            s.liveEventAsset = eventIdText;
-            // Restricted here now: the running stream stops with the refused entitlement.
-            if (easy::boolean(*answer, "restricted", true, false)) {
-                m_facade.stop();
-                m_facade.entitlements().reportRefusedEntitlement(doc["user"], mvpd, assetId, metadata.title,
-                                                                 "#LIVE");
-                return;
-            }
-            const bool allowed = m_facade.stations().shouldAuthWithMetadata(metadata);
-            authKillChange(allowed, eventIdText, completion);
-            if (!allowed)
-                return;
-            const std::string mrss = AuthorizationChain::generateMRSS(requestor, title, eventIdText, rating);
-            m_facade.onMain([this, completion, mrss] {
-                m_facade.authorization().authenticate(
-                    completion, mrss,
-                    [this](bool authorized) {
-                        if (authorized)
-                            return;
-                        LOG_INFO("Authorization Failed");
-                        m_facade.stop();
-                    },
-                    [this](bool valid) { handTokenToPlayer(valid); });
-            });
-        });
+    auto& chain = f.authorization();
+    chain.requestGeoProgramme(channelId, assetId, mvpd, location, [=, this, &chain](const LiveProgramme& p) {
+        auto& s = m_facade.state();
+        chain.writeResearchMetadata(AuthorizationChain::ResearchColumn::reauthorisation, p.metadata,
+                                    channelId, mvpd, true);
+        chain.storeProgramme(p, AuthorizationChain::Metadata::whereExposed);
+        s.videoTitle = p.metadata.title;
+        s.entitledStation = p.station;
+        s.liveEventAsset = p.eventIdText;
+        // Restricted here now: the running stream stops with the refused entitlement.
+        if (p.restricted) {
+            m_facade.stop();
+            m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId, p.metadata.title,
+                                                             "#LIVE");
+            return;
+        }
+        if (authKillChange(m_facade.stations().shouldAuthWithMetadata(p.metadata), p.eventIdText, completion))
+            reauthorise(completion,
+                        AuthorizationChain::generateMRSS(requestor, p.encodedTitle, p.eventIdText, p.rating));
+    });
 }
 
-void LiveReauthorisation::authKillChange(bool allowed, const std::string& eventIdText,
-                                         NimbrelAuthenticationCompletion& completion) {
+bool LiveReauthorisation::authKillChange(bool allowed, const std::string& eventIdText,
+                                         const NimbrelAuthenticationCompletion& completion) {
     auto& s = m_facade.state();
     if (allowed) {
         if (s.authKill) {
             m_facade.events().postEvent(ZREventType::AuthKillObserver, 2);
             s.authKill = false;
         }
-        return;
+        return true;
     }
-    if (!s.authKill) {
-        NimbrelEventInfo info;
-        info.extra["eventID"] = eventIdText;
-        m_facade.events().postEvent(ZREventType::AuthKillObserver, 1, info);
-        s.authKill = true;
-    }
+    if (!s.authKill)
+        m_facade.authorization().raiseAuthKill(eventIdText);
     if (completion)
         completion(true, std::nullopt, std::nullopt);
+    return false;
+}
+
+void LiveReauthorisation::reauthorise(const NimbrelAuthenticationCompletion& completion,
+                                      const std::string& mrss) {
+    m_facade.onMain([this, completion, mrss] {
+        m_facade.authorization().authenticate(
+            completion, mrss,
+            [this](bool authorized) {
+                if (authorized) {
+                    LOG_INFO("We're Authorized!!!!!!!!!");
+                    return;
+                }
+                m_facade.stop();
+                LOG_INFO("Authorization Failed");
+            },
+            [this](bool valid) { handTokenToPlayer(valid); });
+    });
 }
 
 void LiveReauthorisation::performRUVforReAuth(std::optional<std::string> mvpd,
@@ -110,72 +95,31 @@ void LiveReauthorisation::performRUVforReAuth(std::optional<std::string> mvpd,
                                               const std::string& channelId, const std::string& assetId,
                                               NimbrelAuthenticationCompletion completion) {
     m_facade.setUserGUID(std::nullopt, serviceZip, location, mvpd);
-    m_facade.entitlements().performRUVCheck(
-        mvpd, location, serviceZip, channelId, assetId,
-        [=, this](bool ok, std::optional<Json> answer) mutable {
-            if (!ok)
-                return;
-            if (!answer || !answer->is_object())
-                return m_facade.fireContentLoadError(nimbrelDomainError(28));
+    auto& chain = m_facade.authorization();
+    chain.requestEntitledProgramme(
+        mvpd, location, serviceZip, channelId, assetId, [=, this, &chain](const LiveProgramme& p) {
             auto& s = m_facade.state();
-            const Json& user = entitlement::memberOf(*answer, "user");
-            s.entitledStation = entitlement::textOr(
-                entitlement::memberOf(entitlement::memberOf(user, "geo-station"), "callsign"), "");
-            const bool tve = entitlement::readBool(user, "tve-authorized");
-            const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
-            auto metadata =
-                NimbrelProgramMetaData::create(*answer, channelId, m_facade.clock().now().toSecsSinceEpoch());
-            auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
-            m_facade.authorization().writeResearchMetadata(
-                AuthorizationChain::ResearchColumn::reauthorisation, metadata, channelId, mvpd, false);
-            if (s.exposeMetadata)
-                m_facade.setProgramMetadata(metadata);
-            m_facade.setUserEntitlmentData(entitlement);
-            const std::string eventIdText = std::to_string(static_cast<std::uint64_t>(metadata.eventId));
-            s.liveEventAsset = eventIdText;
-            const std::string title = Nimbrel::encodedTitle(metadata.title);
-            s.videoTitle = metadata.title;
-            s.externalAdId = metadata.ssaiAdId;
-            std::string rating = metadata.tvRating ? Nimbrel::ratingText(*metadata.tvRating) : "";
-            const bool allowed = m_facade.stations().shouldAuthWithMetadata(metadata);
-            authKillChange(allowed, eventIdText, completion);
-            if (!allowed)
+            s.entitledStation = p.station;
+            chain.writeResearchMetadata(AuthorizationChain::ResearchColumn::reauthorisation, p.metadata,
+                                        channelId, mvpd, false);
+            chain.storeProgramme(p, AuthorizationChain::Metadata::whereExposed);
+            s.liveEventAsset = p.eventIdText;
+            s.videoTitle = p.metadata.title;
+            s.externalAdId = p.metadata.ssaiAdId;
+            if (!authKillChange(m_facade.stations().shouldAuthWithMetadata(p.metadata), p.eventIdText,
+                                completion))
                 return;
-            if (!(tve && retrans)) {
+            if (!p.entitled()) {
                 m_facade.stop();
-                LOG_DEBUG("Checking for TVE Entitlement Error: " + json::dump(user));
-                Json info = user.is_object() ? user : Json::object();
-                info["mvpdId"] = mvpd.value_or("");
-                info["assetId"] = assetId;
-                info["title"] = metadata.title;
-                info["contentType"] = "#LIVE";
-                info["location"] = s.user ? locationText(s.user->location) : "";
-                NimbrelEventInfo event;
-                event.tveEntitlementError = NimbrelError::fromUserInfo(info);
-                m_facade.events().postEvent(ZREventType::ContentLoad, 9, event);
+                m_facade.entitlements().reportRefusedReauthorisation(p.user, mvpd, assetId, p.metadata.title);
                 return;
             }
-            if (rating.empty())
-                rating = "TV-G";
-            if (metadata.title.empty()) {
+            if (p.metadata.title.empty()) {
                 m_facade.stop();
                 return m_facade.fireContentLoadError(nimbrelDomainError(25));
             }
-            const std::string mrss =
-                AuthorizationChain::generateMRSS(s.requestorID.value_or(""), title, eventIdText, rating);
-            m_facade.onMain([this, completion, mrss] {
-                m_facade.authorization().authenticate(
-                    completion, mrss,
-                    [this](bool authorized) {
-                        if (authorized) {
-                            LOG_INFO("We're Authorized!!!!!!!!!");
-                            return;
-                        }
-                        m_facade.stop();
-                        LOG_INFO("Authorization Failed");
-                    },
-                    [this](bool valid) { handTokenToPlayer(valid); });
-            });
+            reauthorise(completion, AuthorizationChain::generateMRSS(
+                                        s.requestorID.value_or(""), p.encodedTitle, p.eventIdText, p.rating));
         });
 }
 

@@ -34,8 +34,12 @@ public:
     void renewRefusedStream();
 
 private:
-    void authKillChange(bool allowed, const std::string& eventIdText,
-                        NimbrelAuthenticationCompletion& completion);
+    /// Follows the kill switch to the programme's answer; false (after telling the completion) when
+    /// the programme may not be authorized.
+    bool authKillChange(bool allowed, const std::string& eventIdText,
+                        const NimbrelAuthenticationCompletion& completion);
+    /// Asks the provider for the new programme's authorization; its validated token goes to the player.
+    void reauthorise(const NimbrelAuthenticationCompletion& completion, const std::string& mrss);
     void postProgramComplete(std::optional<NimbrelProgramMetaData> metadata,
                              std::optional<NimbrelUserEntitlement> entitlement);
     /// A validated token from a re-check goes to the player of the live stream.

@@ -1,5 +1,7 @@
 #include "nimbrel/WebCodec.h"
 
+#include <algorithm>
+
 namespace ostrel::webcodec {
 
 namespace {
@@ -62,22 +64,32 @@ QByteArray dataFromBase64(std::string_view text) {
     return out;
 }
 
-std::string urlEncodedFromData(const QByteArray& data) {
+std::string percentEncoded(std::string_view text, bool (*escaped)(unsigned char)) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (char ch : data) {
+    out.reserve(text.size());
+    for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == ' ')
-            out += '+';
-        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~')
-            out += static_cast<char>(c);
-        else {
+        if (escaped(c)) {
             out += '%';
             out += hex[c >> 4];
             out += hex[c & 15];
+        } else {
+            out += ch;
         }
     }
+    return out;
+}
+
+std::string urlEncodedFromData(const QByteArray& data) {
+    // Spaces pass the escaping and become "+" afterwards; a "+" of the data is escaped.
+    std::string out = percentEncoded(
+        std::string_view(data.constData(), static_cast<size_t>(data.size())), [](unsigned char c) {
+            const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                              c == '-' || c == '.' || c == '_' || c == '~' || c == ' ';
+            return !kept;
+        });
+    std::replace(out.begin(), out.end(), ' ', '+');
     return out;
 }
 

@@ -20,8 +20,7 @@ using testing::SandboxProcess;
 using testing::waitUntil;
 
 SandboxProcess& sandbox() {
-    static SandboxProcess process;
-    return process;
+    return SandboxProcess::shared();
 }
 
 IdentitySettings sandboxSettings() {

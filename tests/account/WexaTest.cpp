@@ -19,8 +19,7 @@ using testing::SandboxProcess;
 using testing::waitUntil;
 
 SandboxProcess& sandbox() {
-    static SandboxProcess process;
-    return process;
+    return SandboxProcess::shared();
 }
 
 struct Outcome {

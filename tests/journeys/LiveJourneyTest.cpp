@@ -308,7 +308,7 @@ TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
         }
         // The closed player's page goes before its controller: its bindings never read a
         // controller that has gone (a warning would fail the journey).
-        journey->waitFor([] { return false; }, 500);
+        ASSERT_TRUE(journey->waitFor([&] { return !journey->find(QStringLiteral("playerPage")); }));
     }
 }
 
@@ -357,7 +357,7 @@ TEST_P(LiveWaitJourney, TheWaitForTheLocalStationSaysWhyTheStreamCannotPlay) {
         << alertMessages();
 }
 
-/// The prompt's minute runs in real time, so one device shows it.
+/// The prompt is the same on every device, so one device shows it.
 class LiveIdleJourney : public LiveJourney {};
 
 TEST_P(LiveIdleJourney, AnIdleViewerIsAskedWhetherStillWatchingAndYesKeepsTheStream) {
@@ -369,13 +369,14 @@ TEST_P(LiveIdleJourney, AnIdleViewerIsAskedWhetherStillWatchingAndYesKeepsTheStr
     EXPECT_TRUE(playUntil([&] { return !player()->isPlaying(); }));
     journey->screenshot(QString::fromStdString(name("live-still-watching")));
     // "Yes" plays on. The prompt's minute still ends; with no prompt up it changes nothing, while
-    // the viewer keeps touching the screen.
-    QDeadlineTimer minute(IdleMonitor::kAlertMsec + 3000);
+    // the viewer keeps touching the screen. The app's clock runs the minute ahead of the picture,
+    // half a second a step, far from the time without a picture that counts as a stall.
     ModalStack::instance().answerAlert(*alert(stillWatching), 1); // the prompt's "Yes"
     ASSERT_TRUE(playUntil([&] { return player()->isPlaying(); }));
-    while (!minute.hasExpired()) {
+    for (int passed = 0; passed <= IdleMonitor::kAlertMsec + 3000; passed += 500) {
         player()->userActivity();
-        journey->waitFor([] { return false; }, 1000);
+        journey->advance(500);
+        journey->waitFor([] { return false; }, 100);
         ASSERT_NE(player(), nullptr) << "the minute after Yes closed the player";
     }
     EXPECT_FALSE(alertShowing(stillWatching));

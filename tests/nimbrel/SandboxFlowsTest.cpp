@@ -32,10 +32,8 @@ namespace {
 constexpr GeoPosition kHarborCity{37.8044, -122.2712};
 constexpr GeoPosition kDornfield{41.8827, -87.6233};
 
-/// One sandbox for the whole suite: it is a server with state, and starting it costs time.
 SandboxProcess& sandbox() {
-    static SandboxProcess process;
-    return process;
+    return SandboxProcess::shared();
 }
 
 struct Flows : ::testing::Test {
@@ -120,6 +118,17 @@ struct Flows : ::testing::Test {
         });
         EXPECT_TRUE(waitUntil([&] { return ok.has_value() && (!*ok || record); }));
         return ok && *ok ? record : std::nullopt;
+    }
+
+    /// Loads the library and signs the viewer in with Lumen Cable on the provider's page.
+    void signInWithLumen() {
+        ASSERT_FALSE(load(*nim));
+        waitForRequestor();
+        int answers = 0;
+        nim->authenticationStatus([&](bool, auto, auto) { ++answers; });
+        ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+        signInOnTheWeb("lumencable", "viewer@lumen.test");
+        ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
     }
 
     void waitForRequestor() {
@@ -426,13 +435,7 @@ TEST_F(Flows, PlatformEntriesTellAFailedLookupFromAnEmptyOne) {
 }
 
 TEST_F(Flows, ANewProgrammeIsReCheckedOnceAndASecondStartCostsNothing) {
-    ASSERT_FALSE(load(*nim));
-    waitForRequestor();
-    int answers = 0;
-    nim->authenticationStatus([&](bool, auto, auto) { ++answers; });
-    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
-    signInOnTheWeb("lumencable", "viewer@lumen.test");
-    ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(signInWithLumen());
 
     // The live stream of the network's channel is playing.
     nim->setVideoPlayer(std::make_unique<FakePlayer>(&loads));
@@ -475,13 +478,7 @@ TEST_F(Flows, AFreeProgrammeThatGivesWayToAnEntitledOneHandsThePlayingStreamATok
             return sandbox().control("POST", "/media/control/free-programmes?which=" + which);
         }
     } pinned("all");
-    ASSERT_FALSE(load(*nim));
-    waitForRequestor();
-    int answers = 0;
-    nim->authenticationStatus([&](bool, auto, auto) { ++answers; });
-    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
-    signInOnTheWeb("lumencable", "viewer@lumen.test");
-    ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(signInWithLumen());
 
     // A programme open to everyone: the live stream plays free, without a token.
     nim->state().selectedAssetID = kLiveAssetId;
@@ -520,13 +517,7 @@ TEST_F(Flows, AFreeProgrammeThatGivesWayToAnEntitledOneHandsThePlayingStreamATok
 }
 
 TEST_F(Flows, ACableChannelIsCheckedAtTheGeoEndPointAndARestrictedPlaceIsRefused) {
-    ASSERT_FALSE(load(*nim));
-    waitForRequestor();
-    int answers = 0;
-    nim->authenticationStatus([&](bool, auto, auto) { ++answers; });
-    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
-    signInOnTheWeb("lumencable", "viewer@lumen.test");
-    ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(signInWithLumen());
 
     QObject receiver;
     std::optional<NimbrelError> refusal;

@@ -13,10 +13,7 @@ namespace ostrel {
 namespace {
 
 using testing::MediaSandbox;
-
 using testing::waitUntil;
-const auto* const sandboxEnvironment =
-    ::testing::AddGlobalTestEnvironment(new testing::MediaSandboxEnvironment);
 
 /// Records the engine's signals as one line each, in order.
 struct Recorder {
@@ -81,6 +78,16 @@ protected:
         r.url = sandbox->url(base + "master.m3u8");
         r.cueList = sandbox->url(base + "cues.json");
         r.rating = QStringLiteral("TV-PG");
+        return r;
+    }
+    /// The network's live channel, with its programme list unless `programmes` is false.
+    PlaybackRequest live(bool programmes = true) {
+        PlaybackRequest r;
+        r.live = true;
+        r.url = sandbox->url(QStringLiteral("/media/live/ostrel/master.m3u8"));
+        r.url.setQuery(QStringLiteral("token=") + QString::fromStdString(MediaSandbox::token("live/ostrel")));
+        if (programmes)
+            r.programmes = sandbox->url(QStringLiteral("/media/live/ostrel/programmes.json"));
         return r;
     }
 
@@ -203,10 +210,7 @@ TEST_F(EngineTest, ARefusedLiveStreamAsksForAFreshAddressAndPlaysOnOnlyWithOne) 
         tuning.probeMsec = 1000;
         tuning.renewalMsec = 2000;
         engine->setTuning(tuning);
-        PlaybackRequest r;
-        r.live = true;
-        r.url = sandbox->url(QStringLiteral("/media/live/ostrel/master.m3u8"));
-        r.url.setQuery(QStringLiteral("token=") + QString::fromStdString(MediaSandbox::token("live/ostrel")));
+        PlaybackRequest r = live(false);
         // Mid-play the media service starts refusing the stream, as when its programme comes to need
         // a provider.
         ASSERT_TRUE(
@@ -322,12 +326,7 @@ TEST_F(EngineTest, ALiveProgrammeStartsWhenThePictureReachesItWhateverTheDevices
     std::vector<double> reportedAt; // real Unix seconds
     QObject::connect(engine.get(), &PlaybackEngine::programmeStarted,
                      [&] { reportedAt.push_back(QDateTime::currentMSecsSinceEpoch() / 1000.0); });
-    PlaybackRequest r;
-    r.live = true;
-    r.url = sandbox->url(QStringLiteral("/media/live/ostrel/master.m3u8"));
-    r.url.setQuery(QStringLiteral("token=") + QString::fromStdString(MediaSandbox::token("live/ostrel")));
-    r.programmes = sandbox->url(QStringLiteral("/media/live/ostrel/programmes.json"));
-    engine->load(r);
+    engine->load(live());
     ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 40000))
         << ::testing::PrintToString(recorder->log);
     // Programmes are 8 s slots; the one reported second began on the picture just then, which runs
@@ -338,12 +337,7 @@ TEST_F(EngineTest, ALiveProgrammeStartsWhenThePictureReachesItWhateverTheDevices
 }
 
 TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
-    PlaybackRequest r;
-    r.live = true;
-    r.url = sandbox->url(QStringLiteral("/media/live/ostrel/master.m3u8"));
-    r.url.setQuery(QStringLiteral("token=") + QString::fromStdString(MediaSandbox::token("live/ostrel")));
-    r.programmes = sandbox->url(QStringLiteral("/media/live/ostrel/programmes.json"));
-    engine->load(r);
+    engine->load(live());
     ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 20000))
         << ::testing::PrintToString(recorder->log);
     ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 20000));

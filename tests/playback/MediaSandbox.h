@@ -52,4 +52,8 @@ public:
     void TearDown() override { MediaSandbox::shutdown(); }
 };
 
+/// Registered once in every test program that plays media.
+inline const ::testing::Environment* const kMediaSandboxEnvironment =
+    ::testing::AddGlobalTestEnvironment(new MediaSandboxEnvironment);
+
 } // namespace ostrel::testing

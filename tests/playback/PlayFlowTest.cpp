@@ -25,8 +25,6 @@ namespace {
 
 using testing::MediaSandbox;
 using testing::waitUntil;
-const auto* const sandboxEnvironment =
-    ::testing::AddGlobalTestEnvironment(new testing::MediaSandboxEnvironment);
 
 struct PlayFlows : ::testing::Test {
     MediaSandbox* sandbox = nullptr;

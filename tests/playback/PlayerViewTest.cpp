@@ -23,10 +23,7 @@ namespace ostrel {
 namespace {
 
 using testing::MediaSandbox;
-
 using testing::waitUntil;
-const auto* const sandboxEnvironment =
-    ::testing::AddGlobalTestEnvironment(new testing::MediaSandboxEnvironment);
 
 class PlayerViewTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include "foundation/ErrorDefinitions.h"
 #include "platform/Clock.h"
+#include "support/UnservedVideos.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace ostrel {
 namespace {
 
 /// A show's videos two to a page; answers at once, or when the test releases them.
-class FakeCatalogue final : public VideoService {
+class FakeCatalogue final : public testing::UnservedVideos {
 public:
     std::map<std::string, std::vector<VideoDTO>> episodes, clips; // by show id, in the service's order
     bool deferred = false;
@@ -39,27 +40,6 @@ public:
             pending.push_back([done, answer] { done(answer); });
         else
             done(answer);
-    }
-    void getVideoByGuid(const std::string&, Completion<VideoWithIncludes> done) override { done(none()); }
-    void getVideoByPermalink(const std::string&, Completion<VideoWithIncludes> done) override {
-        done(none());
-    }
-    void getVideoAfterDate(const std::string&, const QDateTime&,
-                           Completion<VideoWithIncludes> done) override {
-        done(none());
-    }
-    void getVideosFromShows(const std::vector<ShowDTO>&, int, bool,
-                            Completion<VideosWithIncludes> done) override {
-        done(VideosWithIncludes{});
-    }
-    void getVideosFromWatches(const std::vector<WatchDTO>&, Completion<VideosWithIncludes> done) override {
-        done(VideosWithIncludes{});
-    }
-    void getVideosFromSearchQuery(const std::string&, bool, int, Completion<VideoSearchPage> done) override {
-        done(VideoSearchPage{});
-    }
-    static AppError none() {
-        return AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served");
     }
 };
 

@@ -8,6 +8,7 @@
 #include "nimbrel/NimbrelUserEntitlement.h"
 #include "platform/Clock.h"
 #include "screens/player/WatchProgress.h"
+#include "support/UnservedVideos.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/text/Strings.h"
@@ -24,7 +25,7 @@ namespace {
 
 using testing::waitUntil;
 
-class FakeVideos final : public VideoService {
+class FakeVideos final : public testing::UnservedVideos {
 public:
     std::optional<VideoDTO> video;
     /// The show the video belongs to, and the episode aired after it.
@@ -34,11 +35,8 @@ public:
     void getVideoByGuid(const std::string&, Completion<VideoWithIncludes> done) override {
         ++asked;
         if (!video)
-            return done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
+            return done(none());
         done(VideoWithIncludes{*video, {}, shows});
-    }
-    void getVideoByPermalink(const std::string&, Completion<VideoWithIncludes> done) override {
-        done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
     }
     /// A season of the show: the video, then the episode aired after it.
     void getVideos(const std::string&, std::optional<int>, bool fullEpisodes, bool, int,
@@ -52,17 +50,7 @@ public:
                            Completion<VideoWithIncludes> done) override {
         if (next)
             return done(VideoWithIncludes{*next, {}, {}});
-        done(AllErrorDefinitions::videoPlaybackError.makeError(std::nullopt, "not served"));
-    }
-    void getVideosFromShows(const std::vector<ShowDTO>&, int, bool,
-                            Completion<VideosWithIncludes> done) override {
-        done(VideosWithIncludes{});
-    }
-    void getVideosFromWatches(const std::vector<WatchDTO>&, Completion<VideosWithIncludes> done) override {
-        done(VideosWithIncludes{});
-    }
-    void getVideosFromSearchQuery(const std::string&, bool, int, Completion<VideoSearchPage> done) override {
-        done(VideoSearchPage{});
+        done(none());
     }
 };
 

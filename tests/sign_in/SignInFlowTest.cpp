@@ -41,8 +41,7 @@ using testing::SandboxProcess;
 using testing::waitUntil;
 
 SandboxProcess& sandbox() {
-    static SandboxProcess process;
-    return process;
+    return SandboxProcess::shared();
 }
 
 /// One app run: the library, the queue, the manager and the provider list over one data folder.

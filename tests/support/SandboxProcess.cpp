@@ -9,6 +9,11 @@
 
 namespace ostrel::testing {
 
+SandboxProcess& SandboxProcess::shared() {
+    static SandboxProcess process;
+    return process;
+}
+
 SandboxProcess::SandboxProcess(int shows) {
     // Tests and the sandbox are built into the same folder.
     const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/ostrel-sandbox");

@@ -15,6 +15,10 @@ public:
     explicit SandboxProcess(int shows = 40);
     ~SandboxProcess();
 
+    /// One sandbox with the default catalogue for the whole test program: it is a server with
+    /// state, and starting it costs time. Started on first use, stopped when the program ends.
+    static SandboxProcess& shared();
+
     bool ok() const { return !m_origin.empty(); }
     /// "http://127.0.0.1:<port>"
     const std::string& origin() const { return m_origin; }

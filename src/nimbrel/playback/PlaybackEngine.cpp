@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,24 +12,6 @@
 #include <utility>
 
 namespace ostrel {
-
-const char* playbackFailureCode(PlaybackFailure failure) {
-    switch (failure) {
-    case PlaybackFailure::unsupportedAddress:
-        return "-101";
-    case PlaybackFailure::notFound:
-        return "-102";
-    case PlaybackFailure::refused:
-        return "-103";
-    case PlaybackFailure::network:
-        return "-104";
-    case PlaybackFailure::undecodable:
-        return "-105";
-    case PlaybackFailure::stalled:
-        return "-106";
-    }
-    return "-100";
-}
 
 class PlaybackEngine::Listener final : public PipelineListener {
 public:
@@ -198,16 +179,20 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     startPipeline(request.live ? 0 : request.resumeFrom);
 }
 
+void PlaybackEngine::answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done) {
+    reply->setParent(&m_requests);
+    const int generation = m_generation;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, done = std::move(done)] {
+        reply->deleteLater();
+        if (generation == m_generation)
+            done(reply);
+    });
+}
+
 void PlaybackEngine::fetchCues() {
     QNetworkRequest req(*m_request.cueList);
     req.setTransferTimeout(5000);
-    QNetworkReply* reply = m_network.get(req);
-    reply->setParent(&m_requests);
-    const int generation = m_generation;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-        reply->deleteLater();
-        if (generation != m_generation)
-            return;
+    answerForThisLoad(m_network.get(req), [this](QNetworkReply* reply) {
         if (reply->error() == QNetworkReply::NoError) {
             auto timeline =
                 AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
@@ -241,6 +226,22 @@ void PlaybackEngine::startPipeline(double streamSeconds) {
     if (m_wantPlaying)
         m_pipeline->play();
     m_ticker = m_clock.every(m_tuning.tickMsec, this, [this] { tick(); });
+}
+
+void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
+    double from = m_request.live ? 0 : m_lastStream;
+    if (failure == PlaybackFailure::notFound || failure == PlaybackFailure::undecodable)
+        from += m_tuning.skipSeconds * m_recoveries;
+    LOG_INFO("playback: recovering (" + std::string(playbackFailureCode(failure)) + ", attempt " +
+             std::to_string(m_recoveries) + ") from " + std::to_string(from) +
+             " s: " + message.toStdString());
+    if (!m_request.live && m_pipeline->duration() && from >= *m_pipeline->duration()) {
+        m_listener->pipelineEnded();
+        return;
+    }
+    if (!m_startedOnce && !m_wantPlaying)
+        m_wantPlaying = m_request.autoPlay;
+    startPipeline(from);
 }
 
 void PlaybackEngine::play() {
@@ -305,13 +306,6 @@ void PlaybackEngine::setMuted(bool muted) {
     m_pipeline->setMuted(muted);
 }
 
-void PlaybackEngine::setCaptionsEnabled(bool enabled) {
-    if (enabled == m_captionsEnabled)
-        return;
-    m_captionsEnabled = enabled;
-    emit captionChanged();
-}
-
 double PlaybackEngine::contentPosition() const {
     // Live ad breaks stand at wall-clock times, not at stream positions.
     return m_request.live ? m_lastStream : m_timeline.toContent(m_lastStream);
@@ -324,15 +318,6 @@ double PlaybackEngine::contentDuration() const {
     if (!total)
         return m_timeline.contentDuration();
     return std::max(0.0, *total - m_timeline.totalAdSeconds());
-}
-
-const AdBreakCue* PlaybackEngine::currentBreak() const {
-    return m_breakIndex >= 0 ? &m_timeline.breaks()[static_cast<size_t>(m_breakIndex)] : nullptr;
-}
-
-const AdCue* PlaybackEngine::currentAd() const {
-    const AdBreakCue* b = currentBreak();
-    return b && m_adIndex >= 0 ? &b->ads[static_cast<size_t>(m_adIndex)] : nullptr;
 }
 
 void PlaybackEngine::setStatus(Status status) {
@@ -376,374 +361,6 @@ void PlaybackEngine::tick() {
         m_lastProgressMs = now;
         emit progress(contentPosition(), contentDuration());
     }
-}
-
-void PlaybackEngine::trackAds(double stream) {
-    if (m_timeline.breaks().empty() || !m_startedOnce)
-        return;
-    const AdBreakCue* current = m_timeline.breakAt(stream);
-    const int index = current ? static_cast<int>(current - m_timeline.breaks().data()) : -1;
-    auto leaveAd = [&] {
-        if (const AdCue* ad = currentAd()) {
-            if (stream >= ad->streamStart + ad->duration - 0.5)
-                fire(*ad, "complete");
-            emit adEnded(m_breakIndex, m_adIndex);
-        }
-        m_adIndex = -1;
-    };
-    if (index != m_breakIndex) {
-        if (m_breakIndex >= 0) {
-            leaveAd();
-            const int ended = m_breakIndex;
-            m_breakIndex = -1;
-            emit adBreakEnded(ended);
-            emit adChanged();
-            showRating();
-        }
-        if (index >= 0) {
-            m_breakIndex = index;
-            emit adBreakStarted(index);
-            emit adChanged();
-        }
-    }
-    if (!current)
-        return;
-    const auto ad = m_timeline.adAt(*current, stream);
-    const int adIndex = ad ? static_cast<int>(*ad) : -1;
-    if (adIndex != m_adIndex) {
-        leaveAd();
-        if (adIndex >= 0) {
-            m_adIndex = adIndex;
-            m_firedQuartiles.clear();
-            fire(current->ads[*ad], "impression");
-            emit adStarted(index, adIndex);
-        }
-    }
-    if (const AdCue* playing = currentAd(); playing && playing->duration > 0) {
-        const double fraction = (stream - playing->streamStart) / playing->duration;
-        for (auto [mark, event] :
-             {std::pair{0.25, "firstQuartile"}, {0.5, "midpoint"}, {0.75, "thirdQuartile"}}) {
-            if (fraction >= mark && std::find(m_firedQuartiles.begin(), m_firedQuartiles.end(), event) ==
-                                        m_firedQuartiles.end()) {
-                m_firedQuartiles.push_back(event);
-                fire(*playing, event);
-            }
-        }
-    }
-}
-
-void PlaybackEngine::fire(const AdCue& ad, const std::string& event) {
-    const auto it = ad.tracking.find(event);
-    if (it == ad.tracking.end())
-        return;
-    const QUrl url(QString::fromStdString(it->second));
-    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
-        return;
-    QNetworkReply* reply = m_network.get(QNetworkRequest(url));
-    reply->setParent(&m_requests);
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-}
-
-void PlaybackEngine::fetchProgrammes() {
-    if (m_programmesPending || !m_request.programmes)
-        return;
-    m_programmesPending = true;
-    QNetworkRequest req(*m_request.programmes);
-    req.setTransferTimeout(5000);
-    QNetworkReply* reply = m_network.get(req);
-    reply->setParent(&m_requests);
-    const int generation = m_generation;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-        reply->deleteLater();
-        if (generation != m_generation)
-            return;
-        m_programmesPending = false;
-        m_programmesFetchedMs = m_clock.now().toMSecsSinceEpoch();
-        const Json doc = Json::parse(reply->readAll().toStdString(), nullptr, false);
-        if (!doc.is_object() || !doc.contains("programmes") || !doc["programmes"].is_array())
-            return;
-        m_programmes.clear();
-        for (const Json& p : doc["programmes"]) {
-            if (!p.is_object() || !p.value("id", Json()).is_string() ||
-                !p.value("start", Json()).is_number() || !p.value("end", Json()).is_number())
-                continue;
-            const Json rating = p.value("rating", Json());
-            m_programmes.push_back(
-                {p["id"].get<std::string>(), p["start"].get<qint64>(), p["end"].get<qint64>(),
-                 rating.is_string() ? QString::fromStdString(rating.get<std::string>()) : QString()});
-        }
-        if (doc.contains("breaks"))
-            takeLiveBreaks(doc);
-    });
-}
-
-void PlaybackEngine::takeLiveBreaks(const Json& doc) {
-    auto timeline = AdTimeline::fromCueList(doc);
-    if (!timeline.ok()) {
-        LOG_WARNING("playback: live ad breaks: " + timeline.error().description());
-        return;
-    }
-    // Breaks already known keep their places (and indices); a fresh list only adds later ones.
-    std::vector<AdBreakCue> breaks = m_timeline.breaks();
-    for (const AdBreakCue& b : timeline.value().breaks())
-        if (breaks.empty() || b.streamStart >= breaks.back().streamEnd())
-            breaks.push_back(b);
-    m_timeline = AdTimeline(std::move(breaks));
-}
-
-namespace {
-
-/// The date of a media playlist's first segment: the first programme date, less the segments
-/// before the one it dates. None when the playlist carries no dates.
-std::optional<double> firstSegmentDate(const QByteArray& playlist) {
-    double before = 0, pending = 0;
-    for (const QByteArray& raw : playlist.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith("#EXT-X-PROGRAM-DATE-TIME:")) {
-            const QDateTime at = QDateTime::fromString(QString::fromLatin1(line.mid(25)), Qt::ISODateWithMs);
-            if (!at.isValid())
-                return std::nullopt;
-            return at.toMSecsSinceEpoch() / 1000.0 - before;
-        }
-        if (line.startsWith("#EXTINF:"))
-            pending = line.mid(8, line.indexOf(',') < 0 ? -1 : line.indexOf(',') - 8).toDouble();
-        else if (!line.isEmpty() && !line.startsWith('#'))
-            before += std::exchange(pending, 0.0);
-    }
-    return std::nullopt;
-}
-
-/// The first variant a master playlist lists, or none when the playlist is a media playlist.
-std::optional<QUrl> firstVariant(const QByteArray& playlist, const QUrl& base) {
-    bool variantNext = false;
-    for (const QByteArray& raw : playlist.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith("#EXT-X-STREAM-INF"))
-            variantNext = true;
-        else if (variantNext && !line.isEmpty() && !line.startsWith('#'))
-            return base.resolved(QUrl(QString::fromUtf8(line)));
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-void PlaybackEngine::sampleLiveClock() {
-    const auto window = m_pipeline->seekableRange();
-    if (!window)
-        return; // not known yet: the next tick asks again
-    m_liveClock.pending = true;
-    m_liveClock.sampledMs = m_clock.now().toMSecsSinceEpoch();
-    QNetworkRequest req(m_liveClock.mediaPlaylist.value_or(m_request.url));
-    req.setTransferTimeout(5000);
-    QNetworkReply* reply = m_network.get(req);
-    reply->setParent(&m_requests);
-    const int epoch = m_liveClock.epoch;
-    const double windowStart = window->first;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, epoch, windowStart] {
-        reply->deleteLater();
-        if (epoch != m_liveClock.epoch)
-            return;
-        m_liveClock.pending = false;
-        if (reply->error() != QNetworkReply::NoError)
-            return; // read again later
-        const QByteArray body = reply->readAll();
-        if (!m_liveClock.mediaPlaylist) {
-            if (auto variant = firstVariant(body, reply->url())) {
-                m_liveClock.mediaPlaylist = *variant;
-                m_liveClock.sampledMs = 0; // read the media playlist at the next tick
-                return;
-            }
-            m_liveClock.mediaPlaylist = reply->url();
-        }
-        const auto first = firstSegmentDate(body);
-        if (!first) {
-            LOG_INFO("playback: the live playlist gives no programme dates; dating the picture by the clock");
-            m_liveClock.undated = true;
-            return;
-        }
-        const double anchor = *first - windowStart;
-        m_liveClock.anchor = m_liveClock.anchor ? std::min(*m_liveClock.anchor, anchor) : anchor;
-        ++m_liveClock.samples;
-    });
-}
-
-std::optional<double> PlaybackEngine::liveOnScreenSeconds() const {
-    if (m_liveClock.anchor)
-        return *m_liveClock.anchor + m_lastStream;
-    if (m_liveClock.undated)
-        return m_clock.now().toMSecsSinceEpoch() / 1000.0 - m_tuning.liveLatencySeconds;
-    return std::nullopt;
-}
-
-void PlaybackEngine::followProgrammes(double onScreen) {
-    if (!m_startedOnce)
-        return;
-    const qint64 nowMs = m_clock.now().toMSecsSinceEpoch();
-    const Programme* current = nullptr;
-    for (const Programme& p : m_programmes)
-        if (onScreen >= p.start && onScreen < p.end)
-            current = &p;
-    if (current && current->id != m_programmeId) {
-        const bool first = !m_programmeId;
-        m_programmeId = current->id;
-        // Each programme shows its own rating as it starts; the first keeps the one shown at start
-        // unless the list names another.
-        if (!current->rating.isEmpty() && (!first || current->rating != m_request.rating)) {
-            m_request.rating = current->rating;
-            showRating();
-        }
-        emit programmeStarted(QString::fromStdString(current->id));
-    }
-    const bool lastKnown = !current || current == &m_programmes.back();
-    if (lastKnown && nowMs - m_programmesFetchedMs > 5000)
-        fetchProgrammes();
-}
-
-void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
-    if (m_failed)
-        return;
-    if (failure == PlaybackFailure::refused)
-        return refuse(message);
-    if (failure == PlaybackFailure::unsupportedAddress || ++m_recoveries > m_tuning.maxRecoveries) {
-        fail(failure, message);
-        return;
-    }
-    // The demuxer does not say why a download failed; ask the media service, which refuses a stream
-    // whose token ran out on every request.
-    m_ticker.reset();
-    QNetworkRequest probe(m_request.url);
-    probe.setTransferTimeout(m_tuning.probeMsec);
-    QNetworkReply* reply = m_network.head(probe);
-    reply->setParent(&m_requests);
-    const int generation = m_generation;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, failure, message] {
-        reply->deleteLater();
-        if (generation != m_generation)
-            return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 401 || status == 403)
-            refuse(QStringLiteral("the media service refused the stream (%1)").arg(status));
-        else
-            restart(failure, message);
-    });
-}
-
-void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
-    double from = m_request.live ? 0 : m_lastStream;
-    if (failure == PlaybackFailure::notFound || failure == PlaybackFailure::undecodable)
-        from += m_tuning.skipSeconds * m_recoveries;
-    LOG_INFO("playback: recovering (" + std::string(playbackFailureCode(failure)) + ", attempt " +
-             std::to_string(m_recoveries) + ") from " + std::to_string(from) +
-             " s: " + message.toStdString());
-    if (!m_request.live && m_pipeline->duration() && from >= *m_pipeline->duration()) {
-        m_listener->pipelineEnded();
-        return;
-    }
-    if (!m_startedOnce && !m_wantPlaying)
-        m_wantPlaying = m_request.autoPlay;
-    startPipeline(from);
-}
-
-void PlaybackEngine::refuse(const QString& message) {
-    if (!m_request.live || m_renewalAsked) {
-        fail(PlaybackFailure::refused, message);
-        return;
-    }
-    LOG_INFO("playback: the live stream was refused; asking for a fresh authorisation");
-    m_renewalAsked = true;
-    m_refusal = message;
-    m_ticker.reset();
-    m_pipeline->stop();
-    const int generation = m_generation;
-    m_renewalTimer = m_clock.after(m_tuning.renewalMsec, this, [this, generation] {
-        // Out of the timer's own call, which giving up deletes.
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation == m_generation)
-                    renewAddress(std::nullopt);
-            },
-            Qt::QueuedConnection);
-    });
-    emit liveStreamRefused();
-}
-
-void PlaybackEngine::renewAddress(const std::optional<QUrl>& url) {
-    if (url && *url != m_request.url) {
-        m_request.url = *url;
-        m_renewalAsked = false; // the new address may be refused once more before the stream fails
-    }
-    if (!m_renewalTimer)
-        return;
-    m_renewalTimer.reset();
-    if (!url) {
-        m_renewalAsked = true;
-        fail(PlaybackFailure::refused, m_refusal);
-        return;
-    }
-    m_recoveries = 0;
-    startPipeline(0);
-}
-
-void PlaybackEngine::fail(PlaybackFailure failure, const QString& message) {
-    m_failed = true;
-    m_renewalTimer.reset();
-    m_ticker.reset();
-    m_pipeline->stop();
-    m_wantPlaying = false;
-    clearCaption();
-    LOG_WARNING("playback: failed (" + std::string(playbackFailureCode(failure)) +
-                "): " + message.toStdString());
-    setStatus(Status::stopped);
-    emit failed(failure, message);
-}
-
-void PlaybackEngine::showRating() {
-    if (m_request.rating.isEmpty())
-        return;
-    m_ratingTimer.reset(); // shown again: the full time from now
-    m_ratingRemainingMsec = m_tuning.ratingMsec;
-    m_ratingVisible = true;
-    emit ratingChanged();
-    resumeRating();
-}
-
-void PlaybackEngine::setRatingShown(bool shown) {
-    if (shown)
-        return showRating();
-    m_ratingTimer.reset();
-    if (!m_ratingVisible)
-        return;
-    m_ratingVisible = false;
-    emit ratingChanged();
-}
-
-void PlaybackEngine::pauseRating() {
-    if (!m_ratingVisible || !m_ratingTimer)
-        return;
-    m_ratingTimer.reset();
-    m_ratingRemainingMsec -= static_cast<int>(m_clock.now().toMSecsSinceEpoch() - m_ratingShownAtMs);
-}
-
-void PlaybackEngine::resumeRating() {
-    if (!m_ratingVisible || m_ratingTimer)
-        return;
-    m_ratingShownAtMs = m_clock.now().toMSecsSinceEpoch();
-    m_ratingTimer = m_clock.after(std::max(0, m_ratingRemainingMsec), this, [this] {
-        m_ratingTimer.reset();
-        m_ratingVisible = false;
-        emit ratingChanged();
-    });
-}
-
-void PlaybackEngine::clearCaption() {
-    m_captionTimer.reset();
-    if (m_caption.isEmpty())
-        return;
-    m_caption.clear();
-    m_captionEnd = 0;
-    emit captionChanged();
 }
 
 } // namespace ostrel

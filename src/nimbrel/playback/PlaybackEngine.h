@@ -10,11 +10,13 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QQuickItem;
 
 namespace ostrel {
@@ -167,6 +169,8 @@ private:
     void sampleLiveClock();
     void fetchProgrammes();
     void fetchCues();
+    /// Keeps a request with the current load: `done` hears its answer unless a new load came since.
+    void answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done);
     void recover(PlaybackFailure failure, const QString& message);
     void restart(PlaybackFailure failure, const QString& message);
     void fail(PlaybackFailure failure, const QString& message);

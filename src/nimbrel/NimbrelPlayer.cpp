@@ -1,0 +1,221 @@
+// The facade's current player module: making it, loading an event into it, and driving it.
+#include "nimbrel/Nimbrel.h"
+
+#include "nimbrel/LiveReauthorisation.h"
+#include "nimbrel/NimbrelAuth.h"
+#include "nimbrel/NimbrelConfiguration.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QQuickItem>
+
+namespace ostrel {
+
+void Nimbrel::preparePlayerModule(const std::optional<std::string>& command) {
+    if (!m_containerView || !m_configuration)
+        return;
+    const auto channel = defaultChannelID();
+    const auto name =
+        channel ? m_configuration->playerModuleNameForChannel(*channel, "VOD", false) : std::nullopt;
+    if (!name)
+        return;
+    auto module = playerWithModule(*name);
+    if (!module)
+        return;
+    module->setPlayerView(m_containerView);
+    const Json* config = m_configuration->configForModuleName(*name);
+    module->prepareOnce(
+        config && config->contains("specificConfig") ? (*config)["specificConfig"] : Json::object(), command);
+    if (command)
+        module->setNielsenOptOutUrl(*command);
+    else
+        m_state.nielsonOptOutURL = module->nielsenOptOutUrl();
+}
+
+void Nimbrel::playVideo(const std::string& assetId, const std::string& channelId, const Json& options,
+                        NimbrelAuthenticationCompletion completion) {
+    m_state.selectedAssetID = assetId;
+    m_state.selectedChannelID = channelId;
+    m_state.stopRequestedDuringPlaySetup = false;
+    if (!m_playFlow) {
+        fireContentLoadError(nimbrelDomainError(6));
+        return;
+    }
+    m_playFlow->playVideo(assetId, channelId, options, std::move(completion));
+}
+
+void Nimbrel::playTrialVideo(const std::string& assetId, const std::string& channelId,
+                             const std::string& email, const Json& options,
+                             NimbrelTrialCompletion completion) {
+    m_state.selectedAssetID = assetId;
+    m_state.selectedChannelID = channelId;
+    m_state.stopRequestedDuringPlaySetup = false;
+    if (!m_playFlow) {
+        fireContentLoadError(nimbrelDomainError(6));
+        if (completion)
+            completion(false, std::nullopt, std::nullopt, std::nullopt);
+        return;
+    }
+    m_playFlow->playTrialVideo(assetId, channelId, email, options, std::move(completion));
+}
+
+void Nimbrel::setVideoPlayer(std::unique_ptr<NimbrelVideoPlayer> player) {
+    if (m_player)
+        m_player->stopAndClose();
+    m_player = std::move(player);
+    if (m_player) {
+        m_player->setVolume(m_volume);
+        m_player->setAuthorisationRenewal([this] { m_reauth->renewRefusedStream(); });
+    }
+    if (m_player && m_containerView)
+        m_player->setPlayerView(m_containerView);
+}
+
+void Nimbrel::loadEvent(const std::string& assetId, const std::string& channelId, bool isFree) {
+    if (m_state.stopRequestedDuringPlaySetup) {
+        m_state.stopRequestedDuringPlaySetup = false;
+        return;
+    }
+    if (!m_configuration) {
+        fireContentLoadError(nimbrelDomainError(3));
+        return;
+    }
+    if (!m_player || m_player->currentChannelId() != channelId) {
+        const auto name = playerModuleFor(channelId, assetId, m_state.allowUnlistedChannels);
+        auto module = name ? playerWithModule(*name) : nullptr;
+        if (!module) {
+            fireContentLoadError(nimbrelDomainError(6));
+            return;
+        }
+        setVideoPlayer(std::move(module));
+    }
+    NimbrelLoadRequest request;
+    request.assetId = assetId;
+    request.channelId = channelId;
+    request.isFree = isFree;
+    request.user = m_state.user.value_or(NimbrelAppUserInfo{});
+    request.programMetadata = m_state.programMetadata;
+    const bool live = assetId == kLiveAssetId;
+    request.appKey = live ? m_configuration->liveAnvackByChannelId(channelId)
+                          : m_configuration->vodAnvackByChannelId(channelId);
+    request.secretKey = live ? m_configuration->liveSecretByChannelId(channelId)
+                             : m_configuration->vodSecretByChannelId(channelId);
+    request.specificConfig = specificConfigFor(channelId, assetId, m_state.allowUnlistedChannels);
+    request.channelSettings =
+        m_configuration->settingsForChannel(channelId, assetId).value_or(Json::object());
+    if (!isFree) {
+        request.mediaToken = m_state.mediaToken;
+        request.resourceId = m_state.resourceId;
+    }
+    request.externalAdId = m_state.externalAdId;
+    request.resumeFrom = m_state.resumeFrom;
+    request.muted = m_state.muteOnStart.value_or(m_state.settings.muteOnStart) || m_state.lastMuteStatus;
+    request.autoPlay = m_state.autoPlay.value_or(m_state.settings.autoPlay);
+    request.closedCaptionDisplayEnabled = m_state.closedCaptionDisplayEnabled;
+    m_state.currentChannelId = channelId;
+    m_player->load(request);
+}
+
+void Nimbrel::stop() {
+    const auto current = currentMVPD();
+    if (m_state.tempPassEnabled && m_state.tempPassMvpdID && current && current->ID == m_state.tempPassMvpdID)
+        m_auth->logout(nullptr);
+    m_state.lastMuteStatus = m_state.muted;
+    if (!m_player)
+        m_state.stopRequestedDuringPlaySetup = true;
+    if (m_player) {
+        auto player = std::move(m_player);
+        player->stopAndClose();
+    }
+    m_state.isAd = false;
+    m_state.externalAdId.reset();
+    m_state.resumeFrom = 0;
+    m_state.entitledStation.reset();
+    m_state.programMetadata.reset();
+    m_state.externalVOD = false;
+    m_state.mediaToken.reset();
+    m_state.currentChannelId.reset();
+    m_state.researchMetadata = NimbrelResearchMetadata{};
+    m_state.researchMetadata.appSessionId = m_state.appSessionId.value_or("NA");
+}
+
+void Nimbrel::play() {
+    if (m_player)
+        m_player->play();
+}
+void Nimbrel::pause() {
+    if (m_player)
+        m_player->pause();
+}
+void Nimbrel::seek(double seconds) {
+    if (m_player)
+        m_player->seek(seconds);
+}
+void Nimbrel::setMuted(bool muted) {
+    m_state.muted = muted;
+    if (m_player)
+        m_player->setMuted(muted);
+}
+
+namespace {
+bool castSessionOpen(const NimbrelCastManager& cast) {
+    return cast.status() >= 2; // connected or casting
+}
+} // namespace
+
+void Nimbrel::setVolume(double volume) {
+    volume = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 1.0;
+    if (castSessionOpen(*m_cast)) {
+        m_cast->setReceiverVolume(volume);
+        return;
+    }
+    m_volume = volume;
+    if (m_player)
+        m_player->setVolume(volume);
+}
+
+double Nimbrel::volume() const {
+    return castSessionOpen(*m_cast) ? m_cast->receiverVolume() : m_volume;
+}
+
+void Nimbrel::setClosedCaptionDisplayEnabled(bool enabled) {
+    m_state.closedCaptionDisplayEnabled = enabled;
+    if (m_player)
+        m_player->setClosedCaptionDisplayEnabled(enabled);
+}
+
+void Nimbrel::appForeground() {
+    setClosedCaptionDisplayEnabled(m_state.playerCCTapped ? m_state.closedCaptionDisplayEnabled
+                                                          : m_deviceCaptions);
+}
+
+void Nimbrel::assignContainerView(QQuickItem* view) {
+    m_containerView = view;
+    if (m_player)
+        m_player->setPlayerView(view);
+}
+
+void Nimbrel::assignContainerViewController(QObject* presenter) {
+    m_containerPresenter = presenter;
+    m_auth->assignContainerViewController(presenter);
+}
+
+std::optional<std::string> Nimbrel::nielsonOptOutURL() {
+    if (!m_state.nielsonOptOutURL)
+        preparePlayerModule(std::nullopt);
+    return m_state.nielsonOptOutURL;
+}
+
+void Nimbrel::setNielsonOptOutURL(const std::string& url) {
+    if (m_player)
+        m_player->setNielsenOptOutUrl(url);
+    else
+        preparePlayerModule(url);
+}
+
+std::optional<std::string> Nimbrel::currentEventId() const {
+    return m_player ? m_player->currentEventId() : std::nullopt;
+}
+
+} // namespace ostrel
