@@ -313,11 +313,16 @@ void measureRounds(const Paths& paths) {
         // ending the run.
         auto retry = [&](int round, const char* what) {
             QQuickItem* tile = app.find(QStringLiteral("videoTile_0"));
-            std::printf("  (round %d: %s; video tile %s)\n", round, what,
+            std::printf("  (round %d: %s; video tile %s; on top: %s; player %s, %s, %llu frames)\n", round,
+                        what,
                         !tile ? "not shown"
                         : tile->window()->contentItem()->contains(tile->mapToScene(QPointF(1, 1)))
                             ? "in the window"
-                            : "outside the window");
+                            : "outside the window",
+                        qPrintable(navigation.topDestination()),
+                        app.find(QStringLiteral("playerPage")) ? "shown" : "not shown",
+                        engine.isLoaded() ? "loaded" : "not loaded",
+                        static_cast<unsigned long long>(engine.framesShown()));
             QMetaObject::invokeMethod(navigation.topController(), "close");
             while (navigation.depth() > 1)
                 navigation.backButtonTapped();
