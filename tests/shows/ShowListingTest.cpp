@@ -148,14 +148,7 @@ TEST(ShowsControllerTest, ALinkLearnsOnlyOfTheFirstAnswerAndOnlyWhenTheServerHad
 }
 
 /// The shows screen with a tracker standing in for the app's.
-class ShowsPageViewTest : public testing::TrackerFixture {
-protected:
-    void SetUp() override {
-        TrackerFixture::SetUp();
-        analytics::AnalyticsTracker::setShared(&tracker);
-    }
-    void TearDown() override { analytics::AnalyticsTracker::setShared(nullptr); }
-};
+using ShowsPageViewTest = testing::SharedTrackerFixture;
 
 TEST_F(ShowsPageViewTest, TheOpeningPageViewNamesTheLinksFilterOrTheFirstConfiguredOne) {
     using Filters = std::optional<std::vector<QString>>;
