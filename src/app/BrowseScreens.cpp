@@ -36,6 +36,21 @@ namespace ostrel {
 
 namespace {
 
+/// Each show's page through the store, fetched without reading the stored copy first.
+ShowPagePrefetch::Source showPagePrefetch(ContentEnvironment& env) {
+    auto fetch = [&env](const std::string& urlAlias, std::function<void()> done) {
+        auto once = std::make_shared<std::function<void()>>(std::move(done));
+        auto finish = [once] {
+            if (auto callback = std::exchange(*once, nullptr))
+                callback();
+        };
+        ShowLoader::showNamed(
+            env, urlAlias, false, [finish](const Show&) { finish(); },
+            [finish](const AppError&) { finish(); });
+    };
+    return {fetch, [&env] { return env.now(); }, [&env] { return env.settings().cacheRefreshSeconds; }};
+}
+
 /// What the browse screens of one app share: the content API, the stored shows, videos and pages
 /// of videos, and the home and show list models.
 class BrowseServices : public QObject {
@@ -52,7 +67,9 @@ public:
         , m_pages(context.content().environment(), m_api, [this] { return currentUserId(); })
         , m_showDetails(context.content().environment(), m_api)
         , m_videos(context.content().environment(), m_api)
-        , m_shows(storedShowList(context.content().environment())) {
+        , m_shows(storedShowList(context.content().environment()))
+        , m_prefetch(showPagePrefetch(context.content().environment())) {
+        m_shows.setPrefetch(&m_prefetch);
         auto tiles = std::make_shared<TileEnvironment>();
         tiles->mainBrand = context.brand() == Brand::Ostrel;
         tiles->userId = [this] { return currentUserId(); };
@@ -159,6 +176,7 @@ public:
     StoredShowDetails m_showDetails;
     StoredVideos m_videos;
     ShowListingViewModel m_shows;
+    ShowPagePrefetch m_prefetch;
     std::shared_ptr<const TileEnvironment> m_tiles;
     std::unique_ptr<HomeViewModel> m_home;
     Disposable m_watchUpdates;

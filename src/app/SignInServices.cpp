@@ -246,14 +246,17 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
             callbacks.ssoAuthCompleted = [finish] { finish(true); };
             const QVariantMap& p = request.parameters;
             std::unique_ptr<SignInForkController> controller;
-            if (p.contains(QStringLiteral("videoTitle")))
+            if (p.value(QStringLiteral("video")).canConvert<VideoItem>()) {
+                // The fork's tile is drawn as for a viewer who is not signed in.
+                auto tiles = std::make_shared<TileEnvironment>();
+                tiles->mainBrand = m_context.brand() == Brand::Ostrel;
+                tiles->requiresSignIn = [](const VideoItem& video) {
+                    return video.entitlement.value_or("free") != "free";
+                };
                 controller = std::make_unique<SignInForkController>(
-                    *m_manager,
-                    ForkVideo{p.value(QStringLiteral("videoTitle")).toString(),
-                              p.value(QStringLiteral("videoDescription")).toString(),
-                              p.value(QStringLiteral("videoImage")).toUrl()},
+                    *m_manager, p.value(QStringLiteral("video")).value<VideoItem>(), std::move(tiles),
                     std::move(callbacks));
-            else
+            } else
                 controller = std::make_unique<SignInForkController>(
                     *m_manager, m_context.configuration().genericAuthForkImageURL(), std::move(callbacks));
             controller->setDmaSource([this] { return dmaCode(); });

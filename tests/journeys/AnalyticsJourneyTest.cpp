@@ -127,7 +127,7 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
         if (event["event"] == "Page Load")
             pages.push_back(event["properties"].value("Page Name", ""));
     EXPECT_EQ(pages,
-              (std::vector<std::string>{"Homepage", "All Shows Page: All", "Show Home Page: Episodes"}));
+              (std::vector<std::string>{"Homepage", "All Shows Page: Current", "Show Home Page: Episodes"}));
     for (const auto& event : events) {
         if (event.value("event", "").rfind('$', 0) == 0)
             continue;

@@ -2,6 +2,8 @@
 
 #include "foundation/ErrorDefinitions.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace ostrel {
@@ -87,6 +89,70 @@ TEST(ShowListingTest, FilterSegments) {
     EXPECT_FALSE(showFilterFromRaw("Current "));
 }
 
+/// Show pages asked for by the prefetch; each waits for the test to answer it.
+struct PageFetches {
+    std::vector<std::pair<std::string, std::function<void()>>> pending;
+    std::vector<std::string> asked;
+    double now = 1000;
+    ShowPagePrefetch::Source source() {
+        return {[this](const std::string& alias, std::function<void()> done) {
+                    asked.push_back(alias);
+                    pending.emplace_back(alias, std::move(done));
+                },
+                [this] { return now; }, [] { return 600; }};
+    }
+    /// Answers the oldest fetch and lets the next one start.
+    void answerOne() {
+        auto done = std::move(pending.front().second);
+        pending.erase(pending.begin());
+        done();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST(ShowPagePrefetchTest, AFewAtATimeAndNoShowTwiceWhileFresh) {
+    PageFetches fetches;
+    ShowPagePrefetch prefetch(fetches.source(), 2);
+    prefetch.enqueue({"a", "b", "c", "a", ""});
+    EXPECT_EQ(fetches.asked, (Names{"a", "b"}));
+    EXPECT_EQ(prefetch.waiting(), 1) << "a name listed twice waits once";
+    prefetch.enqueue({"b", "d"});
+    fetches.answerOne();
+    fetches.answerOne();
+    EXPECT_EQ(fetches.asked, (Names{"a", "b", "c", "d"}));
+    fetches.answerOne();
+    fetches.answerOne();
+    // Listed again within the refresh age, nothing is asked; past it, each is asked once more.
+    prefetch.enqueue({"a", "b", "c", "d"});
+    EXPECT_EQ(fetches.asked.size(), 4u);
+    fetches.now += 600;
+    prefetch.enqueue({"c", "a"});
+    EXPECT_EQ(fetches.asked, (Names{"a", "b", "c", "d", "c", "a"}));
+}
+
+TEST(ShowPagePrefetchTest, TheShowListWarmsPagesOnlyWhileAScreenIsOpen) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    PageFetches fetches;
+    ShowPagePrefetch prefetch(fetches.source(), 1);
+    model.setPrefetch(&prefetch);
+    auto screen = std::make_unique<ShowsController>(model, std::nullopt, false, ShowsActions{});
+    service.loads.back()(page({show("A", "Current"), show("B", "Classic"), show("C", "Shows")}, false));
+    EXPECT_EQ(fetches.asked, (Names{"A"}));
+    // The list goes: what waits is dropped, the fetch under way ends by itself.
+    screen.reset();
+    fetches.answerOne();
+    service.loads.back()(page({show("D", "Current")}, true));
+    EXPECT_EQ(fetches.asked, (Names{"A"}));
+    // A later visit warms what is listed and not yet fresh.
+    ShowsController later(model, std::nullopt, false, ShowsActions{});
+    EXPECT_EQ(fetches.asked, (Names{"A", "B"}));
+    fetches.answerOne();
+    fetches.answerOne();
+    fetches.answerOne();
+    EXPECT_EQ(fetches.asked, (Names{"A", "B", "C", "D"}));
+}
+
 TEST(ShowsControllerTest, ScreensShareTheModelAndEachKeepsItsOwnState) {
     FakeShows service;
     ShowListingViewModel model(service);
@@ -101,6 +167,10 @@ TEST(ShowsControllerTest, ScreensShareTheModelAndEachKeepsItsOwnState) {
     EXPECT_EQ(second.tiles()->count(), 1);
     second.selectSegment(2);
     EXPECT_EQ(second.tiles()->count(), 2);
+    // A link names its filter in any letter case.
+    ShowsController linked(model, filters, false, ShowsActions{}, QString("current"));
+    EXPECT_EQ(linked.selection(), ShowFilter::current);
+    EXPECT_EQ(linked.selectedSegment(), 0);
 }
 
 TEST(ShowsControllerTest, FailureShowsTheMessageAgainOnALaterVisit) {

@@ -52,7 +52,25 @@ TEST_F(Flows, TheGenericForkTitleFollowsTheSizeClassAndOffersNoPass) {
     EXPECT_FALSE(fork.offersTrial()) << "the preview-pass sign-up is not offered";
     EXPECT_EQ(fork.pictureUrl(), QUrl("http://127.0.0.1/authfork.png"));
 
-    SignInForkController video(manager, ForkVideo{"Pilot", "The first night shift.", QUrl()}, recording());
+    VideoItem episode;
+    episode.guid = "guid-pilot";
+    episode.title = "Pilot";
+    episode.showTitle = "Night Ferry";
+    episode.showShortTitle = "Night Ferry";
+    episode.videoType = "Full Episode";
+    episode.description = "The first night shift.";
+    episode.entitlement = "auth";
+    auto tiles = std::make_shared<TileEnvironment>();
+    tiles->requiresSignIn = [](const VideoItem& v) { return v.entitlement != "free"; };
+    SignInForkController video(manager, episode, tiles, recording());
+    // The shared video tile, titled by the show and marked for a viewer who is not signed in.
+    ASSERT_EQ(video.videoTile()->count(), 1);
+    const QModelIndex tile = video.videoTile()->index(0);
+    EXPECT_EQ(video.videoTile()->data(tile, VideoTileListModel::TitleRole).toString(),
+              QStringLiteral("Night Ferry"));
+    EXPECT_TRUE(video.videoTile()->data(tile, VideoTileListModel::SignInFlagRole).toBool());
+    EXPECT_EQ(video.videoDescription(), QStringLiteral("The first night shift."));
+    EXPECT_EQ(fork.videoTile()->count(), 0) << "the generic fork shows its picture";
     const QString title = video.title();
     for (int sizeClass : {0, 1, 2, 3}) {
         video.setSizeClass(sizeClass);

@@ -79,24 +79,17 @@ void HomeSlideListModel::setVideoTitle(const std::string& slideId, const std::st
 }
 
 void HomeSlideListModel::setSlides(std::vector<HomeSlide> slides) {
-    if (slides == m_slides)
-        return;
     const int oldCount = count(), newCount = static_cast<int>(slides.size());
-    if (newCount < oldCount) {
-        beginRemoveRows({}, newCount, oldCount - 1);
-        m_slides.resize(newCount);
-        endRemoveRows();
-    }
-    const int common = std::min(oldCount, newCount);
-    for (int i = 0; i < common; ++i)
-        m_slides[i] = slides[i];
-    if (common > 0)
-        emit dataChanged(index(0), index(common - 1));
-    if (newCount > oldCount) {
-        beginInsertRows({}, oldCount, newCount - 1);
-        m_slides.insert(m_slides.end(), slides.begin() + oldCount, slides.end());
-        endInsertRows();
-    }
+    replaceRows({0, oldCount, newCount, [this](int n) { m_slides.resize(n); },
+                 [this, &slides](int i) {
+                     if (m_slides[i] == slides[i])
+                         return false;
+                     m_slides[i] = slides[i];
+                     return true;
+                 },
+                 [this, &slides, oldCount] {
+                     m_slides.insert(m_slides.end(), slides.begin() + oldCount, slides.end());
+                 }});
     if (newCount != oldCount)
         emit countChanged();
 }

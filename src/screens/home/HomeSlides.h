@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ContentServices.h"
+#include "ui/tiles/ReplacingListModel.h"
 
 #include <QAbstractListModel>
 #include <QUrl>
@@ -39,7 +40,7 @@ std::vector<HomeSlide> presentedSlides(std::vector<HomeSlide> slides, bool provi
                                        bool trialNotStarted);
 
 /// The carousel's slides, updated by row.
-class HomeSlideListModel : public QAbstractListModel {
+class HomeSlideListModel : public ReplacingListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the home view model")
@@ -56,7 +57,7 @@ public:
         CompactImageRole,
         VideoTitleRole
     };
-    using QAbstractListModel::QAbstractListModel;
+    using ReplacingListModel::ReplacingListModel;
 
     void setSlides(std::vector<HomeSlide> slides);
     const std::vector<HomeSlide>& slides() const { return m_slides; }

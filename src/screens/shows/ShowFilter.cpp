@@ -21,6 +21,13 @@ std::optional<ShowFilter> showFilterFromRaw(const QString& raw) {
     return std::nullopt;
 }
 
+std::optional<ShowFilter> requestedShowFilter(const QString& name) {
+    for (auto [value, text] : kFilters)
+        if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0)
+            return value;
+    return std::nullopt;
+}
+
 ShowFilter filterForSegment(const std::optional<std::vector<QString>>& configured, int index) {
     QString name = QStringLiteral("All");
     if (configured && index >= 0 && index < static_cast<int>(configured->size()))

@@ -13,6 +13,8 @@ enum class ShowFilter { shows, novelas, current, classic, upcoming, all };
 QString rawValue(ShowFilter filter);
 /// Exact, case-sensitive.
 std::optional<ShowFilter> showFilterFromRaw(const QString& raw);
+/// A filter a link or a menu asks for: the category's name in any letter case.
+std::optional<ShowFilter> requestedShowFilter(const QString& name);
 
 /// The filter at a segment of the configured list; "All" off the list or for an unknown name.
 ShowFilter filterForSegment(const std::optional<std::vector<QString>>& configured, int index);

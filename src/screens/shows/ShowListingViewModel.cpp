@@ -125,7 +125,28 @@ void ShowListingViewModel::updateCellModels(const std::vector<ShowFields>& shows
             std::erase_if(*list, [&](const ShowTile& t) { return !offered.count(t.name); });
         std::erase_if(m_listed, [&](const std::string& name) { return !offered.count(name); });
     }
+    prefetch(newModels);
     emit modelDidUpdate(newModels);
+}
+
+void ShowListingViewModel::prefetch(const std::vector<ShowTile>& tiles) {
+    if (!m_prefetch || m_screens == 0)
+        return;
+    std::vector<std::string> aliases;
+    aliases.reserve(tiles.size());
+    for (const auto& tile : tiles)
+        aliases.push_back(tile.urlAlias);
+    m_prefetch->enqueue(aliases);
+}
+
+void ShowListingViewModel::screenOpened() {
+    ++m_screens;
+    prefetch(m_all);
+}
+
+void ShowListingViewModel::screenClosed() {
+    if (--m_screens == 0 && m_prefetch)
+        m_prefetch->stop();
 }
 
 } // namespace ostrel

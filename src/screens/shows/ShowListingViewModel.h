@@ -2,6 +2,7 @@
 
 #include "api/ContentServices.h"
 #include "screens/shows/ShowFilter.h"
+#include "screens/shows/ShowPagePrefetch.h"
 #include "ui/tiles/ShowTileModel.h"
 
 #include <QObject>
@@ -43,6 +44,13 @@ public:
     /// Files one delivery; `last` drops the shows that are no longer offered.
     void updateCellModels(const std::vector<ShowFields>& shows, bool last);
 
+    /// Warms the pages of the delivered shows while a shows screen is open.
+    void setPrefetch(ShowPagePrefetch* prefetch) { m_prefetch = prefetch; }
+    /// A shows screen opened: the listed shows' pages are warmed (again, where they are stale).
+    void screenOpened();
+    /// The last shows screen closed: the warming stops.
+    void screenClosed();
+
 signals:
     void modelDidUpdate(const std::vector<ostrel::ShowTile>& newModels);
     void modelDidFailToLoad(const QString& message);
@@ -50,7 +58,11 @@ signals:
 private:
     std::vector<ShowTile>* categoryList(const std::optional<std::string>& category);
 
+    void prefetch(const std::vector<ShowTile>& tiles);
+
     ShowsService* m_service = nullptr; ///< the content API, when there is no source
+    ShowPagePrefetch* m_prefetch = nullptr;
+    int m_screens = 0;
     ShowListSource m_source;
     bool m_requestSent = false;
     bool m_finished = false;

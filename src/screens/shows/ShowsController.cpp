@@ -25,7 +25,7 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
         m_fader->applyConfiguration(configuration);
     }
     if (!hideFilters && requestedFilter) {
-        const ShowFilter requested = showFilterFromRaw(*requestedFilter).value_or(ShowFilter::all);
+        const ShowFilter requested = requestedShowFilter(*requestedFilter).value_or(ShowFilter::all);
         m_segment = segmentForFilter(m_filters, requested);
         m_selection = filterForSegment(m_filters, m_segment);
     } else if (!hideFilters) {
@@ -34,6 +34,7 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     // Only this screen's own connections go when it does; a newer screen keeps listening.
     connect(&m_model, &ShowListingViewModel::modelDidUpdate, this, [this] { refresh(); });
     connect(&m_model, &ShowListingViewModel::modelDidFailToLoad, this, [this] { refresh(); });
+    m_model.screenOpened();
     if (!m_model.firstDataLoadRequestSent())
         m_model.loadAllShows();
     // A later visit after a failed load says so again: the run asks only once.
@@ -54,6 +55,7 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
 
 ShowsController::~ShowsController() {
     m_availability.dispose();
+    m_model.screenClosed();
 }
 
 QStringList ShowsController::filterNames() const {

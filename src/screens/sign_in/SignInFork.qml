@@ -1,5 +1,6 @@
 import QtQuick
 import Ostrel.Ui
+import Ostrel.Tiles
 import Ostrel.SignIn
 
 // The choice between a TV-provider sign-in and the preview pass. The controller words it and
@@ -75,31 +76,34 @@ OstrelScreen {
                 text: page.controller.description
             }
 
-            // The configured picture (10 : 7), or the video's tile.
+            // The configured picture (10 : 7), or the video's tile, which starts the sign-in.
             Item {
                 id: picture
+                readonly property bool generic: page.controller.mode === SignInForkController.Generic
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width - (Style.sizeClass === 1 ? 100 : 0), Theme.space(70))
-                height: page.controller.mode === SignInForkController.Generic ? width / 1.4285714285714286
-                                                                               : width * 9 / 16
-                visible: page.controller.pictureUrl.toString().length > 0
+                height: generic ? width / 1.4285714285714286 : videoTile.implicitHeight
+                visible: generic ? page.controller.pictureUrl.toString().length > 0
+                                 : page.controller.videoTile.count > 0
                 RemoteImage {
                     objectName: "signInForkPicture"
                     anchors.fill: parent
-                    visible: page.controller.mode === SignInForkController.Generic
+                    visible: picture.generic
                     url: page.controller.pictureUrl
                     crop: false
                     placeholder: "DefaultThumbnail"
                 }
-                OstrelTile {
-                    objectName: "signInForkVideo"
-                    anchors.fill: parent
-                    visible: page.controller.mode === SignInForkController.ContentDriven
-                    imageUrl: page.controller.pictureUrl
-                    placeholder: "DefaultThumbnail"
-                    title: page.controller.videoTitle
-                    text: page.controller.videoTitle
-                    onClicked: page.controller.chooseProvider()
+                Column {
+                    id: videoTile
+                    width: parent.width
+                    Repeater {
+                        model: page.controller.videoTile
+                        delegate: VideoTile {
+                            objectName: "signInForkVideo"
+                            width: videoTile.width
+                            onClicked: page.controller.chooseProvider()
+                        }
+                    }
                 }
             }
             OstrelLabel {

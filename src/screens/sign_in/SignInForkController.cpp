@@ -17,13 +17,23 @@ SignInForkController::SignInForkController(AuthenticationManager& manager, std::
     , m_picture(std::move(genericPicture))
     , m_callbacks(std::move(callbacks)) {}
 
-SignInForkController::SignInForkController(AuthenticationManager& manager, ForkVideo video,
-                                           Callbacks callbacks, QObject* parent)
+SignInForkController::SignInForkController(AuthenticationManager& manager, VideoItem video,
+                                           std::shared_ptr<const TileEnvironment> tiles, Callbacks callbacks,
+                                           QObject* parent)
     : QObject(parent)
     , m_manager(manager)
     , m_mode(Mode::ContentDriven)
-    , m_video(std::move(video))
-    , m_callbacks(std::move(callbacks)) {}
+    , m_callbacks(std::move(callbacks)) {
+    m_videoTile.setEnvironment(std::move(tiles));
+    m_videoTile.setVideos(
+        {std::make_shared<VideoViewModel>(std::move(video), VideoDisplayType::global, true)});
+}
+
+QString SignInForkController::videoDescription() const {
+    if (m_videoTile.count() == 0)
+        return {};
+    return QString::fromStdString(m_videoTile.at(0)->video().description.value_or(""));
+}
 
 void SignInForkController::setSizeClass(int sizeClass) {
     if (sizeClass == m_sizeClass)

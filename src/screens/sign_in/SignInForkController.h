@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/tiles/VideoTileListModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -11,13 +13,6 @@
 namespace ostrel {
 
 class AuthenticationManager;
-
-/// The video a content-driven fork offers, as its tile shows it.
-struct ForkVideo {
-    QString title;
-    QString description;
-    QUrl image;
-};
 
 /// The fork between signing in with a TV provider and the preview pass. It decides nothing but
 /// its texts: every choice goes back to whoever presented it through the callbacks, and that
@@ -33,7 +28,8 @@ class SignInForkController : public QObject {
     Q_PROPERTY(QString videoDescription READ videoDescription CONSTANT)
     Q_PROPERTY(bool showsVideoDescription READ showsVideoDescription NOTIFY sizeClassChanged)
     Q_PROPERTY(QUrl pictureUrl READ pictureUrl CONSTANT)
-    Q_PROPERTY(QString videoTitle READ videoTitle CONSTANT)
+    /// The content-driven fork's one video tile; empty in the generic fork.
+    Q_PROPERTY(VideoTileListModel* videoTile READ videoTile CONSTANT)
     Q_PROPERTY(bool offersTrial READ offersTrial CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
@@ -50,8 +46,10 @@ public:
     /// Generic: the fixed title and the configured picture (none when not configured).
     SignInForkController(AuthenticationManager& manager, std::optional<QUrl> genericPicture,
                          Callbacks callbacks, QObject* parent = nullptr);
-    /// Content-driven: the video the viewer asked for.
-    SignInForkController(AuthenticationManager& manager, ForkVideo video, Callbacks callbacks,
+    /// Content-driven: the video the viewer asked for, in the tile every screen shows videos
+    /// with, titled by its show and drawn as for a viewer who is not signed in.
+    SignInForkController(AuthenticationManager& manager, VideoItem video,
+                         std::shared_ptr<const TileEnvironment> tiles, Callbacks callbacks,
                          QObject* parent = nullptr);
 
     Mode mode() const { return m_mode; }
@@ -59,10 +57,10 @@ public:
     void setSizeClass(int sizeClass);
     QString title() const;
     QString description() const;
-    QString videoDescription() const { return m_video ? m_video->description : QString(); }
+    QString videoDescription() const;
     bool showsVideoDescription() const;
-    QUrl pictureUrl() const { return m_video ? m_video->image : m_picture.value_or(QUrl()); }
-    QString videoTitle() const { return m_video ? m_video->title : QString(); }
+    QUrl pictureUrl() const { return m_picture.value_or(QUrl()); }
+    VideoTileListModel* videoTile() { return &m_videoTile; }
     /// The preview-pass choice, with its heading and the "Or" between the two.
     bool offersTrial() const;
     bool busy() const { return m_busy; }
@@ -82,7 +80,7 @@ private:
     AuthenticationManager& m_manager;
     Mode m_mode;
     std::optional<QUrl> m_picture;
-    std::optional<ForkVideo> m_video;
+    VideoTileListModel m_videoTile;
     Callbacks m_callbacks;
     int m_sizeClass = 0;
     bool m_busy = false;

@@ -30,7 +30,7 @@ std::optional<ShowTile> makeShowTile(const ShowFields& show) {
 }
 
 ShowTileListModel::ShowTileListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : ReplacingListModel(parent) {}
 
 static bool sameTile(const ShowTile& a, const ShowTile& b) {
     return a.id == b.id && a.name == b.name && a.appTuneIn == b.appTuneIn &&
@@ -49,31 +49,16 @@ void ShowTileListModel::setTiles(const std::vector<ShowTile>& tiles, bool liveTi
         m_live = false;
         endRemoveRows();
     }
-    const int offset = m_live ? 1 : 0;
     const int oldCount = static_cast<int>(m_tiles.size());
-    const int newCount = static_cast<int>(tiles.size());
-    if (newCount < oldCount) {
-        beginRemoveRows({}, newCount + offset, oldCount + offset - 1);
-        m_tiles.resize(newCount);
-        endRemoveRows();
-    }
-    const int common = std::min(oldCount, newCount);
-    int first = -1, last = -1;
-    for (int i = 0; i < common; ++i) {
-        if (sameTile(m_tiles[i], tiles[i]))
-            continue;
-        m_tiles[i] = tiles[i];
-        if (first < 0)
-            first = i;
-        last = i;
-    }
-    if (first >= 0)
-        emit dataChanged(index(first + offset), index(last + offset));
-    if (newCount > oldCount) {
-        beginInsertRows({}, oldCount + offset, newCount + offset - 1);
-        m_tiles.insert(m_tiles.end(), tiles.begin() + oldCount, tiles.end());
-        endInsertRows();
-    }
+    replaceRows(
+        {m_live ? 1 : 0, oldCount, static_cast<int>(tiles.size()), [this](int n) { m_tiles.resize(n); },
+         [this, &tiles](int i) {
+             if (sameTile(m_tiles[i], tiles[i]))
+                 return false;
+             m_tiles[i] = tiles[i];
+             return true;
+         },
+         [this, &tiles, oldCount] { m_tiles.insert(m_tiles.end(), tiles.begin() + oldCount, tiles.end()); }});
     if (rowCount() != rowsBefore)
         emit countChanged();
 }

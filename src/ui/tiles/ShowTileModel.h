@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/tiles/ReplacingListModel.h"
+
 #include <QAbstractListModel>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -39,7 +41,7 @@ struct ShowFields {
 std::optional<ShowTile> makeShowTile(const ShowFields& show);
 
 /// A grid or row of show tiles, updated by row. An optional live tile stands first.
-class ShowTileListModel : public QAbstractListModel {
+class ShowTileListModel : public ReplacingListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by a screen's view model")

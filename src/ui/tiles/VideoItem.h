@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 
 #include <cstdint>
@@ -47,3 +48,6 @@ struct VideoItem {
 };
 
 } // namespace ostrel
+
+/// A destination's parameters may carry a video, as a content-driven sign-in fork does.
+Q_DECLARE_METATYPE(ostrel::VideoItem)

@@ -19,7 +19,7 @@ QString badgeText(TileBadge badge) {
 }
 
 VideoTileListModel::VideoTileListModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : ReplacingListModel(parent)
     , m_environment(std::make_shared<TileEnvironment>()) {}
 
 void VideoTileListModel::setEnvironment(std::shared_ptr<const TileEnvironment> environment) {
@@ -37,35 +37,24 @@ void VideoTileListModel::setUppercaseTitle(bool uppercase) {
 void VideoTileListModel::setVideos(std::vector<std::shared_ptr<VideoViewModel>> videos) {
     const int oldCount = count();
     const int newCount = static_cast<int>(videos.size());
-    const int common = std::min(oldCount, newCount);
-    if (newCount < oldCount) {
-        beginRemoveRows({}, newCount, oldCount - 1);
-        m_videos.resize(newCount);
-        m_states.resize(newCount);
-        endRemoveRows();
-    }
-    int firstChanged = -1, lastChanged = -1;
-    for (int row = 0; row < common; ++row) {
-        if (m_videos[row] == videos[row] || (m_videos[row]->video() == videos[row]->video() &&
-                                             m_videos[row]->displayType() == videos[row]->displayType())) {
-            m_videos[row] = videos[row];
-            continue;
-        }
-        m_videos[row] = videos[row];
-        m_states[row].reset();
-        if (firstChanged < 0)
-            firstChanged = row;
-        lastChanged = row;
-    }
-    if (firstChanged >= 0)
-        emit dataChanged(index(firstChanged), index(lastChanged));
-    if (newCount > oldCount) {
-        beginInsertRows({}, oldCount, newCount - 1);
-        for (int row = oldCount; row < newCount; ++row)
-            m_videos.push_back(videos[row]);
-        m_states.resize(newCount);
-        endInsertRows();
-    }
+    replaceRows({0, oldCount, newCount,
+                 [this](int n) {
+                     m_videos.resize(n);
+                     m_states.resize(n);
+                 },
+                 [this, &videos](int row) {
+                     const bool same = m_videos[row] == videos[row] ||
+                                       (m_videos[row]->video() == videos[row]->video() &&
+                                        m_videos[row]->displayType() == videos[row]->displayType());
+                     m_videos[row] = videos[row];
+                     if (!same)
+                         m_states[row].reset();
+                     return !same;
+                 },
+                 [this, &videos, oldCount, newCount] {
+                     m_videos.insert(m_videos.end(), videos.begin() + oldCount, videos.end());
+                     m_states.resize(newCount);
+                 }});
     if (newCount != oldCount)
         emit countChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/tiles/ReplacingListModel.h"
 #include "ui/tiles/VideoTileState.h"
 
 #include <QAbstractListModel>
@@ -13,7 +14,7 @@ namespace ostrel {
 
 /// A row of video tiles. Replacing the list updates the rows that changed in place, so a
 /// view keeps its delegates and its scroll position.
-class VideoTileListModel : public QAbstractListModel {
+class VideoTileListModel : public ReplacingListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by a screen's view model")

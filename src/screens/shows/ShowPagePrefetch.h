@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace ostrel {
+
+/// Warms the pages of listed shows behind the show list: each show is fetched and stored, a few
+/// at a time, so that opening one shows its stored page at once. A show fetched within the
+/// refresh age is not asked for again; stopping drops what is still waiting, and the fetches
+/// under way end on their own.
+class ShowPagePrefetch : public QObject {
+public:
+    struct Source {
+        /// Fetches and stores one show's page by its URL name; calls back once, whatever came.
+        std::function<void(const std::string& urlAlias, std::function<void()> done)> fetch;
+        /// Seconds since 1970, and how many of them a fetched page stays fresh.
+        std::function<double()> now;
+        std::function<int()> refreshAge;
+    };
+    explicit ShowPagePrefetch(Source source, int atOnce = 3, QObject* parent = nullptr);
+
+    /// Adds the shows that are neither waiting nor fresh, in their order.
+    void enqueue(const std::vector<std::string>& urlAliases);
+    void stop();
+
+    int waiting() const { return static_cast<int>(m_queue.size()); }
+    int running() const { return m_running; }
+    /// Fetches started in this run.
+    int started() const { return m_started; }
+
+private:
+    bool isFresh(const std::string& urlAlias) const;
+    void pump();
+
+    Source m_source;
+    int m_atOnce;
+    std::deque<std::string> m_queue;
+    std::unordered_set<std::string> m_waiting;
+    std::unordered_map<std::string, double> m_fetchedAt;
+    int m_running = 0;
+    int m_started = 0;
+};
+
+} // namespace ostrel
