@@ -307,4 +307,20 @@ void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode,
     errors.reportPlaybackError(error, record, information, m_origin);
 }
 
+void PlaybackAnalytics::closedBeforeVideoPlayed(const QString& guid, double waited, double resumeTime) {
+    ErrorReporter& reporter = m_context.platform().errorReporter();
+    analytics::VideoErrorReporter errors(analytics::AnalyticsTracker::shared(),
+                                         [&reporter](const AppError& error) { reporter.report(error); });
+    analytics::UnknownVideoError information;
+    information.message = "Closed before video played";
+    information.closedBeforeVideoPlayedDuration = waited;
+    information.closedBeforeVideoPlayedResumeTime = resumeTime;
+    const AppError error = AllErrorDefinitions::closedBeforeVideoPlayedError.makeError(
+        "The player was closed before its video played.", "waited=" + std::to_string(waited));
+    std::optional<analytics::AnalyticsVideo> record;
+    if (!m_live)
+        record = video(guid, m_title);
+    errors.reportPlaybackError(error, record, information, m_origin);
+}
+
 } // namespace ostrel

@@ -34,6 +34,7 @@ public:
     void videoStarted(const QString& guid, const QString& title, double resumeTime, bool live) override;
     void videoEnded(const QString& guid, double position, double duration) override;
     void playbackError(const QString& guid, const QString& fCode, const QString& message) override;
+    void closedBeforeVideoPlayed(const QString& guid, double waited, double resumeTime) override;
     void adStarted(const QString& guid, double position, const Ad& ad) override;
     void adEnded(const QString& guid, double position, const Ad& ad) override;
     void programmeChanged() override;

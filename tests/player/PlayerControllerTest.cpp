@@ -77,6 +77,10 @@ public:
     void playbackError(const QString&, const QString& fCode, const QString&) override {
         fCodes.push_back(fCode);
     }
+    std::vector<std::pair<double, double>> givenUp; // seconds waited, resume time
+    void closedBeforeVideoPlayed(const QString&, double waited, double resumeTime) override {
+        givenUp.emplace_back(waited, resumeTime);
+    }
     std::vector<std::string> ads;
     int programmes = 0;
     double liveSeconds = 0;
@@ -355,6 +359,31 @@ TEST_F(PlayerControllerTest, OnlyAStartedPlaybackReportsItsEnd) {
     post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
     player->close();
     EXPECT_EQ(reporter.ends, 1);
+}
+
+TEST_F(PlayerControllerTest, AViewerWhoGivesUpWaitingForTheVideoIsReportedOnlyAfterFiveSeconds) {
+    struct Case {
+        qint64 waitMsec;
+        bool started;
+        size_t reports;
+    };
+    for (const Case& c : {Case{4000, false, 0}, Case{6500, false, 1}, Case{6500, true, 0}}) {
+        SetUp();
+        watches.resume = 42;
+        player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+        player->start();
+        modals.dismissAll();
+        if (c.started)
+            post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+        clock.advance(c.waitMsec);
+        player->close();
+        ASSERT_EQ(reporter.givenUp.size(), c.reports) << c.waitMsec << " ms, started " << c.started;
+        if (c.reports) {
+            EXPECT_DOUBLE_EQ(reporter.givenUp[0].first, c.waitMsec / 1000.0);
+            EXPECT_DOUBLE_EQ(reporter.givenUp[0].second, 42);
+        }
+        reporter.givenUp.clear();
+    }
 }
 
 TEST_F(PlayerControllerTest, LeavingTheEndCardReportsHowItWasLeftAndWhatItOffered) {

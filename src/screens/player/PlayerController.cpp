@@ -34,6 +34,8 @@ namespace ostrel {
 namespace {
 constexpr qint64 kRecordEveryMsec = 5000;
 constexpr double kSecondsToRewind = 10.0;
+/// Seconds after which closing a player whose video never played is reported.
+constexpr double kClosedBeforeVideoPlayedSeconds = 5.0;
 
 } // namespace
 
@@ -41,6 +43,7 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services)) {
     Clock& clock = *m_services.clock;
+    m_createdAt = clock.now();
     m_rack = new ControlRack(clock, this);
     m_ads = new AdPresenter(m_services.network, this);
     m_station = new StationPresenter(m_services.stationService, clock, m_services.tablet, this);
@@ -780,6 +783,12 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
     if (m_wait)
         m_wait->disappeared();
     m_services.nimbrel->events().unsubscribeAll(&m_observer);
+    // A viewer who gave up waiting for a video that never played is worth knowing about; a short
+    // wait, or one that ended in an error already reported, is not.
+    const double waited = static_cast<double>(m_createdAt.msecsTo(m_services.clock->now())) / 1000.0;
+    if (!m_started && !m_errors->didLogVideoPlaybackError() && waited > kClosedBeforeVideoPlayedSeconds &&
+        m_services.reporter)
+        m_services.reporter->closedBeforeVideoPlayed(QString::fromStdString(m_guid), waited, m_resumeTime);
     if (m_playerLoaded) {
         m_services.nimbrel->stop();
         // A playback that never started has no end to report either.

@@ -13,6 +13,7 @@
 #include "screens/player/StationPresenter.h"
 #include "ui/modal/ModalStack.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -291,6 +292,7 @@ private:
     qint64 m_lastRecordMs = 0;
     std::optional<qint64> m_liveTickMs;
     bool m_started = false;
+    QDateTime m_createdAt;
     bool m_playerLoaded = false;
     bool m_libraryReady = true;
     bool m_libraryFailed = false;

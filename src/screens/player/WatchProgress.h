@@ -53,6 +53,9 @@ public:
     virtual void videoStarted(const QString& guid, const QString& title, double resumeTime, bool live) = 0;
     virtual void videoEnded(const QString& guid, double position, double duration) = 0;
     virtual void playbackError(const QString& guid, const QString& fCode, const QString& message) = 0;
+    /// The viewer closed the player after waiting `waited` seconds for a video that never played,
+    /// which would have started at `resumeTime`.
+    virtual void closedBeforeVideoPlayed(const QString& /*guid*/, double /*waited*/, double /*resumeTime*/) {}
 
     /// One ad of a break within a video; the player knows its id, break type and length.
     struct Ad {
