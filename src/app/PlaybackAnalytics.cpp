@@ -128,14 +128,18 @@ analytics::Properties PlaybackAnalytics::liveProperties() const {
     analytics::Properties properties{
         {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
         {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})}};
-    if (const auto& station = m_context.liveVideoAvailabilityManager().localAffiliateDTO())
+    if (const auto& station = liveStation())
         properties.insert(key(PlayerViewProperty::LocalAffiliateDTO),
                           QVariant::fromValue(analyticsStation(*station)));
     return properties;
 }
 
+const std::optional<LocalAffiliateDTO>& PlaybackAnalytics::liveStation() const {
+    return m_station ? m_station : m_context.liveVideoAvailabilityManager().localAffiliateDTO();
+}
+
 std::optional<analytics::Properties> PlaybackAnalytics::liveStationProperties() const {
-    if (!m_context.liveVideoAvailabilityManager().localAffiliateDTO())
+    if (!liveStation())
         return std::nullopt;
     return liveProperties();
 }
@@ -230,9 +234,10 @@ void PlaybackAnalytics::adEnded(const QString& guid, double position, const Ad& 
     analytics::AnalyticsTracker::shared().trackVideoAdEnd(properties);
 }
 
-void PlaybackAnalytics::programmeChanged() {
+void PlaybackAnalytics::programmeChanged(const LocalAffiliateDTO& station) {
     if (!m_live)
         return;
+    m_station = station;
     analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
     const auto properties = liveStationProperties();
     if (!properties)

@@ -36,7 +36,7 @@ public:
     void playbackError(const QString& guid, const QString& fCode, const QString& message) override;
     void adStarted(const QString& guid, double position, const Ad& ad) override;
     void adEnded(const QString& guid, double position, const Ad& ad) override;
-    void programmeChanged() override;
+    void programmeChanged(const LocalAffiliateDTO& station) override;
     void liveSecondsPlayed(double seconds) override;
     void endCardLeft(const QString& guid, const EndCardOutcome& left) override;
     void originChanged(const QString& origin) override;
@@ -70,6 +70,10 @@ private:
     void endVideo(const QString& guid, double position, double duration, analytics::VideoEndType type);
     /// The live properties as the current programme began, for its end.
     std::optional<analytics::Properties> m_programme;
+    /// The station record the player applied with its last change of programme; before one, the
+    /// local station as the app knows it.
+    std::optional<LocalAffiliateDTO> m_station;
+    const std::optional<LocalAffiliateDTO>& liveStation() const;
     /// The live properties, or none before the local station is known: nothing is reported then.
     std::optional<analytics::Properties> liveStationProperties() const;
 };

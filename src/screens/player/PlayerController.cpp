@@ -466,7 +466,7 @@ void PlayerController::onProgress(const NimbrelEvent& event) {
     case ZRPlaybackProgress::NewProgramComplete:
         // The library has checked the station again for the programme now on air.
         if (m_live && event.info && m_station->programmeChecked(*event.info) && m_services.reporter)
-            m_services.reporter->programmeChanged();
+            m_services.reporter->programmeChanged(*m_station->station());
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/VideoDTO.h"
+#include "station/LocalAffiliate.h"
 
 #include <QString>
 
@@ -65,8 +66,9 @@ public:
     virtual void adEnded(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
     /// The next video plays from another origin (the end card's countdown or a tap on it).
     virtual void originChanged(const QString& /*origin*/) {}
-    /// The live stream moved on to its next programme.
-    virtual void programmeChanged() {}
+    /// The live stream moved on to its next programme; `station` is the record now applied, with
+    /// that programme.
+    virtual void programmeChanged(const LocalAffiliateDTO& /*station*/) {}
 
     /// How the viewer left the end card: "Close", "Auto-Play" (the countdown ran out) or "Play Now".
     struct EndCardOutcome {
