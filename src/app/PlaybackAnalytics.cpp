@@ -171,6 +171,9 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
         {key(PlayerViewProperty::ResumeTime), resumeTime}};
     if (m_contentOrigin)
         properties.insert(key(PlayerViewProperty::ContentOrigin), QVariant::fromValue(*m_contentOrigin));
+    if (m_recommendationType)
+        properties.insert(key(PlayerViewProperty::EndCardRecommendation),
+                          QString::fromStdString(*m_recommendationType));
     tracker.trackVideoStart(properties);
 }
 
@@ -291,9 +294,11 @@ void PlaybackAnalytics::endCardLeft(const QString& guid, const EndCardOutcome& l
     analytics::AnalyticsTracker::shared().trackEndCardOutcome(video(guid, m_title), next, show, properties);
 }
 
-void PlaybackAnalytics::originChanged(const QString& origin) {
+void PlaybackAnalytics::nextVideoChosen(const QString& origin,
+                                        const std::optional<std::string>& recommendationType) {
     m_origin = analytics::fromRaw<analytics::PlayModeOrigin>(origin.toStdString())
                    .value_or(analytics::PlayModeOrigin::Unknown);
+    m_recommendationType = recommendationType;
 }
 
 void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode, const QString& message) {

@@ -39,7 +39,8 @@ public:
     void programmeChanged(const LocalAffiliateDTO& station) override;
     void liveSecondsPlayed(double seconds) override;
     void endCardLeft(const QString& guid, const EndCardOutcome& left) override;
-    void originChanged(const QString& origin) override;
+    void nextVideoChosen(const QString& origin,
+                         const std::optional<std::string>& recommendationType) override;
     void streamAuthorised(const QString& mvpd, const QString& passGuid, const QString& dma,
                           const QString& homeCallSign) override;
     void homeStation(const QString& callSign) override;
@@ -55,6 +56,8 @@ private:
     AppContext& m_context;
     analytics::PlayModeOrigin m_origin;
     std::optional<analytics::ContentOrigin> m_contentOrigin;
+    /// How the end card found the video that plays, for its start.
+    std::optional<std::string> m_recommendationType;
     QPointer<PlayerController> m_player;
     QString m_title;
     bool m_live = false;

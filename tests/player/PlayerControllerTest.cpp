@@ -102,6 +102,11 @@ public:
     }
     void homeStation(const QString& callSign) override { homeStations.push_back(callSign.toStdString()); }
     std::optional<QString> homeCallSign() const override { return knownHomeStation; }
+    /// The origin and recommendation kind of each video the end card chose.
+    std::vector<std::string> nextChosen;
+    void nextVideoChosen(const QString& origin, const std::optional<std::string>& type) override {
+        nextChosen.push_back(origin.toStdString() + " " + type.value_or("-"));
+    }
     std::vector<std::string> endCards;
     void endCardLeft(const QString& guid, const EndCardOutcome& left) override {
         endCards.push_back(guid.toStdString() + " " + left.outcome.toStdString() + " " +
@@ -384,8 +389,11 @@ TEST_F(PlayerControllerTest, LeavingTheEndCardReportsHowItWasLeftAndWhatItOffere
     ASSERT_TRUE(endCardShown());
     clock.advance(3000);
     player->endCard()->playNow();
+    // The next video's start goes out with how the card found it.
+    EXPECT_EQ(reporter.nextChosen, std::vector<std::string>{"EndCard Mid-Series"});
     ASSERT_TRUE(endCardShown());
     clock.advance(20'000); // the countdown runs out
+    EXPECT_EQ(reporter.nextChosen, (std::vector<std::string>{"EndCard Mid-Series", "AutoPlay Mid-Series"}));
     ASSERT_TRUE(endCardShown());
     player->endCard()->close();
     EXPECT_EQ(reporter.endCards,

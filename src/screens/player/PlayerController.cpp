@@ -554,7 +554,7 @@ void PlayerController::playNext(bool fromCountdown) {
     m_show = show.id.empty() ? std::nullopt : std::optional<EndCardShow>(show);
     m_origin = fromCountdown ? QStringLiteral("AutoPlay") : QStringLiteral("EndCard");
     if (m_services.reporter)
-        m_services.reporter->originChanged(m_origin);
+        m_services.reporter->nextVideoChosen(m_origin, m_endCardModel->nextRecommendationType());
     m_guid = next->guid;
     m_resumeFrom = 0;
     m_started = false;
