@@ -9,12 +9,14 @@
 #include "app/ServiceWiring.h"
 #include "app/StoreWatchRecorder.h"
 #include "config/AppConfiguration.h"
+#include "config/ChannelId.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
 #include "foundation/Log.h"
 #include "net/ConnectionService.h"
 #include "nimbrel/playback/PlaybackService.h"
+#include "nimbrel/playback/PlayerContainerViewManager.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screens/player/PlayerController.h"
@@ -130,6 +132,7 @@ public:
         PlayerServices s;
         s.nimbrel = &m_context.nimbrel();
         s.engine = &m_context.playback().engine();
+        s.containerViews = &m_containerViews;
         s.clock = &m_clock;
         s.videos = &m_api;
         s.watches = &m_watches;
@@ -204,6 +207,8 @@ public:
                    authentication->isEpisodeTrialSignupEnabled();
         };
         s.mainBrand = m_context.brand() == Brand::Ostrel;
+        // Each brand plays on its own channel of the video platform.
+        s.channelId = m_context.channelId().cachedChannelId().toStdString();
         s.openUrl = [context](const QUrl& url) {
             if (auto opened = context->platform().urlOpener().open(url); !opened)
                 LOG_WARNING("Could not open " + url.toString().toStdString());
@@ -247,6 +252,8 @@ private:
     Clock& m_clock;
     ContentApiAdapter m_api;
     StoreWatchRecorder m_watches;
+    // Every player's picture goes through the one view the library draws into.
+    PlayerContainerViewManager m_containerViews{m_context.nimbrel()};
     LoggedNowPlaying m_nowPlaying;
     std::vector<QPointer<PlayerController>> m_waiting;
     Disposable m_reachability;

@@ -11,10 +11,12 @@ Item {
     objectName: "endCard"
     readonly property bool wide: width > height
 
+    // A tall window has the video's details beside the picture; the card hides them whole
+    // rather than let their text show through its own.
     Rectangle {
         anchors.fill: parent
         color: Theme.color("black")
-        opacity: 0.6
+        opacity: view.wide ? 0.6 : 1
     }
     // A tap beside the card closes it; no touch reaches the player beneath.
     MouseArea {
@@ -39,18 +41,24 @@ Item {
             width: view.wide ? layout.available * 0.45 : layout.available
             spacing: Theme.space(1)
             // "Up next in" regular, the number and its unit bold; a show's title line is regular.
-            Row {
+            Item {
                 objectName: "endCardTitleLine"
                 width: parent.width
-                spacing: Theme.space(0.5)
+                height: Math.max(lead.height, count.height)
                 OstrelLabel {
+                    id: lead
                     objectName: "endCardTitleLead"
+                    anchors.baseline: count.baseline
                     text: view.card.titleLead
                     fontKey: "title12_"
                     textColor: Theme.color("white")
                 }
                 OstrelLabel {
+                    id: count
                     objectName: "endCardTitleCount"
+                    y: Math.max(0, lead.baselineOffset - baselineOffset)
+                    anchors.left: lead.right
+                    anchors.leftMargin: Theme.space(0.5)
                     visible: text.length > 0
                     text: view.card.titleCount
                     fontKey: "title12_bold_"
