@@ -5,8 +5,8 @@
 #include "screens/player/EndCard.h"
 
 #include <QTest>
-#include <utility>
 #include <QtQml/qqmlextensionplugin.h>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
 
