@@ -1,6 +1,7 @@
 // Browsing as a viewer does it: the home page, the show list with its filters, a show's page, and
 // an episode played from home.
 
+#include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "support/Journey.h"
 
@@ -260,7 +261,24 @@ TEST(BrowseJourney, APeekAtAnEpisodeShowsItsPictureTextsAndActions) {
     EXPECT_FALSE(journey.find(QStringLiteral("peekTitle"))->property("text").toString().isEmpty());
     EXPECT_FALSE(journey.find(QStringLiteral("peekSubtitle"))->property("text").toString().isEmpty());
     EXPECT_FALSE(journey.find(QStringLiteral("peekClipLabel"))->isVisible()) << "an episode is no clip";
+    EXPECT_EQ(analytics::AnalyticsTracker::shared().lastTrackedPageType(), "Video Details");
     journey.screenshot(QStringLiteral("journey-phone-show-peek"));
+}
+
+TEST(BrowseJourney, APeekAtAHomeEpisodeShowsTheSameCard) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "homeTile_0_0"));
+    ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("homeTile_0_0")));
+    QQuickItem* tile = journey.find(QStringLiteral("homeTile_0_0"));
+    const QPointF at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 4));
+    QTest::mouseClick(journey.window(), Qt::RightButton, Qt::NoModifier, at.toPoint());
+    ASSERT_TRUE(visible(journey, "peekTitle"));
+    EXPECT_FALSE(journey.find(QStringLiteral("peekTitle"))->property("text").toString().isEmpty());
+    EXPECT_FALSE(journey.find(QStringLiteral("peekSubtitle"))->property("text").toString().isEmpty());
+    EXPECT_EQ(analytics::AnalyticsTracker::shared().lastTrackedPageType(), "Video Details");
+    journey.screenshot(QStringLiteral("journey-tablet-home-peek"));
 }
 
 TEST(BrowseJourney, TabletShowPageMarksAFavourite) {
