@@ -9,6 +9,7 @@
 #include "app/ServiceWiring.h"
 #include "app/StoreWatchRecorder.h"
 #include "config/AppConfiguration.h"
+#include "config/ChannelId.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
@@ -204,6 +205,8 @@ public:
                    authentication->isEpisodeTrialSignupEnabled();
         };
         s.mainBrand = m_context.brand() == Brand::Ostrel;
+        // Each brand plays on its own channel of the video platform.
+        s.channelId = m_context.channelId().cachedChannelId().toStdString();
         s.openUrl = [context](const QUrl& url) {
             if (auto opened = context->platform().urlOpener().open(url); !opened)
                 LOG_WARNING("Could not open " + url.toString().toStdString());

@@ -63,6 +63,9 @@ LocalAffiliateManager& AppContext::localAffiliateManager() {
 LiveVideoAvailabilityManager& AppContext::liveVideoAvailabilityManager() {
     return *m_services->liveVideoAvailabilityManager;
 }
+ChannelId& AppContext::channelId() {
+    return *m_services->channelId;
+}
 ContentApiAdapter& AppContext::contentApi() {
     return *m_services->contentApi;
 }

@@ -12,6 +12,7 @@ namespace ostrel {
 class AppConfiguration;
 struct AppServices;
 class ConnectionService;
+class ChannelId;
 class ContentApiAdapter;
 class ContentRuntime;
 class ImageDownloader;
@@ -73,6 +74,8 @@ public:
     LocalAffiliateManager& localAffiliateManager();
     /// Made with the context, so it hears the first location.
     LiveVideoAvailabilityManager& liveVideoAvailabilityManager();
+    /// The brand's channel on the video platform.
+    ChannelId& channelId();
     /// The content API, shared by everything that asks it.
     ContentApiAdapter& contentApi();
     /// The store, its cached loaders, the user id and the viewer's favourites and watches.

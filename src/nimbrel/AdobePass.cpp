@@ -100,8 +100,26 @@ NimbrelError AdobePass::authError(std::int64_t type, std::string code, std::opti
 
 void AdobePass::answerAuthentication(bool ok, std::optional<NimbrelMVPD> mvpd,
                                      std::optional<NimbrelError> error) {
-    if (m_authenticationCompletion)
-        m_authenticationCompletion(ok, std::move(mvpd), std::move(error));
+    m_authenticationAnswered = true;
+    // A copy: the completion may ask again, which replaces the one kept here.
+    if (auto completion = m_authenticationCompletion)
+        completion(ok, std::move(mvpd), std::move(error));
+}
+
+void AdobePass::awaitAuthentication(NimbrelAuthenticationCompletion completion) {
+    // One completion is kept for the checks' answers. A check asked while another still waits for
+    // its first answer shares that answer, so that neither caller waits for ever.
+    if (m_authenticationCompletion && !m_authenticationAnswered && completion) {
+        m_authenticationCompletion = [first = std::move(m_authenticationCompletion),
+                                      then = std::move(completion)](bool ok, std::optional<NimbrelMVPD> mvpd,
+                                                                    std::optional<NimbrelError> error) {
+            first(ok, mvpd, error);
+            then(ok, std::move(mvpd), std::move(error));
+        };
+    } else {
+        m_authenticationCompletion = std::move(completion);
+    }
+    m_authenticationAnswered = false;
 }
 
 void AdobePass::setUpAdobePass(const Json& module, NimbrelRequestorCompletion completion) {
@@ -164,13 +182,13 @@ void AdobePass::fetchWhitelist(bool answerWaitingCaller) {
 
 void AdobePass::checkAuthentication(NimbrelAuthenticationCompletion completion) {
     LOG_DEBUG("+[AdobePass checkAuthentication:]");
-    m_authenticationCompletion = std::move(completion);
+    awaitAuthentication(std::move(completion));
     perform(on(Event::SilentCheck));
 }
 
 void AdobePass::authenticationStatus(NimbrelAuthenticationCompletion completion) {
     LOG_DEBUG("+[AdobePass authenticationStatus:]");
-    m_authenticationCompletion = std::move(completion);
+    awaitAuthentication(std::move(completion));
     m_mvpdProviderDialogDisplayed = false;
     m_ssoPermissionDenied = false;
     perform(on(Event::InteractiveAuthentication));
@@ -216,6 +234,7 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
         } else {
             auto completion = std::move(m_authenticationCompletion);
             m_authenticationCompletion = nullptr;
+            m_authenticationAnswered = true;
             if (m_mvpdProviderDialogDisplayed) {
                 m_userIsAuthenticated = false;
                 if (completion)

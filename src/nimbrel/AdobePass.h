@@ -104,6 +104,8 @@ private:
                            std::optional<std::string> omniture, std::optional<std::string> sourceCode,
                            std::optional<std::string> sourceDescription, bool withContentType = true) const;
     void answerAuthentication(bool ok, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> error);
+    /// Keeps the completion of a check just asked for.
+    void awaitAuthentication(NimbrelAuthenticationCompletion completion);
 
     ProviderClient& m_client;
     NimbrelHttp& m_http;
@@ -126,6 +128,7 @@ private:
 
     NimbrelRequestorCompletion m_requestorCompletion;
     NimbrelAuthenticationCompletion m_authenticationCompletion;
+    bool m_authenticationAnswered = false;
     NimbrelLoginUrlCompletion m_selectedProviderCompletion;
     NimbrelAuthorizationSuccess m_authorizationSuccess;
     NimbrelAuthorizationFailure m_authorizationFailure;

@@ -116,6 +116,24 @@ void AuthorizationChain::storeProgramme(const LiveProgramme& programme, Metadata
     m_facade.setUserEntitlmentData(programme.entitlement);
 }
 
+bool AuthorizationChain::adoptCableProgramme(const LiveProgramme& p, const std::optional<std::string>& mvpd,
+                                             const NimbrelLocation& location,
+                                             const std::optional<std::string>& serviceZip,
+                                             const std::string& assetId, Metadata metadata,
+                                             const std::string& contentType) {
+    auto& s = m_facade.state();
+    s.entitledStation = p.station;
+    s.liveEventAsset = p.eventIdText;
+    m_facade.setUserGUID(p.station, serviceZip, location, mvpd);
+    storeProgramme(p, metadata);
+    if (!p.restricted)
+        return true;
+    // A restricted asset is a refused entitlement, not a stream to play.
+    m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId, p.metadata.title, contentType);
+    m_facade.stop();
+    return false;
+}
+
 void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> mvpd,
                                                      const NimbrelLocation& location,
                                                      std::optional<std::string> serviceZip,
@@ -131,18 +149,9 @@ void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> 
     };
     if (m_facade.isCableChannel(channelId)) {
         requestGeoProgramme(channelId, assetId, mvpd, location, [=, this](const LiveProgramme& p) {
-            auto& s = m_facade.state();
-            s.entitledStation = p.station;
-            s.liveEventAsset = p.eventIdText;
-            m_facade.setUserGUID(p.station, serviceZip, location, mvpd);
-            storeProgramme(p, Metadata::always);
-            // A restricted asset is a refused entitlement, not a stream to authorize.
-            if (p.restricted) {
-                m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId, p.metadata.title,
-                                                                 contentType);
-                m_facade.stop();
+            if (!adoptCableProgramme(p, mvpd, location, serviceZip, assetId, Metadata::always, contentType))
                 return;
-            }
+            auto& s = m_facade.state();
             writeResearchMetadata(ResearchColumn::cableLive, p.metadata, channelId, mvpd, true);
             s.videoTitle = p.metadata.title;
             if (m_facade.stations().shouldAuthWithMetadata(p.metadata))
@@ -182,18 +191,9 @@ void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
     };
     if (m_facade.isCableChannel(channelId)) {
         requestGeoProgramme(channelId, assetId, mvpd, location, [=, this](const LiveProgramme& p) {
-            auto& s = m_facade.state();
-            s.videoTitle = p.assetTitle;
-            s.entitledStation = p.station;
-            s.liveEventAsset = p.eventIdText;
-            m_facade.setUserGUID(p.station, serviceZip, location, mvpd);
-            storeProgramme(p, Metadata::whereExposed);
-            if (p.restricted) {
-                m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId, p.metadata.title,
-                                                                 "#LIVE");
-                m_facade.stop();
+            m_facade.state().videoTitle = p.assetTitle;
+            if (!adoptCableProgramme(p, mvpd, location, serviceZip, assetId, Metadata::whereExposed, "#LIVE"))
                 return;
-            }
             load();
         });
         return;

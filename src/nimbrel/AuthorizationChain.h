@@ -65,6 +65,11 @@ public:
     void raiseAuthKill(const std::string& eventIdText);
 
 private:
+    /// Keeps a cable answer's station, programme and user; false, with the entitlement refused and
+    /// the playback stopped, where the place may not watch the channel.
+    bool adoptCableProgramme(const LiveProgramme& programme, const std::optional<std::string>& mvpd,
+                             const NimbrelLocation& location, const std::optional<std::string>& serviceZip,
+                             const std::string& assetId, Metadata metadata, const std::string& contentType);
     void authKillBranch(const std::string& eventIdText, const std::string& assetId,
                         const std::string& channelId);
     Nimbrel& m_facade;

@@ -1,6 +1,6 @@
 // A tour of the browse screens for looking at them: every brand given in OSTREL_TOUR_BRANDS
-// (default three), as phone and tablet, upright and on its side. Run it on demand, on a real
-// display with the OpenGL scene graph:
+// (by default ostrel, pellam and selvaro), as phone and tablet, upright and on its side. Run it
+// on demand, on a real display with the OpenGL scene graph:
 //   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_journeys --gtest_also_run_disabled_tests
 //       --gtest_filter='*Tour*'
 // The pictures land in build/screenshots/tour-<brand>-<device>-<orientation>-<screen>.png.
@@ -23,16 +23,6 @@ bool shown(Journey& journey, const QString& name) {
         auto* item = journey.find(name);
         return item && item->isVisible();
     });
-}
-
-std::vector<Brand> tourBrands() {
-    std::vector<Brand> brands;
-    const QString wanted =
-        qEnvironmentVariable("OSTREL_TOUR_BRANDS", QStringLiteral("ostrel,zintar,corvane"));
-    for (const QString& key : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (auto brand = brandFromRawKey(key.trimmed().toStdString()))
-            brands.push_back(*brand);
-    return brands;
 }
 
 TEST(BrowseJourney, DISABLED_ScreenshotTour) {

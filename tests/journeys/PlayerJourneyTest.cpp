@@ -3,6 +3,7 @@
 // restart, the end card leads to the next one, and a locked one plays once the viewer signs in.
 
 #include "app/LinkIntake.h"
+#include "config/Brand.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "screens/player/PlayerController.h"
 #include "support/Journey.h"
@@ -215,6 +216,25 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     ASSERT_TRUE(
         journey.waitFor([&] { return p->hasStarted() && !p->ads()->inAd() && p->position() > 0; }, 30'000));
     EXPECT_GE(p->position(), stoppedAt - 1.5) << "resumed where it stopped";
+}
+
+TEST_F(PlayerJourney, AnotherBrandPlaysOnItsOwnChannel) {
+    // The platform lists only the brand's own channels; asking for the main brand's fails the load.
+    Journey journey({DeviceIdiom::phone, Brand::PELLAM,
+                     brandUrlScheme(Brand::PELLAM) + QStringLiteral("://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(openEpisode(journey, QStringLiteral("videoTile_0")));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(journey.waitFor(
+        [&] {
+            return p->state() == PlayerController::Failed ||
+                   (engine(journey) && engine(journey)->framesShown() > 5);
+        },
+        30'000));
+    EXPECT_NE(p->state(), PlayerController::Failed) << "the video did not load";
 }
 
 TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {

@@ -1,6 +1,7 @@
 // A tour of the shell for looking at it: splash, header and menu, banners, alerts, sheets and
-// the forced update, for every brand in OSTREL_TOUR_BRANDS (default three), as phone and
-// tablet, upright and on its side, and in a window narrowed by hand. Run it on demand:
+// the forced update, for every brand in OSTREL_TOUR_BRANDS (by default ostrel, pellam and
+// selvaro), as phone and tablet, upright and on its side, and in a window narrowed by hand. Run
+// it on demand:
 //   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_journeys --gtest_also_run_disabled_tests
 //       --gtest_filter='*ShellJourney*Tour*'
 // The pictures land in build/screenshots/shell-<brand>-<device>-<orientation>-<state>.png.
@@ -23,15 +24,6 @@
 
 namespace ostrel::testing {
 namespace {
-
-std::vector<Brand> tourBrands() {
-    std::vector<Brand> brands;
-    const QString wanted = qEnvironmentVariable("OSTREL_TOUR_BRANDS", QStringLiteral("ostrel,halsy,pellam"));
-    for (const QString& key : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (auto brand = brandFromRawKey(key.trimmed().toStdString()))
-            brands.push_back(*brand);
-    return brands;
-}
 
 TEST(ShellJourney, DISABLED_ScreenshotTour) {
     for (Brand brand : tourBrands()) {

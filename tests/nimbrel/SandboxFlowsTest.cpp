@@ -434,6 +434,31 @@ TEST_F(Flows, PlatformEntriesTellAFailedLookupFromAnEmptyOne) {
     EXPECT_TRUE(answered);
 }
 
+TEST_F(Flows, ChecksAskedWhileAnotherIsUnderWayAreEachAnswered) {
+    ASSERT_NO_FATAL_FAILURE(signInWithLumen());
+    // The play flow asks while the app's own silent check is still on its way, and the other way
+    // round: each caller hears that the viewer is signed in.
+    for (bool interactiveFirst : {true, false}) {
+        SCOPED_TRACE(interactiveFirst ? "interactive first" : "silent first");
+        std::optional<bool> interactive, silent;
+        auto askInteractive = [&] {
+            nim->authenticationStatus([&](bool ok, auto, auto) { interactive = ok; });
+        };
+        auto askSilent = [&] { nim->checkAuthentication([&](bool ok, auto, auto) { silent = ok; }); };
+        if (interactiveFirst) {
+            askInteractive();
+            askSilent();
+        } else {
+            askSilent();
+            askInteractive();
+        }
+        ASSERT_TRUE(waitUntil([&] { return interactive && silent; }))
+            << "interactive " << interactive.has_value() << ", silent " << silent.has_value();
+        EXPECT_TRUE(*interactive);
+        EXPECT_TRUE(*silent);
+    }
+}
+
 TEST_F(Flows, ANewProgrammeIsReCheckedOnceAndASecondStartCostsNothing) {
     ASSERT_NO_FATAL_FAILURE(signInWithLumen());
 

@@ -1,5 +1,7 @@
 #include "support/Journey.h"
 
+#include "config/Brand.h"
+
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Wait.h"
@@ -210,6 +212,16 @@ QString Journey::screenshot(const QString& name) {
     const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));
     window()->grabWindow().save(path);
     return path;
+}
+
+std::vector<Brand> tourBrands() {
+    std::vector<Brand> brands;
+    const QString wanted =
+        qEnvironmentVariable("OSTREL_TOUR_BRANDS", QStringLiteral("ostrel,pellam,selvaro"));
+    for (const QString& key : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (auto brand = brandFromRawKey(key.trimmed().toStdString()))
+            brands.push_back(*brand);
+    return brands;
 }
 
 } // namespace ostrel::testing

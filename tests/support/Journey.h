@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ostrel::testing {
 
@@ -73,5 +74,9 @@ private:
     QString m_error;
     std::unique_ptr<AppShell> m_shell;
 };
+
+/// The brands a screenshot tour visits: those named in OSTREL_TOUR_BRANDS (keys separated by
+/// commas), by default ostrel, pellam and selvaro.
+std::vector<Brand> tourBrands();
 
 } // namespace ostrel::testing

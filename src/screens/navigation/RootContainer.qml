@@ -247,7 +247,8 @@ OstrelScreen {
         objectName: "messageBanner"
         z: 1500
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: Math.max(root.headerHeight + Theme.space(2), bannerRow.implicitHeight + Theme.space(3))
+        // Over the header and no further, unless its text wraps: the screen's first row stays whole.
+        height: Math.max(root.headerHeight, bannerRow.implicitHeight + Theme.space(2))
         color: Style.style.color("mvpd_message_view_background_color") ?? Style.style.backgroundColor
         opacity: MessageBanners.shown ? 1 : 0
         visible: opacity > 0

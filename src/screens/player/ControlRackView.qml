@@ -23,10 +23,13 @@ Item {
         return m + ":" + (s % 60 < 10 ? "0" : "") + (s % 60);
     }
 
+    // Shades the picture so the controls read over it; a live blocker has no picture, and its
+    // message and button keep their full contrast.
     Rectangle {
         anchors.fill: parent
         color: Theme.color("black")
         opacity: 0.35
+        visible: rack.controller.liveMessage.length === 0
     }
 
     // While the picture plays on another screen or a cast device, this one says so.

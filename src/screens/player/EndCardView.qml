@@ -11,10 +11,12 @@ Item {
     objectName: "endCard"
     readonly property bool wide: width > height
 
+    // A tall window has the video's details beside the picture; the card hides them whole
+    // rather than let their text show through its own.
     Rectangle {
         anchors.fill: parent
         color: Theme.color("black")
-        opacity: 0.6
+        opacity: view.wide ? 0.6 : 1
     }
     // The card takes every touch, so that none reaches the player beneath.
     MouseArea {

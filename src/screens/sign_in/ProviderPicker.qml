@@ -7,7 +7,7 @@ Flickable {
     id: picker
     required property SignInController controller
     readonly property int columns: Style.compactWidth ? 2 : 3
-    readonly property real tileWidth: (grid.width - (columns - 1) * Theme.space(2)) / columns
+    readonly property real tileWidth: (content.width - (columns - 1) * Theme.space(2)) / columns
 
     contentHeight: content.height + Theme.space(4)
     clip: true
@@ -28,12 +28,14 @@ Flickable {
             text: picker.controller.message.length > 0 ? picker.controller.message : Strings.get("SignIn-Picker-Intro")
         }
 
+        // Fewer providers than columns stand together in the middle, under the centred texts.
         Grid {
             id: grid
-            width: parent.width
-            columns: picker.columns
+            anchors.horizontalCenter: parent.horizontalCenter
+            columns: Math.max(1, Math.min(picker.columns, featured.count))
             spacing: Theme.space(2)
             Repeater {
+                id: featured
                 model: picker.controller.featuredProviders
                 delegate: OstrelCell {
                     id: tile

@@ -81,7 +81,11 @@ OstrelScreen {
                 id: picture
                 readonly property bool generic: page.controller.mode === SignInForkController.Generic
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(parent.width - (Style.sizeClass === 1 ? 100 : 0), Theme.space(70))
+                // A phone on its side keeps the sign-in button in view beneath a smaller picture.
+                readonly property real tallest: Style.landscape && !Style.tablet ? scroller.height * 0.25
+                                                                                : Number.POSITIVE_INFINITY
+                width: Math.min(parent.width - (Style.sizeClass === 1 ? 100 : 0), Theme.space(70),
+                                tallest * (generic ? 1.4285714285714286 : 16 / 9))
                 height: generic ? width / 1.4285714285714286 : videoTile.implicitHeight
                 visible: generic ? page.controller.pictureUrl.toString().length > 0
                                  : page.controller.videoTile.count > 0

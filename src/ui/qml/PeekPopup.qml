@@ -13,8 +13,12 @@ T.Popup {
     modal: true
     dim: true
     anchors.centerIn: parent
-    width: parent ? Math.min(parent.width - Theme.space(4), Theme.space(60)) : Theme.space(40)
-    height: contentItem.implicitHeight + topPadding + bottomPadding
+    // A short window (a phone on its side) takes a narrower card, so that a picture across its
+    // width leaves room for the texts and actions beneath it.
+    width: parent ? Math.min(parent.width - Theme.space(4), Theme.space(60), parent.height * 0.8) : Theme.space(40)
+    height: parent ? Math.min(contentItem.implicitHeight + topPadding + bottomPadding, parent.height - Theme.space(2))
+                   : contentItem.implicitHeight + topPadding + bottomPadding
+    clip: true
     padding: Theme.space(2)
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside | T.Popup.CloseOnReleaseOutside
 
