@@ -16,6 +16,7 @@
 #include "foundation/Log.h"
 #include "net/ConnectionService.h"
 #include "nimbrel/playback/PlaybackService.h"
+#include "nimbrel/playback/PlayerContainerViewManager.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screens/player/PlayerController.h"
@@ -131,6 +132,7 @@ public:
         PlayerServices s;
         s.nimbrel = &m_context.nimbrel();
         s.engine = &m_context.playback().engine();
+        s.containerViews = &m_containerViews;
         s.clock = &m_clock;
         s.videos = &m_api;
         s.watches = &m_watches;
@@ -250,6 +252,8 @@ private:
     Clock& m_clock;
     ContentApiAdapter m_api;
     StoreWatchRecorder m_watches;
+    // Every player's picture goes through the one view the library draws into.
+    PlayerContainerViewManager m_containerViews{m_context.nimbrel()};
     LoggedNowPlaying m_nowPlaying;
     std::vector<QPointer<PlayerController>> m_waiting;
     Disposable m_reachability;

@@ -11,6 +11,9 @@
 #include "store/RequestQueue.h"
 
 #include <QObject>
+#include <QPointer>
+
+#include <utility>
 
 namespace ostrel {
 
@@ -60,6 +63,15 @@ public:
     BuildContext buildContext() const;
     void report(const AppError& error) const;
     double now() const { return m_records.now(); }
+    /// `fn` as a content API completion that does nothing once this environment has gone: the API
+    /// still answers a failure after its caller went (the app quitting), and every loader's answer
+    /// reads this environment and its queues.
+    template <typename F> auto whileAlive(F fn) {
+        return [self = QPointer<ContentEnvironment>(this), fn = std::move(fn)](auto&&... answer) mutable {
+            if (self)
+                fn(std::forward<decltype(answer)>(answer)...);
+        };
+    }
 
     /// Hands image addresses to the image cache; set by the app.
     std::function<void(std::vector<QUrl>)> prefetchImages;

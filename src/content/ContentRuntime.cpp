@@ -30,7 +30,8 @@ ContentRuntime::ContentRuntime(StoreEnvironment storeEnvironment, Clock& clock, 
           *m_storeEnvironment.defaults, clock,
           [this](const std::string& from, const std::string& to, Completion<void> done) {
               if (m_env.services().favorites)
-                  m_env.services().favorites->migrateShowFavorite(from, to, std::move(done));
+                  m_env.services().favorites->migrateShowFavorite(from, to,
+                                                                  m_env.whileAlive(std::move(done)));
           },
           reportError)
     , m_favorites(m_env)

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace ostrel {
 
 NimbrelAffiliateProvider::NimbrelAffiliateProvider(Nimbrel& library, UserDefaults& defaults, Clock& clock,
@@ -44,30 +46,41 @@ std::optional<std::string> NimbrelAffiliateProvider::channelId() {
 }
 
 void NimbrelAffiliateProvider::fetchAffiliateMetadata(NimbrelStationCompletion completion) {
-    // One answer per call, whichever comes first: the library's, or the time-out.
+    // One answer per call, whichever comes first: the library's, or the time-out. The provider
+    // holds each open call and its timer holds it only weakly, so an answered call, and one still
+    // open when the provider goes, is freed with its timer.
     struct Call {
         NimbrelStationCompletion completion;
         std::unique_ptr<TimerHandle> timeout;
+        std::function<void()> close;
         void answer(std::optional<NimbrelProgramMetaData> m, std::optional<NimbrelUserEntitlement> e,
                     std::optional<PlatformError> error) {
             if (!completion)
                 return;
-            auto done = std::move(completion);
-            completion = nullptr;
+            auto done = std::exchange(completion, nullptr);
             if (timeout)
                 timeout->cancel();
+            std::exchange(close, nullptr)();
             done(std::move(m), std::move(e), std::move(error));
         }
     };
+    QPointer<NimbrelAffiliateProvider> self(this);
     auto call = std::make_shared<Call>();
     call->completion = std::move(completion);
-    call->timeout = m_clock.after(m_timeoutMsec, this, [call] {
+    m_openCalls.insert(call);
+    call->close = [self, key = std::weak_ptr<void>(call)] {
+        if (self)
+            self->m_openCalls.erase(key.lock());
+    };
+    call->timeout = m_clock.after(m_timeoutMsec, this, [weak = std::weak_ptr<Call>(call)] {
+        const auto call = weak.lock();
+        if (!call)
+            return;
         LOG_WARNING("station lookup: the video library did not answer in time");
         call->answer(
             std::nullopt, std::nullopt,
             PlatformError{kNimbrelErrorDomain, kTimeoutErrorCode, {}, "The station lookup timed out"});
     });
-    QPointer<NimbrelAffiliateProvider> self(this);
     auto run = [self, call] {
         if (!self || !call->completion)
             return;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace ostrel {
@@ -43,6 +44,8 @@ private:
     std::function<void(std::function<void()>)> m_whenLoaded;
     std::optional<std::string> m_brandChannelId;
     int m_timeoutMsec;
+    /// Station lookups not yet answered.
+    std::set<std::shared_ptr<void>> m_openCalls;
 };
 
 } // namespace ostrel

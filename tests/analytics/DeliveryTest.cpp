@@ -149,17 +149,24 @@ TEST_F(Delivery, AFailingServiceKeepsItsBatchAndAFullQueueDropsTheOldest) {
     const std::size_t kept = 30 - out->dropped();
     ASSERT_GT(kept, 0u);
     out->flush();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto lines = arrived(sandbox, "/mixpanel/track");
-        return !lines.empty() && lines[0]["status"] == 503 && out->queued() == kept;
-    }));
+    // Bounds for a slow machine (a sanitizer build under load): the order of events is what is
+    // checked, not how soon they come.
+    constexpr int kPatienceMsecs = 30'000;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto lines = arrived(sandbox, "/mixpanel/track");
+            return !lines.empty() && lines[0]["status"] == 503 && out->queued() == kept;
+        },
+        kPatienceMsecs));
     EXPECT_TRUE(eventNames(sandbox).empty());
     // The batch refused for now went back to the queue and goes out whole at the next flush
     // (asked again until the refused request has fully ended; a flush meanwhile waits its turn).
-    ASSERT_TRUE(waitUntil([&] {
-        out->flush();
-        return eventNames(sandbox).size() == kept;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            out->flush();
+            return eventNames(sandbox).size() == kept;
+        },
+        kPatienceMsecs));
     EXPECT_EQ(eventNames(sandbox).front(), "Event " + std::to_string(30 - kept));
     EXPECT_EQ(eventNames(sandbox).back(), "Event 29");
 }

@@ -175,8 +175,11 @@ TEST(Launch, SigtermQuitsCleanlyAndKeepsTheLastLogLines) {
         15'000));
     app.terminate();
     ASSERT_TRUE(app.waitForFinished(10'000));
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
+    // A sanitizer's report at exit lands on standard error, and so does the reason for any other
+    // exit code.
+    const std::string errors = app.readAllStandardError().toStdString();
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(app.exitCode(), 0) << errors;
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();

@@ -1,4 +1,5 @@
 #include "content/ContentFixture.h"
+#include "content/FakeContentServer.h"
 
 #include "content/ContentEnvironment.h"
 #include "content/load/ScheduleLists.h"
@@ -45,6 +46,35 @@ protected:
     std::unique_ptr<StoreSlot> slot;
     std::unique_ptr<ContentEnvironment> env;
 };
+
+TEST_F(LoaderStoreTest, AnAnswerArrivingAfterTheEnvironmentWentIsDropped) {
+    // The content API still answers a failure once its caller has gone, as when the app quits
+    // while a request is out; what the loader would do with it reads the environment.
+    struct HeldAnswer : test::FakeContentServer {
+        Completion<VideoWithIncludes> held;
+        void getVideoAfterDate(const std::string&, const QDateTime&,
+                               Completion<VideoWithIncludes> done) override {
+            held = std::move(done);
+        }
+    };
+    for (const bool succeeds : {true, false}) {
+        env = std::make_unique<ContentEnvironment>(
+            *slot, clock, ContentServices{}, [] { return ContentSettings{}; }, nullptr);
+        HeldAnswer api;
+        int heard = 0;
+        VideoLoader::nextVideo(
+            *env, Show{.id = "show"}, QDateTime::currentDateTimeUtc(), api, [&](const Video&) { ++heard; },
+            [&](const AppError&) { ++heard; });
+        ASSERT_TRUE(api.held);
+        env.reset();
+        if (succeeds)
+            api.held(VideoWithIncludes{.video = video("late")});
+        else
+            api.held(test::FakeContentServer::offline());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(heard, 0) << (succeeds ? "answer" : "failure");
+    }
+}
 
 TEST_F(LoaderStoreTest, AnAllSeasonsPageNeverOverwritesOneSeasonsPage) {
     savePage(3, 1, true, "newestFirst", {"s3-a"});

@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace ostrel::testing {
@@ -72,16 +74,18 @@ bool shown(Journey& journey, const QString& name) {
     });
 }
 
-/// How many requests the content service itself answered.
-int contentAnswers(Journey& journey) {
-    int answered = 0;
+/// The session ids of the requests the content service itself answered (not a fault rule). Each
+/// launch sends its own, so an answer to an earlier launch that arrives late is told apart.
+std::set<QString> answeredContentSessions(Journey& journey) {
+    std::set<QString> sessions;
     for (const auto& line : journey.sandbox().journal()) {
         const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
         if (entry.value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/api/")) &&
             entry.value(QStringLiteral("service")).toString() != QStringLiteral("faults"))
-            ++answered;
+            sessions.insert(
+                entry.value(QStringLiteral("headers")).toObject().value(QStringLiteral("sid")).toString());
     }
-    return answered;
+    return sessions;
 }
 
 TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
@@ -93,14 +97,14 @@ TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
 
     ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
                                           R"({"path": "^/api/", "action": "fail", "status": 503})"));
-    const int answered = contentAnswers(journey);
+    const std::set<QString> answered = answeredContentSessions(journey);
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     // The shelves are drawn only in the ready state, never over the failed one.
     EXPECT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
     EXPECT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
     journey.screenshot(QStringLiteral("journey-phone-home-from-store"));
-    EXPECT_EQ(contentAnswers(journey), answered) << "the content service answered nothing this time";
+    EXPECT_EQ(answeredContentSessions(journey), answered) << "the content service answered nothing this time";
 }
 
 TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
@@ -119,7 +123,7 @@ TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsD
 
     ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
                                           R"({"path": "^/api/", "action": "fail", "status": 503})"));
-    const int answered = contentAnswers(journey);
+    const std::set<QString> answered = answeredContentSessions(journey);
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     // The same link opens the same page: title, key art, seasons and the stored episodes.
@@ -130,7 +134,7 @@ TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsD
     EXPECT_TRUE(journey.find(QStringLiteral("season_2"))->property("checked").toBool());
     EXPECT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
     journey.screenshot(QStringLiteral("journey-tablet-show-from-store"));
-    EXPECT_EQ(contentAnswers(journey), answered) << "the content service answered nothing this time";
+    EXPECT_EQ(answeredContentSessions(journey), answered) << "the content service answered nothing this time";
 }
 
 QString shelfTitle(Journey& journey, int index) {

@@ -259,6 +259,29 @@ TEST_F(Flows, AFailedEntitlementRequestStillAnswersTheStationCheckOnce) {
     EXPECT_EQ(answers, 1);
 }
 
+TEST_F(Flows, ACheckAskedWhileAnotherWaitsLeavesNoCallerUnanswered) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    // A play asks interactively and the app's own silent check comes before the answer, in both
+    // orders: each caller hears one answer.
+    for (bool interactiveFirst : {true, false}) {
+        SCOPED_TRACE(interactiveFirst);
+        int interactive = 0;
+        int silent = 0;
+        auto ask = [&] { nim->authenticationStatus([&](bool, auto, auto) { ++interactive; }); };
+        auto check = [&] { nim->checkAuthentication([&](bool, auto, auto) { ++silent; }); };
+        if (interactiveFirst) {
+            ask();
+            check();
+        } else {
+            check();
+            ask();
+        }
+        ASSERT_TRUE(waitUntil([&] { return interactive == 1 && silent == 1; }))
+            << interactive << " interactive, " << silent << " silent";
+    }
+}
+
 TEST_F(Flows, WebLoginThenEntitledStationThenAuthorizedLiveStream) {
     ASSERT_FALSE(load(*nim));
     waitForRequestor();

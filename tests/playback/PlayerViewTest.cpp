@@ -1,8 +1,10 @@
 // The player module on a real window: the picture goes through the GL sink into the QML item, the
 // library's events arrive on its bus in order, and captions and the rating are drawn over it.
+#include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelEvents.h"
 #include "nimbrel/playback/EnginePlayerModule.h"
 #include "nimbrel/playback/PlaybackService.h"
+#include "nimbrel/playback/PlayerContainerViewManager.h"
 #include "platform/Clock.h"
 #include "playback/MediaSandbox.h"
 
@@ -150,6 +152,44 @@ TEST_F(PlayerViewTest, AViewOpenedAndClosedWithinOneFrameOutlivesNothingItQueued
     player->load(request("drawn-episode"));
     EXPECT_TRUE(waitUntil([&] { return service->engine().framesShown() > 10; }, 15000));
     player->stopAndClose();
+}
+
+TEST_F(PlayerViewTest, TheSharedContainerFillsThePlaceItIsLentAndLeavesWithIt) {
+    Nimbrel nimbrel{NimbrelDependencies{}};
+    nimbrel.setVideoPlayer(service->playerFactory()("AnvatoPlayer", "VODBasePlayer", Json::object()));
+    PlayerContainerViewManager manager(nimbrel);
+    QQuickItem first;
+    first.setParentItem(view->rootObject());
+    first.setSize({320, 180});
+    QQuickItem second;
+    second.setParentItem(view->rootObject());
+    second.setSize({640, 360});
+    QQuickItem* container = manager.containerView();
+    auto picture = [&] { return container->findChild<QQuickItem*>(QStringLiteral("video")); };
+
+    manager.assignContainerView(&first);
+    EXPECT_TRUE(manager.viewWasAssignedToNimbrel());
+    EXPECT_EQ(container->parentItem(), &first);
+    EXPECT_EQ(container->size(), QSizeF(320, 180));
+    EXPECT_NE(picture(), nullptr) << "a view made in code draws with its place's engine";
+    first.setWidth(400);
+    EXPECT_EQ(container->width(), 400);
+
+    manager.assignContainerViewAsNeeded(&second);
+    EXPECT_EQ(container->parentItem(), &first) << "the library holds the view already";
+
+    manager.assignContainerView(&second);
+    EXPECT_EQ(container->parentItem(), &second);
+    EXPECT_EQ(container->size(), QSizeF(640, 360));
+    first.setWidth(100);
+    EXPECT_EQ(container->width(), 640) << "the place it left no longer sizes it";
+
+    manager.takeBack(&first);
+    EXPECT_EQ(container->parentItem(), &second) << "a screen takes back only its own place";
+    manager.takeBack(&second);
+    EXPECT_EQ(container->parentItem(), nullptr);
+    EXPECT_FALSE(manager.viewWasAssignedToNimbrel());
+    EXPECT_TRUE(waitUntil([&] { return picture() == nullptr; })) << "the library dropped its picture";
 }
 
 TEST_F(PlayerViewTest, OnlyTheTwoPlayerClassesAreMade) {

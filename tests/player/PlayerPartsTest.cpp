@@ -12,6 +12,7 @@
 #include "screens/player/PlayerPresentation.h"
 #include "screens/player/PlayerWaitScreen.h"
 #include "screens/player/WatchProgress.h"
+#include "ui/kit/CastVolumeSlider.h"
 #include "ui/text/Strings.h"
 
 #include "support/LocalHttpServer.h"
@@ -96,6 +97,26 @@ TEST(ControlRack, HidesAfterSevenSecondsButNotWhileStreamingOrOverTheEndCard) {
     EXPECT_FALSE(rack.isVisible());
     rack.update(true, true, true);
     EXPECT_FALSE(rack.isVisible()) << "never over the end card";
+}
+
+TEST(ControlRack, TheCastVolumeFollowsOtherSlidersButNotItsOwnReport) {
+    ManualClock clock;
+    ControlRack rack(clock);
+    CastVolumeSlider elsewhere; // a cast control's slider on screen at the same time
+    std::vector<double> sent;
+    rack.castVolume()->onMoved = [&](double volume) { sent.push_back(volume); };
+    rack.castVolume()->setValue(0.5, false);
+
+    elsewhere.move(0.8);
+    EXPECT_DOUBLE_EQ(rack.castVolume()->value(), 0.8);
+    EXPECT_TRUE(rack.castVolume()->animated()) << "another slider's value glides in";
+    EXPECT_TRUE(sent.empty()) << "only the slider the viewer moved sets the receiver";
+
+    rack.castVolume()->move(1.4);
+    EXPECT_DOUBLE_EQ(rack.castVolume()->value(), 1.0);
+    EXPECT_FALSE(rack.castVolume()->animated());
+    EXPECT_EQ(sent, std::vector<double>{1.0});
+    EXPECT_DOUBLE_EQ(elsewhere.value(), 0.8) << "a slider no screen holds follows nobody";
 }
 
 TEST(IdleMonitor, AsksAfterTheThresholdAndGivesUpAMinuteLater) {

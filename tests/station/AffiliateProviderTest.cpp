@@ -67,5 +67,21 @@ TEST_F(ProviderFixture, ALibraryWithoutChannelsAnswersAtOnceAndTheTimerNeverFire
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
+TEST_F(ProviderFixture, ALookupStillOpenWhenTheProviderGoesIsFreedWithItsTimer) {
+    // On the real clock the time-out's timer holds the call; nothing may keep the pair alive.
+    SystemClock realClock;
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watched = held;
+    {
+        std::vector<std::function<void()>> queued; // never runs, goes after the provider
+        NimbrelAffiliateProvider provider(*library, defaults, realClock,
+                                          [&](std::function<void()> fn) { queued.push_back(fn); });
+        provider.fetchAffiliateMetadata([held](auto, auto, auto) {});
+        held.reset();
+        EXPECT_FALSE(watched.expired());
+    }
+    EXPECT_TRUE(watched.expired());
+}
+
 } // namespace
 } // namespace ostrel

@@ -173,7 +173,8 @@ void loadCollections(ContentEnvironment& env, const std::string& name,
                      std::function<void(CollectionsPointer)> onSuccess,
                      std::function<void(const AppError&)> onFailure) {
     env.services().collections->getCollectionOfCollections(
-        name, 50, [&env, name, onSuccess, onFailure](Result<ostrel::CollectionOfCollections> r) {
+        name, 50,
+        env.whileAlive([&env, name, onSuccess, onFailure](Result<ostrel::CollectionOfCollections> r) {
             if (!r.ok()) {
                 onFailure(
                     serviceAPIError.makeError("Unable to load a collection of collectons", {}, r.error()));
@@ -228,7 +229,7 @@ void loadCollections(ContentEnvironment& env, const std::string& name,
                     });
             }
             leave();
-        });
+        }));
 }
 
 std::optional<CollectionsSnapshot> cached(ContentEnvironment& env, const std::string& name) {

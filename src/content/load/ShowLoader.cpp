@@ -33,7 +33,7 @@ void showNamed(ContentEnvironment& env, const std::string& name, bool useCacheIf
                std::function<void(const Show&)> onSuccess, std::function<void(const AppError&)> onFailure) {
     if (useCacheIfAvailable)
         cachedShow(env, name, ShowLookup::byName, onSuccess);
-    env.services().shows->getShow(name, [&env, onSuccess, onFailure](Result<ShowDetail> r) {
+    env.services().shows->getShow(name, env.whileAlive([&env, onSuccess, onFailure](Result<ShowDetail> r) {
         if (!r.ok()) {
             onFailure(dataModelError.makeError("Unable to fetch Show data", {}, r.error()));
             return;
@@ -55,33 +55,34 @@ void showNamed(ContentEnvironment& env, const std::string& name, bool useCacheIf
                     onFailure(dataModelError.makeError("Unable to persist Show data"));
             },
             &env);
-    });
+    }));
 }
 
 void favoriteShows(ContentEnvironment& env, const std::vector<ShowFavoritesDTO>& favorites,
                    std::function<void(std::vector<Show>)> onSuccess,
                    std::function<void(const AppError&)> onFailure) {
-    env.services().shows->getFavoriteShows(favorites, [&env, onSuccess, onFailure](Result<FavoriteShows> r) {
-        if (!r.ok()) {
-            onFailure(dataModelError.makeError("Unable to fetch Show data", {}, r.error()));
-            return;
-        }
-        auto aggregates = std::make_shared<ById<ShowAggregate>>(std::move(r.value().aggregates));
-        const BuildContext b = env.buildContext();
-        env.records().saveAll<Show, ShowDTO>(
-            std::move(r.value().shows),
-            [](const ShowDTO& dto) { return Filter::of<Show>().eq("id", dto.id); },
-            [aggregates, b](const ShowDTO& dto, Show& show, Context& c) {
-                build::updateShow(c, show, dto, {nullptr, aggregates.get()}, b);
-            },
-            [onSuccess, onFailure](Result<std::vector<Show>> saved) {
-                if (saved.ok() && !saved.value().empty())
-                    onSuccess(std::move(saved).value());
-                else
-                    onFailure(dataModelError.makeError("Unable to save any Show Models from ShowDTOs"));
-            },
-            &env);
-    });
+    env.services().shows->getFavoriteShows(
+        favorites, env.whileAlive([&env, onSuccess, onFailure](Result<FavoriteShows> r) {
+            if (!r.ok()) {
+                onFailure(dataModelError.makeError("Unable to fetch Show data", {}, r.error()));
+                return;
+            }
+            auto aggregates = std::make_shared<ById<ShowAggregate>>(std::move(r.value().aggregates));
+            const BuildContext b = env.buildContext();
+            env.records().saveAll<Show, ShowDTO>(
+                std::move(r.value().shows),
+                [](const ShowDTO& dto) { return Filter::of<Show>().eq("id", dto.id); },
+                [aggregates, b](const ShowDTO& dto, Show& show, Context& c) {
+                    build::updateShow(c, show, dto, {nullptr, aggregates.get()}, b);
+                },
+                [onSuccess, onFailure](Result<std::vector<Show>> saved) {
+                    if (saved.ok() && !saved.value().empty())
+                        onSuccess(std::move(saved).value());
+                    else
+                        onFailure(dataModelError.makeError("Unable to save any Show Models from ShowDTOs"));
+                },
+                &env);
+        }));
 }
 
 } // namespace ostrel::ShowLoader

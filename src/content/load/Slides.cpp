@@ -146,7 +146,7 @@ void homepageCollection(ContentEnvironment& env, const std::string& collectionNa
         [e] { return e->now(); },
         [e, key, collectionName, range] {
             e->services().homepage->getHomepageCollection(
-                collectionName, range, [e, key](Result<HomepageCollection> r) {
+                collectionName, range, e->whileAlive([e, key](Result<HomepageCollection> r) {
                     if (!r.ok()) {
                         e->slideQueue.submitResponse(
                             key, std::nullopt,
@@ -177,7 +177,7 @@ void homepageCollection(ContentEnvironment& env, const std::string& collectionNa
                             e->slideQueue.submitResponse(key, response);
                         },
                         e);
-                });
+                }));
         }}
         .run(handler);
 }

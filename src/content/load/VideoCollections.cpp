@@ -115,11 +115,12 @@ void latestVideosFromShowsFromCollection(ContentEnvironment& env, const Collecti
         if (candidates.empty())
             return fail(serviceAPIError.makeError("No videos returned for collection: " + name));
         e->services().videos->getVideosFromShows(
-            candidates, range, isFullEpisodes, [dto, fail, store](Result<VideosWithIncludes> r) {
+            candidates, range, isFullEpisodes,
+            e->whileAlive([dto, fail, store](Result<VideosWithIncludes> r) {
                 if (!r.ok())
                     return fail(serviceAPIError.makeError(std::nullopt, {}, r.error()));
                 store(dto, std::move(r).value());
-            });
+            }));
     };
     CachedLoad<VideoCollection>{
         env.videoCollectionQueue,
@@ -141,11 +142,11 @@ void latestVideosFromShowsFromCollection(ContentEnvironment& env, const Collecti
             if (shows)
                 return fetch(collection, shows);
             e->services().shows->getShowsFromCollectionByName(
-                collection.name, [collection, fetch, fail](Result<NamedCollectionShows> r) {
+                collection.name, e->whileAlive([collection, fetch, fail](Result<NamedCollectionShows> r) {
                     if (!r.ok())
                         return fail(serviceAPIError.makeError(std::nullopt, {}, r.error()));
                     fetch(collection, r.value().shows);
-                });
+                }));
         }}
         .run(handler);
 }

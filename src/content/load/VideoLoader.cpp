@@ -48,7 +48,7 @@ void lookUp(ContentEnvironment& env, const char* column, const std::string& valu
         onSuccess(*stored);
         return;
     }
-    fetch([&env, onSuccess, onFailure, beforeFailure](Result<VideoWithIncludes> r) {
+    fetch(env.whileAlive([&env, onSuccess, onFailure, beforeFailure](Result<VideoWithIncludes> r) {
         if (!r.ok()) {
             if (beforeFailure)
                 beforeFailure(r.error());
@@ -64,7 +64,7 @@ void lookUp(ContentEnvironment& env, const char* column, const std::string& valu
                       LOG_DEBUG("Returning fresh video: " + v->title.value_or(""));
                       onSuccess(*v);
                   });
-    });
+    }));
 }
 
 } // namespace
@@ -97,25 +97,26 @@ void nextVideo(ContentEnvironment& env, const std::optional<Show>& show,
         onFailure(dataModelError.makeError("Unable to retrieve data from video"));
         return;
     }
-    service.getVideoAfterDate(*show->id, *after, [&env, onSuccess, onFailure](Result<VideoWithIncludes> r) {
-        if (!r.ok()) {
-            onFailure(r.error());
-            return;
-        }
-        saveVideo(env, std::make_shared<VideoWithIncludes>(std::move(r).value()),
-                  [onSuccess, onFailure](std::optional<Video> v) {
-                      if (v)
-                          onSuccess(*v);
-                      else
-                          onFailure(dataModelError.makeError("Unable to create data model from DTO"));
-                  });
-    });
+    service.getVideoAfterDate(
+        *show->id, *after, env.whileAlive([&env, onSuccess, onFailure](Result<VideoWithIncludes> r) {
+            if (!r.ok()) {
+                onFailure(r.error());
+                return;
+            }
+            saveVideo(env, std::make_shared<VideoWithIncludes>(std::move(r).value()),
+                      [onSuccess, onFailure](std::optional<Video> v) {
+                          if (v)
+                              onSuccess(*v);
+                          else
+                              onFailure(dataModelError.makeError("Unable to create data model from DTO"));
+                      });
+        }));
 }
 
 void continueWatchingVideos(ContentEnvironment& env, const std::vector<WatchDTO>& watches,
                             VideosHandler onSuccess, FailureHandler onFailure) {
     env.services().videos->getVideosFromWatches(
-        watches, [&env, onSuccess, onFailure](Result<VideosWithIncludes> r) {
+        watches, env.whileAlive([&env, onSuccess, onFailure](Result<VideosWithIncludes> r) {
             if (!r.ok()) {
                 onFailure(r.error());
                 return;
@@ -128,14 +129,15 @@ void continueWatchingVideos(ContentEnvironment& env, const std::vector<WatchDTO>
                            else
                                onSuccess(std::move(videos));
                        });
-        });
+        }));
 }
 
 void searchVideos(ContentEnvironment& env, const std::string& query, bool fullEpisodes, int page,
                   std::function<void(std::vector<Video>, std::optional<int>)> onSuccess,
                   FailureHandler onFailure) {
     env.services().videos->getVideosFromSearchQuery(
-        query, fullEpisodes, page, [&env, query, onSuccess, onFailure](Result<VideoSearchPage> r) {
+        query, fullEpisodes, page,
+        env.whileAlive([&env, query, onSuccess, onFailure](Result<VideoSearchPage> r) {
             if (!r.ok()) {
                 onFailure(dataModelError.makeError("Unable to fetch videos based on query of " + query, {},
                                                    r.error()));
@@ -151,7 +153,7 @@ void searchVideos(ContentEnvironment& env, const std::string& query, bool fullEp
                 else
                     onSuccess(std::move(videos), nextPage);
             });
-        });
+        }));
 }
 
 void deleteUnreferencedTemporaryVideos(ContentEnvironment& env) {
@@ -177,23 +179,24 @@ void videosForShow(ContentEnvironment& env, const Show& show, int page, std::opt
     }
     const std::string sort = pageSort(show, newestFirst);
     const std::string showID = *show.id;
-    service.getVideos(
-        showID, seasonNumber, fullEpisodes, sort == "newestFirst", page,
-        [&env, showID, seasonNumber, fullEpisodes, page, sort, onSuccess, onFailure](Result<VideoPage> r) {
-            if (!r.ok()) {
-                onFailure(r.error());
-                return;
-            }
-            PageStore::savePage(env, showID, fullEpisodes, seasonNumber, page, r.value().hasMore, sort,
-                                std::move(r.value().videos), std::move(r.value().images),
-                                [onSuccess, onFailure](Result<std::optional<Page>> saved) {
-                                    if (saved.ok() && saved.value())
-                                        onSuccess(*saved.value());
-                                    else
-                                        onFailure(
-                                            dataModelError.makeError("Unable to persist video page data"));
-                                });
-        });
+    service.getVideos(showID, seasonNumber, fullEpisodes, sort == "newestFirst", page,
+                      env.whileAlive([&env, showID, seasonNumber, fullEpisodes, page, sort, onSuccess,
+                                      onFailure](Result<VideoPage> r) {
+                          if (!r.ok()) {
+                              onFailure(r.error());
+                              return;
+                          }
+                          PageStore::savePage(env, showID, fullEpisodes, seasonNumber, page,
+                                              r.value().hasMore, sort, std::move(r.value().videos),
+                                              std::move(r.value().images),
+                                              [onSuccess, onFailure](Result<std::optional<Page>> saved) {
+                                                  if (saved.ok() && saved.value())
+                                                      onSuccess(*saved.value());
+                                                  else
+                                                      onFailure(dataModelError.makeError(
+                                                          "Unable to persist video page data"));
+                                              });
+                      }));
 }
 
 CachedData<Video> cachedVideosForShow(ContentEnvironment& env, const Show& show,

@@ -257,12 +257,13 @@ void Favorites::send(const std::shared_ptr<Upload>& upload) {
                                                dataModelError.makeError(summary, {}, cause));
     };
     auto remove = [this, upload, failed, &service](const std::optional<std::string>& id) {
-        service.deleteShowFavorite({upload->userID, id}, [this, upload, failed](Result<void> r) {
-            if (r.ok() || isNotFound(r.error()))
-                confirm(upload, std::nullopt);
-            else
-                failed("Unable to delete Favorite", r.error());
-        });
+        service.deleteShowFavorite({upload->userID, id},
+                                   m_env.whileAlive([this, upload, failed](Result<void> r) {
+                                       if (r.ok() || isNotFound(r.error()))
+                                           confirm(upload, std::nullopt);
+                                       else
+                                           failed("Unable to delete Favorite", r.error());
+                                   }));
     };
     const bool postUnanswered = current->posted.value_or(false);
     if (upload->removal && !postUnanswered && !current->id.value_or("").empty()) {
@@ -288,13 +289,14 @@ void Favorites::send(const std::shared_ptr<Upload>& upload) {
                     return;
                 }
                 m_env.services().favorites->postShowFavorite(
-                    upload->userID, upload->showID, [upload, failed, answered](Result<ShowFavoritesDTO> r) {
+                    upload->userID, upload->showID,
+                    m_env.whileAlive([upload, failed, answered](Result<ShowFavoritesDTO> r) {
                         if (r.ok())
                             answered(r.value());
                         else
                             failed(upload->removal ? "Unable to delete Favorite" : "Unable to sync Favorite",
                                    r.error());
-                    });
+                    }));
             },
             &m_env);
     };
@@ -360,8 +362,8 @@ void Favorites::fetchRemote(const std::string& userID, double collectionTimestam
     // order cannot cut the list short.
     auto collected = std::make_shared<std::vector<ShowFavoritesDTO>>();
     m_env.services().favorites->getShowFavorites(
-        userID, [this, userID, collectionTimestamp, collected, onSuccess,
-                 onFailure](Result<ItemsPage<ShowFavoritesDTO>> page) {
+        userID, m_env.whileAlive([this, userID, collectionTimestamp, collected, onSuccess,
+                                  onFailure](Result<ItemsPage<ShowFavoritesDTO>> page) {
             if (!page.ok()) {
                 onFailure(page.error());
                 return;
@@ -427,7 +429,7 @@ void Favorites::fetchRemote(const std::string& userID, double collectionTimestam
                         &m_env);
                 },
                 onFailure);
-        });
+        }));
 }
 
 } // namespace ostrel

@@ -285,14 +285,14 @@ void Watches::send(const std::shared_ptr<Upload>& upload) {
     }
     upload->sentRevision = current->revision.value_or(0);
     m_env.services().watches->saveWatch(
-        record.value().value(), upload->userID, [this, upload](Result<WatchDTO> r) {
+        record.value().value(), upload->userID, m_env.whileAlive([this, upload](Result<WatchDTO> r) {
             if (r.ok())
                 confirm(upload, r.value());
             else
                 m_env.watchSyncQueue.submitResponse(
                     upload->key, std::nullopt,
                     dataModelError.makeError(std::nullopt, "Unable to sync Watch", r.error()));
-        });
+        }));
 }
 
 void Watches::confirm(const std::shared_ptr<Upload>& upload, const WatchDTO& server) {
@@ -361,62 +361,64 @@ void Watches::fetchRemote(const std::string& userID, double collectionTimestamp,
     // on any page stores nothing.
     auto kept = std::make_shared<std::vector<WatchDTO>>();
     auto index = std::make_shared<std::map<std::string, size_t>>();
-    m_env.services().watches->getWatches(userID, [this, userID, collectionTimestamp, kept, index, onSuccess,
-                                                  onFailure](Result<ItemsPage<WatchDTO>> page) {
-        if (!page.ok()) {
-            onFailure(page.error());
-            return;
-        }
-        for (const auto& record : page.value().items) {
-            if (!record.videoId)
-                continue;
-            if (auto it = index->find(*record.videoId); it == index->end()) {
-                index->emplace(*record.videoId, kept->size());
-                kept->push_back(record);
-            } else if (replaces(record, (*kept)[it->second])) {
-                (*kept)[it->second] = record;
+    m_env.services().watches->getWatches(
+        userID, m_env.whileAlive([this, userID, collectionTimestamp, kept, index, onSuccess,
+                                  onFailure](Result<ItemsPage<WatchDTO>> page) {
+            if (!page.ok()) {
+                onFailure(page.error());
+                return;
             }
-        }
-        if (page.value().hasMore)
-            return;
-        if (kept->empty()) {
-            onSuccess({});
-            return;
-        }
-        VideoLoader::continueWatchingVideos(
-            m_env, *kept,
-            [this, userID, collectionTimestamp, kept, onSuccess](std::vector<Video> videos) {
-                std::vector<WatchDTO> toStore;
-                for (auto record : *kept) {
-                    if (!record.mpxGUID || record.mpxGUID->empty()) {
-                        auto v = std::find_if(videos.begin(), videos.end(),
-                                              [&](const Video& video) { return video.id == record.videoId; });
-                        if (v == videos.end() || !v->guid || v->guid->empty())
-                            continue;
-                        record.mpxGUID = v->guid;
-                    }
-                    toStore.push_back(record);
+            for (const auto& record : page.value().items) {
+                if (!record.videoId)
+                    continue;
+                if (auto it = index->find(*record.videoId); it == index->end()) {
+                    index->emplace(*record.videoId, kept->size());
+                    kept->push_back(record);
+                } else if (replaces(record, (*kept)[it->second])) {
+                    (*kept)[it->second] = record;
                 }
-                const double now = m_env.now();
-                m_env.records().saveAll<Watch, WatchDTO>(
-                    std::move(toStore),
-                    [userID, collectionTimestamp](const WatchDTO& dto) {
-                        return watchKey(dto.mpxGUID, userID, collectionTimestamp);
-                    },
-                    [userID, now](const WatchDTO& dto, Watch& w, Context& c) {
-                        std::optional<RowId> video;
-                        if (dto.videoId)
-                            if (auto v = c.first<Video>(Filter::of<Video>().eq("id", *dto.videoId)))
-                                video = v->row;
-                        configure(c, w, dto, userID, video, false, std::nullopt, now);
-                    },
-                    [onSuccess](Result<std::vector<Watch>> saved) {
-                        onSuccess(saved.ok() ? std::move(saved).value() : std::vector<Watch>{});
-                    },
-                    &m_env);
-            },
-            onFailure);
-    });
+            }
+            if (page.value().hasMore)
+                return;
+            if (kept->empty()) {
+                onSuccess({});
+                return;
+            }
+            VideoLoader::continueWatchingVideos(
+                m_env, *kept,
+                [this, userID, collectionTimestamp, kept, onSuccess](std::vector<Video> videos) {
+                    std::vector<WatchDTO> toStore;
+                    for (auto record : *kept) {
+                        if (!record.mpxGUID || record.mpxGUID->empty()) {
+                            auto v = std::find_if(videos.begin(), videos.end(), [&](const Video& video) {
+                                return video.id == record.videoId;
+                            });
+                            if (v == videos.end() || !v->guid || v->guid->empty())
+                                continue;
+                            record.mpxGUID = v->guid;
+                        }
+                        toStore.push_back(record);
+                    }
+                    const double now = m_env.now();
+                    m_env.records().saveAll<Watch, WatchDTO>(
+                        std::move(toStore),
+                        [userID, collectionTimestamp](const WatchDTO& dto) {
+                            return watchKey(dto.mpxGUID, userID, collectionTimestamp);
+                        },
+                        [userID, now](const WatchDTO& dto, Watch& w, Context& c) {
+                            std::optional<RowId> video;
+                            if (dto.videoId)
+                                if (auto v = c.first<Video>(Filter::of<Video>().eq("id", *dto.videoId)))
+                                    video = v->row;
+                            configure(c, w, dto, userID, video, false, std::nullopt, now);
+                        },
+                        [onSuccess](Result<std::vector<Watch>> saved) {
+                            onSuccess(saved.ok() ? std::move(saved).value() : std::vector<Watch>{});
+                        },
+                        &m_env);
+                },
+                onFailure);
+        }));
 }
 
 } // namespace ostrel

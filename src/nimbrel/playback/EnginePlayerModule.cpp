@@ -69,7 +69,10 @@ void EnginePlayerModule::setPlayerView(QQuickItem* view) {
     m_service.engine().setVideoItem(nullptr);
     if (!view)
         return;
-    QQmlEngine* qml = qmlEngine(view);
+    // The shared container is made in code: its scene's engine is that of the place it lies in.
+    QQmlEngine* qml = nullptr;
+    for (QQuickItem* item = view; item && !qml; item = item->parentItem())
+        qml = qmlEngine(item);
     if (!qml) {
         LOG_WARNING("playback: the player view is not in a QML scene; playing without a picture");
         return;

@@ -3,6 +3,7 @@
 #include "nimbrel/NimbrelEvents.h"
 #include "platform/Clock.h"
 #include "screens/player/ControlImages.h"
+#include "ui/kit/CastVolumeSlider.h"
 
 #include <algorithm>
 
@@ -10,8 +11,19 @@ namespace ostrel {
 
 ControlRack::ControlRack(Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_clock(clock) {}
-ControlRack::~ControlRack() = default;
+    , m_clock(clock)
+    , m_castVolume(new CastVolumeSlider(this)) {
+    m_volumeObserver = CastVolumeSlider::volumeDidChange().addHandler(
+        this, [](ControlRack& rack, CastVolumeSlider* const& moved) {
+            // Its own slider's reports are the viewer's hand on it already.
+            if (moved != rack.m_castVolume)
+                rack.m_castVolume->setValue(moved->value(), true);
+        });
+}
+
+ControlRack::~ControlRack() {
+    m_volumeObserver.dispose();
+}
 
 void ControlRack::update(bool show, bool animated, bool timerActive) {
     if (!show && isStreaming())

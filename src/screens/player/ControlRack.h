@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/Event.h"
+#include "ui/kit/CastVolumeSlider.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -24,6 +27,7 @@ class ControlRack : public QObject {
     Q_PROPERTY(bool streaming READ isStreaming NOTIFY changed)
     Q_PROPERTY(bool airplay READ isAirplay NOTIFY changed)
     Q_PROPERTY(bool casting READ isCasting NOTIFY changed)
+    Q_PROPERTY(ostrel::CastVolumeSlider* castVolume READ castVolume CONSTANT)
 
 public:
     static constexpr int kAutoHideMsec = 7000;
@@ -50,6 +54,8 @@ public:
     bool castStatusChanged(unsigned status);
     bool isAirplay() const { return m_airplay; }
     bool isCasting() const { return m_casting; }
+    /// The receiver's volume while casting; it follows the other cast volume sliders as they move.
+    CastVolumeSlider* castVolume() const { return m_castVolume; }
     /// While the picture plays elsewhere the rack stays up.
     bool isStreaming() const { return m_airplay || m_casting; }
     /// The message that replaces switching captions, when they cannot be switched here: the
@@ -68,6 +74,8 @@ signals:
 private:
     Clock& m_clock;
     std::unique_ptr<TimerHandle> m_timer;
+    CastVolumeSlider* m_castVolume;
+    Disposable m_volumeObserver;
     bool m_visible = true;
     bool m_fullscreen = false;
     bool m_airplay = false;

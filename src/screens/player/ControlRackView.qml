@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Ostrel.Ui
 import Ostrel.Player
 
@@ -57,6 +58,60 @@ Item {
                                      : Strings.get("Player-Streaming-Airplay-Label")
             fontKey: "subtitle1_"
             textColor: Theme.color("white")
+        }
+        // The receiver's volume, while casting.
+        Row {
+            objectName: "castVolume"
+            visible: rack.model.casting
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.verticalCenter
+            anchors.topMargin: Theme.space(2)
+            spacing: Theme.space(1)
+            Icon {
+                name: "GoogleCastVolumeIcon"
+                tint: Theme.color("white")
+                width: Theme.space(3)
+                height: Theme.space(3)
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            T.Slider {
+                id: volume
+                objectName: "castVolumeSlider"
+                readonly property CastVolumeSlider model: rack.model.castVolume
+                implicitWidth: Theme.space(25)
+                implicitHeight: Theme.touchTarget
+                from: 0
+                to: 1
+                value: model.value
+                Behavior on value {
+                    enabled: volume.model.animated && !volume.pressed
+                    NumberAnimation { duration: 250 }
+                }
+                onMoved: model.move(value)
+                Accessible.name: Strings.get("Player-Cast-Volume")
+                background: Rectangle {
+                    x: volume.leftPadding
+                    y: volume.topPadding + volume.availableHeight / 2 - height / 2
+                    width: volume.availableWidth
+                    height: 4
+                    radius: 2
+                    color: Style.style.progressTrackColor
+                    Rectangle {
+                        width: volume.visualPosition * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: Style.style.progressBarColor
+                    }
+                }
+                handle: Icon {
+                    x: volume.leftPadding + volume.visualPosition * (volume.availableWidth - width)
+                    y: volume.topPadding + volume.availableHeight / 2 - height / 2
+                    name: "GoogleCastVolumeHandle"
+                    tint: Theme.color("white")
+                    width: Theme.space(3)
+                    height: Theme.space(3)
+                }
+            }
         }
     }
 

@@ -35,18 +35,24 @@ Item {
             width: view.wide ? layout.available * 0.45 : layout.available
             spacing: Theme.space(1)
             // "Up next in" regular, the number and its unit bold; a show's title line is regular.
-            Row {
+            Item {
                 objectName: "endCardTitleLine"
                 width: parent.width
-                spacing: Theme.space(0.5)
+                height: Math.max(lead.height, count.height)
                 OstrelLabel {
+                    id: lead
                     objectName: "endCardTitleLead"
+                    anchors.baseline: count.baseline
                     text: view.card.titleLead
                     fontKey: "title12_"
                     textColor: Theme.color("white")
                 }
                 OstrelLabel {
+                    id: count
                     objectName: "endCardTitleCount"
+                    y: Math.max(0, lead.baselineOffset - baselineOffset)
+                    anchors.left: lead.right
+                    anchors.leftMargin: Theme.space(0.5)
                     visible: text.length > 0
                     text: view.card.titleCount
                     fontKey: "title12_bold_"

@@ -11,6 +11,8 @@ Item {
     // While something keeps the stream from playing, its message and the way out hold the middle
     // of the picture; the station's offers give way, as the play button does.
     readonly property bool blocked: controller.liveMessage.length > 0
+    /// Where the station's offers go when the picture is too short for them; none keeps them on it.
+    property Item below: null
 
     Binding {
         target: overlay.station
@@ -79,29 +81,30 @@ Item {
         }
     }
 
-    // The website's own words, under the logo that leads there.
-    OstrelButton {
-        objectName: "stationWebsiteButton"
-        visible: !overlay.blocked && overlay.station.hasWebsite && overlay.station.websiteText.length > 0
-        anchors.right: parent.right
-        anchors.top: logo.visible ? logo.bottom : parent.top
-        anchors.rightMargin: Theme.space(2)
-        anchors.topMargin: Theme.space(1)
-        text: overlay.station.websiteText
-        fontKey: "caption1_"
-        onClicked: overlay.station.openWebsite()
-    }
+    // The station's offers: the website's own words and the programme's banner. Along the
+    // picture's lower edge, above the controls' row, where the picture is tall enough; a short
+    // picture has no room beside its controls, and the page lends a place below it instead.
+    Flow {
+        id: offers
+        parent: overlay.below ? overlay.below : overlay
+        x: overlay.below ? 0 : Theme.space(2)
+        y: overlay.below ? 0 : overlay.height - height - Theme.touchTarget - Theme.space(2)
+        width: overlay.below ? overlay.below.width : overlay.width * 0.6
+        spacing: Theme.space(1)
 
-    // Above the controls' bottom row and the ad's own marks.
-    OstrelButton {
-        objectName: "eventBanner"
-        visible: !overlay.blocked && overlay.station.bannerShown
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
-        anchors.leftMargin: Theme.space(2)
-        anchors.bottomMargin: Theme.touchTarget + Theme.space(2)
-        text: overlay.station.bannerText
-        fontKey: "caption1_"
-        onClicked: overlay.station.openBanner()
+        OstrelButton {
+            objectName: "stationWebsiteButton"
+            visible: !overlay.blocked && overlay.station.hasWebsite && overlay.station.websiteText.length > 0
+            text: overlay.station.websiteText
+            fontKey: "caption1_"
+            onClicked: overlay.station.openWebsite()
+        }
+        OstrelButton {
+            objectName: "eventBanner"
+            visible: !overlay.blocked && overlay.station.bannerShown
+            text: overlay.station.bannerText
+            fontKey: "caption1_"
+            onClicked: overlay.station.openBanner()
+        }
     }
 }

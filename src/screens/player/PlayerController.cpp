@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackEngine.h"
+#include "nimbrel/playback/PlayerContainerViewManager.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
 #include "screens/player/AdPresenter.h"
@@ -17,6 +18,7 @@
 #include "screens/player/WatchProgress.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"
+#include "ui/kit/CastVolumeSlider.h"
 #include "ui/modal/Alerts.h"
 #include "ui/text/Strings.h"
 
@@ -110,6 +112,11 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
         if (self)
             self->pausePlayback();
     };
+    // While casting, the volume slider sets the receiver's volume.
+    m_rack->castVolume()->onMoved = [self](double volume) {
+        if (self)
+            self->m_services.nimbrel->setVolume(volume);
+    };
     m_endCard->totalSeconds = m_services.autoNextSeconds;
     m_endCard->onPlayNext = [self](bool fromCountdown) {
         if (self)
@@ -197,6 +204,11 @@ void PlayerController::attachPlayerView(QQuickItem* container) {
     // Handed to the library only when playback starts: a module the library makes and drops at
     // once (to read its settings) must not draw into the page.
     m_container = container;
+}
+
+void PlayerController::lendPlayerView() {
+    if (m_services.containerViews && m_container)
+        m_services.containerViews->assignContainerView(m_container);
 }
 
 QObject* PlayerController::engineObject() const {
@@ -329,7 +341,7 @@ void PlayerController::didLoadVideo(const VideoDTO& video) {
 }
 
 void PlayerController::playVideo() {
-    m_services.nimbrel->assignContainerView(m_container);
+    lendPlayerView();
     PlayerAuthorisation::Request request;
     request.assetId = m_guid;
     request.channelId = m_services.channelId;
@@ -395,7 +407,7 @@ void PlayerController::playLive() {
     m_playerLoaded = true;
     if (m_services.affiliates && m_services.affiliates->currentLocalAffiliate())
         m_station->setStation(m_services.affiliates->currentLocalAffiliate());
-    m_services.nimbrel->assignContainerView(m_container);
+    lendPlayerView();
     PlayerAuthorisation::Request request;
     request.assetId = kLiveAssetId;
     request.channelId = m_services.channelId;
@@ -736,8 +748,11 @@ void PlayerController::onAirplay(const NimbrelEvent& event) {
 }
 
 void PlayerController::onCast(const NimbrelEvent& event) {
-    if (m_rack->castStatusChanged(*event.subtype))
+    if (m_rack->castStatusChanged(*event.subtype)) {
         m_ads->setCasting(m_rack->isCasting());
+        if (m_rack->isCasting())
+            m_rack->castVolume()->setValue(m_services.nimbrel->volume(), false);
+    }
     LOG_DEBUG("ZRK: Google Cast Status Event: " + ZRChromecastName(*event.subtype));
 }
 
@@ -772,7 +787,8 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
         if (m_started && m_services.reporter)
             m_services.reporter->videoEnded(QString::fromStdString(m_guid), m_position, m_duration);
     }
-    m_services.nimbrel->assignContainerView(nullptr);
+    if (m_services.containerViews)
+        m_services.containerViews->takeBack(m_container);
     if (m_services.closed)
         m_services.closed(status);
 }

@@ -43,6 +43,7 @@ class Nimbrel;
 class PlaybackEngine;
 class PlaybackReporter;
 class PlayerAuthorisation;
+class PlayerContainerViewManager;
 class PlayerWaitScreen;
 class StationPresenter;
 class TimerHandle;
@@ -60,6 +61,8 @@ struct PlayerServices {
     Nimbrel* nimbrel = nullptr;
     /// The shared player under the library, read for captions and the picture; may be none.
     PlaybackEngine* engine = nullptr;
+    /// The view the library draws into, lent to the page while it plays; none shows no picture.
+    PlayerContainerViewManager* containerViews = nullptr;
     Clock* clock = nullptr;
     VideoService* videos = nullptr;
     WatchRecorder* watches = nullptr;
@@ -234,6 +237,8 @@ private:
     void didLoadVideo(const VideoDTO& video);
     void playVideo();
     void playLive();
+    /// Lays the library's view into the page's picture area and hands it to the library.
+    void lendPlayerView();
     void waitForLiveAvailability();
     void seekToPosition(double seconds);
     void updateNowPlaying(float rate);

@@ -57,6 +57,7 @@ OstrelScreen {
                 anchors.fill: parent
                 controller: page.controller
                 visible: page.controller.live
+                below: pictureArea.height < Theme.space(45) && !pictureArea.fills ? liveOffers : null
             }
 
             ControlRackView {
@@ -133,6 +134,14 @@ OstrelScreen {
                 text: page.controller.episodeInfo + (page.controller.rating.length > 0 ? "  " + page.controller.rating : "")
                 fontKey: "body2_"
                 visible: text.length > 0
+            }
+            // The live station's offers, when the picture above has no room for them.
+            Item {
+                id: liveOffers
+                objectName: "liveOffers"
+                width: parent.width
+                height: childrenRect.height
+                visible: page.controller.live
             }
             OstrelLabel {
                 objectName: "videoDescription"
