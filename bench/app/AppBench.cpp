@@ -308,20 +308,49 @@ void measureRounds(const Paths& paths) {
     const bool onHome = app.ok() && app.waitFor([&] {
         return navigation.isReadyToNavigateToRoutes() && navigation.topDestination() == QLatin1String("home");
     });
+    // The player is a page over the window, not one of the navigation stack's screens: it is
+    // closed as its close button closes it, through its own controller.
+    auto playerShown = [&] { return app.find(QStringLiteral("playerPage")) != nullptr; };
+    auto closePlayer = [&] {
+        if (QQuickItem* page = app.find(QStringLiteral("playerPage")))
+            QMetaObject::invokeMethod(page->property("controller").value<QObject*>(), "close");
+        return app.waitFor([&] { return !playerShown(); }, 5000);
+    };
+    // Each round waits for a picture of its own player, not the last round's.
+    int starts = 0;
+    QObject::connect(&engine, &ostrel::PlaybackEngine::started, &engine, [&] { ++starts; });
+    // A tap on a tile that is still settling (moving in, or made again as the clips arrive) can
+    // miss, and a viewer taps again.
+    auto openPlayer = [&] {
+        return app.waitFor(
+            [&] {
+                return app.tap(QStringLiteral("videoTile_0")) &&
+                       app.waitFor([&] { return playerShown(); }, 3000);
+            },
+            10'000);
+    };
+    auto backHome = [&] {
+        while (navigation.depth() > 1)
+            navigation.backButtonTapped();
+        app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+        app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); }, 5000);
+    };
     if (onHome) {
         // A step that does not come is noted, and the round starts again from home rather than
         // ending the run.
         auto retry = [&](int round, const char* what) {
             QQuickItem* tile = app.find(QStringLiteral("videoTile_0"));
-            std::printf("  (round %d: %s; video tile %s)\n", round, what,
+            std::printf("  (round %d: %s; video tile %s; screen %s; player %s, %s, %llu frames)\n", round,
+                        what,
                         !tile ? "not shown"
                         : tile->window()->contentItem()->contains(tile->mapToScene(QPointF(1, 1)))
                             ? "in the window"
-                            : "outside the window");
-            QMetaObject::invokeMethod(navigation.topController(), "close");
-            while (navigation.depth() > 1)
-                navigation.backButtonTapped();
-            app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); }, 5000);
+                            : "outside the window",
+                        qPrintable(navigation.topDestination()), playerShown() ? "shown" : "not shown",
+                        engine.isLoaded() ? "loaded" : "not loaded",
+                        static_cast<unsigned long long>(engine.framesShown()));
+            closePlayer();
+            backHome();
             return ++retries <= 10;
         };
         for (int round = 1; round <= kRounds; ++round) {
@@ -331,24 +360,26 @@ void measureRounds(const Paths& paths) {
                     break;
                 continue;
             }
-            if (!app.waitFor([&] { return app.tap(QStringLiteral("videoTile_0")); }, 10'000)) {
-                if (!retry(round--, "no video tile to tap"))
+            const int startsBefore = starts;
+            if (!openPlayer()) {
+                if (!retry(round--, "no player opened from the video tile"))
                     break;
                 continue;
             }
             // The sandbox makes the stream's media when it is first asked for.
-            if (!app.waitFor([&] { return engine.isLoaded() && engine.framesShown() > 5; },
-                             round == 1 ? 180'000 : 30'000)) {
+            if (!app.waitFor(
+                    [&] { return playerShown() && starts > startsBefore && engine.framesShown() > 5; },
+                    round == 1 ? 180'000 : 30'000)) {
                 if (!retry(round--, "no picture"))
                     break;
                 continue;
             }
-            QMetaObject::invokeMethod(navigation.topController(), "close");
-            app.waitFor([&] { return navigation.topDestination() != QLatin1String("player"); }, 5000);
-            while (navigation.depth() > 1)
-                navigation.backButtonTapped();
-            app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
-            app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); }, 5000);
+            if (!closePlayer()) {
+                if (!retry(round--, "the player did not close"))
+                    break;
+                continue;
+            }
+            backHome();
             idle(300);
             done = round;
             if (round == 10)

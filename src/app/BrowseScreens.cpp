@@ -297,6 +297,9 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
             std::optional<QString> filter;
             if (request.parameters.contains(QStringLiteral("filter")))
                 filter = text(request.parameters.value(QStringLiteral("filter")));
+            if (auto report = request.parameters.value(QStringLiteral("routeFailure"));
+                report.canConvert<RouteFailureReport>())
+                actions.linkFailed = report.value<RouteFailureReport>();
             const bool hide = ThemeRegistry::current()
                                   .screenStyle(ScreenStyleType::Shows)
                                   .customProperty<bool>(ScreenStyleKey::HidesShowsCategoryToggle)

@@ -45,7 +45,16 @@ private:
     MenuItem m_item;
 };
 
-/// The show listing with a filter ("current", "classic", "all").
+/// Hands a screen's late finding that the link cannot be served to the link's handler.
+RouteFailureReport failureReport(const MatchPtr& match) {
+    return [match](const QString& details) {
+        if (match->routeDispatchFailureHandler)
+            match->routeDispatchFailureHandler->handleDispatchFailure(match->routeURLMatched, *match,
+                                                                      details);
+    };
+}
+
+/// The show listing with a filter, named as the list names its filters ("Current", "Classic", "All").
 class ShowListingRouteEndpoint : public RouteEndpoint {
 public:
     ShowListingRouteEndpoint(RouteServices services, QString filter)
@@ -54,12 +63,14 @@ public:
     RouteDispatchResult dispatch(const MatchPtr& match) override {
         auto& nav = m_services.navigation;
         if (!nav.isAvailable(Destination::shows))
-            return RouteDispatchResult::failure(match, "ShowListingViewController could not be created");
+            return RouteDispatchResult::failure(match, "Failed to create view controller");
         auto params = asVariant(*match);
         params.insert(QStringLiteral("filter"), m_filter);
+        // The list reports a load the server had no data for.
+        params.insert(QStringLiteral("routeFailure"), QVariant::fromValue(failureReport(match)));
         auto screen = nav.makeScreen(Destination::shows, params);
         if (!screen)
-            return RouteDispatchResult::failure(match, "ShowListingViewController could not be created");
+            return RouteDispatchResult::failure(match, "Failed to create view controller");
         nav.navigateToMenuItem(MenuItem::shows, std::move(screen), NavigationOptions::minimizeOrClosePlayer(),
                                false);
         return RouteDispatchResult::success(match);
@@ -79,12 +90,7 @@ public:
             return RouteDispatchResult::failure(match, "show-title not present in the URL parameters");
         QVariantMap parameters = asVariant(*match);
         // The show page reports a show that turns out not to exist to the link's handler.
-        const RouteFailureReport report = [match](const QString& details) {
-            if (match->routeDispatchFailureHandler)
-                match->routeDispatchFailureHandler->handleDispatchFailure(match->routeURLMatched, *match,
-                                                                          details);
-        };
-        parameters.insert(QStringLiteral("routeFailure"), QVariant::fromValue(report));
+        parameters.insert(QStringLiteral("routeFailure"), QVariant::fromValue(failureReport(match)));
         auto page = m_services.navigation.makeScreen(Destination::showDetail, parameters);
         if (!page)
             return RouteDispatchResult::failure(match,
@@ -282,9 +288,9 @@ struct Endpoints {
             return std::make_shared<SettingsRouteEndpoint>(services, QString::fromLatin1(name));
         };
         home = menu(MenuItem::home);
-        showsCurrent = listing("current");
-        showsClassic = listing("classic");
-        showsAll = listing("all");
+        showsCurrent = listing("Current");
+        showsClassic = listing("Classic");
+        showsAll = listing("All");
         search = menu(MenuItem::search);
         favorites = menu(MenuItem::favorites);
         showDetail = std::make_shared<ShowDetailRouteEndpoint>(services);

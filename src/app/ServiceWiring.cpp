@@ -198,7 +198,7 @@ void showLowDiskSpaceAlert(UrlOpener& opener) {
                 }}}});
 }
 
-/// Pictures named by stored records are fetched ahead, at their natural size, on the GUI thread
+/// Pictures named by stored records are downloaded ahead into the disk cache, on the GUI thread
 /// whichever thread the records were written on.
 void prefetchImages(std::vector<QUrl> urls) {
     ImageDownloader* downloader = ImageDownloader::shared();
@@ -206,7 +206,7 @@ void prefetchImages(std::vector<QUrl> urls) {
         return;
     QMetaObject::invokeMethod(downloader, [downloader, urls = std::move(urls)] {
         for (const QUrl& url : urls)
-            downloader->fetch(url, QSize(), [](Result<QImage>) {});
+            downloader->prefetch(url);
     });
 }
 

@@ -134,22 +134,22 @@ TEST_F(RouteTableTest, EachBrandServesItsOwnTable) {
     struct Case {
         Brand brand;
         const char* link;
-        const char* call; // none: no route matched
-        const char* filter = nullptr;
+        const char* call;             // none: no route matched
+        const char* filter = nullptr; // as the show list names its filters
     };
     const Case cases[] = {
-        {Brand::Ostrel, "ostreltve://shows", "menu shows+shows", "current"},
-        {Brand::PELLAM, "pellamtve://shows", "menu shows+shows", "all"},
-        {Brand::Ostrel, "ostreltve://series", "menu shows+shows", "current"},
-        {Brand::Ostrel, "ostreltve://series-all", "menu shows+shows", "all"},
+        {Brand::Ostrel, "ostreltve://shows", "menu shows+shows", "Current"},
+        {Brand::PELLAM, "pellamtve://shows", "menu shows+shows", "All"},
+        {Brand::Ostrel, "ostreltve://series", "menu shows+shows", "Current"},
+        {Brand::Ostrel, "ostreltve://series-all", "menu shows+shows", "All"},
         {Brand::Ostrel, "https://ostrel.example/", nullptr},
         {Brand::Ostrel, "https://ostrel.example/shows", nullptr},
         {Brand::Ostrel, "ostreltve://favorites", "menu favorites"},
         {Brand::Ostrel, "ostreltve://watchlist", nullptr},
         {Brand::Ostrel, "ostreltve://signin", nullptr},
-        {Brand::Ostrel, "http://ostrel.example/shows/classics", "menu shows+shows", "classic"},
+        {Brand::Ostrel, "http://ostrel.example/shows/classics", "menu shows+shows", "Classic"},
         {Brand::Selvaro, "https://selvaro.example/", "menu home"},
-        {Brand::Selvaro, "http://selvaro.example/shows", "menu shows+shows", "all"},
+        {Brand::Selvaro, "http://selvaro.example/shows", "menu shows+shows", "All"},
         {Brand::Selvaro, "https://selvaro.example/some-show", "shows+showDetail"},
         {Brand::Selvaro, "selvarotve://watchlist", "menu favorites"},
         {Brand::Selvaro, "selvarotve://favorites", nullptr},
@@ -205,7 +205,7 @@ TEST_F(RouteTableTest, ShowLinksPushTheShowOverTheListingWithTheirSegments) {
     EXPECT_EQ(navigation.lastParameters.value("season-number").toString(), "3");
     EXPECT_EQ(navigation.lastParameters.value("video-type").toString(), "clips");
     EXPECT_TRUE(route("ostreltve://series").isSuccess());
-    EXPECT_EQ(navigation.lastParameters.value("filter").toString(), "current");
+    EXPECT_EQ(navigation.lastParameters.value("filter").toString(), "Current");
 }
 
 TEST(ForcedUpdateLinkTest, OnlyWebLinksLeaveTheApp) {

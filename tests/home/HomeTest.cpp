@@ -420,14 +420,8 @@ TEST_F(HomeTest, APeekPlaysFromTheChosenPlace) {
 }
 
 /// The home screen with a tracker standing in for the app's.
-class HomeScreenTest : public testing::TrackerFixture {
+class HomeScreenTest : public testing::SharedTrackerFixture {
 protected:
-    void SetUp() override {
-        TrackerFixture::SetUp();
-        analytics::AnalyticsTracker::setShared(&tracker);
-    }
-    void TearDown() override { analytics::AnalyticsTracker::setShared(nullptr); }
-
     HomeViewModel::Sources sources() {
         return {collections, videos, [] { return QStringLiteral("home-page"); }, [this] { return userId; }};
     }

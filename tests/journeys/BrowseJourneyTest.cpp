@@ -35,6 +35,11 @@ TEST(BrowseJourney, PhoneGoesFromHomeToTheShowListAndAShowPage) {
 
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-classics")));
     ASSERT_TRUE(visible(journey, "showsGrid"));
+    // The classics link lands on the classics filter (the second configured one).
+    EXPECT_TRUE(journey.waitFor([&] {
+        QQuickItem* classics = journey.find(QStringLiteral("showFilter_1"));
+        return classics && classics->property("checked").toBool();
+    }));
     ASSERT_TRUE(visible(journey, "showTile_1"));
     journey.screenshot(QStringLiteral("journey-phone-shows"));
     // Where live video is offered its tile comes first and the shows follow it; the offer can

@@ -1,6 +1,9 @@
 // How library failures become the player's error categories, texts and alerts.
 #include "screens/player/PlaybackErrors.h"
 #include "screens/player/LiveMessagingErrors.h"
+#include "screens/player/PlayerErrorAlerts.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/text/Strings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -122,6 +125,27 @@ TEST(PlaybackErrors, OnlySomeCategoriesHaveAnAlert) {
         EXPECT_EQ(playbackErrorAlertKey(silent), std::nullopt) << playerErrorTypeName(silent);
     EXPECT_EQ(playerErrorTypeFromRaw("F11"), PlayerErrorType::HomezipWarning);
     EXPECT_EQ(playerErrorTypeFromRaw("F10"), std::nullopt);
+}
+
+TEST(PlaybackErrors, ACategoryWithoutAnAlertLeavesThePlayerOpen) {
+    std::vector<Alert> alerts;
+    std::vector<PlayerErrorType> closed;
+    PlayerErrorAlerts errors({[&](Alert alert) { alerts.push_back(std::move(alert)); },
+                              [&](PlayerErrorType type) { closed.push_back(type); }});
+    EXPECT_FALSE(errors.displayPlaybackErrorAlert(PlayerErrorType::Embargo));
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(closed.empty());
+    EXPECT_FALSE(errors.shown()) << "a later failure may still tell the viewer";
+
+    // Without the provider's wording, a content-load failure of such a category takes the
+    // provider defaults, and its "OK" closes the player.
+    VideoErrorInformation info =
+        VideoErrorInformation::unknown(PlayerErrorType::Embargo, kContentLoadStatusFailure, "m");
+    errors.contentLoadFailed(info);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, Strings::text(QStringLiteral("Video-Player-Generic-MVPD-Error-Message")));
+    alerts[0].actions.at(0).handler();
+    EXPECT_EQ(closed, std::vector<PlayerErrorType>{PlayerErrorType::Embargo});
 }
 
 TEST(LiveMessaging, MessageForEachCombination) {

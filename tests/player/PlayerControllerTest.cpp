@@ -385,9 +385,12 @@ TEST_F(PlayerControllerTest, LeavingTheEndCardReportsHowItWasLeftAndWhatItOffere
     clock.advance(20'000); // the countdown runs out
     ASSERT_TRUE(endCardShown());
     player->endCard()->close();
+    ASSERT_TRUE(endCardShown());
+    player->close(); // the player's own close, or Escape, over the card
     EXPECT_EQ(reporter.endCards,
               (std::vector<std::string>{"OST12-101-A1 Play Now 3/10 OST12-102-B2 Mid-Series",
                                         "OST12-101-A1 Auto-Play 10/10 OST12-102-B2 Mid-Series",
+                                        "OST12-101-A1 Close 0/10 OST12-102-B2 Mid-Series",
                                         "OST12-101-A1 Close 0/10 OST12-102-B2 Mid-Series"}));
     // Closing the player while no end card shows reports none.
     reporter.endCards.clear();

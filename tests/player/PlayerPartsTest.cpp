@@ -90,6 +90,14 @@ TEST(ControlRack, HidesAfterSevenSecondsButNotWhileStreamingOrOverTheEndCard) {
     EXPECT_FALSE(rack.isVisible());
     EXPECT_EQ(rack.animationMsec(), 1000);
 
+    rack.update(true, true, true);
+    clock.advance(ControlRack::kAutoHideMsec - 1000);
+    rack.toggleFullscreen();
+    clock.advance(ControlRack::kAutoHideMsec - 1);
+    EXPECT_TRUE(rack.isVisible()) << "full screen starts the seven seconds again";
+    clock.advance(1);
+    EXPECT_FALSE(rack.isVisible());
+
     rack.setCasting(true);
     rack.update(false, false, false);
     EXPECT_TRUE(rack.isVisible()) << "a hide becomes a show while streaming";

@@ -34,8 +34,11 @@ public:
         m_server.get(R"(/cta/(\w+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string key = req.matches[1];
             holdIfSlow(key);
+            // "kost" also has an app-store page, which is an https address too.
+            const std::string store =
+                key == "kost" ? R"(, "store_link": {"iphone": "https://store.example/kost"})" : "";
             res.set_content(R"({"text": "Visit )" + key + R"(", "web_link": "http://127.0.0.1/)" + key +
-                                R"("})",
+                                R"(")" + store + "}",
                             "application/json");
             if (key == "kslo")
                 ++m_slowAnswered;
@@ -152,6 +155,39 @@ TEST(StationPresenter, OpensOnlyTheStoreLinksThisDeviceCanOpenAndNeverAFile) {
     cta.storeLinkiOS = any;
     EXPECT_EQ(presenter.affiliateAppLink(cta), any) << "a link the device cannot open is passed over";
     EXPECT_FALSE(presenter.canOpenCTA(std::nullopt));
+}
+
+TEST(StationPresenter, ALogoTapLeavesTheAppForAStoreLinkAndOpensAWebPageInside) {
+    StationDocuments documents;
+    LocalAffiliateService service;
+    SystemClock clock;
+    for (const bool storeOpens : {true, false}) {
+        SCOPED_TRACE(storeOpens ? "store link opens" : "no store link opens");
+        StationPresenter presenter(&service, clock, false);
+        std::vector<QUrl> outside, inside;
+        int pauses = 0;
+        presenter.canOpen = [storeOpens](const QUrl&) { return storeOpens; };
+        presenter.openLink = [&](const QUrl& url) { outside.push_back(url); };
+        presenter.openPage = [&](const QUrl& url) {
+            inside.push_back(url);
+            return true;
+        };
+        presenter.willOpenLink = [&] { ++pauses; };
+        presenter.setStation(documents.station("KOST"));
+        ASSERT_TRUE(waitUntil([&] { return presenter.hasWebsite() && presenter.bannerShown(); }));
+
+        presenter.openWebsite();
+        if (storeOpens) {
+            EXPECT_EQ(outside, std::vector<QUrl>{QUrl("https://store.example/kost")});
+            EXPECT_TRUE(inside.empty()) << "a store page is the system's, even over https";
+        } else {
+            EXPECT_TRUE(outside.empty());
+            EXPECT_EQ(inside, std::vector<QUrl>{QUrl("http://127.0.0.1/kost")});
+        }
+        presenter.openBanner();
+        EXPECT_EQ(inside.back(), QUrl("http://127.0.0.1/kost")) << "the banner opens only its web page";
+        EXPECT_EQ(pauses, 2);
+    }
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "../analytics/TrackerFixture.h"
+
 #include "screens/shows/ShowsController.h"
 
 #include "foundation/ErrorDefinitions.h"
@@ -184,6 +186,70 @@ TEST(ShowsControllerTest, FailureShowsTheMessageAgainOnALaterVisit) {
     ShowsController later(model, std::nullopt, false, ShowsActions{});
     EXPECT_EQ(service.loads.size(), 1u) << "the run asks once";
     EXPECT_EQ(later.state(), ContentState::Failed);
+}
+
+TEST(ShowsControllerTest, ALinkLearnsOnlyOfTheFirstAnswerAndOnlyWhenTheServerHadNoData) {
+    struct Case {
+        const char* what;
+        std::optional<AppError> firstAnswer; // none: a page of shows
+        std::vector<QString> reports;
+    };
+    const AppError noData = AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "shows");
+    const Case cases[] = {
+        {"no data", noData, {QStringLiteral("Error ") + QString::fromStdString(noData.description()) + ")"}},
+        {"another failure", AllErrorDefinitions::serviceJSONParseError.makeError(std::nullopt, "shows"), {}},
+        {"shows came", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        FakeShows service;
+        ShowListingViewModel model(service);
+        std::vector<QString> reports;
+        ShowsActions actions;
+        actions.linkFailed = [&](const QString& details) { reports.push_back(details); };
+        ShowsController controller(model, std::nullopt, false, std::move(actions), QString("Classic"));
+        if (c.firstAnswer)
+            service.loads.back()(*c.firstAnswer);
+        else
+            service.loads.back()(page({show("A", "Current")}, false));
+        // The link's request ended with the first answer; a later failure is not the link's.
+        service.loads.back()(noData);
+        EXPECT_EQ(reports, c.reports) << c.what;
+    }
+}
+
+/// The shows screen with a tracker standing in for the app's.
+using ShowsPageViewTest = testing::SharedTrackerFixture;
+
+TEST_F(ShowsPageViewTest, TheOpeningPageViewNamesTheLinksFilterOrTheFirstConfiguredOne) {
+    using Filters = std::optional<std::vector<QString>>;
+    struct Case {
+        Filters filters;
+        std::optional<QString> requested;
+        std::vector<QString> pageViews;
+    };
+    const Case cases[] = {
+        {std::vector<QString>{"Current", "Classic", "All"},
+         std::nullopt,
+         {"Page Load:All Shows Page: Current"}},
+        {std::vector<QString>{"Bogus", "All"}, std::nullopt, {"Page Load:All Shows Page: Bogus"}},
+        {std::nullopt, std::nullopt, {}},
+        {std::vector<QString>{}, std::nullopt, {}},
+        {std::vector<QString>{"Current", "Classic", "All"},
+         QString("Classic"),
+         {"Page Load:All Shows Page: Classic"}},
+        // Without a list the link lands on the last segment, which is all shows.
+        {std::nullopt, QString("Classic"), {"Page Load:All Shows Page: All"}},
+    };
+    for (const Case& c : cases) {
+        FakeShows service;
+        ShowListingViewModel model(service);
+        mixpanel->events.clear();
+        ShowsController controller(model, c.filters, false, ShowsActions{}, c.requested);
+        std::vector<QString> pageViews;
+        for (const auto& sent : mixpanel->events)
+            pageViews.push_back(sent.event);
+        EXPECT_EQ(pageViews, c.pageViews) << (c.requested ? c.requested->toStdString() : "menu");
+    }
 }
 
 TEST(ShowsControllerTest, FailureSaysSoOnlyWhereTheFilterHasNoShows) {

@@ -1,5 +1,7 @@
 #include "../ui/QmlFixture.h"
 
+#include "ui/tiles/TileShelf.h"
+
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -59,6 +61,44 @@ TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheHighlightBlue) {
     ASSERT_EQ(colours.size(), 2u);
     EXPECT_EQ(colours[0], QColor(0x00, 0xB2, 0xEB));
     EXPECT_EQ(colours[1].alpha(), 0);
+}
+
+TEST_F(VideoTileViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {
+    TileShelf harbour("harbour", true), ferry("ferry", true);
+    for (TileShelf* shelf : {&harbour, &ferry}) {
+        std::vector<ShowTile> tiles;
+        for (int i = 0; i < 12; ++i)
+            tiles.push_back({.id = shelf->key() + std::to_string(i),
+                             .appTuneIn = "Sundays 9/8c",
+                             .sortTitle = std::to_string(i),
+                             .name = shelf->key() + " " + std::to_string(i)});
+        shelf->shows()->setTiles(tiles);
+    }
+    // The shelf's row is a required property, so it is handed over as the view is made.
+    window = std::make_unique<QQuickWindow>();
+    window->resize(390, 400);
+    QQmlComponent component(&engine);
+    component.setData("import Ostrel.Tiles\nTileShelfView { width: 390; rowIndex: 0 }",
+                      QUrl(QStringLiteral("qrc:/test/Inline.qml")));
+    root = component.createWithInitialProperties({{"row", QVariant::fromValue(&harbour)}});
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    qobject_cast<QQuickItem*>(root)->setParentItem(window->contentItem());
+    window->show();
+    processEvents();
+    QObject* view = root;
+    QQuickItem* list = find("shelfRow_0");
+    ASSERT_TRUE(list);
+    const qreal start = list->property("contentX").toReal();
+    list->setProperty("contentX", start + 500); // the viewer scrolls the first row sideways
+
+    view->setProperty("row", QVariant::fromValue<QObject*>(&ferry));
+    processEvents();
+    EXPECT_EQ(list->property("contentX").toReal(), start) << "another row's place carried over";
+
+    view->setProperty("row", QVariant::fromValue<QObject*>(&harbour));
+    processEvents();
+    EXPECT_EQ(list->property("contentX").toReal(), start + 500);
+    delete std::exchange(root, nullptr); // before the shelves it shows
 }
 
 } // namespace

@@ -130,6 +130,26 @@ TEST_F(ImageDownloaderTest, SharesOneDownloadAndACancelledFetchNeverGetsItsImage
     EXPECT_EQ(images.networkRequestsStarted(), 1);
 }
 
+TEST_F(ImageDownloaderTest, APrefetchKeepsThePictureOnDiskOnlyAndOnce) {
+    ImageDownloader images({disk.path()});
+    images.prefetch(server.url("/wide.png"));
+    images.prefetch(server.url("/wide.png")); // on its way: not asked again
+    images.prefetch(server.url("/text.png")); // not a picture: not kept
+    images.prefetch(QUrl(QStringLiteral("file:///etc/passwd")));
+    ASSERT_TRUE(testing::waitUntil([&] { return QDir(disk.path()).entryList(QDir::Files).size() == 1; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(images.networkRequestsStarted(), 2);
+    EXPECT_FALSE(images.isCached(server.url("/wide.png"), QSize()));
+
+    images.prefetch(server.url("/wide.png")); // on disk already
+    auto shown = fetch(images, server.url("/wide.png"), QSize(100, 100));
+    ASSERT_TRUE(shown.ok());
+    EXPECT_EQ(shown->size(), QSize(200, 100));
+    EXPECT_EQ(images.networkRequestsStarted(), 2);
+}
+
 using RemoteImageViewTest = testing::QmlFixture;
 
 TEST_F(RemoteImageViewTest, AReusedViewShowsOnlyItsNewPicture) {
@@ -161,6 +181,34 @@ TEST_F(RemoteImageViewTest, AReusedViewShowsOnlyItsNewPicture) {
     for (int i = 0; i < 20; ++i)
         processEvents();
     EXPECT_EQ(item->property("imageSize").toSize(), QSize(100, 300));
+    ImageDownloader::setShared(nullptr);
+}
+
+TEST_F(RemoteImageViewTest, AViewAsksForItsPictureOnceItHasASize) {
+    testing::LocalHttpServer server;
+    server.get("/wide.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(png(400, 200), "image/png");
+    });
+    server.start();
+    ImageDownloader images({});
+    ImageDownloader::setShared(&images);
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item { RemoteImageView { objectName: "view" } }
+    )");
+    QQuickItem* item = find("view");
+    ASSERT_TRUE(item);
+    item->setProperty("url", server.url("/wide.png"));
+    item->setProperty("width", 100); // still no height: the whole picture would be decoded
+    for (int i = 0; i < 20; ++i)
+        processEvents();
+    EXPECT_EQ(images.networkRequestsStarted(), 0);
+    EXPECT_EQ(item->property("status").toInt(), RemoteImageView::Loading);
+    item->setProperty("height", 50);
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return item->property("status").toInt() == RemoteImageView::Ready; }));
+    EXPECT_EQ(item->property("imageSize").toSize(), QSize(100, 50));
     ImageDownloader::setShared(nullptr);
 }
 

@@ -2,11 +2,13 @@
 
 #include "net/images/ImageDecoder.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -173,6 +175,17 @@ std::shared_ptr<ImageRequest> ImageDownloader::fetch(const QUrl& url, QSize disp
     return fetch;
 }
 
+void ImageDownloader::prefetch(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return;
+    const QString path = diskPath(url);
+    if (path.isEmpty() || m_downloads.count(url) || QFile::exists(path))
+        return;
+    startDownload(url);
+}
+
 void ImageDownloader::startDownload(const QUrl& url) {
     if (m_downloads.count(url))
         return;
@@ -203,6 +216,10 @@ void ImageDownloader::finishDownload(const QUrl& url, QNetworkReply* reply) {
         return;
     }
     const QByteArray bytes = reply->readAll();
+    if (waiters.empty()) {
+        keepOnDisk(url, bytes); // a prefetch nobody has asked to see yet
+        return;
+    }
     bool first = true;
     for (auto& waiter : waiters) {
         decodeFor(waiter, bytes, first);
@@ -237,6 +254,25 @@ void ImageDownloader::decodeFor(const std::shared_ptr<Fetch>& fetch, QByteArray 
         }
         return image;
     }));
+}
+
+void ImageDownloader::keepOnDisk(const QUrl& url, QByteArray bytes) {
+    const QString path = diskPath(url);
+    if (path.isEmpty())
+        return;
+    if (++m_writesSincePrune >= 32)
+        pruneDiskCache();
+    (void)QtConcurrent::run([bytes = std::move(bytes), path] {
+        // Only what reads as a picture is kept; its pixels are decoded when it is shown.
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (!QImageReader(&buffer).canRead())
+            return;
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            file.commit();
+    });
 }
 
 void ImageDownloader::deliver(const std::shared_ptr<Fetch>& fetch, Result<QImage> result) {

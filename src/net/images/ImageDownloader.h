@@ -46,6 +46,10 @@ public:
     ~ImageDownloader() override;
 
     std::shared_ptr<ImageRequest> fetch(const QUrl& url, QSize displaySize, Completion<QImage> done);
+    /// Downloads a picture into the disk cache ahead of being shown, without decoding it: the
+    /// size it will be shown at is not known yet, and the memory cache keeps pictures by size.
+    /// Does nothing without a disk cache, or when the picture is on disk or on its way.
+    void prefetch(const QUrl& url);
 
     /// Whether a decoded image of that URL and size is in memory (a fetch would answer at once).
     bool isCached(const QUrl& url, QSize displaySize) const;
@@ -63,6 +67,7 @@ private:
     void startDownload(const QUrl& url);
     void finishDownload(const QUrl& url, QNetworkReply* reply);
     void decodeFor(const std::shared_ptr<Fetch>& fetch, QByteArray bytes, bool writeToDisk);
+    void keepOnDisk(const QUrl& url, QByteArray bytes);
     QString diskPath(const QUrl& url) const;
     void pruneDiskCache();
     static QString memoryKey(const QUrl& url, QSize size);

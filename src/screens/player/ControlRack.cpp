@@ -92,6 +92,9 @@ void ControlRack::setEndCardShown(bool shown) {
 }
 
 void ControlRack::toggleFullscreen() {
+    // The viewer is using the controls: they stay up for another full spell.
+    if (m_visible && !isStreaming())
+        restartTimer();
     setFullscreen(!m_fullscreen);
 }
 

@@ -98,13 +98,9 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
             return answer(true);
         self->showAlert(AdPresenter::visitAlert(std::move(answer)));
     };
-    // The station's web pages open in the app; store and app links go to the system.
+    m_station->openPage = [self](const QUrl& page) { return self && self->openInAppPage(page); };
     m_station->openLink = [self](const QUrl& link) {
-        if (!self)
-            return;
-        if (webLink(link) && self->openInAppPage(link))
-            return;
-        if (self->m_services.openUrl)
+        if (self && self->m_services.openUrl)
             self->m_services.openUrl(link);
     };
     m_station->canOpen = [](const QUrl& url) { return bool(UrlOpener::check(url)); };
@@ -123,10 +119,8 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
             self->playNext(fromCountdown);
     };
     m_endCard->onClose = [self] {
-        if (!self)
-            return;
-        self->reportEndCardOutcome(QStringLiteral("Close"));
-        self->closePlayer(PlayerExitStatus{}, true);
+        if (self)
+            self->close();
     };
     m_authorisation->onNeedsSignIn = [self] {
         if (!self)
@@ -594,8 +588,8 @@ void PlayerController::handleError(const VideoErrorInformation& info, bool conte
 void PlayerController::displayPlaybackErrorAlert(PlayerErrorType type) {
     if (m_closed || m_errors->shown())
         return;
-    setState(Failed);
-    m_errors->displayPlaybackErrorAlert(type);
+    if (m_errors->displayPlaybackErrorAlert(type))
+        setState(Failed);
 }
 
 void PlayerController::showStillWatchingAlert() {
@@ -768,6 +762,11 @@ void PlayerController::streamAuthorised() {
             dma = station->dmaCode.value_or("");
     m_authorisation->lookUpHomeStation(*reporter, m_services.providerId().value_or(""),
                                        m_services.providerUserId().value_or(""), dma);
+}
+
+void PlayerController::close() {
+    reportEndCardOutcome(QStringLiteral("Close"));
+    closePlayer(PlayerExitStatus{}, true);
 }
 
 void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) {

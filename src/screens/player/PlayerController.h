@@ -185,7 +185,8 @@ public:
     Q_INVOKABLE void beginSignIn();
     /// Any touch on the screen: keeps a live viewer from timing out.
     Q_INVOKABLE void userActivity();
-    Q_INVOKABLE void close() { closePlayer(PlayerExitStatus{}, true); }
+    /// The viewer closes the player; leaving an end card that way is its "Close" outcome.
+    Q_INVOKABLE void close();
 
     void pausePlayback();
     void closePlayer(PlayerExitStatus status, bool trackProgress);

@@ -60,14 +60,17 @@ void PlayerErrorAlerts::log(const VideoErrorInformation& info) {
 
 void PlayerErrorAlerts::contentLoadFailed(const VideoErrorInformation& info) {
     log(info);
-    if (goesToTheCategoryAlert(info.errorType) || !m_parts.wordProviderFailure)
-        return displayPlaybackErrorAlert(info.errorType);
+    if (goesToTheCategoryAlert(info.errorType)) {
+        displayPlaybackErrorAlert(info.errorType);
+        return;
+    }
     if (m_shown || m_asking)
         return;
     const ErrorWording defaults{Strings::text(QStringLiteral("Video-Player-Generic-MVPD-Error-Title")),
                                 Strings::text(QStringLiteral("Video-Player-Generic-MVPD-Error-Message"))};
     const PlayerErrorType type = info.errorType;
-    if (!nimbrel_error::present(info.errorTypeDescription) || !info.errorMessage)
+    if (!nimbrel_error::present(info.errorTypeDescription) || !info.errorMessage ||
+        !m_parts.wordProviderFailure)
         return show(defaults.title, defaults.message, type);
     m_asking = true;
     std::weak_ptr<int> alive = m_alive;
@@ -85,18 +88,19 @@ void PlayerErrorAlerts::playbackFailed(const VideoErrorInformation& info) {
     displayPlaybackErrorAlert(info.errorType);
 }
 
-void PlayerErrorAlerts::displayPlaybackErrorAlert(PlayerErrorType type) {
-    auto key = playbackErrorAlertKey(type);
+bool PlayerErrorAlerts::displayPlaybackErrorAlert(PlayerErrorType type) {
+    const auto key = playbackErrorAlertKey(type);
     if (!key) {
+        // These categories have no words of their own; the player stays as it is.
         LOG_DEBUG(std::string("Warning: Trying to get message for error ") + playerErrorTypeName(type) +
                   ". Can't show alert.");
-        // Nothing the viewer can do about it here either: the generic message and a way out.
-        key = playbackErrorAlertKey(PlayerErrorType::Unknown);
+        return false;
     }
     const QString message = type == PlayerErrorType::CellularData
                                 ? I18Strings::cellularPlaybackError()
                                 : Strings::text(QString::fromStdString(*key));
     show(QString(), message, type);
+    return true;
 }
 
 void PlayerErrorAlerts::show(const QString& title, const QString& message, PlayerErrorType type) {

@@ -52,8 +52,9 @@ public:
     void contentLoadFailed(const VideoErrorInformation& info);
     /// Logs a failure that has nothing to do with the provider and shows its category's alert.
     void playbackFailed(const VideoErrorInformation& info);
-    /// The category's alert; a category without one logs and shows the generic message.
-    void displayPlaybackErrorAlert(PlayerErrorType type);
+    /// The category's alert, whose "OK" closes the player. A category without one only logs a
+    /// warning and leaves the player open; answers whether an alert was shown.
+    bool displayPlaybackErrorAlert(PlayerErrorType type);
 
     /// An alert with this message whose "OK" closes the player with the error.
     void showMessage(const QString& message, PlayerErrorType type) { show(QString(), message, type); }

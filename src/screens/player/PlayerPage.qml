@@ -11,7 +11,9 @@ OstrelScreen {
     styleName: "player"
     screenName: "PlayerViewController"
     objectName: "playerPage"
-    color: "black"
+    // The window clears to black beneath a page that covers it; a black backdrop here would be
+    // drawn again with every picture.
+    color: "transparent"
     appliesBackgroundColor: false
     coversWindow: true
     focus: true

@@ -241,8 +241,8 @@ bool StationPresenter::canOpenCTA(const std::optional<LocalAffiliateCTADTO>& cta
     return affiliateAppLink(cta) || (cta && cta->webLink && webLink(*cta->webLink));
 }
 
-void StationPresenter::open(const std::optional<QUrl>& link) {
-    const auto safe = link ? externalLink(*link) : std::nullopt;
+void StationPresenter::openOutside(const QUrl& link) {
+    const auto safe = externalLink(link);
     if (!safe) {
         LOG_DEBUG("StationPresenter: no usable link");
         return;
@@ -253,22 +253,35 @@ void StationPresenter::open(const std::optional<QUrl>& link) {
         openLink(*safe);
 }
 
+void StationPresenter::openInside(const QUrl& page) {
+    if (!openPage)
+        return;
+    // Playback pauses under the page; it resumes when the viewer closes it.
+    if (willOpenLink)
+        willOpenLink();
+    if (!openPage(page))
+        LOG_ERROR("Failed to init MVPDWebViewController");
+}
+
 void StationPresenter::openWebsite() {
     if (!m_website)
         return;
+    // A store link leaves the app; the station's web page opens inside it.
     if (const auto app = affiliateAppLink(m_website)) {
         LOG_DEBUG("navigating to affiliate applink >" + app->toString().toStdString() + "<");
-        return open(app);
+        return openOutside(*app);
     }
     if (const auto web = m_website->webLink ? webLink(*m_website->webLink) : std::nullopt) {
         LOG_DEBUG("navigating to affiliate weblink >" + web->toString().toStdString() + "<");
-        return open(web);
+        return openInside(*web);
     }
     LOG_DEBUG("No usable app store or web link.  CTA=" + m_website->description());
 }
 
 void StationPresenter::openBanner() {
-    open(m_bannerLink);
+    // The banner leads only to its web page; its store and app links are not used.
+    if (m_bannerLink)
+        openInside(*m_bannerLink);
 }
 
 } // namespace ostrel

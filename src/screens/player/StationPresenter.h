@@ -49,8 +49,10 @@ public:
     StationPresenter(LocalAffiliateService* service, Clock& clock, bool tablet, QObject* parent = nullptr);
     ~StationPresenter() override;
 
-    /// Hands a link to the system (web pages, store and app links only).
+    /// Hands a store or app link to the system (web, store and app addresses only).
     std::function<void(const QUrl&)> openLink;
+    /// Opens a web page inside the app; false when no page could be made.
+    std::function<bool(const QUrl&)> openPage;
     /// Whether the system can open a store or app link; links it cannot open are passed over.
     std::function<bool(const QUrl&)> canOpen;
     /// Told before a link opens, so the player can pause.
@@ -101,7 +103,8 @@ private:
     void loadWebsite(const LocalAffiliateDTO& station);
     void loadBanner(const LocalAffiliateDTO& station);
     void showBanner(const std::optional<LocalAffiliateCTADTO>& cta);
-    void open(const std::optional<QUrl>& link);
+    void openOutside(const QUrl& link);
+    void openInside(const QUrl& page);
 
     LocalAffiliateService* m_service;
     Clock& m_clock;

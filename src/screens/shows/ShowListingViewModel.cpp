@@ -62,7 +62,7 @@ void ShowListingViewModel::loadAllShows() {
         self->m_finished = true;
         self->m_failed = true;
         Log::error(error);
-        emit self->modelDidFailToLoad(QString::fromStdString(error.description()));
+        emit self->modelDidFailToLoad(error);
     };
     auto deliver = [self, generation](const std::vector<ShowFields>& fields, bool last) {
         if (!self || generation != self->m_generation)

@@ -53,7 +53,7 @@ public:
 
 signals:
     void modelDidUpdate(const std::vector<ostrel::ShowTile>& newModels);
-    void modelDidFailToLoad(const QString& message);
+    void modelDidFailToLoad(const ostrel::AppError& error);
 
 private:
     std::vector<ShowTile>* categoryList(const std::optional<std::string>& category);

@@ -4,6 +4,8 @@
 
 #include "ui/text/Strings.h"
 
+#include <utility>
+
 namespace ostrel {
 
 ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std::vector<QString>> filters,
@@ -31,9 +33,16 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     } else if (!hideFilters) {
         m_segment = segmentForFilter(m_filters, m_selection);
     }
+    m_linkPending = static_cast<bool>(m_actions.linkFailed);
     // Only this screen's own connections go when it does; a newer screen keeps listening.
-    connect(&m_model, &ShowListingViewModel::modelDidUpdate, this, [this] { refresh(); });
-    connect(&m_model, &ShowListingViewModel::modelDidFailToLoad, this, [this] { refresh(); });
+    connect(&m_model, &ShowListingViewModel::modelDidUpdate, this, [this] {
+        completeLink(nullptr);
+        refresh();
+    });
+    connect(&m_model, &ShowListingViewModel::modelDidFailToLoad, this, [this](const AppError& error) {
+        refresh();
+        completeLink(&error);
+    });
     m_model.screenOpened();
     if (!m_model.firstDataLoadRequestSent())
         m_model.loadAllShows();
@@ -50,7 +59,12 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
             self->didUpdateLiveAvailability();
         });
     }
-    analytics::AnalyticsTracker::shared().trackShowListing(rawValue(m_selection));
+    // The page view names the filter a link chose, else the first configured filter as it is
+    // written; without configured filters, a screen opened from the menu reports none.
+    if (requestedFilter)
+        analytics::AnalyticsTracker::shared().trackShowListing(rawValue(m_selection));
+    else if (m_filters && !m_filters->empty())
+        analytics::AnalyticsTracker::shared().trackShowListing(m_filters->front());
 }
 
 ShowsController::~ShowsController() {
@@ -71,6 +85,7 @@ void ShowsController::selectSegment(int index) {
     m_selection = filterForSegment(m_filters, index);
     emit selectionChanged();
     refresh();
+    emit filterChosen();
     analytics::AnalyticsTracker::shared().trackShowListing(rawValue(m_selection));
 }
 
@@ -98,6 +113,15 @@ void ShowsController::refresh() {
         setState(ContentState::Ready);
     else
         setState(m_model.failed() ? ContentState::Failed : ContentState::Empty);
+}
+
+void ShowsController::completeLink(const AppError* error) {
+    if (!std::exchange(m_linkPending, false))
+        return;
+    // Only a list the server had no data for fails the link; other failures end it quietly.
+    if (error && error->code() == ErrorCode::serviceNoData)
+        m_actions.linkFailed(QStringLiteral("Error ") + QString::fromStdString(error->description()) +
+                             QStringLiteral(")"));
 }
 
 void ShowsController::setState(ContentState::Value state) {

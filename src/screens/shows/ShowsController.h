@@ -35,6 +35,9 @@ struct ShowsActions {
     GlobalNavigation* navigation = nullptr;
     /// Brings the first tiles in one after another; shared by every show listing of the run.
     ViewAnimator* appearance = nullptr;
+    /// Tells the link that opened the screen why it could not be served; none for a screen
+    /// opened from the menu.
+    std::function<void(const QString& details)> linkFailed;
 };
 
 /// The show list: a grid of show tiles narrowed by the configured category filters. All shows
@@ -85,11 +88,15 @@ public:
 
 signals:
     void selectionChanged();
+    /// The viewer picked a filter.
+    void filterChosen();
     void stateChanged();
 
 private:
     void refresh();
     void setState(ContentState::Value state);
+    /// The first answer of the list after a link opened the screen ends the link's request.
+    void completeLink(const AppError* error);
 
     ShowListingViewModel& m_model;
     std::optional<std::vector<QString>> m_filters;
@@ -100,6 +107,7 @@ private:
     int m_segment = 0;
     int m_state = ContentState::Loading;
     bool m_availableByIP = false;
+    bool m_linkPending = false;
     Disposable m_availability;
     ShowTileListModel m_tiles;
 };

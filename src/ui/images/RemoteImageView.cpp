@@ -56,7 +56,8 @@ void RemoteImageView::componentComplete() {
 
 void RemoteImageView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    // Decode again only when the item grows well past what was decoded.
+    // Decode again only when the item grows well past what was decoded; an item laid out for
+    // the first time asks for its picture now.
     if (m_status != Null && (newGeometry.width() > m_requestedSize.width() * 1.5 ||
                              newGeometry.height() > m_requestedSize.height() * 1.5))
         load();
@@ -76,6 +77,13 @@ void RemoteImageView::load() {
     }
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     m_requestedSize = QSize(qCeil(width() * dpr), qCeil(height() * dpr));
+    if (m_requestedSize.isEmpty()) {
+        // Not laid out yet: a picture asked for now would be decoded whole. The first size it
+        // is given asks for it.
+        m_requestedSize = QSize(0, 0);
+        setStatus(Loading);
+        return;
+    }
     ImageDownloader& images = downloader();
     m_fromCache = images.isCached(m_url, m_requestedSize);
     setStatus(Loading);

@@ -20,6 +20,9 @@ class TileShelf : public QObject {
     Q_PROPERTY(bool showsShows READ showsShows CONSTANT)
     Q_PROPERTY(VideoTileListModel* videos READ videos CONSTANT)
     Q_PROPERTY(ShowTileListModel* shows READ shows CONSTANT)
+    /// How far the viewer has scrolled the shelf sideways from its start, kept for when a
+    /// recycled shelf view shows it again.
+    Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset)
 
 public:
     TileShelf(std::string key, bool showsShows, QObject* parent = nullptr);
@@ -34,6 +37,8 @@ public:
     VideoTileListModel* videos() { return m_videoList; }
     ShowTileListModel* shows() { return &m_shows; }
     bool hasItems() const { return m_showsShows ? m_shows.count() > 0 : m_videoList->count() > 0; }
+    qreal horizontalOffset() const { return m_horizontalOffset; }
+    void setHorizontalOffset(qreal offset) { m_horizontalOffset = offset; }
 
 signals:
     void titleChanged();
@@ -42,6 +47,7 @@ private:
     std::string m_key;
     QString m_title;
     bool m_showsShows;
+    qreal m_horizontalOffset = 0;
     VideoTileListModel m_videos;
     VideoTileListModel* m_videoList = &m_videos;
     ShowTileListModel m_shows;

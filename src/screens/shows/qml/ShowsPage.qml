@@ -27,6 +27,12 @@ Item {
     }
     onVisibleChanged: if (visible) fadeChrome()
 
+    // A filter the viewer picks starts at the top of its list.
+    Connections {
+        target: page.controller
+        function onFilterChosen() { grid.positionViewAtBeginning() }
+    }
+
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
     ListView {

@@ -34,13 +34,21 @@ Column {
         attachTiles()
     }
     // A shelf reused for a row of the other kind lets go of its tiles before it takes the other
-    // kind of tile, so that no tile is ever made from a list it cannot show.
+    // kind of tile, so that no tile is ever made from a list it cannot show. A reused shelf comes
+    // back where the viewer left its row, never where another row stood.
     onRowChanged: if (complete) attachTiles()
+    property bool attaching: false
     function attachTiles() {
+        attaching = true
         tiles.model = null
         const shows = row.showsShows
         tiles.delegate = shows ? showDelegate : videoDelegate
         tiles.model = shows ? row.shows : row.videos
+        tiles.forceLayout()
+        const start = tiles.originX - tiles.leftMargin
+        const end = Math.max(start, tiles.originX + tiles.contentWidth + tiles.rightMargin - tiles.width)
+        tiles.contentX = Math.min(start + row.horizontalOffset, end)
+        attaching = false
     }
 
     OstrelLabel {
@@ -64,6 +72,8 @@ Column {
         rightMargin: Theme.space(2)
         reuseItems: true
         clip: true
+        onContentXChanged: if (!shelf.attaching && shelf.complete)
+                               shelf.row.horizontalOffset = contentX - (originX - leftMargin)
         // Tiles are made once the shelf (and so its tile components) is complete; a shelf
         // incubated in the background would otherwise ask them for tiles too early.
         PageWheel { page: shelf.pageFlickable }
