@@ -225,6 +225,11 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
                 if (!navigation.open(Destination::vodPlayer, parameters))
                     LOG_ERROR("Failed to init PlayerViewController");
             };
+            actions.playbackAllowed = [&context] {
+                return validateVideoPlaybackAllowedOrDisplayError(
+                    context.isVideoPlaybackAllowedOnCurrentNetwork(), ModalStack::instance(),
+                    [] { SystemSettings::instance().openSettings(); });
+            };
             actions.peekPlay = playFrom(QStringLiteral("Home Recent"));
             actions.route = route;
             actions.playLive = [&navigation] {

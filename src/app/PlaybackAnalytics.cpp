@@ -128,14 +128,18 @@ analytics::Properties PlaybackAnalytics::liveProperties() const {
     analytics::Properties properties{
         {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
         {key(PlayerViewProperty::StreamingStatus), QVariant::fromValue(analytics::StreamingStatus{})}};
-    if (const auto& station = m_context.liveVideoAvailabilityManager().localAffiliateDTO())
+    if (const auto& station = liveStation())
         properties.insert(key(PlayerViewProperty::LocalAffiliateDTO),
                           QVariant::fromValue(analyticsStation(*station)));
     return properties;
 }
 
+const std::optional<LocalAffiliateDTO>& PlaybackAnalytics::liveStation() const {
+    return m_station ? m_station : m_context.liveVideoAvailabilityManager().localAffiliateDTO();
+}
+
 std::optional<analytics::Properties> PlaybackAnalytics::liveStationProperties() const {
-    if (!m_context.liveVideoAvailabilityManager().localAffiliateDTO())
+    if (!liveStation())
         return std::nullopt;
     return liveProperties();
 }
@@ -167,6 +171,9 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
         {key(PlayerViewProperty::ResumeTime), resumeTime}};
     if (m_contentOrigin)
         properties.insert(key(PlayerViewProperty::ContentOrigin), QVariant::fromValue(*m_contentOrigin));
+    if (m_recommendationType)
+        properties.insert(key(PlayerViewProperty::EndCardRecommendation),
+                          QString::fromStdString(*m_recommendationType));
     tracker.trackVideoStart(properties);
 }
 
@@ -230,9 +237,10 @@ void PlaybackAnalytics::adEnded(const QString& guid, double position, const Ad& 
     analytics::AnalyticsTracker::shared().trackVideoAdEnd(properties);
 }
 
-void PlaybackAnalytics::programmeChanged() {
+void PlaybackAnalytics::programmeChanged(const LocalAffiliateDTO& station) {
     if (!m_live)
         return;
+    m_station = station;
     analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
     const auto properties = liveStationProperties();
     if (!properties)
@@ -286,9 +294,11 @@ void PlaybackAnalytics::endCardLeft(const QString& guid, const EndCardOutcome& l
     analytics::AnalyticsTracker::shared().trackEndCardOutcome(video(guid, m_title), next, show, properties);
 }
 
-void PlaybackAnalytics::originChanged(const QString& origin) {
+void PlaybackAnalytics::nextVideoChosen(const QString& origin,
+                                        const std::optional<std::string>& recommendationType) {
     m_origin = analytics::fromRaw<analytics::PlayModeOrigin>(origin.toStdString())
                    .value_or(analytics::PlayModeOrigin::Unknown);
+    m_recommendationType = recommendationType;
 }
 
 void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode, const QString& message) {

@@ -37,10 +37,11 @@ public:
     void closedBeforeVideoPlayed(const QString& guid, double waited, double resumeTime) override;
     void adStarted(const QString& guid, double position, const Ad& ad) override;
     void adEnded(const QString& guid, double position, const Ad& ad) override;
-    void programmeChanged() override;
+    void programmeChanged(const LocalAffiliateDTO& station) override;
     void liveSecondsPlayed(double seconds) override;
     void endCardLeft(const QString& guid, const EndCardOutcome& left) override;
-    void originChanged(const QString& origin) override;
+    void nextVideoChosen(const QString& origin,
+                         const std::optional<std::string>& recommendationType) override;
     void streamAuthorised(const QString& mvpd, const QString& passGuid, const QString& dma,
                           const QString& homeCallSign) override;
     void homeStation(const QString& callSign) override;
@@ -56,6 +57,8 @@ private:
     AppContext& m_context;
     analytics::PlayModeOrigin m_origin;
     std::optional<analytics::ContentOrigin> m_contentOrigin;
+    /// How the end card found the video that plays, for its start.
+    std::optional<std::string> m_recommendationType;
     QPointer<PlayerController> m_player;
     QString m_title;
     bool m_live = false;
@@ -71,6 +74,10 @@ private:
     void endVideo(const QString& guid, double position, double duration, analytics::VideoEndType type);
     /// The live properties as the current programme began, for its end.
     std::optional<analytics::Properties> m_programme;
+    /// The station record the player applied with its last change of programme; before one, the
+    /// local station as the app knows it.
+    std::optional<LocalAffiliateDTO> m_station;
+    const std::optional<LocalAffiliateDTO>& liveStation() const;
     /// The live properties, or none before the local station is known: nothing is reported then.
     std::optional<analytics::Properties> liveStationProperties() const;
 };

@@ -616,6 +616,24 @@ TEST_F(HomeScreenTest, ATileTellsThePlayerWhereItWasPicked) {
     EXPECT_FALSE(origins[0].carouselPosition);
 }
 
+TEST_F(HomeScreenTest, ATileRefusedOnThisConnectionOpensNothingAndCountsNoClick) {
+    HomeViewModel model(sources());
+    bool allowed = false;
+    HomeActions refusing = actions();
+    refusing.playbackAllowed = [&allowed] { return allowed; };
+    HomeController controller(model, videos, std::move(refusing));
+    controller.reload();
+    collections.loads.back()(page({child("just-added", "videos", {"v1"})}));
+    const auto before = mixpanel->events.size();
+    controller.openVideo(0, 0);
+    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(mixpanel->events.size(), before);
+    allowed = true;
+    controller.openVideo(0, 0);
+    EXPECT_EQ(played.size(), 1u);
+    EXPECT_GT(mixpanel->events.size(), before);
+}
+
 TEST_F(HomeScreenTest, SlideArtworkIsTheOriginalPictureOrNone) {
     CollectionOfCollections document = page({child("dynamic-carousel", "slides", {"a"})});
     document.slides["a"] = slide("a", "node:page", "");

@@ -1,6 +1,7 @@
 // Browsing as a viewer does it: the home page, the show list with its filters, a show's page, and
 // an episode played from home.
 
+#include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "support/Journey.h"
 
@@ -250,22 +251,37 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
     EXPECT_TRUE(journey.waitFor([&] { return inView(last.constData()); })) << last.constData();
 }
 
-TEST(BrowseJourney, APeekAtAnEpisodeShowsItsPictureTextsAndActions) {
-    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "videoTile_0"));
-    ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("videoTile_0")));
-    // A right click peeks, as a long press does.
-    QQuickItem* tile = journey.find(QStringLiteral("videoTile_0"));
+// Peeks at the named tile with a right click, as a long press does, and checks the card's texts
+// and that the peek counted its view.
+void peekAt(Journey& journey, const char* name) {
+    ASSERT_TRUE(visible(journey, name));
+    ASSERT_TRUE(journey.scrollIntoView(QString::fromLatin1(name)));
+    QQuickItem* tile = journey.find(QString::fromLatin1(name));
     const QPointF at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 4));
     QTest::mouseClick(journey.window(), Qt::RightButton, Qt::NoModifier, at.toPoint());
     ASSERT_TRUE(visible(journey, "peekTitle"));
     EXPECT_TRUE(visible(journey, "peekImage"));
     EXPECT_FALSE(journey.find(QStringLiteral("peekTitle"))->property("text").toString().isEmpty());
     EXPECT_FALSE(journey.find(QStringLiteral("peekSubtitle"))->property("text").toString().isEmpty());
+    EXPECT_EQ(analytics::AnalyticsTracker::shared().lastTrackedPageType(), "Video Details");
+}
+
+TEST(BrowseJourney, APeekAtAnEpisodeShowsItsPictureTextsAndActions) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    peekAt(journey, "videoTile_0");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_FALSE(journey.find(QStringLiteral("peekClipLabel"))->isVisible()) << "an episode is no clip";
     journey.screenshot(QStringLiteral("journey-phone-show-peek"));
+}
+
+TEST(BrowseJourney, APeekAtAHomeEpisodeShowsTheSameCard) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    peekAt(journey, "homeTile_0_0");
+    journey.screenshot(QStringLiteral("journey-tablet-home-peek"));
 }
 
 TEST(BrowseJourney, TabletShowPageMarksAFavourite) {

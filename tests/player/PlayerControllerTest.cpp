@@ -82,7 +82,8 @@ public:
         givenUp.emplace_back(waited, resumeTime);
     }
     std::vector<std::string> ads;
-    int programmes = 0;
+    /// The programme title of each station record reported with a change of programme.
+    std::vector<std::string> programmes;
     double liveSeconds = 0;
     void adStarted(const QString&, double position, const Ad& ad) override {
         ads.push_back("start " + ad.id.toStdString() + " " + ad.breakType.toStdString() + " @" +
@@ -92,7 +93,9 @@ public:
         ads.push_back("end " + ad.id.toStdString() + " " + std::to_string(int(ad.duration.value_or(-1))) +
                       " @" + std::to_string(int(position)));
     }
-    void programmeChanged() override { ++programmes; }
+    void programmeChanged(const LocalAffiliateDTO& station) override {
+        programmes.push_back(station.currentEvent ? station.currentEvent->title : "");
+    }
     void liveSecondsPlayed(double seconds) override { liveSeconds += seconds; }
     std::optional<QString> knownHomeStation;
     std::vector<std::string> homeStations;
@@ -103,6 +106,11 @@ public:
     }
     void homeStation(const QString& callSign) override { homeStations.push_back(callSign.toStdString()); }
     std::optional<QString> homeCallSign() const override { return knownHomeStation; }
+    /// The origin and recommendation kind of each video the end card chose.
+    std::vector<std::string> nextChosen;
+    void nextVideoChosen(const QString& origin, const std::optional<std::string>& type) override {
+        nextChosen.push_back(origin.toStdString() + " " + type.value_or("-"));
+    }
     std::vector<std::string> endCards;
     void endCardLeft(const QString& guid, const EndCardOutcome& left) override {
         endCards.push_back(guid.toStdString() + " " + left.outcome.toStdString() + " " +
@@ -410,8 +418,11 @@ TEST_F(PlayerControllerTest, LeavingTheEndCardReportsHowItWasLeftAndWhatItOffere
     ASSERT_TRUE(endCardShown());
     clock.advance(3000);
     player->endCard()->playNow();
+    // The next video's start goes out with how the card found it.
+    EXPECT_EQ(reporter.nextChosen, std::vector<std::string>{"EndCard Mid-Series"});
     ASSERT_TRUE(endCardShown());
     clock.advance(20'000); // the countdown runs out
+    EXPECT_EQ(reporter.nextChosen, (std::vector<std::string>{"EndCard Mid-Series", "AutoPlay Mid-Series"}));
     ASSERT_TRUE(endCardShown());
     player->endCard()->close();
     ASSERT_TRUE(endCardShown());
@@ -441,7 +452,7 @@ TEST_F(PlayerControllerTest, ReportsEachAdOfAVideoWithItsIdTypeAndLength) {
     post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreakInstanceEnded), info);
     EXPECT_EQ(reporter.ads,
               (std::vector<std::string>{"start ad-77 ZRAdBreakTypeMidroll @600", "end ad-77 30 @600"}));
-    EXPECT_EQ(reporter.programmes, 0);
+    EXPECT_TRUE(reporter.programmes.empty());
     EXPECT_EQ(reporter.liveSeconds, 0) << "an on-demand video adds no live seconds";
 }
 
@@ -463,7 +474,7 @@ TEST_F(PlayerControllerTest, TheLiveStreamReportsProgrammesAndOnlyTheSecondsItPl
     // A programme begins: the library checks the station again and hands over the programme on air.
     // The title follows it, and a check that brings the same programme again changes nothing.
     post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::NewProgramStart));
-    EXPECT_EQ(reporter.programmes, 0) << "a programme is reported once the station check brings it";
+    EXPECT_TRUE(reporter.programmes.empty()) << "a programme is reported once the station check brings it";
     auto checked = [](const char* title) {
         NimbrelEventInfo info;
         NimbrelProgramMetaData programme;
@@ -482,10 +493,11 @@ TEST_F(PlayerControllerTest, TheLiveStreamReportsProgrammesAndOnlyTheSecondsItPl
     post(ZREventType::PlaybackProgressObserver, complete, checked("The Copper Valley"));
     EXPECT_EQ(player->title(), QStringLiteral("The Copper Valley"));
     post(ZREventType::PlaybackProgressObserver, complete, checked("The Copper Valley"));
-    EXPECT_EQ(reporter.programmes, 1);
+    EXPECT_EQ(reporter.programmes, std::vector<std::string>{"The Copper Valley"});
     post(ZREventType::PlaybackProgressObserver, complete, checked("Harbour Lights"));
     EXPECT_EQ(player->title(), QStringLiteral("Harbour Lights"));
-    EXPECT_EQ(reporter.programmes, 2);
+    // Each change goes out with the programme it brought, not the station as it was at the start.
+    EXPECT_EQ(reporter.programmes, (std::vector<std::string>{"The Copper Valley", "Harbour Lights"}));
     NimbrelEventInfo ad;
     ad.extra = {{"adId", "ad-1"}};
     post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreakInstance), ad);

@@ -83,6 +83,9 @@ void HomeController::openVideo(int row, int tile) {
     auto video = videoAt(row, tile);
     if (!video)
         return;
+    // A tile refused on this connection opens no player and counts no click.
+    if (m_actions.playbackAllowed && !m_actions.playbackAllowed())
+        return;
     analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
         analyticsVideo(video->video()), std::nullopt, shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
     if (!m_actions.play)
@@ -238,6 +241,15 @@ QStringList HomeController::peekActions(int row, int tile) const {
         for (auto action : VideoPreview(video).previewActions(m_actions.userId()))
             titles << rawValue(action);
     return titles;
+}
+
+QVariantMap HomeController::peekVideo(int row, int tile) const {
+    auto video = videoAt(row, tile);
+    return video ? VideoPreview(video).details() : QVariantMap();
+}
+
+void HomeController::peekOpened() {
+    analytics::AnalyticsTracker::shared().trackForceTouch();
 }
 
 void HomeController::performPeekAction(int row, int tile, const QString& action) {

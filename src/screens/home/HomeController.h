@@ -20,6 +20,9 @@ struct HomeActions {
     Clock* appearanceClock = nullptr;
     /// Plays a video picked on the page, saying where it was picked.
     std::function<void(const std::string& guid, const analytics::ContentOrigin& where)> play;
+    /// Whether a tile may start playback on the current connection; when not, it has told the
+    /// viewer why. None lets every tile play.
+    std::function<bool()> playbackAllowed;
     /// Playback chosen in a tile's peek, from a position in seconds (absent: where the player's
     /// own watch record puts it).
     std::function<void(const std::string& guid, std::optional<int> resumeFrom)> peekPlay;
@@ -73,6 +76,10 @@ public:
     Q_INVOKABLE void openShows();
     Q_INVOKABLE QStringList peekActions(int row, int tile) const;
     Q_INVOKABLE void performPeekAction(int row, int tile, const QString& action);
+    /// What the peek shows of a tile besides its title: image, subtitle, clip badge, description.
+    Q_INVOKABLE QVariantMap peekVideo(int row, int tile) const;
+    /// The peek came on screen.
+    Q_INVOKABLE void peekOpened();
 
 signals:
     void stateChanged();

@@ -55,6 +55,7 @@ void HomeViewModel::requestPage(const QString& name, std::optional<std::string> 
         self->setLoading(false);
         if (!page) {
             LOG_DEBUG("Error loading collection of collections: " + page.error().description());
+            LOG_DEBUG("Unable to update home view model, error: " + page.error().description());
             self->m_failed = true;
             // The shelves of the last good load stay.
             self->assemble(userId);
@@ -65,6 +66,7 @@ void HomeViewModel::requestPage(const QString& name, std::optional<std::string> 
         self->m_loaded = true;
         self->apply(*page, userId);
         self->reloadUserCollections(userId);
+        LOG_DEBUG("Successfully updated home view model");
     });
 }
 

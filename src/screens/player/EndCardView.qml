@@ -18,9 +18,15 @@ Item {
         color: Theme.color("black")
         opacity: view.wide ? 0.6 : 1
     }
-    // The card takes every touch, so that none reaches the player beneath.
+    // A tap beside the card closes it; no touch reaches the player beneath.
     MouseArea {
+        objectName: "endCardBackground"
         anchors.fill: parent
+        onClicked: view.card.close()
+    }
+    // A tap on the card itself, away from its buttons and picture, does nothing.
+    MouseArea {
+        anchors.fill: layout
     }
 
     Grid {

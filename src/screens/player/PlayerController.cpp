@@ -475,7 +475,7 @@ void PlayerController::onProgress(const NimbrelEvent& event) {
     case ZRPlaybackProgress::NewProgramComplete:
         // The library has checked the station again for the programme now on air.
         if (m_live && event.info && m_station->programmeChecked(*event.info) && m_services.reporter)
-            m_services.reporter->programmeChanged();
+            m_services.reporter->programmeChanged(*m_station->station());
         break;
     default:
         break;
@@ -563,7 +563,7 @@ void PlayerController::playNext(bool fromCountdown) {
     m_show = show.id.empty() ? std::nullopt : std::optional<EndCardShow>(show);
     m_origin = fromCountdown ? QStringLiteral("AutoPlay") : QStringLiteral("EndCard");
     if (m_services.reporter)
-        m_services.reporter->originChanged(m_origin);
+        m_services.reporter->nextVideoChosen(m_origin, m_endCardModel->nextRecommendationType());
     m_guid = next->guid;
     m_resumeFrom = 0;
     m_started = false;

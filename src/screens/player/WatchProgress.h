@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/VideoDTO.h"
+#include "station/LocalAffiliate.h"
 
 #include <QString>
 
@@ -66,10 +67,13 @@ public:
     /// An ad began; `position` is the interrupted video's playhead in seconds.
     virtual void adStarted(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
     virtual void adEnded(const QString& /*guid*/, double /*position*/, const Ad& /*ad*/) {}
-    /// The next video plays from another origin (the end card's countdown or a tap on it).
-    virtual void originChanged(const QString& /*origin*/) {}
-    /// The live stream moved on to its next programme.
-    virtual void programmeChanged() {}
+    /// The end card chose the next video: it plays from another origin (the card's countdown or a
+    /// tap on it), found as the recommendation kind ("Mid-Series", "Favorites", ...), when known.
+    virtual void nextVideoChosen(const QString& /*origin*/,
+                                 const std::optional<std::string>& /*recommendationType*/) {}
+    /// The live stream moved on to its next programme; `station` is the record now applied, with
+    /// that programme.
+    virtual void programmeChanged(const LocalAffiliateDTO& /*station*/) {}
 
     /// How the viewer left the end card: "Close", "Auto-Play" (the countdown ran out) or "Play Now".
     struct EndCardOutcome {

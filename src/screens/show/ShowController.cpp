@@ -531,14 +531,11 @@ void ShowController::quickPlay() {
 
 QVariantMap ShowController::peekVideo(int kind, int row) const {
     auto video = videoAt(kind, row);
-    if (!video)
-        return {};
-    const bool clip = video->video().isClip();
-    const auto image = video->widescreenImage();
-    return {{QStringLiteral("image"), image ? *image : QUrl()},
-            {QStringLiteral("subtitle"), video->subtitlePrimaryString()},
-            {QStringLiteral("isClip"), clip},
-            {QStringLiteral("description"), video->descriptionString().value_or(QString())}};
+    return video ? VideoPreview(video).details() : QVariantMap();
+}
+
+void ShowController::peekOpened() {
+    analytics::AnalyticsTracker::shared().trackForceTouch();
 }
 
 QStringList ShowController::peekActions(int kind, int row) const {

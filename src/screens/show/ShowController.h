@@ -138,6 +138,8 @@ public:
     /// What the peek shows of a tile besides its title: image, subtitle, clip badge, description.
     Q_INVOKABLE QVariantMap peekVideo(int kind, int row) const;
     Q_INVOKABLE QStringList peekActions(int kind, int row) const;
+    /// The peek came on screen.
+    Q_INVOKABLE void peekOpened();
     Q_INVOKABLE void performPeekAction(int kind, int row, const QString& action);
     Q_INVOKABLE void commitPeek(int kind, int row);
     /// The failed video list's cell: asks for the season's videos again.

@@ -81,4 +81,12 @@ bool VideoPreview::commit(const std::optional<std::string>& userId, const Play& 
     return true;
 }
 
+QVariantMap VideoPreview::details() const {
+    const auto image = m_video->widescreenImage();
+    return {{QStringLiteral("image"), image ? *image : QUrl()},
+            {QStringLiteral("subtitle"), m_video->subtitlePrimaryString()},
+            {QStringLiteral("isClip"), m_video->video().isClip()},
+            {QStringLiteral("description"), m_video->descriptionString().value_or(QString())}};
+}
+
 } // namespace ostrel

@@ -3,6 +3,7 @@
 #include "ui/tiles/VideoViewModel.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -35,6 +36,8 @@ public:
                  const Unfavorite& unfavorite) const;
     /// Starts playback where the viewer left off, at 0 for a video never watched.
     bool commit(const std::optional<std::string>& userId, const Play& play) const;
+    /// What the peek shows besides the title: "image", "subtitle", "isClip" and "description".
+    QVariantMap details() const;
 
 private:
     std::shared_ptr<VideoViewModel> m_video;

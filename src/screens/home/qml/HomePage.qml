@@ -140,6 +140,7 @@ Item {
                 page.peekTile = tile
                 peek.title = title
                 peek.open()
+                page.controller.peekOpened()
             }
         }
 
@@ -168,18 +169,13 @@ Item {
         id: peek
         objectName: "videoPeek"
         preview: Component {
-            Column {
-                spacing: Theme.space(1)
-                Repeater {
-                    model: page.peekRow >= 0 ? page.controller.peekActions(page.peekRow, page.peekTile) : []
-                    delegate: OstrelButton {
-                        required property string modelData
-                        text: modelData
-                        onClicked: {
-                            peek.close()
-                            page.controller.performPeekAction(page.peekRow, page.peekTile, modelData)
-                        }
-                    }
+            VideoPeekCard {
+                video: page.peekRow >= 0 ? page.controller.peekVideo(page.peekRow, page.peekTile) : ({})
+                title: peek.title
+                actions: page.peekRow >= 0 ? page.controller.peekActions(page.peekRow, page.peekTile) : []
+                onActionChosen: (action) => {
+                    peek.close()
+                    page.controller.performPeekAction(page.peekRow, page.peekTile, action)
                 }
             }
         }

@@ -333,6 +333,7 @@ Item {
                             page.peekRow = tile
                             peek.title = title
                             peek.open()
+                            page.controller.peekOpened()
                         }
                     }
                 }
@@ -389,73 +390,13 @@ Item {
         id: peek
         objectName: "videoPeek"
         preview: Component {
-            Column {
-                id: peekCard
-                readonly property var video: page.peekRow >= 0 ? page.controller.peekVideo(page.peekKind, page.peekRow) : ({})
-                spacing: Theme.space(1)
-                RemoteImage {
-                    objectName: "peekImage"
-                    visible: !!peekCard.video.image && peekCard.video.image.toString().length > 0
-                    width: parent.width
-                    height: Math.round(width * 9 / 16)
-                    url: visible ? peekCard.video.image : ""
-                    placeholder: "DefaultThumbnail"
-                    crop: true
-                }
-                OstrelLabel {
-                    objectName: "peekTitle"
-                    width: parent.width
-                    text: peek.title
-                    fontKey: "title3_"
-                    wrapMode: Text.Wrap
-                    textColor: Style.style.color("video_tile_text_color") ?? Style.style.textColor
-                }
-                Row {
-                    spacing: Theme.space(1)
-                    Rectangle {
-                        objectName: "peekClipLabel"
-                        visible: !!peekCard.video.isClip
-                        radius: Theme.space(0.5)
-                        color: "transparent"
-                        border.width: 1
-                        border.color: Style.style.color("video_tile_clip_badge_color") ?? Style.style.textColor
-                        width: peekClip.implicitWidth + Theme.space(1.5)
-                        height: peekClip.implicitHeight + Theme.space(0.5)
-                        OstrelLabel {
-                            id: peekClip
-                            anchors.centerIn: parent
-                            text: Strings.get("VideoCell-Badge-Text-Clip")
-                            fontKey: "caption2_"
-                        }
-                    }
-                    OstrelLabel {
-                        objectName: "peekSubtitle"
-                        text: peekCard.video.subtitle ?? ""
-                        fontKey: "body2_"
-                        textColor: Style.style.color("video_tile_text_color") ?? Style.style.textColor
-                    }
-                }
-                OstrelLabel {
-                    objectName: "peekDescription"
-                    width: parent.width
-                    visible: text.length > 0
-                    text: peekCard.video.description ?? ""
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 4
-                    elide: Text.ElideRight
-                    fontKey: "body2_"
-                    textColor: Style.style.color("video_tile_description_text_color") ?? Style.style.textColor
-                }
-                Repeater {
-                    model: page.peekRow >= 0 ? page.controller.peekActions(page.peekKind, page.peekRow) : []
-                    delegate: OstrelButton {
-                        required property string modelData
-                        text: modelData
-                        onClicked: {
-                            peek.close()
-                            page.controller.performPeekAction(page.peekKind, page.peekRow, modelData)
-                        }
-                    }
+            VideoPeekCard {
+                video: page.peekRow >= 0 ? page.controller.peekVideo(page.peekKind, page.peekRow) : ({})
+                title: peek.title
+                actions: page.peekRow >= 0 ? page.controller.peekActions(page.peekKind, page.peekRow) : []
+                onActionChosen: (action) => {
+                    peek.close()
+                    page.controller.performPeekAction(page.peekKind, page.peekRow, action)
                 }
             }
         }
