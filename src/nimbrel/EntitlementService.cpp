@@ -35,6 +35,19 @@ const Json& userBlock(const Json& doc) {
     return doc.is_object() && doc.contains("user") && doc["user"].is_object() ? doc["user"] : empty;
 }
 
+/// The metadata service's address pattern of a channel's configuration. Where it has none the
+/// content load fails and the check answers no.
+std::optional<std::string> metadataUrlFormat(Nimbrel& f, const Json& config,
+                                             const NimbrelJsonCompletion& completion) {
+    auto format = easy::string(config, "metadataURL", false);
+    if (!format) {
+        f.fireContentLoadError(nimbrelDomainError(kNoMetadataUrl));
+        if (completion)
+            completion(false, std::nullopt);
+    }
+    return format;
+}
+
 std::int64_t nowSecs(Nimbrel& f) {
     return f.clock().now().toSecsSinceEpoch();
 }
@@ -76,13 +89,9 @@ void EntitlementService::performRUVCheck(std::optional<std::string> mvpd, const 
                                           : c->vodAnvackByChannelId(channelId))
                      .value_or("");
     }
-    const auto format = easy::string(config, "metadataURL", false);
-    if (!format) {
-        f.fireContentLoadError(nimbrelDomainError(kNoMetadataUrl));
-        if (completion)
-            completion(false, std::nullopt);
+    const auto format = metadataUrlFormat(f, config, completion);
+    if (!format)
         return;
-    }
     const bool encrypted = mvpd == "Hollin_SSO";
     const std::optional<std::string> hzip = encrypted ? std::optional<std::string>("") : serviceZip;
     if (!hzip) {
@@ -363,13 +372,9 @@ void EntitlementService::performGeoEndPointLookup(const std::string& channelId, 
     }
     const std::string kind = assetId == kLiveAssetId ? "live" : "vod";
     const Json config = f.specificConfigFor(channelId, kLiveAssetId, f.state().allowUnlistedChannels);
-    const auto format = easy::string(config, "metadataURL", false);
-    if (!format) {
-        f.fireContentLoadError(nimbrelDomainError(kNoMetadataUrl));
-        if (completion)
-            completion(false, std::nullopt);
+    const auto format = metadataUrlFormat(f, config, completion);
+    if (!format)
         return;
-    }
     const std::string key =
         easy::string(config, "serverKey", false).value_or(f.state().appKeyLoaded.value_or(""));
     const std::string url = fillFormat(*format, {kind, channelId});
