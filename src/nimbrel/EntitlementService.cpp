@@ -48,6 +48,16 @@ std::optional<std::string> metadataUrlFormat(Nimbrel& f, const Json& config,
     return format;
 }
 
+/// A request that posts a JSON document to one of the entitlement services.
+NimbrelHttpRequest jsonPost(const std::string& url, const Json& body) {
+    NimbrelHttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(QString::fromStdString(url));
+    request.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
+    request.body = QByteArray::fromStdString(json::dump(body));
+    return request;
+}
+
 std::int64_t nowSecs(Nimbrel& f) {
     return f.clock().now().toSecsSinceEpoch();
 }
@@ -116,11 +126,7 @@ void EntitlementService::performRUVCheck(std::optional<std::string> mvpd, const 
     LOG_DEBUG("making RUV request for url: " + maskedKeyInUrl(url, appKey));
     LOG_VERBOSE("dict: " + json::dump(body));
 
-    NimbrelHttpRequest request;
-    request.method = "POST";
-    request.url = QUrl(QString::fromStdString(url));
-    request.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
-    request.body = QByteArray::fromStdString(json::dump(body));
+    NimbrelHttpRequest request = jsonPost(url, body);
     request.timeoutMsec = 30000;
     QPointer<Nimbrel> facade(&f);
     f.http().send(
@@ -378,15 +384,12 @@ void EntitlementService::performGeoEndPointLookup(const std::string& channelId, 
     const std::string key =
         easy::string(config, "serverKey", false).value_or(f.state().appKeyLoaded.value_or(""));
     const std::string url = fillFormat(*format, {kind, channelId});
-    NimbrelHttpRequest request;
-    request.method = "POST";
-    request.url = QUrl(QString::fromStdString(url));
+    NimbrelHttpRequest request = jsonPost(url, body);
     request.timeoutMsec = 60000;
     request.headers = {{"Accept", "application/media.geo-v1+json"},
                        {"Content-Type", "application/json"},
                        {"Authorization", QByteArray::fromStdString("Ostrel-Basic key=\"" + key +
                                                                    "\", hash=\"\", type=\"zrk\"")}};
-    request.body = QByteArray::fromStdString(json::dump(body));
     QPointer<Nimbrel> facade(&f);
     f.http().send(std::move(request), this, [facade, url, mvpd, assetId, completion](NimbrelHttpResponse r) {
         if (!facade)
@@ -443,11 +446,7 @@ void EntitlementService::performVODRetrans(std::optional<std::string> mvpd,
           {"device", f.chromecastStatus() != 0 ? "chromecast" : f.environmentSettings().deviceModel},
           {"encryptedServceZip", encrypted ? serviceZip.value_or("") : ""},
           {"adobeMvpdId", mvpd.value_or("")}}}};
-    NimbrelHttpRequest request;
-    request.method = "POST";
-    request.url = QUrl(QString::fromStdString(url));
-    request.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
-    request.body = QByteArray::fromStdString(json::dump(body));
+    NimbrelHttpRequest request = jsonPost(url, body);
     QPointer<Nimbrel> facade(&f);
     f.http().send(
         std::move(request), this, [facade, url, appKey, mvpd, assetId, completion](NimbrelHttpResponse r) {
