@@ -67,22 +67,32 @@ void everySlide(Journey& journey, const std::function<void(int)>& check) {
     }
 }
 
-TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndWhole) {
-    {
+TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
+    // A narrow phone, a window narrowed by hand, and a phone on its side.
+    for (const QSize size : {QSize(320, 640), QSize(260, 633), QSize(844, 390)}) {
         Journey journey({DeviceIdiom::phone});
         ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
         ASSERT_TRUE(journey.waitUntilLaunched());
-        journey.resize(QSize(320, 640));
+        journey.resize(size);
         ASSERT_TRUE(visible(journey, "homeCarousel"));
         QQuickItem* dots = journey.find(QStringLiteral("carouselDots"));
         ASSERT_TRUE(dots);
+        const bool upright = size.height() > size.width();
         everySlide(journey, [&](int i) {
             QQuickItem* texts = journey.find(QStringLiteral("carouselTexts_%1").arg(i));
             const QRectF textRect = texts->mapRectToScene(texts->childrenRect());
             const QRectF dotsRect = dots->mapRectToScene(QRectF(0, 0, dots->width(), dots->height()));
-            EXPECT_LE(textRect.bottom(), dotsRect.top()) << "slide " << i;
+            EXPECT_LE(textRect.bottom() + 8, dotsRect.top()) << size.width() << " slide " << i;
+            // Upright the artwork stands above the texts, with its title art in its lower part.
+            if (upright) {
+                QQuickItem* art = journey.find(QStringLiteral("carouselArt_%1").arg(i));
+                ASSERT_TRUE(art);
+                EXPECT_GE(textRect.top(),
+                          art->mapRectToScene(QRectF(0, 0, art->width(), art->height())).bottom())
+                    << size.width() << " slide " << i;
+            }
         });
-        journey.screenshot(QStringLiteral("journey-phone-narrow-carousel"));
+        journey.screenshot(QStringLiteral("journey-phone-carousel-%1").arg(size.width()));
     }
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
