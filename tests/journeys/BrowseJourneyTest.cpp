@@ -3,6 +3,7 @@
 
 #include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
+#include "config/Brand.h"
 #include "support/Journey.h"
 
 #include <QQuickItem>
@@ -49,6 +50,33 @@ TEST(BrowseJourney, PhoneGoesFromHomeToTheShowListAndAShowPage) {
     ASSERT_TRUE(visible(journey, "showPage"));
     EXPECT_TRUE(visible(journey, "videoTile_0"));
     journey.screenshot(QStringLiteral("journey-phone-show"));
+}
+
+TEST(BrowseJourney, AFilterStripWiderThanThePhoneShowsTheChosenFilterAndNoButtonCut) {
+    Journey journey({DeviceIdiom::phone, Brand::Selvaro, brandUrlScheme(Brand::Selvaro) + "://shows-all"});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "showFilter_3"));
+    QQuickItem* strip = journey.find(QStringLiteral("showFilters"));
+    ASSERT_TRUE(strip);
+    ASSERT_GT(strip->property("contentWidth").toDouble(), strip->width()) << "the strip no longer overflows";
+    const auto sceneRect = [](QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    QString fault;
+    EXPECT_TRUE(journey.waitFor([&] {
+        const QRectF bounds = sceneRect(strip);
+        fault.clear();
+        for (int i = 0; i < 4 && fault.isEmpty(); ++i) {
+            QQuickItem* button = journey.find(QStringLiteral("showFilter_%1").arg(i));
+            const QRectF rect = button ? sceneRect(button) : QRectF();
+            if (i == 3 && !bounds.contains(rect))
+                fault = QStringLiteral("the chosen filter is not whole");
+            else if (rect.left() < bounds.left() && rect.right() > bounds.left())
+                fault = QStringLiteral("filter %1 is cut at the left edge").arg(i);
+        }
+        return fault.isEmpty();
+    })) << fault.toStdString();
 }
 
 // Turns the carousel to each slide in turn and runs the check on the slide shown.
