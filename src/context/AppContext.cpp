@@ -18,7 +18,7 @@ AppContext::AppContext(Parts parts)
     m_connectionService->startService();
     ImageDownloader::Options images;
     images.diskCacheDir = QDir(parts.platform.folder().cache()).filePath(QStringLiteral("images"));
-    m_imageDownloader = std::make_unique<ImageDownloader>(images, m_network.get());
+    m_imageDownloader = std::make_unique<ImageDownloader>(images);
     ImageDownloader::setShared(m_imageDownloader.get());
 }
 

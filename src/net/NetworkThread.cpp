@@ -16,8 +16,8 @@ namespace {
 
 class NetworkThread {
 public:
-    NetworkThread() {
-        m_thread.setObjectName(QStringLiteral("ostrel.network"));
+    explicit NetworkThread(const QString& name) {
+        m_thread.setObjectName(name);
         m_context.moveToThread(&m_thread);
         m_thread.start();
     }
@@ -46,11 +46,12 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_nam;
 };
 
-NetworkThread& networkThread() {
+template <NetworkLane lane> NetworkThread& laneThread() {
     static NetworkThread* instance = [] {
-        auto* thread = new NetworkThread;
+        auto* thread = new NetworkThread(lane == NetworkLane::pictures ? QStringLiteral("ostrel.pictures")
+                                                                       : QStringLiteral("ostrel.network"));
         // Stop the thread before the application object goes, while event dispatch still works.
-        qAddPostRoutine([] { delete &networkThread(); });
+        qAddPostRoutine([] { delete &laneThread<lane>(); });
         return thread;
     }();
     return *instance;
@@ -117,14 +118,15 @@ void finish(QNetworkReply* reply, const std::shared_ptr<InFlight>& flight) {
 } // namespace
 
 void sendOnNetworkThread(HttpRequest request, SessionConfiguration session,
-                         std::function<void(HttpExchange)> done) {
+                         std::function<void(HttpExchange)> done, NetworkLane lane) {
     auto flight = std::make_shared<InFlight>();
     flight->exchange.request = std::move(request);
     flight->exchange.createdTimestamp = QDateTime::currentDateTimeUtc();
     flight->maxBytes = session.maxBodyBytes;
     flight->done = std::move(done);
     flight->timer.start();
-    NetworkThread& thread = networkThread();
+    NetworkThread& thread = lane == NetworkLane::pictures ? laneThread<NetworkLane::pictures>()
+                                                          : laneThread<NetworkLane::content>();
     thread.post([&thread, flight, session = std::move(session)] {
         const HttpRequest& request = flight->exchange.request;
         const QNetworkRequest qt = toQtRequest(request, session);

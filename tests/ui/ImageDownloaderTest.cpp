@@ -130,6 +130,21 @@ TEST_F(ImageDownloaderTest, SharesOneDownloadAndACancelledFetchNeverGetsItsImage
     EXPECT_EQ(images.networkRequestsStarted(), 1);
 }
 
+TEST_F(ImageDownloaderTest, ADownloadWhoseFetchWasCancelledStillEndsOnDisk) {
+    ImageDownloader images({disk.path()});
+    std::optional<Result<QImage>> cancelled;
+    auto request =
+        images.fetch(server.url("/slow.png"), {}, [&](Result<QImage> r) { cancelled = std::move(r); });
+    ASSERT_TRUE(testing::waitUntil([&] { return server.requests().size() == 1; })); // under way
+    request->cancel();
+    ASSERT_TRUE(testing::waitUntil([&] { return cancelled.has_value(); }));
+    EXPECT_FALSE(cancelled->ok());
+    release = true;
+    ASSERT_TRUE(testing::waitUntil([&] { return QDir(disk.path()).entryList(QDir::Files).size() == 1; }));
+    ASSERT_TRUE(fetch(images, server.url("/slow.png"), QSize(10, 10)).ok());
+    EXPECT_EQ(images.networkRequestsStarted(), 1);
+}
+
 TEST_F(ImageDownloaderTest, APrefetchKeepsThePictureOnDiskOnlyAndOnce) {
     ImageDownloader images({disk.path()});
     images.prefetch(server.url("/wide.png"));

@@ -1,5 +1,6 @@
 #include "net/images/ImageDownloader.h"
 
+#include "net/NetworkThread.h"
 #include "net/images/ImageDecoder.h"
 
 #include <QBuffer>
@@ -7,13 +8,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
-#include <QtConcurrent>
+#include <QThreadPool>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <vector>
 
 namespace ostrel {
 namespace {
@@ -25,6 +28,33 @@ const ErrorDefinition& imageError() {
 
 ImageDownloader* g_shared = nullptr;
 
+bool loadsOverHttp(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+/// The oldest-used files go until the cache fits.
+void pruneDiskCache(const QString& dir, qint64 limit) {
+    QFileInfoList files = QDir(dir).entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
+    qint64 total = 0;
+    for (const QFileInfo& file : files)
+        total += file.size();
+    for (const QFileInfo& file : files) {
+        if (total <= limit)
+            break;
+        total -= file.size();
+        QFile::remove(file.absoluteFilePath());
+    }
+}
+
+bool readsAsPicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
+}
+
 } // namespace
 
 struct ImageDownloader::Fetch : ImageRequest, std::enable_shared_from_this<ImageDownloader::Fetch> {
@@ -32,15 +62,172 @@ struct ImageDownloader::Fetch : ImageRequest, std::enable_shared_from_this<Image
     QUrl url;
     QSize size;
     Completion<QImage> done;
-    bool finished = false;
-    bool cancelled = false;
+    bool finished = false;               // on the GUI thread
+    std::atomic<bool> cancelled = false; // read by the loading threads
 
     void cancel() override;
 };
 
-struct ImageDownloader::Download {
-    QPointer<QNetworkReply> reply;
-    std::vector<std::shared_ptr<Fetch>> waiters;
+/// The part of the downloader that runs off the GUI thread: the disk cache, the downloads under
+/// way by URL, and decoding. Answers go back to the downloader while it lives.
+class ImageDownloader::Loads : public std::enable_shared_from_this<ImageDownloader::Loads> {
+public:
+    Loads(ImageDownloader* owner, const Options& options)
+        : m_owner(owner)
+        , m_options(options) {}
+
+    /// From the disk cache, else from the network.
+    void load(const std::shared_ptr<Fetch>& fetch) {
+        if (fetch->cancelled)
+            return;
+        const QString path = diskPath(fetch->url);
+        if (!path.isEmpty()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadWrite)) {
+                file.setFileTime(QDateTime::currentDateTime(),
+                                 QFileDevice::FileModificationTime); // recently used
+                QImage image = decodeImage(file.readAll(), fetch->size);
+                if (!image.isNull())
+                    return answer(fetch, std::move(image));
+                file.remove(); // a damaged entry: fetch it again
+            }
+        }
+        download(fetch->url, fetch);
+    }
+
+    /// Downloads into the disk cache what is neither there nor on its way.
+    void prefetch(const QUrl& url) {
+        if (!QFile::exists(diskPath(url)))
+            download(url, nullptr);
+    }
+
+    /// A cancelled fetch no longer waits; its download goes on into the disk cache.
+    void forget(const std::shared_ptr<Fetch>& fetch) {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_downloads.find(fetch->url); it != m_downloads.end())
+            std::erase(it->second, fetch);
+    }
+
+    void ownerGone() {
+        std::lock_guard lock(m_mutex);
+        m_owner = nullptr;
+    }
+
+    int requestsStarted() const { return m_requests; }
+
+    void pruneSoon() {
+        (void)QThreadPool::globalInstance()->start(
+            [dir = m_options.diskCacheDir, limit = m_options.diskCacheBytes] { pruneDiskCache(dir, limit); });
+    }
+
+private:
+    QString diskPath(const QUrl& url) const {
+        if (m_options.diskCacheDir.isEmpty())
+            return {};
+        const auto hash =
+            QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha1);
+        return m_options.diskCacheDir + QLatin1Char('/') + QString::fromLatin1(hash.toHex());
+    }
+
+    void download(const QUrl& url, const std::shared_ptr<Fetch>& fetch) {
+        std::lock_guard lock(m_mutex);
+        if (!m_owner)
+            return;
+        auto [it, added] = m_downloads.try_emplace(url);
+        if (fetch)
+            it->second.push_back(fetch);
+        if (!added)
+            return;
+        ++m_requests;
+        HttpRequest request;
+        request.url = url;
+        // Pictures carry no cookies, and the disk cache is their cache.
+        SessionConfiguration session;
+        session.disableAllCachingAndCookies();
+        session.timeoutMsecs = m_options.timeoutMsec;
+        // Handed over from the GUI thread, as every request is, so that none is sent once the
+        // app has stopped running events; the request itself is made on the network thread.
+        QMetaObject::invokeMethod(
+            m_owner,
+            [self = shared_from_this(), url, request = std::move(request), session = std::move(session)] {
+                sendOnNetworkThread(
+                    request, session,
+                    [self, url](HttpExchange exchange) { self->downloaded(url, std::move(exchange)); },
+                    NetworkLane::pictures);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void downloaded(const QUrl& url, HttpExchange exchange) {
+        std::vector<std::shared_ptr<Fetch>> waiters;
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = m_downloads.find(url);
+            if (it == m_downloads.end())
+                return;
+            waiters = std::move(it->second);
+            m_downloads.erase(it);
+        }
+        const int status = exchange.statusCode().value_or(0);
+        if (exchange.error || !exchange.data || status >= 400 || status == 0) {
+            auto error =
+                imageError().makeError("Image download failed with status " + std::to_string(status) + ": " +
+                                       exchange.error.value_or("no body"));
+            for (const auto& waiter : waiters)
+                answer(waiter, error);
+            return;
+        }
+        // Decoding runs on the pool, not on the network thread.
+        (void)QThreadPool::globalInstance()->start(
+            [self = shared_from_this(), url, waiters = std::move(waiters),
+             bytes = std::move(*exchange.data)] { self->decode(url, waiters, bytes); });
+    }
+
+    /// Decodes for every fetch still waiting, keeps a picture on disk, then answers.
+    void decode(const QUrl& url, const std::vector<std::shared_ptr<Fetch>>& waiters,
+                const QByteArray& bytes) {
+        std::vector<std::pair<std::shared_ptr<Fetch>, QImage>> decoded;
+        bool picture = false;
+        for (const auto& waiter : waiters) {
+            if (waiter->cancelled)
+                continue;
+            QImage image = decodeImage(bytes, waiter->size);
+            picture = picture || !image.isNull();
+            decoded.emplace_back(waiter, std::move(image));
+        }
+        // Only what reads as a picture is kept; its pixels are decoded when it is shown.
+        const QString path = diskPath(url);
+        if (!path.isEmpty() && (picture || (decoded.empty() && readsAsPicture(bytes)))) {
+            QSaveFile file(path);
+            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+                file.commit();
+            if (++m_writesSincePrune % 32 == 0)
+                pruneDiskCache(m_options.diskCacheDir, m_options.diskCacheBytes);
+        }
+        for (auto& [waiter, image] : decoded) {
+            if (image.isNull())
+                answer(waiter, imageError().makeError("The downloaded data is no image: " +
+                                                      url.toDisplayString().toStdString()));
+            else
+                answer(waiter, std::move(image));
+        }
+    }
+
+    void answer(const std::shared_ptr<Fetch>& fetch, Result<QImage> result) {
+        std::lock_guard lock(m_mutex);
+        // The owner cannot go while the answer is posted; once gone, its posted answers go too.
+        if (ImageDownloader* owner = m_owner)
+            QMetaObject::invokeMethod(
+                owner, [owner, fetch, result = std::move(result)] { owner->answer(fetch, result); },
+                Qt::QueuedConnection);
+    }
+
+    std::mutex m_mutex;
+    ImageDownloader* m_owner;
+    const Options m_options;
+    std::map<QUrl, std::vector<std::shared_ptr<Fetch>>> m_downloads; ///< a prefetch waits with none
+    std::atomic<int> m_requests = 0;
+    std::atomic<int> m_writesSincePrune = 0;
 };
 
 void ImageDownloader::Fetch::cancel() {
@@ -48,49 +235,25 @@ void ImageDownloader::Fetch::cancel() {
         return;
     cancelled = true;
     ImageDownloader* downloader = owner;
-    // Stop the download when nobody else waits for it.
-    if (auto it = downloader->m_downloads.find(url); it != downloader->m_downloads.end()) {
-        auto& waiters = it->second->waiters;
-        std::erase_if(waiters, [this](const auto& w) { return w.get() == this; });
-        if (waiters.empty() && it->second->reply)
-            it->second->reply->abort();
-    }
+    downloader->m_loads->forget(shared_from_this());
     QMetaObject::invokeMethod(
         downloader, [downloader, self = shared_from_this()] { downloader->deliver(self, QImage()); },
         Qt::QueuedConnection);
 }
 
-ImageDownloader::ImageDownloader(Options options, QNetworkAccessManager* network, QObject* parent)
+ImageDownloader::ImageDownloader(Options options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_network(network ? network : new QNetworkAccessManager(this))
-    , m_memory(static_cast<qsizetype>(std::max<qint64>(1, m_options.memoryCacheBytes / 1024))) {
+    , m_memory(static_cast<qsizetype>(std::max<qint64>(1, m_options.memoryCacheBytes / 1024)))
+    , m_loads(std::make_shared<Loads>(this, m_options)) {
     if (!m_options.diskCacheDir.isEmpty()) {
         QDir().mkpath(m_options.diskCacheDir);
-        pruneDiskCache();
+        m_loads->pruneSoon();
     }
 }
 
-void ImageDownloader::pruneDiskCache() {
-    m_writesSincePrune = 0;
-    const QString dir = m_options.diskCacheDir;
-    const qint64 limit = m_options.diskCacheBytes;
-    // Off the GUI thread: the oldest-used files go until the cache fits.
-    (void)QtConcurrent::run([dir, limit] {
-        QFileInfoList files = QDir(dir).entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
-        qint64 total = 0;
-        for (const QFileInfo& file : files)
-            total += file.size();
-        for (const QFileInfo& file : files) {
-            if (total <= limit)
-                break;
-            total -= file.size();
-            QFile::remove(file.absoluteFilePath());
-        }
-    });
-}
-
 ImageDownloader::~ImageDownloader() {
+    m_loads->ownerGone();
     if (g_shared == this)
         g_shared = nullptr;
 }
@@ -106,16 +269,12 @@ QString ImageDownloader::memoryKey(const QUrl& url, QSize size) {
     return QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height()) + url.toString(QUrl::FullyEncoded);
 }
 
-QString ImageDownloader::diskPath(const QUrl& url) const {
-    if (m_options.diskCacheDir.isEmpty())
-        return {};
-    const auto hash =
-        QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha1);
-    return m_options.diskCacheDir + QLatin1Char('/') + QString::fromLatin1(hash.toHex());
-}
-
 bool ImageDownloader::isCached(const QUrl& url, QSize displaySize) const {
     return m_memory.contains(memoryKey(url, displaySize));
+}
+
+int ImageDownloader::networkRequestsStarted() const {
+    return m_loads->requestsStarted();
 }
 
 std::shared_ptr<ImageRequest> ImageDownloader::fetch(const QUrl& url, QSize displaySize,
@@ -126,9 +285,7 @@ std::shared_ptr<ImageRequest> ImageDownloader::fetch(const QUrl& url, QSize disp
     fetch->size = displaySize;
     fetch->done = std::move(done);
 
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!loadsOverHttp(url)) {
         const ErrorDefinition refused{ErrorCode::unsupportedURLScheme, "Unsupported image URL", false};
         auto error =
             refused.makeError("Images load over http and https only: " + url.toDisplayString().toStdString());
@@ -142,137 +299,21 @@ std::shared_ptr<ImageRequest> ImageDownloader::fetch(const QUrl& url, QSize disp
             this, [this, fetch, image] { deliver(fetch, image); }, Qt::QueuedConnection);
         return fetch;
     }
-    const QString path = diskPath(url);
-    if (!path.isEmpty() && QFile::exists(path)) {
-        auto* watcher = new QFutureWatcher<QImage>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, fetch, path] {
-            QImage image = watcher->result();
-            watcher->deleteLater();
-            if (image.isNull()) {
-                QFile::remove(path); // a damaged entry: fetch it again
-                if (!fetch->cancelled) {
-                    startDownload(fetch->url);
-                    m_downloads[fetch->url]->waiters.push_back(fetch);
-                }
-                return;
-            }
-            m_memory.insert(memoryKey(fetch->url, fetch->size), new QImage(image),
-                            std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-            deliver(fetch, image);
-        });
-        watcher->setFuture(QtConcurrent::run([path, displaySize] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadWrite))
-                return QImage();
-            file.setFileTime(QDateTime::currentDateTime(),
-                             QFileDevice::FileModificationTime); // recently used
-            return decodeImage(file.readAll(), displaySize);
-        }));
-        return fetch;
-    }
-    startDownload(url);
-    m_downloads[url]->waiters.push_back(fetch);
+    (void)QThreadPool::globalInstance()->start([loads = m_loads, fetch] { loads->load(fetch); });
     return fetch;
 }
 
 void ImageDownloader::prefetch(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (m_options.diskCacheDir.isEmpty() || !loadsOverHttp(url))
         return;
-    const QString path = diskPath(url);
-    if (path.isEmpty() || m_downloads.count(url) || QFile::exists(path))
-        return;
-    startDownload(url);
+    (void)QThreadPool::globalInstance()->start([loads = m_loads, url] { loads->prefetch(url); });
 }
 
-void ImageDownloader::startDownload(const QUrl& url) {
-    if (m_downloads.count(url))
-        return;
-    auto download = std::make_shared<Download>();
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_options.timeoutMsec);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    download->reply = m_network->get(request);
-    ++m_networkRequests;
-    QNetworkReply* reply = download->reply;
-    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finishDownload(url, reply); });
-    m_downloads[url] = download;
-}
-
-void ImageDownloader::finishDownload(const QUrl& url, QNetworkReply* reply) {
-    reply->deleteLater();
-    auto found = m_downloads.find(url);
-    if (found == m_downloads.end() || found->second->reply != reply)
-        return;
-    auto waiters = std::move(found->second->waiters);
-    m_downloads.erase(found);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status >= 400) {
-        auto error = imageError().makeError("Image download failed with status " + std::to_string(status) +
-                                            ": " + reply->errorString().toStdString());
-        for (auto& waiter : waiters)
-            deliver(waiter, error);
-        return;
-    }
-    const QByteArray bytes = reply->readAll();
-    if (waiters.empty()) {
-        keepOnDisk(url, bytes); // a prefetch nobody has asked to see yet
-        return;
-    }
-    bool first = true;
-    for (auto& waiter : waiters) {
-        decodeFor(waiter, bytes, first);
-        first = false;
-    }
-}
-
-void ImageDownloader::decodeFor(const std::shared_ptr<Fetch>& fetch, QByteArray bytes, bool writeToDisk) {
-    const QString path = writeToDisk ? diskPath(fetch->url) : QString();
-    auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, fetch] {
-        QImage image = watcher->result();
-        watcher->deleteLater();
-        if (image.isNull()) {
-            deliver(fetch, imageError().makeError("The downloaded data is no image: " +
-                                                  fetch->url.toDisplayString().toStdString()));
-            return;
-        }
-        m_memory.insert(memoryKey(fetch->url, fetch->size), new QImage(image),
-                        std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-        deliver(fetch, image);
-    });
-    const QSize size = fetch->size;
-    if (!path.isEmpty() && ++m_writesSincePrune >= 32)
-        pruneDiskCache();
-    watcher->setFuture(QtConcurrent::run([bytes, size, path] {
-        QImage image = decodeImage(bytes, size);
-        if (!image.isNull() && !path.isEmpty()) {
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-                file.commit();
-        }
-        return image;
-    }));
-}
-
-void ImageDownloader::keepOnDisk(const QUrl& url, QByteArray bytes) {
-    const QString path = diskPath(url);
-    if (path.isEmpty())
-        return;
-    if (++m_writesSincePrune >= 32)
-        pruneDiskCache();
-    (void)QtConcurrent::run([bytes = std::move(bytes), path] {
-        // Only what reads as a picture is kept; its pixels are decoded when it is shown.
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        if (!QImageReader(&buffer).canRead())
-            return;
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-            file.commit();
-    });
+void ImageDownloader::answer(const std::shared_ptr<Fetch>& fetch, Result<QImage> result) {
+    if (result && !fetch->finished && !fetch->cancelled)
+        m_memory.insert(memoryKey(fetch->url, fetch->size), new QImage(result.value()),
+                        std::max<qsizetype>(1, result.value().sizeInBytes() / 1024));
+    deliver(fetch, std::move(result));
 }
 
 void ImageDownloader::deliver(const std::shared_ptr<Fetch>& fetch, Result<QImage> result) {

@@ -9,12 +9,7 @@
 #include <QString>
 #include <QUrl>
 
-#include <map>
 #include <memory>
-#include <vector>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace ostrel {
 
@@ -28,9 +23,12 @@ public:
 };
 
 /// Fetches pictures over http and https with a memory cache of decoded images and a disk
-/// cache of downloaded bytes. Decoding runs off the GUI thread, at the size the picture is
-/// shown. Identical downloads in flight share one network request. Every fetch ends in exactly
-/// one call of its completion on the GUI thread: an image, an error or the cancellation.
+/// cache of downloaded bytes. The GUI thread looks only at the memory cache and hands a
+/// download over: the disk, the request (on the pictures' own network thread) and the
+/// decoding, at the size the picture is shown, run off it, so that a list making tiles as it
+/// scrolls pays little for each picture. Identical downloads in flight share one network request; a download
+/// whose fetches were all cancelled still ends in the disk cache. Every fetch ends in exactly one call of its
+/// completion on the GUI thread: an image, an error or the cancellation.
 class ImageDownloader : public QObject {
 public:
     struct Options {
@@ -41,8 +39,7 @@ public:
         int timeoutMsec = 30000;
     };
 
-    explicit ImageDownloader(Options options, QNetworkAccessManager* network = nullptr,
-                             QObject* parent = nullptr);
+    explicit ImageDownloader(Options options, QObject* parent = nullptr);
     ~ImageDownloader() override;
 
     std::shared_ptr<ImageRequest> fetch(const QUrl& url, QSize displaySize, Completion<QImage> done);
@@ -53,7 +50,7 @@ public:
 
     /// Whether a decoded image of that URL and size is in memory (a fetch would answer at once).
     bool isCached(const QUrl& url, QSize displaySize) const;
-    int networkRequestsStarted() const { return m_networkRequests; }
+    int networkRequestsStarted() const;
     void clearMemoryCache() { m_memory.clear(); }
 
     /// The process's shared downloader, when the app has made one.
@@ -62,22 +59,14 @@ public:
 
 private:
     struct Fetch;
-    struct Download;
+    class Loads;
+    void answer(const std::shared_ptr<Fetch>& fetch, Result<QImage> result);
     void deliver(const std::shared_ptr<Fetch>& fetch, Result<QImage> result);
-    void startDownload(const QUrl& url);
-    void finishDownload(const QUrl& url, QNetworkReply* reply);
-    void decodeFor(const std::shared_ptr<Fetch>& fetch, QByteArray bytes, bool writeToDisk);
-    void keepOnDisk(const QUrl& url, QByteArray bytes);
-    QString diskPath(const QUrl& url) const;
-    void pruneDiskCache();
     static QString memoryKey(const QUrl& url, QSize size);
 
     Options m_options;
-    QNetworkAccessManager* m_network;
     QCache<QString, QImage> m_memory;
-    std::map<QUrl, std::shared_ptr<Download>> m_downloads;
-    int m_networkRequests = 0;
-    int m_writesSincePrune = 0;
+    std::shared_ptr<Loads> m_loads; ///< shared with the loading threads, which may outlive this
 };
 
 } // namespace ostrel
