@@ -63,6 +63,25 @@ TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheHighlightBlue) {
     EXPECT_EQ(colours[1].alpha(), 0);
 }
 
+TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Tiles
+        ShowTile { width: 200; name: "Harbour Lights"; tuneIn: ""; imageUrl: ""; highlight: false }
+    )");
+    // No picture to show: the name stands in for it.
+    QObject* name = find("showTileName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Harbour Lights"));
+    // One on its way: the placeholder alone. One that cannot come: the name again.
+    for (const char* url : {"http://127.0.0.1:9/slow.png", "ftp://img.example/a.png"}) {
+        SCOPED_TRACE(url);
+        root->setProperty("imageUrl", QUrl(QString::fromLatin1(url)));
+        const bool fails = QByteArray(url).startsWith("ftp");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (find("showTileName") != nullptr) == fails; }, 3000));
+    }
+}
+
 TEST_F(VideoTileViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {
     TileShelf harbour("harbour", true), ferry("ferry", true);
     for (TileShelf* shelf : {&harbour, &ferry}) {

@@ -27,19 +27,23 @@ OstrelCell {
             height: Math.round(width * 9 / 16)
             url: tile.imageUrl
             placeholder: "DefaultThumbnail"
-            // The key art carries the show's name; without it the name is written out.
-            OstrelLabel {
-                objectName: "showTileName"
+            // The key art carries the show's name; a show without it has the name written out,
+            // made only then, so that a tile scrolled by while its picture loads lays out no
+            // more text than its tune-in line.
+            Loader {
                 anchors.fill: parent
                 anchors.margins: Theme.space(1)
-                visible: artwork.status !== RemoteImageView.Ready
-                text: tile.name
-                fontKey: "title3_"
-                wrapMode: Text.Wrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
+                active: artwork.status === RemoteImageView.Error || artwork.status === RemoteImageView.Null
+                sourceComponent: OstrelLabel {
+                    objectName: "showTileName"
+                    text: tile.name
+                    fontKey: "title3_"
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
             }
         }
         Rectangle {
