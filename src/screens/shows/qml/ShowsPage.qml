@@ -45,15 +45,36 @@ Item {
         orientation: ListView.Horizontal
         spacing: Theme.space(1)
         leftMargin: Theme.space(2)
-        rightMargin: Theme.space(2)
+        rightMargin: endRoom
         clip: true
         visible: !page.controller.filtersHidden && page.controller.filterNames.length > 0
         height: visible ? Theme.touchTarget : 0
         model: page.controller.filterNames
         currentIndex: page.controller.selectedSegment
-        highlightRangeMode: ListView.ApplyRange
-        preferredHighlightBegin: Theme.space(2)
-        preferredHighlightEnd: width - Theme.space(2)
+        // Brings the chosen filter into view with no button cut at the strip's left edge: one cut
+        // there goes out of view, the edge falling between buttons, while the chosen one still
+        // fits; the strip's end then keeps the room that needs.
+        property real endRoom: Theme.space(2)
+        function revealSelected() {
+            const chosen = itemAtIndex(currentIndex)
+            if (!chosen)
+                return
+            const inset = Theme.space(2)
+            let x = Math.min(Math.max(contentX, chosen.x + chosen.width + inset - width), chosen.x - inset)
+            for (let i = 0; i < count; ++i) {
+                const button = itemAtIndex(i)
+                if (button && button.x < x && button.x + button.width > x) {
+                    const past = button.x + button.width + spacing / 2
+                    x = chosen.x + chosen.width + Theme.space(1) <= past + width ? past : button.x - inset
+                    break
+                }
+            }
+            endRoom = Math.max(inset, x + width - contentWidth)
+            contentX = Math.max(-leftMargin, x)
+        }
+        onCurrentIndexChanged: Qt.callLater(revealSelected)
+        onContentWidthChanged: Qt.callLater(revealSelected)
+        onWidthChanged: Qt.callLater(revealSelected)
         delegate: OstrelButton {
             required property string modelData
             required property int index
