@@ -388,11 +388,15 @@ void measureRounds(const Paths& paths) {
             idle(300);
             done = round;
             if (round % 10 == 0) {
-                std::printf("  (round %d: %.1f MB)\n", round, static_cast<double>(ownResidentBytes()) / 1e6);
+                // Read at rest, as memory on home is: what a closed player freed goes back to the
+                // system in the moments after it closed.
+                idle(1500);
+                const double resident = static_cast<double>(ownResidentBytes()) / 1e6;
+                std::printf("  (round %d: %.1f MB)\n", round, resident);
                 std::fflush(stdout);
+                if (round == 10)
+                    atTen = resident;
             }
-            if (round == 10)
-                atTen = static_cast<double>(ownResidentBytes()) / 1e6;
         }
         atEnd = static_cast<double>(ownResidentBytes()) / 1e6;
     }
