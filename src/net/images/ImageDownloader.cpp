@@ -108,9 +108,14 @@ public:
             std::erase(it->second, fetch);
     }
 
+    /// Waits for a picture being written to disk; none is written after.
     void ownerGone() {
-        std::lock_guard lock(m_mutex);
-        m_owner = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            m_owner = nullptr;
+        }
+        std::lock_guard disk(m_diskMutex);
+        m_diskOpen = false;
     }
 
     int requestsStarted() const { return m_requests; }
@@ -198,11 +203,15 @@ private:
         // Only what reads as a picture is kept; its pixels are decoded when it is shown.
         const QString path = diskPath(url);
         if (!path.isEmpty() && (picture || (decoded.empty() && readsAsPicture(bytes)))) {
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-                file.commit();
-            if (++m_writesSincePrune % 32 == 0)
-                pruneDiskCache(m_options.diskCacheDir, m_options.diskCacheBytes);
+            // Nothing is written once the downloader has gone: its folder may be going too.
+            std::lock_guard disk(m_diskMutex);
+            if (m_diskOpen) {
+                QSaveFile file(path);
+                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+                    file.commit();
+                if (++m_writesSincePrune % 32 == 0)
+                    pruneDiskCache(m_options.diskCacheDir, m_options.diskCacheBytes);
+            }
         }
         for (auto& [waiter, image] : decoded) {
             if (image.isNull())
@@ -228,6 +237,8 @@ private:
     std::map<QUrl, std::vector<std::shared_ptr<Fetch>>> m_downloads; ///< a prefetch waits with none
     std::atomic<int> m_requests = 0;
     std::atomic<int> m_writesSincePrune = 0;
+    std::mutex m_diskMutex;
+    bool m_diskOpen = true;
 };
 
 void ImageDownloader::Fetch::cancel() {
