@@ -111,11 +111,12 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
             const QRectF textRect = texts->mapRectToScene(texts->childrenRect());
             const QRectF dotsRect = dots->mapRectToScene(QRectF(0, 0, dots->width(), dots->height()));
             EXPECT_LE(textRect.bottom() + 8, dotsRect.top()) << size.width() << " slide " << i;
-            // Upright the artwork stands above the texts, with its title art in its lower part.
+            // Upright the artwork stands above the texts, with its title art in its lower part
+            // though clear of its last grid step.
             if (upright) {
                 QQuickItem* art = journey.find(QStringLiteral("carouselArt_%1").arg(i));
                 ASSERT_TRUE(art);
-                EXPECT_GE(textRect.top(),
+                EXPECT_GE(textRect.top() + 8,
                           art->mapRectToScene(QRectF(0, 0, art->width(), art->height())).bottom())
                     << size.width() << " slide " << i;
             }
