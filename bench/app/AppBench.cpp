@@ -166,6 +166,13 @@ QQuickItem* largestFlickable(QQuickItem* item, QQuickItem* best = nullptr) {
     return best;
 }
 
+/// The shows in the list: its rows' tiles where it lists rows of tiles.
+int listedShows(QQuickItem* list) {
+    auto* rows = qvariant_cast<QObject*>(list->property("model"));
+    auto* tiles = rows ? qvariant_cast<QObject*>(rows->property("source")) : nullptr;
+    return (tiles ? tiles : list)->property("count").toInt();
+}
+
 /// The list of all shows of a 5,000-show catalogue scrolled at a steady fast flick: the GUI
 /// thread's processor time in each frame, taken where each frame's animations advance.
 void measureScroll() {
@@ -178,7 +185,7 @@ void measureScroll() {
         QQuickItem* grid = nullptr;
         const bool ready = app.ok() && app.waitFor([&] {
             grid = app.find(QStringLiteral("showsGrid"));
-            return grid && grid->property("count").toInt() > 40;
+            return grid && listedShows(grid) > 40;
         });
         if (ready) {
             idle(1000);
@@ -203,7 +210,7 @@ void measureScroll() {
             app.waitFor([&] { return done; }, 120'000);
             std::printf("  (scrolled %d frames to %.0f of %.0f points, %d shows)\n", frames,
                         grid->property("contentY").toDouble(), grid->property("contentHeight").toDouble(),
-                        grid->property("count").toInt());
+                        listedShows(grid));
         }
     }
     report({"GUI-thread work per frame, scrolling 5,000 shows (p99)", percentile(perFrame, 0.99), 8, "ms",
