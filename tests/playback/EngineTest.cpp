@@ -268,6 +268,8 @@ TEST_F(EngineTest, RecoversFromAMissingOrCorruptSegmentAndPlaysOn) {
 }
 
 TEST_F(EngineTest, AStalledServerEndsInRecoveryOrTheStallCodeNotAFrozenPicture) {
+    const int answeredBefore = sandbox->answered(QStringLiteral("/stalling/"));
+    ASSERT_TRUE(sandbox->countRequests(QStringLiteral("/stalling/")));
     engine->load(vod(QStringLiteral("stalling")));
     ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000));
     // Every request hangs for longer than the engine waits for a picture.
@@ -277,9 +279,15 @@ TEST_F(EngineTest, AStalledServerEndsInRecoveryOrTheStallCodeNotAFrozenPicture) 
         EXPECT_NE(recorder->failure, PlaybackFailure::refused);
         EXPECT_EQ(engine->status(), PlaybackEngine::Status::stopped);
     }
-    sandbox->clearFaults();
     engine.reset();
-    waitUntil([] { return false; }, 5500); // the server's stalled answers run out before the next test
+    // The server's stalled answers hold its workers; they run out before the next test.
+    const int asked = sandbox->requestsCounted();
+    ASSERT_GT(asked, 0);
+    sandbox->clearFaults();
+    EXPECT_TRUE(waitUntil(
+        [&] { return sandbox->answered(QStringLiteral("/stalling/")) - answeredBefore >= asked; }, 15000))
+        << asked << " asked, " << sandbox->answered(QStringLiteral("/stalling/")) - answeredBefore
+        << " answered";
 }
 
 /// The elements made since it began that are still alive, by type, as GStreamer's leak tracer
