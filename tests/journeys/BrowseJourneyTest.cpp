@@ -315,6 +315,23 @@ TEST(BrowseJourney, APeekAtAnEpisodeShowsItsPictureTextsAndActions) {
     journey.screenshot(QStringLiteral("journey-phone-show-peek"));
 }
 
+TEST(BrowseJourney, APeekOnAPhoneOnItsSideFitsWholeInTheWindow) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    journey.resize(journey.window()->size().transposed());
+    peekAt(journey, "videoTile_0");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(visible(journey, "peekAction_0"));
+    // The card keeps a margin to the window and its padding below the action: the picture gave way.
+    QQuickItem* action = nullptr;
+    for (int i = 0; QQuickItem* next = journey.find(QStringLiteral("peekAction_%1").arg(i)); ++i)
+        action = next;
+    const double bottom = action->mapToScene(QPointF(0, action->height())).y();
+    EXPECT_LE(bottom, journey.window()->height() - 8 - 16);
+    journey.screenshot(QStringLiteral("journey-phone-landscape-peek"));
+}
+
 TEST(BrowseJourney, APeekAtAHomeEpisodeShowsTheSameCard) {
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
