@@ -92,6 +92,8 @@ TEST(ShellJourney, AConfigurationAnswerThatArrivesAfterAQuitIsLeftUnread) {
     ASSERT_TRUE(journey.sandbox().control(
         "POST", "/sandbox/faults", R"({"path": "app_config\\.json$", "action": "delay", "delayMs": 1000})"));
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    // The services, which ask for it, are made now rather than after the first frame.
+    journey.app().context();
     journey.quit();
     // The answer arrives after the app has gone; the next launch runs while it is handed on.
     EXPECT_TRUE(journey.waitFor([&] { return asked() > before; }, 10'000));
