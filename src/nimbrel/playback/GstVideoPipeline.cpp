@@ -134,8 +134,9 @@ public:
     /// Starts waking `receiver`'s thread with `drain` for every batch of messages on `bus`.
     static std::shared_ptr<BusWakeup> attach(GstBus* bus, QObject* receiver, std::function<void()> drain) {
         auto wakeup = std::shared_ptr<BusWakeup>(new BusWakeup(receiver, std::move(drain)));
-        gst_bus_set_sync_handler(bus, &BusWakeup::onMessage, new std::shared_ptr<BusWakeup>(wakeup),
-                                 [](gpointer held) { delete static_cast<std::shared_ptr<BusWakeup>*>(held); });
+        gst_bus_set_sync_handler(
+            bus, &BusWakeup::onMessage, new std::shared_ptr<BusWakeup>(wakeup),
+            [](gpointer held) { delete static_cast<std::shared_ptr<BusWakeup>*>(held); });
         return wakeup;
     }
 
@@ -177,7 +178,7 @@ private:
     }
 
     std::mutex m_lock;
-    QObject* m_receiver; // guarded by m_lock
+    QObject* m_receiver;    // guarded by m_lock
     bool m_attached = true; // read and written on the GUI thread
     std::atomic<bool> m_queued{false};
     const std::function<void()> m_drain;
