@@ -35,6 +35,29 @@ const Json& userBlock(const Json& doc) {
     return doc.is_object() && doc.contains("user") && doc["user"].is_object() ? doc["user"] : empty;
 }
 
+/// The metadata service's address pattern of a channel's configuration. Where it has none the
+/// content load fails and the check answers no.
+std::optional<std::string> metadataUrlFormat(Nimbrel& f, const Json& config,
+                                             const NimbrelJsonCompletion& completion) {
+    auto format = easy::string(config, "metadataURL", false);
+    if (!format) {
+        f.fireContentLoadError(nimbrelDomainError(kNoMetadataUrl));
+        if (completion)
+            completion(false, std::nullopt);
+    }
+    return format;
+}
+
+/// A request that posts a JSON document to one of the entitlement services.
+NimbrelHttpRequest jsonPost(const std::string& url, const Json& body) {
+    NimbrelHttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(QString::fromStdString(url));
+    request.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
+    request.body = QByteArray::fromStdString(json::dump(body));
+    return request;
+}
+
 std::int64_t nowSecs(Nimbrel& f) {
     return f.clock().now().toSecsSinceEpoch();
 }
@@ -76,13 +99,9 @@ void EntitlementService::performRUVCheck(std::optional<std::string> mvpd, const 
                                           : c->vodAnvackByChannelId(channelId))
                      .value_or("");
     }
-    const auto format = easy::string(config, "metadataURL", false);
-    if (!format) {
-        f.fireContentLoadError(nimbrelDomainError(kNoMetadataUrl));
-        if (completion)
-            completion(false, std::nullopt);
+    const auto format = metadataUrlFormat(f, config, completion);
+    if (!format)
         return;
-    }
     const bool encrypted = mvpd == "Hollin_SSO";
     const std::optional<std::string> hzip = encrypted ? std::optional<std::string>("") : serviceZip;
     if (!hzip) {
@@ -107,11 +126,7 @@ void EntitlementService::performRUVCheck(std::optional<std::string> mvpd, const 
     LOG_DEBUG("making RUV request for url: " + maskedKeyInUrl(url, appKey));
     LOG_VERBOSE("dict: " + json::dump(body));
 
-    NimbrelHttpRequest request;
-    request.method = "POST";
-    request.url = QUrl(QString::fromStdString(url));
-    request.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
-    request.body = QByteArray::fromStdString(json::dump(body));
+    NimbrelHttpRequest request = jsonPost(url, body);
     request.timeoutMsec = 30000;
     QPointer<Nimbrel> facade(&f);
     f.http().send(
@@ -363,25 +378,18 @@ void EntitlementService::performGeoEndPointLookup(const std::string& channelId, 
     }
     const std::string kind = assetId == kLiveAssetId ? "live" : "vod";
     const Json config = f.specificConfigFor(channelId, kLiveAssetId, f.state().allowUnlistedChannels);
-    const auto format = easy::string(config, "metadataURL", false);
-    if (!format) {
-        f.fireContentLoadError(nimbrelDomainError(kNoMetadataUrl));
-        if (completion)
-            completion(false, std::nullopt);
+    const auto format = metadataUrlFormat(f, config, completion);
+    if (!format)
         return;
-    }
     const std::string key =
         easy::string(config, "serverKey", false).value_or(f.state().appKeyLoaded.value_or(""));
     const std::string url = fillFormat(*format, {kind, channelId});
-    NimbrelHttpRequest request;
-    request.method = "POST";
-    request.url = QUrl(QString::fromStdString(url));
+    NimbrelHttpRequest request = jsonPost(url, body);
     request.timeoutMsec = 60000;
     request.headers = {{"Accept", "application/media.geo-v1+json"},
                        {"Content-Type", "application/json"},
                        {"Authorization", QByteArray::fromStdString("Ostrel-Basic key=\"" + key +
                                                                    "\", hash=\"\", type=\"zrk\"")}};
-    request.body = QByteArray::fromStdString(json::dump(body));
     QPointer<Nimbrel> facade(&f);
     f.http().send(std::move(request), this, [facade, url, mvpd, assetId, completion](NimbrelHttpResponse r) {
         if (!facade)
@@ -438,11 +446,7 @@ void EntitlementService::performVODRetrans(std::optional<std::string> mvpd,
           {"device", f.chromecastStatus() != 0 ? "chromecast" : f.environmentSettings().deviceModel},
           {"encryptedServceZip", encrypted ? serviceZip.value_or("") : ""},
           {"adobeMvpdId", mvpd.value_or("")}}}};
-    NimbrelHttpRequest request;
-    request.method = "POST";
-    request.url = QUrl(QString::fromStdString(url));
-    request.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
-    request.body = QByteArray::fromStdString(json::dump(body));
+    NimbrelHttpRequest request = jsonPost(url, body);
     QPointer<Nimbrel> facade(&f);
     f.http().send(
         std::move(request), this, [facade, url, appKey, mvpd, assetId, completion](NimbrelHttpResponse r) {

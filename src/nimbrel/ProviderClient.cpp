@@ -10,6 +10,20 @@
 
 namespace ostrel {
 
+namespace {
+/// The object a service answered, or an empty one where it answered none.
+Json answerObject(const std::optional<Json>& body) {
+    return body && body->is_object() ? *body : Json::object();
+}
+
+/// The token an authorisation answer grants, when it grants one.
+std::optional<std::string> grantedToken(int status, const Json& answer) {
+    if (status == 200 && answer.contains("token") && answer["token"].is_string())
+        return answer["token"].get<std::string>();
+    return std::nullopt;
+}
+} // namespace
+
 std::string endpointWithScheme(const std::string& endpoint) {
     if (endpoint.starts_with("http://") || endpoint.starts_with("https://"))
         return endpoint;
@@ -165,7 +179,7 @@ void ProviderClient::getAuthenticationWithData(bool, const Json& data, const Jso
     call("POST", "/temppass/authenticate", params, [this](int status, std::optional<Json> body) {
         if (!m_delegate)
             return;
-        const Json answer = body && body->is_object() ? *body : Json::object();
+        const Json answer = answerObject(body);
         if (status == 200) {
             m_selectedProvider = answer.value("mvpd", "");
             m_delegate->status(Json{{"errorId", answer.value("errorId", "N011")}});
@@ -221,9 +235,9 @@ void ProviderClient::getAuthorization(const std::string& resource) {
     call("POST", "/authorize", params, [this, resource](int status, std::optional<Json> body) {
         if (!m_delegate)
             return;
-        const Json answer = body && body->is_object() ? *body : Json::object();
-        if (status == 200 && answer.contains("token") && answer["token"].is_string()) {
-            m_delegate->setToken(answer["token"].get<std::string>(), resource);
+        const Json answer = answerObject(body);
+        if (const auto token = grantedToken(status, answer)) {
+            m_delegate->setToken(*token, resource);
             return;
         }
         m_delegate->tokenRequestFailed(
@@ -240,9 +254,9 @@ void ProviderClient::getAuthorizationWithData(const std::string& resource, const
     call("POST", "/temppass/authorize", params, [this, resource](int status, std::optional<Json> body) {
         if (!m_delegate)
             return;
-        const Json answer = body && body->is_object() ? *body : Json::object();
-        if (status == 200 && answer.contains("token") && answer["token"].is_string()) {
-            m_delegate->setToken(answer["token"].get<std::string>(), resource);
+        const Json answer = answerObject(body);
+        if (const auto token = grantedToken(status, answer)) {
+            m_delegate->setToken(*token, resource);
             return;
         }
         if (answer.contains("errorId") && answer["errorId"].is_string()) {

@@ -4,6 +4,7 @@
 #include "screens/home/HomeController.h"
 
 #include "foundation/ErrorDefinitions.h"
+#include "support/CollectionRecords.h"
 #include "ui/text/Strings.h"
 #include "ui/tiles/ContentItems.h"
 
@@ -84,14 +85,9 @@ public:
     void getVideosFromSearchQuery(const std::string&, bool, int, Completion<VideoSearchPage>) override {}
 };
 
+/// A shelf of home's page, titled by its name.
 CollectionDTO child(const std::string& name, const std::string& type, std::vector<std::string> members) {
-    CollectionDTO c(name, name, type);
-    c.displayTitle = name;
-    RelationshipDTO relationship;
-    for (auto& id : members)
-        relationship.data.push_back({type, id});
-    c.relationships = Relationships{{type, relationship}};
-    return c;
+    return testing::collectionOf(name, type, members, name);
 }
 
 CollectionOfCollections page(std::vector<CollectionDTO> children) {

@@ -299,14 +299,8 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
         20'000));
     journey.screenshot(QStringLiteral("journey-phone-player-sign-in"));
     ASSERT_TRUE(journey.tap(QStringLiteral("providerTile_lumencable")));
-    QQuickItem* page = nullptr;
-    ASSERT_TRUE(journey.waitFor(
-        [&] {
-            page = journey.find(QStringLiteral("providerLoginWeb"));
-            return page && !page->property("loading").toBool() &&
-                   page->property("url").toUrl().path().endsWith(QStringLiteral("/providers/login"));
-        },
-        20'000));
+    QQuickItem* page = waitForProviderLoginPage(journey);
+    ASSERT_TRUE(page);
     ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
                                         QStringLiteral("ostrel")));
     ASSERT_TRUE(visible(journey, QStringLiteral("signInDone"), 20'000));

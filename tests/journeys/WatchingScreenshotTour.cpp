@@ -144,12 +144,7 @@ void tourOnce(Brand brand, DeviceIdiom device, bool turned) {
     ASSERT_TRUE(journey.tap(QStringLiteral("signInBack")));
     ASSERT_TRUE(shown("providerTile_lumencable"));
     ASSERT_TRUE(journey.tap(QStringLiteral("providerTile_lumencable")));
-    ASSERT_TRUE(journey.waitFor(
-        [&] {
-            QQuickItem* page = journey.find(QStringLiteral("providerLoginWeb"));
-            return page && !page->property("loading").toBool();
-        },
-        20'000));
+    ASSERT_TRUE(waitForProviderLoginPage(journey));
     picture("sign-in-provider-page");
 }
 

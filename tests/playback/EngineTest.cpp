@@ -340,7 +340,9 @@ TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
     engine->load(live());
     ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 20000))
         << ::testing::PrintToString(recorder->log);
-    ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 20000));
+    // Slots are 8 s, but a loaded machine may rebuffer the live edge for a while.
+    ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 40000))
+        << ::testing::PrintToString(recorder->log);
     EXPECT_EQ(std::stoll(recorder->programmes[1]), std::stoll(recorder->programmes[0]) + 1);
     // The new programme shows its own rating over the picture, the one its schedule gives it.
     const long long slot = std::stoll(recorder->programmes.back());

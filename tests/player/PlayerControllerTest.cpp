@@ -208,6 +208,16 @@ struct PlayerControllerTest : ::testing::Test {
         post(ZREventType::StreamTimes, 0, info);
         clock.advance(6000);
     }
+    /// A fresh player starts the video, whose content load then fails with the library's error.
+    void failContentLoad(NimbrelError error) {
+        SetUp();
+        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+        player->start();
+        modals.dismissAll();
+        NimbrelEventInfo info;
+        info.error = std::move(error);
+        post(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::Failure), info);
+    }
 };
 
 TEST_F(PlayerControllerTest, AFreshPlayerHasMadeNoAttemptAndHasNothingToOffer) {
@@ -307,15 +317,9 @@ TEST_F(PlayerControllerTest, EachPlaybackErrorGivesItsMappedAlert) {
         {"F1", "Video-Player-Generic-MVPD-Error-Message", PlayerErrorType::Authorization},
     };
     for (const auto& c : cases) {
-        SetUp();
-        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
-        player->start();
-        modals.dismissAll();
-        NimbrelEventInfo info;
         NimbrelError error;
         error.omnitureCode = c.fCode;
-        info.error = error;
-        post(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::Failure), info);
+        failContentLoad(error);
         EXPECT_EQ(topAlertMessage(), Strings::text(QString::fromUtf8(c.key))) << c.fCode;
         ASSERT_EQ(modals.depth(), 1) << c.fCode;
         modals.answerAlert(modals.data(modals.index(0), ModalStack::IdRole).toInt(), 0);
@@ -506,17 +510,11 @@ TEST_F(PlayerControllerTest, TheLiveStreamReportsProgrammesAndOnlyTheSecondsItPl
 
 TEST_F(PlayerControllerTest, AContentLoadFailureTakesTheProvidersWordingUnlessItIsARestriction) {
     auto fail = [this](const char* fCode, std::optional<std::string> typeDescription) {
-        SetUp();
-        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
-        player->start();
-        modals.dismissAll();
-        NimbrelEventInfo info;
         NimbrelError error;
         error.omnitureCode = fCode;
         error.sourceErrorCode = std::move(typeDescription);
         error.message = {{"Description", "Not entitled to this channel"}, {"MvpdID", "harbourcable"}};
-        info.error = error;
-        post(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::Failure), info);
+        failContentLoad(error);
     };
     providerWording =
         ErrorWording{QStringLiteral("Upgrade Needed"), QStringLiteral("Your package lacks it.")};

@@ -1,6 +1,7 @@
 #include "screens/show/ShowController.h"
 
 #include "foundation/ErrorDefinitions.h"
+#include "support/CollectionRecords.h"
 
 #include <QCoreApplication>
 
@@ -8,6 +9,8 @@
 
 namespace ostrel {
 namespace {
+
+using testing::collectionOf;
 
 class FakeShows : public ShowsService {
 public:
@@ -72,17 +75,6 @@ ShowDetail withEditorials(ShowDetail d, const std::string& collectionName) {
     d.iosProperties["ios-1"] = properties;
     d.collections["c-page"] = CollectionDTO("c-page", collectionName, "collections");
     return d;
-}
-
-CollectionDTO member(const std::string& name, const std::string& type, std::vector<std::string> ids,
-                     std::optional<std::string> title) {
-    CollectionDTO c(name, name, type);
-    c.displayTitle = std::move(title);
-    RelationshipDTO relationship;
-    for (auto& id : ids)
-        relationship.data.push_back({type, id});
-    c.relationships = Relationships{{type, relationship}};
-    return c;
 }
 
 CollectionOfCollections editorialPage(std::vector<CollectionDTO> children) {
@@ -263,10 +255,11 @@ TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
     shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
     ASSERT_EQ(collections.loads.size(), 2u);
     EXPECT_EQ(collections.loads[0].first, "show-1-page");
-    collections.loads[1].second(editorialPage(
-        {member("extras", "videos", {"v9"}, "Extras"), member("slides", "slides", {"x"}, "Ignored"),
-         member("more", "shows", {"s2"}, std::nullopt), member("empty", "videos", {}, "Nothing")}));
-    collections.loads[0].second(editorialPage({member("stale", "videos", {"v9"}, "Stale")}));
+    collections.loads[1].second(editorialPage({collectionOf("extras", "videos", {"v9"}, "Extras"),
+                                               collectionOf("slides", "slides", {"x"}, "Ignored"),
+                                               collectionOf("more", "shows", {"s2"}, std::nullopt),
+                                               collectionOf("empty", "videos", {}, "Nothing")}));
+    collections.loads[0].second(editorialPage({collectionOf("stale", "videos", {"v9"}, "Stale")}));
     TileShelfListModel* shelves = controller.editorials();
     ASSERT_EQ(shelves->count(), 2);
     EXPECT_EQ(shelves->rows()[0]->title(), "Extras");
@@ -281,7 +274,7 @@ TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
 
     // A later answer without shelves keeps them.
     shows.loads.back()(withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
-    collections.loads.back().second(editorialPage({member("slides", "slides", {"x"}, "Only slides")}));
+    collections.loads.back().second(editorialPage({collectionOf("slides", "slides", {"x"}, "Only slides")}));
     EXPECT_EQ(shelves->count(), 2);
 }
 
@@ -308,7 +301,7 @@ TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
     }
     ASSERT_TRUE(pages.requests.at(0).full);
     pages.requests[0].done(episodes);
-    collections.loads.at(0).second(editorialPage({member("extras", "videos", {"v9"}, "Extras")}));
+    collections.loads.at(0).second(editorialPage({collectionOf("extras", "videos", {"v9"}, "Extras")}));
     QCoreApplication::processEvents();
     ASSERT_TRUE(controller.quickPlayModel().quickPlayVideo());
     // The smart tile names the episode below its season and episode.

@@ -61,14 +61,8 @@ TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-picker"));
 
     ASSERT_TRUE(journey.tap(QStringLiteral("providerTile_lumencable")));
-    QQuickItem* page = nullptr;
-    ASSERT_TRUE(journey.waitFor(
-        [&] {
-            page = journey.find(QStringLiteral("providerLoginWeb"));
-            return page && !page->property("loading").toBool() &&
-                   page->property("url").toUrl().path().endsWith(QStringLiteral("/providers/login"));
-        },
-        20'000));
+    QQuickItem* page = waitForProviderLoginPage(journey);
+    ASSERT_TRUE(page);
     journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-provider-page"));
 
     // Types the credentials into the provider's form as a viewer would, then sends it.

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
 
 namespace ostrel::testing {
 namespace {
@@ -59,6 +60,18 @@ QVariant runInPage(Journey& journey, QQuickItem* page, const QString& script) {
     QMetaObject::invokeMethod(page, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
     journey.waitFor([&] { return answer.answered; }, 5000);
     return answer.value;
+}
+
+QQuickItem* waitForProviderLoginPage(Journey& journey, int msec) {
+    QQuickItem* page = nullptr;
+    const bool loaded = journey.waitFor(
+        [&] {
+            page = journey.find(QStringLiteral("providerLoginWeb"));
+            return page && !page->property("loading").toBool() &&
+                   page->property("url").toUrl().path().endsWith(QStringLiteral("/providers/login"));
+        },
+        msec);
+    return loaded ? page : nullptr;
 }
 
 bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& user,

@@ -22,6 +22,9 @@ public:
 
 /// Runs a script in a web page of the window and waits for its answer.
 QVariant runInPage(Journey& journey, QQuickItem* page, const QString& script);
+/// Waits for the TV provider's sign-in page to have loaded in the window; none when it did not
+/// within `msec`.
+QQuickItem* waitForProviderLoginPage(Journey& journey, int msec = 20'000);
 /// Types the viewer's credentials into the TV provider's form key by key, as a viewer would,
 /// and sends it. False when a field could not be filled.
 bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& user,

@@ -101,10 +101,47 @@ void ShowController::didFailToUpdate(const AppError& error) {
                                                      "View Model was unable to update itself from the CMS"));
 }
 
-void ShowController::apply(const ShowDetail& detail) {
+/// The seasons of the show's strip, in the order a page opens on them: a classic's first season
+/// first, any other show's latest.
+static std::vector<std::int64_t> stripSeasons(const ShowDetail& detail, bool classic) {
     const ShowDTO& show = detail.show;
-    const bool classic = QString::fromStdString(show.category.value_or(""))
+    std::vector<std::int64_t> numbers;
+    const ShowAggregate* aggregate = relatedRecord(show.relationships, "aggregates", detail.aggregates);
+    if (!aggregate)
+        if (auto it = detail.aggregates.find(show.id); it != detail.aggregates.end())
+            aggregate = &it->second;
+    if (aggregate && aggregate->seasons)
+        numbers = *aggregate->seasons;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (!classic)
+        std::reverse(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+void ShowController::apply(const ShowDetail& detail) {
+    const bool classic = QString::fromStdString(detail.show.category.value_or(""))
                              .compare(QLatin1String("classic"), Qt::CaseInsensitive) == 0;
+    applyHeader(detail, classic);
+    const bool seasonMoved = applySeasons(stripSeasons(detail, classic));
+    m_state = ContentState::Ready;
+    emit stateChanged();
+    if (seasonMoved)
+        pointListsAtSeason();
+    // The first view is reported once its season and kind are known; later changes report
+    // themselves.
+    if (!m_loadReported) {
+        m_loadReported = true;
+        analytics::AnalyticsTracker::shared().trackShowDetailLoad(m_title);
+        reportPage();
+    }
+    m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
+    m_quickPlay.setShow(m_show);
+    loadEditorials(detail);
+}
+
+void ShowController::applyHeader(const ShowDetail& detail, bool classic) {
+    const ShowDTO& show = detail.show;
     m_show = ShowRef{show.id, show.shortTitle, classic};
     m_showGenre = show.genre;
     m_title = QString::fromStdString(show.shortTitle.value_or(show.urlAlias.value_or("")));
@@ -122,20 +159,9 @@ void ShowController::apply(const ShowDetail& detail) {
     m_keyArt = text ? QUrl(QString::fromStdString(*text)) : QUrl();
     emit showChanged();
     refreshFavorite();
+}
 
-    std::vector<std::int64_t> numbers;
-    const ShowAggregate* aggregate = relatedRecord(show.relationships, "aggregates", detail.aggregates);
-    if (!aggregate)
-        if (auto it = detail.aggregates.find(show.id); it != detail.aggregates.end())
-            aggregate = &it->second;
-    if (aggregate && aggregate->seasons)
-        numbers = *aggregate->seasons;
-    // The strip starts at the season a page opens on: a classic's first, any other show's latest.
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    if (!classic)
-        std::reverse(numbers.begin(), numbers.end());
-
+bool ShowController::applySeasons(std::vector<std::int64_t> numbers) {
     // The season the lists show now, whatever its place in the new strip.
     std::optional<std::int64_t> shown;
     if (m_selectedSeason >= 0 && m_selectedSeason < static_cast<int>(m_seasonNumbers.size()))
@@ -156,24 +182,11 @@ void ShowController::apply(const ShowDetail& detail) {
         index = 0;
     const std::optional<std::int64_t> showing =
         index >= 0 ? std::optional<std::int64_t>(numbers[static_cast<size_t>(index)]) : std::nullopt;
-    const bool seasonMoved = showing != shown || m_episodes.show() == std::nullopt;
+    const bool moved = showing != shown || m_episodes.show() == std::nullopt;
     m_selectedSeason = index;
     // The strip is rebuilt whenever its numbers or its choice change.
     emit seasonsChanged();
-    m_state = ContentState::Ready;
-    emit stateChanged();
-    if (seasonMoved)
-        pointListsAtSeason();
-    // The first view is reported once its season and kind are known; later changes report
-    // themselves.
-    if (!m_loadReported) {
-        m_loadReported = true;
-        analytics::AnalyticsTracker::shared().trackShowDetailLoad(m_title);
-        reportPage();
-    }
-    m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
-    m_quickPlay.setShow(m_show);
-    loadEditorials(detail);
+    return moved;
 }
 
 /// The name of the show's collection of collections, through its phone and tablet companion.

@@ -170,6 +170,10 @@ private:
     /// handler; anything else is reported. The page keeps what it shows.
     void didFailToUpdate(const AppError& error);
     void apply(const ShowDetail& detail);
+    /// The page's header: title, key art, description, social handle, tune-in and favourite.
+    void applyHeader(const ShowDetail& detail, bool classic);
+    /// The season strip's new numbers; answers whether the lists now show another season.
+    bool applySeasons(std::vector<std::int64_t> numbers);
     void pointListsAtSeason();
     /// The chosen kind: stops the other kind's paging and, when asked, resumes its own.
     void changeSelectedVideoType(VideoSegmentType type, bool resumeLoading);

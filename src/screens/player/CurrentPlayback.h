@@ -1,0 +1,32 @@
+#pragma once
+
+#include "api/VideoDTO.h"
+
+#include <optional>
+#include <string>
+
+namespace ostrel {
+
+/// What the player plays and how far it has come. The controller keeps it; the collaborators that
+/// observe playback (progress, measurement) read it.
+struct CurrentPlayback {
+    bool live = false;
+    std::string guid;
+    /// The on-demand video, once loaded, and its show's title (empty when it has no show).
+    std::optional<VideoDTO> video;
+    std::string showTitle;
+    /// Where the video was asked to start, in seconds.
+    double resumeTime = 0;
+    /// The library's playback status, as its number.
+    unsigned status = 0;
+    double position = 0;
+    double duration = 0;
+    /// The first picture has played.
+    bool started = false;
+
+    bool isPlaying() const;
+    /// Paused, or stopped (also before it first played).
+    bool isHalted() const;
+};
+
+} // namespace ostrel

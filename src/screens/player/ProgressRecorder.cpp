@@ -1,0 +1,46 @@
+#include "screens/player/ProgressRecorder.h"
+
+#include "platform/Clock.h"
+#include "screens/player/CurrentPlayback.h"
+#include "screens/player/WatchProgress.h"
+
+#include <QPointer>
+
+namespace ostrel {
+
+ProgressRecorder::ProgressRecorder(const CurrentPlayback& playback, WatchRecorder* watches, Clock& clock,
+                                   QObject* parent)
+    : QObject(parent)
+    , m_playback(playback)
+    , m_watches(watches)
+    , m_clock(clock) {}
+
+double ProgressRecorder::resumeTime(const std::string& guid, std::optional<double> from) const {
+    if (from || !m_watches)
+        return from.value_or(0);
+    return m_watches->resumePosition(guid).value_or(0);
+}
+
+void ProgressRecorder::streamTimesArrived() {
+    const qint64 now = m_clock.now().toMSecsSinceEpoch();
+    if (now - m_lastRecordMs < kRecordEveryMsec)
+        return;
+    m_lastRecordMs = now;
+    record();
+}
+
+void ProgressRecorder::record(std::optional<double> share) {
+    const CurrentPlayback& p = m_playback;
+    if (p.live || !p.video || !m_watches)
+        return;
+    // A video watched to its end is recorded at its end, wherever the last stream times were.
+    const WatchReport report = share ? watchReport(*p.video, p.showTitle, p.duration, p.duration, share)
+                                     : watchReport(*p.video, p.showTitle, p.position, p.duration);
+    QPointer<ProgressRecorder> self(this);
+    m_watches->record(report, [self] {
+        if (self)
+            emit self->recorded();
+    });
+}
+
+} // namespace ostrel
