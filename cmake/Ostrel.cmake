@@ -11,6 +11,13 @@ function(ostrel_add_library name)
   set_target_properties(ostrel_${name} PROPERTIES AUTOMOC ON)
 endfunction()
 
+# ostrel_test_timeout(var seconds)
+# A test's time-out in this build: longer where sanitizers slow the code down.
+function(ostrel_test_timeout var seconds)
+  math(EXPR scaled "${seconds} * ${OSTREL_TEST_TIME_FACTOR}")
+  set(${var} ${scaled} PARENT_SCOPE)
+endfunction()
+
 # ostrel_add_test(name SOURCES ... DEPS ...)
 # A GoogleTest executable registered with CTest; tests run headless and offscreen.
 function(ostrel_add_test name)
@@ -20,9 +27,10 @@ function(ostrel_add_test name)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} ostrel::testsupport GTest::gtest)
   set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
   add_test(NAME ${name} COMMAND test_${name})
+  ostrel_test_timeout(timeout 300)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OSTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    TIMEOUT 300 LABELS "${ARG_LABELS}")
+    TIMEOUT ${timeout} LABELS "${ARG_LABELS}")
 endfunction()
 
 # ostrel_add_qml_library(name URI Ostrel.X QML_FILES ... SOURCES ... DEPS ... RESOURCES ...)

@@ -19,8 +19,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 using namespace bench;
@@ -34,9 +36,12 @@ constexpr int kRounds = 100;
 constexpr double kSeekTo = 20;
 const QString kShowLink = QStringLiteral("ostreltve://shows/harbour-lights");
 
+/// What a figure is when it could not be measured: a shrinking memory is a figure too.
+constexpr double kNotMeasured = std::numeric_limits<double>::quiet_NaN();
+
 double median(std::vector<double> values) {
     if (values.empty())
-        return -1;
+        return kNotMeasured;
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -44,7 +49,7 @@ double median(std::vector<double> values) {
 
 double percentile(std::vector<double> values, double share) {
     if (values.empty())
-        return -1;
+        return kNotMeasured;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1,
                            static_cast<size_t>(share * static_cast<double>(values.size())))];
@@ -72,7 +77,7 @@ std::vector<Figure> g_figures;
 void report(Figure figure) {
     std::printf("  %-58s %9.2f %-4s at most %9.2f  (%s)  %s\n", figure.what, figure.value, figure.unit,
                 figure.limit, qPrintable(figure.floor),
-                figure.value < 0               ? "NOT MEASURED"
+                std::isnan(figure.value)       ? "NOT MEASURED"
                 : figure.value <= figure.limit ? "ok"
                                                : "MISSES");
     std::fflush(stdout);
@@ -166,6 +171,13 @@ QQuickItem* largestFlickable(QQuickItem* item, QQuickItem* best = nullptr) {
     return best;
 }
 
+/// The shows in the list: its rows' tiles where it lists rows of tiles.
+int listedShows(QQuickItem* list) {
+    auto* rows = qvariant_cast<QObject*>(list->property("model"));
+    auto* tiles = rows ? qvariant_cast<QObject*>(rows->property("source")) : nullptr;
+    return (tiles ? tiles : list)->property("count").toInt();
+}
+
 /// The list of all shows of a 5,000-show catalogue scrolled at a steady fast flick: the GUI
 /// thread's processor time in each frame, taken where each frame's animations advance.
 void measureScroll() {
@@ -178,7 +190,7 @@ void measureScroll() {
         QQuickItem* grid = nullptr;
         const bool ready = app.ok() && app.waitFor([&] {
             grid = app.find(QStringLiteral("showsGrid"));
-            return grid && grid->property("count").toInt() > 40;
+            return grid && listedShows(grid) > 40;
         });
         if (ready) {
             idle(1000);
@@ -203,7 +215,7 @@ void measureScroll() {
             app.waitFor([&] { return done; }, 120'000);
             std::printf("  (scrolled %d frames to %.0f of %.0f points, %d shows)\n", frames,
                         grid->property("contentY").toDouble(), grid->property("contentHeight").toDouble(),
-                        grid->property("count").toInt());
+                        listedShows(grid));
         }
     }
     report({"GUI-thread work per frame, scrolling 5,000 shows (p99)", percentile(perFrame, 0.99), 8, "ms",
@@ -263,7 +275,7 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     const QString stream = lastStream(sandbox);
     if (stream.isEmpty()) {
         std::printf("  (no stream was played: the player did not start)\n");
-        report({"tap to first video frame", -1, 0, "ms", QStringLiteral("1.2 x bare playbin3")});
+        report({"tap to first video frame", kNotMeasured, 0, "ms", QStringLiteral("1.2 x bare playbin3")});
         return;
     }
     PlayTimes bare, app;
@@ -382,14 +394,22 @@ void measureRounds(const Paths& paths) {
             backHome();
             idle(300);
             done = round;
-            if (round == 10)
-                atTen = static_cast<double>(ownResidentBytes()) / 1e6;
+            if (round % 10 == 0) {
+                // Read at rest, as memory on home is: what a closed player freed goes back to the
+                // system in the moments after it closed.
+                idle(1500);
+                const double resident = static_cast<double>(ownResidentBytes()) / 1e6;
+                std::printf("  (round %d: %.1f MB)\n", round, resident);
+                std::fflush(stdout);
+                if (round == 10)
+                    atTen = resident;
+            }
         }
         atEnd = static_cast<double>(ownResidentBytes()) / 1e6;
     }
     std::printf("  (%d rounds, %d started again; %.1f MB after the tenth, %.1f MB after the last)\n", done,
                 retries, atTen, atEnd);
-    const double growth = done == kRounds && atTen > 0 ? (atEnd - atTen) / atTen * 100.0 : -1;
+    const double growth = done == kRounds && atTen > 0 ? (atEnd - atTen) / atTen * 100.0 : kNotMeasured;
     report({"memory growth over 100 rounds, after the tenth", growth, 5, "%", QStringLiteral("fixed")});
 }
 
@@ -423,7 +443,8 @@ int main(int argc, char* argv[]) {
         measurePlayback(paths, sandbox);
     if (wanted("rounds"))
         measureRounds(paths);
-    const bool allMet = std::all_of(g_figures.begin(), g_figures.end(),
-                                    [](const Figure& f) { return f.value >= 0 && f.value <= f.limit; });
+    const bool allMet = std::all_of(g_figures.begin(), g_figures.end(), [](const Figure& f) {
+        return f.value <= f.limit;
+    }); // false when not measured
     return allMet ? 0 : 1;
 }

@@ -416,10 +416,12 @@ std::optional<ArtworkCache::Picture> ArtworkCache::authForkPicture(const std::st
             QRect((i % columns) * tileWidth, (i / columns) * tileHeight, tileWidth - 4, tileHeight - 4),
             paintArtwork(design, tileWidth * 2, tileHeight * 2));
     }
+    // The picture stands on its own on the page, no text over it: only its lower edge darkens,
+    // into the page's background.
     QLinearGradient veil(0, 0, 0, height);
-    veil.setColorAt(0, QColor(0, 0, 0, 120));
-    veil.setColorAt(0.6, QColor(0, 0, 0, 190));
-    veil.setColorAt(1, QColor(0, 0, 0, 245));
+    veil.setColorAt(0, QColor(0, 0, 0, 0));
+    veil.setColorAt(0.7, QColor(0, 0, 0, 24));
+    veil.setColorAt(1, QColor(0, 0, 0, 110));
     p.fillRect(image.rect(), veil);
     p.end();
     QByteArray bytes;

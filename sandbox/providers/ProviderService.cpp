@@ -51,7 +51,8 @@ std::string loginPage(const Provider& p, const httplib::Request& req, const std:
            html(p.displayName) +
            "</title><style>body{font-family:Inter,sans-serif;background:#10141c;color:#f2f4f8;margin:0;"
            "display:flex;justify-content:center}main{max-width:360px;width:100%;padding:32px 24px}"
-           "h1{font-size:24px}label{display:block;margin:16px 0 8px}input[type=text],input[type=password]{"
+           "h1{font-size:24px}button,input{font-family:inherit}label{display:block;margin:16px 0 8px}"
+           "input[type=text],input[type=password]{"
            "width:100%;box-sizing:border-box;padding:12px;border-radius:8px;border:1px solid #44506a;"
            "background:#1a2130;color:#f2f4f8;font-size:16px}button{margin-top:24px;width:100%;min-height:"
            "48px;"

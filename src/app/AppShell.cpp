@@ -100,8 +100,10 @@ struct AppShell::Parts {
         , tweaks(tweakStore) {}
 
     void fetchRemoteConfiguration() {
-        config->fetchRemote(false, [this](std::optional<ForcedUpdateDTO> record) {
-            if (!shouldPresentForcedUpdate(record))
+        // The answer always comes, also after a quit during the fetch has taken this app down.
+        const QPointer<AppConfiguration> alive(config.get());
+        config->fetchRemote(false, [this, alive](std::optional<ForcedUpdateDTO> record) {
+            if (!alive || !shouldPresentForcedUpdate(record))
                 return;
             LOG_INFO("Forced update required: minimum version " + record->minimumVersionNumber.toStdString());
             forcedUpdate->display(*record);

@@ -1,5 +1,6 @@
 #include "store/Waiting.h"
 
+#include "UserDataApp.h"
 #include "api/ContentApiAdapter.h"
 #include "content/load/CollectionsOfCollections.h"
 #include "content/load/ScheduleLists.h"
@@ -24,28 +25,15 @@ namespace {
 // at the next launch without asking the server.
 class SandboxRoadTest : public ::testing::Test {
 protected:
-    struct Launch {
+    struct Launch : test::UserDataStack {
         Launch(const QString& path, ContentApiAdapter& adapter, Clock& clock, UserDefaults& defaults)
-            : slot(DataStore::openFile(path, contentSchema()).value())
-            , env(slot, clock, services(adapter), [] { return ContentSettings{}; }, {})
-            , migrator(defaults, clock,
-                       [&adapter](auto from, auto to, auto done) {
-                           adapter.migrateShowFavorite(from, to, std::move(done));
-                       },
-                       {})
-            , favorites(env)
-            , watches(env) {
-            env.migrator = &migrator;
-            env.favorites = &favorites;
-            env.watches = &watches;
-        }
+            : UserDataStack(
+                  path, defaults, clock, services(adapter), [] { return ContentSettings{}; }, {},
+                  [&adapter](const std::string& from, const std::string& to, Completion<void> done) {
+                      adapter.migrateShowFavorite(from, to, std::move(done));
+                  }) {}
         ~Launch() { slot->drain(); }
         static ContentServices services(ContentApiAdapter& a) { return {&a, &a, &a, &a, &a, &a, &a}; }
-        StoreSlot slot;
-        ContentEnvironment env;
-        UserMigrator migrator;
-        Favorites favorites;
-        Watches watches;
     };
 
     void SetUp() override {

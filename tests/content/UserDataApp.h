@@ -11,27 +11,40 @@
 
 namespace ostrel::test {
 
-/// One launch of the app's user-data side: the store opened from its file, the content
-/// environment, favourites, watches and the migrator, talking to a fake server.
-class UserDataApp {
-public:
-    UserDataApp(const QString& storePath, UserDefaults& defaults, ManualClock& clock,
-                FakeContentServer& server)
+/// The app's user-data side as one launch wires it: the store opened from its file, the content
+/// environment, the migrator, favourites and watches.
+struct UserDataStack {
+    UserDataStack(const QString& storePath, UserDefaults& defaults, Clock& clock, ContentServices services,
+                  std::function<ContentSettings()> settings, std::function<void(const AppError&)> reportError,
+                  UserMigrator::MigrateFavorites migrate)
         : slot(DataStore::openFile(storePath, contentSchema()).value())
-        , env(
-              slot, clock, services(server), [] { return settings(); },
-              [this](const AppError& e) { reported.push_back(e.description()); })
-        , migrator(defaults, clock,
-                   [&server](const std::string& from, const std::string& to, Completion<void> done) {
-                       server.migrateShowFavorite(from, to, std::move(done));
-                   },
-                   {})
+        , env(slot, clock, services, std::move(settings), std::move(reportError))
+        , migrator(defaults, clock, std::move(migrate), {})
         , favorites(env)
         , watches(env) {
         env.migrator = &migrator;
         env.favorites = &favorites;
         env.watches = &watches;
     }
+
+    StoreSlot slot;
+    ContentEnvironment env;
+    UserMigrator migrator;
+    Favorites favorites;
+    Watches watches;
+};
+
+/// One launch of the app's user-data side talking to a fake server.
+class UserDataApp : public UserDataStack {
+public:
+    UserDataApp(const QString& storePath, UserDefaults& defaults, ManualClock& clock,
+                FakeContentServer& server)
+        : UserDataStack(
+              storePath, defaults, clock, services(server), [] { return settings(); },
+              [this](const AppError& e) { reported.push_back(e.description()); },
+              [&server](const std::string& from, const std::string& to, Completion<void> done) {
+                  server.migrateShowFavorite(from, to, std::move(done));
+              }) {}
     ~UserDataApp() {
         slot->drain();
         settle();
@@ -79,11 +92,6 @@ public:
         return *out;
     }
 
-    StoreSlot slot;
-    ContentEnvironment env;
-    UserMigrator migrator;
-    Favorites favorites;
-    Watches watches;
     std::vector<std::string> reported;
 };
 

@@ -19,14 +19,15 @@
 namespace ostrel::testing {
 namespace {
 
-/// How many reports of progress the app tried to upload while uploads were refused.
-int refusedProgressReports(const SandboxProcess& sandbox) {
+/// How many uploads to that collection ("/watches", "/favorites") the app tried while uploads
+/// were refused.
+int refusedUploads(const SandboxProcess& sandbox, const QString& collection) {
     int refused = 0;
     for (const auto& line : sandbox.journal()) {
         const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
         if (entry.value(QStringLiteral("service")).toString() == QStringLiteral("faults") &&
             entry.value(QStringLiteral("method")).toString() == QStringLiteral("POST") &&
-            entry.value(QStringLiteral("path")).toString().contains(QStringLiteral("/watches")))
+            entry.value(QStringLiteral("path")).toString().contains(collection))
             ++refused;
     }
     return refused;
@@ -48,6 +49,10 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnThei
     ASSERT_EQ(road.show(3), "");
     ASSERT_EQ(road.favourite(), "");
     ASSERT_EQ(road.favourites().size(), 1u);
+    // The page shows the mark at once; the app has stored it once it tries to upload it.
+    ASSERT_TRUE(journey.waitFor([&] {
+        return refusedUploads(journey.sandbox(), QStringLiteral("/favorites")) > 0;
+    })) << "the favourite was never stored";
     journey.quit();
 
     // The same data folder in the app's own process, playing, then killed.
@@ -62,8 +67,8 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnThei
     app.start();
     ASSERT_TRUE(app.waitForStarted(10'000));
     // Progress is stored before each upload; a refused upload shows that one was stored.
-    const bool recorded =
-        journey.waitFor([&] { return refusedProgressReports(journey.sandbox()) > 0; }, 40'000);
+    const bool recorded = journey.waitFor(
+        [&] { return refusedUploads(journey.sandbox(), QStringLiteral("/watches")) > 0; }, 40'000);
     ASSERT_EQ(app.state(), QProcess::Running) << "the app ended by itself: " << app.exitCode();
     ASSERT_TRUE(recorded) << "the episode never played long enough to record progress";
     ::kill(static_cast<pid_t>(app.processId()), SIGKILL);

@@ -139,7 +139,12 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
             EXPECT_EQ(event["properties"].value("Orientation", ""), "Landscape");
         }
     }
-    const auto& end = events.back()["properties"];
+    // The session's end, wherever the episode's ad events (whose order is not this test's
+    // business) fell beside it.
+    const auto sessionEnd = std::find_if(events.rbegin(), events.rend(),
+                                         [](const nlohmann::json& e) { return e["event"] == "Session End"; });
+    ASSERT_NE(sessionEnd, events.rend());
+    const auto& end = (*sessionEnd)["properties"];
     EXPECT_EQ(end.value("Page Name", ""), "Show Home Page: Episodes");
     EXPECT_EQ(end.value("Page Type", ""), "Show Home Page");
     EXPECT_EQ(end.value("Video Plays", ""), played ? "1" : "0");

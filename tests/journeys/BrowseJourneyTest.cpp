@@ -3,6 +3,7 @@
 
 #include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
+#include "config/Brand.h"
 #include "support/Journey.h"
 
 #include <QQuickItem>
@@ -51,6 +52,33 @@ TEST(BrowseJourney, PhoneGoesFromHomeToTheShowListAndAShowPage) {
     journey.screenshot(QStringLiteral("journey-phone-show"));
 }
 
+TEST(BrowseJourney, AFilterStripWiderThanThePhoneShowsTheChosenFilterAndNoButtonCut) {
+    Journey journey({DeviceIdiom::phone, Brand::Selvaro, brandUrlScheme(Brand::Selvaro) + "://shows-all"});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(visible(journey, "showFilter_3"));
+    QQuickItem* strip = journey.find(QStringLiteral("showFilters"));
+    ASSERT_TRUE(strip);
+    ASSERT_GT(strip->property("contentWidth").toDouble(), strip->width()) << "the strip no longer overflows";
+    const auto sceneRect = [](QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    QString fault;
+    EXPECT_TRUE(journey.waitFor([&] {
+        const QRectF bounds = sceneRect(strip);
+        fault.clear();
+        for (int i = 0; i < 4 && fault.isEmpty(); ++i) {
+            QQuickItem* button = journey.find(QStringLiteral("showFilter_%1").arg(i));
+            const QRectF rect = button ? sceneRect(button) : QRectF();
+            if (i == 3 && !bounds.contains(rect))
+                fault = QStringLiteral("the chosen filter is not whole");
+            else if (rect.left() < bounds.left() && rect.right() > bounds.left())
+                fault = QStringLiteral("filter %1 is cut at the left edge").arg(i);
+        }
+        return fault.isEmpty();
+    })) << fault.toStdString();
+}
+
 // Turns the carousel to each slide in turn and runs the check on the slide shown.
 void everySlide(Journey& journey, const std::function<void(int)>& check) {
     QQuickItem* slides = journey.find(QStringLiteral("carouselSlides"));
@@ -67,22 +95,32 @@ void everySlide(Journey& journey, const std::function<void(int)>& check) {
     }
 }
 
-TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndWhole) {
-    {
+TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
+    // A narrow phone, a window narrowed by hand, and a phone on its side.
+    for (const QSize size : {QSize(320, 640), QSize(260, 633), QSize(844, 390)}) {
         Journey journey({DeviceIdiom::phone});
         ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
         ASSERT_TRUE(journey.waitUntilLaunched());
-        journey.resize(QSize(320, 640));
+        journey.resize(size);
         ASSERT_TRUE(visible(journey, "homeCarousel"));
         QQuickItem* dots = journey.find(QStringLiteral("carouselDots"));
         ASSERT_TRUE(dots);
+        const bool upright = size.height() > size.width();
         everySlide(journey, [&](int i) {
             QQuickItem* texts = journey.find(QStringLiteral("carouselTexts_%1").arg(i));
             const QRectF textRect = texts->mapRectToScene(texts->childrenRect());
             const QRectF dotsRect = dots->mapRectToScene(QRectF(0, 0, dots->width(), dots->height()));
-            EXPECT_LE(textRect.bottom(), dotsRect.top()) << "slide " << i;
+            EXPECT_LE(textRect.bottom() + 8, dotsRect.top()) << size.width() << " slide " << i;
+            // Upright the artwork stands above the texts, with its title art in its lower part.
+            if (upright) {
+                QQuickItem* art = journey.find(QStringLiteral("carouselArt_%1").arg(i));
+                ASSERT_TRUE(art);
+                EXPECT_GE(textRect.top(),
+                          art->mapRectToScene(QRectF(0, 0, art->width(), art->height())).bottom())
+                    << size.width() << " slide " << i;
+            }
         });
-        journey.screenshot(QStringLiteral("journey-phone-narrow-carousel"));
+        journey.screenshot(QStringLiteral("journey-phone-carousel-%1").arg(size.width()));
     }
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();

@@ -204,6 +204,24 @@ TEST_F(NavigationContainerTest, PushPlaysTheTransitionAndPopHomeGathersTheMenu) 
     EXPECT_EQ(home->opacity(), 1);
 }
 
+TEST_F(NavigationContainerTest, ChromeFadedByTheLastScreenIsWholeAgainOneSecondIntoAPush) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    registry.registerScreen(Destination::showDetail,
+                            pageFactory("detail", QStringLiteral("A Show"), Destination::showDetail));
+    container.presentInitialScreenIfNeeded();
+    // As a screen that fades the chrome while it scrolls leaves it.
+    container.setMenuAlpha(0, 0);
+    container.setHeaderSecondaryButtonsAlpha(0);
+
+    container.open(Destination::showDetail);
+    play(1050);
+    // The fade-in is put at its end by the animation clock, not left to the frame timer.
+    ASSERT_TRUE(container.transitionAnimationRunning());
+    EXPECT_EQ(container.menuAlpha(), 1);
+    EXPECT_EQ(container.otherIconsAlpha(), 1);
+    EXPECT_EQ(container.headerSecondaryButtonsAlpha(), 1);
+}
+
 TEST_F(NavigationContainerTest, NavigationDuringATransitionFinishesItAndShowsTheLatestScreen) {
     registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
     registry.registerScreen(Destination::showDetail,

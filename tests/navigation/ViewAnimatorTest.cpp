@@ -59,6 +59,22 @@ TEST_F(ViewAnimatorTest, RowsStartOneStepApartAndTheRunEndsAfterItsWaits) {
     EXPECT_FALSE(later->isVisible());
 }
 
+TEST_F(ViewAnimatorTest, ARowMadeWhileALongRunGoesOnWaitsOneStepAtMost) {
+    // A list made again and again while the run goes on, as home is when it shows again: each
+    // row adds its waits to the run, but starts as soon as a step has passed since the last.
+    for (int i = 0; i < 200; ++i) {
+        animator.animate(row(0));
+        clock.advance(300);
+    }
+    ASSERT_TRUE(animator.animationInProgress());
+    bool started = false;
+    animator.animate(row(0), [&started] { started = true; });
+    EXPECT_TRUE(started);
+    EXPECT_EQ(clock.pendingTimers(), 1) << "only the run's own wait";
+    clock.advance(201 * 950);
+    EXPECT_TRUE(animator.animationComplete());
+}
+
 TEST_F(ViewAnimatorTest, OffsetAndAlphaShapeTheAppearance) {
     QQuickItem* faded = row(10);
     animator.animate(faded, {}, 0.85, 0.1, 0, 0.5);

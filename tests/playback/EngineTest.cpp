@@ -6,8 +6,11 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <map>
 
 namespace ostrel {
 namespace {
@@ -265,6 +268,8 @@ TEST_F(EngineTest, RecoversFromAMissingOrCorruptSegmentAndPlaysOn) {
 }
 
 TEST_F(EngineTest, AStalledServerEndsInRecoveryOrTheStallCodeNotAFrozenPicture) {
+    const int answeredBefore = sandbox->answered(QStringLiteral("/stalling/"));
+    ASSERT_TRUE(sandbox->countRequests(QStringLiteral("/stalling/")));
     engine->load(vod(QStringLiteral("stalling")));
     ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000));
     // Every request hangs for longer than the engine waits for a picture.
@@ -274,9 +279,74 @@ TEST_F(EngineTest, AStalledServerEndsInRecoveryOrTheStallCodeNotAFrozenPicture) 
         EXPECT_NE(recorder->failure, PlaybackFailure::refused);
         EXPECT_EQ(engine->status(), PlaybackEngine::Status::stopped);
     }
-    sandbox->clearFaults();
     engine.reset();
-    waitUntil([] { return false; }, 5500); // the server's stalled answers run out before the next test
+    // The server's stalled answers hold its workers; they run out before the next test.
+    const int asked = sandbox->requestsCounted();
+    ASSERT_GT(asked, 0);
+    sandbox->clearFaults();
+    EXPECT_TRUE(waitUntil(
+        [&] { return sandbox->answered(QStringLiteral("/stalling/")) - answeredBefore >= asked; }, 15000))
+        << asked << " asked, " << sandbox->answered(QStringLiteral("/stalling/")) - answeredBefore
+        << " answered";
+}
+
+/// The elements made since it began that are still alive, by type, as GStreamer's leak tracer
+/// counts them. It counts only when the tracer runs (GST_TRACERS=leaks(filters=GstElement)).
+class ElementCensus {
+public:
+    ElementCensus() {
+        GList* tracers = gst_tracing_get_active_tracers();
+        for (GList* t = tracers; t && !m_tracer; t = t->next)
+            if (g_str_equal(G_OBJECT_TYPE_NAME(t->data), "GstLeaksTracer"))
+                m_tracer = GST_TRACER(gst_object_ref(t->data));
+        g_list_free_full(tracers, gst_object_unref);
+        if (m_tracer)
+            g_signal_emit_by_name(m_tracer, "activity-start-tracking");
+    }
+    ~ElementCensus() {
+        if (m_tracer) {
+            g_signal_emit_by_name(m_tracer, "activity-stop-tracking");
+            gst_object_unref(m_tracer);
+        }
+    }
+    bool counting() const { return m_tracer != nullptr; }
+    const std::map<std::string, int>& alive() {
+        GstStructure* since = nullptr;
+        g_signal_emit_by_name(m_tracer, "activity-get-checkpoint", &since);
+        tally(since, "objects-created-list", 1);
+        tally(since, "objects-removed-list", -1);
+        gst_structure_free(since);
+        std::erase_if(m_alive, [](const auto& type) { return type.second == 0; });
+        return m_alive;
+    }
+
+private:
+    void tally(const GstStructure* since, const char* list, int sign) {
+        const GValue* entries = gst_structure_get_value(since, list);
+        for (guint i = 0; entries && i < gst_value_list_get_size(entries); ++i) {
+            const GstStructure* entry = gst_value_get_structure(gst_value_list_get_value(entries, i));
+            m_alive[gst_structure_get_string(entry, "type-name")] += sign;
+        }
+    }
+
+    GstTracer* m_tracer = nullptr;
+    std::map<std::string, int> m_alive;
+};
+
+TEST_F(EngineTest, AStoppedStreamLeavesNoElementOfItsPipelineAlive) {
+    ElementCensus census;
+    if (!census.counting())
+        GTEST_SKIP() << "counted under GST_TRACERS=leaks(filters=GstElement) (the playback_leaks suite)";
+    for (int played = 1; played <= 3; ++played) {
+        engine->load(vod(QStringLiteral("episode-one")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return std::count(recorder->log.begin(), recorder->log.end(), "started") == played; },
+            15000))
+            << ::testing::PrintToString(recorder->log);
+        engine->stop();
+    }
+    EXPECT_TRUE(waitUntil([&] { return census.alive().empty(); }, 5000))
+        << ::testing::PrintToString(census.alive());
 }
 
 TEST_F(EngineTest, RefusesAddressesThatAreNotHttp) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -67,7 +68,37 @@ bool MediaSandbox::addFault(const QString& match, const QString& action, int cou
 }
 
 bool MediaSandbox::clearFaults() {
-    return m_process->control("DELETE", "/media/faults");
+    return m_process->control("DELETE", "/media/faults") && m_process->control("DELETE", "/sandbox/faults");
+}
+
+namespace {
+// A rule that delays by nothing passes every request on and counts down as they arrive.
+constexpr int kCountFrom = 1'000'000;
+} // namespace
+
+bool MediaSandbox::countRequests(const QString& pathPattern) {
+    const QJsonObject rule{{"path", pathPattern}, {"action", "delay"}, {"delayMs", 0}, {"times", kCountFrom}};
+    return m_process->control("POST", "/sandbox/faults", QJsonDocument(rule).toJson().toStdString());
+}
+
+int MediaSandbox::requestsCounted() const {
+    const auto [status, body] = getBody("/sandbox/faults");
+    const QJsonArray rules = QJsonDocument::fromJson(QByteArray::fromStdString(body)).array();
+    for (const QJsonValue& rule : rules)
+        if (rule[QStringLiteral("action")] == QStringLiteral("delay"))
+            return kCountFrom - rule[QStringLiteral("times")].toInt();
+    return -1;
+}
+
+int MediaSandbox::answered(const QString& part) const {
+    int count = 0;
+    for (const std::string& line : journal()) {
+        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        if (entry[QStringLiteral("service")] == QStringLiteral("media") &&
+            entry[QStringLiteral("path")].toString().contains(part))
+            ++count;
+    }
+    return count;
 }
 
 int MediaSandbox::get(const std::string& path) const {

@@ -35,6 +35,13 @@ public:
     bool addFault(const QString& match, const QString& action, int count = -1, int seconds = 30,
                   int after = 0);
     bool clearFaults();
+    /// Counts, from now until `clearFaults`, the requests whose path the regular expression finds,
+    /// as they arrive (before any fault holds them up).
+    bool countRequests(const QString& pathPattern);
+    /// The requests counted so far; -1 when the sandbox does not say.
+    int requestsCounted() const;
+    /// The media requests whose path contains `part` that the sandbox has answered.
+    int answered(const QString& part) const;
     /// The sandbox's journal so far, one JSON object a line.
     std::vector<std::string> journal() const { return m_process->journal(); }
     /// A plain GET, answered with the status (0 on a transport failure).

@@ -87,6 +87,8 @@ TEST(Artwork, EveryBrandHasItsSignInPicture) {
     std::string ostrel, trelle;
     const QImage picture = fetch(client, "/images/authfork/ostrel.png", &ostrel);
     EXPECT_EQ(picture.size(), QSize(1280, 720));
+    // It stands alone on the sign-in choice, so its shows' art is not veiled into the dark.
+    EXPECT_GT(meanBrightness(picture), 40);
     fetch(client, "/images/authfork/trelle.png", &trelle);
     EXPECT_NE(ostrel, trelle);
     EXPECT_EQ(client.Get("/images/authfork/nobody.png")->status, 404);

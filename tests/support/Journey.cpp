@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
@@ -75,8 +76,10 @@ bool Journey::relaunch() {
 void Journey::quit() {
     if (!m_shell)
         return;
-    // Answers already on their way are delivered while their receivers still exist.
-    QTest::qWait(500);
+    // What has already arrived is delivered while its receivers still exist. A quit waits for
+    // nothing more: a test that needs an answer before the app goes waits for that answer itself.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // What a quit runs, then the app goes.
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
     // The modal stack outlives the app: what this one showed goes with it.
@@ -207,10 +210,19 @@ void Journey::advance(int msec) {
 QString Journey::screenshot(const QString& name) {
     // A screen change plays for up to 1.6 s; the frame shows where it ends.
     waitFor([this] { return !m_shell->navigation().transitionAnimationRunning(); }, 3000);
-    // Let animations and bindings settle before the frame is grabbed.
-    QTest::qWait(300);
+    // Animations and bindings have settled when two frames in a row agree; a screen that keeps
+    // moving (a spinner, a playing video) is taken as it is after a short while.
+    QImage frame;
+    waitFor(
+        [&] {
+            QImage next = window()->grabWindow();
+            const bool settled = !frame.isNull() && next == frame;
+            frame = std::move(next);
+            return settled;
+        },
+        300);
     const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));
-    window()->grabWindow().save(path);
+    frame.save(path);
     return path;
 }
 

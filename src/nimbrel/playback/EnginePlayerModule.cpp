@@ -5,6 +5,7 @@
 #include "nimbrel/playback/PlaybackService.h"
 
 #include "foundation/Log.h"
+#include "platform/FreedMemory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -330,6 +331,8 @@ void EnginePlayerModule::stopAndClose() {
     delete m_overlay.data();
     m_channelId.reset();
     m_eventId.reset();
+    // The closed stream's threads leave their freed buffers resident in their allocator arenas.
+    returnFreedMemorySoon();
 }
 
 void EnginePlayerModule::play() {

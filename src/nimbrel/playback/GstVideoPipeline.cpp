@@ -113,6 +113,22 @@ void keepUntilItsRenderJobsRan(QQuickItem* item) {
     });
 }
 
+/// The sound sink behind a volume of its own. Without one, playbin makes its own software volume
+/// for the sink, and that element and its pads outlive every pipeline; finding this one, it sets
+/// volume and mute here instead.
+GstElement* withOwnVolume(GstElement* sink) {
+    GstElement* volume = gst_element_factory_make("volume", nullptr);
+    if (!volume)
+        return sink;
+    GstElement* bin = gst_bin_new(nullptr);
+    gst_bin_add_many(GST_BIN(bin), volume, sink, nullptr);
+    gst_element_link(volume, sink);
+    GstPad* pad = gst_element_get_static_pad(volume, "sink");
+    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
+    gst_object_unref(pad);
+    return bin;
+}
+
 /// An item that has left the scene shows nothing; the pipeline plays without a picture then.
 bool inScene(const QQuickItem* item) {
     return item && (item->parentItem() || item->window());
@@ -319,8 +335,8 @@ private:
         GstAppSinkCallbacks callbacks{};
         callbacks.new_sample = &GstVideoPipeline::onCaptionSample;
         gst_app_sink_set_callbacks(GST_APP_SINK(text), &callbacks, this, nullptr);
-        g_object_set(m_playbin, "video-sink", video, "audio-sink", audio, "text-sink", text, "volume",
-                     m_volume, "mute", m_muted ? TRUE : FALSE, nullptr);
+        g_object_set(m_playbin, "video-sink", video, "audio-sink", withOwnVolume(audio), "text-sink", text,
+                     "volume", m_volume, "mute", m_muted ? TRUE : FALSE, nullptr);
 
         if (GstPad* pad = gst_element_get_static_pad(probeTarget, "sink")) {
             gst_pad_add_probe(

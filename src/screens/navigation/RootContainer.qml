@@ -293,13 +293,25 @@ OstrelScreen {
         enabled: shown
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
-        OstrelLabel {
+        Column {
+            objectName: "noConnectionContent"
             anchors.centerIn: parent
-            width: parent.width - Theme.space(6)
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: Strings.get("No-Network-Connection-Text")
-            fontKey: "title3_"
+            width: Math.min(parent.width - Theme.space(6), Theme.space(50))
+            spacing: Theme.space(3)
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Theme.space(Style.tablet ? 12 : 9)
+                height: width
+                name: "NoConnectionIcon"
+                tint: Theme.color("white60")
+            }
+            OstrelLabel {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: Strings.get("No-Network-Connection-Text")
+                fontKey: "title3_"
+            }
         }
         MouseArea { anchors.fill: parent; enabled: noConnection.shown }
         Accessible.role: Accessible.AlertMessage

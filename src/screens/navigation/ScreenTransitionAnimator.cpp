@@ -1,6 +1,7 @@
 #include "screens/navigation/ScreenTransitionAnimator.h"
 
 #include "foundation/Log.h"
+#include "platform/Clock.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "ui/navigation/AnimationPipeline.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
@@ -92,9 +93,11 @@ void ScreenTransitionAnimator::animateTransition(std::function<void()> completed
                 container->setHomeAndBackButtonsAlpha(1, 1);
                 container->setHeaderSecondaryButtonsAlpha(1);
             });
+        // The handle is kept: dropping it would cancel the timer at once.
         auto restore = m_opacityRestore;
-        container->animationClock().after(static_cast<int>(navAndHeaderOpacityFadeInDuration * 1000),
-                                          container, [restore] { restore->finish(); });
+        m_opacityRestoreTimer =
+            container->animationClock().after(static_cast<int>(navAndHeaderOpacityFadeInDuration * 1000),
+                                              container, [restore] { restore->finish(); });
     }
 
     addHeaderExpand(*m_headerExpand, m_destination ? m_destination->screenTitle() : std::nullopt,

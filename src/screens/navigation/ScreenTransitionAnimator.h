@@ -11,6 +11,7 @@ namespace ostrel {
 class AnimationPipeline;
 class NavigationContainer;
 class NavigationScreenDelegate;
+class TimerHandle;
 
 /// Plays one push, pop or stack change of the container's child area. The old screen and the
 /// header fade out while the header collapses; towards home the menu also fades and gathers,
@@ -57,6 +58,7 @@ private:
     std::shared_ptr<AnimationPipeline> m_menuCollapse;
     std::shared_ptr<AnimationPipeline> m_menuExpand;
     std::shared_ptr<class ViewAnimation> m_opacityRestore;
+    std::unique_ptr<TimerHandle> m_opacityRestoreTimer;
 };
 
 } // namespace ostrel

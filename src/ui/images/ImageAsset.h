@@ -152,6 +152,7 @@ namespace ostrel {
     X(ITunesArtwork, "iTunesArtwork", "app-artwork", 0, false, false)                                        \
     X(LogoLarge, "LogoLarge", "logo", 44, false, true)                                                       \
     X(LogoSmall, "LogoSmall", "logo", 24, false, true)                                                       \
+    X(NoConnectionIcon, "NoConnectionIcon", "no-connection", 0, false, true)                                 \
     X(MoreEpisodesTile, "MoreEpisodesTile", "more-episodes-tile", 0, false, false)                           \
     X(ExternalPlaybackLiveBackground, "ExternalPlaybackLiveBackground", "external-playback-live-background", \
       0, false, false)                                                                                       \

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "ui/navigation/ViewAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrel {
@@ -48,6 +49,7 @@ void ViewAnimator::animate(QObject* view, std::function<void()> completion, doub
     view->setProperty(property, place + offset * height);
     view->setProperty("opacity", 0.0);
     view->setProperty("visible", true);
+    std::erase_if(m_animatingCells, [](const QPointer<QObject>& cell) { return cell.isNull(); });
     m_animatingCells.emplace_back(view);
     QPointer<QObject> target(view);
     QPointer<ViewAnimator> self(this);
@@ -61,11 +63,16 @@ void ViewAnimator::animate(QObject* view, std::function<void()> completion, doub
                 completion();
         }));
     };
-    const int wait = toMsec(m_animatedCells * delay);
+    // One step after the row before started. Rows made while a run goes on (a list made again
+    // as its screen reloads) would otherwise wait a step for every row made before them.
+    const qint64 now = m_clock.now().toMSecsSinceEpoch();
+    const qint64 startAt = std::max(now, m_nextStartAt);
+    m_nextStartAt = startAt + toMsec(delay);
+    const int wait = static_cast<int>(startAt - now);
     if (wait == 0)
         start();
     else
-        m_timers.push_back(m_clock.after(wait, this, std::move(start)));
+        after(wait, std::move(start));
     ++m_animatedCells;
 }
 
@@ -87,7 +94,19 @@ void ViewAnimator::processDelayQueue() {
     // Taken from the end: waits queued while the chain runs come first.
     const double wait = m_delayQueue.back();
     m_delayQueue.pop_back();
-    m_timers.push_back(m_clock.after(toMsec(wait), this, [this] { processDelayQueue(); }));
+    after(toMsec(wait), [this] { processDelayQueue(); });
+}
+
+void ViewAnimator::after(int msec, std::function<void()> fn) {
+    // A timer is let go only after its call has returned, never inside it.
+    std::erase_if(m_timers, [](const Pending& pending) { return *pending.fired; });
+    auto fired = std::make_shared<bool>(false);
+    m_timers.push_back({m_clock.after(msec, this,
+                                      [fired, fn = std::move(fn)] {
+                                          fn();
+                                          *fired = true;
+                                      }),
+                        fired});
 }
 
 void ViewAnimator::setAnimationInProgress(bool inProgress) {

@@ -61,16 +61,25 @@ signals:
 private:
     void queueCompletionWait();
     void processDelayQueue();
+    /// Runs `fn` after `msec`; the handles of timers that have fired are let go.
+    void after(int msec, std::function<void()> fn);
+
+    struct Pending {
+        std::shared_ptr<TimerHandle> timer;
+        std::shared_ptr<bool> fired;
+    };
 
     Clock& m_clock;
     bool m_enabled = true;
     bool m_complete = false;
     bool m_inProgress = false;
     int m_animatedCells = 0;
+    /// When the next row may start, in milliseconds of the clock: one step after the last start.
+    qint64 m_nextStartAt = 0;
     std::vector<double> m_delayQueue;
     std::vector<QPointer<QObject>> m_animatingCells;
     std::vector<std::shared_ptr<ViewAnimation>> m_running;
-    std::vector<std::shared_ptr<TimerHandle>> m_timers;
+    std::vector<Pending> m_timers;
 };
 
 } // namespace ostrel

@@ -25,12 +25,17 @@ Item {
     // at its right, clear of the title art that slides carry at their left.
     readonly property bool square: Style.sizeClass === 1
     readonly property real artHeight: square ? Math.round(width * 9 / 16) : height
-    readonly property real dotsHeight: slides.count > 1 ? Theme.space(square ? 2 : 3) : 0
-    // Below the artwork of a square carousel the lines stand closer, to keep clear of its title art.
-    readonly property real lineSpacing: square ? Theme.space(0.5) : Theme.space(1)
+    // The dots stand below the texts, a grid step clear of the button.
+    readonly property real dotsHeight: slides.count > 1 ? Theme.space(2) : 0
+    // Below the artwork of a square carousel, and on a phone on its side, the lines stand closer.
+    readonly property bool tight: square || (Style.landscape && !Style.tablet)
+    readonly property real lineSpacing: tight ? Theme.space(0.5) : Theme.space(1)
     // The texts and the dots stay above the rows that reach into the carousel.
     readonly property real restingBottom: height - topOffset - Theme.space(2)
-    readonly property real textsBottom: square ? restingBottom - dotsHeight : restingBottom
+    readonly property real textsBottom: restingBottom - dotsHeight
+    // The room a square carousel leaves its texts below the artwork, so that none lies over the
+    // slide's title art; elsewhere the texts stand beside it.
+    readonly property real textsRoom: square ? textsBottom - artHeight - Theme.space(1) : Number.POSITIVE_INFINITY
     readonly property real textWidth: square ? width - Theme.space(4)
                                              : Math.max(Math.min(width * 0.36, Theme.space(60)), Theme.space(32))
     readonly property real textX: square ? Theme.space(2) : width - textWidth - Theme.space(3)
@@ -52,23 +57,51 @@ Item {
         property string videoTitle
         objectName: slideIndex >= 0 ? "carouselTexts_" + slideIndex : ""
         spacing: carousel.lineSpacing
+        // Where room is short the headline keeps a line at least and the button stays; then the
+        // show's name, the tune-in and the episode's title follow while they fit.
+        readonly property real buttonRoom: ctaTitle.length > 0 ? cta.implicitHeight + spacing : 0
+        readonly property real headlineLine: headlineLabel.themeLineHeight > 0 ? headlineLabel.themeLineHeight
+                                                                              : headlineMetrics.height
+        readonly property int headlineLines: Math.max(1, Math.min(
+            carousel.square || (Style.landscape && !Style.tablet) ? 2 : 3,
+            Math.floor((carousel.textsRoom - buttonRoom) / headlineLine)))
+        readonly property real roomAfterHeadline: carousel.textsRoom - buttonRoom - headlineLabel.implicitHeight
+        readonly property bool wantsShowName: showName.length > 0
+        readonly property bool keepsShowName: wantsShowName
+                                              && roomAfterHeadline >= showNameLabel.implicitHeight + spacing
+        readonly property real roomAfterShowName: roomAfterHeadline
+                                                  - (keepsShowName ? showNameLabel.implicitHeight + spacing : 0)
+        readonly property bool wantsTuneIn: tuneIn.length > 0 && tuneIn !== headline
+                                            && !(carousel.layout === CarouselGeometry.ShowDetails
+                                                 && Style.style.requiredFlag("hides_show_air_date"))
+        readonly property bool keepsTuneIn: wantsTuneIn && roomAfterShowName >= tuneInLabel.implicitHeight + spacing
+        readonly property real roomAfterTuneIn: roomAfterShowName
+                                                - (keepsTuneIn ? tuneInLabel.implicitHeight + spacing : 0)
+        readonly property bool keepsVideoTitle: videoTitle.length > 0 && videoTitle !== headline
+                                                && roomAfterTuneIn >= videoTitleLabel.implicitHeight + spacing
+        FontMetrics {
+            id: headlineMetrics
+            font: headlineLabel.font
+        }
         // Once the rows reach the texts they fade rather than show through the rows.
         opacity: carousel.detailsOpacity
         OstrelLabel {
+            id: showNameLabel
             width: parent.width
             text: block.showName
-            visible: text.length > 0
+            visible: block.keepsShowName
             fontKey: "caption1_"
             textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
             elide: Text.ElideRight
         }
         OstrelLabel {
+            id: headlineLabel
             objectName: block.slideIndex >= 0 ? "carouselHeadline_" + block.slideIndex : ""
             width: parent.width
             text: block.headline
             fontKey: "title1_"
             wrapMode: Text.Wrap
-            maximumLineCount: carousel.square || (Style.landscape && !Style.tablet) ? 2 : 3
+            maximumLineCount: block.headlineLines
             elide: Text.ElideRight
             textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
         }
@@ -76,9 +109,10 @@ Item {
             width: parent.width
             spacing: carousel.lineSpacing
             OstrelLabel {
+                id: videoTitleLabel
                 width: parent.width
                 text: block.videoTitle
-                visible: text.length > 0 && text !== block.headline
+                visible: block.keepsVideoTitle
                 textFormat: Text.PlainText
                 fontKey: "subtitle1_"
                 wrapMode: Text.Wrap
@@ -88,12 +122,11 @@ Item {
             }
             // The call-to-action line: the slide's tune-in. A show page's style may leave it out.
             OstrelLabel {
+                id: tuneInLabel
                 objectName: block.slideIndex >= 0 ? "carouselCallToAction_" + block.slideIndex : ""
                 width: parent.width
                 text: block.tuneIn
-                visible: text.length > 0 && text !== block.headline
-                         && !(carousel.layout === CarouselGeometry.ShowDetails
-                              && Style.style.requiredFlag("hides_show_air_date"))
+                visible: block.keepsTuneIn
                 fontKey: CarouselGeometry.callToActionFontKey(carousel.layout)
                 textColor: Style.style.color("carousel_caption_color") ?? Style.style.tintColor
                 wrapMode: Text.Wrap
@@ -102,6 +135,7 @@ Item {
             }
         }
         OstrelButton {
+            id: cta
             objectName: block.slideIndex >= 0 ? "carouselButton_" + block.slideIndex : ""
             visible: block.ctaTitle.length > 0
             enabled: block.opacity > 0
@@ -191,8 +225,7 @@ Item {
     Row {
         objectName: "carouselDots"
         x: carousel.square ? (carousel.width - width) / 2 : carousel.textX
-        y: (carousel.square ? carousel.restingBottom : carousel.restingBottom + Theme.space(1)) - height
-           - carousel.lift
+        y: carousel.restingBottom - height - carousel.lift
         opacity: carousel.buttonOpacity
         spacing: Theme.space(1)
         visible: carousel.slides.count > 1

@@ -45,15 +45,36 @@ Item {
         orientation: ListView.Horizontal
         spacing: Theme.space(1)
         leftMargin: Theme.space(2)
-        rightMargin: Theme.space(2)
+        rightMargin: endRoom
         clip: true
         visible: !page.controller.filtersHidden && page.controller.filterNames.length > 0
         height: visible ? Theme.touchTarget : 0
         model: page.controller.filterNames
         currentIndex: page.controller.selectedSegment
-        highlightRangeMode: ListView.ApplyRange
-        preferredHighlightBegin: Theme.space(2)
-        preferredHighlightEnd: width - Theme.space(2)
+        // Brings the chosen filter into view with no button cut at the strip's left edge: one cut
+        // there goes out of view, the edge falling between buttons, while the chosen one still
+        // fits; the strip's end then keeps the room that needs.
+        property real endRoom: Theme.space(2)
+        function revealSelected() {
+            const chosen = itemAtIndex(currentIndex)
+            if (!chosen)
+                return
+            const inset = Theme.space(2)
+            let x = Math.min(Math.max(contentX, chosen.x + chosen.width + inset - width), chosen.x - inset)
+            for (let i = 0; i < count; ++i) {
+                const button = itemAtIndex(i)
+                if (button && button.x < x && button.x + button.width > x) {
+                    const past = button.x + button.width + spacing / 2
+                    x = chosen.x + chosen.width + Theme.space(1) <= past + width ? past : button.x - inset
+                    break
+                }
+            }
+            endRoom = Math.max(inset, x + width - contentWidth)
+            contentX = Math.max(-leftMargin, x)
+        }
+        onCurrentIndexChanged: Qt.callLater(revealSelected)
+        onContentWidthChanged: Qt.callLater(revealSelected)
+        onWidthChanged: Qt.callLater(revealSelected)
         delegate: OstrelButton {
             required property string modelData
             required property int index
@@ -66,7 +87,15 @@ Item {
         }
     }
 
-    GridView {
+    // The grid is a list of rows: a list recycles the rows it scrolls past, where a grid view
+    // would make every cell anew and delete the old ones.
+    TileRowModel {
+        id: rows
+        source: page.controller.tiles
+        Component.onCompleted: columns = grid.columns
+    }
+
+    ListView {
         id: grid
         objectName: "showsGrid"
         anchors.top: segments.bottom
@@ -80,41 +109,58 @@ Item {
         cacheBuffer: 400
         readonly property int columns: Style.tablet ? (Style.landscape ? 4 : 3) : (Style.landscape ? 3 : 2)
         // Each cell carries the gap to its right, so the last column ends one gap from the edge.
-        cellWidth: Math.floor(width / Math.max(1, columns))
-        cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16) + Theme.space(6)
-        model: page.controller.tiles
+        readonly property real cellWidth: Math.floor(width / Math.max(1, columns))
+        readonly property real cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16) + Theme.space(6)
+        model: rows
         visible: page.controller.state !== ContentState.Loading
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
         onContentYChanged: page.fadeChrome()
         onCountChanged: page.fadeChrome()
+
+        // A new number of columns keeps the first tile shown at the top.
+        onColumnsChanged: {
+            const first = Math.max(0, indexAt(0, contentY)) * rows.columns
+            rows.columns = columns
+            positionViewAtIndex(Math.floor(first / columns), ListView.Beginning)
+        }
+
         delegate: Item {
-            id: cell
-            // Moved by the appearance animator without disturbing the grid's layout.
-            property real appearanceOffset: 0
-            transform: Translate { y: cell.appearanceOffset }
-            Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(cell)
-            required property int index
-            required property string name
-            required property string tuneIn
-            required property url imageUrl
-            required property bool highlight
-            required property bool isLive
-            width: grid.cellWidth
+            id: row
+            required property var tiles
+            width: grid.width
             height: grid.cellHeight
-            ShowTile {
-                objectName: "showTile_" + cell.index
-                width: parent.width - Theme.space(2)
-                visible: !cell.isLive
-                name: cell.name
-                tuneIn: cell.tuneIn
-                imageUrl: cell.imageUrl
-                highlight: cell.highlight
-                onClicked: page.controller.openTile(cell.index)
-            }
-            Loader {
-                width: parent.width - Theme.space(2)
-                active: cell.isLive
-                sourceComponent: liveTile
+            Repeater {
+                model: grid.columns
+                Item {
+                    id: cell
+                    required property int index
+                    readonly property var tile: row.tiles[index]
+                    readonly property int tileIndex: tile ? tile.index : -1
+                    // Moved by the appearance animator without disturbing the list's layout.
+                    property real appearanceOffset: 0
+                    transform: Translate { y: cell.appearanceOffset }
+                    Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(cell)
+                    x: index * grid.cellWidth
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+                    visible: tile !== undefined
+                    ShowTile {
+                        objectName: "showTile_" + cell.tileIndex
+                        width: parent.width - Theme.space(2)
+                        visible: !(cell.tile?.isLive ?? true)
+                        // The live tile's row has none of a show's values.
+                        name: cell.tile?.name ?? ""
+                        tuneIn: cell.tile?.tuneIn ?? ""
+                        imageUrl: cell.tile?.imageUrl ?? ""
+                        highlight: cell.tile?.highlight ?? false
+                        onClicked: page.controller.openTile(cell.tileIndex)
+                    }
+                    Loader {
+                        width: parent.width - Theme.space(2)
+                        active: cell.tile?.isLive ?? false
+                        sourceComponent: liveTile
+                    }
+                }
             }
         }
     }

@@ -1,0 +1,121 @@
+#include "ui/tiles/TileRowModel.h"
+#include "ui/tiles/ShowTileModel.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+std::vector<ShowTile> tiles(std::initializer_list<const char*> names) {
+    std::vector<ShowTile> list;
+    for (const char* name : names) {
+        ShowTile tile;
+        tile.id = std::string("id-") + name;
+        tile.name = name;
+        tile.sortTitle = name;
+        list.push_back(tile);
+    }
+    return list;
+}
+
+/// The names in each row, "-" for the live tile.
+std::vector<std::string> rowNames(const TileRowModel& rows) {
+    std::vector<std::string> names;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        std::string line;
+        for (const QVariant& tile : rows.data(rows.index(row), TileRowModel::TilesRole).toList()) {
+            const QVariantMap values = tile.toMap();
+            line += values.value(QStringLiteral("isLive")).toBool()
+                        ? "-"
+                        : values.value(QStringLiteral("name")).toString().toStdString();
+        }
+        names.push_back(line);
+    }
+    return names;
+}
+
+TEST(TileRowModelTest, LaysTheTilesOutInRowsWithTheirRolesAndIndex) {
+    ShowTileListModel source;
+    source.setTiles(tiles({"A", "B", "C", "D", "E"}));
+    TileRowModel rows;
+    rows.setColumns(2);
+    rows.setSource(&source);
+    EXPECT_EQ(rowNames(rows), (std::vector<std::string>{"AB", "CD", "E"}));
+    const QVariantMap last = rows.data(rows.index(2), TileRowModel::TilesRole).toList().at(0).toMap();
+    EXPECT_EQ(last.value(QStringLiteral("index")).toInt(), 4);
+    EXPECT_EQ(last.value(QStringLiteral("urlAlias")),
+              source.data(source.index(4), ShowTileListModel::AliasRole));
+
+    QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+    rows.setColumns(3);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(rowNames(rows), (std::vector<std::string>{"ABC", "DE"}));
+}
+
+// Rows keep their place as the list changes: the rows from the first changed tile on are
+// refreshed, and rows come and go only at the end.
+TEST(TileRowModelTest, FollowsTheListByRowWithoutReset) {
+    struct Case {
+        const char* what;
+        std::vector<ShowTile> next;
+        bool live;
+        std::vector<std::string> rows;
+        int firstChanged, lastChanged; // -1: no row changed
+        int inserted, removed;
+    };
+    const std::vector<Case> cases{
+        {"the short row filled and a row added",
+         tiles({"A", "B", "C", "D", "E", "F", "G"}),
+         false,
+         {"AB", "CD", "EF", "G"},
+         2,
+         2,
+         1,
+         0},
+        {"one tile changed", tiles({"A", "B", "X", "D", "E"}), false, {"AB", "XD", "E"}, 1, 1, 0, 0},
+        {"the live tile arrives first",
+         tiles({"A", "B", "C", "D", "E"}),
+         true,
+         {"-A", "BC", "DE"},
+         0,
+         2,
+         0,
+         0},
+        {"tiles gone from the end", tiles({"A", "B"}), false, {"AB"}, -1, -1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowTileListModel source;
+        source.setTiles(tiles({"A", "B", "C", "D", "E"}));
+        TileRowModel rows;
+        rows.setColumns(2);
+        rows.setSource(&source);
+        QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        source.setTiles(c.next, c.live);
+        EXPECT_EQ(rowNames(rows), c.rows);
+        EXPECT_EQ(reset.count(), 0);
+        int first = -1, last = -1;
+        for (const auto& signal : changed) {
+            const int from = signal[0].toModelIndex().row(), to = signal[1].toModelIndex().row();
+            first = first < 0 ? from : std::min(first, from);
+            last = std::max(last, to);
+        }
+        EXPECT_EQ(first, c.firstChanged);
+        EXPECT_EQ(last, c.lastChanged);
+        int added = 0, gone = 0;
+        for (const auto& signal : inserted)
+            added += signal[2].toInt() - signal[1].toInt() + 1;
+        for (const auto& signal : removed)
+            gone += signal[2].toInt() - signal[1].toInt() + 1;
+        EXPECT_EQ(added, c.inserted);
+        EXPECT_EQ(gone, c.removed);
+    }
+}
+
+} // namespace
+} // namespace ostrel
