@@ -202,7 +202,7 @@ private:
 
 class GstVideoPipeline final : public VideoPipeline {
 public:
-    GstVideoPipeline() { prepareVideoOutput(); }
+    GstVideoPipeline() = default;
     ~GstVideoPipeline() override { teardown(); }
 
     void setListener(PipelineListener* listener) override { m_listener = listener; }
@@ -311,6 +311,8 @@ private:
     enum class Phase { idle, prerolling, startSeek, ready, seeking };
 
     void build() {
+        // GStreamer starts with the first stream, not with the player made at launch.
+        prepareVideoOutput();
         m_playbin = gst_element_factory_make("playbin3", nullptr);
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
