@@ -78,6 +78,14 @@ Result<void> checkPackagedResources(const LaunchOptions& options) {
     return {};
 }
 
+/// The splash's background, the colour of the first frame.
+QColor splashColor() {
+    return ThemeRegistry::current()
+        .screenStyle(ScreenStyleType::Splash)
+        .backgroundColor()
+        .value_or(Qt::black);
+}
+
 PlatformOptions platformOptions(const LaunchOptions& options, const QString& resourceDirectory,
                                 bool simulated) {
     PlatformOptions platform;
@@ -276,6 +284,70 @@ struct AppShell::Parts {
         return made;
     }
 
+    /// The services and everything made from them: the context, the sign-in, the screens'
+    /// factories, the chrome's models, the router and the sessions. The first frame needs none of
+    /// them, so they are made once it is up (or at once when asked for before then); the chrome
+    /// that draws them is made after them. Once only.
+    void makeServices(QQuickWindow* window) {
+        if (context)
+            return;
+        context = std::make_unique<AppContext>(
+            AppContext::Parts{platform, *config, userSettings, options.brand, options.environment});
+        wireServices(*context, options);
+        banner = std::make_unique<ConnectionBanner>(context->connectionService(), *clock);
+        navigation->setConnectionBanner(banner.get());
+        forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), platform.urlOpener());
+        ratings = makeRatingsManager();
+        signIn = std::make_unique<SignInServices>(SignInServices::Parts{
+            *context, *clock, platform.keychain(), platform.errorReporter(),
+            options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
+            platform.folder().root()});
+        // A carousel slide's in-app link goes through the router, which is made further down.
+        browse =
+            registerScreens(registry, *context, *navigation, signIn->authentication(),
+                            [this](const QUrl& url) { return router && router->route(url).isSuccess(); });
+        signIn->registerScreens(registry, *navigation);
+        player = registerPlayerScreens(registry, *context, *navigation, signIn->authentication(),
+                                       signIn->providerDirectory(), *clock);
+        NavigationContainer* container = navigation.get();
+        messageBar = std::make_unique<GlobalMessageBar>(signIn->authentication(), [container] {
+            // The common style decides whether the brand gates this.
+            ParentalGate::instance().prompt(nullptr, true, [container] {
+                container->navigateToMenuItem(MenuItem::shows, std::nullopt, true);
+            });
+        });
+        navigation->setGlobalMessageBar(messageBar.get(), config->globalMessageBarEnabled());
+        header = makeNavigationHeader();
+        navigation->setNavigationHeader(header.get());
+
+        router = std::make_unique<Router>(platform.errorReporter(), navigation.get());
+        registerRoutes(*router, options.brand, routeServices());
+        navigation->setLaunchHooks({[this] { return links->queued().has_value(); },
+                                    [this] { links->becomeReady(); }, [this] { postSplashTasks(); }});
+        beginSessions(window);
+    }
+
+    /// Coming to the foreground, quitting, and the analytics and content sessions.
+    void beginSessions(QQuickWindow* window) {
+        // Foreground is the window shown and not minimised, never a change of focus.
+        foreground = std::make_unique<ForegroundWatcher>(window);
+        QObject::connect(foreground.get(), &ForegroundWatcher::enteredForeground, foreground.get(), [this] {
+            fetchRemoteConfiguration();
+            forcedUpdate->displayIfNecessary(config->forcedUpdateDTO());
+            banner->update();
+            messageBar->update();
+            // The launch's own use is counted once the splash has gone.
+            if (navigation->isReadyToNavigateToRoutes())
+                ratings->appDidBecomeActive();
+        });
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, navigation.get(),
+                         [this] { willTerminate(); });
+        analytics = std::make_unique<AnalyticsSession>(*context, options, window, *foreground,
+                                                       &signIn->authentication());
+        content = std::make_unique<ContentSession>(*context, analytics->tracker(), *foreground);
+        fetchRemoteConfiguration();
+    }
+
     /// What quitting owes: a log line, and the location service stopped.
     void willTerminate() {
         LOG_INFO("Application will terminate");
@@ -407,41 +479,10 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.connectSystemSettings(overrides.simulatedDevice);
     DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
                                                                             : DeviceKind::phone);
-    p.context = std::make_unique<AppContext>(
-        AppContext::Parts{p.platform, *p.config, p.userSettings, options.brand, options.environment});
-    wireServices(*p.context, options);
+    // The video item draws with OpenGL; the scene graph is chosen before any window exists.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     p.navigation = std::make_unique<NavigationContainer>(p.registry);
-    p.banner = std::make_unique<ConnectionBanner>(p.context->connectionService(), *p.clock);
-    p.navigation->setConnectionBanner(p.banner.get());
-    p.forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), p.platform.urlOpener());
-    p.ratings = p.makeRatingsManager();
-    p.signIn = std::make_unique<SignInServices>(SignInServices::Parts{
-        *p.context, *p.clock, p.platform.keychain(), p.platform.errorReporter(),
-        options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
-        p.platform.folder().root()});
-    // A carousel slide's in-app link goes through the router, which is made further down.
-    p.browse =
-        registerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(),
-                        [&p](const QUrl& url) { return p.router && p.router->route(url).isSuccess(); });
-    p.signIn->registerScreens(p.registry, *p.navigation);
-    p.player = registerPlayerScreens(p.registry, *p.context, *p.navigation, p.signIn->authentication(),
-                                     p.signIn->providerDirectory(), *p.clock);
-    NavigationContainer* navigation = p.navigation.get();
-    p.messageBar = std::make_unique<GlobalMessageBar>(p.signIn->authentication(), [navigation] {
-        // The common style decides whether the brand gates this.
-        ParentalGate::instance().prompt(nullptr, true, [navigation] {
-            navigation->navigateToMenuItem(MenuItem::shows, std::nullopt, true);
-        });
-    });
-    p.navigation->setGlobalMessageBar(p.messageBar.get(), p.config->globalMessageBarEnabled());
-    p.header = p.makeNavigationHeader();
-    p.navigation->setNavigationHeader(p.header.get());
-
-    p.router = std::make_unique<Router>(p.platform.errorReporter(), p.navigation.get());
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
-    registerRoutes(*p.router, options.brand, p.routeServices());
-    p.navigation->setLaunchHooks({[&p] { return p.links->queued().has_value(); },
-                                  [&p] { p.links->becomeReady(); }, [&p] { p.postSplashTasks(); }});
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
         if (p.navigation->isReadyToNavigateToRoutes())
             p.links->becomeReady();
@@ -456,6 +497,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.engine->addImportPath(QStringLiteral("qrc:/"));
     const QSize size = p.platform.device().defaultWindowSize();
     p.engine->setInitialProperties({{QStringLiteral("container"), QVariant::fromValue(p.navigation.get())},
+                                    {QStringLiteral("splashColor"), splashColor()},
                                     {QStringLiteral("width"), size.width()},
                                     {QStringLiteral("height"), size.height()},
                                     {QStringLiteral("title"), brandAppName(options.brand)}});
@@ -465,12 +507,17 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         return nullptr;
     }
 
-    // The first frame is the splash alone. Once it is up the window makes the chrome, and home
-    // loads and draws beneath the splash, standing complete when it goes; a link that waits for
-    // the splash chooses the first screen itself.
+    // The first frame is the splash's background alone. Once it is up the services are made, then
+    // the window makes the splash's animation and the chrome, and home loads and draws beneath the
+    // splash, standing complete when it goes; a link that waits for the splash chooses the first
+    // screen itself.
     QQuickWindow* window = shell->window();
     QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [window] { window->setProperty("chromeWanted", true); },
+        window, &QQuickWindow::frameSwapped, window,
+        [&p, window] {
+            p.makeServices(window);
+            window->setProperty("launched", true);
+        },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(
         p.navigation.get(), &NavigationContainer::chromeReady, p.navigation.get(),
@@ -480,24 +527,6 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
             prepareVideoOutput();
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-
-    // Foreground is the window shown and not minimised, never a change of focus.
-    p.foreground = std::make_unique<ForegroundWatcher>(shell->window());
-    QObject::connect(p.foreground.get(), &ForegroundWatcher::enteredForeground, p.foreground.get(), [&p] {
-        p.fetchRemoteConfiguration();
-        p.forcedUpdate->displayIfNecessary(p.config->forcedUpdateDTO());
-        p.banner->update();
-        p.messageBar->update();
-        // The launch's own use is counted once the splash has gone.
-        if (p.navigation->isReadyToNavigateToRoutes())
-            p.ratings->appDidBecomeActive();
-    });
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, p.navigation.get(),
-                     [&p] { p.willTerminate(); });
-    p.analytics = std::make_unique<AnalyticsSession>(*p.context, p.options, shell->window(), *p.foreground,
-                                                     &p.signIn->authentication());
-    p.content = std::make_unique<ContentSession>(*p.context, p.analytics->tracker(), *p.foreground);
-    p.fetchRemoteConfiguration();
     return shell;
 }
 
@@ -510,18 +539,22 @@ NavigationContainer& AppShell::navigation() {
     return *m->navigation;
 }
 ConnectionBanner& AppShell::connectionBanner() {
+    m->makeServices(window());
     return *m->banner;
 }
 Router& AppShell::router() {
+    m->makeServices(window());
     return *m->router;
 }
 LinkIntake& AppShell::links() {
     return *m->links;
 }
 AppContext& AppShell::context() {
+    m->makeServices(window());
     return *m->context;
 }
 SignInServices& AppShell::signIn() {
+    m->makeServices(window());
     return *m->signIn;
 }
 Platform& AppShell::platform() {

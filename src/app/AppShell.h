@@ -20,9 +20,9 @@ class Platform;
 class Router;
 class SignInServices;
 
-/// One running app, wired in launch order: platform, configuration, services, the root
-/// container and its window, the router and the link intake. main() makes one; journeys make
-/// their own with an injected clock.
+/// One running app, wired in launch order: platform, configuration, the root container, the
+/// link intake and the window; once the window's first frame is up, the services, the router
+/// and the screens' factories. main() makes one; journeys make their own with an injected clock.
 class AppShell {
 public:
     struct Overrides {
@@ -43,11 +43,12 @@ public:
 
     QQuickWindow* window() const;
     NavigationContainer& navigation();
+    LinkIntake& links();
+    Platform& platform();
+    /// Made once the first frame is up; asking before then makes them at once.
     ConnectionBanner& connectionBanner();
     Router& router();
-    LinkIntake& links();
     AppContext& context();
-    Platform& platform();
     SignInServices& signIn();
 
 private:

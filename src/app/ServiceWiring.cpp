@@ -36,7 +36,6 @@
 #include "ui/text/Strings.h"
 
 #include <QDir>
-#include <QQuickWindow>
 #include <QUuid>
 
 namespace ostrel {
@@ -97,9 +96,8 @@ void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices&
     s.playerConfiguration = std::make_unique<PlayerConfigurationManager>(
         context.configuration(), context.environment(), platform.userDefaults());
 
-    // The video item's QML type is registered after the first frame (AppShell); the scene graph
-    // it needs is chosen before any window exists.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // GStreamer starts with the first stream; the video item's QML type is registered after the
+    // first frame (AppShell).
     s.playback = std::make_unique<PlaybackService>(s.nimbrel->events(), context.network(), platform.clock());
     s.playback->install(*s.nimbrel);
 }

@@ -143,7 +143,6 @@ bool canDrawPicture(const QQuickItem* item) {
 class GstVideoPipeline final : public VideoPipeline {
 public:
     GstVideoPipeline() {
-        prepareVideoOutput();
         m_bus.setInterval(kBusPollMsec);
         QObject::connect(&m_bus, &QTimer::timeout, &m_context, [this] { drainBus(); });
     }
@@ -256,6 +255,8 @@ private:
     enum class Phase { idle, prerolling, startSeek, ready, seeking };
 
     void build() {
+        // GStreamer starts with the first stream, not with the player made at launch.
+        prepareVideoOutput();
         m_playbin = gst_element_factory_make("playbin3", nullptr);
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;

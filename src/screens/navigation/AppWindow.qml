@@ -1,20 +1,25 @@
 import QtQuick
 import QtQuick.Window
-import Ostrel.Ui
 import Ostrel.Navigation
 
-// The first frame draws the splash alone; the chrome and its screens are made beneath it once
-// that frame is up (the shell sets `chromeWanted`), and the splash's end waits for them.
+// The first frame is the splash's background alone, which is all the splash shows as it begins:
+// this file imports nothing of the app's look, draws no text and no picture. Once that frame is
+// up the shell makes its services and sets `launched`; the splash's animation is made then, and
+// the chrome (header, menu, stack) and home beneath it. The splash's end waits for the chrome.
 Window {
     id: window
     required property NavigationContainer container
-    property bool chromeWanted: false
-    onChromeWantedChanged: if (chromeWanted) chrome.load()
+    /// The splash's background, which the window clears to until the chrome is made.
+    required property color splashColor
+    property bool launched: false
+    onLaunchedChanged: if (launched) {
+        splash.active = true
+        chrome.load()
+    }
     width: 390
     height: 844
     visible: true
-    // Under a page that covers the window only the clearing colour shows.
-    color: chrome.item && !chrome.item.chromeShown ? "black" : Theme.common.backgroundColor
+    color: chrome.item ? chrome.item.windowColor : splashColor
     title: "Ostrel"
 
     Loader {
@@ -31,21 +36,26 @@ Window {
         }
     }
 
-    SplashView {
+    Loader {
         id: splash
         objectName: "splash"
         anchors.fill: parent
         z: 2000
+        active: false
         property bool ended: false
         visible: window.container.splashVisible
-        onFinished: {
-            ended = true
-            if (chrome.status === Loader.Ready)
-                window.container.splashScreenCompleted()
+        // By address: the common module's look is loaded with the animation, after the first frame.
+        source: "qrc:/Ostrel/Ui/SplashView.qml"
+        onLoaded: item.play()
+        Connections {
+            target: splash.item
+            function onFinished() {
+                splash.ended = true
+                if (chrome.status === Loader.Ready)
+                    window.container.splashScreenCompleted()
+            }
         }
-        Component.onCompleted: {
-            window.container.splashPresented()
-            play()
-        }
+        // The splash is what the first frame shows.
+        Component.onCompleted: window.container.splashPresented()
     }
 }

@@ -24,6 +24,8 @@ OstrelScreen {
     // with every picture.
     readonly property bool chromeShown: !modals.coversApp
     color: chromeShown ? Style.style.backgroundColor : "transparent"
+    /// What the window clears to: under a page that covers the window only that shows.
+    readonly property color windowColor: chromeShown ? Theme.common.backgroundColor : "black"
 
     Item {
         id: header
