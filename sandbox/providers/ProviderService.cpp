@@ -225,7 +225,7 @@ public:
                                          "height=\"80\"><rect width=\"200\" "
                                          "height=\"80\" rx=\"12\" fill=\"#f2f4f8\"/><text x=\"100\" y=\"50\" "
                                          "text-anchor=\"middle\" "
-                                         "font-family=\"Inter, sans-serif\" font-size=\"22\" "
+                                         "font-family=\"Inter\" font-size=\"22\" "
                                          "font-weight=\"700\" fill=\"#1b2a4a\">" +
                                              html(p->displayName) + "</text></svg>",
                                          "image/svg+xml");

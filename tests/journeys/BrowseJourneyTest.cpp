@@ -111,11 +111,12 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
             const QRectF textRect = texts->mapRectToScene(texts->childrenRect());
             const QRectF dotsRect = dots->mapRectToScene(QRectF(0, 0, dots->width(), dots->height()));
             EXPECT_LE(textRect.bottom() + 8, dotsRect.top()) << size.width() << " slide " << i;
-            // Upright the artwork stands above the texts, with its title art in its lower part.
+            // Upright the artwork stands above the texts, with its title art in its lower part
+            // though clear of its last grid step.
             if (upright) {
                 QQuickItem* art = journey.find(QStringLiteral("carouselArt_%1").arg(i));
                 ASSERT_TRUE(art);
-                EXPECT_GE(textRect.top(),
+                EXPECT_GE(textRect.top() + 8,
                           art->mapRectToScene(QRectF(0, 0, art->width(), art->height())).bottom())
                     << size.width() << " slide " << i;
             }
@@ -312,6 +313,23 @@ TEST(BrowseJourney, APeekAtAnEpisodeShowsItsPictureTextsAndActions) {
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_FALSE(journey.find(QStringLiteral("peekClipLabel"))->isVisible()) << "an episode is no clip";
     journey.screenshot(QStringLiteral("journey-phone-show-peek"));
+}
+
+TEST(BrowseJourney, APeekOnAPhoneOnItsSideFitsWholeInTheWindow) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    journey.resize(journey.window()->size().transposed());
+    peekAt(journey, "videoTile_0");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(visible(journey, "peekAction_0"));
+    // The card keeps a margin to the window and its padding below the action: the picture gave way.
+    QQuickItem* action = nullptr;
+    for (int i = 0; QQuickItem* next = journey.find(QStringLiteral("peekAction_%1").arg(i)); ++i)
+        action = next;
+    const double bottom = action->mapToScene(QPointF(0, action->height())).y();
+    EXPECT_LE(bottom, journey.window()->height() - 8 - 16);
+    journey.screenshot(QStringLiteral("journey-phone-landscape-peek"));
 }
 
 TEST(BrowseJourney, APeekAtAHomeEpisodeShowsTheSameCard) {

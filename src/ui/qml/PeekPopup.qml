@@ -36,7 +36,17 @@ T.Popup {
         Accessible.name: popup.title.length > 0 ? popup.title : Strings.get("Peek-Hint")
     }
     contentItem: Loader {
+        id: loader
         sourceComponent: popup.preview
         MouseArea { anchors.fill: parent; onClicked: popup.close() }
+    }
+    // A preview that can give up height is told the room the window leaves it, so that it fits
+    // whole instead of being cut at the card's lower edge.
+    Binding {
+        target: loader.item
+        property: "maximumHeight"
+        value: popup.parent ? popup.parent.height - Theme.space(2) - popup.topPadding - popup.bottomPadding
+                            : Number.POSITIVE_INFINITY
+        when: loader.item !== null && loader.item.maximumHeight !== undefined
     }
 }
