@@ -1,3 +1,4 @@
+#include "support/GraphicsDriver.h"
 #include "ui/kit/WebPages.h"
 
 #include <QGuiApplication>
@@ -30,5 +31,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(failOnWarning);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    ostrel::testing::keepGraphicsDriverLoaded();
+    return result;
 }

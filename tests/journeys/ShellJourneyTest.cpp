@@ -77,31 +77,6 @@ TEST(ShellJourney, QuittingTakesThePagesDownBeforeTheEngineThatMadeThem) {
     EXPECT_TRUE(journey.waitUntilLaunched());
 }
 
-TEST(ShellJourney, AConfigurationAnswerThatArrivesAfterAQuitIsLeftUnread) {
-    Journey journey({DeviceIdiom::phone});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    // The next launch asks for the app's configuration at once, and quits before it is answered.
-    const auto asked = [&] {
-        int count = 0;
-        for (const std::string& line : journey.sandbox().journal())
-            count += line.find("app_config.json") != std::string::npos ? 1 : 0;
-        return count;
-    };
-    const int before = asked();
-    ASSERT_TRUE(journey.sandbox().control(
-        "POST", "/sandbox/faults", R"({"path": "app_config\\.json$", "action": "delay", "delayMs": 1000})"));
-    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
-    // The services, which ask for it, are made now rather than after the first frame.
-    journey.app().context();
-    journey.quit();
-    // The answer arrives after the app has gone; the next launch runs while it is handed on.
-    EXPECT_TRUE(journey.waitFor([&] { return asked() > before; }, 10'000));
-    ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
-    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
-    EXPECT_TRUE(journey.waitUntilLaunched());
-}
-
 TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows-all")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();

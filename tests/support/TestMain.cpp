@@ -1,3 +1,5 @@
+#include "support/GraphicsDriver.h"
+
 #include <QGuiApplication>
 #include <QtGlobal>
 
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(failOnWarning);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    ostrel::testing::keepGraphicsDriverLoaded();
+    return result;
 }

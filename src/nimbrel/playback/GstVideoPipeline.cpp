@@ -1,5 +1,6 @@
 // The one place that speaks to GStreamer: playbin3 into glsinkbin with qml6glsink (or a counting
-// sink off screen), a synchronised text sink for captions, and the bus read on the GUI thread.
+// sink off screen), a synchronised text sink for captions, and the bus read on the GUI thread as
+// its messages arrive.
 #include "nimbrel/playback/VideoPipeline.h"
 
 #include "foundation/Log.h"
@@ -14,16 +15,15 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QRunnable>
-#include <QTimer>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace ostrel {
 namespace {
-
-constexpr int kBusPollMsec = 15;
 
 /// Where no sound card exists (servers, CI, the sandboxed device), sound goes to a clocked sink so
 /// that playback still runs at its own pace.
@@ -140,12 +140,69 @@ bool canDrawPicture(const QQuickItem* item) {
     return inScene(item) && QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
+/// Brings a pipeline's bus messages to the GUI thread as they are posted. The bus calls its sync
+/// handler on whichever thread posts, and a call may still be under way after the handler has been
+/// replaced; so the handler sees only this object, which the bus keeps alive until its last call
+/// has returned, and which never touches the pipeline. A message raises a flag and posts one drain
+/// to the GUI thread; the messages themselves stay on the bus and are popped there.
+class BusWakeup final : public std::enable_shared_from_this<BusWakeup> {
+public:
+    /// Starts waking `receiver`'s thread with `drain` for every batch of messages on `bus`.
+    static std::shared_ptr<BusWakeup> attach(GstBus* bus, QObject* receiver, std::function<void()> drain) {
+        auto wakeup = std::shared_ptr<BusWakeup>(new BusWakeup(receiver, std::move(drain)));
+        gst_bus_set_sync_handler(
+            bus, &BusWakeup::onMessage, new std::shared_ptr<BusWakeup>(wakeup),
+            [](gpointer held) { delete static_cast<std::shared_ptr<BusWakeup>*>(held); });
+        return wakeup;
+    }
+
+    /// On the GUI thread: nothing is posted after this returns, and a drain posted before does
+    /// nothing. The receiver may go once it has returned.
+    void detach(GstBus* bus) {
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        const std::lock_guard lock(m_lock);
+        m_receiver = nullptr;
+        m_attached = false;
+    }
+
+private:
+    BusWakeup(QObject* receiver, std::function<void()> drain)
+        : m_receiver(receiver)
+        , m_drain(std::move(drain)) {}
+
+    static GstBusSyncReply onMessage(GstBus*, GstMessage*, gpointer held) {
+        (*static_cast<std::shared_ptr<BusWakeup>*>(held))->raise();
+        return GST_BUS_PASS;
+    }
+
+    void raise() {
+        if (m_queued.exchange(true))
+            return; // a drain is on its way and will pop this message too
+        const std::lock_guard lock(m_lock);
+        if (!m_receiver)
+            return;
+        QMetaObject::invokeMethod(
+            m_receiver,
+            [self = shared_from_this()] {
+                if (!self->m_attached)
+                    return;
+                // Lowered before popping: a message posted during the drain posts the next one.
+                self->m_queued = false;
+                self->m_drain();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::mutex m_lock;
+    QObject* m_receiver;    // guarded by m_lock
+    bool m_attached = true; // read and written on the GUI thread
+    std::atomic<bool> m_queued{false};
+    const std::function<void()> m_drain;
+};
+
 class GstVideoPipeline final : public VideoPipeline {
 public:
-    GstVideoPipeline() {
-        m_bus.setInterval(kBusPollMsec);
-        QObject::connect(&m_bus, &QTimer::timeout, &m_context, [this] { drainBus(); });
-    }
+    GstVideoPipeline() = default;
     ~GstVideoPipeline() override { teardown(); }
 
     void setListener(PipelineListener* listener) override { m_listener = listener; }
@@ -167,7 +224,6 @@ public:
         g_object_set(m_playbin, "uri", url.toString(QUrl::FullyEncoded).toUtf8().constData(), nullptr);
         if (m_maxKbps > 0)
             g_object_set(m_playbin, "connection-speed", static_cast<guint64>(m_maxKbps), nullptr);
-        m_bus.start();
         GstElement* playbin = m_playbin;
         gst_object_ref(playbin);
         m_current->store(playbin);
@@ -291,14 +347,23 @@ private:
                 &GstVideoPipeline::onVideoProbe, this, nullptr);
             gst_object_unref(pad);
         }
+        GstBus* bus = gst_element_get_bus(m_playbin);
+        m_wakeup = BusWakeup::attach(bus, &m_context, [this] { drainBus(); });
+        gst_object_unref(bus);
     }
 
     void teardown() {
-        m_bus.stop();
         m_phase = Phase::idle;
         m_current->store(nullptr);
         if (!m_playbin)
             return;
+        ++m_generation;
+        // Before the pipeline goes: no drain of it may run once it has.
+        if (GstBus* bus = gst_element_get_bus(m_playbin)) {
+            m_wakeup->detach(bus);
+            gst_object_unref(bus);
+        }
+        m_wakeup.reset();
         gst_element_set_state(m_playbin, GST_STATE_NULL);
         gst_object_unref(m_playbin);
         m_playbin = nullptr;
@@ -355,10 +420,11 @@ private:
     void drainBus() {
         if (!m_playbin)
             return;
-        // A handler may tear the pipeline down or load another; stop at once when it does.
-        GstElement* current = m_playbin;
-        GstBus* bus = gst_element_get_bus(current);
-        while (m_playbin == current) {
+        // A handler may tear the pipeline down or load another (which may reuse the old one's
+        // address); stop at once when it does.
+        const uint64_t generation = m_generation;
+        GstBus* bus = gst_element_get_bus(m_playbin);
+        while (m_generation == generation) {
             GstMessage* msg = gst_bus_pop(bus);
             if (!msg)
                 break;
@@ -434,13 +500,16 @@ private:
                 return;
             }
             [[fallthrough]];
-        case Phase::startSeek:
+        case Phase::startSeek: {
             m_phase = Phase::ready;
+            const uint64_t generation = m_generation;
             if (m_listener)
                 m_listener->pipelinePrerolled();
-            if (m_wantPlaying && m_playbin)
+            // The listener may have loaded another stream, which starts playing when it is ready.
+            if (generation == m_generation && m_wantPlaying && m_playbin)
                 gst_element_set_state(m_playbin, GST_STATE_PLAYING);
             return;
+        }
         case Phase::seeking:
             m_phase = Phase::ready;
             if (m_listener)
@@ -453,7 +522,8 @@ private:
     }
 
     QObject m_context;
-    QTimer m_bus;
+    std::shared_ptr<BusWakeup> m_wakeup; // the current pipeline's
+    uint64_t m_generation = 0;           // counts pipelines torn down
     PipelineListener* m_listener = nullptr;
     QPointer<QQuickItem> m_item;
     GstElement* m_playbin = nullptr;

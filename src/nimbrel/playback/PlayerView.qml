@@ -32,8 +32,11 @@ Item {
         anchors.fill: parent
     }
 
+    // Every picture redraws the window: each box and its text are drawn into a texture of their
+    // own, again only when they change, and cost one quad a frame.
     Rectangle {
         visible: root.engine.caption !== ""
+        layer.enabled: true
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.height * 0.06 + root.bottomInset
@@ -60,6 +63,7 @@ Item {
     Rectangle {
         objectName: "rating"
         visible: root.engine.ratingVisible
+        layer.enabled: true
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: root.height * 0.04

@@ -14,6 +14,9 @@ Item {
 
     opacity: model.visible ? 1 : 0
     visible: opacity > 0
+    // Every picture redraws the window; the controls change about once a second. Drawn into a
+    // texture of their own they cost one quad a frame, also while they fade.
+    layer.enabled: true
     Behavior on opacity {
         NumberAnimation { duration: rack.model.animationMsec }
     }

@@ -117,6 +117,9 @@ OstrelScreen {
             objectName: "videoDetails"
             // The programme on air, for the live stream, as the video's details on demand.
             visible: !pictureArea.fills
+            // Every picture redraws the window. Drawn once into a texture of its own, the text
+            // below the picture costs one quad a frame, and is drawn again only when it changes.
+            layer.enabled: true
             anchors.top: pictureArea.bottom
             anchors.left: parent.left
             anchors.right: parent.right

@@ -1,0 +1,127 @@
+// The GStreamer pipeline on its own, off screen, against the sandbox's HLS: its messages reach the
+// GUI thread as they come, and a pipeline replaced or destroyed while they are on their way leaves
+// nothing behind that runs (the address sanitizer build catches what the release build may not).
+#include "nimbrel/playback/VideoPipeline.h"
+#include "playback/MediaSandbox.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ostrel {
+namespace {
+
+using testing::MediaSandbox;
+using testing::waitUntil;
+
+/// Counts what the pipeline reports; `onPrerolled` may act on the pipeline from within its report.
+struct Counter final : PipelineListener {
+    void pipelinePrerolled() override {
+        ++prerolled;
+        if (onPrerolled)
+            onPrerolled();
+    }
+    void pipelinePlaying() override { ++playing; }
+    void pipelinePaused() override {}
+    void pipelineBuffering(int) override {}
+    void pipelineSeekDone() override {}
+    void pipelineEnded() override {}
+    void pipelineFailed(PipelineFailure, const QString&) override { ++failed; }
+    void pipelineCaption(const QString&, double, double) override {}
+
+    int prerolled = 0;
+    int playing = 0;
+    int failed = 0;
+    std::function<void()> onPrerolled;
+};
+
+/// Counts the timer events the GUI thread delivers.
+struct TimerEvents final : QObject {
+    TimerEvents() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+class PipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox = MediaSandbox::shared();
+        ASSERT_NE(sandbox, nullptr) << "the sandbox did not start";
+        sandbox->clearFaults();
+    }
+    QUrl clip(const char* guid) const {
+        return sandbox->url(QStringLiteral("/media/clips/%1/master.m3u8").arg(QLatin1String(guid)));
+    }
+    MediaSandbox* sandbox = nullptr;
+};
+
+TEST_F(PipelineTest, ReportsAsMessagesArriveAndWakesNobodyWhileNothingHappens) {
+    Counter heard;
+    auto pipeline = makeGstVideoPipeline();
+    pipeline->setListener(&heard);
+    pipeline->load(clip("quiet"), 0);
+    ASSERT_TRUE(waitUntil([&] { return heard.prerolled == 1; }, 15000));
+    // Paused on its first picture, the pipeline has nothing to say and no reason to look.
+    waitUntil([] { return false; }, 300);
+    TimerEvents timers;
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(timers.count, 0);
+    pipeline->play();
+    ASSERT_TRUE(waitUntil([&] { return heard.playing == 1; }, 5000));
+    EXPECT_EQ(heard.failed, 0);
+    pipeline->setListener(nullptr);
+}
+
+TEST_F(PipelineTest, APipelineReplacedOrDestroyedWithItsMessagesUnderWayLeavesNothingToRun) {
+    // A prerolled pipeline posts as it fills its buffers and starts to play. Each round waits a
+    // little longer before the pipeline is replaced and then destroyed; anything still posted to
+    // the dead pipeline runs in the last wait. (Torn down in the middle of its first downloads, the
+    // media library's own download thread may crash; these rounds stay clear of that moment.)
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        auto heard = std::make_unique<Counter>();
+        auto pipeline = makeGstVideoPipeline();
+        pipeline->setListener(heard.get());
+        pipeline->load(clip("replaced"), 0);
+        pipeline->play();
+        ASSERT_TRUE(waitUntil([&] { return heard->prerolled == 1; }, 15000));
+        waitUntil([] { return false; }, round * 7);
+        pipeline->load(clip("replacing"), 0);
+        pipeline->play();
+        ASSERT_TRUE(waitUntil([&] { return heard->prerolled == 2; }, 15000));
+        waitUntil([] { return false; }, round * 7);
+        EXPECT_EQ(heard->failed, 0);
+        pipeline.reset();
+        heard.reset();
+    }
+    waitUntil([] { return false; }, 300);
+}
+
+TEST_F(PipelineTest, ALoadFromWithinAReportStopsTheOldPipelinesMessagesAndPlaysTheNewOne) {
+    Counter heard;
+    auto pipeline = makeGstVideoPipeline();
+    pipeline->setListener(&heard);
+    heard.onPrerolled = [&] {
+        if (heard.prerolled == 1) {
+            pipeline->load(clip("second"), 0); // the first pipeline's other messages are never heard
+            pipeline->play();
+        }
+    };
+    pipeline->load(clip("first"), 0);
+    pipeline->play();
+    ASSERT_TRUE(waitUntil([&] { return heard.playing > 0; }, 20000));
+    EXPECT_EQ(heard.prerolled, 2);
+    EXPECT_EQ(heard.playing, 1) << "the first pipeline was replaced before it played";
+    EXPECT_EQ(heard.failed, 0);
+    pipeline->setListener(nullptr);
+}
+
+} // namespace
+} // namespace ostrel
