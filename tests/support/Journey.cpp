@@ -157,22 +157,27 @@ bool Journey::waitUntilAtRest(const QString& objectName) {
 }
 
 bool Journey::tap(const QString& objectName) {
-    QQuickItem* item = find(objectName);
-    if (!item || !item->isVisible())
-        return false;
-    // As a viewer would, wait until the target has come to rest; one still moving is tapped where
-    // it is.
-    const QPointer<QQuickItem> target(item);
-    waitUntilAtRest(objectName);
-    // Nor does a viewer tap it while another row or control is drawn over it.
-    const auto centre = [&] {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    };
-    waitFor([&] { return !target || !coveredAt(window()->contentItem(), target, centre()); }, 5000);
-    if (!target)
-        return false;
-    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre().toPoint());
-    return true;
+    // A recycled delegate can take other content while the tap waits (a list whose rows re-flow
+    // when a tile arrives ahead of them): the name is looked up again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* item = find(objectName);
+        if (!item || !item->isVisible())
+            return false;
+        // As a viewer would, wait until the target has come to rest; one still moving is tapped
+        // where it is.
+        const QPointer<QQuickItem> target(item);
+        waitUntilAtRest(objectName);
+        // Nor does a viewer tap it while another row or control is drawn over it.
+        const auto centre = [&] {
+            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        };
+        waitFor([&] { return !target || !coveredAt(window()->contentItem(), target, centre()); }, 5000);
+        if (!target || !target->isVisible() || target->objectName() != objectName)
+            continue;
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre().toPoint());
+        return true;
+    }
+    return false;
 }
 
 bool Journey::scrollIntoView(const QString& objectName) {

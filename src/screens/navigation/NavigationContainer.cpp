@@ -43,6 +43,7 @@ void NavigationContainer::releaseScreens() {
     m_transitionRunning = false;
     m_shownItem = nullptr;
     m_retired.clear();
+    m_discarded.clear();
     while (!m_entries.empty())
         m_entries.pop_back();
     // The modal stack outlives the container: take the pages it presented down before their
@@ -189,7 +190,13 @@ void NavigationContainer::switchImmediately(QQuickItem* target) {
         entry->item->setOpacity(1);
     }
     m_shownItem = target;
-    std::erase_if(m_retired, [](const std::unique_ptr<Entry>&) { return true; });
+    for (auto& entry : m_retired) {
+        entry->item->setVisible(false);
+        m_discarded.push_back(std::move(entry));
+    }
+    m_retired.clear();
+    QMetaObject::invokeMethod(
+        this, [this] { m_discarded.clear(); }, Qt::QueuedConnection);
     // Without a transition the header is set now.
     auto* last = screenDelegate(m_entries.back()->screen.controller.get());
     if (m_entries.size() == 1) {

@@ -316,6 +316,9 @@ private:
     qreal m_menuCollapse = 0;
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::vector<std::unique_ptr<Entry>> m_retired;
+    /// Retired screens dropped without a transition, destroyed once the event that dropped them
+    /// is over: it may be a handler of the very page going (a tile's tap that opens the player).
+    std::vector<std::unique_ptr<Entry>> m_discarded;
     struct Presented {
         int modalId = 0;
         std::unique_ptr<QObject> controller;
