@@ -400,10 +400,30 @@ TEST_F(EngineTest, ALiveProgrammeStartsWhenThePictureReachesItWhateverTheDevices
     ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 40000))
         << ::testing::PrintToString(recorder->log);
     // Programmes are 8 s slots; the one reported second began on the picture just then, which runs
-    // a few seconds behind the live edge (the real clock), and never ahead of it.
+    // behind the live edge (the real clock) by about the playlist's 12 s window and the segments
+    // on their way, and never ahead of it.
     const double start = std::stoll(recorder->programmes[1]) * 8.0;
-    EXPECT_GE(reportedAt[1], start);
-    EXPECT_LT(reportedAt[1], start + 12);
+    EXPECT_GE(reportedAt[1], start) << reportedAt[1] - start;
+    EXPECT_LT(reportedAt[1], start + 20) << reportedAt[1] - start;
+}
+
+TEST_F(EngineTest, ALiveProgrammeIsFollowedWhenThePictureRunsMoreThanAProgrammeBehindTheLiveEdge) {
+    // The first segments come slowly, so the picture starts further behind the live edge than a
+    // programme lasts: the programmes on air are not the ones on the picture.
+    ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/live/ostrel/seg/"), 3000, 2));
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 20000;
+    engine->setTuning(tuning);
+    std::vector<double> reportedAt; // real Unix seconds
+    QObject::connect(engine.get(), &PlaybackEngine::programmeStarted,
+                     [&] { reportedAt.push_back(QDateTime::currentMSecsSinceEpoch() / 1000.0); });
+    engine->load(live());
+    ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 45000))
+        << ::testing::PrintToString(recorder->log);
+    EXPECT_EQ(std::stoll(recorder->programmes[1]), std::stoll(recorder->programmes[0]) + 1);
+    // Reported when the picture reached it, a programme and more after it went on air.
+    const double start = std::stoll(recorder->programmes[1]) * 8.0;
+    EXPECT_GE(reportedAt[1], start + 8) << reportedAt[1] - start;
 }
 
 TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
