@@ -295,6 +295,7 @@ TEST_F(EngineTest, AStalledServerEndsInRecoveryOrTheStallCodeNotAFrozenPicture) 
 class ElementCensus {
 public:
     ElementCensus() {
+        gst_init(nullptr, nullptr); // the tracers start with GStreamer, which the first pipeline sets up
         GList* tracers = gst_tracing_get_active_tracers();
         for (GList* t = tracers; t && !m_tracer; t = t->next)
             if (g_str_equal(G_OBJECT_TYPE_NAME(t->data), "GstLeaksTracer"))
@@ -335,6 +336,8 @@ private:
 
 TEST_F(EngineTest, AStoppedStreamLeavesNoElementOfItsPipelineAlive) {
     ElementCensus census;
+    if (!census.counting() && qEnvironmentVariableIsSet("GST_TRACERS"))
+        FAIL() << "GStreamer's leak tracer is not running";
     if (!census.counting())
         GTEST_SKIP() << "counted under GST_TRACERS=leaks(filters=GstElement) (the playback_leaks suite)";
     for (int played = 1; played <= 3; ++played) {
