@@ -1,9 +1,13 @@
 #include "../ui/QmlFixture.h"
 
+#include "config/Brand.h"
+#include "ui/theme/Theme.h"
 #include "ui/tiles/TileShelf.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <set>
 
 Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
 
@@ -42,25 +46,35 @@ TEST_F(VideoTileViewTest, TheEditOverlayIsWholeWhenEnteredAfterAnAnimatedExit) {
     EXPECT_EQ(overlay->opacity(), 1.0);
 }
 
-TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheHighlightBlue) {
-    show(R"(
-        import QtQuick
-        import Ostrel.Tiles
-        Column {
-            ShowTile {
-                width: 200; name: "Harbour Lights"; tuneIn: "Sundays 9/8c"; imageUrl: ""; highlight: true
+TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheBrandsAccent) {
+    std::set<QString> accents;
+    for (Brand brand : {Brand::Ostrel, Brand::PELLAM}) {
+        SCOPED_TRACE(std::string(brandRawKey(brand)));
+        const auto theme = ThemeRegistry::loadPackaged(brand).value();
+        ThemeRegistry::install(theme);
+        show(R"(
+            import QtQuick
+            import Ostrel.Tiles
+            Column {
+                ShowTile {
+                    width: 200; name: "Harbour Lights"; tuneIn: "Sundays 9/8c"; imageUrl: ""; highlight: true
+                }
+                ShowTile {
+                    width: 200; name: "Night Ferry"; tuneIn: "Fridays 8/7c"; imageUrl: ""; highlight: false
+                }
             }
-            ShowTile {
-                width: 200; name: "Night Ferry"; tuneIn: "Fridays 8/7c"; imageUrl: ""; highlight: false
-            }
-        }
-    )");
-    std::vector<QColor> colours;
-    for (QObject* label : root->findChildren<QObject*>("tuneInLabel"))
-        colours.push_back(label->property("color").value<QColor>());
-    ASSERT_EQ(colours.size(), 2u);
-    EXPECT_EQ(colours[0], QColor(0x00, 0xB2, 0xEB));
-    EXPECT_EQ(colours[1].alpha(), 0);
+        )");
+        std::vector<QString> colours;
+        for (QObject* label : root->findChildren<QObject*>("tuneInLabel"))
+            colours.push_back(label->property("color").value<QColor>().name(QColor::HexArgb));
+        ASSERT_EQ(colours.size(), 2u);
+        EXPECT_EQ(colours[0], theme->commonStyle().tintColor()->name(QColor::HexArgb));
+        EXPECT_EQ(colours[1], QStringLiteral("#00000000"));
+        accents.insert(colours[0]);
+        delete std::exchange(root, nullptr);
+    }
+    EXPECT_EQ(accents.size(), 2u) << "every brand highlights in the same colour";
+    ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
 }
 
 TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {
