@@ -295,6 +295,7 @@ TEST_F(EngineTest, AStalledServerEndsInRecoveryOrTheStallCodeNotAFrozenPicture) 
 class ElementCensus {
 public:
     ElementCensus() {
+        gst_init(nullptr, nullptr); // the tracers start with GStreamer, which the first pipeline sets up
         GList* tracers = gst_tracing_get_active_tracers();
         for (GList* t = tracers; t && !m_tracer; t = t->next)
             if (g_str_equal(G_OBJECT_TYPE_NAME(t->data), "GstLeaksTracer"))
@@ -335,6 +336,8 @@ private:
 
 TEST_F(EngineTest, AStoppedStreamLeavesNoElementOfItsPipelineAlive) {
     ElementCensus census;
+    if (!census.counting() && qEnvironmentVariableIsSet("GST_TRACERS"))
+        FAIL() << "GStreamer's leak tracer is not running";
     if (!census.counting())
         GTEST_SKIP() << "counted under GST_TRACERS=leaks(filters=GstElement) (the playback_leaks suite)";
     for (int played = 1; played <= 3; ++played) {
@@ -400,10 +403,30 @@ TEST_F(EngineTest, ALiveProgrammeStartsWhenThePictureReachesItWhateverTheDevices
     ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 40000))
         << ::testing::PrintToString(recorder->log);
     // Programmes are 8 s slots; the one reported second began on the picture just then, which runs
-    // a few seconds behind the live edge (the real clock), and never ahead of it.
+    // behind the live edge (the real clock) by about the playlist's 12 s window and the segments
+    // on their way, and never ahead of it.
     const double start = std::stoll(recorder->programmes[1]) * 8.0;
-    EXPECT_GE(reportedAt[1], start);
-    EXPECT_LT(reportedAt[1], start + 12);
+    EXPECT_GE(reportedAt[1], start) << reportedAt[1] - start;
+    EXPECT_LT(reportedAt[1], start + 20) << reportedAt[1] - start;
+}
+
+TEST_F(EngineTest, ALiveProgrammeIsFollowedWhenThePictureRunsMoreThanAProgrammeBehindTheLiveEdge) {
+    // The first segments come slowly, so the picture starts further behind the live edge than a
+    // programme lasts: the programmes on air are not the ones on the picture.
+    ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/live/ostrel/seg/"), 3000, 2));
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 20000;
+    engine->setTuning(tuning);
+    std::vector<double> reportedAt; // real Unix seconds
+    QObject::connect(engine.get(), &PlaybackEngine::programmeStarted,
+                     [&] { reportedAt.push_back(QDateTime::currentMSecsSinceEpoch() / 1000.0); });
+    engine->load(live());
+    ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 45000))
+        << ::testing::PrintToString(recorder->log);
+    EXPECT_EQ(std::stoll(recorder->programmes[1]), std::stoll(recorder->programmes[0]) + 1);
+    // Reported when the picture reached it, a programme and more after it went on air.
+    const double start = std::stoll(recorder->programmes[1]) * 8.0;
+    EXPECT_GE(reportedAt[1], start + 8) << reportedAt[1] - start;
 }
 
 TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {

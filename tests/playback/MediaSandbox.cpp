@@ -81,6 +81,11 @@ bool MediaSandbox::countRequests(const QString& pathPattern) {
     return m_process->control("POST", "/sandbox/faults", QJsonDocument(rule).toJson().toStdString());
 }
 
+bool MediaSandbox::delayRequests(const QString& pathPattern, int ms, int times) {
+    const QJsonObject rule{{"path", pathPattern}, {"action", "delay"}, {"delayMs", ms}, {"times", times}};
+    return m_process->control("POST", "/sandbox/faults", QJsonDocument(rule).toJson().toStdString());
+}
+
 int MediaSandbox::requestsCounted() const {
     const auto [status, body] = getBody("/sandbox/faults");
     const QJsonArray rules = QJsonDocument::fromJson(QByteArray::fromStdString(body)).array();

@@ -40,6 +40,9 @@ public:
     bool countRequests(const QString& pathPattern);
     /// The requests counted so far; -1 when the sandbox does not say.
     int requestsCounted() const;
+    /// Holds the next `times` requests whose path the regular expression finds for `ms` each,
+    /// then answers them as usual.
+    bool delayRequests(const QString& pathPattern, int ms, int times);
     /// The media requests whose path contains `part` that the sandbox has answered.
     int answered(const QString& part) const;
     /// The sandbox's journal so far, one JSON object a line.

@@ -7,6 +7,9 @@
 
 #include <httplib.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace ostrel::testing {
 
 SandboxProcess& SandboxProcess::shared() {
@@ -30,6 +33,8 @@ SandboxProcess::SandboxProcess(int shows) {
                            QDir::tempPath() + QStringLiteral("/ostrel-sandbox"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // A test program that aborts or is killed takes its sandbox with it.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start();
     if (!m_process.waitForStarted(10'000))
         return;

@@ -167,7 +167,8 @@ private:
     /// Reads the live media playlist beside the demuxer: the date of its first segment, less the
     /// stream time at which the demuxer's own window starts, dates stream time.
     void sampleLiveClock();
-    void fetchProgrammes();
+    /// The programme list from the one on screen at `onScreen` (Unix seconds), or from the one on air.
+    void fetchProgrammes(std::optional<double> onScreen = std::nullopt);
     void fetchCues();
     /// Keeps a request with the current load: `done` hears its answer unless a new load came since.
     void answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done);

@@ -10,14 +10,26 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QUrlQuery>
+
+#include <cmath>
 
 namespace ostrel {
 
-void PlaybackEngine::fetchProgrammes() {
+void PlaybackEngine::fetchProgrammes(std::optional<double> onScreen) {
     if (m_programmesPending || !m_request.programmes)
         return;
     m_programmesPending = true;
-    QNetworkRequest req(*m_request.programmes);
+    // The list starts with the programme on the picture, which runs behind the live edge (by more
+    // than a programme after a rebuffer); without a picture yet, with the one on air.
+    QUrl url = *m_request.programmes;
+    if (onScreen) {
+        QUrlQuery query(url);
+        query.removeAllQueryItems(QStringLiteral("at"));
+        query.addQueryItem(QStringLiteral("at"), QString::number(static_cast<qint64>(std::floor(*onScreen))));
+        url.setQuery(query);
+    }
+    QNetworkRequest req(url);
     req.setTransferTimeout(5000);
     answerForThisLoad(m_network.get(req), [this](QNetworkReply* reply) {
         m_programmesPending = false;
@@ -160,7 +172,7 @@ void PlaybackEngine::followProgrammes(double onScreen) {
     }
     const bool lastKnown = !current || current == &m_programmes.back();
     if (lastKnown && nowMs - m_programmesFetchedMs > 5000)
-        fetchProgrammes();
+        fetchProgrammes(onScreen);
 }
 
 } // namespace ostrel

@@ -11,6 +11,9 @@ Item {
     required property PlayerController controller
     readonly property ControlRack model: controller.rack
     readonly property real barHeight: bar.height
+    // The clock and the scrubber follow the picture only while the controls show: a change
+    // beneath hidden controls still draws the window again, once a second.
+    readonly property real position: visible ? controller.position : 0
 
     opacity: model.visible ? 1 : 0
     visible: opacity > 0
@@ -192,7 +195,7 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: Theme.space(2)
             anchors.verticalCenter: parent.verticalCenter
-            text: rack.clock(rack.controller.position)
+            text: rack.clock(rack.position)
             fontKey: "timebar_"
             textColor: Theme.color("white")
         }
@@ -208,7 +211,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             height: Theme.touchTarget
             readonly property real share: rack.controller.duration > 0
-                                          ? rack.controller.position / rack.controller.duration : 0
+                                          ? rack.position / rack.controller.duration : 0
             Accessible.role: Accessible.Slider
             Accessible.name: Strings.get("Player-Scrubber")
 
