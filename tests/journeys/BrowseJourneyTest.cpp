@@ -5,6 +5,7 @@
 #include "app/LinkIntake.h"
 #include "config/Brand.h"
 #include "support/Journey.h"
+#include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -134,6 +135,33 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
             << headline->property("text").toString().toStdString();
     });
     journey.screenshot(QStringLiteral("journey-tablet-carousel"));
+}
+
+TEST(BrowseJourney, TheFirstRowsTitleStandsOnTheBackgroundAndNotOnTheArtwork) {
+    // A phone on its side: the first row reaches furthest into the carousel there.
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    journey.resize(QSize(844, 390));
+    ASSERT_TRUE(visible(journey, "homeRow_0"));
+    ASSERT_TRUE(journey.waitFor([&] {
+        QQuickItem* art = journey.find(QStringLiteral("carouselArt_0"));
+        return art && art->property("status").toInt() == 2; // the picture is in
+    }));
+    const QImage frame(journey.screenshot(QStringLiteral("journey-phone-home-first-row")));
+    QQuickItem* shelf = journey.find(QStringLiteral("homeRow_0"))->parentItem();
+    const QRectF band = shelf->mapRectToScene(QRectF(0, 0, shelf->width(), 2));
+    const QColor background = ThemeRegistry::current().color("background");
+    const double scale = frame.width() / double(journey.window()->width());
+    int lit = 0;
+    for (int x = int(band.left()); x < int(band.right()); ++x) {
+        const QColor pixel = frame.pixelColor(int(x * scale), int((band.top() + 1) * scale));
+        if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+                std::abs(pixel.blue() - background.blue()) >
+            12)
+            ++lit;
+    }
+    EXPECT_EQ(lit, 0) << "the artwork shows above the first row's title";
 }
 
 TEST(BrowseJourney, TheRowsScrollUpOverThePinnedCarousel) {

@@ -139,6 +139,17 @@ TEST_F(SignIn, PickSignInOnTheProvidersPageStaySignedInAndSignOut) {
         flow->showAllProviders();
         EXPECT_EQ(flow->allProviders()->rowCount(), 5); // the pass provider is no picker entry
         shoot(*flow, "list");
+        {
+            // On a phone on its side, the side index keeps within the list.
+            testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), flow.get(),
+                                     QSize(844, 390));
+            auto* index = drawn.item()->findChild<QQuickItem*>(QStringLiteral("providerIndex"));
+            ASSERT_TRUE(index && index->parentItem());
+            const QRectF frame = index->mapRectToItem(index->parentItem(), index->boundingRect());
+            EXPECT_GE(frame.top(), 0);
+            EXPECT_LE(frame.bottom(), index->parentItem()->height());
+            EXPECT_GT(index->childItems().size(), 5);
+        }
 
         flow->pickProvider("lumencable");
         ASSERT_TRUE(reaches(*flow, SignInController::Step::Login));

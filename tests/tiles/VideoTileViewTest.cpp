@@ -1,9 +1,13 @@
 #include "../ui/QmlFixture.h"
 
+#include "config/Brand.h"
+#include "ui/theme/Theme.h"
 #include "ui/tiles/TileShelf.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <set>
 
 Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
 
@@ -42,25 +46,35 @@ TEST_F(VideoTileViewTest, TheEditOverlayIsWholeWhenEnteredAfterAnAnimatedExit) {
     EXPECT_EQ(overlay->opacity(), 1.0);
 }
 
-TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheHighlightBlue) {
-    show(R"(
-        import QtQuick
-        import Ostrel.Tiles
-        Column {
-            ShowTile {
-                width: 200; name: "Harbour Lights"; tuneIn: "Sundays 9/8c"; imageUrl: ""; highlight: true
+TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheBrandsAccent) {
+    std::set<QString> accents;
+    for (Brand brand : {Brand::Ostrel, Brand::PELLAM}) {
+        SCOPED_TRACE(std::string(brandRawKey(brand)));
+        const auto theme = ThemeRegistry::loadPackaged(brand).value();
+        ThemeRegistry::install(theme);
+        show(R"(
+            import QtQuick
+            import Ostrel.Tiles
+            Column {
+                ShowTile {
+                    width: 200; name: "Harbour Lights"; tuneIn: "Sundays 9/8c"; imageUrl: ""; highlight: true
+                }
+                ShowTile {
+                    width: 200; name: "Night Ferry"; tuneIn: "Fridays 8/7c"; imageUrl: ""; highlight: false
+                }
             }
-            ShowTile {
-                width: 200; name: "Night Ferry"; tuneIn: "Fridays 8/7c"; imageUrl: ""; highlight: false
-            }
-        }
-    )");
-    std::vector<QColor> colours;
-    for (QObject* label : root->findChildren<QObject*>("tuneInLabel"))
-        colours.push_back(label->property("color").value<QColor>());
-    ASSERT_EQ(colours.size(), 2u);
-    EXPECT_EQ(colours[0], QColor(0x00, 0xB2, 0xEB));
-    EXPECT_EQ(colours[1].alpha(), 0);
+        )");
+        std::vector<QString> colours;
+        for (QObject* label : root->findChildren<QObject*>("tuneInLabel"))
+            colours.push_back(label->property("color").value<QColor>().name(QColor::HexArgb));
+        ASSERT_EQ(colours.size(), 2u);
+        EXPECT_EQ(colours[0], theme->commonStyle().tintColor()->name(QColor::HexArgb));
+        EXPECT_EQ(colours[1], QStringLiteral("#00000000"));
+        accents.insert(colours[0]);
+        delete std::exchange(root, nullptr);
+    }
+    EXPECT_EQ(accents.size(), 2u) << "every brand highlights in the same colour";
+    ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
 }
 
 TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {
@@ -82,28 +96,59 @@ TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {
     }
 }
 
-TEST_F(VideoTileViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {
-    TileShelf harbour("harbour", true), ferry("ferry", true);
-    for (TileShelf* shelf : {&harbour, &ferry}) {
-        std::vector<ShowTile> tiles;
-        for (int i = 0; i < 12; ++i)
-            tiles.push_back({.id = shelf->key() + std::to_string(i),
-                             .appTuneIn = "Sundays 9/8c",
-                             .sortTitle = std::to_string(i),
-                             .name = shelf->key() + " " + std::to_string(i)});
-        shelf->shows()->setTiles(tiles);
+/// Twelve shows, each with its tune-in line.
+void fillShows(TileShelf& shelf) {
+    std::vector<ShowTile> tiles;
+    for (int i = 0; i < 12; ++i)
+        tiles.push_back({.id = shelf.key() + std::to_string(i),
+                         .appTuneIn = "Sundays 9/8c",
+                         .sortTitle = std::to_string(i),
+                         .name = shelf.key() + " " + std::to_string(i)});
+    shelf.shows()->setTiles(tiles);
+}
+
+class TileShelfViewTest : public testing::QmlFixture {
+protected:
+    /// A shelf view of a row in a window; the row is a required property, so it is handed over
+    /// as the view is made.
+    bool showShelf(TileShelf& row, const QByteArray& properties = {}) {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(390, 400);
+        QQmlComponent component(&engine);
+        component.setData("import Ostrel.Tiles\nTileShelfView { width: 390; rowIndex: 0; " + properties +
+                              " }",
+                          QUrl(QStringLiteral("qrc:/test/Inline.qml")));
+        root = component.createWithInitialProperties({{"row", QVariant::fromValue(&row)}});
+        EXPECT_TRUE(root) << component.errorString().toStdString();
+        if (!root)
+            return false;
+        qobject_cast<QQuickItem*>(root)->setParentItem(window->contentItem());
+        window->show();
+        processEvents();
+        return true;
     }
-    // The shelf's row is a required property, so it is handed over as the view is made.
-    window = std::make_unique<QQuickWindow>();
-    window->resize(390, 400);
-    QQmlComponent component(&engine);
-    component.setData("import Ostrel.Tiles\nTileShelfView { width: 390; rowIndex: 0 }",
-                      QUrl(QStringLiteral("qrc:/test/Inline.qml")));
-    root = component.createWithInitialProperties({{"row", QVariant::fromValue(&harbour)}});
-    ASSERT_TRUE(root) << component.errorString().toStdString();
-    qobject_cast<QQuickItem*>(root)->setParentItem(window->contentItem());
-    window->show();
-    processEvents();
+};
+
+TEST_F(TileShelfViewTest, AShelfThatFitsItsTilesEndsWhereTheyEnd) {
+    TileShelf harbour("harbour", true);
+    fillShows(harbour);
+    ASSERT_TRUE(showShelf(harbour, "fitsTiles: true"));
+    QQuickItem* list = find("shelfRow_0");
+    ASSERT_TRUE(list);
+    const QList<QQuickItem*> tiles = list->property("contentItem").value<QQuickItem*>()->childItems();
+    ASSERT_FALSE(tiles.isEmpty());
+    for (QQuickItem* tile : tiles) {
+        EXPECT_GT(tile->height(), tile->width() * 9 / 16);
+        EXPECT_EQ(list->height(), tile->height()) << "room left under the tiles";
+    }
+    delete std::exchange(root, nullptr); // before the shelf it shows
+}
+
+TEST_F(TileShelfViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {
+    TileShelf harbour("harbour", true), ferry("ferry", true);
+    fillShows(harbour);
+    fillShows(ferry);
+    ASSERT_TRUE(showShelf(harbour));
     QObject* view = root;
     QQuickItem* list = find("shelfRow_0");
     ASSERT_TRUE(list);

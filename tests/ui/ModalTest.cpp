@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 namespace ostrel {
@@ -220,6 +222,37 @@ TEST_F(ModalTest, TheHostDrawsAlertsAndTheirButtonsAnswer) {
     processEvents();
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(modals.depth(), 0);
+}
+
+TEST_F(ModalTest, TheSettingsSwitchesLineUpWithTheSheetsTitleAndButton) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item { ModalHost {} }
+    )");
+    modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/SystemSettingsSheet.qml")));
+    processEvents();
+    QQuickItem* title = nullptr;
+    std::vector<QQuickItem*> switches;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->inherits("QQuickText") && item->property("text").toString() == QStringLiteral("Settings"))
+            title = item;
+        if (item->inherits("QQuickSwitch"))
+            switches.push_back(item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(window->contentItem());
+    QQuickItem* done = findByText(QStringLiteral("Done"));
+    ASSERT_TRUE(title && done);
+    ASSERT_EQ(switches.size(), 3u);
+    const auto left = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).x(); };
+    const auto right = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+    for (QQuickItem* row : switches) {
+        SCOPED_TRACE(row->property("text").toString().toStdString());
+        EXPECT_EQ(left(row->property("contentItem").value<QQuickItem*>()), left(title));
+        EXPECT_EQ(right(row->property("indicator").value<QQuickItem*>()), right(done));
+    }
 }
 
 TEST_F(ModalTest, DismissedModalsLeaveTheWindow) {

@@ -81,21 +81,27 @@ Item {
         }
     }
 
+    // Where the letters do not all fit (a phone on its side), every second or third stands for
+    // those between, so that the index keeps within the list.
     Column {
         id: index
         objectName: "providerIndex"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: Theme.touchTarget
+        readonly property var titles: root.controller.indexTitles
+        readonly property real room: Math.max(Theme.space(2), root.height - Theme.space(2))
+        readonly property int step: Math.max(1, Math.ceil(titles.length * Theme.space(2) / room))
+        readonly property var shown: titles.filter((title, i) => i % step === 0)
         Repeater {
-            model: root.controller.indexTitles
+            model: index.shown
             delegate: OstrelCell {
                 required property string modelData
                 width: index.width
-                height: Math.max(Theme.space(2), Math.min(Theme.touchTarget, (root.height - Theme.space(2)) / 27))
+                height: Math.min(Theme.touchTarget, index.room / Math.max(1, index.shown.length))
                 padding: 0
                 text: modelData
-                Accessible.name: Strings.get("SignIn-Index-Letter").replace("#{letter}", modelData)
+                Accessible.name: Strings.format("SignIn-Index-Letter", { letter: modelData })
                 onClicked: list.positionViewAtIndex(root.controller.rowForIndexTitle(modelData), ListView.Beginning)
                 contentItem: OstrelLabel {
                     horizontalAlignment: Text.AlignHCenter

@@ -2,13 +2,16 @@ import QtQuick
 import QtQuick.Templates as T
 import Ostrel.Ui
 
-// A themed switch row: the label on the left, the toggle on the right, 44 points high.
+// A themed switch row: the label on the left, the toggle on the right, 44 points high. The row
+// has no side padding, so that its label and toggle line up with the texts and buttons above
+// and below it.
 T.Switch {
     id: control
     implicitWidth: Math.max(Theme.space(30), implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(Theme.touchTarget, implicitIndicatorHeight + topPadding + bottomPadding,
                              implicitContentHeight + topPadding + bottomPadding)
-    padding: Theme.space(1)
+    verticalPadding: Theme.space(1)
+    horizontalPadding: 0
     spacing: Theme.space(2)
     focusPolicy: Qt.StrongFocus
 

@@ -198,13 +198,16 @@ Item {
                 placeholder: carousel.compact ? "DefaultThumbnailCompact" : "DefaultThumbnail"
                 crop: true
             }
-            // Dark from halfway down the part above the rows, and from above the texts.
+            // Dark from halfway down the part above the rows, and from above the texts, and
+            // wholly dark where the rows begin, so that the first row's title never stands on
+            // the artwork's own lettering.
             GradientView {
                 readonly property real fromY: Math.min(carousel.artHeight / 2, (carousel.height - carousel.topOffset) / 2,
                                                        texts.y - Theme.space(6))
                 y: fromY
                 width: parent.width
                 height: Math.max(carousel.height - fromY, 0)
+                endPoint: Qt.point(0.5, height > 0 ? Math.min(1, (carousel.height - carousel.topOffset - fromY) / height) : 1)
                 opacity: art.opacity
                 gradient: Style.style.gradient("carousel_gradient")
             }

@@ -16,6 +16,8 @@ Item {
     property int peekRow: -1
 
     Style.name: "show_detail"
+    /// From the last line of one shelf's tiles to the next shelf's title.
+    readonly property real shelfGap: Theme.space(3)
 
     // The chrome fades as the season's first shelf slides up under it.
     function fadeChrome() {
@@ -325,6 +327,8 @@ Item {
                         namePrefix: videoSlot.index === 0 ? "episodes" : "clips"
                         width: parent.width
                         leadingMargin: 0
+                        fitsTiles: true
+                        topPadding: page.shelfGap - content.spacing
                         pageFlickable: scroller
                         tileName: (tile) => (page.controller.segment === videoSlot.index ? "videoTile_" : "otherVideoTile_") + tile
                         onVideoChosen: (tile) => page.controller.playVideo(videoSlot.index, tile)
@@ -369,6 +373,8 @@ Item {
                     rowIndex: index
                     namePrefix: "editorial"
                     leadingMargin: 0
+                    fitsTiles: true
+                    topPadding: page.shelfGap - content.spacing
                     pageFlickable: scroller
                     onVideoChosen: (tile) => page.controller.openEditorialVideo(index, tile)
                     onShowChosen: (tile) => page.controller.openEditorialShow(index, tile)

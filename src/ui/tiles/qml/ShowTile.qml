@@ -1,8 +1,8 @@
 import QtQuick
 import Ostrel.Ui
 
-// One show as key art with its tune-in line; a highlighted show's line sits on the network's
-// highlight blue, in dark text to stay readable on it.
+// One show as key art with its tune-in line; a highlighted show's line sits on the brand's
+// accent, in the dark text of the accent's buttons to stay readable on it.
 OstrelCell {
     id: tile
 
@@ -50,7 +50,7 @@ OstrelCell {
             objectName: "tuneInLabel"
             width: parent.width
             height: tuneInText.implicitHeight + Theme.space(1)
-            color: tile.highlight ? Theme.color("cerulean") : "transparent"
+            color: tile.highlight ? Style.style.tintColor : "transparent"
             OstrelLabel {
                 id: tuneInText
                 anchors.fill: parent
@@ -61,7 +61,7 @@ OstrelCell {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 fontKey: "caption1_"
-                // Dark on the highlight blue: white on it is unreadable.
+                // Dark on the accent: white on a light accent is unreadable.
                 textColor: tile.highlight ? Theme.color("darkAzureBlue") : Style.style.textColor
             }
         }

@@ -17,6 +17,14 @@ Column {
     property var tileName: (index) => shelf.namePrefix + (shelf.showsShows ? "Show_" : "Tile_") + shelf.rowIndex + "_" + index
     /// Where the first tile starts, to line up with the page's own margin.
     property real leadingMargin: Theme.space(2)
+    /// The shelf is as tall as its tallest tile made so far, rather than the fixed room of the
+    /// longest tile there could be, so that a page's shelves stand at even gaps.
+    property bool fitsTiles: false
+    property real tallestTile: 0
+    function noteTile(tileHeight) {
+        if (tileHeight > tallestTile)
+            tallestTile = tileHeight
+    }
 
     signal videoChosen(int index)
     signal showChosen(int index)
@@ -41,6 +49,7 @@ Column {
     function attachTiles() {
         attaching = true
         tiles.model = null
+        tallestTile = 0
         const shows = row.showsShows
         tiles.delegate = shows ? showDelegate : videoDelegate
         tiles.model = shows ? row.shows : row.videos
@@ -64,7 +73,8 @@ Column {
         id: tiles
         objectName: shelf.namePrefix + "Row_" + shelf.rowIndex
         width: parent.width
-        height: shelf.showsShows ? Math.round(shelf.tileWidth * 9 / 16) + Theme.space(5)
+        height: shelf.fitsTiles && shelf.tallestTile > 0 ? shelf.tallestTile
+              : shelf.showsShows ? Math.round(shelf.tileWidth * 9 / 16) + Theme.space(5)
                                  : Math.round(shelf.tileWidth * 9 / 16) + Theme.space(10)
         orientation: ListView.Horizontal
         spacing: Theme.space(2)
@@ -94,6 +104,9 @@ Column {
             required property int index
             objectName: shelf.tileName(index)
             width: shelf.tileWidth
+            Component.onCompleted: shelf.noteTile(implicitHeight)
+            onImplicitHeightChanged: shelf.noteTile(implicitHeight)
+            ListView.onReused: shelf.noteTile(implicitHeight)
             Keys.onLeftPressed: tiles.step(index, -1)
             Keys.onRightPressed: tiles.step(index, 1)
             onClicked: shelf.videoChosen(index)
@@ -106,6 +119,9 @@ Column {
             required property int index
             objectName: shelf.tileName(index)
             width: shelf.tileWidth
+            Component.onCompleted: shelf.noteTile(implicitHeight)
+            onImplicitHeightChanged: shelf.noteTile(implicitHeight)
+            ListView.onReused: shelf.noteTile(implicitHeight)
             Keys.onLeftPressed: tiles.step(index, -1)
             Keys.onRightPressed: tiles.step(index, 1)
             onClicked: shelf.showChosen(index)
