@@ -399,7 +399,9 @@ void measureRounds(const Paths& paths) {
                 // system in the moments after it closed.
                 idle(1500);
                 const double resident = static_cast<double>(ownResidentBytes()) / 1e6;
-                std::printf("  (round %d: %.1f MB)\n", round, resident);
+                const HeapUse heap = ownHeapUse();
+                std::printf("  (round %d: %.1f MB; heap in use %.1f MB, %d arenas)\n", round, resident,
+                            heap.inUseMB, heap.arenas);
                 std::fflush(stdout);
                 if (round == 10)
                     atTen = resident;

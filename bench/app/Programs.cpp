@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <malloc.h>
 #include <unistd.h>
 
 namespace bench {
@@ -97,6 +102,22 @@ void idle(int msec) {
 
 qint64 ownResidentBytes() {
     return statusBytes(QStringLiteral("/proc/self/status"), "VmRSS");
+}
+
+HeapUse ownHeapUse() {
+    HeapUse use;
+    use.inUseMB = static_cast<double>(mallinfo2().uordblks) / 1e6;
+    // malloc_info writes one <heap> element per arena.
+    char* text = nullptr;
+    size_t size = 0;
+    if (FILE* out = open_memstream(&text, &size)) {
+        malloc_info(0, out);
+        std::fclose(out);
+        for (const char* at = text; (at = std::strstr(at, "<heap nr=")); ++at)
+            ++use.arenas;
+        std::free(text);
+    }
+    return use;
 }
 
 } // namespace bench

@@ -37,4 +37,12 @@ void idle(int msec);
 /// Resident memory of this process, in bytes.
 qint64 ownResidentBytes();
 
+/// What the allocator holds for this process: the blocks in use, and the number of its arenas.
+/// Beside resident memory it tells a live heap that grows from memory freed but kept.
+struct HeapUse {
+    double inUseMB = 0;
+    int arenas = 0;
+};
+HeapUse ownHeapUse();
+
 } // namespace bench
