@@ -7,6 +7,7 @@
 #include "support/Journey.h"
 #include "ui/theme/Theme.h"
 
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -252,6 +253,11 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     ASSERT_TRUE(visible(journey, "showPage"));
     ASSERT_TRUE(visible(journey, "season_2"));
     EXPECT_TRUE(journey.find(QStringLiteral("season_2"))->property("checked").toBool());
+    // The season numbers are set in the app's own face, not the system's.
+    auto* number =
+        journey.find(QStringLiteral("season_2"))->findChild<QQuickItem*>(QStringLiteral("seasonNumber"));
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->property("font").value<QFont>().family(), QStringLiteral("Inter"));
     EXPECT_TRUE(visible(journey, "videoTile_0"));
     // The smart tile offers where to start, and the show's editorial shelves follow its videos.
     ASSERT_TRUE(visible(journey, "quickPlayTile"));

@@ -244,12 +244,18 @@ Item {
                             TapHandler { onTapped: seasonItem.choose() }
                             Text {
                                 id: seasonNumber
+                                objectName: "seasonNumber"
                                 anchors.centerIn: parent
                                 text: seasonItem.modelData
                                 textFormat: Text.PlainText
-                                font.weight: Font.Light
+                                // The theme's light face, larger than any of its text styles.
+                                readonly property font face: Theme.font("title3_light_", Style.sizeClass)
+                                font.family: face.family
+                                font.weight: face.weight
                                 font.pixelSize: seasonItem.checked ? 26 : 20
-                                color: seasonItem.checked || seasonItem.activeFocus ? "white" : Qt.rgba(1, 1, 1, 0.5)
+                                color: seasonItem.checked || seasonItem.activeFocus
+                                       ? (Style.style.color("season_selector_selected_color") ?? Style.style.textColor)
+                                       : (Style.style.color("season_selector_color") ?? Theme.color("white70"))
                             }
                             // The chosen number pops as it is tapped.
                             SequentialAnimation {
