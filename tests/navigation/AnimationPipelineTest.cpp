@@ -162,6 +162,26 @@ TEST_F(AnimationPipelineTest, ALaterAnimationOfThePropertyTakesOverFromWhereItIs
     EXPECT_DOUBLE_EQ(target.value, 0.75);
 }
 
+TEST_F(AnimationPipelineTest, APropertyNoLongerAnimatedIsForgotten) {
+    const int before = ViewAnimation::animatedProperties();
+    // Rows made again each time their screen shows: each run animates views that then go.
+    for (int shown = 0; shown < 3; ++shown) {
+        auto finished = std::make_unique<AnimatedValue>();
+        auto running = std::make_unique<AnimatedValue>();
+        auto run = ViewAnimation::run(1000, [&] {
+            ViewAnimation::set(finished.get(), "value", 1.0);
+            ViewAnimation::set(running.get(), "value", 1.0);
+        });
+        EXPECT_EQ(ViewAnimation::animatedProperties(), before + 2);
+        run->finish(); // its animations are deleted later
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ViewAnimation::animatedProperties(), before);
+        auto again = ViewAnimation::run(1000, [&] { ViewAnimation::set(running.get(), "value", 0.0); });
+        running.reset(); // the view goes while its animation runs
+        EXPECT_EQ(ViewAnimation::animatedProperties(), before);
+    }
+}
+
 } // namespace
 
 #include "AnimationPipelineTest.moc"

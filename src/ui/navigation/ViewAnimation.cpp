@@ -64,10 +64,16 @@ void ViewAnimation::set(QObject* target, const char* property, const QVariant& v
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     g_current->m_animations.push_back(animation);
     active().insert(key, animation);
-    QObject::connect(animation, &QObject::destroyed, [key, animation] {
-        if (active().value(key) == animation)
-            active().remove(key);
+    // By the time `destroyed` is emitted every QPointer to the animation reads null, so the
+    // entry is its own when it is null; a later animation of the property has a live one.
+    QObject::connect(animation, &QObject::destroyed, [key] {
+        if (auto it = active().find(key); it != active().end() && it->isNull())
+            active().erase(it);
     });
+}
+
+int ViewAnimation::animatedProperties() {
+    return static_cast<int>(active().size());
 }
 
 ViewAnimation::~ViewAnimation() {

@@ -23,6 +23,8 @@ public:
     static std::shared_ptr<ViewAnimation> run(int msec, const std::function<void()>& changes);
     /// Sets `property` of `target`, animated when inside a run.
     static void set(QObject* target, const char* property, const QVariant& value);
+    /// How many properties an animation drives now.
+    static int animatedProperties();
 
     ~ViewAnimation();
     /// Ends every animation of this run at its end value.
