@@ -235,8 +235,12 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     EXPECT_TRUE(visible("affiliateLogo"));
     EXPECT_TRUE(visible("stationWebsiteButton"));
 
-    // The title is the programme on air, as the sandbox's schedule has it.
-    ASSERT_TRUE(playUntil([&] { return engine()->currentProgrammeId().has_value(); }));
+    // The title is the programme on air, as the sandbox's schedule has it. The picture runs some
+    // seconds behind the air and may still show the end of the programme before.
+    ASSERT_TRUE(playUntil([&] {
+        const auto& onAir = station->station()->currentEvent;
+        return onAir && engine()->currentProgrammeId() == onAir->eventId;
+    })) << engine()->currentProgrammeId().value_or("none");
     const std::string first = *engine()->currentProgrammeId();
     ASSERT_TRUE(playUntil([&] { return player()->title().toStdString() == programme(first)["title"]; }))
         << player()->title().toStdString() << " for " << programme(first).dump();
