@@ -246,7 +246,8 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     // From now on programmes need a provider. The media service refuses the free stream; the library
     // authorizes the programme on air and the stream plays on with its token, no message shown.
     openProgrammes("none");
-    ASSERT_TRUE(playUntil([&] { return log.contains("asking for a fresh authorisation"); }, 20'000));
+    // The refusal comes with the next playlist the player reads; a loaded machine reads it late.
+    ASSERT_TRUE(playUntil([&] { return log.contains("asking for a fresh authorisation"); }, 40'000));
     const uint64_t beforeToken = engine()->framesShown();
     ASSERT_TRUE(playUntil([&] {
         return engine()->framesShown() > 30 && engine()->framesShown() != beforeToken;

@@ -4,8 +4,19 @@
 #include "support/CollectionRecords.h"
 
 #include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
 
 namespace ostrel {
 namespace {
@@ -171,6 +182,30 @@ TEST_F(ShowControllerTest, FailedShowLoadStopsQuietlyAndAFailedVideoListOffersRe
     controller.retry();
     QCoreApplication::processEvents();
     EXPECT_EQ(controller.listState(), ContentState::Loading);
+}
+
+TEST_F(ShowControllerTest, AShowThatFailedToLoadSaysSoWithoutOfferingToLoadItAgain) {
+    ShowController failed(shows, pages, ShowActions{}, "gone");
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Ostrel/Show/ShowPage.qml")));
+    QQuickWindow window;
+    window.resize(390, 844);
+    std::unique_ptr<QObject> page(
+        component.createWithInitialProperties({{"controller", QVariant::fromValue(&failed)}}));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    auto* item = qobject_cast<QQuickItem*>(page.get());
+    item->setParentItem(window.contentItem());
+    item->setSize(QSizeF(window.size()));
+    window.show();
+    auto* message = page->findChild<QQuickItem*>(QStringLiteral("showFailed"));
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->isVisible()) << "while the show loads";
+    shows.loads[0](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "gone"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(message->isVisible());
+    for (auto* button : message->findChildren<QQuickItem*>())
+        EXPECT_FALSE(button->inherits("QQuickAbstractButton") && button->isVisible());
 }
 
 VideoItem clip(const std::string& guid) {

@@ -13,6 +13,8 @@ Item {
     property string failedTitle: Strings.get("State-Failed-Title")
     property string failedMessage: Strings.get("State-Failed-Message")
     property string retryTitle: Strings.get("State-Retry-Button-Title")
+    /// A screen that cannot load its content again from here offers no button.
+    property bool canRetry: true
 
     signal retry()
 
@@ -58,7 +60,7 @@ Item {
         }
         OstrelButton {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.contentState === ContentState.Failed
+            visible: root.contentState === ContentState.Failed && root.canRetry
             text: root.retryTitle
             colorKey: "alert_primary_button"
             onClicked: root.retry()

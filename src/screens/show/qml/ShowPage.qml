@@ -389,7 +389,16 @@ Item {
         }
     }
 
-    // A spinner while the show loads; a show that failed to load leaves the page empty.
+    // A show that failed to load says so; the way back is the header's.
+    StateView {
+        objectName: "showFailed"
+        anchors.fill: parent
+        contentState: page.controller.state === ContentState.Failed ? ContentState.Failed : ContentState.Ready
+        failedMessage: Strings.get("Show-Failed-Message")
+        canRetry: false
+    }
+
+    // A spinner while the show loads.
     Spinner {
         objectName: "showLoading"
         anchors.centerIn: parent
