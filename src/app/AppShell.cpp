@@ -481,6 +481,11 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
                                                                             : DeviceKind::phone);
     // The video item draws with OpenGL; the scene graph is chosen before any window exists.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // The renderer keeps the resource bindings of the batches it lets go for reuse, by default up
+    // to 1,024 of them: every screen made again, with new textures, adds a dozen, so a hundred
+    // returns home held about 1.5 MB more. A smaller pool still serves a screen's own churn.
+    if (!qEnvironmentVariableIsSet("QSG_RENDERER_SRB_POOL_THRESHOLD"))
+        qputenv("QSG_RENDERER_SRB_POOL_THRESHOLD", "128");
     p.navigation = std::make_unique<NavigationContainer>(p.registry);
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
