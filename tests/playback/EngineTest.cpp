@@ -109,6 +109,8 @@ TEST_F(EngineTest, PlaysAnEpisodeWithItsAdsToTheEndCountingContentTimeOnly) {
     EXPECT_TRUE(engine->ratingVisible());
     ASSERT_TRUE(waitUntil([&] { return recorder->has("ended") || recorder->failure; }, 40000));
     EXPECT_FALSE(recorder->failure);
+    // The rating shown again after the mid-roll does not stand over what follows the end.
+    EXPECT_FALSE(engine->ratingVisible());
     // Pre-roll, then a mid-roll after 6 s of content.
     const std::vector<std::string> ads(recorder->log.begin() + 2, recorder->log.end() - 1);
     EXPECT_EQ(ads, (std::vector<std::string>{"break 0", "ad 0.0", "ad end 0.0", "break end 0", "break 1",

@@ -69,6 +69,8 @@ public:
             return;
         }
         e.trackAds(e.m_lastStream + 1e6);
+        // A break closed by the end shows the rating again; nothing is left for it to rate.
+        e.setRatingShown(false);
         e.m_ended = true;
         e.m_wantPlaying = false;
         e.m_ticker.reset();
