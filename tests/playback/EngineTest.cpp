@@ -34,8 +34,10 @@ struct Recorder {
         });
         QObject::connect(&e, &PlaybackEngine::adBreakEnded,
                          [this](int b) { log.push_back("break end " + std::to_string(b)); });
-        QObject::connect(&e, &PlaybackEngine::programmeStarted,
-                         [this](const QString& id) { programmes.push_back(id.toStdString()); });
+        QObject::connect(&e, &PlaybackEngine::programmeStarted, [this](const QString& id) {
+            programmes.push_back(id.toStdString());
+            programmeReportedAt.push_back(QDateTime::currentMSecsSinceEpoch() / 1000.0);
+        });
         QObject::connect(&e, &PlaybackEngine::failed, [this](PlaybackFailure f, const QString& message) {
             failure = f;
             failureMessage = message.toStdString();
@@ -51,6 +53,7 @@ struct Recorder {
     bool has(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     std::vector<std::string> log;
     std::vector<std::string> programmes;
+    std::vector<double> programmeReportedAt; // real Unix seconds
     std::vector<std::string> captions;
     std::vector<double> captionAt; // content position when each caption appeared
     std::optional<PlaybackFailure> failure;
@@ -398,9 +401,6 @@ TEST_F(EngineTest, ALiveProgrammeStartsWhenThePictureReachesItWhateverTheDevices
     FastClock fast;
     engine = std::make_unique<PlaybackEngine>(makeGstVideoPipeline(), network, fast);
     recorder = std::make_unique<Recorder>(*engine);
-    std::vector<double> reportedAt; // real Unix seconds
-    QObject::connect(engine.get(), &PlaybackEngine::programmeStarted,
-                     [&] { reportedAt.push_back(QDateTime::currentMSecsSinceEpoch() / 1000.0); });
     engine->load(live());
     ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 40000))
         << ::testing::PrintToString(recorder->log);
@@ -408,8 +408,9 @@ TEST_F(EngineTest, ALiveProgrammeStartsWhenThePictureReachesItWhateverTheDevices
     // behind the live edge (the real clock) by about the playlist's 12 s window and the segments
     // on their way, and never ahead of it.
     const double start = std::stoll(recorder->programmes[1]) * 8.0;
-    EXPECT_GE(reportedAt[1], start) << reportedAt[1] - start;
-    EXPECT_LT(reportedAt[1], start + 20) << reportedAt[1] - start;
+    const double reportedAt = recorder->programmeReportedAt[1];
+    EXPECT_GE(reportedAt, start) << reportedAt - start;
+    EXPECT_LT(reportedAt, start + 20) << reportedAt - start;
 }
 
 TEST_F(EngineTest, ALiveProgrammeIsFollowedWhenThePictureRunsMoreThanAProgrammeBehindTheLiveEdge) {
@@ -419,16 +420,13 @@ TEST_F(EngineTest, ALiveProgrammeIsFollowedWhenThePictureRunsMoreThanAProgrammeB
     PlaybackEngine::Tuning tuning;
     tuning.stallMsec = 20000;
     engine->setTuning(tuning);
-    std::vector<double> reportedAt; // real Unix seconds
-    QObject::connect(engine.get(), &PlaybackEngine::programmeStarted,
-                     [&] { reportedAt.push_back(QDateTime::currentMSecsSinceEpoch() / 1000.0); });
     engine->load(live());
     ASSERT_TRUE(waitUntil([&] { return recorder->programmes.size() >= 2; }, 45000))
         << ::testing::PrintToString(recorder->log);
     EXPECT_EQ(std::stoll(recorder->programmes[1]), std::stoll(recorder->programmes[0]) + 1);
     // Reported when the picture reached it, a programme and more after it went on air.
     const double start = std::stoll(recorder->programmes[1]) * 8.0;
-    EXPECT_GE(reportedAt[1], start + 8) << reportedAt[1] - start;
+    EXPECT_GE(recorder->programmeReportedAt[1], start + 8) << recorder->programmeReportedAt[1] - start;
 }
 
 TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
