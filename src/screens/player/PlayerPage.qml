@@ -68,10 +68,13 @@ OstrelScreen {
                 controller: page.controller
             }
 
-            // The ad break shows for as long as it lasts, with or without the controls.
+            // The ad break shows for as long as it lasts, with or without the controls. Drawn
+            // with every picture, the label and the advertiser's button are each drawn into a
+            // texture of their own: one quad a frame instead of a box and its text.
             OstrelLabel {
                 objectName: "adIndicator"
                 visible: page.controller.ads.inAd
+                layer.enabled: true
                 anchors.left: parent.left
                 anchors.bottom: parent.bottom
                 anchors.leftMargin: Theme.space(2)
@@ -92,6 +95,8 @@ OstrelScreen {
             OstrelButton {
                 objectName: "visitAdvertiserButton"
                 visible: page.controller.ads.canVisitAdvertiser
+                // The focus ring lies outside the button, where its texture would cut it off.
+                layer.enabled: !visualFocus
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.rightMargin: Theme.space(1)
