@@ -486,6 +486,12 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     // returns home held about 1.5 MB more. A smaller pool still serves a screen's own churn.
     if (!qEnvironmentVariableIsSet("QSG_RENDERER_SRB_POOL_THRESHOLD"))
         qputenv("QSG_RENDERER_SRB_POOL_THRESHOLD", "128");
+    // The renderer draws opaque items first against a depth buffer, so that what lies beneath
+    // them is skipped. Nearly all the app draws is blended (pictures fading in, text, the
+    // player's overlays), and a software rasteriser pays for clearing and testing that buffer
+    // on every frame: a playing video redraws the window with each picture. Drawn in order
+    // without it, the window looks the same.
+    qputenv("QSG_NO_DEPTH_BUFFER", "1");
     p.navigation = std::make_unique<NavigationContainer>(p.registry);
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
