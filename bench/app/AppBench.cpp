@@ -32,6 +32,9 @@ namespace {
 constexpr int kLaunchRuns = 7;
 constexpr int kIdleRuns = 3;
 constexpr int kPlayRuns = 5;
+// Processor time while playing varies by a tenth from one run to the next, with the machine's
+// other work; the median of more runs, app and bare player alternating, holds steadier.
+constexpr int kPlayingRuns = 7;
 constexpr int kRounds = 100;
 constexpr double kSeekTo = 20;
 const QString kShowLink = QStringLiteral("ostreltve://shows/harbour-lights");
@@ -53,6 +56,14 @@ double percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1,
                            static_cast<size_t>(share * static_cast<double>(values.size())))];
+}
+
+/// The lowest and highest of the runs, "28.1-31.4".
+QString spread(const std::vector<double>& values) {
+    if (values.empty())
+        return QStringLiteral("none");
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return QStringLiteral("%1-%2").arg(*low, 0, 'f', 1).arg(*high, 0, 'f', 1);
 }
 
 double msBetween(qint64 from, qint64 to) {
@@ -293,7 +304,7 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     report({"a seek", median(app.seek), 1.2 * bareSeek, "ms",
             QStringLiteral("1.2 x bare playbin3, %1 ms").arg(bareSeek, 0, 'f', 1)});
     std::vector<double> bareShares, appShares;
-    for (int i = 0; i < kIdleRuns; ++i) {
+    for (int i = 0; i < kPlayingRuns; ++i) {
         {
             Program player(binary("bench_bare_player"), {stream}, paths.marks);
             if (auto share = playingShare(player))
@@ -305,7 +316,9 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     }
     const double bareShare = median(bareShares);
     report({"processor time while playing", median(appShares), 1.15 * bareShare, "%",
-            QStringLiteral("1.15 x bare player, %1% of a core").arg(bareShare, 0, 'f', 1)});
+            QStringLiteral("1.15 x bare player, %1% of a core; runs: app %2, bare %3")
+                .arg(bareShare, 0, 'f', 1)
+                .arg(spread(appShares), spread(bareShares))});
 }
 
 /// Home, a show, its player and back, a hundred times in this process: memory after the last
