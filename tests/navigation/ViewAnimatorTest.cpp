@@ -88,6 +88,22 @@ TEST_F(ViewAnimatorTest, ALongRunLetsGoOfTheRowsOfListsThatWent) {
     EXPECT_LE(animator.heldAnimations(), 1);
 }
 
+TEST_F(ViewAnimatorTest, TheProcessCountsRunsUnderWayUntilTheyEndOrTheirAnimatorGoes) {
+    const int before = ViewAnimator::runsInProgress();
+    animator.animate(row(0));
+    animator.animate(row(100)); // the same run
+    EXPECT_EQ(ViewAnimator::runsInProgress(), before + 1);
+    {
+        ViewAnimator other(clock);
+        other.animate(row(0));
+        EXPECT_EQ(ViewAnimator::runsInProgress(), before + 2);
+    }
+    EXPECT_EQ(ViewAnimator::runsInProgress(), before + 1) << "an animator destroyed mid-run";
+    clock.advance(2 * 950);
+    EXPECT_FALSE(animator.animationInProgress());
+    EXPECT_EQ(ViewAnimator::runsInProgress(), before);
+}
+
 TEST_F(ViewAnimatorTest, OffsetAndAlphaShapeTheAppearance) {
     QQuickItem* faded = row(10);
     animator.animate(faded, {}, 0.85, 0.1, 0, 0.5);

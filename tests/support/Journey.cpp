@@ -6,6 +6,8 @@
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/navigation/ViewAnimation.h"
+#include "ui/navigation/ViewAnimator.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -215,6 +217,9 @@ void Journey::advance(int msec) {
 QString Journey::screenshot(const QString& name) {
     // A screen change plays for up to 1.6 s; the frame shows where it ends.
     waitFor([this] { return !m_shell->navigation().transitionAnimationRunning(); }, 3000);
+    // Rows appear one after another, each waiting its step before it fades in.
+    waitFor([] { return ViewAnimator::runsInProgress() == 0 && ViewAnimation::animatedProperties() == 0; },
+            3000);
     // Animations and bindings have settled when two frames in a row agree; a screen that keeps
     // moving (a spinner, a playing video) is taken as it is after a short while.
     QImage frame;

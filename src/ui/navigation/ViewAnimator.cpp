@@ -18,13 +18,23 @@ const char* offsetProperty(QObject* view) {
     return view->property("appearanceOffset").isValid() ? "appearanceOffset" : "y";
 }
 
+/// Runs under way in every animator of the process.
+int g_runsInProgress = 0;
+
 } // namespace
 
 ViewAnimator::ViewAnimator(Clock& clock, QObject* parent)
     : QObject(parent)
     , m_clock(clock) {}
 
-ViewAnimator::~ViewAnimator() = default;
+ViewAnimator::~ViewAnimator() {
+    if (m_inProgress)
+        --g_runsInProgress;
+}
+
+int ViewAnimator::runsInProgress() {
+    return g_runsInProgress;
+}
 
 void ViewAnimator::enable() {
     if (std::exchange(m_enabled, true))
@@ -84,6 +94,7 @@ void ViewAnimator::queueCompletionWait() {
     m_pendingWaitMsec += toMsec(loadAnimationDelay) + toMsec(loadAnimationDuration);
     if (!m_inProgress) {
         m_inProgress = true;
+        ++g_runsInProgress;
         waitOrEnd();
     }
 }
@@ -110,6 +121,8 @@ void ViewAnimator::after(int msec, std::function<void()> fn) {
 }
 
 void ViewAnimator::setAnimationInProgress(bool inProgress) {
+    if (inProgress != m_inProgress)
+        g_runsInProgress += inProgress ? 1 : -1;
     m_inProgress = inProgress;
     if (inProgress)
         return;

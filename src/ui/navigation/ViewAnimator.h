@@ -50,6 +50,8 @@ public:
     std::function<void()> animationCompletion;
     bool animationComplete() const { return m_complete; }
     bool animationInProgress() const { return m_inProgress; }
+    /// How many animators of the process have a run under way.
+    static int runsInProgress();
     /// False ends the run: the animations finish, the completion runs.
     void setAnimationInProgress(bool inProgress);
     int animatedCells() const { return m_animatedCells; }
