@@ -96,6 +96,10 @@ void idle(int msec) {
     timer.start();
     while (timer.elapsed() < msec) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // As the app's own loop does: a closed player's picture item, deleted later, would
+        // otherwise live (with its GL context and last pictures) until the next wait for a
+        // condition, and be read as memory at rest.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
 }

@@ -75,6 +75,19 @@ TEST_F(ViewAnimatorTest, ARowMadeWhileALongRunGoesOnWaitsOneStepAtMost) {
     EXPECT_TRUE(animator.animationComplete());
 }
 
+TEST_F(ViewAnimatorTest, ALongRunLetsGoOfTheRowsOfListsThatWent) {
+    // Home's list made again each time it shows, while the run goes on: a run that kept every row
+    // it animated grew with every return home.
+    for (int i = 0; i < 200; ++i) {
+        QQuickItem* made = row(0);
+        animator.animate(made);
+        clock.advance(300);
+        delete made;
+    }
+    ASSERT_TRUE(animator.animationInProgress());
+    EXPECT_LE(animator.heldAnimations(), 1);
+}
+
 TEST_F(ViewAnimatorTest, TheProcessCountsRunsUnderWayUntilTheyEndOrTheirAnimatorGoes) {
     const int before = ViewAnimator::runsInProgress();
     animator.animate(row(0));

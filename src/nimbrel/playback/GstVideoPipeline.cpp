@@ -129,6 +129,16 @@ GstElement* withOwnVolume(GstElement* sink) {
     return bin;
 }
 
+/// The software video decoder starts a thread for every processor each time it opens, and it
+/// opens again as the stream changes; each thread leaves its allocations in an allocator arena of
+/// its own. Two decode these streams in step.
+constexpr int kDecoderThreads = 2;
+
+void limitDecoderThreads(GstElement*, GstElement* element, gpointer) {
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
+        g_object_set(element, "max-threads", kDecoderThreads, nullptr);
+}
+
 /// An item that has left the scene shows nothing; the pipeline plays without a picture then.
 bool inScene(const QQuickItem* item) {
     return item && (item->parentItem() || item->window());
@@ -314,6 +324,7 @@ private:
         // GStreamer starts with the first stream, not with the player made at launch.
         prepareVideoOutput();
         m_playbin = gst_element_factory_make("playbin3", nullptr);
+        g_signal_connect(m_playbin, "element-setup", G_CALLBACK(limitDecoderThreads), nullptr);
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
         if (canDrawPicture(m_item)) {

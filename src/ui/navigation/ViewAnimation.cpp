@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 
+#include <algorithm>
+
 namespace ostrel {
 namespace {
 
@@ -78,6 +80,13 @@ int ViewAnimation::animatedProperties() {
 
 ViewAnimation::~ViewAnimation() {
     finish();
+}
+
+bool ViewAnimation::hasEnded() const {
+    return std::all_of(m_animations.begin(), m_animations.end(),
+                       [](const QPointer<QPropertyAnimation>& animation) {
+                           return !animation || animation->state() == QAbstractAnimation::Stopped;
+                       });
 }
 
 void ViewAnimation::finish() {

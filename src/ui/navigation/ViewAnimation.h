@@ -29,6 +29,9 @@ public:
     ~ViewAnimation();
     /// Ends every animation of this run at its end value.
     void finish();
+    /// Whether nothing of this run moves any more: each animation has stopped, or gone with its
+    /// target.
+    bool hasEnded() const;
 
 private:
     explicit ViewAnimation(int msec)

@@ -66,6 +66,8 @@ void ViewAnimator::animate(QObject* view, std::function<void()> completion, doub
     auto start = [self, target, property, place, alpha, duration, completion = std::move(completion)] {
         if (!self || !target)
             return;
+        // A run that goes on as lists are made again would otherwise keep every row it animated.
+        std::erase_if(self->m_running, [](const auto& running) { return running->hasEnded(); });
         self->m_running.push_back(ViewAnimation::run(toMsec(duration), [&] {
             ViewAnimation::set(target, property, place);
             ViewAnimation::set(target, "opacity", alpha);
@@ -87,25 +89,23 @@ void ViewAnimator::animate(QObject* view, std::function<void()> completion, doub
 }
 
 void ViewAnimator::queueCompletionWait() {
-    // Fixed waits, whatever the timing passed to animate().
-    m_delayQueue.push_back(loadAnimationDelay);
-    m_delayQueue.push_back(loadAnimationDuration);
+    // Each row adds fixed waits to the run, whatever the timing passed to animate(); the run ends
+    // when they have all passed.
+    m_pendingWaitMsec += toMsec(loadAnimationDelay) + toMsec(loadAnimationDuration);
     if (!m_inProgress) {
         m_inProgress = true;
         ++g_runsInProgress;
-        processDelayQueue();
+        waitOrEnd();
     }
 }
 
-void ViewAnimator::processDelayQueue() {
-    if (m_delayQueue.empty()) {
+void ViewAnimator::waitOrEnd() {
+    if (m_pendingWaitMsec == 0) {
         setAnimationInProgress(false);
         return;
     }
-    // Taken from the end: waits queued while the chain runs come first.
-    const double wait = m_delayQueue.back();
-    m_delayQueue.pop_back();
-    after(toMsec(wait), [this] { processDelayQueue(); });
+    // Rows animated during this wait add theirs for the next.
+    after(std::exchange(m_pendingWaitMsec, 0), [this] { waitOrEnd(); });
 }
 
 void ViewAnimator::after(int msec, std::function<void()> fn) {

@@ -55,6 +55,8 @@ public:
     /// False ends the run: the animations finish, the completion runs.
     void setAnimationInProgress(bool inProgress);
     int animatedCells() const { return m_animatedCells; }
+    /// The rows' animations the run still holds; those that have ended are let go as rows come.
+    int heldAnimations() const { return static_cast<int>(m_running.size()); }
     void setAnimatedCells(int count) { m_animatedCells = count; }
 
 signals:
@@ -62,7 +64,7 @@ signals:
 
 private:
     void queueCompletionWait();
-    void processDelayQueue();
+    void waitOrEnd();
     /// Runs `fn` after `msec`; the handles of timers that have fired are let go.
     void after(int msec, std::function<void()> fn);
 
@@ -78,7 +80,8 @@ private:
     int m_animatedCells = 0;
     /// When the next row may start, in milliseconds of the clock: one step after the last start.
     qint64 m_nextStartAt = 0;
-    std::vector<double> m_delayQueue;
+    /// The waits rows have added to the run that it has not begun yet.
+    int m_pendingWaitMsec = 0;
     std::vector<QPointer<QObject>> m_animatingCells;
     std::vector<std::shared_ptr<ViewAnimation>> m_running;
     std::vector<Pending> m_timers;
