@@ -15,12 +15,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <vector>
@@ -36,6 +38,10 @@ constexpr int kPlayRuns = 5;
 // other work; the median of more runs, app and bare player alternating, holds steadier.
 constexpr int kPlayingRuns = 7;
 constexpr int kRounds = 100;
+// A reading at rest moves by several megabytes from one round to the next (what the screens made
+// again hold at that moment), so a single run's growth varies by a point or two: the figure is
+// the median of runs, each a fresh process.
+constexpr int kRoundRuns = 3;
 constexpr double kSeekTo = 20;
 const QString kShowLink = QStringLiteral("ostreltve://shows/harbour-lights");
 
@@ -322,8 +328,8 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
 }
 
 /// Home, a show, its player and back, a hundred times in this process: memory after the last
-/// round against the tenth.
-void measureRounds(const Paths& paths) {
+/// round against the tenth, in per cent (not measured when a run could not finish).
+double runRounds(const Paths& paths) {
     InProcessApp app(paths.origin, paths.warmData);
     auto& navigation = app.shell().navigation();
     ostrel::PlaybackEngine& engine = app.shell().context().playback().engine();
@@ -424,8 +430,47 @@ void measureRounds(const Paths& paths) {
     }
     std::printf("  (%d rounds, %d started again; %.1f MB after the tenth, %.1f MB after the last)\n", done,
                 retries, atTen, atEnd);
-    const double growth = done == kRounds && atTen > 0 ? (atEnd - atTen) / atTen * 100.0 : kNotMeasured;
-    report({"memory growth over 100 rounds, after the tenth", growth, 5, "%", QStringLiteral("fixed")});
+    return done == kRounds && atTen > 0 ? (atEnd - atTen) / atTen * 100.0 : kNotMeasured;
+}
+
+constexpr char kRoundsResult[] = "rounds-growth ";
+
+/// A run of the rounds as a child program: its lines go to this one's output, and the last gives
+/// its growth.
+int runRoundsChild(const Paths& paths) {
+    std::printf("%s%.4f\n", kRoundsResult, runRounds(paths));
+    std::fflush(stdout);
+    return 0;
+}
+
+void measureRounds(const Paths& paths) {
+    std::vector<double> growths;
+    for (int run = 1; run <= kRoundRuns; ++run) {
+        std::printf("  (rounds, run %d of %d)\n", run, kRoundRuns);
+        std::fflush(stdout);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(binary("bench_app"), {QStringLiteral("--rounds-child"), paths.origin, paths.warmData});
+        child.waitForFinished(-1);
+        double growth = kNotMeasured;
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith(kRoundsResult))
+                growth = line.mid(static_cast<int>(std::strlen(kRoundsResult))).toDouble();
+            else if (line.startsWith("  ("))
+                std::printf("%s\n", line.constData());
+        }
+        std::printf("  (run %d: %.2f %%)\n", run, growth);
+        std::fflush(stdout);
+        if (!std::isnan(growth))
+            growths.push_back(growth);
+    }
+    // A run that could not finish leaves the figure unmeasured.
+    const double growth = static_cast<int>(growths.size()) == kRoundRuns ? median(growths) : kNotMeasured;
+    QStringList runs;
+    for (double g : growths)
+        runs << QString::number(g, 'f', 2);
+    report({"memory growth over 100 rounds, after the tenth", growth, 5, "%",
+            QStringLiteral("fixed; runs %1").arg(runs.join(QStringLiteral(", ")))});
 }
 
 } // namespace
@@ -436,6 +481,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--player-child"))
         return runPlayerChild(arguments[2], arguments[3], kShowLink, arguments[4].toDouble());
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--rounds-child"))
+        return runRoundsChild({arguments[2], arguments[3], {}});
     const QStringList only = arguments.mid(1);
     auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
 
