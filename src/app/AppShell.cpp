@@ -491,7 +491,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     // player's overlays), and a software rasteriser pays for clearing and testing that buffer
     // on every frame: a playing video redraws the window with each picture. Drawn in order
     // without it, the window looks the same.
-    qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
+        qputenv("QSG_NO_DEPTH_BUFFER", "1");
     p.navigation = std::make_unique<NavigationContainer>(p.registry);
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {

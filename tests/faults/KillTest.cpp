@@ -94,6 +94,7 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnThei
     EXPECT_TRUE(progressDelivered) << "the progress reached the server: "
                                    << ::testing::PrintToString(road.serverWatches());
     EXPECT_EQ(road.play(), "");
+    EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty()) << "played without the provider's token";
     EXPECT_THAT(road.secretsInLogs(), ::testing::IsEmpty());
 }
 

@@ -109,6 +109,7 @@ TEST(Monkey, RandomInputLinksAndSizesLeaveTheAppWorking) {
     journey.resize(QSize(1180, 820));
     EXPECT_EQ(road.home(), "");
     EXPECT_EQ(road.show(0), "");
+    EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty()) << "played without the provider's token";
     EXPECT_THAT(road.secretsInLogs(), ::testing::IsEmpty());
 }
 

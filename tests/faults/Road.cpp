@@ -344,6 +344,14 @@ std::vector<std::string> Road::walk(int showIndex, bool relaunch) {
     return problems;
 }
 
+std::vector<std::string> Road::unauthorisedStreams() const {
+    std::vector<std::string> guids;
+    for (const std::string& guid : tokenlessStreams())
+        if (needsProvider(m_journey.sandbox(), guid))
+            guids.push_back(guid);
+    return guids;
+}
+
 std::set<std::string> Road::tokenlessStreams() const {
     std::set<std::string> guids;
     for (const QJsonObject& entry : journalEntries(m_journey.sandbox())) {

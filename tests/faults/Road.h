@@ -54,6 +54,9 @@ public:
     const std::set<std::string>& favourites() const { return m_favourites; }
     /// The guids of every stream the app asked the media service for without a token.
     std::set<std::string> tokenlessStreams() const;
+    /// Of those, the streams of videos that need a TV provider: an entitled stream served without
+    /// authorisation.
+    std::vector<std::string> unauthorisedStreams() const;
     /// The server's favourites of the app's current user, as show ids.
     std::set<std::string> serverFavourites() const;
     /// The server's record of how far the app's current user got through videos, by video id.

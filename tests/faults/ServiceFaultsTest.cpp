@@ -78,9 +78,7 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
     });
     EXPECT_TRUE(delivered) << ::testing::PrintToString(road.favourites())
                            << " on the server: " << ::testing::PrintToString(road.serverFavourites());
-    for (const std::string& guid : road.tokenlessStreams())
-        EXPECT_FALSE(needsProvider(journey.sandbox(), guid))
-            << guid << " played without the provider's token";
+    EXPECT_THAT(road.unauthorisedStreams(), IsEmpty()) << "played without the provider's token";
     EXPECT_THAT(road.secretsInLogs(), IsEmpty());
 }
 
