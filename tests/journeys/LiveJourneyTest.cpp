@@ -196,7 +196,7 @@ protected:
     }
 
     /// Whether, in the sandbox's journal from line `from` on, the media service refused a live
-    /// request (without a token, or with the last programme's) and then answered one with a token.
+    /// request without a token and then answered one with a token.
     bool refusedThenServedWithToken(size_t from) {
         bool refused = false;
         const auto lines = journey->sandbox().journal();
@@ -207,7 +207,7 @@ protected:
                 continue;
             const bool withToken = line["query"].is_object() && line["query"].contains("token");
             const int status = line.value("status", 0);
-            if (status == 403)
+            if (status == 403 && !withToken)
                 refused = true;
             else if (refused && withToken && status == 200)
                 return true;
@@ -290,7 +290,8 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     ASSERT_TRUE(playUntil([&] {
         return engine()->framesShown() > 30 && engine()->framesShown() != beforeToken;
     })) << "the stream did not come back with a token";
-    EXPECT_TRUE(refusedThenServedWithToken(journalBefore)) << "the stream refused, then served with a token";
+    EXPECT_TRUE(refusedThenServedWithToken(journalBefore))
+        << "the free stream refused, then served with a token";
     EXPECT_EQ(alertMessages(), "") << "no message for a stream that plays on";
 
     // The next programme takes over the title once the library has checked the station again.
