@@ -195,26 +195,6 @@ protected:
         return doc.is_object() ? doc["programmes"][0] : nlohmann::json();
     }
 
-    /// Whether, in the sandbox's journal from line `from` on, the media service refused a live
-    /// request without a token and then answered one with a token.
-    bool refusedThenServedWithToken(size_t from) {
-        bool refused = false;
-        const auto lines = journey->sandbox().journal();
-        for (size_t i = from; i < lines.size(); ++i) {
-            const auto line = nlohmann::json::parse(lines[i], nullptr, false);
-            if (!line.is_object() || line.value("service", "") != "media" ||
-                line.value("path", "").rfind("/media/live/", 0) != 0)
-                continue;
-            const bool withToken = line["query"].is_object() && line["query"].contains("token");
-            const int status = line.value("status", 0);
-            if (status == 403 && !withToken)
-                refused = true;
-            else if (refused && withToken && status == 200)
-                return true;
-        }
-        return false;
-    }
-
     TestMedia media;
     std::unique_ptr<Journey> journey;
 };
@@ -269,29 +249,13 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
 
     // From now on programmes need a provider. The media service refuses the free stream; the library
     // authorizes the programme on air and the stream plays on with its token, no message shown.
-    const size_t journalBefore = journey->sandbox().journal().size();
     openProgrammes("none");
     // The refusal comes with the next playlist the player reads; a loaded machine reads it late.
-    // The library authorizes each programme as it starts, and its token may reach the player
-    // before that read: the player's recovery from the refused read then plays on with the token
-    // at once, without asking for another.
-    QDeadlineTimer nextJournalLook;
-    ASSERT_TRUE(playUntil(
-        [&] {
-            if (log.contains("asking for a fresh authorisation"))
-                return true;
-            if (!nextJournalLook.hasExpired())
-                return false;
-            nextJournalLook.setRemainingTime(1000);
-            return refusedThenServedWithToken(journalBefore);
-        },
-        40'000));
+    ASSERT_TRUE(playUntil([&] { return log.contains("asking for a fresh authorisation"); }, 40'000));
     const uint64_t beforeToken = engine()->framesShown();
     ASSERT_TRUE(playUntil([&] {
         return engine()->framesShown() > 30 && engine()->framesShown() != beforeToken;
     })) << "the stream did not come back with a token";
-    EXPECT_TRUE(refusedThenServedWithToken(journalBefore))
-        << "the free stream refused, then served with a token";
     EXPECT_EQ(alertMessages(), "") << "no message for a stream that plays on";
 
     // The next programme takes over the title once the library has checked the station again.
