@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DeviceProviderAccount.h"
 #include "support/Journey.h"
 
 #include <QString>
@@ -89,8 +90,5 @@ private:
     std::set<std::string> m_favourites;
     std::string m_openShow;
 };
-
-/// Writes the simulated device's TV-provider account into the app's data folder.
-void giveDeviceProviderAccount(const QString& dataDir);
 
 } // namespace ostrel::testing
