@@ -199,6 +199,43 @@ protected:
     std::unique_ptr<Journey> journey;
 };
 
+/// What the media service did with the live stream's playlists and segments, read from the
+/// sandbox's journal as it grows: each look reads only the lines written since the one before.
+class LiveStreamRequests {
+public:
+    /// From the journal's end now on.
+    explicit LiveStreamRequests(const SandboxProcess& sandbox)
+        : m_sandbox(sandbox) {
+        m_sandbox.journalSince(m_from);
+    }
+    /// A request without a token refused, and after it one with a token served.
+    bool freeRefusedThenServedWithToken() {
+        for (const std::string& line : m_sandbox.journalSince(m_from)) {
+            // Most of the journal is not the stream's; only its lines are parsed.
+            if (line.find("\"/media/live/") == std::string::npos)
+                continue;
+            const auto entry = nlohmann::json::parse(line, nullptr, false);
+            if (!entry.is_object() || entry.value("method", "") != "GET" ||
+                entry.value("path", "").find("/programmes.json") != std::string::npos)
+                continue; // the programme list is open to all; a HEAD is no stream served
+            const auto query = entry.find("query");
+            const bool withToken = query != entry.end() && query->is_object() && query->contains("token");
+            const int status = entry.value("status", 0);
+            if (!withToken && status == 403)
+                m_freeRefused = true;
+            else if (m_freeRefused && withToken && status == 200)
+                m_servedWithToken = true;
+        }
+        return m_freeRefused && m_servedWithToken;
+    }
+
+private:
+    const SandboxProcess& m_sandbox;
+    qint64 m_from = 0;
+    bool m_freeRefused = false;
+    bool m_servedWithToken = false;
+};
+
 TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgrammes) {
     LogCapture log;
     // Location is off for the app: the player says what is missing and asks for it.
@@ -249,9 +286,14 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
 
     // From now on programmes need a provider. The media service refuses the free stream; the library
     // authorizes the programme on air and the stream plays on with its token, no message shown.
+    // The refusal comes with the next playlist the player reads, and the player gives up on it after
+    // a few refused reads; a loaded machine reads it late. The library authorizes each programme as it
+    // starts, so its token may reach the player before the player gives up: the player then reopens
+    // the stream with that token, without asking for another.
+    LiveStreamRequests requests(journey->sandbox());
     openProgrammes("none");
-    // The refusal comes with the next playlist the player reads; a loaded machine reads it late.
-    ASSERT_TRUE(playUntil([&] { return log.contains("asking for a fresh authorisation"); }, 40'000));
+    ASSERT_TRUE(playUntil([&] { return requests.freeRefusedThenServedWithToken(); }, 40'000))
+        << "the free stream was refused, then served with a token";
     const uint64_t beforeToken = engine()->framesShown();
     ASSERT_TRUE(playUntil([&] {
         return engine()->framesShown() > 30 && engine()->framesShown() != beforeToken;

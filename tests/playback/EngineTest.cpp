@@ -257,6 +257,79 @@ TEST_F(EngineTest, ARefusedLiveStreamAsksForAFreshAddressAndPlaysOnOnlyWithOne) 
     }
 }
 
+/// A pipeline that plays nothing: it keeps what it was told to load, and the test speaks for it.
+class ScriptedPipeline final : public VideoPipeline {
+public:
+    struct Load {
+        QUrl url;
+        double startSeconds;
+    };
+    void setListener(PipelineListener* l) override { listener = l; }
+    void setVideoItem(QQuickItem*) override {}
+    void setMaxBitrate(int) override {}
+    void load(const QUrl& url, double startSeconds) override { loads.push_back({url, startSeconds}); }
+    void play() override {}
+    void pause() override {}
+    void stop() override {}
+    void seek(double) override {}
+    void setVolume(double) override {}
+    void setMuted(bool) override {}
+    std::optional<double> position() const override { return std::nullopt; }
+    std::optional<double> duration() const override { return std::nullopt; }
+    std::optional<std::pair<double, double>> seekableRange() const override { return std::nullopt; }
+    uint64_t framesShown() const override { return 0; }
+    int pictureHeight() const override { return 0; }
+
+    PipelineListener* listener = nullptr;
+    std::vector<Load> loads;
+};
+
+TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestAddress) {
+    // The library may hand over a fresh address while the stream plays, just before the media service
+    // refuses the old one; the demuxer then reports the refused playlist as a broken stream.
+    struct Case {
+        const char* name;
+        PipelineFailure failure;
+        bool renewedWhilePlaying;
+    };
+    for (const Case& c : {Case{"broken, fresh address waiting", PipelineFailure::other, true},
+                          Case{"broken", PipelineFailure::decode, false},
+                          Case{"segment missing", PipelineFailure::notFound, false}}) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<ScriptedPipeline>();
+        ScriptedPipeline& pipeline = *owned;
+        engine = std::make_unique<PlaybackEngine>(std::move(owned), network, clock);
+        PlaybackEngine::Tuning tuning;
+        tuning.stallMsec = 60000; // no picture comes from this pipeline
+        tuning.probeMsec = 2000;
+        engine->setTuning(tuning);
+        recorder = std::make_unique<Recorder>(*engine);
+        bool refusedSignal = false;
+        QObject::connect(engine.get(), &PlaybackEngine::liveStreamRefused, [&] { refusedSignal = true; });
+
+        PlaybackRequest r = live(false);
+        engine->load(r);
+        pipeline.listener->pipelinePrerolled();
+        pipeline.listener->pipelinePlaying();
+        QUrl fresh = r.url;
+        if (c.renewedWhilePlaying) {
+            fresh.setQuery(QStringLiteral("token=") +
+                           QString::fromStdString(MediaSandbox::token("live/ostrel")) +
+                           QStringLiteral("&n=2"));
+            engine->renewAddress(fresh);
+            ASSERT_EQ(pipeline.loads.size(), 1u) << "a fresh address alone does not reopen a playing stream";
+        }
+        pipeline.listener->pipelineFailed(c.failure, QStringLiteral("Could not update playlist"));
+        // The media service answers the fresh address; the stream reopens with it.
+        ASSERT_TRUE(waitUntil([&] { return pipeline.loads.size() == 2 || recorder->failure; }, 10000));
+        ASSERT_EQ(pipeline.loads.size(), 2u) << recorder->failureMessage;
+        EXPECT_EQ(pipeline.loads[1].url, fresh);
+        EXPECT_EQ(pipeline.loads[1].startSeconds, 0) << "a live stream starts again at its live edge";
+        EXPECT_FALSE(refusedSignal) << "no second authorisation asked for";
+        engine.reset();
+    }
+}
+
 TEST_F(EngineTest, RecoversFromAMissingOrCorruptSegmentAndPlaysOn) {
     for (const char* action : {"missing", "corrupt"}) {
         SCOPED_TRACE(action);

@@ -63,12 +63,22 @@ SandboxProcess::~SandboxProcess() {
 }
 
 std::vector<std::string> SandboxProcess::journal() const {
+    qint64 from = 0;
+    return journalSince(from);
+}
+
+std::vector<std::string> SandboxProcess::journalSince(qint64& from) const {
     QFile file(m_dataDir.filePath(QStringLiteral("journal.jsonl")));
     std::vector<std::string> lines;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (!line.trimmed().isEmpty())
-                lines.push_back(line.toStdString());
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
+        return lines;
+    QByteArray written = file.readAll();
+    // A line still being written is left for the next look.
+    written.truncate(written.lastIndexOf('\n') + 1);
+    from += written.size();
+    for (const QByteArray& line : written.split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines.push_back(line.toStdString());
     return lines;
 }
 

@@ -25,6 +25,9 @@ public:
     std::string url(const std::string& path) const { return m_origin + path; }
     /// The journal so far, one JSON object a line: service, method, path, query, headers, body, status.
     std::vector<std::string> journal() const;
+    /// The journal's whole lines written from byte `from` on; `from` moves past them, so that a test
+    /// that looks again and again reads each line once.
+    std::vector<std::string> journalSince(qint64& from) const;
     /// Sends a JSON body to the sandbox's own control paths ("/sandbox/faults"); true on 2xx.
     bool control(const std::string& method, const std::string& path, const std::string& body = {}) const;
 

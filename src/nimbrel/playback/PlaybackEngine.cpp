@@ -231,8 +231,10 @@ void PlaybackEngine::startPipeline(double streamSeconds) {
 }
 
 void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
+    // A live stream starts again at its live edge, which lies past any bad spot already; a start
+    // position would seek back into its window, behind the air.
     double from = m_request.live ? 0 : m_lastStream;
-    if (failure == PlaybackFailure::notFound || failure == PlaybackFailure::undecodable)
+    if (!m_request.live && (failure == PlaybackFailure::notFound || failure == PlaybackFailure::undecodable))
         from += m_tuning.skipSeconds * m_recoveries;
     LOG_INFO("playback: recovering (" + std::string(playbackFailureCode(failure)) + ", attempt " +
              std::to_string(m_recoveries) + ") from " + std::to_string(from) +
