@@ -31,6 +31,9 @@ fi
 cmake --build build/fuzz -j "${OSTREL_JOBS:-3}" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build/fuzz/findings
+# Undefined behaviour would otherwise be printed and passed over: stop on it, so that the input is
+# kept among the findings like a crash.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 status=0
 for target in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$target"

@@ -487,11 +487,4 @@ std::vector<std::string> Road::secretsInLogs(OutputCapture& output) const {
     return found;
 }
 
-void giveDeviceProviderAccount(const QString& dataDir) {
-    QDir(dataDir).mkpath(QStringLiteral("device"));
-    QFile file(QDir(dataDir).filePath(QStringLiteral("device/provider-account.json")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})");
-}
-
 } // namespace ostrel::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "faults/OutputCapture.h"
+#include "support/DeviceProviderAccount.h"
 #include "support/Journey.h"
 
 #include <QString>
@@ -110,8 +111,5 @@ private:
     bool m_intoNextProgramme = false;
     bool m_goLive = true;
 };
-
-/// Writes the simulated device's TV-provider account into the app's data folder.
-void giveDeviceProviderAccount(const QString& dataDir);
 
 } // namespace ostrel::testing
