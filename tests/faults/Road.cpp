@@ -388,8 +388,7 @@ std::vector<std::string> Road::walk(int showIndex, bool relaunch) {
     run("favourite", favourite());
     run("play", play());
     run("sign-in", signIn());
-    if (m_goLive)
-        run("live", live());
+    run("live", live());
     run("home", home());
     return problems;
 }
