@@ -44,6 +44,10 @@ int main(int argc, char* argv[]) {
     const sandbox::Options& options = *parsed.options;
 
     httplib::Server http;
+    // An answer is written as its head and then its body; with Nagle's algorithm the body waited for
+    // the client's delayed acknowledgement of the head, about 40 ms on most requests of a kept-alive
+    // connection.
+    http.set_tcp_nodelay(true);
     sandbox::Journal journal(options.journal);
     if (!journal.usable())
         return usage("cannot write the journal " + options.journal);
