@@ -44,6 +44,9 @@ int main(int argc, char* argv[]) {
     const sandbox::Options& options = *parsed.options;
 
     httplib::Server http;
+    // A connection holds its thread while it is open, and a delayed answer holds it for the delay:
+    // enough threads that requests held by a fault (a service that hangs) starve no one else.
+    http.new_task_queue = [] { return new httplib::ThreadPool(64); };
     sandbox::Journal journal(options.journal);
     if (!journal.usable())
         return usage("cannot write the journal " + options.journal);

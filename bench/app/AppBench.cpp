@@ -3,6 +3,7 @@
 #include "InProcessApp.h"
 #include "PlayerRun.h"
 #include "Programs.h"
+#include "ProviderSignIn.h"
 
 #include "app/LinkIntake.h"
 #include "context/AppContext.h"
@@ -15,9 +16,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -244,17 +248,37 @@ QStringList playerChild(const Paths& paths, bool seek) {
             QString::number(seek ? kSeekTo : -1)};
 }
 
-/// The stream the app played last, from the sandbox's journal: the bare player plays the same.
-QString lastStream(const ostrel::testing::SandboxProcess& sandbox) {
+/// The entitled stream the app played last, from the sandbox's journal, with the media token the
+/// app was given for it: the bare player plays the same address, authorised before it starts.
+QString lastEntitledStream(const ostrel::testing::SandboxProcess& sandbox) {
     const auto journal = sandbox.journal();
     for (auto line = journal.rbegin(); line != journal.rend(); ++line) {
-        const QByteArray text = QByteArray::fromStdString(*line);
-        const int at = text.indexOf("/media/clips/");
-        if (at >= 0 && text.indexOf("master.m3u8") > at)
-            return QString::fromStdString(sandbox.origin()) +
-                   QString::fromUtf8(text.mid(at, text.indexOf("master.m3u8") - at + 11));
+        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(*line)).object();
+        const QString path = entry.value(QStringLiteral("path")).toString();
+        const QString token =
+            entry.value(QStringLiteral("query")).toObject().value(QStringLiteral("token")).toString();
+        if (!path.startsWith(QLatin1String("/media/vod/")) || !path.endsWith(QLatin1String("/master.m3u8")) ||
+            token.isEmpty() || entry.value(QStringLiteral("status")).toInt() != 200)
+            continue;
+        return QString::fromStdString(sandbox.origin()) + path + QStringLiteral("?token=") +
+               QString::fromLatin1(QUrl::toPercentEncoding(token));
     }
     return {};
+}
+
+/// Signs the bench's data folder in with a TV provider, in a process of its own, before playback is
+/// measured.
+bool signIn(const Paths& paths) {
+    QProcess child;
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(binary("bench_app"), {QStringLiteral("--sign-in-child"), paths.origin, paths.warmData});
+    const bool done =
+        child.waitForFinished(120'000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    // The app's log goes to the error output too; only the bench's own words are passed on.
+    for (const QByteArray& line : child.readAllStandardError().split('\n'))
+        if (line.startsWith("bench:"))
+            std::printf("  (%s)\n", line.constData());
+    return done;
 }
 
 struct PlayTimes {
@@ -284,21 +308,27 @@ std::optional<double> playingShare(Program& program) {
 
 /// Tap to first frame, a seek and processor time while playing, against the bare player.
 void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& sandbox) {
+    if (!signIn(paths)) {
+        std::printf("  (the provider sign-in did not finish)\n");
+        report({"tap to first video frame", kNotMeasured, 0, "ms", QStringLiteral("1.2 x bare playbin3")});
+        return;
+    }
     {
         // Makes the sandbox's media and warms the app's caches; not timed.
         Program warm(binary("bench_app"), playerChild(paths, false), paths.marks);
         warm.waitForMark(QStringLiteral("first-video-frame"), 180'000);
     }
-    const QString stream = lastStream(sandbox);
-    if (stream.isEmpty()) {
-        std::printf("  (no stream was played: the player did not start)\n");
+    if (lastEntitledStream(sandbox).isEmpty()) {
+        std::printf("  (no entitled stream was played: the player did not start)\n");
         report({"tap to first video frame", kNotMeasured, 0, "ms", QStringLiteral("1.2 x bare playbin3")});
         return;
     }
     PlayTimes bare, app;
     for (int i = 0; i < kPlayRuns; ++i) {
         {
-            Program player(binary("bench_bare_player"), {stream, QString::number(kSeekTo)}, paths.marks);
+            // The address the app played last, its token fresh (a media token lasts two hours).
+            Program player(binary("bench_bare_player"),
+                           {lastEntitledStream(sandbox), QString::number(kSeekTo)}, paths.marks);
             timePlayback(player, bare);
         }
         Program child(binary("bench_app"), playerChild(paths, true), paths.marks);
@@ -312,7 +342,7 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     std::vector<double> bareShares, appShares;
     for (int i = 0; i < kPlayingRuns; ++i) {
         {
-            Program player(binary("bench_bare_player"), {stream}, paths.marks);
+            Program player(binary("bench_bare_player"), {lastEntitledStream(sandbox)}, paths.marks);
             if (auto share = playingShare(player))
                 bareShares.push_back(*share);
         }
@@ -481,6 +511,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--player-child"))
         return runPlayerChild(arguments[2], arguments[3], kShowLink, arguments[4].toDouble());
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--sign-in-child"))
+        return runSignInChild(arguments[2], arguments[3]);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--rounds-child"))
         return runRoundsChild({arguments[2], arguments[3], {}});
     const QStringList only = arguments.mid(1);

@@ -12,22 +12,55 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
 namespace bench {
 
+namespace {
+
+/// The object name of the first tile of the show's episodes that needs a TV provider, moved into the
+/// window; empty while the row has none in view yet.
+QString entitledEpisodeInView(InProcessApp& app) {
+    QQuickItem* page = app.find(QStringLiteral("showScroll"));
+    QQuickItem* row = app.find(QStringLiteral("episodesRow_0"));
+    if (!page || !row)
+        return {};
+    const int count = row->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("videoTile_%1").arg(i);
+        QQuickItem* tile = app.find(name);
+        if (!tile) {
+            // The row makes its tiles as they scroll in.
+            QMetaObject::invokeMethod(row, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 4 /*Contain*/));
+            return {};
+        }
+        if (!tile->property("signInFlag").toBool())
+            continue;
+        const QRectF window(QPointF(0, 0), QSizeF(app.window()->size()));
+        if (window.contains(tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()))))
+            return name;
+        QMetaObject::invokeMethod(row, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 4 /*Contain*/));
+        const QPointF at = row->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        page->setProperty("contentY", std::max(0.0, at.y() - page->height() / 2));
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
 int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink, double seekTo) {
     InProcessApp app(origin, dataDir, showLink);
     if (!app.ok())
         return 1;
-    const bool onShow = app.waitFor([&] {
-        return app.shell().navigation().isReadyToNavigateToRoutes() &&
-               app.find(QStringLiteral("clipsSegment"));
-    });
-    if (!onShow || !app.waitFor([&] { return app.tap(QStringLiteral("clipsSegment")); }) ||
-        !app.waitFor([&] { return app.find(QStringLiteral("videoTile_0")); })) {
-        std::fprintf(stderr, "bench: no clip to tap on the show page\n");
+    QString episode;
+    if (!app.waitFor([&] {
+            return app.shell().navigation().isReadyToNavigateToRoutes() &&
+                   !(episode = entitledEpisodeInView(app)).isEmpty();
+        })) {
+        std::fprintf(stderr, "bench: no episode that needs a TV provider on the show page\n");
         return 1;
     }
     idle(1500); // the page settles, as a user's finger would
@@ -46,8 +79,8 @@ int runPlayerChild(const QString& origin, const QString& dataDir, const QString&
         },
         Qt::DirectConnection);
     writeMark("tap");
-    if (!app.tap(QStringLiteral("videoTile_0"))) {
-        std::fprintf(stderr, "bench: the clip is out of reach\n");
+    if (!app.tap(episode)) {
+        std::fprintf(stderr, "bench: the episode is out of reach\n");
         return 1;
     }
     if (seekTo >= 0) {

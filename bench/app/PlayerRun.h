@@ -4,10 +4,12 @@
 
 namespace bench {
 
-/// One cold playback in a process of its own, as a user starts it: the app opened on a show's
-/// page, its clips chosen and the first clip tapped. Writes `tap` and `first-video-frame` (the
-/// frame swapped after the first picture reached the sink) and, with `seekTo` >= 0, `seek` and
-/// `seek-drawn` four seconds later, in the app's timing-marks form. Runs until it is ended.
+/// One cold playback in a process of its own, as a returning viewer signed in with a TV provider
+/// starts it: the app opened on a show's page and the first of its episodes that needs a provider
+/// tapped, so that the provider check, the entitlement and the media token lie between the tap and
+/// the picture. Writes `tap` and `first-video-frame` (the frame swapped after the first picture
+/// reached the sink) and, with `seekTo` >= 0, `seek` and `seek-drawn` four seconds later, in the
+/// app's timing-marks form. Runs until it is ended.
 int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink, double seekTo);
 
 } // namespace bench

@@ -365,7 +365,7 @@ void AdobePass::selectedProvider(const ProviderEntry& provider) {
             answerAuthentication(false, record, error);
         });
     }
-    m_client.getMetadata(Json{{"opCode", 0}});
+    readViewerRecord();
 }
 
 void AdobePass::getActivationCode(NimbrelCodeCompletion completion) {

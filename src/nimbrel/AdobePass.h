@@ -94,6 +94,10 @@ private:
     void perform(Action action);
     void fetchWhitelist(bool answerWaitingCaller);
     void requestUserMetadata(const std::string& name);
+    /// Reads the signed-in viewer's record (time to live, rating ceiling, home-based status and the
+    /// token's source) all at once, and answers the check once every read has come back.
+    void readViewerRecord();
+    void viewerRecordPartRead();
     /// Checks the pass's e-mail and enters pass mode with its hash; a refusal is told to `completion`.
     std::optional<std::string> startTrial(const std::string& email, bool authorization,
                                           const NimbrelTrialCompletion& completion);
@@ -144,6 +148,8 @@ private:
     std::optional<std::string> m_loginUrl;
     std::optional<std::string> m_mvpdID, m_displayName, m_authNttl, m_userID, m_hbaStatus;
     std::optional<Json> m_maxRating;
+    Json m_tokenSource;
+    int m_viewerRecordReadsPending = 0;
     NimbrelMVPD m_logos; // the eight image keys, mvpd_url, tier and the error mapping of the selected entry
     std::optional<NimbrelMVPD> m_currentMvpd;
     std::optional<NimbrelMVPD> m_sharedMvpd;

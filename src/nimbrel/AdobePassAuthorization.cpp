@@ -38,6 +38,31 @@ void AdobePass::requestUserMetadata(const std::string& name) {
     m_client.getMetadata(Json{{"opCode", 3}, {"user_metadata_name", name}});
 }
 
+void AdobePass::readViewerRecord() {
+    // The reads do not depend on one another: one round trip instead of four before a stream.
+    m_viewerRecordReadsPending = 4;
+    m_client.getMetadata(Json{{"opCode", 0}});
+    for (const char* name : {"maxRating", "hba_status", "tokenSource"})
+        requestUserMetadata(name);
+}
+
+void AdobePass::viewerRecordPartRead() {
+    if (m_viewerRecordReadsPending == 0 || --m_viewerRecordReadsPending > 0)
+        return;
+    NimbrelMVPD record = m_logos;
+    record.ID = m_mvpdID;
+    record.displayName = m_displayName;
+    record.authNttl = m_authNttl;
+    record.userID = m_userID;
+    record.maxRating = m_maxRating;
+    record.hbaStatus = m_hbaStatus;
+    record.isTokenFromSSO = m_tokenSource.is_string() && m_tokenSource.get<std::string>() == "Apple";
+    record.wasProviderDialogDisplayed = m_mvpdProviderDialogDisplayed;
+    m_sharedMvpd = record;
+    m_currentMvpd = record;
+    answerAuthentication(m_userIsAuthenticated, record, std::nullopt);
+}
+
 void AdobePass::setToken(const std::string& token, const std::string& resource) {
     // The token itself stays out of the log.
     LOG_DEBUG("setToken for " + resource);
@@ -78,7 +103,7 @@ void AdobePass::setMetadataStatus(const Json& value, bool, int key, const Json& 
     LOG_DEBUG("setMetadataStatus: " + std::to_string(key));
     if (key == 0) {
         m_authNttl = unescaped(value);
-        requestUserMetadata("maxRating");
+        viewerRecordPartRead();
         return;
     }
     if (key != 3)
@@ -87,23 +112,13 @@ void AdobePass::setMetadataStatus(const Json& value, bool, int key, const Json& 
     LOG_DEBUG("AP_METADATA: " + name);
     if (name == "maxRating") {
         m_maxRating = value;
-        requestUserMetadata("hba_status");
+        viewerRecordPartRead();
     } else if (name == "hba_status") {
         m_hbaStatus = easy::asText(value);
-        requestUserMetadata("tokenSource");
+        viewerRecordPartRead();
     } else if (name == "tokenSource") {
-        NimbrelMVPD record = m_logos;
-        record.ID = m_mvpdID;
-        record.displayName = m_displayName;
-        record.authNttl = m_authNttl;
-        record.userID = m_userID;
-        record.maxRating = m_maxRating;
-        record.hbaStatus = m_hbaStatus;
-        record.isTokenFromSSO = value.is_string() && value.get<std::string>() == "Apple";
-        record.wasProviderDialogDisplayed = m_mvpdProviderDialogDisplayed;
-        m_sharedMvpd = record;
-        m_currentMvpd = record;
-        answerAuthentication(m_userIsAuthenticated, record, std::nullopt);
+        m_tokenSource = value;
+        viewerRecordPartRead();
     } else if (name == "remaining_resources") {
         m_remainingAssets = easy::asText(value);
         requestUserMetadata("expiration_date");

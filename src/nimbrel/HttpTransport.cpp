@@ -53,7 +53,9 @@ void QtNimbrelHttp::send(NimbrelHttpRequest request, QObject* context,
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         for (const auto& [name, value] : reply->rawHeaderPairs())
             r.headers[name.toLower()] = value;
-        r.body = reply->readAll();
+        // A reply that timed out or was aborted is closed and holds no body.
+        if (reply->isOpen())
+            r.body = reply->readAll();
         r.finalUrl = reply->url();
         if (reply->error() != QNetworkReply::NoError && r.status == 0) {
             r.transportErrorCode = reply->error();

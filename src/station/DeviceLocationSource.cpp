@@ -82,7 +82,9 @@ void DeviceLocationSource::reverseGeocode(GeoPosition position, QObject* context
     connect(reply, &QNetworkReply::finished, this, [reply, receiver, done = std::move(done)] {
         reply->deleteLater();
         std::optional<Placemark> placemark;
-        const Json doc = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        // A reply that timed out is closed and holds no body.
+        const Json doc =
+            Json::parse(reply->isOpen() ? reply->readAll().toStdString() : std::string(), nullptr, false);
         if (reply->error() == QNetworkReply::NoError && doc.is_object() &&
             doc.value("postalCode", Json()).is_string())
             placemark = Placemark{doc["postalCode"].get<std::string>(),

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 // Qt's HTTP reply reports a second failure for some answers cut off mid-body, from its own
@@ -15,7 +17,9 @@ bool isQtsOwnDoubleFailureNote(const QString& message) {
     return message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem"));
 }
 
-void failOnWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+// The message goes to standard error as the app's own would, where the secret check reads it.
+void failOnWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     if (isQtsOwnDoubleFailureNote(message))
         return;
     if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)

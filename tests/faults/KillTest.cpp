@@ -34,6 +34,7 @@ int refusedUploads(const SandboxProcess& sandbox, const QString& collection) {
 }
 
 TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnTheirWayUp) {
+    OutputCapture output;
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     const Catalogue catalogue = readCatalogue(journey.sandbox());
@@ -62,8 +63,8 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnThei
                       QString::fromStdString(journey.sandbox().origin()), QStringLiteral("--device"),
                       QStringLiteral("phone"),
                       QStringLiteral("ostreltve://video/") + QString::fromStdString(catalogue.freeEpisode)});
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.setStandardOutputFile(QProcess::nullDevice());
+    // Its output joins this process's, which the secret check reads.
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start();
     ASSERT_TRUE(app.waitForStarted(10'000));
     // Progress is stored before each upload; a refused upload shows that one was stored.
@@ -95,7 +96,7 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnThei
                                    << ::testing::PrintToString(road.serverWatches());
     EXPECT_EQ(road.play(), "");
     EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty()) << "played without the provider's token";
-    EXPECT_THAT(road.secretsInLogs(), ::testing::IsEmpty());
+    EXPECT_THAT(road.secretsInLogs(output), ::testing::IsEmpty());
 }
 
 } // namespace

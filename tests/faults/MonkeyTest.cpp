@@ -52,6 +52,7 @@ TEST(Monkey, RandomInputLinksAndSizesLeaveTheAppWorking) {
     const unsigned seed = monkeySeed();
     std::cout << "monkey seed " << seed << " (OSTREL_MONKEY_SEED)" << std::endl;
     std::mt19937 random(seed);
+    OutputCapture output;
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     giveDeviceProviderAccount(journey.dataDir());
@@ -110,7 +111,7 @@ TEST(Monkey, RandomInputLinksAndSizesLeaveTheAppWorking) {
     EXPECT_EQ(road.home(), "");
     EXPECT_EQ(road.show(0), "");
     EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty()) << "played without the provider's token";
-    EXPECT_THAT(road.secretsInLogs(), ::testing::IsEmpty());
+    EXPECT_THAT(road.secretsInLogs(output), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "faults/Road.h"
 
 #include "app/LinkIntake.h"
+#include "config/LogCapture.h"
 #include "content/ContentRuntime.h"
 #include "content/user/UserIdManager.h"
 #include "context/AppContext.h"
@@ -9,6 +10,7 @@
 
 #include <httplib.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -29,6 +31,8 @@ constexpr int kFailed = 3;
 constexpr int kSignInChecking = 0;
 constexpr int kSignInSingleSignOn = 1;
 constexpr int kSignInVerifying = 5;
+// The test media's programmes last 20 s; the next one begins within that and a little more.
+constexpr int kProgrammeMsec = 30'000;
 
 QJsonObject contentApi(const SandboxProcess& sandbox, const std::string& pathAndQuery) {
     httplib::Client client(sandbox.origin());
@@ -114,6 +118,8 @@ const char* faultName(Fault fault) {
         return "failing";
     case Fault::rubbish:
         return "rubbish";
+    case Fault::hang:
+        return "hang";
     }
     return "?";
 }
@@ -131,6 +137,13 @@ std::string faultRule(Fault fault, const std::string& pathPattern, std::mt19937&
         break;
     case Fault::failing:
         rule.insert(QStringLiteral("action"), QStringLiteral("cutoff"));
+        break;
+    case Fault::hang:
+        rule.insert(QStringLiteral("action"), QStringLiteral("delay"));
+        rule.insert(QStringLiteral("delayMs"), 120'000);
+        // Fewer than the six connections a network access manager opens to one host: the sandbox
+        // is every service's host, and the app's other services are not held up behind this one.
+        rule.insert(QStringLiteral("times"), 4);
         break;
     case Fault::rubbish: {
         // Answers that look right to a careless reader: the right status and type, the wrong body.
@@ -187,6 +200,12 @@ bool Road::settle(const std::function<bool()>& settled, int msec) {
     if (m_journey.waitFor(done, std::min(msec, kPatienceMsec)))
         return true;
     m_journey.advance(kAppTimeoutMsec);
+    if (m_allowanceMsec > 0) {
+        if (m_journey.waitFor(done, m_allowanceMsec))
+            return true;
+        // What the real time-out started may wait on the app's clock in turn (a retry, a fallback).
+        m_journey.advance(kAppTimeoutMsec);
+    }
     return m_journey.waitFor(done, std::max(0, msec - kPatienceMsec));
 }
 
@@ -225,7 +244,7 @@ int Road::signInStep() const {
 std::string Road::launch() {
     if (!m_journey.relaunch())
         return "the app did not start: " + m_journey.error().toStdString();
-    if (!m_journey.waitUntilLaunched(kSettleMsec))
+    if (!m_journey.waitUntilLaunched(kSettleMsec + m_allowanceMsec))
         return "the splash never gave way";
     return home();
 }
@@ -282,30 +301,35 @@ std::string Road::favourite() {
     return {};
 }
 
+bool Road::playerAnswered() const {
+    QObject* controller = controllerOf("playerPage");
+    if (!controller)
+        return true; // closed, or never opened
+    const int state = controller->property("state").toInt();
+    // A locked episode asks for a TV provider over the player.
+    const int step = signInStep();
+    const bool asking = step != -1 && step != kSignInChecking && step != kSignInVerifying;
+    // The live player says what keeps the stream from playing here, with its way on.
+    const bool blocked = !controller->property("liveMessage").toString().isEmpty();
+    return (state == kReady && controller->property("started").toBool()) || state == kFailed ||
+           ModalStack::instance().depth() > 0 || asking || blocked;
+}
+
+bool Road::closePlayer() {
+    if (QObject* controller = controllerOf("playerPage"); controller && signInStep() == -1)
+        QMetaObject::invokeMethod(controller, "close");
+    clearOverlays();
+    return m_journey.waitFor([&] { return !m_journey.find(QStringLiteral("playerPage")); }, 5000);
+}
+
 std::string Road::play() {
     for (const std::string& guid : {m_catalogue.freeEpisode, m_catalogue.entitledEpisode}) {
         clearOverlays();
         m_journey.app().links().enqueueOrRoute(
             QUrl(QStringLiteral("ostreltve://video/") + QString::fromStdString(guid)));
-        const bool settled = settle(
-            [&] {
-                QObject* controller = controllerOf("playerPage");
-                if (!controller)
-                    return true; // closed, or never opened
-                const int state = controller->property("state").toInt();
-                // A locked episode asks for a TV provider over the player.
-                const int step = signInStep();
-                const bool asking = step != -1 && step != kSignInChecking && step != kSignInVerifying;
-                return (state == kReady && controller->property("started").toBool()) || state == kFailed ||
-                       ModalStack::instance().depth() > 0 || asking;
-            },
-            kSettleMsec);
-        if (!settled)
+        if (!settle([&] { return playerAnswered(); }, kSettleMsec))
             return "the player of " + guid + " did not settle: " + scene();
-        if (QObject* controller = controllerOf("playerPage"); controller && signInStep() == -1)
-            QMetaObject::invokeMethod(controller, "close");
-        clearOverlays();
-        if (!m_journey.waitFor([&] { return !m_journey.find(QStringLiteral("playerPage")); }, 5000))
+        if (!closePlayer())
             return "the player of " + guid + " did not close";
     }
     return {};
@@ -327,6 +351,30 @@ std::string Road::signIn() {
     return {};
 }
 
+std::string Road::live() {
+    clearOverlays();
+    // The link waits for the device's place and its station where they are not known yet.
+    m_journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://live")));
+    if (!settle([&] { return playerAnswered(); }, kSettleMsec))
+        return "the live stream did not settle: " + scene();
+    if (m_intoNextProgramme && controllerOf("playerPage")) {
+        // The programmes change by the wall clock; the player's checks run on the app's.
+        LogCapture log;
+        const auto askedForZip = [&] { return log.contains("reverse geocoding location"); };
+        for (QDeadlineTimer deadline(kProgrammeMsec); !askedForZip() && !deadline.hasExpired();) {
+            m_journey.advance(100);
+            m_journey.waitFor(askedForZip, 100);
+        }
+        if (!askedForZip())
+            return "the next programme did not ask for the viewer's ZIP: " + scene();
+        if (!settle([&] { return playerAnswered(); }, kSettleMsec))
+            return "the live stream did not settle after the ZIP's lookup: " + scene();
+    }
+    if (!closePlayer())
+        return "the live player did not close";
+    return {};
+}
+
 std::vector<std::string> Road::walk(int showIndex, bool relaunch) {
     std::vector<std::string> problems;
     auto run = [&](const char* name, const std::string& problem) {
@@ -340,6 +388,8 @@ std::vector<std::string> Road::walk(int showIndex, bool relaunch) {
     run("favourite", favourite());
     run("play", play());
     run("sign-in", signIn());
+    if (m_goLive)
+        run("live", live());
     run("home", home());
     return problems;
 }
@@ -399,7 +449,7 @@ std::map<std::string, double> Road::serverWatches() const {
     return watched;
 }
 
-std::vector<std::string> Road::secretsInLogs() const {
+std::vector<std::string> Road::secretsInLogs(OutputCapture& output) const {
     // The sandbox's fixed secrets, and every token and key the app sent this run.
     std::set<std::string> secrets{"ostrel-demo", "northwire-device-token", "sandbox-ostrel-content-api-key",
                                   "ostrel-app-secret", "sandbox-ostrel-wexa-secret-not-real"};
@@ -419,25 +469,22 @@ std::vector<std::string> Road::secretsInLogs() const {
             secrets.insert(body.value(QStringLiteral("accountToken")).toString().toStdString());
     }
     std::vector<std::string> found;
+    auto search = [&](const std::string& where, const QByteArray& text) {
+        for (const QByteArray& line : text.split('\n'))
+            for (const std::string& secret : secrets)
+                if (secret.size() >= 6 && line.contains(QByteArray::fromStdString(secret)))
+                    found.push_back(where + ": " + line.left(300).toStdString());
+    };
     QDirIterator files(QDir(m_journey.dataDir()).filePath(QStringLiteral("logs")), QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            for (const std::string& secret : secrets)
-                if (secret.size() >= 6 && line.contains(QByteArray::fromStdString(secret)))
-                    found.push_back(file.fileName().toStdString() + ": " + line.left(300).toStdString());
+        if (file.open(QIODevice::ReadOnly))
+            search(file.fileName().toStdString(), file.readAll());
     }
+    search("standard output", QByteArray::fromStdString(output.standardOutput()));
+    search("standard error", QByteArray::fromStdString(output.standardError()));
     return found;
-}
-
-void giveDeviceProviderAccount(const QString& dataDir) {
-    QDir(dataDir).mkpath(QStringLiteral("device"));
-    QFile file(QDir(dataDir).filePath(QStringLiteral("device/provider-account.json")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})");
 }
 
 } // namespace ostrel::testing

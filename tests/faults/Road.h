@@ -1,5 +1,7 @@
 #pragma once
 
+#include "faults/OutputCapture.h"
+#include "support/DeviceProviderAccount.h"
 #include "support/Journey.h"
 
 #include <QString>
@@ -24,15 +26,17 @@ Catalogue readCatalogue(const SandboxProcess& sandbox);
 /// Asks the content API whether the video of that guid needs a TV provider.
 bool needsProvider(const SandboxProcess& sandbox, const std::string& guid);
 
-/// How a service misbehaves, as a rule for the sandbox's fault call.
-enum class Fault { down, slow, failing, rubbish };
+/// How a service misbehaves, as a rule for the sandbox's fault call. A service that hangs answers
+/// only after the app has given up on it: its first requests are held for two minutes, past every
+/// time-out the app sets, and those after them are answered.
+enum class Fault { down, slow, failing, rubbish, hang };
 const char* faultName(Fault fault);
 /// The rule for requests whose path matches `pathPattern`; rubbish bodies come from `random`.
 std::string faultRule(Fault fault, const std::string& pathPattern, std::mt19937& random);
 
-/// The main road through the running app: launch, home, a show, an episode, a favourite and
-/// sign-in. Each step waits, within a bound, for the screen to settle (no spinner left turning),
-/// and answers what did not settle; an empty answer is a settled step.
+/// The main road through the running app: launch, home, a show, an episode, a favourite, sign-in
+/// and the live stream. Each step waits, within a bound, for the screen to settle (no spinner left
+/// turning), and answers what did not settle; an empty answer is a settled step.
 class Road {
 public:
     Road(Journey& journey, Catalogue catalogue);
@@ -47,6 +51,13 @@ public:
     std::string play();
     /// Opens sign-in and signs in with the device's provider account where the page offers it.
     std::string signIn();
+    /// Opens the live stream by its link, until it plays, says why it cannot or asks for a provider;
+    /// told to, it watches on into the next programme, whose check asks the device's geocoder for
+    /// the viewer's ZIP when the programme is open to everyone.
+    std::string live();
+    void watchLiveIntoTheNextProgramme(bool watch) { m_intoNextProgramme = watch; }
+    /// Whether a walk goes live at all.
+    void goLive(bool go) { m_goLive = go; }
     /// All of the above in order, each answer prefixed with its step; from a new launch, or from home.
     std::vector<std::string> walk(int showIndex, bool relaunch = true);
 
@@ -61,11 +72,15 @@ public:
     std::set<std::string> serverFavourites() const;
     /// The server's record of how far the app's current user got through videos, by video id.
     std::map<std::string, double> serverWatches() const;
-    /// Lines of the app's log files that hold one of the secrets the run handed out.
-    std::vector<std::string> secretsInLogs() const;
+    /// Lines of the app's log files, and of what the process wrote to its standard output and
+    /// error, that hold one of the secrets the run handed out.
+    std::vector<std::string> secretsInLogs(OutputCapture& output) const;
 
-    /// Runs the event loop until nothing turns and `settled` holds, within `msec`.
+    /// Runs the event loop until nothing turns and `settled` holds, within `msec` and the allowance.
     bool settle(const std::function<bool()>& settled, int msec);
+    /// Real time every step may wait beyond its bound: the app's own time-outs on a service that
+    /// hangs run by the wall clock, not by the app's.
+    void allowFor(int msec) { m_allowanceMsec = msec; }
     /// Visible spinners still turning, by their place in the window.
     std::vector<QString> turningSpinners() const;
     /// Closes what lies over the pages: alerts, sheets, sign-in.
@@ -74,7 +89,7 @@ public:
     static constexpr int kSettleMsec = 20'000;
     /// How long a step waits in real time before the app's clock is moved past its time-outs.
     static constexpr int kPatienceMsec = 6'000;
-    /// The longest time-out of the app's own waits (a request to the video library, a location).
+    /// The longest time-out of the app's own waits on its clock (the station lookup, a location).
     static constexpr int kAppTimeoutMsec = 31'000;
 
 private:
@@ -83,14 +98,18 @@ private:
     int signInStep() const;
     /// What the window shows, for a step that did not settle.
     std::string scene() const;
+    /// Whether the player, if one is open, has played, failed or asked the viewer something.
+    bool playerAnswered() const;
+    /// Closes the player and what lies over it; false when it stays open.
+    bool closePlayer();
 
     Journey& m_journey;
     Catalogue m_catalogue;
     std::set<std::string> m_favourites;
     std::string m_openShow;
+    int m_allowanceMsec = 0;
+    bool m_intoNextProgramme = false;
+    bool m_goLive = true;
 };
-
-/// Writes the simulated device's TV-provider account into the app's data folder.
-void giveDeviceProviderAccount(const QString& dataDir);
 
 } // namespace ostrel::testing

@@ -1,6 +1,6 @@
-// The main road with each outside service in turn down, slow, failing and answering rubbish:
-// every screen settles, nothing the viewer did is lost, no stream that needs a TV provider plays
-// without one, and no secret reaches a log.
+// The main road with each outside service in turn down, slow, failing, answering rubbish and
+// hanging past the app's own time-outs: every screen settles, nothing the viewer did is lost, no
+// stream that needs a TV provider plays without one, and no secret reaches a log.
 
 #include "faults/Road.h"
 
@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdlib>
 #include <iostream>
+#include <regex>
 
 namespace ostrel::testing {
 namespace {
@@ -21,17 +24,74 @@ using ::testing::IsEmpty;
 struct Service {
     const char* name;
     const char* path;
+    /// The longest time-out the app sets on the service's requests, which a hang outlasts. They
+    /// run by the wall clock.
+    int timeoutMsec;
     bool readAtLaunch = false;
+    /// Met only when the live stream goes on into a programme open to everyone.
+    bool intoNextProgramme = false;
 };
 
 struct Group {
     const char* name;
     std::vector<Service> services;
+    /// Whether the road goes live. Under the playback services' faults a live stream the player
+    /// was refused can keep asking for a fresh authorisation after its page closed, which holds
+    /// the next walk's player; the road goes live in the other group.
+    bool live = true;
+};
+
+// Every service the road calls, in two groups of about the same running time.
+const Group kGroups[] = {
+    {"catalogue",
+     {{"content", "^/api/", 60'000, true},             // the content API's sessions
+      {"artwork", "^/images/", 30'000},                // the picture downloader
+      {"stations", "^/stations/", 60'000},             // the station's documents, as the content API's
+      {"geocoder", "^/geocode/", 10'000, false, true}, // the device's reverse geocoder
+      {"analytics", "^/(analytics|measure)/", 10'000}}},
+    {"playback",
+     {{"configuration", "^/config/", 60'000, true},
+      {"platform", "^/platform/", 60'000, true}, // the geo end point; 30 s for the others
+      {"providers", "^/providers/", 30'000, true},
+      {"media", "^/media/", 30'000}}, // the player's own requests take 5 s
+     false},
 };
 
 unsigned seed() {
     const char* given = std::getenv("OSTREL_FAULT_SEED");
     return given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : 20261229u;
+}
+
+QJsonObject entryOf(const std::string& line) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+}
+
+bool served(const Service& service, const std::string& path) {
+    return std::regex_search(path, std::regex(service.path));
+}
+
+/// The requests that reached a service no group makes misbehave, by service and path.
+std::set<std::string> unfaultedRequests(const SandboxProcess& sandbox) {
+    std::set<std::string> found;
+    for (const std::string& line : sandbox.journal()) {
+        const QJsonObject entry = entryOf(line);
+        const std::string service = entry.value(QStringLiteral("service")).toString().toStdString();
+        const std::string path = entry.value(QStringLiteral("path")).toString().toStdString();
+        bool covered = service == "faults"; // a faulted request, or the test's own call
+        for (const Group& group : kGroups)
+            for (const Service& known : group.services)
+                covered = covered || served(known, path);
+        if (!covered)
+            found.insert(service + " " + path);
+    }
+    return found;
+}
+
+bool reached(const SandboxProcess& sandbox, const Service& service) {
+    for (const std::string& line : sandbox.journal())
+        if (served(service, entryOf(line).value(QStringLiteral("path")).toString().toStdString()))
+            return true;
+    return false;
 }
 
 class ServiceFaults : public ::testing::TestWithParam<Group> {};
@@ -40,33 +100,52 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
     const Group& group = GetParam();
     std::mt19937 random(seed());
     std::cout << "fault seed " << seed() << " (OSTREL_FAULT_SEED)" << std::endl;
+    OutputCapture output;
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     giveDeviceProviderAccount(journey.dataDir());
     const Catalogue catalogue = readCatalogue(journey.sandbox());
     ASSERT_TRUE(catalogue.ok());
     Road road(journey, catalogue);
+    road.goLive(group.live);
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_EQ(road.home(), "");
     int showIndex = 0;
-    // Once without faults, so that there is something to lose.
+    // Once without faults, so that there is something to lose, and to see what the road calls: the
+    // live stream watched into a programme open to everyone reaches the device's geocoder too.
+    road.watchLiveIntoTheNextProgramme(true);
+    ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=all"));
     ASSERT_THAT(road.walk(showIndex++, false), IsEmpty());
+    ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=schedule"));
+    EXPECT_THAT(unfaultedRequests(journey.sandbox()), IsEmpty()) << "services that no fault reaches";
+    for (const Service& service : group.services)
+        EXPECT_TRUE(reached(journey.sandbox(), service)) << "the road never calls " << service.name;
 
     for (const Service& service : group.services) {
-        for (Fault fault : {Fault::down, Fault::slow, Fault::failing, Fault::rubbish}) {
+        if (service.intoNextProgramme) {
+            ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=all"));
+        }
+        for (Fault fault : {Fault::down, Fault::slow, Fault::failing, Fault::rubbish, Fault::hang}) {
             const std::string rule = faultRule(fault, service.path, random);
             SCOPED_TRACE(std::string(service.name) + " " + faultName(fault) + ": " + rule);
             ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults", rule));
             QElapsedTimer walked;
             walked.start();
-            // A service that is down is met from a new launch, and so is rubbish that a launch reads.
-            const bool relaunch = fault == Fault::down || (fault == Fault::rubbish && service.readAtLaunch);
+            // A service that is down is met from a new launch, and so is rubbish or a hang that a
+            // launch reads.
+            const bool relaunch = fault == Fault::down ||
+                                  (fault != Fault::slow && fault != Fault::failing && service.readAtLaunch);
+            road.allowFor(fault == Fault::hang ? service.timeoutMsec : 0);
+            road.watchLiveIntoTheNextProgramme(service.intoNextProgramme);
             EXPECT_THAT(road.walk(showIndex++, relaunch), IsEmpty());
             std::cout << service.name << " " << faultName(fault) << ": " << walked.elapsed() << " ms"
                       << std::endl;
             ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
         }
+        ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=schedule"));
     }
+    road.allowFor(0);
+    road.watchLiveIntoTheNextProgramme(false);
 
     // Healed: what the viewer marked reached the server, whatever failed on the way.
     EXPECT_THAT(road.walk(showIndex++), IsEmpty());
@@ -79,20 +158,10 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
     EXPECT_TRUE(delivered) << ::testing::PrintToString(road.favourites())
                            << " on the server: " << ::testing::PrintToString(road.serverFavourites());
     EXPECT_THAT(road.unauthorisedStreams(), IsEmpty()) << "played without the provider's token";
-    EXPECT_THAT(road.secretsInLogs(), IsEmpty());
+    EXPECT_THAT(road.secretsInLogs(output), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, ServiceFaults,
-                         ::testing::Values(Group{"catalogue",
-                                                 {{"content", "^/api/", true},
-                                                  {"artwork", "^/images/"},
-                                                  {"stations", "^/stations/"},
-                                                  {"analytics", "^/(analytics|measure)/"}}},
-                                           Group{"playback",
-                                                 {{"configuration", "^/config/", true},
-                                                  {"platform", "^/platform/", true},
-                                                  {"providers", "^/providers/", true},
-                                                  {"media", "^/media/"}}}),
+INSTANTIATE_TEST_SUITE_P(Groups, ServiceFaults, ::testing::ValuesIn(kGroups),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "nimbrel/ProviderClient.h"
 
 #include "platform/Clock.h"
+#include "support/DeviceProviderAccount.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QUuid>
@@ -596,15 +598,26 @@ TEST_F(Flows, ACableChannelIsCheckedAtTheGeoEndPointAndARestrictedPlaceIsRefused
 }
 
 TEST_F(Flows, TheDevicesProviderAccountSignsInWithoutAPage) {
-    QDir(cache.path()).mkpath("device");
-    QFile account(cache.filePath("device/provider-account.json"));
-    ASSERT_TRUE(account.open(QIODevice::WriteOnly));
-    account.write(R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})");
-    account.close();
+    giveDeviceProviderAccount(cache.path());
     ASSERT_FALSE(load(*nim));
     waitForRequestor();
     auto record = signedIn();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->ID, "northwire");
     EXPECT_TRUE(record->isTokenFromSSO);
+
+    // The check of a returning viewer reads the viewer's record in one round trip: with each read
+    // answering 300 ms late, one after the other would hold the check (and the stream after it) 1.2 s.
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
+                                  R"({"path":"^/providers/metadata","action":"delay","delayMs":300})"));
+    QElapsedTimer timer;
+    timer.start();
+    record = signedIn();
+    const qint64 took = timer.elapsed();
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(record);
+    EXPECT_LT(took, 900);
+    EXPECT_TRUE(record->isTokenFromSSO);
+    EXPECT_TRUE(record->authNttl && !record->authNttl->empty());
+    EXPECT_TRUE(record->maxRating.has_value());
 }

@@ -34,7 +34,9 @@ void PlaybackEngine::fetchProgrammes(std::optional<double> onScreen) {
     answerForThisLoad(m_network.get(req), [this](QNetworkReply* reply) {
         m_programmesPending = false;
         m_programmesFetchedMs = m_clock.now().toMSecsSinceEpoch();
-        const Json doc = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        // A reply that timed out is closed and holds no body.
+        const Json doc =
+            Json::parse(reply->isOpen() ? reply->readAll().toStdString() : std::string(), nullptr, false);
         if (!doc.is_object() || !doc.contains("programmes") || !doc["programmes"].is_array())
             return;
         m_programmes.clear();

@@ -1,0 +1,58 @@
+// The secret check can fail: a secret the run handed out is found wherever the app might write
+// it, in its log files, on its standard error and on its standard output.
+
+#include "faults/Road.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace ostrel::testing {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+TEST(Secrets, ASecretInALogFileOrOnEitherStreamIsFound) {
+    OutputCapture output;
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    giveDeviceProviderAccount(journey.dataDir());
+    const Catalogue catalogue = readCatalogue(journey.sandbox());
+    ASSERT_TRUE(catalogue.ok());
+    Road road(journey, catalogue);
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // Signed in, the episode that needs a provider plays with a media token of this run's.
+    ASSERT_EQ(road.signIn(), "");
+    ASSERT_EQ(road.play(), "");
+    ASSERT_THAT(road.secretsInLogs(output), IsEmpty());
+    const std::set<std::string> tokenless = road.tokenlessStreams();
+    ASSERT_EQ(tokenless.count(catalogue.entitledEpisode), 0u) << "the episode played without a token";
+    std::string token;
+    for (const std::string& line : journey.sandbox().journal())
+        if (const auto at = line.find("\"token\":\""); at != std::string::npos && token.empty())
+            token = line.substr(at + 9, line.find('"', at + 9) - at - 9);
+    ASSERT_FALSE(token.empty()) << "no media token was handed out";
+
+    // The log masks what it knows to be secret; lines that slipped past it, as a careless print would.
+    QFile log(QDir(journey.dataDir()).filePath(QStringLiteral("logs/ostrel.log")));
+    ASSERT_TRUE(log.open(QIODevice::Append));
+    log.write(QByteArray::fromStdString("the stream's address ends " + token + "\n"));
+    log.close();
+    std::fprintf(stderr, "signing in with the device account northwire-device-token\n");
+    std::printf("password ostrel-demo\n");
+    const std::vector<std::string> found = road.secretsInLogs(output);
+    EXPECT_THAT(found, Contains(AllOf(HasSubstr("/logs/ostrel.log: "), HasSubstr(token))));
+    EXPECT_THAT(found, Contains(AllOf(StartsWith("standard error: "), HasSubstr("northwire-device-token"))));
+    EXPECT_THAT(found, Contains(AllOf(StartsWith("standard output: "), HasSubstr("ostrel-demo"))));
+}
+
+} // namespace
+} // namespace ostrel::testing
