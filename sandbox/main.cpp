@@ -44,6 +44,10 @@ int main(int argc, char* argv[]) {
     const sandbox::Options& options = *parsed.options;
 
     httplib::Server http;
+    // An answer is written as its head and then its body; with Nagle's algorithm the body waited for
+    // the client's delayed acknowledgement of the head, about 40 ms on most requests of a kept-alive
+    // connection.
+    http.set_tcp_nodelay(true);
     // A connection holds its thread while it is open, and a delayed answer holds it for the delay:
     // enough threads that requests held by a fault (a service that hangs) starve no one else.
     http.new_task_queue = [] { return new httplib::ThreadPool(64); };

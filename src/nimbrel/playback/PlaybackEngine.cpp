@@ -101,6 +101,32 @@ public:
     }
     void pipelineCaption(const QString& text, double at, double length) override {
         PlaybackEngine& e = m_engine;
+        // The demuxer gives a caption segment's cues the picture's time in its stretch of the stream.
+        // When the captions are fetched ahead of the picture across an ad break's splice, it has no
+        // time for the new stretch yet and leaves the cues at their own time, the content's: they
+        // reach the sink long past and would show at once, over the break. Such a cue is shown
+        // where its content time lies in the stream.
+        const double now = e.m_pipeline->position().value_or(e.m_lastStream);
+        if (!e.m_request.live && !e.m_timeline.breaks().empty() && at + length < now - kLateCaptionSeconds) {
+            const double placed = e.m_timeline.toStream(at);
+            if (placed + length > now) {
+                const int inMsec = std::max(0, static_cast<int>((placed - now) * 1000));
+                e.m_lateCaptions.push_back(e.m_clock.after(
+                    inMsec, &e, [this, text, placed, length] { show(text, placed, length); }));
+                return;
+            }
+        }
+        // Cues in time again: the ones placed after the splice have been shown.
+        e.m_lateCaptions.clear();
+        show(text, at, length);
+    }
+
+private:
+    /// How long past its own end a cue must reach the sink to be taken for one left unplaced.
+    static constexpr double kLateCaptionSeconds = 0.5;
+
+    void show(const QString& text, double at, double length) {
+        PlaybackEngine& e = m_engine;
         if (text == e.m_caption && at < e.m_captionEnd)
             return; // the same cue again, from the next caption segment
         e.m_caption = text;
@@ -113,7 +139,6 @@ public:
         });
     }
 
-private:
     PlaybackEngine& m_engine;
     bool m_buffering = false;
 };
@@ -278,6 +303,7 @@ void PlaybackEngine::seek(double contentSeconds) {
     setStatus(Status::seeking);
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
     m_lastStream = m_timeline.toStream(contentSeconds);
+    m_lateCaptions.clear();
     m_pipeline->seek(m_lastStream);
 }
 
@@ -291,6 +317,7 @@ void PlaybackEngine::stop() {
     m_renewalAsked = false;
     m_pipeline->stop();
     m_wantPlaying = false;
+    m_lateCaptions.clear();
     clearCaption();
     if (m_ratingVisible) {
         m_ratingVisible = false;

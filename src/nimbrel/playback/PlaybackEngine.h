@@ -238,7 +238,8 @@ private:
     std::unique_ptr<TimerHandle> m_ticker;
     std::unique_ptr<TimerHandle> m_ratingTimer;
     std::unique_ptr<TimerHandle> m_captionTimer;
-    std::unique_ptr<TimerHandle> m_renewalTimer; // set while a refused live stream waits
+    std::vector<std::unique_ptr<TimerHandle>> m_lateCaptions; // cues placed after a splice, to come
+    std::unique_ptr<TimerHandle> m_renewalTimer;              // set while a refused live stream waits
     bool m_renewalAsked = false;
     QString m_refusal;
     qint64 m_ratingShownAtMs = 0;
