@@ -161,12 +161,19 @@ int main(int argc, char** argv) {
     Figures figures;
     benchmark::RunSpecifiedBenchmarks(&figures);
     auto ratio = [&](const char* a, const char* b) { return figures.times[b] / figures.times[a]; };
-    std::printf("\nsaving 10,000 videos / saving 1,000:           %6.2f  (floor: at most 12)\n",
-                ratio("BM_SaveVideos/1000/iterations:3", "BM_SaveVideos/10000/iterations:3"));
-    std::printf("one video by guid, 100,000 stored / 1,000:     %6.2f  (floor: at most 2)\n",
-                ratio("BM_ReadVideoByGuid/1000", "BM_ReadVideoByGuid/100000"));
-    std::printf("a stored page, 100,000 stored / 1,000:         %6.2f  (floor: at most 2)\n",
-                ratio("BM_ReadStoredPage/1000", "BM_ReadStoredPage/100000"));
+    bool met = true;
+    auto line = [&](const char* what, double value, double floor) {
+        met = met && value <= floor;
+        std::printf("%s %6.2f  (floor: at most %g)%s\n", what, value, floor,
+                    value <= floor ? "  ok" : "  MISSES");
+    };
+    std::printf("\n");
+    line("saving 10,000 videos / saving 1,000:          ",
+         ratio("BM_SaveVideos/1000/iterations:3", "BM_SaveVideos/10000/iterations:3"), 12);
+    line("one video by guid, 100,000 stored / 1,000:    ",
+         ratio("BM_ReadVideoByGuid/1000", "BM_ReadVideoByGuid/100000"), 2);
+    line("a stored page, 100,000 stored / 1,000:        ",
+         ratio("BM_ReadStoredPage/1000", "BM_ReadStoredPage/100000"), 2);
 
     Fixture f;
     f.savePage(0, 20);
@@ -175,10 +182,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 100; ++i)
         f.savePage(0, 20);
     f.slot->drain();
-    std::printf("rows after 1 refresh / after 100 more:          %lld / %lld  (floor: no growth)\n",
-                static_cast<long long>(rowsBefore), static_cast<long long>(f.rows()));
-    std::printf("file pages after 1 refresh / after 100 more:    %lld / %lld  (floor: no growth)\n",
-                static_cast<long long>(pagesBefore), static_cast<long long>(f.pages()));
+    auto growth = [&](const char* what, long long before, long long after) {
+        met = met && after <= before;
+        std::printf("%s %lld / %lld  (floor: no growth)%s\n", what, before, after,
+                    after <= before ? "  ok" : "  MISSES");
+    };
+    growth("rows after 1 refresh / after 100 more:         ", static_cast<long long>(rowsBefore),
+           static_cast<long long>(f.rows()));
+    growth("file pages after 1 refresh / after 100 more:   ", static_cast<long long>(pagesBefore),
+           static_cast<long long>(f.pages()));
     stores().clear();
-    return 0;
+    return met ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include "nimbrel/NimbrelAuth.h"
 #include "nimbrel/NimbrelConfiguration.h"
 
+#include "foundation/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,6 +77,14 @@ void Nimbrel::setVideoPlayer(std::unique_ptr<NimbrelVideoPlayer> player) {
 void Nimbrel::loadEvent(const std::string& assetId, const std::string& channelId, bool isFree) {
     if (m_state.stopRequestedDuringPlaySetup) {
         m_state.stopRequestedDuringPlaySetup = false;
+        return;
+    }
+    // The checks of a play request answer later; by then the viewer may have closed its player and
+    // asked for another video, whose player must not be handed this one's stream.
+    const bool superseded = (m_state.selectedAssetID && *m_state.selectedAssetID != assetId) ||
+                            (m_state.selectedChannelID && *m_state.selectedChannelID != channelId);
+    if (superseded) {
+        LOG_INFO("a superseded load of " + assetId + " on " + channelId + " plays nothing");
         return;
     }
     if (!m_configuration) {

@@ -1,6 +1,7 @@
 #include "platform/CrashReports.h"
 
 #include "foundation/AppError.h"
+#include "foundation/Mask.h"
 #include "platform/DataFolder.h"
 
 #include <QDateTime>
@@ -120,7 +121,10 @@ void CrashReports::report(const AppError& error) {
     const PlatformError form = error.platformError();
     QJsonObject userInfo;
     for (const auto& [key, value] : form.userInfo)
-        userInfo.insert(QString::fromStdString(key), QString::fromStdString(value));
+        // An error's details may carry a request's address or body; they are masked as the log's
+        // lines are before they reach the disk.
+        userInfo.insert(QString::fromStdString(key),
+                        QString::fromStdString(mask::text(mask::value(key, value))));
     QJsonArray lines;
     std::string session;
     for (const auto& line : recentLines())

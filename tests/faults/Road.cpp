@@ -388,8 +388,7 @@ std::vector<std::string> Road::walk(int showIndex, bool relaunch) {
     run("favourite", favourite());
     run("play", play());
     run("sign-in", signIn());
-    if (m_goLive)
-        run("live", live());
+    run("live", live());
     run("home", home());
     return problems;
 }
@@ -475,12 +474,15 @@ std::vector<std::string> Road::secretsInLogs(OutputCapture& output) const {
                 if (secret.size() >= 6 && line.contains(QByteArray::fromStdString(secret)))
                     found.push_back(where + ": " + line.left(300).toStdString());
     };
-    QDirIterator files(QDir(m_journey.dataDir()).filePath(QStringLiteral("logs")), QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly))
-            search(file.fileName().toStdString(), file.readAll());
+    // The log files, and the crash and error reports that carry the log's last lines.
+    for (const char* folder : {"logs", "crash-reports"}) {
+        QDirIterator files(QDir(m_journey.dataDir()).filePath(QLatin1String(folder)), QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                search(file.fileName().toStdString(), file.readAll());
+        }
     }
     search("standard output", QByteArray::fromStdString(output.standardOutput()));
     search("standard error", QByteArray::fromStdString(output.standardError()));

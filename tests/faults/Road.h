@@ -56,8 +56,6 @@ public:
     /// the viewer's ZIP when the programme is open to everyone.
     std::string live();
     void watchLiveIntoTheNextProgramme(bool watch) { m_intoNextProgramme = watch; }
-    /// Whether a walk goes live at all.
-    void goLive(bool go) { m_goLive = go; }
     /// All of the above in order, each answer prefixed with its step; from a new launch, or from home.
     std::vector<std::string> walk(int showIndex, bool relaunch = true);
 
@@ -109,7 +107,6 @@ private:
     std::string m_openShow;
     int m_allowanceMsec = 0;
     bool m_intoNextProgramme = false;
-    bool m_goLive = true;
 };
 
 } // namespace ostrel::testing

@@ -35,10 +35,6 @@ struct Service {
 struct Group {
     const char* name;
     std::vector<Service> services;
-    /// Whether the road goes live. Under the playback services' faults a live stream the player
-    /// was refused can keep asking for a fresh authorisation after its page closed, which holds
-    /// the next walk's player; the road goes live in the other group.
-    bool live = true;
 };
 
 // Every service the road calls, in two groups of about the same running time.
@@ -53,8 +49,7 @@ const Group kGroups[] = {
      {{"configuration", "^/config/", 60'000, true},
       {"platform", "^/platform/", 60'000, true}, // the geo end point; 30 s for the others
       {"providers", "^/providers/", 30'000, true},
-      {"media", "^/media/", 30'000}}, // the player's own requests take 5 s
-     false},
+      {"media", "^/media/", 30'000}}}, // the player's own requests take 5 s
 };
 
 unsigned seed() {
@@ -107,7 +102,6 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
     const Catalogue catalogue = readCatalogue(journey.sandbox());
     ASSERT_TRUE(catalogue.ok());
     Road road(journey, catalogue);
-    road.goLive(group.live);
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_EQ(road.home(), "");
     int showIndex = 0;

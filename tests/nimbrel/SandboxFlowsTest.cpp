@@ -202,6 +202,21 @@ TEST_F(Flows, UnloadDropsALoadStillInFlight) {
     EXPECT_FALSE(called);
 }
 
+// The live stream was asked for, then the viewer closed its player and opened an episode before
+// the live stream's checks answered: their late load must not hand the live stream to the
+// episode's player, which would then play it on the episode's token.
+TEST_F(Flows, ALoadOfAPlayRequestSinceSupersededPlaysNothing) {
+    ASSERT_FALSE(load(*nim));
+    nim->state().selectedAssetID = "OST1-1-ADC5";
+    nim->state().selectedChannelID = "ostrel";
+    nim->loadEvent(kLiveAssetId, "ostrel", true);
+    nim->loadEvent("OST1-1-ADC5", "ostrel-cable", true);
+    EXPECT_TRUE(loads.empty()) << "a superseded load reached the player";
+    nim->loadEvent("OST1-1-ADC5", "ostrel", true);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads.front().assetId, "OST1-1-ADC5");
+}
+
 TEST_F(Flows, EstimatedStationFollowsTheDevicePosition) {
     ASSERT_FALSE(load(*nim));
     struct Case {

@@ -24,7 +24,8 @@ TEST(CrashReports, NonFatalRecordCarriesThePlatformFormAndRecentLines) {
         reports.write(LogLevel::info, line);
     AppError cause = AllErrorDefinitions::serviceAPIError.makeError();
     AppError error = AllErrorDefinitions::appConfigurationError.makeError(std::nullopt, "remote", cause);
-    error.setUserInfo("URL", "https://h/config.json");
+    error.setUserInfo("URL", "https://h/config.json?token=tk-771&brand=ostrel");
+    error.setUserInfo("password", "hunter-22");
     reports.report(error);
     const auto files = reports.reportFiles();
     ASSERT_EQ(files.size(), 1u);
@@ -37,7 +38,9 @@ TEST(CrashReports, NonFatalRecordCarriesThePlatformFormAndRecentLines) {
     EXPECT_EQ(record["sessionId"].toString(), "S-1");
     const QJsonObject info = record["userInfo"].toObject();
     EXPECT_EQ(info["Root Cause Domain"].toString(), "serviceAPIError");
-    EXPECT_EQ(info["URL"].toString(), "https://h/config.json");
+    EXPECT_EQ(info["URL"].toString(), "https://h/config.json?token=***&brand=ostrel")
+        << "masked as in the log";
+    EXPECT_EQ(info["password"].toString(), "***");
     EXPECT_EQ(info["NSLocalizedDescription"].toString(), "App Configuration error remote");
     EXPECT_EQ(record["log"].toArray(), (QJsonArray{"two", "three"}));
 }

@@ -204,13 +204,14 @@ TEST_F(EngineTest, ATokenThatExpiresMidStreamEndsInTheRefusalCode) {
 }
 
 TEST_F(EngineTest, ARefusedLiveStreamAsksForAFreshAddressAndPlaysOnOnlyWithOne) {
-    enum class Answer { freshAddress, none, silence };
+    enum class Answer { freshAddress, none, silence, refusedAgain };
     struct Case {
         const char* name;
         Answer answer;
     };
-    for (const Case& c : {Case{"fresh address", Answer::freshAddress}, Case{"none coming", Answer::none},
-                          Case{"no answer", Answer::silence}}) {
+    for (const Case& c :
+         {Case{"fresh address", Answer::freshAddress}, Case{"none coming", Answer::none},
+          Case{"no answer", Answer::silence}, Case{"every fresh address refused", Answer::refusedAgain}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         PlaybackEngine::Tuning tuning;
@@ -232,24 +233,31 @@ TEST_F(EngineTest, ARefusedLiveStreamAsksForAFreshAddressAndPlaysOnOnlyWithOne) 
                 return;
             if (c.answer == Answer::none)
                 return engine->renewAddress(std::nullopt);
-            sandbox->clearFaults();
+            if (c.answer != Answer::refusedAgain)
+                sandbox->clearFaults();
             QUrl fresh = r.url;
             fresh.setQuery(QStringLiteral("token=") +
                            QString::fromStdString(MediaSandbox::token("live/ostrel")) +
-                           QStringLiteral("&n=2"));
+                           QStringLiteral("&n=%1").arg(asked + 1));
             engine->renewAddress(fresh);
             framesAtRenewal = engine->framesShown();
         });
         engine->load(r);
         ASSERT_TRUE(waitUntil([&] { return asked > 0 || recorder->failure; }, 30000))
             << ::testing::PrintToString(recorder->log);
-        EXPECT_EQ(asked, 1);
-        if (c.answer == Answer::freshAddress) {
+        if (c.answer == Answer::refusedAgain) {
+            // Each fresh address is refused in turn; the stream gives up rather than ask forever.
+            ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 30000)) << asked;
+            EXPECT_EQ(recorder->failure, PlaybackFailure::refused) << recorder->failureMessage;
+            EXPECT_EQ(asked, tuning.maxRenewals);
+        } else if (c.answer == Answer::freshAddress) {
+            EXPECT_EQ(asked, 1);
             ASSERT_TRUE(waitUntil(
                 [&] { return engine->framesShown() > framesAtRenewal + 40 || recorder->failure; }, 20000));
             EXPECT_FALSE(recorder->failure) << recorder->failureMessage;
             EXPECT_GT(engine->framesShown(), framesAtRenewal + 40) << "the reopened stream plays";
         } else {
+            EXPECT_EQ(asked, 1);
             ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 10000));
             EXPECT_EQ(recorder->failure, PlaybackFailure::refused) << recorder->failureMessage;
         }

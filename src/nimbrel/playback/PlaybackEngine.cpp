@@ -175,7 +175,7 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     m_loaded = m_startedOnce = m_ended = m_failed = m_cuesKnown = false;
     m_wantPlaying = request.autoPlay;
     m_muted = request.muted;
-    m_recoveries = 0;
+    m_recoveries = m_renewals = 0;
     m_breakIndex = m_adIndex = -1;
     m_programmes.clear();
     m_programmeId.reset();
@@ -367,7 +367,7 @@ void PlaybackEngine::tick() {
         m_lastFrames = frames;
         m_lastFrameAtMs = now;
         if (now - m_healthySinceMs > 15000)
-            m_recoveries = 0;
+            m_recoveries = m_renewals = 0;
     } else if (m_wantPlaying && m_cuesKnown && now - m_lastFrameAtMs > m_tuning.stallMsec) {
         recover(PlaybackFailure::stalled, QStringLiteral("no picture for %1 ms").arg(now - m_lastFrameAtMs));
         return;

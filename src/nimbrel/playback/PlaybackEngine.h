@@ -77,6 +77,9 @@ public:
         int probeMsec = 5000;
         /// How long a refused live stream waits for a fresh address before it fails.
         int renewalMsec = 15000;
+        /// How many fresh addresses a live stream may ask for before it has played again for a
+        /// while; a service that refuses every one of them fails the stream instead of holding it.
+        int maxRenewals = 3;
     };
 
     PlaybackEngine(std::unique_ptr<VideoPipeline> pipeline, QNetworkAccessManager& network, Clock& clock,
@@ -241,6 +244,7 @@ private:
     std::vector<std::unique_ptr<TimerHandle>> m_lateCaptions; // cues placed after a splice, to come
     std::unique_ptr<TimerHandle> m_renewalTimer;              // set while a refused live stream waits
     bool m_renewalAsked = false;
+    int m_renewals = 0; // fresh addresses asked for since the stream last played for a while
     QString m_refusal;
     qint64 m_ratingShownAtMs = 0;
     QObject m_requests; // parent of in-flight requests of the current load

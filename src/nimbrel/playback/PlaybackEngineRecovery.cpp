@@ -53,12 +53,13 @@ void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
 }
 
 void PlaybackEngine::refuse(const QString& message) {
-    if (!m_request.live || m_renewalAsked) {
+    if (!m_request.live || m_renewalAsked || m_renewals >= m_tuning.maxRenewals) {
         fail(PlaybackFailure::refused, message);
         return;
     }
     LOG_INFO("playback: the live stream was refused; asking for a fresh authorisation");
     m_renewalAsked = true;
+    ++m_renewals;
     m_refusal = message;
     m_ticker.reset();
     m_pipeline->stop();
