@@ -268,11 +268,9 @@ Item {
                                 anchors.centerIn: parent
                                 text: seasonItem.modelData
                                 textFormat: Text.PlainText
-                                // The theme's light face, larger than any of its text styles.
-                                readonly property font face: Theme.font("title3_light_", Style.sizeClass)
-                                font.family: face.family
-                                font.weight: face.weight
-                                font.pixelSize: seasonItem.checked ? 26 : 20
+                                // The chosen season's number stands larger.
+                                font: Theme.font(seasonItem.checked ? "season_number_selected_" : "season_number_",
+                                                 Style.sizeClass)
                                 color: seasonItem.checked || seasonItem.activeFocus
                                        ? (Style.style.color("season_selector_selected_color") ?? Style.style.textColor)
                                        : (Style.style.color("season_selector_color") ?? Theme.color("white70"))
