@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,9 +98,17 @@ void tourOnce(Brand brand, DeviceIdiom device) {
     // The player's error: the episode's stream is missing.
     open("shows/harbour-lights");
     ASSERT_TRUE(shown("videoTile_0", 30'000));
-    ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("videoTile_0")));
     journey.sandbox().control("POST", "/sandbox/faults",
                               R"({"path": "^/media/.*\\.m3u8", "action": "fail", "status": 404})");
+    // The page may still grow above the tile as its shelves arrive; it is tapped once it rests
+    // inside the window.
+    const QRectF window(QPointF(0, 0), QSizeF(journey.window()->size()));
+    ASSERT_TRUE(journey.waitFor([&] {
+        QQuickItem* tile = journey.find(QStringLiteral("videoTile_0"));
+        return tile && journey.scrollIntoView(QStringLiteral("videoTile_0")) &&
+               journey.waitUntilAtRest(QStringLiteral("videoTile_0")) &&
+               window.contains(tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height())));
+    }));
     ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_0")));
     ModalStack& modals = ModalStack::instance();
     if (journey.waitFor([&] { return modals.depth() > 0; }, 30'000))
@@ -111,8 +120,9 @@ void tourOnce(Brand brand, DeviceIdiom device) {
     clearFaults();
 
     // TV-provider sign-in: the providers cannot be listed, then the help page.
-    journey.sandbox().control("POST", "/sandbox/faults",
-                              R"json({"path": "^/providers/(config|whitelist)", "action": "fail", "status": 503})json");
+    journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"json({"path": "^/providers/(config|whitelist)", "action": "fail", "status": 503})json");
     open("mvpd-picker");
     if (journey.waitFor([&] { return signInStep() == static_cast<int>(SignInController::Step::Failed); },
                         30'000))
