@@ -8,7 +8,8 @@
 # - CMake dependencies: every ostrel library named in a library's own call, in target_link_libraries
 #   or in a generator expression, charged to the module whose folder holds the CMake file, and
 #   looked up by the folder that makes that library (a library no folder makes is a breach);
-# - QML imports of the app's own modules (Ostrel.X), by the folder that declares the URI.
+# - QML imports of the app's own modules (Ostrel.X) and addresses of their files (qrc:/Ostrel/X/),
+#   by the folder that declares the URI.
 # Prints each breach and fails when there is one. Takes the tree to check, by default this one.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -42,9 +43,12 @@ cd "$root"
         }
       }'
   done
-  # "import <file>:<line> <uri>".
+  # "import <file>:<line> <uri>", and the same for a module's files named by address
+  # ("qrc:/Ostrel/Home/HomePage.qml" uses Ostrel.Home).
   grep -rnE '^[[:space:]]*import[[:space:]]+Ostrel\.[A-Za-z.]+' src --include='*.qml' |
     sed -E 's|^([^:]+):([0-9]+):[[:space:]]*import[[:space:]]+(Ostrel[A-Za-z.]*).*|import \1:\2 \3|' || true
+  grep -rnoE '"qrc:/Ostrel/[A-Za-z]+' src --include='*.qml' --include='*.h' --include='*.cpp' |
+    sed -E 's|^([^:]+):([0-9]+):"qrc:/Ostrel/|import \1:\2 Ostrel.|' || true
 } | awk '
   BEGIN {
     n = split("foundation platform config net nimbrel api store content station account analytics context ui screens app", order, " ")

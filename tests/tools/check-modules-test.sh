@@ -72,6 +72,8 @@ expect fail "a dependency on a library no folder makes" src/ui/CMakeLists.txt 't
 expect fail "a family depending on another" src/screens/show/CMakeLists.txt 'target_link_libraries(ostrel_show PUBLIC ostrel::home_plugin)' 'screens/show depends on ostrel::home_plugin'
 expect fail "a family's QML importing another" src/screens/home/qml/Home.qml 'import Ostrel.Show 1.0' 'src/screens/home/qml/Home.qml:2: imports Ostrel.Show'
 expect fail "a lower module's QML importing a family" src/ui/qml/Label.qml 'import Ostrel.Home' 'imports Ostrel.Home'
+expect fail "a family loading another's page by its address" src/screens/home/Home.cpp 'const QUrl page("qrc:/Ostrel/Show/ShowPage.qml");' 'src/screens/home/Home.cpp:1: imports Ostrel.Show'
+expect pass "a family loading a control by its address" src/screens/show/Show.cpp 'const QUrl page("qrc:/Ostrel/Ui/Label.qml");'
 expect fail "a QML import of a module no folder declares" src/ui/qml/Label.qml 'import Ostrel.Nope' 'Ostrel.Nope, which no folder'
 
 [ $failures -eq 0 ] && echo "the module check gave every verdict expected"
