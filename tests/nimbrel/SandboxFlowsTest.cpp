@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <utility>
@@ -243,6 +244,31 @@ TEST_F(Flows, ALoadOfAPlayRequestSinceSupersededPlaysNothing) {
     nim->loadEvent("OST1-1-ADC5", "ostrel", true);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads.front().assetId, "OST1-1-ADC5");
+}
+
+// The same, earlier: the live stream's checks were still under way when the episode was asked
+// for. Their authorization would be bound to the episode's stream (which the live stream is then
+// refused on), and its refusal or failed validation would reach the episode's player.
+TEST_F(Flows, APlayRequestSupersededWhileItsChecksRunAsksForNoAuthorization) {
+    ASSERT_NO_FATAL_FAILURE(signInWithLumen());
+    ASSERT_TRUE(sandbox().control("POST", "/media/control/free-programmes?which=none"));
+    nim->state().selectedAssetID = kLiveAssetId;
+    nim->state().selectedChannelID = "ostrel";
+    const size_t asked = sandbox().journal().size();
+    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kHarborCity, "94607", "ostrel",
+                                                     kLiveAssetId, "ostrel", nullptr);
+    nim->state().selectedAssetID = "OST1-1-ADC5";
+    const bool settled = waitUntil([&] { return http.underWay == 0; });
+    ASSERT_TRUE(sandbox().control("POST", "/media/control/free-programmes?which=schedule"));
+    ASSERT_TRUE(settled);
+    const auto journal = sandbox().journal();
+    const auto authorizations = std::count_if(
+        journal.begin() + static_cast<std::ptrdiff_t>(asked), journal.end(), [](const std::string& line) {
+            return line.find("\"path\":\"/providers/authorize\"") != std::string::npos;
+        });
+    EXPECT_EQ(authorizations, 0);
+    EXPECT_FALSE(nim->state().mediaToken);
+    EXPECT_TRUE(loads.empty());
 }
 
 TEST_F(Flows, EstimatedStationFollowsTheDevicePosition) {
