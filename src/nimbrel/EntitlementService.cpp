@@ -16,10 +16,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::uint64_t kNoLiveMetadata = 28;
-constexpr std::uint64_t kNoMetadataUrl = 29;
-constexpr std::uint64_t kNoServiceZip = 20;
-
 /// The outcome of one service request: the parsed answer, or the domain code of why there is none.
 using ServiceAnswer = std::function<void(std::optional<Json> answer, std::uint64_t failure)>;
 
@@ -41,7 +37,7 @@ std::optional<std::string> metadataUrlFormat(Nimbrel& f, const Json& config,
                                              const NimbrelJsonCompletion& completion) {
     auto format = easy::string(config, "metadataURL", false);
     if (!format) {
-        f.fireContentLoadError(nimbrelDomainError(kNoMetadataUrl));
+        f.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoMetadataUrl));
         if (completion)
             completion(false, std::nullopt);
     }
@@ -183,7 +179,7 @@ void EntitlementService::performRUVCheckForStation(std::optional<std::string> mv
             channelId, assetId, mvpd, location,
             [this, channelId, completion](bool ok, std::optional<Json> answer) {
                 if (!ok || !answer || !answer->is_object())
-                    return completion(std::nullopt, std::nullopt, nimbrelDomainError(kNoLiveMetadata));
+                    return completion(std::nullopt, std::nullopt, nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
                 LOG_DEBUG("Geo End Point = " + json::dump(*answer));
                 const Json doc = parseGeoEndPointResponse(*answer, channelId);
                 auto metadata = NimbrelProgramMetaData::create(doc, channelId, nowSecs(m_facade));
@@ -199,10 +195,10 @@ void EntitlementService::performRUVCheckForStation(std::optional<std::string> mv
                     [this, channelId, completion, zipMissing](bool ok, std::optional<Json> answer) {
                         if (!ok || !answer || !answer->is_object()) {
                             if (ok)
-                                m_facade.fireContentLoadError(nimbrelDomainError(kNoLiveMetadata));
+                                m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
                             return completion(
                                 std::nullopt, std::nullopt,
-                                nimbrelDomainError(zipMissing ? kNoServiceZip : kNoLiveMetadata));
+                                nimbrelDomainError(zipMissing ? nimbrel_code::kNoServiceZip : nimbrel_code::kNoLiveMetadata));
                         }
                         const Json& user = userBlock(*answer);
                         const bool tve = entitlement::readBool(user, "tve-authorized");
@@ -216,7 +212,7 @@ void EntitlementService::performRUVCheckForStation(std::optional<std::string> mv
                             m_facade.setProgramMetadata(metadata);
                             return completion(metadata, entitlement, std::nullopt);
                         }
-                        completion(std::nullopt, std::nullopt, nimbrelDomainError(30));
+                        completion(std::nullopt, std::nullopt, nimbrelDomainError(nimbrel_code::kNotEntitled));
                     });
 }
 
@@ -229,7 +225,7 @@ void EntitlementService::performRUVCheckForHomeStation(
                         if (!ok || !answer || !answer->is_object()) {
                             if (completion)
                                 completion(std::nullopt,
-                                           nimbrelDomainError(zipMissing ? kNoServiceZip : kNoLiveMetadata));
+                                           nimbrelDomainError(zipMissing ? nimbrel_code::kNoServiceZip : nimbrel_code::kNoLiveMetadata));
                             return;
                         }
                         auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "home");
@@ -256,7 +252,7 @@ void EntitlementService::performRUVCheckForEstimatedStation(const NimbrelLocatio
         performGeoEndPointLookup(channelId, assetId, std::nullopt, location,
                                  [this, channelId, completion, fail](bool ok, std::optional<Json> answer) {
                                      if (!ok || !answer || !answer->is_object())
-                                         return fail(kNoLiveMetadata);
+                                         return fail(nimbrel_code::kNoLiveMetadata);
                                      LOG_DEBUG("Estimated Station : Geo End Point = " + json::dump(*answer));
                                      const Json doc = parseGeoEndPointResponse(*answer, channelId);
                                      auto metadata =
@@ -283,8 +279,8 @@ void EntitlementService::performRUVCheckForEstimatedStation(const NimbrelLocatio
                     [this, channelId, completion, fail, urlMissing](bool ok, std::optional<Json> answer) {
                         if (!ok || !answer || !answer->is_object()) {
                             if (ok)
-                                m_facade.fireContentLoadError(nimbrelDomainError(kNoLiveMetadata));
-                            return fail(urlMissing ? kNoMetadataUrl : kNoLiveMetadata);
+                                m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
+                            return fail(urlMissing ? nimbrel_code::kNoMetadataUrl : nimbrel_code::kNoLiveMetadata);
                         }
                         auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
                         auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "estimated");
@@ -416,7 +412,7 @@ void EntitlementService::performGeoEndPointLookup(const std::string& channelId, 
                                                : "geoendpoint lookup failed : format err");
             if (completion)
                 completion(false, std::nullopt);
-            facade->fireContentLoadError(nimbrelDomainError(kNoLiveMetadata));
+            facade->fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
             return;
         }
         if (completion)
@@ -433,7 +429,7 @@ void EntitlementService::performVODRetrans(std::optional<std::string> mvpd,
     const std::string appKey = easy::string(config, "appKey", true).value_or("");
     const auto format = easy::string(config, "reTransURL", false);
     if (!format) {
-        f.fireContentLoadError(nimbrelDomainError(34));
+        f.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoRetransUrl));
         if (completion)
             completion(false, std::nullopt);
         return;
