@@ -198,22 +198,22 @@ void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
         });
         return;
     }
-    requestEntitledProgramme(mvpd, location, serviceZip, channelId, assetId,
-                             [=, this](const LiveProgramme& p) {
-                                 auto& s = m_facade.state();
-                                 m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
-                                 s.entitledStation = p.station;
-                                 storeProgramme(p, Metadata::whereExposed);
-                                 if (!p.entitled())
-                                     return m_facade.entitlements().reportRefusedEntitlement(
-                                         p.user, mvpd, assetId, p.metadata.title, "#LIVE");
-                                 s.liveEventAsset = p.eventIdText;
-                                 s.videoTitle = p.metadata.title;
-                                 s.externalAdId = p.metadata.ssaiAdId;
-                                 if (p.metadata.title.empty())
-                                     return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoTitle));
-                                 load();
-                             });
+    requestEntitledProgramme(
+        mvpd, location, serviceZip, channelId, assetId, [=, this](const LiveProgramme& p) {
+            auto& s = m_facade.state();
+            m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
+            s.entitledStation = p.station;
+            storeProgramme(p, Metadata::whereExposed);
+            if (!p.entitled())
+                return m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId,
+                                                                        p.metadata.title, "#LIVE");
+            s.liveEventAsset = p.eventIdText;
+            s.videoTitle = p.metadata.title;
+            s.externalAdId = p.metadata.ssaiAdId;
+            if (p.metadata.title.empty())
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoTitle));
+            load();
+        });
 }
 
 void AuthorizationChain::completePlayback(const std::string& assetId, const std::string& channelId, double,

@@ -175,45 +175,48 @@ void EntitlementService::performRUVCheckForStation(std::optional<std::string> mv
     if (!completion)
         completion = [](auto, auto, auto) {};
     if (f.isCableChannel(channelId)) {
-        performGeoEndPointLookup(
-            channelId, assetId, mvpd, location,
-            [this, channelId, completion](bool ok, std::optional<Json> answer) {
-                if (!ok || !answer || !answer->is_object())
-                    return completion(std::nullopt, std::nullopt, nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
-                LOG_DEBUG("Geo End Point = " + json::dump(*answer));
-                const Json doc = parseGeoEndPointResponse(*answer, channelId);
-                auto metadata = NimbrelProgramMetaData::create(doc, channelId, nowSecs(m_facade));
-                auto entitlement = NimbrelUserEntitlement::create(doc, channelId, "entitled");
-                m_facade.setProgramMetadata(metadata);
-                m_facade.setUserEntitlmentData(entitlement);
-                completion(metadata, entitlement, std::nullopt);
-            });
+        performGeoEndPointLookup(channelId, assetId, mvpd, location,
+                                 [this, channelId, completion](bool ok, std::optional<Json> answer) {
+                                     if (!ok || !answer || !answer->is_object())
+                                         return completion(std::nullopt, std::nullopt,
+                                                           nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
+                                     LOG_DEBUG("Geo End Point = " + json::dump(*answer));
+                                     const Json doc = parseGeoEndPointResponse(*answer, channelId);
+                                     auto metadata =
+                                         NimbrelProgramMetaData::create(doc, channelId, nowSecs(m_facade));
+                                     auto entitlement =
+                                         NimbrelUserEntitlement::create(doc, channelId, "entitled");
+                                     m_facade.setProgramMetadata(metadata);
+                                     m_facade.setUserEntitlmentData(entitlement);
+                                     completion(metadata, entitlement, std::nullopt);
+                                 });
         return;
     }
     const bool zipMissing = mvpd != "Hollin_SSO" && !serviceZip;
-    performRUVCheck(mvpd, location, serviceZip, channelId, assetId,
-                    [this, channelId, completion, zipMissing](bool ok, std::optional<Json> answer) {
-                        if (!ok || !answer || !answer->is_object()) {
-                            if (ok)
-                                m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
-                            return completion(
-                                std::nullopt, std::nullopt,
-                                nimbrelDomainError(zipMissing ? nimbrel_code::kNoServiceZip : nimbrel_code::kNoLiveMetadata));
-                        }
-                        const Json& user = userBlock(*answer);
-                        const bool tve = entitlement::readBool(user, "tve-authorized");
-                        const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
-                        auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
-                        auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
-                        m_facade.setUserEntitlmentData(entitlement);
-                        if (!m_facade.state().exposeMetadata)
-                            return completion(metadata, entitlement, std::nullopt);
-                        if (tve && retrans) {
-                            m_facade.setProgramMetadata(metadata);
-                            return completion(metadata, entitlement, std::nullopt);
-                        }
-                        completion(std::nullopt, std::nullopt, nimbrelDomainError(nimbrel_code::kNotEntitled));
-                    });
+    performRUVCheck(
+        mvpd, location, serviceZip, channelId, assetId,
+        [this, channelId, completion, zipMissing](bool ok, std::optional<Json> answer) {
+            if (!ok || !answer || !answer->is_object()) {
+                if (ok)
+                    m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
+                return completion(std::nullopt, std::nullopt,
+                                  nimbrelDomainError(zipMissing ? nimbrel_code::kNoServiceZip
+                                                                : nimbrel_code::kNoLiveMetadata));
+            }
+            const Json& user = userBlock(*answer);
+            const bool tve = entitlement::readBool(user, "tve-authorized");
+            const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
+            auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
+            auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
+            m_facade.setUserEntitlmentData(entitlement);
+            if (!m_facade.state().exposeMetadata)
+                return completion(metadata, entitlement, std::nullopt);
+            if (tve && retrans) {
+                m_facade.setProgramMetadata(metadata);
+                return completion(metadata, entitlement, std::nullopt);
+            }
+            completion(std::nullopt, std::nullopt, nimbrelDomainError(nimbrel_code::kNotEntitled));
+        });
 }
 
 void EntitlementService::performRUVCheckForHomeStation(
@@ -225,7 +228,8 @@ void EntitlementService::performRUVCheckForHomeStation(
                         if (!ok || !answer || !answer->is_object()) {
                             if (completion)
                                 completion(std::nullopt,
-                                           nimbrelDomainError(zipMissing ? nimbrel_code::kNoServiceZip : nimbrel_code::kNoLiveMetadata));
+                                           nimbrelDomainError(zipMissing ? nimbrel_code::kNoServiceZip
+                                                                         : nimbrel_code::kNoLiveMetadata));
                             return;
                         }
                         auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "home");
@@ -275,24 +279,25 @@ void EntitlementService::performRUVCheckForEstimatedStation(const NimbrelLocatio
     const bool urlMissing =
         !easy::string(config, "metadataURL", false) &&
         !easy::string(f.specificConfigFor(channelId, assetId, false), "metadataURL", false);
-    performRUVCheck(std::string(), location, std::string(), channelId, assetId,
-                    [this, channelId, completion, fail, urlMissing](bool ok, std::optional<Json> answer) {
-                        if (!ok || !answer || !answer->is_object()) {
-                            if (ok)
-                                m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
-                            return fail(urlMissing ? nimbrel_code::kNoMetadataUrl : nimbrel_code::kNoLiveMetadata);
-                        }
-                        auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
-                        auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "estimated");
-                        auto& s = m_facade.state();
-                        s.estimatedStation = metadata.callSign;
-                        if (!s.authKillCheck)
-                            m_facade.setUserEntitlmentData(entitlement);
-                        if (s.exposeMetadata && !s.authKillCheck)
-                            m_facade.setProgramMetadata(metadata);
-                        s.authKillCheck = false;
-                        completion(metadata, entitlement, std::nullopt);
-                    });
+    performRUVCheck(
+        std::string(), location, std::string(), channelId, assetId,
+        [this, channelId, completion, fail, urlMissing](bool ok, std::optional<Json> answer) {
+            if (!ok || !answer || !answer->is_object()) {
+                if (ok)
+                    m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
+                return fail(urlMissing ? nimbrel_code::kNoMetadataUrl : nimbrel_code::kNoLiveMetadata);
+            }
+            auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
+            auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "estimated");
+            auto& s = m_facade.state();
+            s.estimatedStation = metadata.callSign;
+            if (!s.authKillCheck)
+                m_facade.setUserEntitlmentData(entitlement);
+            if (s.exposeMetadata && !s.authKillCheck)
+                m_facade.setProgramMetadata(metadata);
+            s.authKillCheck = false;
+            completion(metadata, entitlement, std::nullopt);
+        });
 }
 
 bool EntitlementService::checkExposeMetadataForChannelId(const std::string& channelId) const {

@@ -76,7 +76,9 @@ void Nimbrel::loadConfiguration(const std::string& appKey, const std::string& se
             self->m_loader.reset();
             if (error || !configuration) {
                 if (completion)
-                    completion(error ? *error : NimbrelAnyError(nimbrelDomainError(nimbrel_code::kConfigurationInvalid)));
+                    completion(
+                        error ? *error
+                              : NimbrelAnyError(nimbrelDomainError(nimbrel_code::kConfigurationInvalid)));
                 return;
             }
             self->m_configuration = std::make_unique<NimbrelConfiguration>(std::move(*configuration));

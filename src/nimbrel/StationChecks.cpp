@@ -84,7 +84,8 @@ void StationChecks::checkEntitledStation(const std::string& channelId, NimbrelSt
                     if (hasAuth)
                         authAnswer(false, mvpd, error);
                     else
-                        completion(std::nullopt, std::nullopt, nimbrelDomainError(nimbrel_code::kNotAuthenticated));
+                        completion(std::nullopt, std::nullopt,
+                                   nimbrelDomainError(nimbrel_code::kNotAuthenticated));
                 });
                 return;
             }
@@ -186,8 +187,9 @@ void StationChecks::homeCheckAuthenticated(const std::string& channelId, const s
         serviceZipForMvpd(p, [this, home, fail](std::optional<std::string> z) {
             if (!z)
                 return fail(nimbrel_code::kNoServiceZip);
-            withLocation(
-                [home, fail, z](std::optional<GeoPosition> l) { l ? home(*l, z) : fail(nimbrel_code::kNoLocation); });
+            withLocation([home, fail, z](std::optional<GeoPosition> l) {
+                l ? home(*l, z) : fail(nimbrel_code::kNoLocation);
+            });
         });
     }
 }
