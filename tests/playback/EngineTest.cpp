@@ -143,6 +143,21 @@ TEST_F(EngineTest, ResumesAtAContentPositionPastTheAdsBeforeIt) {
     EXPECT_GT(engine->streamPosition(), 14.5); // 4 s pre-roll and 4 s mid-roll lie before it
 }
 
+TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWaitsForIt) {
+    // The cue list answers late, within the engine's wait for it.
+    ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/clips/late-cues/cues\\.json"), 4000, 1));
+    engine->load(vod(QStringLiteral("late-cues")));
+    ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > 0; }, 15000));
+    EXPECT_TRUE(engine->timeline().breaks().empty()) << "the picture waited for the cue list";
+    // Content time is known only from the cue list: 8 s of content lie past the pre-roll and the
+    // first mid-roll.
+    engine->seek(8);
+    ASSERT_TRUE(waitUntil([&] { return !engine->timeline().breaks().empty(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 8000));
+    EXPECT_LT(engine->contentPosition(), 9.9);
+    EXPECT_GT(engine->streamPosition(), 15.5);
+}
+
 TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
     engine->load(vod(QStringLiteral("seek-me")));
     ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000));
