@@ -1,11 +1,11 @@
 #include "faults/Road.h"
 
 #include "app/LinkIntake.h"
-#include "config/LogCapture.h"
 #include "content/ContentRuntime.h"
 #include "content/user/UserIdManager.h"
 #include "context/AppContext.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "support/LogCapture.h"
 #include "ui/modal/ModalStack.h"
 
 #include <httplib.h>
