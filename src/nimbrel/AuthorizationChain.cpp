@@ -88,7 +88,7 @@ void AuthorizationChain::requestGeoProgramme(const std::string& channelId, const
             if (!ok)
                 return;
             if (!answer || !answer->is_object())
-                return m_facade.fireContentLoadError(nimbrelDomainError(28));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
             LOG_DEBUG("Geo End Point = " + json::dump(*answer));
             next(LiveProgramme::fromGeoEndPoint(*answer, channelId, nowSecs(m_facade)));
         });
@@ -105,7 +105,7 @@ void AuthorizationChain::requestEntitledProgramme(std::optional<std::string> mvp
             if (!ok)
                 return;
             if (!answer || !answer->is_object())
-                return m_facade.fireContentLoadError(nimbrelDomainError(28));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
             next(LiveProgramme::fromEntitlement(*answer, channelId, nowSecs(m_facade)));
         });
 }
@@ -178,7 +178,7 @@ void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> 
                 return m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId,
                                                                         p.metadata.title, contentType);
             if (p.metadata.title.empty())
-                return m_facade.fireContentLoadError(nimbrelDomainError(25));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoTitle));
             play(p);
         });
 }
@@ -198,27 +198,34 @@ void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
         });
         return;
     }
-    requestEntitledProgramme(mvpd, location, serviceZip, channelId, assetId,
-                             [=, this](const LiveProgramme& p) {
-                                 auto& s = m_facade.state();
-                                 m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
-                                 s.entitledStation = p.station;
-                                 storeProgramme(p, Metadata::whereExposed);
-                                 if (!p.entitled())
-                                     return m_facade.entitlements().reportRefusedEntitlement(
-                                         p.user, mvpd, assetId, p.metadata.title, "#LIVE");
-                                 s.liveEventAsset = p.eventIdText;
-                                 s.videoTitle = p.metadata.title;
-                                 s.externalAdId = p.metadata.ssaiAdId;
-                                 if (p.metadata.title.empty())
-                                     return m_facade.fireContentLoadError(nimbrelDomainError(25));
-                                 load();
-                             });
+    requestEntitledProgramme(
+        mvpd, location, serviceZip, channelId, assetId, [=, this](const LiveProgramme& p) {
+            auto& s = m_facade.state();
+            m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
+            s.entitledStation = p.station;
+            storeProgramme(p, Metadata::whereExposed);
+            if (!p.entitled())
+                return m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId,
+                                                                        p.metadata.title, "#LIVE");
+            s.liveEventAsset = p.eventIdText;
+            s.videoTitle = p.metadata.title;
+            s.externalAdId = p.metadata.ssaiAdId;
+            if (p.metadata.title.empty())
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoTitle));
+            load();
+        });
 }
 
 void AuthorizationChain::completePlayback(const std::string& assetId, const std::string& channelId, double,
                                           const std::string& mrssResource,
                                           NimbrelAuthenticationCompletion completion) {
+    // Its player has gone, and the provider would bind the token to the stream of the video asked
+    // for since: the media service refuses this stream on it.
+    if (!m_facade.isCurrentPlayRequest(assetId, channelId)) {
+        LOG_INFO("a superseded play request of " + assetId + " on " + channelId +
+                 " asks for no authorization");
+        return;
+    }
     m_facade.state().normalCheckAuthentication = assetId != kLiveAssetId;
     authenticate(
         std::move(completion), mrssResource,
@@ -274,7 +281,7 @@ void AuthorizationChain::authenticate(NimbrelAuthenticationCompletion completion
                 if (validated)
                     validated(valid);
                 if (!valid)
-                    facade->fireContentLoadError(nimbrelDomainError(21));
+                    facade->fireContentLoadError(nimbrelDomainError(nimbrel_code::kMediaTokenInvalid));
             });
         },
         [facade, authorized](std::string, NimbrelError error) {

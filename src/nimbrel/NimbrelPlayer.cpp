@@ -41,7 +41,7 @@ void Nimbrel::playVideo(const std::string& assetId, const std::string& channelId
     m_state.selectedChannelID = channelId;
     m_state.stopRequestedDuringPlaySetup = false;
     if (!m_playFlow) {
-        fireContentLoadError(nimbrelDomainError(6));
+        fireContentLoadError(nimbrelDomainError(nimbrel_code::kUnsupportedPlayerModule));
         return;
     }
     m_playFlow->playVideo(assetId, channelId, options, std::move(completion));
@@ -54,7 +54,7 @@ void Nimbrel::playTrialVideo(const std::string& assetId, const std::string& chan
     m_state.selectedChannelID = channelId;
     m_state.stopRequestedDuringPlaySetup = false;
     if (!m_playFlow) {
-        fireContentLoadError(nimbrelDomainError(6));
+        fireContentLoadError(nimbrelDomainError(nimbrel_code::kUnsupportedPlayerModule));
         if (completion)
             completion(false, std::nullopt, std::nullopt, std::nullopt);
         return;
@@ -74,28 +74,30 @@ void Nimbrel::setVideoPlayer(std::unique_ptr<NimbrelVideoPlayer> player) {
         m_player->setPlayerView(m_containerView);
 }
 
+bool Nimbrel::isCurrentPlayRequest(const std::string& assetId, const std::string& channelId) const {
+    return (!m_state.selectedAssetID || *m_state.selectedAssetID == assetId) &&
+           (!m_state.selectedChannelID || *m_state.selectedChannelID == channelId);
+}
+
 void Nimbrel::loadEvent(const std::string& assetId, const std::string& channelId, bool isFree) {
     if (m_state.stopRequestedDuringPlaySetup) {
         m_state.stopRequestedDuringPlaySetup = false;
         return;
     }
-    // The checks of a play request answer later; by then the viewer may have closed its player and
-    // asked for another video, whose player must not be handed this one's stream.
-    const bool superseded = (m_state.selectedAssetID && *m_state.selectedAssetID != assetId) ||
-                            (m_state.selectedChannelID && *m_state.selectedChannelID != channelId);
-    if (superseded) {
+    // The player of the video asked for since must not be handed this one's stream.
+    if (!isCurrentPlayRequest(assetId, channelId)) {
         LOG_INFO("a superseded load of " + assetId + " on " + channelId + " plays nothing");
         return;
     }
     if (!m_configuration) {
-        fireContentLoadError(nimbrelDomainError(3));
+        fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoConfiguration));
         return;
     }
     if (!m_player || m_player->currentChannelId() != channelId) {
         const auto name = playerModuleFor(channelId, assetId, m_state.allowUnlistedChannels);
         auto module = name ? playerWithModule(*name) : nullptr;
         if (!module) {
-            fireContentLoadError(nimbrelDomainError(6));
+            fireContentLoadError(nimbrelDomainError(nimbrel_code::kUnsupportedPlayerModule));
             return;
         }
         setVideoPlayer(std::move(module));
