@@ -1,8 +1,10 @@
 // The player module on a real window: the picture goes through the GL sink into the QML item, the
 // library's events arrive on its bus in order, and captions and the rating are drawn over it.
 #include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelError.h"
 #include "nimbrel/NimbrelEvents.h"
 #include "nimbrel/playback/EnginePlayerModule.h"
+#include "nimbrel/playback/PlaybackEngine.h"
 #include "nimbrel/playback/PlaybackService.h"
 #include "nimbrel/playback/PlayerContainerViewManager.h"
 #include "platform/Clock.h"
@@ -129,7 +131,7 @@ TEST_F(PlayerViewTest, AnEntitledAssetWithoutItsTokenEndsInTheLibrarysFailureEve
     player->load(r);
     ASSERT_TRUE(waitUntil([&] { return error.has_value(); }, 15000)) << ::testing::PrintToString(seen);
     EXPECT_TRUE(saw("ContentLoad 4"));
-    EXPECT_EQ(error->errorCode, "S--103");
+    EXPECT_EQ(error->errorCode, "S--102");
 }
 
 TEST_F(PlayerViewTest, AViewOpenedAndClosedWithinOneFrameOutlivesNothingItQueued) {
@@ -227,6 +229,30 @@ TEST(StreamAddress, FollowsTheLoadAndRefusesWhatIsNotAPlainId) {
         EXPECT_EQ(url ? std::optional<std::string>(url->toString(QUrl::FullyEncoded).toStdString())
                       : std::nullopt,
                   c.url);
+    }
+}
+
+TEST(PlaybackFailureCode, FilesEachFailureUnderWhatTheViewerIsTold) {
+    // The library turns the player's code into a category and its analytics code; a stream that is
+    // missing or broken must not tell the viewer that their TV provider said no.
+    struct Case {
+        PlaybackFailure failure;
+        const char* category;
+        const char* omniture;
+    };
+    const Case cases[] = {
+        {PlaybackFailure::refused, "ANV_VIDEO_LOAD_FAIL_TYPE_ADOBEPASS_AUTHZ", "F1"},
+        {PlaybackFailure::network, "ANV_VIDEO_LOAD_FAIL_TYPE_NETWORK_FAILURE", "F9"},
+        {PlaybackFailure::stalled, "ANV_VIDEO_LOAD_FAIL_TYPE_NETWORK_FAILURE", "F9"},
+        {PlaybackFailure::notFound, "ANV_VIDEO_LOAD_FAIL_TYPE_DEVELOPER", "F8"},
+        {PlaybackFailure::unsupportedAddress, "ANV_VIDEO_LOAD_FAIL_TYPE_DEVELOPER", "F8"},
+        {PlaybackFailure::undecodable, "ANV_VIDEO_LOAD_FAIL_TYPE_DEVELOPER", "F8"},
+    };
+    for (const Case& c : cases) {
+        const NimbrelError e =
+            NimbrelError::playerFailure(playbackFailureCode(c.failure), {}, {}, {}, {}, {}, {}, false);
+        EXPECT_EQ(e.sourceErrorCode, c.category) << playbackFailureCode(c.failure);
+        EXPECT_EQ(e.omnitureCode, c.omniture) << playbackFailureCode(c.failure);
     }
 }
 

@@ -41,7 +41,7 @@ struct PlaybackRequest {
 };
 
 /// Failures the engine reports after recovery has given up. The code is the player's numeric type
-/// ("-103"), which the library's error carries as "S-" followed by it.
+/// ("-102"), which the library's error carries as "S-" followed by it.
 enum class PlaybackFailure { unsupportedAddress, notFound, refused, network, undecodable, stalled };
 const char* playbackFailureCode(PlaybackFailure failure);
 

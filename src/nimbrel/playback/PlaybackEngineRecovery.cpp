@@ -12,19 +12,22 @@
 namespace ostrel {
 
 const char* playbackFailureCode(PlaybackFailure failure) {
+    // The library files a player's code under a failure category, which picks the viewer's message:
+    // -101 to -103 are a TV provider's refusals (sign-in, authorisation, parental control) and -999 a
+    // network failure. Only a stream the media service refused lacks its authorisation; a network or
+    // server that gave up is a network failure; what is wrong with the stream itself is none of them.
     switch (failure) {
-    case PlaybackFailure::unsupportedAddress:
-        return "-101";
-    case PlaybackFailure::notFound:
-        return "-102";
     case PlaybackFailure::refused:
-        return "-103";
+        return "-102";
     case PlaybackFailure::network:
-        return "-104";
-    case PlaybackFailure::undecodable:
-        return "-105";
     case PlaybackFailure::stalled:
-        return "-106";
+        return "-999";
+    case PlaybackFailure::unsupportedAddress:
+        return "-110";
+    case PlaybackFailure::notFound:
+        return "-111";
+    case PlaybackFailure::undecodable:
+        return "-112";
     }
     return "-100";
 }
