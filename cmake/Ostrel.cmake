@@ -33,6 +33,18 @@ function(ostrel_add_test name)
     TIMEOUT ${timeout} LABELS "${ARG_LABELS}")
 endfunction()
 
+# ostrel_qml_folder(var)
+# The QML files of the current folder's qml/, found anew when one is added, each served under its
+# own name at the top of its module (qrc:/Ostrel/X/Name.qml rather than .../qml/Name.qml).
+function(ostrel_qml_folder var)
+  file(GLOB files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS qml/*.qml)
+  foreach(file IN LISTS files)
+    get_filename_component(name ${file} NAME)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
 # ostrel_add_qml_library(name URI Ostrel.X QML_FILES ... SOURCES ... DEPS ... RESOURCES ...)
 # A static library that is also a QML module. C++ types register with QML_ELEMENT.
 # The module's files live under qrc:/Ostrel/X/. The app links ostrel::<name>_plugin and

@@ -1,57 +1,115 @@
 #!/usr/bin/env bash
-# Checks that the modules under src/ depend one way only: a file includes only its own module's
-# headers and those of the modules listed before it (the order of docs/architecture.md), a screen
-# family never includes another, and every library's CMake dependencies point the same way.
-# Prints each breach and fails when there is one.
+# Checks that the modules under src/ depend one way only: a file uses only its own module and the
+# modules listed before it (the order of docs/architecture.md), and a screen family never uses
+# another. It looks at three kinds of use:
+# - includes, quoted or in angle brackets, each resolved as the compiler would (beside the including
+#   file first, then from src/), so that "../content/X.h" counts as content; an include that names
+#   no file under src/ (Qt, the system, a generated header) is not a module's;
+# - CMake dependencies: every ostrel library named in a library's own call, in target_link_libraries
+#   or in a generator expression, charged to the module whose folder holds the CMake file, and
+#   looked up by the folder that makes that library (a library no folder makes is a breach);
+# - QML imports of the app's own modules (Ostrel.X) and addresses of their files (qrc:/Ostrel/X/),
+#   by the folder that declares the URI.
+# Prints each breach and fails when there is one. Takes the tree to check, by default this one.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 cd "$root"
 
 {
-  # One line a use: "include <file>:<line> <user folder> <used folder>".
-  grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/' src --include='*.h' --include='*.cpp' |
-    sed -E 's|^src/(([^:]*)/[^/:]+):([0-9]+):[^"]*"([^"]+)/[^/"]+".*|include src/\1:\3 \2 \4|'
-  # One line a dependency: "cmake <file> <library> <dependency>".
-  for cmake in $(find src -name CMakeLists.txt | sort); do
+  # "file <path>": what an include may resolve to.
+  find src -type f | sed 's/^/file /'
+  # "include <file>:<line> <q|a> <name as written>".
+  grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' src \
+    --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.inl' |
+    sed -E 's|^([^:]+):([0-9]+):[^"<]*(["<])([^">]+)[">].*|include \1:\2 \3 \4|; s| " | q |; s| < | a |' || true
+  # "lib <name> <folder>", "uri <uri> <folder>", "dep <cmake file> <folder> <library>".
+  find src -name CMakeLists.txt -o -name '*.cmake' | sort | while read -r cmake; do
     sed 's/#.*//' "$cmake" | tr '\n' ' ' |
-      { grep -oE 'ostrel_add_(qml_)?library\([^)]*\)' || true; } |
-      awk -v file="$cmake" '{
-        sub(/^ostrel_add_(qml_)?library\( */, ""); own = $1
-        for (i = 2; i <= NF; i++)
-          if ($i ~ /^ostrel::/) { dep = $i; sub(/^ostrel::/, "", dep); sub(/[^A-Za-z0-9_].*$/, "", dep); print "cmake", file, own, dep }
+      { grep -oE '(ostrel_add_(qml_)?library|qt_add_library|add_library|target_link_libraries)\([^)]*\)' || true; } |
+      awk -v file="$cmake" -v folder="$(dirname "$cmake")" '{
+        call = $0; sub(/\(.*/, "", call)
+        sub(/^[^(]*\( */, ""); sub(/\) *$/, "")
+        own = $1; sub(/^ostrel(::|_)/, "", own)
+        if (call ~ /add_library$/ && $1 ~ /^ostrel_/ || call ~ /^ostrel_add/) print "lib", own, folder
+        if (call ~ /add_library$/ && call !~ /^ostrel_add/) next
+        for (i = 2; i <= NF; i++) {
+          if ($i == "URI" && i < NF) print "uri", $(i + 1), folder
+          rest = $i
+          while (match(rest, /ostrel(::|_)[A-Za-z0-9_]+/)) {
+            dep = substr(rest, RSTART, RLENGTH); rest = substr(rest, RSTART + RLENGTH)
+            sub(/^ostrel(::|_)/, "", dep)
+            print "dep", file, folder, dep
+          }
+        }
       }'
   done
+  # "import <file>:<line> <uri>", and the same for a module's files named by address
+  # ("qrc:/Ostrel/Home/HomePage.qml" uses Ostrel.Home).
+  grep -rnE '^[[:space:]]*import[[:space:]]+Ostrel\.[A-Za-z.]+' src --include='*.qml' |
+    sed -E 's|^([^:]+):([0-9]+):[[:space:]]*import[[:space:]]+(Ostrel[A-Za-z.]*).*|import \1:\2 \3|' || true
+  grep -rnoE '"qrc:/Ostrel/[A-Za-z]+' src --include='*.qml' --include='*.h' --include='*.cpp' |
+    sed -E 's|^([^:]+):([0-9]+):"qrc:/Ostrel/|import \1:\2 Ostrel.|' || true
 } | awk '
   BEGIN {
     n = split("foundation platform config net nimbrel api store content station account analytics context ui screens app", order, " ")
     for (i = 1; i <= n; i++) rank[order[i]] = i
-    # Libraries that live in a module subfolder, and the app library.
-    folder["images"] = "net/images"; folder["playback"] = "nimbrel/playback"
-    folder["tiles"] = "ui/tiles"; folder["shell"] = "app"
   }
-  # The module of a folder below src/, and for a screen its family ("screens/player").
+  # The module of a path below src/ ("src/content/load/X.h" is content), and for a screen its
+  # family ("screens/player").
   function module(path,   parts) {
+    sub(/^src\//, "", path)
     split(path, parts, "/")
     if (!(parts[1] in rank)) return ""
     return parts[1] == "screens" ? parts[1] "/" parts[2] : parts[1]
-  }
-  function library(name) {
-    sub(/_plugin$/, "", name)
-    if (name in folder) return module(folder[name])
-    return (name in rank) ? module(name) : module("screens/" name)
   }
   function allowed(user, used,   a, b) {
     split(user, a, "/"); split(used, b, "/")
     if (rank[b[1]] > rank[a[1]]) return 0
     return !(a[1] == "screens" && b[1] == "screens" && user != used)
   }
-  $1 == "include" {
-    user = module($3); used = module($4)
-    if (user != "" && used != "" && !allowed(user, used)) { print $2 ": includes " $4 "/"; bad = 1 }
+  # A path with its "." and ".." steps taken.
+  function normalize(path,   parts, n, i, out, k) {
+    n = split(path, parts, "/"); k = 0
+    for (i = 1; i <= n; i++) {
+      if (parts[i] == "." || parts[i] == "") continue
+      if (parts[i] == ".." && k > 0) { k--; continue }
+      out[++k] = parts[i]
+    }
+    path = out[1]
+    for (i = 2; i <= k; i++) path = path "/" out[i]
+    return path
   }
-  $1 == "cmake" {
-    user = library($3); used = library($4)
-    if (user == "" || used == "" || !allowed(user, used)) { print $2 ": " $3 " depends on ostrel::" $4; bad = 1 }
+  function breach(text) { print text; bad = 1 }
+  $1 == "file" { files[$2] = 1; next }
+  $1 == "lib" { libs[$2] = $3; next }
+  $1 == "uri" { uris[$2] = $3; next }
+  { uses[++count] = $0 }
+  END {
+    for (u = 1; u <= count; u++) {
+      split(uses[u], f, " ")
+      if (f[1] == "include") {
+        where = f[2]; file = where; sub(/:[0-9]+$/, "", file)
+        dir = file; sub(/\/[^\/]*$/, "", dir)
+        target = ""
+        if (f[3] == "q" && normalize(dir "/" f[4]) in files) target = normalize(dir "/" f[4])
+        else if (normalize("src/" f[4]) in files) target = normalize("src/" f[4])
+        if (target == "") continue
+        user = module(file); used = module(target)
+        if (user != "" && used != "" && !allowed(user, used)) { t = target; sub(/^src\//, "", t); breach(where ": includes " t) }
+      } else if (f[1] == "dep") {
+        user = module(f[3]); name = f[4]
+        if (user == "") continue
+        if (!(name in libs)) sub(/_?plugin$/, "", name)
+        if (!(name in libs)) { breach(f[2] ": depends on ostrel::" f[4] ", which no folder under src/ makes"); continue }
+        used = module(libs[name])
+        if (used == "" || !allowed(user, used)) breach(f[2] ": " user " depends on ostrel::" f[4])
+      } else if (f[1] == "import") {
+        file = f[2]; sub(/:[0-9]+$/, "", file)
+        if (!(f[3] in uris)) { breach(f[2] ": imports " f[3] ", which no folder under src/ declares"); continue }
+        user = module(file); used = module(uris[f[3]])
+        if (user != "" && used != "" && !allowed(user, used)) breach(f[2] ": imports " f[3])
+      }
+    }
+    exit bad
   }
-  END { exit bad }
 '

@@ -8,6 +8,22 @@
 
 namespace sandbox::content {
 
+namespace {
+
+// A picture may be kept a day by the app's caches; an unknown one is a plain 404.
+void answerPicture(httplib::Response& res, const std::optional<ArtworkCache::Picture>& picture,
+                   const char* missing) {
+    if (!picture) {
+        res.status = 404;
+        res.set_content(missing, "text/plain");
+        return;
+    }
+    res.set_header("Cache-Control", "public, max-age=86400");
+    res.set_content(picture->bytes, picture->contentType.c_str());
+}
+
+} // namespace
+
 ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& settings)
     : m_catalogue(settings.shows, settings.today ? settings.today : static_cast<Seconds>(std::time(nullptr)))
     , m_users(settings.dataDir)
@@ -22,28 +38,14 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
     installUserRoutes(http, m_context);
     installVersionedRoutes(http, m_context);
     // Pictures are public: image loaders send no API key.
-    http.Get(R"(/images/artwork/([^/]+)/([^/]+)\.(jpg|png))",
-             [this, &journal](const httplib::Request& req, httplib::Response& res) {
-                 auto picture = m_artwork.picture(req.matches[1].str(), req.matches[2].str());
-                 if (!picture) {
-                     res.status = 404;
-                     res.set_content("no such picture", "text/plain");
-                 } else {
-                     res.set_header("Cache-Control", "public, max-age=86400");
-                     res.set_content(picture->bytes, picture->contentType.c_str());
-                 }
-                 journal.record("content", req, res.status);
-             });
+    http.Get(R"(/images/artwork/([^/]+)/([^/]+)\.(jpg|png))", [this, &journal](const httplib::Request& req,
+                                                                               httplib::Response& res) {
+        answerPicture(res, m_artwork.picture(req.matches[1].str(), req.matches[2].str()), "no such picture");
+        journal.record("content", req, res.status);
+    });
     http.Get(R"(/images/authfork/([a-z]{1,20})\.png)",
              [this, &journal](const httplib::Request& req, httplib::Response& res) {
-                 auto picture = m_artwork.authForkPicture(req.matches[1].str());
-                 if (!picture) {
-                     res.status = 404;
-                     res.set_content("no such brand", "text/plain");
-                 } else {
-                     res.set_header("Cache-Control", "public, max-age=86400");
-                     res.set_content(picture->bytes, picture->contentType.c_str());
-                 }
+                 answerPicture(res, m_artwork.authForkPicture(req.matches[1].str()), "no such brand");
                  journal.record("content", req, res.status);
              });
     // Anything else under the prefix is answered as the API would, not by the bare server.

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
@@ -28,11 +29,6 @@ struct Outcome {
     std::optional<AppError> error;
     bool mismatch = false;
     bool done() const { return succeeded || error.has_value(); }
-};
-
-struct CapturedLog : LogSink {
-    std::vector<std::string> lines;
-    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
 };
 
 /// A whole second of the real clock plus 0.9 s, so the cut-off fraction shows in the signature.
@@ -153,13 +149,9 @@ TEST_F(Wexa, AStaleDeviceClockIsRefusedAndReportedAsAMismatch) {
 }
 
 TEST_F(Wexa, LoggedRequestsHideTheKeySignatureAndAddress) {
-    CapturedLog log;
-    const LogLevelFilter before = Log::filter();
+    testing::LogCapture log;
     Log::setFilter(LogLevelFilter::debug);
-    Log::addSink(&log);
     const Outcome out = subscribe();
-    Log::removeSink(&log);
-    Log::setFilter(before);
     ASSERT_TRUE(out.succeeded);
     const std::string sig = item(lastQuery(), "sig").toStdString();
     bool sawRequest = false;
@@ -310,10 +302,8 @@ TEST_F(TrialTracking, OnlyPaidEpisodesOfAProfileWithoutAProviderAreReported) {
 TEST_F(TrialTracking, AFailureIsLoggedWithTheClockWordingAndAProviderSignInIsRecorded) {
     signInProfile();
     wexa.fail = true;
-    CapturedLog log;
-    Log::addSink(&log);
+    testing::LogCapture log;
     manager.trackWatchInWexa(paid);
-    Log::removeSink(&log);
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("WEXA Service error: Difference between device and server time exceeded "
                                     "tolerance"),

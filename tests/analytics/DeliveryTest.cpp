@@ -5,9 +5,9 @@
 #include "analytics/delivery/AnalyticsSender.h"
 #include "analytics/delivery/MParticleClient.h"
 #include "analytics/delivery/MixpanelClient.h"
-#include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
+#include "support/LogCapture.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
@@ -21,6 +21,7 @@
 
 using namespace ostrel;
 using namespace ostrel::analytics;
+using ostrel::testing::LogCapture;
 using ostrel::testing::waitUntil;
 
 namespace {
@@ -210,32 +211,11 @@ struct IdHandler : MParticleIdChangeHandler {
     }
 };
 
-/// Every line logged while it lives, down to verbose.
-struct LogLines : LogSink {
-    std::vector<std::string> lines;
-    LogLevelFilter before = Log::filter();
-    LogLines() {
-        Log::setFilter(LogLevelFilter::verbose);
-        Log::addSink(this);
-    }
-    ~LogLines() override {
-        Log::removeSink(this);
-        Log::setFilter(before);
-    }
-    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
-    bool mention(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-};
-
 } // namespace
 
 TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
     ASSERT_TRUE(sandbox.ok());
-    LogLines log;
+    LogCapture log;
     FileUserDefaults defaults;
     auto out = sender();
     AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
@@ -279,9 +259,9 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
     EXPECT_EQ(client->storedUserIdIsKnown(), true);
     // Answers come back on the GUI thread, and neither ids nor the address reach the log.
     EXPECT_TRUE(handler.onGuiThread);
-    EXPECT_TRUE(log.mention("mParticle calling login with isRegisterEvent:true"));
+    EXPECT_TRUE(log.contains("mParticle calling login with isRegisterEvent:true"));
     for (const QString& secret : {QStringLiteral("idm-42"), QStringLiteral("viewer@example.test"), anonymous})
-        EXPECT_FALSE(log.mention(secret.toStdString())) << secret.toStdString();
+        EXPECT_FALSE(log.contains(secret.toStdString())) << secret.toStdString();
 }
 
 TEST_F(Delivery, AnEarlierVersionsFirstLaunchMovesToTheFirstVisit) {
@@ -296,7 +276,7 @@ TEST_F(Delivery, AnEarlierVersionsFirstLaunchMovesToTheFirstVisit) {
         earlier.removeSuperProperty("First Visit Date");
         earlier.updateSuperProperties({{"First App Launch", true}, {"First App Launch Date", installed}});
     }
-    LogLines log;
+    LogCapture log;
     FileUserDefaults defaults(path);
     auto out = sender();
     MixpanelClient client(mixpanelOptions("second"), *out, defaults, clock);
@@ -307,8 +287,8 @@ TEST_F(Delivery, AnEarlierVersionsFirstLaunchMovesToTheFirstVisit) {
     EXPECT_EQ(super.value("First Visit Date").toDateTime().toMSecsSinceEpoch(),
               installed.toMSecsSinceEpoch());
     EXPECT_EQ(super.value("Days Since First Visit").toLongLong(), 3);
-    EXPECT_TRUE(log.mention("Mixpanel Migration: removing FirstAppLaunch  true"));
-    EXPECT_TRUE(log.mention("Mixpanel Migration: removing FirstAppLaunchDate  "));
+    EXPECT_TRUE(log.contains("Mixpanel Migration: removing FirstAppLaunch  true"));
+    EXPECT_TRUE(log.contains("Mixpanel Migration: removing FirstAppLaunchDate  "));
 }
 
 namespace {
@@ -377,15 +357,15 @@ struct AttributionHeard : KochavaDelegate {
 
 TEST_F(Delivery, KochavaFillsTheAttributionItLacksAndKeepsItsAppIdOutOfTheLog) {
     ASSERT_TRUE(sandbox.ok());
-    LogLines log;
+    LogCapture log;
     FileUserDefaults defaults;
     auto out = sender();
     KochavaClient kochava("kosandbox-app-7", "device-1", true, *out, defaults);
     AttributionHeard heard;
     kochava.setDelegate(&heard);
     kochava.startTracking("distinct-1");
-    EXPECT_TRUE(log.mention("initingKochavaWithParams="));
-    EXPECT_FALSE(log.mention("kosandbox-app-7"));
+    EXPECT_TRUE(log.contains("initingKochavaWithParams="));
+    EXPECT_FALSE(log.contains("kosandbox-app-7"));
 
     kochava.receiveAttribution({{"tracker", "Spring Promo"}, {"tier", "gold"}, {"campaign", 7}});
     EXPECT_EQ(heard.tracker, "Spring Promo");

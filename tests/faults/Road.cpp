@@ -1,7 +1,6 @@
 #include "faults/Road.h"
 
 #include "app/LinkIntake.h"
-#include "config/LogCapture.h"
 #include "content/ContentRuntime.h"
 #include "content/model/UserRecords.h"
 #include "content/model/Video.h"
@@ -10,6 +9,7 @@
 #include "faults/MediaAuthorisation.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "store/DataStore.h"
+#include "support/LogCapture.h"
 #include "ui/modal/ModalStack.h"
 
 #include <httplib.h>

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +37,12 @@ TEST(Bundle, JsonResourcesReportMissingAndMalformedDocuments) {
     put("empty.json", "");
     const Bundle bundle(nlohmann::json::object(), dir.path());
     Capture sink;
-    Log::addSink(&sink);
     EXPECT_EQ(bundle.jsonResource("good")->at("a"), 1);
     EXPECT_TRUE(sink.lines.empty());
     EXPECT_FALSE(bundle.jsonResource("missing"));
     EXPECT_FALSE(bundle.jsonResource("../good"));
     EXPECT_FALSE(bundle.jsonResource("bad"));
     EXPECT_FALSE(bundle.jsonResource("empty"));
-    Log::removeSink(&sink);
     ASSERT_EQ(sink.lines.size(), 4u);
     EXPECT_NE(sink.lines[0].find("jsonResource"), std::string::npos);
     EXPECT_NE(sink.lines[0].find("summary=Invalid resource name: missing"), std::string::npos);

@@ -1,7 +1,7 @@
 #include "foundation/Log.h"
 #include "foundation/AppError.h"
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@ TEST(Log, FormatsTheBracketInUtc) {
 
 TEST(Log, ThresholdSkipsBuildingFilteredMessages) {
     Capture sink;
-    Log::addSink(&sink);
     Log::setFilter(LogLevelFilter::info);
     int built = 0;
     auto text = [&] {
@@ -34,20 +33,16 @@ TEST(Log, ThresholdSkipsBuildingFilteredMessages) {
     Log::setFilter(LogLevelFilter::off);
     LOG_ERROR(text());
     EXPECT_EQ(sink.lines.size(), 1u);
-    Log::setFilter(LogLevelFilter::verbose);
-    Log::removeSink(&sink);
 }
 
 TEST(Log, ErrorsPointAtWhereTheyWereMadeAndSecretsNeverReachSinks) {
     Capture sink;
-    Log::addSink(&sink);
     const AppError error = ErrorDefinition{ErrorCode::serviceNoData, "No Data Received Error"}.makeError();
     Log::error(error);
     Log::error(
         PlatformError{"NSURLErrorDomain", -1009, {}, "The Internet connection appears to be offline."});
     LOG_DEBUG("GET https://w.example/v1?api_key=K1&email=a%40b.c&sig=S&ts=1\napi_key: K1\nAccept: */*");
     LOG_INFO("password=hunter2, token=abc; ok=1");
-    Log::removeSink(&sink);
     ASSERT_EQ(sink.lines.size(), 4u);
     EXPECT_NE(sink.lines[0].find("[E:LogTest:"), std::string::npos);
     EXPECT_NE(sink.lines[0].find(":" + std::to_string(error.line()) + "] Error=serviceNoData"),

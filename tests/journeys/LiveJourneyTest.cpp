@@ -4,7 +4,6 @@
 // last 20 s.
 
 #include "config/AppConfiguration.h"
-#include "config/LogCapture.h"
 #include "context/AppContext.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -13,6 +12,7 @@
 #include "screens/player/PlayerController.h"
 #include "screens/player/StationPresenter.h"
 #include "support/Journey.h"
+#include "support/LogCapture.h"
 #include "ui/modal/ModalStack.h"
 
 #include <QDeadlineTimer>

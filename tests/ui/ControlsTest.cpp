@@ -1,6 +1,6 @@
 #include "QmlFixture.h"
 
-#include "foundation/Log.h"
+#include "support/LogCapture.h"
 #include "ui/theme/Theme.h"
 
 #include <QColor>
@@ -120,14 +120,8 @@ TEST_F(ControlsTest, StateViewShowsOneStateAndOffersRetryWhenFailed) {
 namespace ostrel {
 namespace {
 
-struct CapturedLog : LogSink {
-    std::vector<std::string> lines;
-    void write(LogLevel, const std::string& line) override { lines.push_back(line); }
-};
-
 TEST_F(ControlsTest, ScreenNamesItsStyleTakesItsBackgroundAndReportsLoading) {
-    CapturedLog log;
-    Log::addSink(&log);
+    testing::LogCapture log;
     show(R"(
         import QtQuick
         import Ostrel.Ui
@@ -137,14 +131,11 @@ TEST_F(ControlsTest, ScreenNamesItsStyleTakesItsBackgroundAndReportsLoading) {
             OstrelScreen { objectName: "own"; styleName: "player"; appliesBackgroundColor: false }
         }
     )");
-    Log::removeSink(&log);
     const ScreenStyle& player = ThemeRegistry::current().screenStyle(ScreenStyleType::Player);
     EXPECT_EQ(prop(find("player"), "color"), *player.backgroundColor());
     EXPECT_EQ(prop(find("own"), "color").alpha(), 0);
     EXPECT_EQ(prop(find("label"), "color"), *player.textColor());
-    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
-        return line.find("Loading View Controller: PlayerScreen") != std::string::npos;
-    }));
+    EXPECT_TRUE(log.contains("Loading View Controller: PlayerScreen"));
 }
 
 } // namespace

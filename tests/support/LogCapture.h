@@ -7,11 +7,12 @@
 
 namespace ostrel::testing {
 
-/// Collects the log lines written while it lives, at every level.
+/// Collects the log lines written while it lives, at every level, and puts the log's filter back
+/// as it was when it goes. A log service made while it lives replaces the installed sinks, so a
+/// capture handed to that service hears only what the service passes on.
 class LogCapture : public LogSink {
 public:
     LogCapture() {
-        m_previous = Log::filter();
         Log::setFilter(LogLevelFilter::verbose);
         Log::addSink(this);
     }
@@ -19,14 +20,12 @@ public:
         Log::removeSink(this);
         Log::setFilter(m_previous);
     }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
     void write(LogLevel, const std::string& line) override { lines.push_back(line); }
 
-    bool contains(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool contains(const std::string& text) const { return count(text) > 0; }
     int count(const std::string& text) const {
         int n = 0;
         for (const auto& line : lines)
@@ -37,7 +36,7 @@ public:
     std::vector<std::string> lines;
 
 private:
-    LogLevelFilter m_previous;
+    LogLevelFilter m_previous = Log::filter();
 };
 
 } // namespace ostrel::testing
