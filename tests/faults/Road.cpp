@@ -364,17 +364,23 @@ std::string Road::play() {
                 },
                 m_watchMsec + kPatienceMsec);
         }
+        // The player records where it stopped as it closes, once the viewer is a hundredth in.
+        const double at = player ? player->property("position").toDouble() : 0;
+        const double length = player ? player->property("duration").toDouble() : 0;
+        const bool recording = length > 0 && at / length >= Watch::kMinimumPercentageWatchedForTracking;
+        LogCapture log;
         if (!closePlayer())
             return "the player of " + guid + " did not close";
-        if (std::string problem = noteProgress(guid, before, played); !problem.empty())
+        // The store has it a moment later; a short look where no record is due catches a surprise.
+        m_journey.waitFor([&] { return log.contains("Added watch with watchDTO=" + guid); },
+                          recording ? 3000 : 300);
+        if (std::string problem = noteProgress(guid, before); !problem.empty())
             return problem;
     }
     return {};
 }
 
-std::string Road::noteProgress(const std::string& guid, const std::optional<Progress>& before, bool played) {
-    // The player records where it stopped as it closes; the store has it a moment later.
-    m_journey.waitFor([&] { return storedProgress(guid) != before; }, played ? 3000 : 300);
+std::string Road::noteProgress(const std::string& guid, const std::optional<Progress>& before) {
     const std::optional<Progress> after = storedProgress(guid);
     if (!after)
         return {};

@@ -122,9 +122,9 @@ private:
     bool playerAnswered() const;
     /// Closes the player and what lies over it; false when it stays open.
     bool closePlayer();
-    /// Notes what the app stored for that video once its player closed, and whether the store
-    /// went back on a replay; `played` when the video had played.
-    std::string noteProgress(const std::string& guid, const std::optional<Progress>& before, bool played);
+    /// Notes what the app stored for that video once its player closed, and says whether the store
+    /// went back on a replay.
+    std::string noteProgress(const std::string& guid, const std::optional<Progress>& before);
 
     Journey& m_journey;
     Catalogue m_catalogue;
