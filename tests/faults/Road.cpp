@@ -222,13 +222,17 @@ bool Road::settle(const std::function<bool()>& settled, int msec) {
         // What the real time-out started may wait on the app's clock in turn (a retry, a fallback).
         m_journey.advance(kAppTimeoutMsec);
     }
-    if (m_journey.waitFor(done, std::min(std::max(0, msec - kPatienceMsec), kPatienceMsec)))
-        return true;
-    // A chain of the app's own waits may outlast one move: the player's stall recovery starts the
-    // stream again three times and gives up at the fourth stall, each eight seconds without a
-    // picture (a resumed stream whose start the media service answers with rubbish).
-    m_journey.advance(kAppTimeoutMsec);
-    return m_journey.waitFor(done, std::max(0, msec - 2 * kPatienceMsec));
+    // A chain of the app's own waits outlasts one move, each link starting the next once the event
+    // loop has run: the player's stall recovery starts the stream again three times and gives up at
+    // the fourth stall, each eight seconds without a picture (a resumed stream whose start the media
+    // service answers with rubbish). The clock moves on every few seconds, as it would run.
+    for (int left = msec - kPatienceMsec; left > 0; left -= kChainStepMsec) {
+        if (m_journey.waitFor(done, std::min(left, kChainStepMsec)))
+            return true;
+        if (left > kChainStepMsec)
+            m_journey.advance(kAppTimeoutMsec);
+    }
+    return done();
 }
 
 QObject* Road::controllerOf(const char* pageName) const {

@@ -111,6 +111,8 @@ public:
     static constexpr int kPatienceMsec = 6'000;
     /// The longest time-out of the app's own waits on its clock (the station lookup, a location).
     static constexpr int kAppTimeoutMsec = 31'000;
+    /// After the first move, how often the app's clock moves on again while a step waits.
+    static constexpr int kChainStepMsec = 3'000;
 
 private:
     QObject* controllerOf(const char* pageName) const;
