@@ -282,7 +282,7 @@ public:
     void seek(double) override {}
     void setVolume(double) override {}
     void setMuted(bool) override {}
-    std::optional<double> position() const override { return std::nullopt; }
+    std::optional<double> position() const override { return at; }
     std::optional<double> duration() const override { return std::nullopt; }
     std::optional<std::pair<double, double>> seekableRange() const override { return std::nullopt; }
     uint64_t framesShown() const override { return 0; }
@@ -290,6 +290,7 @@ public:
 
     PipelineListener* listener = nullptr;
     std::vector<Load> loads;
+    std::optional<double> at; // where the picture is, in stream seconds
 };
 
 TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestAddress) {
@@ -335,6 +336,98 @@ TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestA
         EXPECT_EQ(pipeline.loads[1].startSeconds, 0) << "a live stream starts again at its live edge";
         EXPECT_FALSE(refusedSignal) << "no second authorisation asked for";
         engine.reset();
+    }
+}
+
+TEST(EngineCaptionTest, ACueComesOnScreenWithTheContentItBelongsTo) {
+    // The demuxer hands some cues over at their content time instead of their time in the stream:
+    // early by the ads before them, or long past after a mid-roll. With a 4 s pre-roll and a 4 s
+    // mid-roll after 6 s of content, content second 6 shows at stream second 14.
+    enum class Stream { withPreroll, midrollOnly, noAds, live };
+    struct Case {
+        const char* name;
+        Stream stream;
+        std::optional<double> seekTo;    // content seconds
+        std::optional<double> cueBefore; // a cue shown before, in order, at this stream second
+        double at;                       // the cue's time as the pipeline gives it
+        double arrives;                  // the stream second at which it reaches the engine
+        double shows;                    // the stream second at which it must come on screen
+    };
+    const Case cases[] = {
+        {"on time", Stream::withPreroll, {}, {}, 5, 5, 5},
+        {"at its content time, over the pre-roll", Stream::withPreroll, {}, {}, 1, 1, 5},
+        {"at its content time, past, over the mid-roll", Stream::withPreroll, {}, 8, 6, 10.5, 14},
+        {"at its content time, at the mid-roll's start", Stream::midrollOnly, {}, 4, 6, 6, 10},
+        {"at its content time after a seek", Stream::withPreroll, 8, {}, 9, 16.1, 17},
+        {"ending where a seek landed", Stream::withPreroll, 8, {}, 14, 16, 16},
+        {"late in order, past the breaks", Stream::withPreroll, {}, 16, 18, 20.6, 20.6},
+        {"exactly the slack before the cue before", Stream::withPreroll, {}, 8, 7.5, 9.5, 9.5},
+        {"late, no ads", Stream::noAds, {}, 4, 6, 10.5, 10.5},
+        {"late, live", Stream::live, {}, 4, 6, 10.5, 10.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QNetworkAccessManager network;
+        ManualClock clock;
+        auto owned = std::make_unique<ScriptedPipeline>();
+        ScriptedPipeline& pipeline = *owned;
+        PlaybackEngine engine(std::move(owned), network, clock);
+        PlaybackEngine::Tuning tuning;
+        tuning.stallMsec = 1000 * 1000; // no picture comes from this pipeline
+        engine.setTuning(tuning);
+        engine.setCaptionsEnabled(true);
+
+        PlaybackRequest r;
+        r.url = QUrl(QStringLiteral("http://127.0.0.1:9/master.m3u8"));
+        r.live = c.stream == Stream::live;
+        if (c.stream == Stream::withPreroll || c.stream == Stream::midrollOnly) {
+            const bool preroll = c.stream == Stream::withPreroll;
+            auto adBreak = [](const char* type, double start, double content) {
+                return nlohmann::json{{"id", type},
+                                      {"type", type},
+                                      {"streamStart", start},
+                                      {"duration", 4},
+                                      {"contentPosition", content},
+                                      {"ads", {{{"id", "ad"}, {"streamStart", start}, {"duration", 4}}}}};
+            };
+            nlohmann::json breaks = nlohmann::json::array();
+            if (preroll)
+                breaks.push_back(adBreak("ZRAdBreakTypePreroll", 0, 0));
+            breaks.push_back(adBreak("ZRAdBreakTypeMidroll", preroll ? 10 : 6, 6));
+            r.cueList = QUrl(
+                QStringLiteral("data:application/json;base64,") +
+                QString::fromLatin1(QByteArray::fromStdString(
+                                        nlohmann::json{{"breaks", breaks}, {"contentDuration", 30}}.dump())
+                                        .toBase64()));
+        }
+        engine.load(r);
+        ASSERT_TRUE(waitUntil([&] { return !pipeline.loads.empty(); }, 5000));
+        pipeline.at = pipeline.loads[0].startSeconds;
+        pipeline.listener->pipelinePrerolled();
+        pipeline.listener->pipelinePlaying();
+        if (c.seekTo) {
+            engine.seek(*c.seekTo);
+            pipeline.listener->pipelineSeekDone();
+        }
+        if (c.cueBefore) {
+            pipeline.at = *c.cueBefore;
+            pipeline.listener->pipelineCaption(QStringLiteral("before"), *c.cueBefore, 2);
+            ASSERT_EQ(engine.caption(), QStringLiteral("before"));
+        }
+        pipeline.at = c.arrives;
+        pipeline.listener->pipelineCaption(QStringLiteral("cue"), c.at, 2);
+        if (c.shows <= c.arrives) {
+            EXPECT_EQ(engine.caption(), QStringLiteral("cue")) << "shown as it came";
+            continue;
+        }
+        EXPECT_NE(engine.caption(), QStringLiteral("cue")) << "shown before its content";
+        // It waits for the picture, not the clock: held in the break for a while, it stays off.
+        pipeline.at = c.shows - 0.3;
+        clock.advance(10000);
+        EXPECT_NE(engine.caption(), QStringLiteral("cue")) << "shown before its content";
+        pipeline.at = c.shows;
+        clock.advance(300);
+        EXPECT_EQ(engine.caption(), QStringLiteral("cue"));
     }
 }
 

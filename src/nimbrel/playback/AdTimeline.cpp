@@ -110,10 +110,18 @@ double AdTimeline::toContent(double stream) const {
 }
 
 double AdTimeline::toStream(double content) const {
+    // A break standing exactly at the position plays: resuming or seeking there shows it.
+    return streamPast(content, false);
+}
+
+double AdTimeline::contentToStream(double content) const {
+    return streamPast(content, true);
+}
+
+double AdTimeline::streamPast(double content, bool breakAtPosition) const {
     double stream = content;
     for (const AdBreakCue& b : m_breaks) {
-        // A break standing exactly at the position plays: resuming or seeking there shows it.
-        if (b.contentPosition >= content)
+        if (b.contentPosition > content || (b.contentPosition == content && !breakAtPosition))
             break;
         stream += b.duration;
     }

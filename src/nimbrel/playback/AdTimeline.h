@@ -56,6 +56,9 @@ public:
     /// Stream seconds of a content position, after every break that stands before it (a break at
     /// the position itself plays first).
     double toStream(double contentSeconds) const;
+    /// Stream seconds at which the content of a content position shows: after every break that
+    /// stands before it or at it.
+    double contentToStream(double contentSeconds) const;
     /// The break playing at a stream position, or none.
     const AdBreakCue* breakAt(double streamSeconds) const;
     /// The ad of that break playing at the position (index into its ads), or none.
@@ -65,6 +68,9 @@ public:
     std::vector<double> breakPercentages(double contentDuration) const;
 
 private:
+    /// Stream seconds of a content position past the breaks before it, and the one at it if asked.
+    double streamPast(double contentSeconds, bool breakAtPosition) const;
+
     std::vector<AdBreakCue> m_breaks; // in stream order
     double m_contentDuration = 0;
 };

@@ -100,45 +100,10 @@ public:
         m_engine.recover(failure, message);
     }
     void pipelineCaption(const QString& text, double at, double length) override {
-        PlaybackEngine& e = m_engine;
-        // The demuxer gives a caption segment's cues the picture's time in its stretch of the stream.
-        // When the captions are fetched ahead of the picture across an ad break's splice, it has no
-        // time for the new stretch yet and leaves the cues at their own time, the content's: they
-        // reach the sink long past and would show at once, over the break. Such a cue is shown
-        // where its content time lies in the stream.
-        const double now = e.m_pipeline->position().value_or(e.m_lastStream);
-        if (!e.m_request.live && !e.m_timeline.breaks().empty() && at + length < now - kLateCaptionSeconds) {
-            const double placed = e.m_timeline.toStream(at);
-            if (placed + length > now) {
-                const int inMsec = std::max(0, static_cast<int>((placed - now) * 1000));
-                e.m_lateCaptions.push_back(e.m_clock.after(
-                    inMsec, &e, [this, text, placed, length] { show(text, placed, length); }));
-                return;
-            }
-        }
-        // Cues in time again: the ones placed after the splice have been shown.
-        e.m_lateCaptions.clear();
-        show(text, at, length);
+        m_engine.takeCaption(text, at, length);
     }
 
 private:
-    /// How long past its own end a cue must reach the sink to be taken for one left unplaced.
-    static constexpr double kLateCaptionSeconds = 0.5;
-
-    void show(const QString& text, double at, double length) {
-        PlaybackEngine& e = m_engine;
-        if (text == e.m_caption && at < e.m_captionEnd)
-            return; // the same cue again, from the next caption segment
-        e.m_caption = text;
-        e.m_captionEnd = at + length;
-        emit e.captionChanged();
-        const QString shown = text;
-        e.m_captionTimer = e.m_clock.after(static_cast<int>(length * 1000), &e, [&e, shown] {
-            if (e.m_caption == shown)
-                e.clearCaption();
-        });
-    }
-
     PlaybackEngine& m_engine;
     bool m_buffering = false;
 };
@@ -249,6 +214,7 @@ void PlaybackEngine::startPipeline(double streamSeconds) {
     m_lastStream = streamSeconds;
     m_lastFrames = 0;
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
+    restartCaptions(streamSeconds);
     m_pipeline->load(m_request.url, streamSeconds);
     if (m_wantPlaying)
         m_pipeline->play();
@@ -303,7 +269,7 @@ void PlaybackEngine::seek(double contentSeconds) {
     setStatus(Status::seeking);
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
     m_lastStream = m_timeline.toStream(contentSeconds);
-    m_lateCaptions.clear();
+    restartCaptions(m_lastStream);
     m_pipeline->seek(m_lastStream);
 }
 
@@ -317,7 +283,7 @@ void PlaybackEngine::stop() {
     m_renewalAsked = false;
     m_pipeline->stop();
     m_wantPlaying = false;
-    m_lateCaptions.clear();
+    m_captionTrack.placed.clear();
     clearCaption();
     if (m_ratingVisible) {
         m_ratingVisible = false;
@@ -362,6 +328,7 @@ void PlaybackEngine::tick() {
     const qint64 now = m_clock.now().toMSecsSinceEpoch();
     if (auto pos = m_pipeline->position(); pos && m_status != Status::seeking)
         m_lastStream = *pos;
+    showPlacedCaptions(m_lastStream);
     const uint64_t frames = m_pipeline->framesShown();
     if (frames != m_lastFrames) {
         m_lastFrames = frames;

@@ -183,6 +183,13 @@ private:
     void showRating();
     void pauseRating();
     void resumeRating();
+    /// A cue from the pipeline: shown now, or placed in the stream when it came at its content time.
+    void takeCaption(const QString& text, double at, double length);
+    /// Shows the placed cues the picture has reached at `stream`.
+    void showPlacedCaptions(double stream);
+    void showCaption(const QString& text, double at, double length);
+    /// Forgets the cues of the picture before a new start or a seek to `stream`.
+    void restartCaptions(double stream);
     void clearCaption();
 
     std::unique_ptr<VideoPipeline> m_pipeline;
@@ -235,14 +242,30 @@ private:
     LiveClock m_liveClock;
     QString m_caption;
     double m_captionEnd = 0;
+    /// How the cues coming from the pipeline stand against the stream. The demuxer gives a caption
+    /// segment's cues the picture's time in its stretch of the stream when it knows that stretch's
+    /// time; a segment fetched before it does (ahead of the picture across an ad break's splice, or
+    /// at the start) keeps its cues at their own time, the content's.
+    struct CaptionTrack {
+        struct Cue {
+            QString text;
+            double at = 0;
+            double length = 0;
+        };
+        std::vector<Cue> placed; // cues left at their content time, placed in the stream, to come
+        /// Where the content the picture started or was sought at begins in the stream: no cue at
+        /// its own stream time ends before it.
+        double contentFrom = 0;
+        double lastStart = -1; // where the last cue starts in the stream, -1 before any
+    };
+    CaptionTrack m_captionTrack;
     bool m_captionsEnabled = false;
     bool m_ratingVisible = false;
     int m_ratingRemainingMsec = 0;
     std::unique_ptr<TimerHandle> m_ticker;
     std::unique_ptr<TimerHandle> m_ratingTimer;
     std::unique_ptr<TimerHandle> m_captionTimer;
-    std::vector<std::unique_ptr<TimerHandle>> m_lateCaptions; // cues placed after a splice, to come
-    std::unique_ptr<TimerHandle> m_renewalTimer;              // set while a refused live stream waits
+    std::unique_ptr<TimerHandle> m_renewalTimer; // set while a refused live stream waits
     bool m_renewalAsked = false;
     int m_renewals = 0; // fresh addresses asked for since the stream last played for a while
     QString m_refusal;
