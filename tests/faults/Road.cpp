@@ -212,7 +212,7 @@ bool Road::settle(const std::function<bool()>& settled, int msec) {
                !m_journey.app().navigation().transitionAnimationRunning();
     };
     // Waits that outlast a few seconds are the app's own time-outs' business: let the app's
-    // clock run past them, then give what follows the rest of the time.
+    // clock run past them once, then give what follows the rest of the time.
     if (m_journey.waitFor(done, std::min(msec, kPatienceMsec)))
         return true;
     m_journey.advance(kAppTimeoutMsec);
@@ -222,17 +222,7 @@ bool Road::settle(const std::function<bool()>& settled, int msec) {
         // What the real time-out started may wait on the app's clock in turn (a retry, a fallback).
         m_journey.advance(kAppTimeoutMsec);
     }
-    // A chain of the app's own waits outlasts one move, each link starting the next once the event
-    // loop has run: the player's stall recovery starts the stream again three times and gives up at
-    // the fourth stall, each eight seconds without a picture (a resumed stream whose start the media
-    // service answers with rubbish). The clock moves on every few seconds, as it would run.
-    for (int left = msec - kPatienceMsec; left > 0; left -= kChainStepMsec) {
-        if (m_journey.waitFor(done, std::min(left, kChainStepMsec)))
-            return true;
-        if (left > kChainStepMsec)
-            m_journey.advance(kAppTimeoutMsec);
-    }
-    return done();
+    return m_journey.waitFor(done, std::max(0, msec - kPatienceMsec));
 }
 
 QObject* Road::controllerOf(const char* pageName) const {

@@ -99,7 +99,7 @@ public:
     /// Runs the event loop until nothing turns and `settled` holds, within `msec` and the allowance.
     bool settle(const std::function<bool()>& settled, int msec);
     /// Real time every step may wait beyond its bound: the app's own time-outs on a service that
-    /// hangs run by the wall clock, not by the app's.
+    /// hangs, and the video library's stall recovery, run by the wall clock, not by the app's.
     void allowFor(int msec) { m_allowanceMsec = msec; }
     /// Visible spinners still turning, by their place in the window.
     std::vector<QString> turningSpinners() const;
@@ -111,8 +111,6 @@ public:
     static constexpr int kPatienceMsec = 6'000;
     /// The longest time-out of the app's own waits on its clock (the station lookup, a location).
     static constexpr int kAppTimeoutMsec = 31'000;
-    /// After the first move, how often the app's clock moves on again while a step waits.
-    static constexpr int kChainStepMsec = 3'000;
 
 private:
     QObject* controllerOf(const char* pageName) const;

@@ -34,6 +34,9 @@ struct Service {
     bool readAtLaunch = false;
     /// Met only when the live stream goes on into a programme open to everyone.
     bool intoNextProgramme = false;
+    /// How long the app may take, by the wall clock, to give up on what the service answers
+    /// wrongly without a hang.
+    int recoveryMsec = 0;
 };
 
 struct Group {
@@ -53,7 +56,10 @@ const Group kGroups[] = {
      {{"configuration", "^/config/", 60'000, true},
       {"platform", "^/platform/", 60'000, true}, // the geo end point; 30 s for the others
       {"providers", "^/providers/", 30'000, true},
-      {"media", "^/media/", 30'000}}}, // the player's own requests take 5 s
+      // The player's own requests take 5 s. A stream that never shows a picture (one resumed where
+      // the service answers rubbish never finishes its first seek) is started again three times and
+      // given up at the fourth stall of 8 s, by the wall clock.
+      {"media", "^/media/", 30'000, false, false, 36'000}}},
 };
 
 unsigned seed() {
@@ -156,7 +162,7 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
             const bool down = fault == Fault::down || fault == Fault::reset || fault == Fault::refused;
             const bool relaunch =
                 down || (fault != Fault::slow && fault != Fault::failing && service.readAtLaunch);
-            road.allowFor(fault == Fault::hang ? service.timeoutMsec : 0);
+            road.allowFor(fault == Fault::hang ? service.timeoutMsec : service.recoveryMsec);
             road.watchLiveIntoTheNextProgramme(service.intoNextProgramme);
             EXPECT_THAT(road.walk(showIndex++, relaunch), IsEmpty());
             std::cout << service.name << " " << faultName(fault) << ": " << walked.elapsed() << " ms"
