@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang into build/fuzz and runs each for a while.
 #   tools/fuzz.sh [SECONDS] [documents|links ...]     (default: 180 s each, both targets)
 # Inputs that crash or hang land in build/fuzz/findings/; the corpus grows in build/fuzz/corpus/,
-# seeded from fuzz/corpus/. Replay one finding: build/fuzz/bin/fuzz_<target> <file>.
+# seeded from fuzz/corpus/. Replay one finding: build/fuzz/bin/fuzz_<target> <file>. The test suite
+# replays the seeds and every finding kept here (fuzz_replay_<target>), with the project's compiler.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

@@ -63,6 +63,10 @@ AdobePass::Action AdobePass::on(Event event) {
     case Event::AuthSucceeded:
         m_checkState = C::Authenticated;
         return Action::None;
+    case Event::SignedOut:
+        if (m_checkState == C::Authenticated)
+            m_checkState = C::Answered;
+        return Action::None;
     }
     return Action::None;
 }
@@ -73,10 +77,12 @@ void AdobePass::perform(Action action) {
         return;
     case Action::SendCheck:
         m_method = Method::CheckAuthentication;
+        m_lastCheck = action;
         m_client.checkAuthentication();
         return;
     case Action::SendAuthentication:
         m_method = Method::GetAuthentication;
+        m_lastCheck = action;
         m_client.getAuthentication();
         return;
     case Action::AnswerNotSet: {
@@ -222,10 +228,8 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
                 m_client.getAuthorizationWithData(m_assetID, Json{{"email", m_tempPassHashedEmail}});
                 return;
             }
-            if (m_authenticationCompletion) {
-                m_userLoggedOut = false;
+            if (m_authenticationCompletion)
                 m_client.getSelectedProvider();
-            }
         } else if (m_authenticationCompletion) {
             auto error = authError(2, "C-101", "User Not Authenticated Error", m_mvpdID, "", "F1", code, "1");
             m_currentMvpd.reset();
@@ -258,17 +262,13 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
     const std::int64_t type = code == "User Not Authenticated Error"   ? 2
                               : code == "Generic Authentication Error" ? 0
                                                                        : 1;
-    if (m_userLoggedOut && m_method != Method::SelectProvider) {
-        m_userLoggedOut = false;
-    } else {
-        // A failed web login (method 1) is answered too, so the caller is never left waiting.
-        auto error = authError(type, "S-105", code, m_mvpdID, std::nullopt, "F1", code, code);
-        m_userIsAuthenticated = false;
-        if (m_method != Method::SelectProvider)
-            setSelectedMVPD(std::nullopt, nullptr);
-        m_currentMvpd.reset();
-        answerAuthentication(false, std::nullopt, error);
-    }
+    // A failed web login (method 1) is answered too, so the caller is never left waiting.
+    auto error = authError(type, "S-105", code, m_mvpdID, std::nullopt, "F1", code, code);
+    m_userIsAuthenticated = false;
+    if (m_method != Method::SelectProvider)
+        setSelectedMVPD(std::nullopt, nullptr);
+    m_currentMvpd.reset();
+    answerAuthentication(false, std::nullopt, error);
     if (m_trialAuthenticationCompletion)
         failTrial(false, authError(type, "S-106", code, m_tempPassMvpdID, std::nullopt, "F1", code, code));
 }
@@ -320,10 +320,7 @@ void AdobePass::getAuthenticationToken() {
 void AdobePass::navigateToUrl(const std::string& url) {
     m_loginUrl = url;
     if (m_logoutCompletion && url.find("logout") != std::string::npos) {
-        auto completion = std::move(m_logoutCompletion);
-        m_logoutCompletion = nullptr;
-        m_userLoggedOut = true;
-        completion();
+        logoutAnswered();
         return;
     }
     if (m_selectedProviderCompletion) {
@@ -382,8 +379,38 @@ void AdobePass::logout(NimbrelLogoutCompletion completion) {
             completion();
         return;
     }
-    m_logoutCompletion = std::move(completion);
+    // Kept also without a caller: the logout's answer is then still told from a login page.
+    m_logoutCompletion = completion ? std::move(completion) : [] {};
+    endSignIn();
     m_client.logout();
+}
+
+bool AdobePass::endSignIn() {
+    const bool dropped = !m_trialAuthenticationCompletion && !m_trialAuthorizationCompletion;
+    if (dropped)
+        m_client.dropSignInAnswers();
+    m_userIsAuthenticated = false;
+    m_viewerRecordReadsPending = 0;
+    m_currentMvpd.reset();
+    m_sharedMvpd.reset();
+    on(Event::SignedOut);
+    return dropped;
+}
+
+void AdobePass::logoutAnswered() {
+    // A check asked while the logout was on its way may have met the sign-in still there.
+    if (endSignIn()) {
+        const bool checkSent = m_requestorState == RequestorState::Set &&
+                               m_checkState != CheckState::CheckDeferred &&
+                               m_checkState != CheckState::AuthenticationDeferred;
+        if (m_authenticationCompletion && !m_authenticationAnswered && checkSent)
+            perform(m_lastCheck);
+        if (m_serviceZipCompletion || m_dummyAuthorizationCompletion)
+            requestUserMetadata(zipMetadataName());
+    }
+    auto completion = std::move(m_logoutCompletion);
+    m_logoutCompletion = nullptr;
+    completion();
 }
 
 void AdobePass::sendTrackingData(const std::vector<std::string>& data, int eventType) {

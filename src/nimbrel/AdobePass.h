@@ -36,7 +36,8 @@ public:
         SilentCheck,
         InteractiveAuthentication,
         AuthCallback,
-        AuthSucceeded
+        AuthSucceeded,
+        SignedOut
     };
     /// What the machine asks the wrapper to do after a transition.
     enum class Action { None, SendCheck, SendAuthentication, AnswerNotSet };
@@ -92,6 +93,13 @@ private:
     void status(const Json& statusDictionary) override;
 
     void perform(Action action);
+    /// Forgets the signed-in viewer as a logout is asked and again as it answers. The answers still
+    /// to come to the checks asked so far tell of that sign-in, so the client drops them; says
+    /// whether it did (a preview pass under way keeps its answers, for it signs out by itself).
+    bool endSignIn();
+    /// The logout has answered: what waited on the answers dropped is asked again, then the caller told.
+    void logoutAnswered();
+    std::string zipMetadataName() const;
     void fetchWhitelist(bool answerWaitingCaller);
     void requestUserMetadata(const std::string& name);
     /// Reads the signed-in viewer's record (time to live, rating ceiling, home-based status and the
@@ -119,12 +127,12 @@ private:
     RequestorState m_requestorState = RequestorState::NotSet;
     CheckState m_checkState = CheckState::Idle;
     Method m_method = Method::GetAuthentication;
+    Action m_lastCheck = Action::SendCheck; // the kind of check last sent, to ask it again
     std::string m_contentType;
     QPointer<QObject> m_presenter;
     bool m_hasHiddenPage = false;
 
     bool m_userIsAuthenticated = false;
-    bool m_userLoggedOut = false;
     bool m_tempPassMode = false;
     bool m_isAuthN = false;
     bool m_mvpdProviderDialogDisplayed = false;
@@ -137,7 +145,7 @@ private:
     NimbrelAuthorizationSuccess m_authorizationSuccess;
     NimbrelAuthorizationFailure m_authorizationFailure;
     NimbrelZipCompletion m_dummyAuthorizationCompletion;
-    NimbrelZipCompletion m_serviceZipCompletion;
+    NimbrelZipCompletion m_serviceZipCompletion; // set while its read is under way
     NimbrelLogoutCompletion m_logoutCompletion;
     NimbrelTrialCompletion m_trialAuthenticationCompletion;
     NimbrelTrialCompletion m_trialAuthorizationCompletion;

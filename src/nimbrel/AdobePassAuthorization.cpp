@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 // Authorization of a resource, the ZIP checks and the chain of user metadata read after a sign-in.
 
 namespace ostrel {
@@ -31,7 +33,11 @@ void AdobePass::getAuthorizationForZip(NimbrelZipCompletion completion) {
 
 void AdobePass::serviceZip(NimbrelZipCompletion completion) {
     m_serviceZipCompletion = std::move(completion);
-    requestUserMetadata(m_mvpdID == "Hollin_SSO" ? "encryptedZip" : "zip");
+    requestUserMetadata(zipMetadataName());
+}
+
+std::string AdobePass::zipMetadataName() const {
+    return m_mvpdID == "Hollin_SSO" ? "encryptedZip" : "zip";
 }
 
 void AdobePass::requestUserMetadata(const std::string& name) {
@@ -74,7 +80,7 @@ void AdobePass::setToken(const std::string& token, const std::string& resource) 
     }
     if (m_dummyAuthorizationCompletion) {
         LOG_DEBUG("WWWW:::We're doing the dummy authorization...");
-        requestUserMetadata(m_mvpdID == "Hollin_SSO" ? "encryptedZip" : "zip");
+        requestUserMetadata(zipMetadataName());
     }
     if (m_tempPassMode)
         requestUserMetadata("remaining_resources");
@@ -143,9 +149,9 @@ void AdobePass::setMetadataStatus(const Json& value, bool, int key, const Json& 
             m_serviceZipCompletion = nullptr;
             completion(zip);
         }
-        if (m_serviceZipCompletion) {
+        if (auto completion = std::exchange(m_serviceZipCompletion, nullptr)) {
             LOG_DEBUG("WWWW:::Firing service zip completion block");
-            m_serviceZipCompletion(zip);
+            completion(zip);
         }
     }
 }

@@ -139,10 +139,7 @@ void AdobePass::status(const Json& d) {
         if (m_trialAuthenticationCompletion)
             m_trialAuthenticationCompletion(false, m_tempPassHashedEmail, std::nullopt, std::nullopt);
         if (m_logoutCompletion) {
-            auto completion = std::move(m_logoutCompletion);
-            m_logoutCompletion = nullptr;
-            m_userLoggedOut = true;
-            completion();
+            logoutAnswered();
             loggedOutHere = true;
         }
     } else if (c == "REGCODE") {

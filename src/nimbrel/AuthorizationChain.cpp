@@ -219,6 +219,13 @@ void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
 void AuthorizationChain::completePlayback(const std::string& assetId, const std::string& channelId, double,
                                           const std::string& mrssResource,
                                           NimbrelAuthenticationCompletion completion) {
+    // Its player has gone, and the provider would bind the token to the stream of the video asked
+    // for since: the media service refuses this stream on it.
+    if (!m_facade.isCurrentPlayRequest(assetId, channelId)) {
+        LOG_INFO("a superseded play request of " + assetId + " on " + channelId +
+                 " asks for no authorization");
+        return;
+    }
     m_facade.state().normalCheckAuthentication = assetId != kLiveAssetId;
     authenticate(
         std::move(completion), mrssResource,

@@ -233,6 +233,9 @@ public:
     void playTrialVideo(const std::string& assetId, const std::string& channelId, const std::string& email,
                         const Json& options, NimbrelTrialCompletion completion);
     void loadEvent(const std::string& assetId, const std::string& channelId, bool isFree);
+    /// Whether a play request is still the one asked for last. Its checks answer later; by then the
+    /// viewer may have closed its player and asked for another video.
+    bool isCurrentPlayRequest(const std::string& assetId, const std::string& channelId) const;
     void stop();
     void play();
     void pause();

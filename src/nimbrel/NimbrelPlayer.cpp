@@ -74,16 +74,18 @@ void Nimbrel::setVideoPlayer(std::unique_ptr<NimbrelVideoPlayer> player) {
         m_player->setPlayerView(m_containerView);
 }
 
+bool Nimbrel::isCurrentPlayRequest(const std::string& assetId, const std::string& channelId) const {
+    return (!m_state.selectedAssetID || *m_state.selectedAssetID == assetId) &&
+           (!m_state.selectedChannelID || *m_state.selectedChannelID == channelId);
+}
+
 void Nimbrel::loadEvent(const std::string& assetId, const std::string& channelId, bool isFree) {
     if (m_state.stopRequestedDuringPlaySetup) {
         m_state.stopRequestedDuringPlaySetup = false;
         return;
     }
-    // The checks of a play request answer later; by then the viewer may have closed its player and
-    // asked for another video, whose player must not be handed this one's stream.
-    const bool superseded = (m_state.selectedAssetID && *m_state.selectedAssetID != assetId) ||
-                            (m_state.selectedChannelID && *m_state.selectedChannelID != channelId);
-    if (superseded) {
+    // The player of the video asked for since must not be handed this one's stream.
+    if (!isCurrentPlayRequest(assetId, channelId)) {
         LOG_INFO("a superseded load of " + assetId + " on " + channelId + " plays nothing");
         return;
     }

@@ -71,6 +71,16 @@ void ProviderClient::call(const QByteArray& method, const std::string& path, con
     });
 }
 
+void ProviderClient::askAboutSignIn(const QByteArray& method, const std::string& path, const Json& params,
+                                    JsonAnswer answer) {
+    call(method, path, params,
+         [this, generation = m_signInGeneration, answer = std::move(answer)](int status,
+                                                                             std::optional<Json> body) {
+             if (generation == m_signInGeneration)
+                 answer(status, std::move(body));
+         });
+}
+
 void ProviderClient::setRequestor(const std::string& requestorId, const std::string& signedRequestorId,
                                   const std::vector<std::string>& serviceProviders) {
     m_requestor = requestorId;
@@ -86,7 +96,7 @@ void ProviderClient::setRequestor(const std::string& requestorId, const std::str
 
 /// Answers a sign-in check: 1 with an empty code when signed in, else the reason.
 void ProviderClient::checkAuthentication() {
-    call("GET", "/authn", identity(), [this](int status, std::optional<Json> body) {
+    askAboutSignIn("GET", "/authn", identity(), [this](int status, std::optional<Json> body) {
         if (!m_delegate)
             return;
         if (status == 200 && body && body->is_object()) {
@@ -121,7 +131,7 @@ std::optional<Json> ProviderClient::deviceAccount() const {
 }
 
 void ProviderClient::getAuthentication() {
-    call("GET", "/authn", identity(), [this](int status, std::optional<Json> body) {
+    askAboutSignIn("GET", "/authn", identity(), [this](int status, std::optional<Json> body) {
         if (!m_delegate)
             return;
         if (status == 200 && body && body->is_object()) {
@@ -135,7 +145,7 @@ void ProviderClient::getAuthentication() {
         }
         // Not signed in: the device's single-sign-on account first, then the provider picker.
         auto showPicker = [this] {
-            call("GET", "/config", identity(), [this](int listStatus, std::optional<Json> list) {
+            askAboutSignIn("GET", "/config", identity(), [this](int listStatus, std::optional<Json> list) {
                 if (!m_delegate)
                     return;
                 std::vector<ProviderEntry> providers;
@@ -159,7 +169,7 @@ void ProviderClient::getAuthentication() {
         Json params = identity();
         params["mvpd"] = (*account)["mvpd"];
         params["accountToken"] = (*account)["accountToken"];
-        call("POST", "/sso", params, [this, showPicker](int ssoStatus, std::optional<Json> sso) {
+        askAboutSignIn("POST", "/sso", params, [this, showPicker](int ssoStatus, std::optional<Json> sso) {
             if (!m_delegate)
                 return;
             if (ssoStatus == 200 && sso && sso->is_object()) {
@@ -215,7 +225,7 @@ void ProviderClient::setSelectedProvider(const std::optional<std::string>& provi
 
 void ProviderClient::getSelectedProvider() {
     const std::string id = m_selectedProvider.value_or("");
-    call("GET", "/config", identity(), [this, id](int, std::optional<Json> list) {
+    askAboutSignIn("GET", "/config", identity(), [this, id](int, std::optional<Json> list) {
         if (!m_delegate)
             return;
         ProviderEntry entry{id, "", "PICKER"};
@@ -279,14 +289,16 @@ void ProviderClient::getMetadata(const Json& request) {
     } else {
         params["name"] = "authn_ttl";
     }
-    call("GET", "/metadata", params, [this, opCode, arguments](int status, std::optional<Json> body) {
-        if (!m_delegate)
-            return;
-        Json value =
-            status == 200 && body && body->is_object() && body->contains("value") ? (*body)["value"] : Json();
-        const bool encrypted = body && body->is_object() && body->value("encrypted", false);
-        m_delegate->setMetadataStatus(value, encrypted, opCode == 3 ? 3 : 0, arguments);
-    });
+    askAboutSignIn("GET", "/metadata", params,
+                   [this, opCode, arguments](int status, std::optional<Json> body) {
+                       if (!m_delegate)
+                           return;
+                       Json value = status == 200 && body && body->is_object() && body->contains("value")
+                                        ? (*body)["value"]
+                                        : Json();
+                       const bool encrypted = body && body->is_object() && body->value("encrypted", false);
+                       m_delegate->setMetadataStatus(value, encrypted, opCode == 3 ? 3 : 0, arguments);
+                   });
 }
 
 void ProviderClient::logout() {

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <cstdint>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,7 +42,8 @@ public:
 
 /// Our client of the TV-provider authentication service (see docs/sandbox.md for the protocol). Sign-in
 /// state lives on the service, keyed by requestor and this device's id; every request is answered
-/// through the delegate exactly once, also when the service cannot be reached.
+/// through the delegate exactly once, also when the service cannot be reached, except where the
+/// delegate has dropped the answers to its questions about the sign-in (`dropSignInAnswers`).
 class ProviderClient : public QObject {
 public:
     struct Endpoints {
@@ -70,6 +73,9 @@ public:
     void getAuthorizationWithData(const std::string& resource, const Json& data);
     void getMetadata(const Json& request);
     void logout();
+    /// The questions about the sign-in asked so far (checks, the selected provider, reads of the
+    /// viewer's metadata) go unanswered: their answers would tell of a sign-in that has ended.
+    void dropSignInAnswers() { ++m_signInGeneration; }
 
     /// The hidden page of the preview pass: follows redirects until the custom scheme, then finishes
     /// the sign-in with `getAuthenticationToken`. Other outcomes end the follow silently.
@@ -83,6 +89,9 @@ public:
 private:
     using JsonAnswer = std::function<void(int status, std::optional<Json> body)>;
     void call(const QByteArray& method, const std::string& path, const Json& params, JsonAnswer answer);
+    /// A `call` about the current sign-in, whose answer `dropSignInAnswers` can drop.
+    void askAboutSignIn(const QByteArray& method, const std::string& path, const Json& params,
+                        JsonAnswer answer);
     void follow(const std::string& url, int hopsLeft);
     std::optional<Json> deviceAccount() const;
     Json identity() const;
@@ -97,6 +106,7 @@ private:
     std::optional<std::string> m_selectedProvider;
     std::string m_streamHint;
     ProviderClientDelegate* m_delegate = nullptr;
+    std::uint64_t m_signInGeneration = 0;
 };
 
 /// "http://" or "https://" in front of an endpoint written without a scheme.

@@ -1,5 +1,5 @@
 // A tour of the browse screens for looking at them: every brand given in OSTREL_TOUR_BRANDS
-// (by default ostrel, pellam and selvaro), as phone and tablet, upright and on its side. Run it
+// (by default ostrel, zintar and mirenda), as phone and tablet, upright and on its side. Run it
 // on demand, on a real display with the OpenGL scene graph:
 //   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_journeys --gtest_also_run_disabled_tests
 //       --gtest_filter='*Tour*'

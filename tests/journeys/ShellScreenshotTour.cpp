@@ -1,6 +1,6 @@
 // A tour of the shell for looking at it: splash, header and menu, banners, alerts, sheets and
-// the forced update, for every brand in OSTREL_TOUR_BRANDS (by default ostrel, pellam and
-// selvaro), as phone and tablet, upright and on its side, and in a window narrowed by hand. Run
+// the forced update, for every brand in OSTREL_TOUR_BRANDS (by default ostrel, zintar and
+// mirenda), as phone and tablet, upright and on its side, and in a window narrowed by hand. Run
 // it on demand:
 //   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_journeys --gtest_also_run_disabled_tests
 //       --gtest_filter='*ShellJourney*Tour*'

@@ -1,8 +1,8 @@
 // A tour of what lies beyond the browse screens, for looking at it: a show's peek and
 // description, the player with its controls and captions, the end card, the live player held
 // back by location and waiting for its station, and TV-provider sign-in (fork, picker, full list,
-// the provider's page). Every brand in OSTREL_TOUR_BRANDS (by default ostrel, pellam and
-// selvaro), as phone and tablet, upright and on its side. It decodes real frames, so it runs on
+// the provider's page). Every brand in OSTREL_TOUR_BRANDS (by default ostrel, zintar and
+// mirenda), as phone and tablet, upright and on its side. It decodes real frames, so it runs on
 // an X server:
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb test_player_journeys
 //       --gtest_also_run_disabled_tests --gtest_filter='*WatchingJourney*Tour*'
@@ -106,13 +106,13 @@ void tourOnce(Brand brand, DeviceIdiom device, bool turned) {
     p->close();
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("playerPage")); }));
 
-    // The live player: location is off, so it says so and asks for it.
+    // The live player: location is off, so it says so beneath the alert that asks for it. The
+    // alert's answers both leave the player, so the message is seen only beneath it.
     journey.device().setLocationPermission(LocationPermission::denied);
     journey.app().navigation().navigateToLivePlayer(QStringLiteral("Menu"), false);
     ASSERT_TRUE(shown("liveMessaging", 30'000));
     picture("live-location", 600);
     ModalStack::instance().dismissAll();
-    picture("live-blocker", 300);
     if (player())
         player()->close();
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("playerPage")); }));

@@ -24,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
+#include <utility>
 
 using namespace ostrel;
 using namespace ostrel::testing;
@@ -38,9 +41,35 @@ SandboxProcess& sandbox() {
     return SandboxProcess::shared();
 }
 
+/// The library's HTTP, holding back the answers to the requests `hold` picks until `release()`: the
+/// service has answered them, and the test lets something happen before the answers arrive.
+struct HoldingHttp final : NimbrelHttp {
+    QtNimbrelHttp real;
+    std::function<bool(const QUrl&)> hold;
+    std::vector<std::function<void()>> held;
+    int underWay = 0; // sent and not yet answered
+
+    void send(NimbrelHttpRequest request, QObject* context,
+              std::function<void(NimbrelHttpResponse)> done) override {
+        const bool holding = hold && hold(request.url);
+        ++underWay;
+        real.send(std::move(request), context, [this, holding, done](NimbrelHttpResponse response) {
+            --underWay;
+            if (holding)
+                held.push_back([done, response] { done(response); });
+            else
+                done(std::move(response));
+        });
+    }
+    void release() {
+        for (auto& answer : std::exchange(held, {}))
+            answer();
+    }
+};
+
 struct Flows : ::testing::Test {
     QTemporaryDir cache;
-    QtNimbrelHttp http;
+    HoldingHttp http;
     ManualClock clock;
     FakeLocation location;
     std::vector<NimbrelLoadRequest> loads;
@@ -215,6 +244,31 @@ TEST_F(Flows, ALoadOfAPlayRequestSinceSupersededPlaysNothing) {
     nim->loadEvent("OST1-1-ADC5", "ostrel", true);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads.front().assetId, "OST1-1-ADC5");
+}
+
+// The same, earlier: the live stream's checks were still under way when the episode was asked
+// for. Their authorization would be bound to the episode's stream (which the live stream is then
+// refused on), and its refusal or failed validation would reach the episode's player.
+TEST_F(Flows, APlayRequestSupersededWhileItsChecksRunAsksForNoAuthorization) {
+    ASSERT_NO_FATAL_FAILURE(signInWithLumen());
+    ASSERT_TRUE(sandbox().control("POST", "/media/control/free-programmes?which=none"));
+    nim->state().selectedAssetID = kLiveAssetId;
+    nim->state().selectedChannelID = "ostrel";
+    const size_t asked = sandbox().journal().size();
+    nim->authorization().performRUVCheckAndPlayVideo("lumencable", kHarborCity, "94607", "ostrel",
+                                                     kLiveAssetId, "ostrel", nullptr);
+    nim->state().selectedAssetID = "OST1-1-ADC5";
+    const bool settled = waitUntil([&] { return http.underWay == 0; });
+    ASSERT_TRUE(sandbox().control("POST", "/media/control/free-programmes?which=schedule"));
+    ASSERT_TRUE(settled);
+    const auto journal = sandbox().journal();
+    const auto authorizations = std::count_if(
+        journal.begin() + static_cast<std::ptrdiff_t>(asked), journal.end(), [](const std::string& line) {
+            return line.find("\"path\":\"/providers/authorize\"") != std::string::npos;
+        });
+    EXPECT_EQ(authorizations, 0);
+    EXPECT_FALSE(nim->state().mediaToken);
+    EXPECT_TRUE(loads.empty());
 }
 
 TEST_F(Flows, EstimatedStationFollowsTheDevicePosition) {
@@ -497,6 +551,39 @@ TEST_F(Flows, ChecksAskedWhileAnotherIsUnderWayAreEachAnswered) {
         EXPECT_TRUE(*interactive);
         EXPECT_TRUE(*silent);
     }
+}
+
+// A check under way when the viewer signs out reads the record of a viewer still signed in; its
+// answers arrive after the sign-out, when the next check is waiting.
+TEST_F(Flows, ACheckUnderWayAtASignOutSignsNobodyInAgain) {
+    ASSERT_NO_FATAL_FAILURE(signInWithLumen());
+    http.hold = [](const QUrl& url) { return url.path().endsWith("/providers/metadata"); };
+    std::vector<bool> before, after;
+    nim->checkAuthentication([&](bool ok, auto, auto) { before.push_back(ok); });
+    ASSERT_TRUE(waitUntil([&] { return http.held.size() == 4; })) << http.held.size();
+    http.hold = nullptr;
+    bool loggedOut = false;
+    nim->logout([&] { loggedOut = true; });
+    ASSERT_TRUE(waitUntil([&] { return loggedOut; }));
+    nim->checkAuthentication([&](bool ok, auto, auto) { after.push_back(ok); });
+    http.release();
+    ASSERT_TRUE(waitUntil([&] { return !before.empty() && !after.empty(); }));
+    EXPECT_FALSE(signedIn());
+    EXPECT_EQ(before, std::vector<bool>{false});
+    EXPECT_EQ(after, std::vector<bool>{false});
+    EXPECT_FALSE(nim->currentMVPD());
+
+    // An outage just after the sign-out is told to the caller, not taken for the sign-out's echo.
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
+                                  R"({"path":"^/providers/authn","action":"fail","status":503,"times":1})"));
+    std::optional<NimbrelError> outage;
+    nim->checkAuthentication(
+        [&](bool, auto, std::optional<NimbrelError> e) { outage = e.value_or(NimbrelError{}); });
+    const bool told = waitUntil([&] { return outage.has_value(); });
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(outage->sourceErrorCode, "Generic Authentication Error");
 }
 
 TEST_F(Flows, ANewProgrammeIsReCheckedOnceAndASecondStartCostsNothing) {

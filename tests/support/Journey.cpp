@@ -239,7 +239,7 @@ QString Journey::screenshot(const QString& name) {
 std::vector<Brand> tourBrands() {
     std::vector<Brand> brands;
     const QString wanted =
-        qEnvironmentVariable("OSTREL_TOUR_BRANDS", QStringLiteral("ostrel,pellam,selvaro"));
+        qEnvironmentVariable("OSTREL_TOUR_BRANDS", QStringLiteral("ostrel,zintar,mirenda"));
     for (const QString& key : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (auto brand = brandFromRawKey(key.trimmed().toStdString()))
             brands.push_back(*brand);

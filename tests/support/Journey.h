@@ -76,7 +76,8 @@ private:
 };
 
 /// The brands a screenshot tour visits: those named in OSTREL_TOUR_BRANDS (keys separated by
-/// commas), by default ostrel, pellam and selvaro.
+/// commas), by default the three that differ most: ostrel (a blue accent, round buttons), zintar
+/// (a light yellow accent, square buttons, no live tile) and mirenda (magenta, the parental gate).
 std::vector<Brand> tourBrands();
 
 } // namespace ostrel::testing

@@ -84,7 +84,7 @@ TEST(ThemeVocabulary, ParsesWholeNamesExactly) {
     EXPECT_EQ(paletteColorCount(), 187);
     EXPECT_EQ(screenStyleTypeCount(), 33);
     EXPECT_EQ(screenStyleKeyCount(), 163);
-    EXPECT_EQ(fontStyleTypeCount(), 85);
+    EXPECT_EQ(fontStyleTypeCount(), 87);
     for (int i = 0; i < screenStyleKeyCount(); ++i) {
         const auto key = static_cast<ScreenStyleKey>(i);
         EXPECT_EQ(screenStyleKeyFromName(screenStyleKeyName(key)), key);

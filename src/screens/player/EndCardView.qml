@@ -12,11 +12,12 @@ Item {
     readonly property bool wide: width > height
 
     // A tall window has the video's details beside the picture; the card hides them whole
-    // rather than let their text show through its own.
+    // rather than let their text show through its own. A wide one lies over the last picture,
+    // kept dark enough that the card's white text stays readable over a bright frame.
     Rectangle {
         anchors.fill: parent
         color: Theme.color("black")
-        opacity: view.wide ? 0.6 : 1
+        opacity: view.wide ? 0.85 : 1
     }
     // A tap beside the card closes it; no touch reaches the player beneath.
     MouseArea {

@@ -7,11 +7,15 @@ Item {
     id: root
     required property SignInController controller
 
+    // In a wide window the rows keep to a readable column in its middle; the index stays at the edge.
+    readonly property real sideMargin: Math.max(0, (width - index.width * 2 - Theme.space(90)) / 2)
+
     ListView {
         id: list
         objectName: "providerList"
         anchors.fill: parent
-        anchors.rightMargin: index.width
+        anchors.leftMargin: root.sideMargin
+        anchors.rightMargin: index.width + root.sideMargin
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.controller.allProviders

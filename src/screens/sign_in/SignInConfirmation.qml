@@ -2,7 +2,8 @@ import QtQuick
 import Ostrel.Ui
 import Ostrel.SignIn
 
-// The end of a sign-in: the provider's logo and the way back to watching.
+// The end of a sign-in: the provider's logo and the way back to watching. The page's header
+// already says the viewer is signed in; the body does not say it again.
 Item {
     id: root
     required property SignInController controller
@@ -19,13 +20,6 @@ Item {
             providerName: root.controller.providerName
             hidden: !root.controller.hasProviderSite
             onClicked: root.controller.openProviderSite()
-        }
-        OstrelLabel {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            fontKey: "title2_"
-            text: Strings.get("SignIn-Linked-Title")
         }
         OstrelLabel {
             width: parent.width

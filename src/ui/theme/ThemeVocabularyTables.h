@@ -453,6 +453,8 @@
     X(OpenIDMTextButton1Bold, "open_idm_text_btn1_bold_")                                                    \
     X(SearchResult, "search_result_")                                                                        \
     X(Season, "season_")                                                                                     \
+    X(SeasonNumber, "season_number_")                                                                        \
+    X(SeasonNumberSelected, "season_number_selected_")                                                       \
     X(Subtitle1, "subtitle1_")                                                                               \
     X(Subtitle2, "subtitle2_")                                                                               \
     X(Subtitle3, "subtitle3_")                                                                               \

@@ -97,81 +97,101 @@ Item {
             readonly property real textWidth: width - Theme.space(2)
 
 
-                RemoteImage {
-                    objectName: "showKeyArt"
-                    // The artwork keeps its 16:9 frame, so title art near an edge is never cut; in a
-                    // low window it narrows rather than crops.
-                    width: Math.min(content.textWidth, Math.round(page.height * 0.5 * 16 / 9))
-                    height: Math.round(width * 9 / 16)
-                    url: page.controller.keyArt
-                    placeholder: "DefaultThumbnail"
-                    crop: true
-                    GradientView {
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                        height: parent.height / 2
-                        gradient: Style.style.gradient("video_tile_gradient")
+                // The key art keeps its 16:9 frame, so title art near an edge is never cut; in a
+                // low window it narrows rather than crops, and the show's details stand beside it
+                // where that leaves them room (a tablet or a phone on its side), below it otherwise.
+                Grid {
+                    id: heading
+                    readonly property real fullArtWidth: Math.min(content.textWidth,
+                                                                  Math.round(page.height * 0.5 * 16 / 9))
+                    readonly property bool beside: content.textWidth - fullArtWidth >= Theme.space(40)
+                    readonly property real artWidth: beside ? Math.min(fullArtWidth, Math.round(content.textWidth * 0.6))
+                                                            : fullArtWidth
+                    readonly property real detailsWidth: beside ? content.textWidth - artWidth - columnSpacing
+                                                                : content.textWidth
+                    columns: beside ? 2 : 1
+                    columnSpacing: Theme.space(3)
+                    rowSpacing: content.spacing
+
+                    RemoteImage {
+                        objectName: "showKeyArt"
+                        width: heading.artWidth
+                        height: Math.round(width * 9 / 16)
+                        url: page.controller.keyArt
+                        placeholder: "DefaultThumbnail"
+                        crop: true
+                        GradientView {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            height: parent.height / 2
+                            gradient: Style.style.gradient("video_tile_gradient")
+                        }
                     }
-                }
-                OstrelLabel {
-                    objectName: "showTitle"
-                    width: content.textWidth
-                    text: page.controller.title
-                    fontKey: "title1_"
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    Accessible.role: Accessible.Heading
-                }
-                OstrelLabel {
-                    width: content.textWidth
-                    visible: text.length > 0
-                    text: page.controller.tuneIn
-                    fontKey: "subtitle1_"
-                    textColor: Style.style.tintColor
-                }
-                OstrelLabel {
-                    id: description
-                    objectName: "showDescription"
-                    width: content.textWidth
-                    visible: text.length > 0
-                    text: page.controller.description
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 3
-                    elide: Text.ElideRight
-                    fontKey: "body1_"
-                    TapHandler { onTapped: Modals.presentComponent(descriptionSheet, {}) }
-                }
-                Flow {
-                    width: content.textWidth
-                    spacing: Theme.space(1)
-                    OstrelButton {
-                        objectName: "moreInfoButton"
-                        iconName: "InfoIconOutline"
-                        colorKey: "alert_secondary_button"
-                        text: Strings.get("Show-Description-Button")
-                        onClicked: Modals.presentComponent(descriptionSheet, {})
-                    }
-                    OstrelButton {
-                        objectName: "favoriteButton"
-                        visible: page.controller.canFavorite
-                        // The next tap waits until the confirmation has gone.
-                        enabled: !favoriteConfirmation.running
-                        iconName: page.controller.favorite ? "FavoritesMinusIcon" : "FavoritesPlusIcon"
-                        colorKey: "alert_secondary_button"
-                        checked: page.controller.favorite
-                        text: Strings.get("Show-Favorite-Button")
-                        Accessible.name: page.controller.favorite ? Strings.get("Show-Unfavorite-Button")
-                                                                  : Strings.get("Show-Favorite-Button")
-                        onClicked: page.controller.toggleFavorite()
-                    }
-                    OstrelButton {
-                        objectName: "shareButton"
-                        iconName: "ShareIcon"
-                        colorKey: "alert_secondary_button"
-                        text: Strings.get("Show-Share-Button")
-                        onClicked: page.controller.share()
+                    Column {
+                        objectName: "showDetails"
+                        width: heading.detailsWidth
+                        spacing: content.spacing
+                        OstrelLabel {
+                            objectName: "showTitle"
+                            width: heading.detailsWidth
+                            text: page.controller.title
+                            fontKey: "title1_"
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            Accessible.role: Accessible.Heading
+                        }
+                        OstrelLabel {
+                            width: heading.detailsWidth
+                            visible: text.length > 0
+                            text: page.controller.tuneIn
+                            fontKey: "subtitle1_"
+                            textColor: Style.style.tintColor
+                        }
+                        OstrelLabel {
+                            id: description
+                            objectName: "showDescription"
+                            width: heading.detailsWidth
+                            visible: text.length > 0
+                            text: page.controller.description
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                            fontKey: "body1_"
+                            TapHandler { onTapped: Modals.presentComponent(descriptionSheet, {}) }
+                        }
+                        Flow {
+                            width: heading.detailsWidth
+                            spacing: Theme.space(1)
+                            OstrelButton {
+                                objectName: "moreInfoButton"
+                                iconName: "InfoIconOutline"
+                                colorKey: "alert_secondary_button"
+                                text: Strings.get("Show-Description-Button")
+                                onClicked: Modals.presentComponent(descriptionSheet, {})
+                            }
+                            OstrelButton {
+                                objectName: "favoriteButton"
+                                visible: page.controller.canFavorite
+                                // The next tap waits until the confirmation has gone.
+                                enabled: !favoriteConfirmation.running
+                                iconName: page.controller.favorite ? "FavoritesMinusIcon" : "FavoritesPlusIcon"
+                                colorKey: "alert_secondary_button"
+                                checked: page.controller.favorite
+                                text: Strings.get("Show-Favorite-Button")
+                                Accessible.name: page.controller.favorite ? Strings.get("Show-Unfavorite-Button")
+                                                                          : Strings.get("Show-Favorite-Button")
+                                onClicked: page.controller.toggleFavorite()
+                            }
+                            OstrelButton {
+                                objectName: "shareButton"
+                                iconName: "ShareIcon"
+                                colorKey: "alert_secondary_button"
+                                text: Strings.get("Show-Share-Button")
+                                onClicked: page.controller.share()
+                            }
+                        }
                     }
                 }
                 // The smart tile: the one video the viewer most likely wants next, and why.
@@ -248,11 +268,9 @@ Item {
                                 anchors.centerIn: parent
                                 text: seasonItem.modelData
                                 textFormat: Text.PlainText
-                                // The theme's light face, larger than any of its text styles.
-                                readonly property font face: Theme.font("title3_light_", Style.sizeClass)
-                                font.family: face.family
-                                font.weight: face.weight
-                                font.pixelSize: seasonItem.checked ? 26 : 20
+                                // The chosen season's number stands larger.
+                                font: Theme.font(seasonItem.checked ? "season_number_selected_" : "season_number_",
+                                                 Style.sizeClass)
                                 color: seasonItem.checked || seasonItem.activeFocus
                                        ? (Style.style.color("season_selector_selected_color") ?? Style.style.textColor)
                                        : (Style.style.color("season_selector_color") ?? Theme.color("white70"))
