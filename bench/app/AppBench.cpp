@@ -46,7 +46,9 @@ constexpr int kRounds = 100;
 // again hold at that moment), so a single run's growth varies by a point or two: the figure is
 // the median of runs, each a fresh process.
 constexpr int kRoundRuns = 3;
-constexpr double kSeekTo = 20;
+// A stream position (ads included) both players seek to: past the episode's pre-roll and before its
+// first mid-roll, so the same point of the same stream for both.
+constexpr double kSeekToStream = 20;
 const QString kShowLink = QStringLiteral("ostreltve://shows/harbour-lights");
 
 /// What a figure is when it could not be measured: a shrinking memory is a figure too.
@@ -245,7 +247,7 @@ void measureScroll() {
 
 QStringList playerChild(const Paths& paths, bool seek) {
     return {QStringLiteral("--player-child"), paths.origin, paths.warmData,
-            QString::number(seek ? kSeekTo : -1)};
+            QString::number(seek ? kSeekToStream : -1)};
 }
 
 /// The entitled stream the app played last, from the sandbox's journal, with the media token the
@@ -328,7 +330,7 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
         {
             // The address the app played last, its token fresh (a media token lasts two hours).
             Program player(binary("bench_bare_player"),
-                           {lastEntitledStream(sandbox), QString::number(kSeekTo)}, paths.marks);
+                           {lastEntitledStream(sandbox), QString::number(kSeekToStream)}, paths.marks);
             timePlayback(player, bare);
         }
         Program child(binary("bench_app"), playerChild(paths, true), paths.marks);

@@ -1,8 +1,11 @@
 // The playback baseline: a window like the app's with one video item, and a cold playbin3 made at
 // the "tap" into glsinkbin and qml6glsink, sound to a clocked fakesink as in the app where no sound
-// card exists. Marks `tap`, `first-video-frame` (the frame swapped after the first picture reached
-// the sink) and, when a seek target is given, `seek` and `seek-drawn` two seconds later.
-//   bench_bare_player URL [SEEK_TO_SECONDS]
+// card exists, and the captions to one as well. Marks `tap`, `first-video-frame` (the frame swapped
+// after the first picture reached the sink) and, when a seek target is given, `seek` four seconds
+// after that frame, as the app's run seeks, and `seek-drawn` (the frame swapped after the first
+// picture after the seek). The target is a stream position, ads included, and the seek is the app's
+// engine's: flushing and accurate.
+//   bench_bare_player URL [SEEK_TO_STREAM_SECONDS]
 #include "BaselineMarks.h"
 
 #include <gst/gst.h>
@@ -14,12 +17,13 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
 std::atomic<bool> g_pictureArrived = false; // a picture reached the sink since the last mark
 std::atomic<bool> g_awaitingFrame = false;
-const char* g_pendingMark = nullptr;
+std::atomic<const char*> g_pendingMark = nullptr;
 
 GstPadProbeReturn onBuffer(GstPad*, GstPadProbeInfo*, gpointer) {
     if (g_awaitingFrame)
@@ -47,7 +51,13 @@ GstElement* makePlaybin(const QByteArray& uri, QQuickItem* item) {
     g_object_set(video, "sink", qml, nullptr);
     GstElement* audio = gst_element_factory_make("fakesink", nullptr);
     g_object_set(audio, "sync", TRUE, nullptr);
-    g_object_set(playbin, "uri", uri.constData(), "video-sink", video, "audio-sink", audio, nullptr);
+    // The captions go to a clocked sink that does not hold the start, as in the app, which draws
+    // them itself when the viewer has them on. Without a sink of its own playbin3 burns them into
+    // every picture, and holds each picture until the captions' segment for its time has come.
+    GstElement* text = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(text, "sync", TRUE, "async", FALSE, nullptr);
+    g_object_set(playbin, "uri", uri.constData(), "video-sink", video, "audio-sink", audio, "text-sink", text,
+                 nullptr);
     GstPad* pad = gst_element_get_static_pad(video, "sink");
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &onBuffer, nullptr, nullptr);
     gst_object_unref(pad);
@@ -80,15 +90,30 @@ int main(int argc, char* argv[]) {
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     auto* item = window->findChild<QQuickItem*>(QStringLiteral("video"));
+    GstElement* playbin = nullptr;
+    auto seek = [&] {
+        bench::writeMark("seek");
+        gst_element_seek_simple(playbin, GST_FORMAT_TIME,
+                                static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                static_cast<gint64>(seekTo * GST_SECOND));
+        // A flushing seek returns once the old pictures are gone; the next one is the target.
+        g_pendingMark = "seek-drawn";
+        g_pictureArrived = false;
+        g_awaitingFrame = true;
+    };
     // Runs on the render thread: the frame after a picture arrived is the one that shows it.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [] {
-            if (g_pictureArrived.exchange(false) && g_awaitingFrame.exchange(false))
-                bench::writeMark(g_pendingMark);
+        [&] {
+            if (!g_pictureArrived.exchange(false) || !g_awaitingFrame.exchange(false))
+                return;
+            const char* mark = g_pendingMark;
+            bench::writeMark(mark);
+            if (seekTo >= 0 && std::strcmp(mark, "first-video-frame") == 0)
+                QMetaObject::invokeMethod(
+                    window, [&] { QTimer::singleShot(4000, window, seek); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    GstElement* playbin = nullptr;
     // The tap comes once the window has been drawn, as in the app.
     QTimer::singleShot(500, window, [&] {
         bench::writeMark("tap");
@@ -99,18 +124,6 @@ int main(int argc, char* argv[]) {
         window->scheduleRenderJob(new SetState(playbin, GST_STATE_PLAYING),
                                   QQuickWindow::BeforeSynchronizingStage);
         window->update();
-        if (seekTo < 0)
-            return;
-        QTimer::singleShot(4000, window, [&, seekTo] {
-            bench::writeMark("seek");
-            gst_element_seek_simple(playbin, GST_FORMAT_TIME,
-                                    static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                    static_cast<gint64>(seekTo * GST_SECOND));
-            // A flushing seek returns once the old pictures are gone; the next one is the target.
-            g_pendingMark = "seek-drawn";
-            g_pictureArrived = false;
-            g_awaitingFrame = true;
-        });
     });
     const int code = QGuiApplication::exec();
     if (playbin) {

@@ -4,33 +4,42 @@
 #include "InProcessApp.h"
 #include "Programs.h"
 
+#include "app/StoreWatchRecorder.h"
+#include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "nimbrel/playback/PlaybackService.h"
 #include "screens/navigation/NavigationContainer.h"
 
+#include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace bench {
 
 namespace {
 
-/// The object name of the first tile of the show's episodes that needs a TV provider, moved into the
-/// window; empty while the row has none in view yet.
-QString entitledEpisodeInView(InProcessApp& app) {
+QString videoTileName(int index) {
+    return QStringLiteral("videoTile_%1").arg(index);
+}
+
+/// The index of the first tile of the show's episodes that needs a TV provider, moved into the
+/// window; none while the row has none in view yet.
+std::optional<int> entitledEpisodeInView(InProcessApp& app) {
     QQuickItem* page = app.find(QStringLiteral("showScroll"));
     QQuickItem* row = app.find(QStringLiteral("episodesRow_0"));
     if (!page || !row)
         return {};
     const int count = row->property("count").toInt();
     for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("videoTile_%1").arg(i);
-        QQuickItem* tile = app.find(name);
+        QQuickItem* tile = app.find(videoTileName(i));
         if (!tile) {
             // The row makes its tiles as they scroll in.
             QMetaObject::invokeMethod(row, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 4 /*Contain*/));
@@ -40,7 +49,7 @@ QString entitledEpisodeInView(InProcessApp& app) {
             continue;
         const QRectF window(QPointF(0, 0), QSizeF(app.window()->size()));
         if (window.contains(tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()))))
-            return name;
+            return i;
         QMetaObject::invokeMethod(row, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 4 /*Contain*/));
         const QPointF at = row->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
         page->setProperty("contentY", std::max(0.0, at.y() - page->height() / 2));
@@ -49,18 +58,51 @@ QString entitledEpisodeInView(InProcessApp& app) {
     return {};
 }
 
+/// The guid of the video at that index of a row of video tiles, from the row's model.
+std::string videoGuid(QQuickItem* row, int index) {
+    auto* model = qobject_cast<QAbstractItemModel*>(qvariant_cast<QObject*>(row->property("model")));
+    if (!model)
+        return {};
+    const int role = model->roleNames().key("guid", -1);
+    return role < 0 ? std::string() : model->index(index, 0).data(role).toString().toStdString();
+}
+
+/// Records the episode as watched to its end, through the app's own watch history, so that the tap
+/// starts it from the beginning as the bare player starts its stream: an earlier run's progress
+/// would otherwise have it resume part-way (past the pre-roll, after a seek of its own).
+bool markWatchedToEnd(InProcessApp& app, const std::string& guid) {
+    ostrel::ContentRuntime& content = app.shell().context().content();
+    ostrel::StoreWatchRecorder watches({content.environment(),
+                                        content.watches(),
+                                        [&content] { return content.userIds().currentUserIDState(); },
+                                        {}});
+    ostrel::WatchReport report;
+    report.guid = guid;
+    report.type = "Full Episode";
+    report.share = 1.0;
+    bool recorded = false;
+    watches.record(report, [&recorded] { recorded = true; });
+    return app.waitFor([&] { return recorded; }, 10'000);
+}
+
 } // namespace
 
-int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink, double seekTo) {
+int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,
+                   double seekToStream) {
     InProcessApp app(origin, dataDir, showLink);
     if (!app.ok())
         return 1;
-    QString episode;
+    std::optional<int> episode;
     if (!app.waitFor([&] {
             return app.shell().navigation().isReadyToNavigateToRoutes() &&
-                   !(episode = entitledEpisodeInView(app)).isEmpty();
+                   (episode = entitledEpisodeInView(app)).has_value();
         })) {
         std::fprintf(stderr, "bench: no episode that needs a TV provider on the show page\n");
+        return 1;
+    }
+    const std::string guid = videoGuid(app.find(QStringLiteral("episodesRow_0")), *episode);
+    if (guid.empty() || !markWatchedToEnd(app, guid)) {
+        std::fprintf(stderr, "bench: the episode's earlier progress could not be cleared\n");
         return 1;
     }
     idle(1500); // the page settles, as a user's finger would
@@ -79,15 +121,22 @@ int runPlayerChild(const QString& origin, const QString& dataDir, const QString&
         },
         Qt::DirectConnection);
     writeMark("tap");
-    if (!app.tap(episode)) {
+    if (!app.tap(videoTileName(*episode))) {
         std::fprintf(stderr, "bench: the episode is out of reach\n");
         return 1;
     }
-    if (seekTo >= 0) {
+    if (seekToStream >= 0) {
         app.waitFor([&] { return pending.load() == nullptr; }, 60'000);
         idle(4000);
+        // The viewer's scrubber asks for a content position; the one that lies at the stream
+        // position the bare player seeks to, so that both seek the same point of the stream.
+        const double content = engine.timeline().toContent(seekToStream);
+        if (std::abs(engine.timeline().toStream(content) - seekToStream) > 1e-3) {
+            std::fprintf(stderr, "bench: stream position %.1f s lies in an ad break\n", seekToStream);
+            return 1;
+        }
         writeMark("seek");
-        engine.seek(seekTo);
+        engine.seek(content);
         framesBefore = engine.framesShown();
         pending = "seek-drawn";
     }

@@ -8,8 +8,10 @@ namespace bench {
 /// starts it: the app opened on a show's page and the first of its episodes that needs a provider
 /// tapped, so that the provider check, the entitlement and the media token lie between the tap and
 /// the picture. Writes `tap` and `first-video-frame` (the frame swapped after the first picture
-/// reached the sink) and, with `seekTo` >= 0, `seek` and `seek-drawn` four seconds later, in the
-/// app's timing-marks form. Runs until it is ended.
-int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink, double seekTo);
+/// reached the sink) and, with `seekToStream` >= 0, `seek` four seconds later and `seek-drawn`, in the
+/// app's timing-marks form. The seek goes to that stream position (ads included) through the engine,
+/// as the viewer's scrubber does. Runs until it is ended.
+int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,
+                   double seekToStream);
 
 } // namespace bench

@@ -143,6 +143,20 @@ TEST_F(EngineTest, ResumesAtAContentPositionPastTheAdsBeforeIt) {
     EXPECT_GT(engine->streamPosition(), 14.5); // 4 s pre-roll and 4 s mid-roll lie before it
 }
 
+TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWaitsForIt) {
+    // The cue list answers late, within the engine's wait for it.
+    ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/clips/late-cues/cues\\.json"), 4000, 1));
+    engine->load(vod(QStringLiteral("late-cues")));
+    ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > 0; }, 15000));
+    EXPECT_TRUE(engine->timeline().breaks().empty()) << "the picture waited for the cue list";
+    // Content time is known only from the cue list: 8 s of content lie past the pre-roll and the
+    // first mid-roll.
+    engine->seek(8);
+    ASSERT_TRUE(waitUntil([&] { return !engine->timeline().breaks().empty(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 8000));
+    EXPECT_GT(engine->streamPosition(), 15.5) << "content " << engine->contentPosition();
+}
+
 TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
     engine->load(vod(QStringLiteral("seek-me")));
     ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000));
@@ -401,7 +415,10 @@ TEST(EngineCaptionTest, ACueComesOnScreenWithTheContentItBelongsTo) {
                                         .toBase64()));
         }
         engine.load(r);
-        ASSERT_TRUE(waitUntil([&] { return !pipeline.loads.empty(); }, 5000));
+        // The stream starts beside the cue list; where a cue lies follows the list once it has come.
+        ASSERT_TRUE(waitUntil(
+            [&] { return !pipeline.loads.empty() && (!r.cueList || !engine.timeline().breaks().empty()); },
+            5000));
         pipeline.at = pipeline.loads[0].startSeconds;
         pipeline.listener->pipelinePrerolled();
         pipeline.listener->pipelinePlaying();

@@ -25,7 +25,7 @@ public:
             e.m_loaded = true;
             emit e.loaded();
         }
-        if (e.m_pendingSeekContent >= 0) {
+        if (e.m_pendingSeekContent >= 0 && e.m_cuesKnown) {
             const double content = e.m_pendingSeekContent;
             e.m_pendingSeekContent = -1;
             e.seek(content);
@@ -165,7 +165,12 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
         fetchProgrammes();
     if (!request.live && request.cueList) {
         fetchCues();
-        return; // the stream starts once the cue list says where content time lies
+        // From the beginning the stream starts at its own beginning, whatever breaks the cue list
+        // gives (one standing there plays first), so the picture need not wait for it; a resume
+        // starts once the cue list says where its content time lies.
+        if (request.resumeFrom <= 0)
+            startPipeline(0);
+        return;
     }
     m_cuesKnown = true;
     startPipeline(request.live ? 0 : request.resumeFrom);
@@ -201,7 +206,10 @@ void PlaybackEngine::fetchCues() {
             points.append(p);
         if (!m_timeline.breaks().empty())
             emit adPoints(points);
-        startPipeline(m_timeline.toStream(m_request.resumeFrom));
+        if (m_request.resumeFrom > 0)
+            startPipeline(m_timeline.toStream(m_request.resumeFrom));
+        else if (m_loaded && m_pendingSeekContent >= 0)
+            seek(std::exchange(m_pendingSeekContent, -1.0));
     });
 }
 
@@ -261,11 +269,13 @@ void PlaybackEngine::pause() {
 void PlaybackEngine::seek(double contentSeconds) {
     if (m_request.live || m_failed)
         return;
-    contentSeconds = std::clamp(contentSeconds, 0.0, std::max(0.0, contentDuration()));
-    if (!m_loaded) {
-        m_pendingSeekContent = contentSeconds;
+    // Content time lies in the stream where the cue list says; the seek waits for the stream's
+    // length and the cue list both, and is held within them then.
+    if (!m_loaded || !m_cuesKnown) {
+        m_pendingSeekContent = std::max(0.0, contentSeconds);
         return;
     }
+    contentSeconds = std::clamp(contentSeconds, 0.0, std::max(0.0, contentDuration()));
     setStatus(Status::seeking);
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
     m_lastStream = m_timeline.toStream(contentSeconds);
