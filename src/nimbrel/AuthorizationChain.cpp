@@ -88,7 +88,7 @@ void AuthorizationChain::requestGeoProgramme(const std::string& channelId, const
             if (!ok)
                 return;
             if (!answer || !answer->is_object())
-                return m_facade.fireContentLoadError(nimbrelDomainError(28));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
             LOG_DEBUG("Geo End Point = " + json::dump(*answer));
             next(LiveProgramme::fromGeoEndPoint(*answer, channelId, nowSecs(m_facade)));
         });
@@ -105,7 +105,7 @@ void AuthorizationChain::requestEntitledProgramme(std::optional<std::string> mvp
             if (!ok)
                 return;
             if (!answer || !answer->is_object())
-                return m_facade.fireContentLoadError(nimbrelDomainError(28));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
             next(LiveProgramme::fromEntitlement(*answer, channelId, nowSecs(m_facade)));
         });
 }
@@ -178,7 +178,7 @@ void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> 
                 return m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId,
                                                                         p.metadata.title, contentType);
             if (p.metadata.title.empty())
-                return m_facade.fireContentLoadError(nimbrelDomainError(25));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoTitle));
             play(p);
         });
 }
@@ -198,22 +198,22 @@ void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
         });
         return;
     }
-    requestEntitledProgramme(mvpd, location, serviceZip, channelId, assetId,
-                             [=, this](const LiveProgramme& p) {
-                                 auto& s = m_facade.state();
-                                 m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
-                                 s.entitledStation = p.station;
-                                 storeProgramme(p, Metadata::whereExposed);
-                                 if (!p.entitled())
-                                     return m_facade.entitlements().reportRefusedEntitlement(
-                                         p.user, mvpd, assetId, p.metadata.title, "#LIVE");
-                                 s.liveEventAsset = p.eventIdText;
-                                 s.videoTitle = p.metadata.title;
-                                 s.externalAdId = p.metadata.ssaiAdId;
-                                 if (p.metadata.title.empty())
-                                     return m_facade.fireContentLoadError(nimbrelDomainError(25));
-                                 load();
-                             });
+    requestEntitledProgramme(
+        mvpd, location, serviceZip, channelId, assetId, [=, this](const LiveProgramme& p) {
+            auto& s = m_facade.state();
+            m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
+            s.entitledStation = p.station;
+            storeProgramme(p, Metadata::whereExposed);
+            if (!p.entitled())
+                return m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId,
+                                                                        p.metadata.title, "#LIVE");
+            s.liveEventAsset = p.eventIdText;
+            s.videoTitle = p.metadata.title;
+            s.externalAdId = p.metadata.ssaiAdId;
+            if (p.metadata.title.empty())
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoTitle));
+            load();
+        });
 }
 
 void AuthorizationChain::completePlayback(const std::string& assetId, const std::string& channelId, double,
@@ -281,7 +281,7 @@ void AuthorizationChain::authenticate(NimbrelAuthenticationCompletion completion
                 if (validated)
                     validated(valid);
                 if (!valid)
-                    facade->fireContentLoadError(nimbrelDomainError(21));
+                    facade->fireContentLoadError(nimbrelDomainError(nimbrel_code::kMediaTokenInvalid));
             });
         },
         [facade, authorized](std::string, NimbrelError error) {

@@ -91,7 +91,7 @@ void NimbrelHTTPConfigurationLoader::load(const std::string& appKey, const std::
                     if (tag)
                         m_cache.deleteCachedData(fileName);
                     if (okStatus)
-                        error = nimbrelDomainError(15);
+                        error = nimbrelDomainError(nimbrel_code::kModuleResponseInvalid);
                 } else {
                     PlatformError invalid;
                     configuration = NimbrelConfiguration::fromDocument(*parsed, &invalid);

@@ -16,10 +16,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::uint64_t kNoLiveMetadata = 28;
-constexpr std::uint64_t kNoMetadataUrl = 29;
-constexpr std::uint64_t kNoServiceZip = 20;
-
 /// The outcome of one service request: the parsed answer, or the domain code of why there is none.
 using ServiceAnswer = std::function<void(std::optional<Json> answer, std::uint64_t failure)>;
 
@@ -41,7 +37,7 @@ std::optional<std::string> metadataUrlFormat(Nimbrel& f, const Json& config,
                                              const NimbrelJsonCompletion& completion) {
     auto format = easy::string(config, "metadataURL", false);
     if (!format) {
-        f.fireContentLoadError(nimbrelDomainError(kNoMetadataUrl));
+        f.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoMetadataUrl));
         if (completion)
             completion(false, std::nullopt);
     }
@@ -179,45 +175,48 @@ void EntitlementService::performRUVCheckForStation(std::optional<std::string> mv
     if (!completion)
         completion = [](auto, auto, auto) {};
     if (f.isCableChannel(channelId)) {
-        performGeoEndPointLookup(
-            channelId, assetId, mvpd, location,
-            [this, channelId, completion](bool ok, std::optional<Json> answer) {
-                if (!ok || !answer || !answer->is_object())
-                    return completion(std::nullopt, std::nullopt, nimbrelDomainError(kNoLiveMetadata));
-                LOG_DEBUG("Geo End Point = " + json::dump(*answer));
-                const Json doc = parseGeoEndPointResponse(*answer, channelId);
-                auto metadata = NimbrelProgramMetaData::create(doc, channelId, nowSecs(m_facade));
-                auto entitlement = NimbrelUserEntitlement::create(doc, channelId, "entitled");
-                m_facade.setProgramMetadata(metadata);
-                m_facade.setUserEntitlmentData(entitlement);
-                completion(metadata, entitlement, std::nullopt);
-            });
+        performGeoEndPointLookup(channelId, assetId, mvpd, location,
+                                 [this, channelId, completion](bool ok, std::optional<Json> answer) {
+                                     if (!ok || !answer || !answer->is_object())
+                                         return completion(std::nullopt, std::nullopt,
+                                                           nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
+                                     LOG_DEBUG("Geo End Point = " + json::dump(*answer));
+                                     const Json doc = parseGeoEndPointResponse(*answer, channelId);
+                                     auto metadata =
+                                         NimbrelProgramMetaData::create(doc, channelId, nowSecs(m_facade));
+                                     auto entitlement =
+                                         NimbrelUserEntitlement::create(doc, channelId, "entitled");
+                                     m_facade.setProgramMetadata(metadata);
+                                     m_facade.setUserEntitlmentData(entitlement);
+                                     completion(metadata, entitlement, std::nullopt);
+                                 });
         return;
     }
     const bool zipMissing = mvpd != "Hollin_SSO" && !serviceZip;
-    performRUVCheck(mvpd, location, serviceZip, channelId, assetId,
-                    [this, channelId, completion, zipMissing](bool ok, std::optional<Json> answer) {
-                        if (!ok || !answer || !answer->is_object()) {
-                            if (ok)
-                                m_facade.fireContentLoadError(nimbrelDomainError(kNoLiveMetadata));
-                            return completion(
-                                std::nullopt, std::nullopt,
-                                nimbrelDomainError(zipMissing ? kNoServiceZip : kNoLiveMetadata));
-                        }
-                        const Json& user = userBlock(*answer);
-                        const bool tve = entitlement::readBool(user, "tve-authorized");
-                        const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
-                        auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
-                        auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
-                        m_facade.setUserEntitlmentData(entitlement);
-                        if (!m_facade.state().exposeMetadata)
-                            return completion(metadata, entitlement, std::nullopt);
-                        if (tve && retrans) {
-                            m_facade.setProgramMetadata(metadata);
-                            return completion(metadata, entitlement, std::nullopt);
-                        }
-                        completion(std::nullopt, std::nullopt, nimbrelDomainError(30));
-                    });
+    performRUVCheck(
+        mvpd, location, serviceZip, channelId, assetId,
+        [this, channelId, completion, zipMissing](bool ok, std::optional<Json> answer) {
+            if (!ok || !answer || !answer->is_object()) {
+                if (ok)
+                    m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
+                return completion(std::nullopt, std::nullopt,
+                                  nimbrelDomainError(zipMissing ? nimbrel_code::kNoServiceZip
+                                                                : nimbrel_code::kNoLiveMetadata));
+            }
+            const Json& user = userBlock(*answer);
+            const bool tve = entitlement::readBool(user, "tve-authorized");
+            const bool retrans = entitlement::readBool(user, "has_retrans_home_station_rights");
+            auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
+            auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "entitled");
+            m_facade.setUserEntitlmentData(entitlement);
+            if (!m_facade.state().exposeMetadata)
+                return completion(metadata, entitlement, std::nullopt);
+            if (tve && retrans) {
+                m_facade.setProgramMetadata(metadata);
+                return completion(metadata, entitlement, std::nullopt);
+            }
+            completion(std::nullopt, std::nullopt, nimbrelDomainError(nimbrel_code::kNotEntitled));
+        });
 }
 
 void EntitlementService::performRUVCheckForHomeStation(
@@ -229,7 +228,8 @@ void EntitlementService::performRUVCheckForHomeStation(
                         if (!ok || !answer || !answer->is_object()) {
                             if (completion)
                                 completion(std::nullopt,
-                                           nimbrelDomainError(zipMissing ? kNoServiceZip : kNoLiveMetadata));
+                                           nimbrelDomainError(zipMissing ? nimbrel_code::kNoServiceZip
+                                                                         : nimbrel_code::kNoLiveMetadata));
                             return;
                         }
                         auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "home");
@@ -256,7 +256,7 @@ void EntitlementService::performRUVCheckForEstimatedStation(const NimbrelLocatio
         performGeoEndPointLookup(channelId, assetId, std::nullopt, location,
                                  [this, channelId, completion, fail](bool ok, std::optional<Json> answer) {
                                      if (!ok || !answer || !answer->is_object())
-                                         return fail(kNoLiveMetadata);
+                                         return fail(nimbrel_code::kNoLiveMetadata);
                                      LOG_DEBUG("Estimated Station : Geo End Point = " + json::dump(*answer));
                                      const Json doc = parseGeoEndPointResponse(*answer, channelId);
                                      auto metadata =
@@ -279,24 +279,25 @@ void EntitlementService::performRUVCheckForEstimatedStation(const NimbrelLocatio
     const bool urlMissing =
         !easy::string(config, "metadataURL", false) &&
         !easy::string(f.specificConfigFor(channelId, assetId, false), "metadataURL", false);
-    performRUVCheck(std::string(), location, std::string(), channelId, assetId,
-                    [this, channelId, completion, fail, urlMissing](bool ok, std::optional<Json> answer) {
-                        if (!ok || !answer || !answer->is_object()) {
-                            if (ok)
-                                m_facade.fireContentLoadError(nimbrelDomainError(kNoLiveMetadata));
-                            return fail(urlMissing ? kNoMetadataUrl : kNoLiveMetadata);
-                        }
-                        auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
-                        auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "estimated");
-                        auto& s = m_facade.state();
-                        s.estimatedStation = metadata.callSign;
-                        if (!s.authKillCheck)
-                            m_facade.setUserEntitlmentData(entitlement);
-                        if (s.exposeMetadata && !s.authKillCheck)
-                            m_facade.setProgramMetadata(metadata);
-                        s.authKillCheck = false;
-                        completion(metadata, entitlement, std::nullopt);
-                    });
+    performRUVCheck(
+        std::string(), location, std::string(), channelId, assetId,
+        [this, channelId, completion, fail, urlMissing](bool ok, std::optional<Json> answer) {
+            if (!ok || !answer || !answer->is_object()) {
+                if (ok)
+                    m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
+                return fail(urlMissing ? nimbrel_code::kNoMetadataUrl : nimbrel_code::kNoLiveMetadata);
+            }
+            auto metadata = NimbrelProgramMetaData::create(*answer, channelId, nowSecs(m_facade));
+            auto entitlement = NimbrelUserEntitlement::create(*answer, channelId, "estimated");
+            auto& s = m_facade.state();
+            s.estimatedStation = metadata.callSign;
+            if (!s.authKillCheck)
+                m_facade.setUserEntitlmentData(entitlement);
+            if (s.exposeMetadata && !s.authKillCheck)
+                m_facade.setProgramMetadata(metadata);
+            s.authKillCheck = false;
+            completion(metadata, entitlement, std::nullopt);
+        });
 }
 
 bool EntitlementService::checkExposeMetadataForChannelId(const std::string& channelId) const {
@@ -416,7 +417,7 @@ void EntitlementService::performGeoEndPointLookup(const std::string& channelId, 
                                                : "geoendpoint lookup failed : format err");
             if (completion)
                 completion(false, std::nullopt);
-            facade->fireContentLoadError(nimbrelDomainError(kNoLiveMetadata));
+            facade->fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
             return;
         }
         if (completion)
@@ -433,7 +434,7 @@ void EntitlementService::performVODRetrans(std::optional<std::string> mvpd,
     const std::string appKey = easy::string(config, "appKey", true).value_or("");
     const auto format = easy::string(config, "reTransURL", false);
     if (!format) {
-        f.fireContentLoadError(nimbrelDomainError(34));
+        f.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoRetransUrl));
         if (completion)
             completion(false, std::nullopt);
         return;

@@ -25,7 +25,7 @@ void LiveReauthorisation::performReauth(std::optional<std::string> mvpd, const N
     const Json* module =
         f.configuration() ? f.configuration()->configForModuleName("BaseAuthModule") : nullptr;
     if (!module || !module->is_object() || !module->contains("requestorID")) {
-        f.fireContentLoadError(nimbrelDomainError(23));
+        f.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoRequestor));
         return;
     }
     if (!f.isCableChannel(channelId)) {
@@ -116,7 +116,7 @@ void LiveReauthorisation::performRUVforReAuth(std::optional<std::string> mvpd,
             }
             if (p.metadata.title.empty()) {
                 m_facade.stop();
-                return m_facade.fireContentLoadError(nimbrelDomainError(25));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoTitle));
             }
             reauthorise(completion, AuthorizationChain::generateMRSS(
                                         s.requestorID.value_or(""), p.encodedTitle, p.eventIdText, p.rating));

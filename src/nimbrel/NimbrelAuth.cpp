@@ -107,7 +107,7 @@ void NimbrelAuth::validateAdobeMediaToken(const std::string& token, const std::s
                 }
             }
             if (completion) {
-                PlatformError detail = nimbrelDomainError(21);
+                PlatformError detail = nimbrelDomainError(nimbrel_code::kMediaTokenInvalid);
                 detail.userInfo = {{"description", response.body.toStdString()}};
                 completion(valid, detail);
             }

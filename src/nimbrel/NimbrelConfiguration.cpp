@@ -131,7 +131,7 @@ const std::optional<Json>& kindSettings(const NimbrelChannelInfo& c, NimbrelEven
 }
 
 PlatformError invalidDocument(PlatformError* error) {
-    auto e = nimbrelDomainError(4);
+    auto e = nimbrelDomainError(nimbrel_code::kConfigurationInvalid);
     if (error)
         *error = e;
     return e;

@@ -63,6 +63,54 @@ struct NimbrelError {
 /// The name an error type puts under "Context"; empty for types without one.
 std::string nimbrelErrorTypeName(std::int64_t type);
 
+/// The library's numbered plain failures; each number is the index of its fixed text.
+namespace nimbrel_code {
+inline constexpr std::uint64_t kUnknown = 0;
+inline constexpr std::uint64_t kNotAvailable = 1;
+inline constexpr std::uint64_t kInvalidKeys = 2;
+inline constexpr std::uint64_t kNoConfiguration = 3;
+inline constexpr std::uint64_t kConfigurationInvalid = 4;
+inline constexpr std::uint64_t kModuleInitialisation = 5;
+inline constexpr std::uint64_t kUnsupportedPlayerModule = 6;
+inline constexpr std::uint64_t kUnsupportedMetadataModule = 7;
+inline constexpr std::uint64_t kUnsupportedContentRulesModule = 8;
+inline constexpr std::uint64_t kContentNotAvailable = 9;
+inline constexpr std::uint64_t kContentLoadFailure = 10;
+inline constexpr std::uint64_t kLocationServicesOff = 11;
+inline constexpr std::uint64_t kModuleConfigurationMalformed = 12;
+inline constexpr std::uint64_t kConfigurationServerError = 13;
+inline constexpr std::uint64_t kModuleRequestFailed = 14;
+inline constexpr std::uint64_t kModuleResponseInvalid = 15;
+inline constexpr std::uint64_t kConfigurationAlreadyLoaded = 16;
+inline constexpr std::uint64_t kNotAuthorizedInArea = 17;
+inline constexpr std::uint64_t kUnsupportedFunctionality = 18;
+inline constexpr std::uint64_t kNoNetwork = 19;
+inline constexpr std::uint64_t kNoServiceZip = 20;
+inline constexpr std::uint64_t kMediaTokenInvalid = 21;
+inline constexpr std::uint64_t kNoMediaToken = 22;
+inline constexpr std::uint64_t kNoRequestor = 23;
+inline constexpr std::uint64_t kNoGuid = 24;
+inline constexpr std::uint64_t kNoTitle = 25;
+inline constexpr std::uint64_t kNoRating = 26;
+inline constexpr std::uint64_t kNotAuthorized = 27;
+inline constexpr std::uint64_t kNoLiveMetadata = 28;
+inline constexpr std::uint64_t kNoMetadataUrl = 29;
+inline constexpr std::uint64_t kNotEntitled = 30;
+inline constexpr std::uint64_t kNoUserServiceZip = 31;
+inline constexpr std::uint64_t kNoLocation = 32;
+inline constexpr std::uint64_t kNotAuthenticated = 33;
+inline constexpr std::uint64_t kNoRetransUrl = 34;
+inline constexpr std::uint64_t kNoRetransCheck = 35;
+inline constexpr std::uint64_t kNoPlayerView = 36;
+inline constexpr std::uint64_t kHttpFailure = 37;
+inline constexpr std::uint64_t kNoExternalPlaybackPermission = 38;
+inline constexpr std::uint64_t kNoDistributionFlag = 39;
+inline constexpr std::uint64_t kDistributionFlagNotText = 40;
+inline constexpr std::uint64_t kDistributionFlagUnknown = 41;
+inline constexpr std::uint64_t kNoDistributionPartnerFlag = 42;
+inline constexpr std::uint64_t kDistributionPartnerFlagNotText = 43;
+} // namespace nimbrel_code
+
 /// The error domain of plain failures, and its numbered texts.
 inline constexpr const char* kNimbrelErrorDomain = "NimbrelErrorDomain";
 /// ZRErrorText: the fixed text of a code 0 to 43, or none.

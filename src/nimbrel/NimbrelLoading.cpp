@@ -76,7 +76,9 @@ void Nimbrel::loadConfiguration(const std::string& appKey, const std::string& se
             self->m_loader.reset();
             if (error || !configuration) {
                 if (completion)
-                    completion(error ? *error : NimbrelAnyError(nimbrelDomainError(4)));
+                    completion(
+                        error ? *error
+                              : NimbrelAnyError(nimbrelDomainError(nimbrel_code::kConfigurationInvalid)));
                 return;
             }
             self->m_configuration = std::make_unique<NimbrelConfiguration>(std::move(*configuration));
@@ -129,7 +131,7 @@ void Nimbrel::configurationDidLoad() {
         m_geolocation->locationZipWithCompletionHandler(
             [self](std::optional<GeoPosition> p, std::optional<std::string> zip) {
                 if (self && (!p || !zip || zip->empty()))
-                    self->fireContentLoadError(nimbrelDomainError(32));
+                    self->fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLocation));
             });
     }
     bool anyFull = false;

@@ -41,7 +41,7 @@ void Nimbrel::playVideo(const std::string& assetId, const std::string& channelId
     m_state.selectedChannelID = channelId;
     m_state.stopRequestedDuringPlaySetup = false;
     if (!m_playFlow) {
-        fireContentLoadError(nimbrelDomainError(6));
+        fireContentLoadError(nimbrelDomainError(nimbrel_code::kUnsupportedPlayerModule));
         return;
     }
     m_playFlow->playVideo(assetId, channelId, options, std::move(completion));
@@ -54,7 +54,7 @@ void Nimbrel::playTrialVideo(const std::string& assetId, const std::string& chan
     m_state.selectedChannelID = channelId;
     m_state.stopRequestedDuringPlaySetup = false;
     if (!m_playFlow) {
-        fireContentLoadError(nimbrelDomainError(6));
+        fireContentLoadError(nimbrelDomainError(nimbrel_code::kUnsupportedPlayerModule));
         if (completion)
             completion(false, std::nullopt, std::nullopt, std::nullopt);
         return;
@@ -90,14 +90,14 @@ void Nimbrel::loadEvent(const std::string& assetId, const std::string& channelId
         return;
     }
     if (!m_configuration) {
-        fireContentLoadError(nimbrelDomainError(3));
+        fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoConfiguration));
         return;
     }
     if (!m_player || m_player->currentChannelId() != channelId) {
         const auto name = playerModuleFor(channelId, assetId, m_state.allowUnlistedChannels);
         auto module = name ? playerWithModule(*name) : nullptr;
         if (!module) {
-            fireContentLoadError(nimbrelDomainError(6));
+            fireContentLoadError(nimbrelDomainError(nimbrel_code::kUnsupportedPlayerModule));
             return;
         }
         setVideoPlayer(std::move(module));

@@ -18,10 +18,10 @@ void NimbrelSettings::updateSettings(const Json* settings, NimbrelEventBus& even
     contentDistributionPartner.reset();
     if (!distribution) {
         contentDistribution.reset();
-        events.postGeneralError(39);
+        events.postGeneralError(nimbrel_code::kNoDistributionFlag);
     } else if (!distribution->is_string()) {
         contentDistribution.reset();
-        events.postGeneralError(40);
+        events.postGeneralError(nimbrel_code::kDistributionFlagNotText);
     } else {
         const std::string v = distribution->get<std::string>();
         LOG_DEBUG("Nimbrel::content-distribution == " + v);
@@ -29,16 +29,16 @@ void NimbrelSettings::updateSettings(const Json* settings, NimbrelEventBus& even
             contentDistribution = v;
         } else {
             contentDistribution.reset();
-            events.postGeneralError(41);
+            events.postGeneralError(nimbrel_code::kDistributionFlagUnknown);
         }
         if (v == "off-domain") {
             auto it = s.find("content-distribution-partner");
             if (it == s.end() || it->is_null())
-                events.postGeneralError(42);
+                events.postGeneralError(nimbrel_code::kNoDistributionPartnerFlag);
             else if (it->is_string())
                 contentDistributionPartner = it->get<std::string>();
             else
-                events.postGeneralError(43);
+                events.postGeneralError(nimbrel_code::kDistributionPartnerFlagNotText);
         }
     }
 

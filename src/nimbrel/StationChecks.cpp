@@ -15,10 +15,6 @@
 namespace ostrel {
 
 namespace {
-constexpr std::uint64_t kNotAvailable = 1;
-constexpr std::uint64_t kNoServiceZip = 20;
-constexpr std::uint64_t kNoLocation = 32;
-constexpr std::uint64_t kNotAuthenticated = 33;
 
 NimbrelLocation zipLocation(const std::optional<std::string>& zip) {
     return zip ? NimbrelLocation(*zip) : NimbrelLocation();
@@ -68,11 +64,11 @@ void StationChecks::checkEntitledStation(const std::string& channelId, NimbrelSt
     auto& entitlements = f.entitlements();
     if (f.contentSecurityLevelByChannelId(channelId) == 0) {
         if (f.contentDistribution() != "off-domain")
-            return fail(kNotAvailable); // nothing to check for an unprotected on-domain channel
+            return fail(nimbrel_code::kNotAvailable); // nothing to check for an unprotected on-domain channel
         const auto partner = f.contentDistributionPartner();
         withLocation([this, partner, channelId, completion, fail](std::optional<GeoPosition> l) {
             if (!l)
-                return fail(kNoLocation);
+                return fail(nimbrel_code::kNoLocation);
             m_facade.entitlements().performRUVCheckForStation(partner, *l, m_facade.state().serviceZip,
                                                               channelId, kLiveAssetId, completion);
         });
@@ -88,7 +84,8 @@ void StationChecks::checkEntitledStation(const std::string& channelId, NimbrelSt
                     if (hasAuth)
                         authAnswer(false, mvpd, error);
                     else
-                        completion(std::nullopt, std::nullopt, nimbrelDomainError(kNotAuthenticated));
+                        completion(std::nullopt, std::nullopt,
+                                   nimbrelDomainError(nimbrel_code::kNotAuthenticated));
                 });
                 return;
             }
@@ -102,27 +99,27 @@ void StationChecks::checkEntitledStation(const std::string& channelId, NimbrelSt
             };
             if (in.ipLookup) {
                 serviceZipForMvpd(p, [station, fail](std::optional<std::string> z) {
-                    z ? station(NimbrelLocation(), z) : fail(kNoServiceZip);
+                    z ? station(NimbrelLocation(), z) : fail(nimbrel_code::kNoServiceZip);
                 });
             } else if (in.overrideGeo && in.forceZip) {
                 station(zipLocation(s.geoZip), s.serviceZip);
             } else if (in.forceZip) {
                 withLocation([this, station, fail](std::optional<GeoPosition> l) {
-                    l ? station(*l, m_facade.state().serviceZip) : fail(kNoLocation);
+                    l ? station(*l, m_facade.state().serviceZip) : fail(nimbrel_code::kNoLocation);
                 });
             } else if (in.overrideGeo) {
                 serviceZipForMvpd(p, [this, station, fail](std::optional<std::string> z) {
-                    z ? station(zipLocation(m_facade.state().geoZip), z) : fail(kNoServiceZip);
+                    z ? station(zipLocation(m_facade.state().geoZip), z) : fail(nimbrel_code::kNoServiceZip);
                 });
             } else {
                 serviceZipForMvpd(p, [this, station, fail](std::optional<std::string> z) {
                     if (!z)
-                        return fail(kNoServiceZip);
+                        return fail(nimbrel_code::kNoServiceZip);
                     withLocation([this, station, fail, z](std::optional<GeoPosition> l) {
                         if (l)
                             return station(*l, z);
-                        m_facade.fireContentLoadError(nimbrelDomainError(kNoLocation));
-                        fail(kNoLocation);
+                        m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLocation));
+                        fail(nimbrel_code::kNoLocation);
                     });
                 });
             }
@@ -139,11 +136,11 @@ void StationChecks::checkHomeStation(const std::string& channelId, NimbrelHomeSt
     auto& f = m_facade;
     if (f.contentSecurityLevelByChannelId(channelId) == 0) {
         if (f.contentDistribution() != "off-domain")
-            return completion(std::nullopt, nimbrelDomainError(kNotAvailable));
+            return completion(std::nullopt, nimbrelDomainError(nimbrel_code::kNotAvailable));
         const auto partner = f.contentDistributionPartner();
         withLocation([this, partner, channelId, completion](std::optional<GeoPosition> l) {
             if (!l)
-                return completion(std::nullopt, nimbrelDomainError(kNoLocation));
+                return completion(std::nullopt, nimbrelDomainError(nimbrel_code::kNoLocation));
             m_facade.entitlements().performRUVCheckForHomeStation(partner, *l, m_facade.state().serviceZip,
                                                                   channelId, kLiveAssetId, completion);
         });
@@ -159,7 +156,7 @@ void StationChecks::checkHomeStation(const std::string& channelId, NimbrelHomeSt
                     if (hasAuth)
                         authAnswer(false, mvpd, error);
                     else
-                        completion(std::nullopt, nimbrelDomainError(kNotAuthenticated));
+                        completion(std::nullopt, nimbrelDomainError(nimbrel_code::kNotAuthenticated));
                 });
                 return;
             }
@@ -180,18 +177,19 @@ void StationChecks::homeCheckAuthenticated(const std::string& channelId, const s
         home(zipLocation(s.geoZip), s.serviceZip);
     } else if (in.forceZip) {
         withLocation([this, home, fail](std::optional<GeoPosition> l) {
-            l ? home(*l, m_facade.state().serviceZip) : fail(kNoLocation);
+            l ? home(*l, m_facade.state().serviceZip) : fail(nimbrel_code::kNoLocation);
         });
     } else if (in.overrideGeo) {
         serviceZipForMvpd(p, [this, home, fail](std::optional<std::string> z) {
-            z ? home(zipLocation(m_facade.state().geoZip), z) : fail(kNoServiceZip);
+            z ? home(zipLocation(m_facade.state().geoZip), z) : fail(nimbrel_code::kNoServiceZip);
         });
     } else {
         serviceZipForMvpd(p, [this, home, fail](std::optional<std::string> z) {
             if (!z)
-                return fail(kNoServiceZip);
-            withLocation(
-                [home, fail, z](std::optional<GeoPosition> l) { l ? home(*l, z) : fail(kNoLocation); });
+                return fail(nimbrel_code::kNoServiceZip);
+            withLocation([home, fail, z](std::optional<GeoPosition> l) {
+                l ? home(*l, z) : fail(nimbrel_code::kNoLocation);
+            });
         });
     }
 }
@@ -311,7 +309,7 @@ void StationChecks::checkEntitledVOD(const std::string& channelId, const std::st
         [this, channelId, assetId, completion](bool ok, std::optional<NimbrelMVPD> mvpd,
                                                std::optional<NimbrelError>) {
             if (!ok)
-                return m_facade.fireContentLoadError(nimbrelDomainError(kNotAuthenticated));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNotAuthenticated));
             const std::string p = mvpd && mvpd->ID ? *mvpd->ID : "";
             auto answer = [completion](bool okAnswer, std::optional<Json> a) {
                 if (okAnswer && a && a->is_object() && completion)
@@ -320,7 +318,7 @@ void StationChecks::checkEntitledVOD(const std::string& channelId, const std::st
             if (inputs().forceZip) {
                 const auto zip = m_facade.state().serviceZip;
                 if (!zip || zip->empty())
-                    return m_facade.fireContentLoadError(nimbrelDomainError(31));
+                    return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoUserServiceZip));
                 m_facade.entitlements().performVODRetrans(
                     p, zip, channelId, assetId,
                     [this, p, assetId, answer](bool okAnswer, std::optional<Json> a) {

@@ -16,13 +16,6 @@ namespace ostrel {
 
 namespace {
 
-// The library's numbered failures used here.
-constexpr std::uint64_t kNoConfiguration = 3;
-constexpr std::uint64_t kNoServiceZip = 20;
-constexpr std::uint64_t kNoRequestor = 23;
-constexpr std::uint64_t kNoTitle = 25;
-constexpr std::uint64_t kNoLocation = 32;
-
 std::string textOption(const Json& options, const char* key) {
     if (!options.is_object() || !options.contains(key))
         return {};
@@ -46,7 +39,7 @@ std::optional<std::string> EnginePlayFlow::requestorId() const {
 
 bool EnginePlayFlow::prepare(const std::string& assetId, const std::string& channelId, const Json& options) {
     if (!m_facade.isConfigurationLoaded()) {
-        m_facade.fireContentLoadError(nimbrelDomainError(kNoConfiguration));
+        m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoConfiguration));
         return false;
     }
     // A new play request ends whatever plays, then records what the new one asks for.
@@ -90,7 +83,7 @@ void EnginePlayFlow::playOffDomain(const std::string& assetId, const std::string
     m_facade.geolocation().locationWithCompletionHandler(
         [this, partner, assetId, channelId](std::optional<GeoPosition> location) {
             if (!location)
-                return m_facade.fireContentLoadError(nimbrelDomainError(kNoLocation));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLocation));
             m_facade.authorization().performRUVCheckAndPlayVideoWithoutAuthorization(
                 partner, *location, m_facade.state().serviceZip, channelId, assetId);
         });
@@ -100,10 +93,10 @@ void EnginePlayFlow::playWithAuthorization(const std::string& assetId, const std
                                            const Json& options, NimbrelAuthenticationCompletion completion) {
     const auto requestor = m_facade.state().requestorID;
     if (!requestor)
-        return m_facade.fireContentLoadError(nimbrelDomainError(kNoRequestor));
+        return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoRequestor));
     const std::string title = Nimbrel::encodedTitle(Json(m_facade.state().videoTitle.value_or("")));
     if (m_facade.state().videoTitle.value_or("").empty())
-        return m_facade.fireContentLoadError(nimbrelDomainError(kNoTitle));
+        return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoTitle));
     std::string rating = Nimbrel::ratingText(textOption(options, "rating"));
     if (rating.empty())
         rating = "TV-G";
@@ -116,7 +109,7 @@ void EnginePlayFlow::playLiveWithEntitlement(const std::string& channelId,
                                              NimbrelAuthenticationCompletion completion) {
     const auto requestor = m_facade.state().requestorID;
     if (!requestor)
-        return m_facade.fireContentLoadError(nimbrelDomainError(kNoRequestor));
+        return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoRequestor));
     // The provider first: its service ZIP and the device's position decide the serving station.
     m_facade.auth().authenticationStatus([this, channelId, requestor,
                                           completion](bool authenticated, std::optional<NimbrelMVPD> mvpd,
@@ -130,12 +123,12 @@ void EnginePlayFlow::playLiveWithEntitlement(const std::string& channelId,
         m_facade.stations().serviceZipForMvpd(provider, [this, channelId, requestor, provider,
                                                          completion](std::optional<std::string> zip) {
             if (!zip)
-                return m_facade.fireContentLoadError(nimbrelDomainError(kNoServiceZip));
+                return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoServiceZip));
             m_facade.setServiceZip(zip);
             m_facade.geolocation().locationWithCompletionHandler(
                 [this, channelId, requestor, provider, zip, completion](std::optional<GeoPosition> location) {
                     if (!location)
-                        return m_facade.fireContentLoadError(nimbrelDomainError(kNoLocation));
+                        return m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLocation));
                     m_facade.authorization().performRUVCheckAndPlayVideo(
                         provider, *location, zip, channelId, kLiveAssetId, *requestor, completion);
                 });
