@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsTracker.h"
 #include "api/ContentApiAdapter.h"
 #include "config/AppConfiguration.h"
+#include "config/Brand.h"
 #include "config/MobileAppConfiguration.h"
 #include "content/ContentRuntime.h"
 #include "content/load/ShowLoader.h"
@@ -380,6 +381,7 @@ std::unique_ptr<QObject> registerBrowseScreens(ScreenRegistry& registry, AppCont
                 ParentalGate::instance().prompt(
                     &style, true, [parameters] { Sharing::instance().share(parameters, [](bool) {}); });
             };
+            actions.appName = brandDisplayName(context.brand());
             actions.shareLink = [&context] {
                 // The question mark stands even when either part is empty.
                 return context.configuration().showDetailShareUrl() + QLatin1Char('?') +

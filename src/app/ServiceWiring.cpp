@@ -177,11 +177,12 @@ ContentApiSettings contentApiSettings(AppConfiguration& configuration) {
 
 /// Raised while the store opens, before any window exists: the stack keeps it until the
 /// window's modal host draws it. "More Info" opens the page on freeing storage.
-void showLowDiskSpaceAlert(UrlOpener& opener) {
+void showLowDiskSpaceAlert(UrlOpener& opener, const QString& brandName) {
     const QString title = QStringLiteral("Low Disk Space");
     const QString message =
         QStringLiteral("Your device is critically low on space. Please free up some space "
-                       "to get the best Ostrel app experience");
+                       "to get the best %1 app experience")
+            .arg(brandName);
     const QString ok = QStringLiteral("OK");
     const QString moreInfo = QStringLiteral("More Info");
     ModalStack::instance().showAlert(
@@ -235,7 +236,9 @@ void wireContent(AppContext& context, AppServices& s) {
     store.defaults = &platform.userDefaults();
     store.creationRetries = static_cast<int>(config.dataStoreCreationRetries());
     store.reportError = report;
-    store.showLowDiskSpaceAlert = [&platform] { showLowDiskSpaceAlert(platform.urlOpener()); };
+    store.showLowDiskSpaceAlert = [&platform, brand = brandDisplayName(context.brand())] {
+        showLowDiskSpaceAlert(platform.urlOpener(), brand);
+    };
     ContentApiAdapter* api = s.contentApi.get();
     ContentServices services{api, api, api, api, api, api, api};
     ChannelId* channel = s.channelId.get();

@@ -246,6 +246,14 @@ void AuthorizationChain::authenticate(NimbrelAuthenticationCompletion completion
         m_facade.auth().setStreamHint(*s.selectedAssetID == kLiveAssetId ? "live/" + *s.selectedChannelID
                                                                          : "vod/" + *s.selectedAssetID);
     QPointer<Nimbrel> facade(&m_facade);
+    // The provider's answer belongs to the video asked for now; once another has been asked for, its
+    // token, its refusal and a failed validation must not reach that video's player.
+    auto superseded = [facade, asset = s.selectedAssetID, channel = s.selectedChannelID] {
+        const bool gone = asset && channel && !facade->isCurrentPlayRequest(*asset, *channel);
+        if (gone)
+            LOG_INFO("the authorization of a superseded play request of " + *asset + " is dropped");
+        return gone;
+    };
     auto authStep = [facade, completion](bool ok, std::optional<NimbrelMVPD> mvpd,
                                          std::optional<NimbrelError> e) {
         if (!facade)
@@ -266,8 +274,8 @@ void AuthorizationChain::authenticate(NimbrelAuthenticationCompletion completion
     };
     m_facade.auth().getAuthorization(
         mrssResource, check, authStep,
-        [facade, authorized, validated](std::string token, std::string resource) {
-            if (!facade)
+        [facade, authorized, validated, superseded](std::string token, std::string resource) {
+            if (!facade || superseded())
                 return;
             if (authorized)
                 authorized(true);
@@ -284,8 +292,8 @@ void AuthorizationChain::authenticate(NimbrelAuthenticationCompletion completion
                     facade->fireContentLoadError(nimbrelDomainError(nimbrel_code::kMediaTokenInvalid));
             });
         },
-        [facade, authorized](std::string, NimbrelError error) {
-            if (!facade)
+        [facade, authorized, superseded](std::string, NimbrelError error) {
+            if (!facade || superseded())
                 return;
             if (authorized)
                 authorized(false);

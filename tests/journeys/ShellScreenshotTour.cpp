@@ -74,8 +74,15 @@ TEST(ShellJourney, DISABLED_ScreenshotTour) {
                                           [](bool) {});
                 picture("share");
                 modals.dismissAll();
+                // The banner stays two seconds: taken once it has faded in, however busy the machine.
                 MessageBanner::instance().present(BannerMessage::LoggedIn, [] {});
-                picture("banner", 900);
+                journey.waitFor(
+                    [&] {
+                        QQuickItem* banner = journey.find(QStringLiteral("messageBanner"));
+                        return banner && banner->opacity() == 1.0;
+                    },
+                    2000);
+                journey.screenshot(prefix + QLatin1String("banner"));
                 MessageBanner::instance().dismiss();
                 journey.app().platform().device().setConnection(ReachabilityStatus::notReachable);
                 picture("offline", 800);

@@ -247,26 +247,49 @@ TEST_F(Flows, ALoadOfAPlayRequestSinceSupersededPlaysNothing) {
 }
 
 // The same, earlier: the live stream's checks were still under way when the episode was asked
-// for. Their authorization would be bound to the episode's stream (which the live stream is then
-// refused on), and its refusal or failed validation would reach the episode's player.
+// for, or the provider was authorizing it. The authorization would be bound to the episode's stream
+// (which the live stream is then refused on), and its token, its refusal or a failed validation
+// would reach the episode's player.
 TEST_F(Flows, APlayRequestSupersededWhileItsChecksRunAsksForNoAuthorization) {
     ASSERT_NO_FATAL_FAILURE(signInWithLumen());
     ASSERT_TRUE(sandbox().control("POST", "/media/control/free-programmes?which=none"));
-    nim->state().selectedAssetID = kLiveAssetId;
-    nim->state().selectedChannelID = "ostrel";
-    const size_t asked = sandbox().journal().size();
+    const auto journalHas = [](size_t from, const std::string& path) {
+        const auto journal = sandbox().journal();
+        return std::count_if(journal.begin() + static_cast<std::ptrdiff_t>(from), journal.end(),
+                             [&](const std::string& line) {
+                                 return line.find("\"path\":\"" + path + "\"") != std::string::npos;
+                             });
+    };
+    auto askForTheLiveStream = [&] {
+        nim->state().selectedAssetID = kLiveAssetId;
+        nim->state().selectedChannelID = "ostrel";
+    };
+    auto askForTheEpisode = [&] { nim->state().selectedAssetID = "OST1-1-ADC5"; };
+
+    // Superseded before the checks answered: nothing is authorized.
+    askForTheLiveStream();
+    size_t asked = sandbox().journal().size();
     nim->authorization().performRUVCheckAndPlayVideo("lumencable", kHarborCity, "94607", "ostrel",
                                                      kLiveAssetId, "ostrel", nullptr);
-    nim->state().selectedAssetID = "OST1-1-ADC5";
+    askForTheEpisode();
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    EXPECT_EQ(journalHas(asked, "/providers/authorize"), 0);
+    EXPECT_FALSE(nim->state().mediaToken);
+
+    // Superseded while the provider authorized: its token is neither kept nor validated.
+    askForTheLiveStream();
+    asked = sandbox().journal().size();
+    http.hold = [](const QUrl& url) { return url.path().endsWith("/providers/authorize"); };
+    nim->authorization().completePlayback(
+        kLiveAssetId, "ostrel", 0, AuthorizationChain::generateMRSS("ostrel", "News", "99", "TV-G"), nullptr);
+    const bool held = waitUntil([&] { return http.held.size() == 1; });
+    http.hold = nullptr;
+    askForTheEpisode();
+    http.release();
     const bool settled = waitUntil([&] { return http.underWay == 0; });
     ASSERT_TRUE(sandbox().control("POST", "/media/control/free-programmes?which=schedule"));
-    ASSERT_TRUE(settled);
-    const auto journal = sandbox().journal();
-    const auto authorizations = std::count_if(
-        journal.begin() + static_cast<std::ptrdiff_t>(asked), journal.end(), [](const std::string& line) {
-            return line.find("\"path\":\"/providers/authorize\"") != std::string::npos;
-        });
-    EXPECT_EQ(authorizations, 0);
+    ASSERT_TRUE(held && settled);
+    EXPECT_EQ(journalHas(asked, "/providers/tvs/v1/validate"), 0);
     EXPECT_FALSE(nim->state().mediaToken);
     EXPECT_TRUE(loads.empty());
 }

@@ -461,16 +461,20 @@ TEST_F(ShowControllerTest, OnlyAnAddedFavouriteLeadsToTheOfferToRegister) {
 
 TEST_F(ShowControllerTest, ASharedShowCarriesItsTitleAndHashtag) {
     struct Case {
+        const char* appName;
         std::optional<std::string> twitter;
         const char* text;
     } cases[] = {
-        {"HarborLights", "Watching Harbor Lights on the Ostrel app. #HarborLights Download it here"},
-        {std::nullopt, "Watching Harbor Lights on the Ostrel app. Download it here"},
-        {"", "Watching Harbor Lights on the Ostrel app. # Download it here"},
+        {"Ostrel", "HarborLights",
+         "Watching Harbor Lights on the Ostrel app. #HarborLights Download it here"},
+        {"Ostrel", std::nullopt, "Watching Harbor Lights on the Ostrel app. Download it here"},
+        {"Ostrel", "", "Watching Harbor Lights on the Ostrel app. # Download it here"},
+        {"Zintar", std::nullopt, "Watching Harbor Lights on the Zintar app. Download it here"},
     };
     for (const Case& c : cases) {
         std::vector<ShareParameters> shared;
         ShowActions actions;
+        actions.appName = QString::fromUtf8(c.appName);
         actions.shareLink = [] { return QStringLiteral("https://www.ostrel.example/shows/?cmp=app_share"); };
         actions.share = [&](const ShareParameters& parameters) { shared.push_back(parameters); };
         ShowController controller(shows, pages, std::move(actions), "harbor-lights");

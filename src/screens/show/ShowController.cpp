@@ -505,8 +505,9 @@ QString ShowController::shareText() const {
     return text::applyingReplacementMap(
         Strings::text(
             QStringLiteral("ShowDetail-Share-Show-Message"),
-            QStringLiteral("Watching #{show-title} on the Ostrel app.#{twitter-hash} Download it here")),
+            QStringLiteral("Watching #{show-title} on the #{app-name} app.#{twitter-hash} Download it here")),
         std::vector<std::pair<QString, QString>>{{QStringLiteral("show-title"), m_title},
+                                                 {QStringLiteral("app-name"), m_actions.appName},
                                                  {QStringLiteral("twitter-hash"), hashtag}});
 }
 

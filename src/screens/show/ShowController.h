@@ -31,6 +31,8 @@ struct ShowActions {
     ShowQuickPlayModel::ShowHistory showHistory;
     /// The address a shared show page points to.
     std::function<QString()> shareLink = [] { return QString(); };
+    /// The brand's name, as the share message names the app ("on the Zintar app").
+    QString appName;
     std::shared_ptr<const TileEnvironment> tiles;
     /// Where the show's editorial shelves come from; none means the page has none.
     CollectionsService* collections = nullptr;
