@@ -1,5 +1,6 @@
 #include "core/Faults.h"
 #include "core/Options.h"
+#include "core/Refusal.h"
 #include "core/Server.h"
 
 #include <QDir>
@@ -61,6 +62,8 @@ int main(int argc, char* argv[]) {
         return usage("cannot bind a port");
     sandbox::Faults faults;
     faults.install(http, journal);
+    sandbox::Refusal refusal;
+    refusal.install(http, journal);
     sandbox::Context context{http, journal, options, "http://127.0.0.1:" + std::to_string(port)};
     // The services own the state their routes use, so they live as long as the server.
     std::vector<std::unique_ptr<sandbox::Service>> services;
@@ -73,6 +76,5 @@ int main(int argc, char* argv[]) {
 
     std::printf("%s\n", context.origin.c_str());
     std::fflush(stdout);
-    http.listen_after_bind();
-    return 0;
+    return refusal.serve(http, "127.0.0.1", port) ? 0 : usage("cannot bind the port again after a refusal");
 }

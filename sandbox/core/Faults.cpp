@@ -2,8 +2,12 @@
 
 #include "core/Journal.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <thread>
+#include <filesystem>
 
 namespace sandbox {
 
@@ -19,8 +23,41 @@ const char* actionName(Faults::Action action) {
         return "cutoff";
     case Faults::Action::Replace:
         return "replace";
+    case Faults::Action::Reset:
+        return "reset";
     }
     return "fail";
+}
+
+bool isPort(const sockaddr_in& address, int port) {
+    return address.sin_family == AF_INET && ntohs(address.sin_port) == port;
+}
+
+/// Resets the connection the request came on, as a server that fails under it does: the socket is
+/// closed at once with SO_LINGER 0, so the client reads a reset (RST) and no answer. The server's
+/// descriptor stays valid: a fresh, unconnected socket takes its number, and the server finds the
+/// connection gone when it writes its answer there.
+void resetConnection(const httplib::Request& req) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in local{}, peer{};
+        socklen_t size = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0 ||
+            !isPort(local, req.local_port))
+            continue;
+        size = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || !isPort(peer, req.remote_port))
+            continue;
+        const linger abort{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        const int spare = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (spare >= 0) {
+            dup2(spare, fd);
+            close(spare);
+        }
+        return;
+    }
 }
 
 } // namespace
@@ -67,8 +104,10 @@ std::optional<Faults::Rule> Faults::parse(const nlohmann::json& ruleJson, std::s
         rule.action = Action::CutOff;
     else if (action == "replace")
         rule.action = Action::Replace;
+    else if (action == "reset")
+        rule.action = Action::Reset;
     else {
-        error = "action must be delay, fail, cutoff or replace";
+        error = "action must be delay, fail, cutoff, replace or reset";
         return std::nullopt;
     }
     try {
@@ -89,8 +128,18 @@ void Faults::add(Rule rule) {
 }
 
 void Faults::clear() {
-    std::lock_guard lock(m_mutex);
-    m_rules.clear();
+    {
+        std::lock_guard lock(m_mutex);
+        m_rules.clear();
+        ++m_clearings;
+    }
+    m_cleared.notify_all();
+}
+
+void Faults::wait(int delayMs) {
+    std::unique_lock lock(m_mutex);
+    const unsigned clearings = m_clearings;
+    m_cleared.wait_for(lock, std::chrono::milliseconds(delayMs), [&] { return m_clearings != clearings; });
 }
 
 nlohmann::json Faults::list() const {
@@ -128,10 +177,14 @@ bool Faults::apply(const httplib::Request& req, httplib::Response& res) {
     if (!rule)
         return false;
     if (rule->delayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(rule->delayMs));
+        wait(rule->delayMs);
     switch (rule->action) {
     case Action::Delay:
         return false;
+    case Action::Reset:
+        resetConnection(req);
+        res.status = 0; // no answer
+        return true;
     case Action::Fail:
     case Action::Replace:
         res.status = rule->status;

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -13,13 +14,14 @@ namespace sandbox {
 
 class Journal;
 
-/// Rules that delay, fail, cut off or replace the answers to matching requests. Tests and
+/// Rules that delay, fail, cut off, replace or reset the answers to matching requests. Tests and
 /// people at the keyboard add them over HTTP (POST /sandbox/faults) and clear them with
 /// DELETE /sandbox/faults; GET lists them. A rule matches a method (or any) and a regular
-/// expression searched in the path, and may be limited to a number of uses.
+/// expression searched in the path, and may be limited to a number of uses. Clearing the rules
+/// also lets go of the requests their delays still hold, which are then answered as usual.
 class Faults {
 public:
-    enum class Action { Delay, Fail, CutOff, Replace };
+    enum class Action { Delay, Fail, CutOff, Replace, Reset };
 
     struct Rule {
         std::string method; // empty: any method
@@ -48,9 +50,14 @@ public:
 
 private:
     std::optional<Rule> take(const httplib::Request& req);
+    /// Waits out a rule's delay, or less when the rules are cleared meanwhile.
+    void wait(int delayMs);
 
     mutable std::mutex m_mutex;
+    std::condition_variable m_cleared;
     std::vector<Rule> m_rules;
+    /// Counts the clearings, so that a delay knows whether one came while it waited.
+    unsigned m_clearings = 0;
 };
 
 } // namespace sandbox

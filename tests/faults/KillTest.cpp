@@ -34,13 +34,9 @@ int refusedUploads(const SandboxProcess& sandbox, const QString& collection) {
 }
 
 TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnTheirWayUp) {
-    OutputCapture output;
-    Journey journey({DeviceIdiom::phone});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    const Catalogue catalogue = readCatalogue(journey.sandbox());
-    ASSERT_TRUE(catalogue.ok());
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    Road road(journey, catalogue);
+    RoadStart start(DeviceIdiom::phone, false);
+    ASSERT_EQ(start.error, "");
+    auto& [error, output, journey, catalogue, road] = start;
     const QString store = journey.app().context().content().store()->path();
 
     // The server hears of no favourite and no progress until the end.
@@ -95,7 +91,7 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnThei
     EXPECT_TRUE(progressDelivered) << "the progress reached the server: "
                                    << ::testing::PrintToString(road.serverWatches());
     EXPECT_EQ(road.play(), "");
-    EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty()) << "played without the provider's token";
+    EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty());
     EXPECT_THAT(road.secretsInLogs(output), ::testing::IsEmpty());
 }
 

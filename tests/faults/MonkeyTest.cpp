@@ -52,14 +52,9 @@ TEST(Monkey, RandomInputLinksAndSizesLeaveTheAppWorking) {
     const unsigned seed = monkeySeed();
     std::cout << "monkey seed " << seed << " (OSTREL_MONKEY_SEED)" << std::endl;
     std::mt19937 random(seed);
-    OutputCapture output;
-    Journey journey({DeviceIdiom::tablet});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    giveDeviceProviderAccount(journey.dataDir());
-    const Catalogue catalogue = readCatalogue(journey.sandbox());
-    ASSERT_TRUE(catalogue.ok());
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    Road road(journey, catalogue);
+    RoadStart start(DeviceIdiom::tablet);
+    ASSERT_EQ(start.error, "");
+    auto& [error, output, journey, catalogue, road] = start;
     const std::vector<QString> targets = links(catalogue);
     const QSize sizes[] = {{390, 844}, {844, 390}, {820, 1180}, {1180, 820}, {320, 480}, {1024, 600}};
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -110,7 +105,7 @@ TEST(Monkey, RandomInputLinksAndSizesLeaveTheAppWorking) {
     journey.resize(QSize(1180, 820));
     EXPECT_EQ(road.home(), "");
     EXPECT_EQ(road.show(0), "");
-    EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty()) << "played without the provider's token";
+    EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty());
     EXPECT_THAT(road.secretsInLogs(output), ::testing::IsEmpty());
 }
 

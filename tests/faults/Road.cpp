@@ -2,9 +2,13 @@
 
 #include "app/LinkIntake.h"
 #include "content/ContentRuntime.h"
+#include "content/model/UserRecords.h"
+#include "content/model/Video.h"
 #include "content/user/UserIdManager.h"
 #include "context/AppContext.h"
+#include "faults/MediaAuthorisation.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "store/DataStore.h"
 #include "support/LogCapture.h"
 #include "ui/modal/ModalStack.h"
 
@@ -17,9 +21,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
+
+#include <cmath>
 
 namespace ostrel::testing {
 namespace {
@@ -112,6 +119,10 @@ const char* faultName(Fault fault) {
     switch (fault) {
     case Fault::down:
         return "down";
+    case Fault::reset:
+        return "reset";
+    case Fault::refused:
+        return "refused";
     case Fault::slow:
         return "slow";
     case Fault::failing:
@@ -131,6 +142,11 @@ std::string faultRule(Fault fault, const std::string& pathPattern, std::mt19937&
         rule.insert(QStringLiteral("action"), QStringLiteral("fail"));
         rule.insert(QStringLiteral("status"), 503);
         break;
+    case Fault::reset:
+        rule.insert(QStringLiteral("action"), QStringLiteral("reset"));
+        break;
+    case Fault::refused:
+        return {};
     case Fault::slow:
         rule.insert(QStringLiteral("action"), QStringLiteral("delay"));
         rule.insert(QStringLiteral("delayMs"), 800);
@@ -325,14 +341,51 @@ bool Road::closePlayer() {
 std::string Road::play() {
     for (const std::string& guid : {m_catalogue.freeEpisode, m_catalogue.entitledEpisode}) {
         clearOverlays();
+        const std::optional<Progress> before = storedProgress(guid);
         m_journey.app().links().enqueueOrRoute(
             QUrl(QStringLiteral("ostreltve://video/") + QString::fromStdString(guid)));
         if (!settle([&] { return playerAnswered(); }, kSettleMsec))
             return "the player of " + guid + " did not settle: " + scene();
+        const QPointer<QObject> player = controllerOf("playerPage");
+        const bool played =
+            player && player->property("state").toInt() == kReady && player->property("started").toBool();
+        if (played && m_watchMsec > 0 && guid == m_catalogue.freeEpisode) {
+            // Past the pre-roll and into the episode, by the stream's own time.
+            const double from = player->property("position").toDouble();
+            m_journey.waitFor(
+                [&] {
+                    return !player || player->property("position").toDouble() >= from + m_watchMsec / 1000.0;
+                },
+                m_watchMsec + kPatienceMsec);
+        }
+        // The player records where it stopped as it closes, once the viewer is a hundredth in.
+        const double at = player ? player->property("position").toDouble() : 0;
+        const double length = player ? player->property("duration").toDouble() : 0;
+        const bool recording = length > 0 && at / length >= Watch::kMinimumPercentageWatchedForTracking;
+        LogCapture log;
         if (!closePlayer())
             return "the player of " + guid + " did not close";
+        // The store has it a moment later; a short look where no record is due catches a surprise.
+        m_journey.waitFor([&] { return log.contains("Added watch with watchDTO=" + guid); },
+                          recording ? 3000 : 300);
+        if (std::string problem = noteProgress(guid, before); !problem.empty())
+            return problem;
     }
     return {};
+}
+
+std::string Road::noteProgress(const std::string& guid, const std::optional<Progress>& before) {
+    const std::optional<Progress> after = storedProgress(guid);
+    if (!after)
+        return {};
+    // Played again, a video resumes where it stopped, unless it had been watched to its end.
+    const bool finished = before && before->share >= Watch::kPercentageWatchedConsideredComplete;
+    std::string problem;
+    if (before && !finished && after->share < before->share - 1e-6)
+        problem = "the progress of " + guid + " went back from " + std::to_string(before->share) + " to " +
+                  std::to_string(after->share) + " as it played again";
+    m_progress[guid] = *after;
+    return problem;
 }
 
 std::string Road::signIn() {
@@ -394,27 +447,60 @@ std::vector<std::string> Road::walk(int showIndex, bool relaunch) {
 }
 
 std::vector<std::string> Road::unauthorisedStreams() const {
-    std::vector<std::string> guids;
-    for (const std::string& guid : tokenlessStreams())
-        if (needsProvider(m_journey.sandbox(), guid))
-            guids.push_back(guid);
-    return guids;
+    return unauthorisedMediaRequests(m_journey.sandbox().journal(), [&](const std::string& guid) {
+        return needsProvider(m_journey.sandbox(), guid);
+    });
 }
 
-std::set<std::string> Road::tokenlessStreams() const {
-    std::set<std::string> guids;
-    for (const QJsonObject& entry : journalEntries(m_journey.sandbox())) {
-        const QStringList path = entry.value(QStringLiteral("path")).toString().split(QLatin1Char('/'));
-        // "", "media", "clips" | "vod", guid, playlist or segment...; the ad cue list is public.
-        const bool media = path.size() > 4 && path[1] == QStringLiteral("media") &&
-                           path.last() != QStringLiteral("cues.json");
-        const bool served = entry.value(QStringLiteral("status")).toInt() == 200;
-        const bool tokenless = !entry[QStringLiteral("query")].toObject().contains(QStringLiteral("token"));
-        if (media && served && tokenless &&
-            (path[2] == QStringLiteral("clips") || path[2] == QStringLiteral("vod")))
-            guids.insert(path[3].toStdString());
+bool Progress::operator==(const Progress& other) const {
+    return videoId == other.videoId && std::abs(share - other.share) < 1e-6 &&
+           std::abs(seconds - other.seconds) < 1e-3;
+}
+
+std::optional<Progress> Road::storedProgress(const std::string& guid) const {
+    auto user = m_journey.app().context().content().userIds().currentUserIDState();
+    if (!user)
+        return std::nullopt;
+    auto found = m_journey.app().context().content().store()->read<std::optional<Progress>>(
+        [&](Context& c) -> std::optional<Progress> {
+            for (const Video& video : c.fetch<Video>(Filter::of<Video>().eq("guid", guid)))
+                if (const auto watch = video.watchFor(c, user->currentID))
+                    return Progress{video.id.value_or(""), watch->percentViewed.value_or(-1),
+                                    watch->watchDuration.value_or(-1)};
+            return std::nullopt;
+        });
+    return found.ok() ? found.value() : std::nullopt;
+}
+
+std::vector<std::string> Road::progressProblems() const {
+    std::vector<std::string> problems;
+    for (const auto& [guid, made] : m_progress) {
+        const std::optional<Progress> stored = storedProgress(guid);
+        if (!stored)
+            problems.push_back(guid + ": the progress is gone (it was " + std::to_string(made.share) + ")");
+        else if (!(stored->share > 0 && stored->share <= 1 && stored->seconds >= 0))
+            problems.push_back(guid + ": the progress is out of bounds: " + std::to_string(stored->share) +
+                               " at " + std::to_string(stored->seconds) + " s");
+        else if (!(*stored == made))
+            problems.push_back(guid + ": the progress changed from " + std::to_string(made.share) + " at " +
+                               std::to_string(made.seconds) + " s to " + std::to_string(stored->share) +
+                               " at " + std::to_string(stored->seconds) + " s without the video playing");
     }
-    return guids;
+    return problems;
+}
+
+std::vector<std::string> Road::progressNotOnServer() const {
+    std::vector<std::string> missing;
+    const std::map<std::string, double> server = serverWatches();
+    for (const auto& [guid, made] : m_progress) {
+        const auto found = server.find(made.videoId);
+        if (found == server.end() || std::abs(found->second - made.share) > 1e-6)
+            missing.push_back(
+                guid + " (video " + made.videoId + "): stored " + std::to_string(made.share) +
+                ", on the server " +
+                (found == server.end() ? std::string("nothing") : std::to_string(found->second)));
+    }
+    return missing;
 }
 
 std::set<std::string> Road::serverFavourites() const {
@@ -487,6 +573,30 @@ std::vector<std::string> Road::secretsInLogs(OutputCapture& output) const {
     search("standard output", QByteArray::fromStdString(output.standardOutput()));
     search("standard error", QByteArray::fromStdString(output.standardError()));
     return found;
+}
+
+namespace {
+
+Catalogue catalogueOf(Journey& journey, bool providerAccount) {
+    if (!journey.ok())
+        return {};
+    if (providerAccount)
+        giveDeviceProviderAccount(journey.dataDir());
+    return readCatalogue(journey.sandbox());
+}
+
+} // namespace
+
+RoadStart::RoadStart(DeviceIdiom device, bool providerAccount)
+    : journey({device})
+    , catalogue(catalogueOf(journey, providerAccount))
+    , road(journey, catalogue) {
+    if (!journey.ok())
+        error = "the app did not start: " + journey.error().toStdString();
+    else if (!catalogue.ok())
+        error = "the sandbox's catalogue lacks a show, a free or a locked episode";
+    else if (!journey.waitUntilLaunched())
+        error = "the splash never gave way";
 }
 
 } // namespace ostrel::testing

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -29,10 +30,21 @@ bool needsProvider(const SandboxProcess& sandbox, const std::string& guid);
 /// How a service misbehaves, as a rule for the sandbox's fault call. A service that hangs answers
 /// only after the app has given up on it: its first requests are held for two minutes, past every
 /// time-out the app sets, and those after them are answered.
-enum class Fault { down, slow, failing, rubbish, hang };
+/// Down is a service answering 503, one that resets each connection before it answers, or every
+/// service's port refusing connections (they share one; see the sandbox's refusal).
+enum class Fault { down, reset, refused, slow, failing, rubbish, hang };
 const char* faultName(Fault fault);
-/// The rule for requests whose path matches `pathPattern`; rubbish bodies come from `random`.
+/// The rule for requests whose path matches `pathPattern`; rubbish bodies come from `random`. A
+/// refusal is no rule: the sandbox is asked to refuse its port (see ServiceFaultsTest).
 std::string faultRule(Fault fault, const std::string& pathPattern, std::mt19937& random);
+
+/// How far the viewer got through a video, as the app's store holds it.
+struct Progress {
+    std::string videoId;
+    double share = 0;   ///< 0 to 1
+    double seconds = 0; ///< where it resumes
+    bool operator==(const Progress& other) const;
+};
 
 /// The main road through the running app: launch, home, a show, an episode, a favourite, sign-in
 /// and the live stream. Each step waits, within a bound, for the screen to settle (no spinner left
@@ -56,16 +68,26 @@ public:
     /// the viewer's ZIP when the programme is open to everyone.
     std::string live();
     void watchLiveIntoTheNextProgramme(bool watch) { m_intoNextProgramme = watch; }
+    /// Told to, the free episode plays on for that long before its player closes, so that the road
+    /// makes progress; otherwise each player closes once it has played.
+    void watchEpisodeFor(int msec) { m_watchMsec = msec; }
     /// All of the above in order, each answer prefixed with its step; from a new launch, or from home.
     std::vector<std::string> walk(int showIndex, bool relaunch = true);
 
     /// Ids of the shows the app confirmed as favourites.
     const std::set<std::string>& favourites() const { return m_favourites; }
-    /// The guids of every stream the app asked the media service for without a token.
-    std::set<std::string> tokenlessStreams() const;
-    /// Of those, the streams of videos that need a TV provider: an entitled stream served without
-    /// authorisation.
+    /// The entitled streams the app asked the media service for without their authorisation, with
+    /// the first such request of each (see MediaAuthorisation.h for what counts).
     std::vector<std::string> unauthorisedStreams() const;
+    /// The progress the app stores for the video of that guid and its current user.
+    std::optional<Progress> storedProgress(const std::string& guid) const;
+    /// What the app stored for each video the road played, by guid, as last seen after its player closed.
+    const std::map<std::string, Progress>& progress() const { return m_progress; }
+    /// Progress the road made that the store no longer holds as it was left: gone, changed although
+    /// the road has not played the video since, or out of bounds.
+    std::vector<std::string> progressProblems() const;
+    /// Progress the road made that the server does not hold as the store does.
+    std::vector<std::string> progressNotOnServer() const;
     /// The server's favourites of the app's current user, as show ids.
     std::set<std::string> serverFavourites() const;
     /// The server's record of how far the app's current user got through videos, by video id.
@@ -77,7 +99,7 @@ public:
     /// Runs the event loop until nothing turns and `settled` holds, within `msec` and the allowance.
     bool settle(const std::function<bool()>& settled, int msec);
     /// Real time every step may wait beyond its bound: the app's own time-outs on a service that
-    /// hangs run by the wall clock, not by the app's.
+    /// hangs, and the video library's stall recovery, run by the wall clock, not by the app's.
     void allowFor(int msec) { m_allowanceMsec = msec; }
     /// Visible spinners still turning, by their place in the window.
     std::vector<QString> turningSpinners() const;
@@ -100,13 +122,31 @@ private:
     bool playerAnswered() const;
     /// Closes the player and what lies over it; false when it stays open.
     bool closePlayer();
+    /// Notes what the app stored for that video once its player closed, and says whether the store
+    /// went back on a replay.
+    std::string noteProgress(const std::string& guid, const std::optional<Progress>& before);
 
     Journey& m_journey;
     Catalogue m_catalogue;
     std::set<std::string> m_favourites;
+    std::map<std::string, Progress> m_progress;
     std::string m_openShow;
     int m_allowanceMsec = 0;
     bool m_intoNextProgramme = false;
+    int m_watchMsec = 0;
+};
+
+/// The app against a sandbox of its own, the simulated device holding a TV provider's account (unless
+/// told not to), the catalogue read and the launch over: where every test of the road begins.
+/// Standard output and error are captured from the start, for the secret check.
+struct RoadStart {
+    explicit RoadStart(DeviceIdiom device, bool providerAccount = true);
+    /// Empty when the road can begin, else why it cannot.
+    std::string error;
+    OutputCapture output;
+    Journey journey;
+    Catalogue catalogue;
+    Road road;
 };
 
 } // namespace ostrel::testing

@@ -21,20 +21,14 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 TEST(Secrets, ASecretInALogFileOrOnEitherStreamIsFound) {
-    OutputCapture output;
-    Journey journey({DeviceIdiom::phone});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    giveDeviceProviderAccount(journey.dataDir());
-    const Catalogue catalogue = readCatalogue(journey.sandbox());
-    ASSERT_TRUE(catalogue.ok());
-    Road road(journey, catalogue);
-    ASSERT_TRUE(journey.waitUntilLaunched());
+    RoadStart start(DeviceIdiom::phone);
+    ASSERT_EQ(start.error, "");
+    auto& [error, output, journey, catalogue, road] = start;
     // Signed in, the episode that needs a provider plays with a media token of this run's.
     ASSERT_EQ(road.signIn(), "");
     ASSERT_EQ(road.play(), "");
     ASSERT_THAT(road.secretsInLogs(output), IsEmpty());
-    const std::set<std::string> tokenless = road.tokenlessStreams();
-    ASSERT_EQ(tokenless.count(catalogue.entitledEpisode), 0u) << "the episode played without a token";
+    ASSERT_THAT(road.unauthorisedStreams(), IsEmpty());
     std::string token;
     for (const std::string& line : journey.sandbox().journal())
         if (const auto at = line.find("\"token\":\""); at != std::string::npos && token.empty())

@@ -1,6 +1,7 @@
 // The main road with each outside service in turn down, slow, failing, answering rubbish and
-// hanging past the app's own time-outs: every screen settles, nothing the viewer did is lost, no
-// stream that needs a TV provider plays without one, and no secret reaches a log.
+// hanging past the app's own time-outs: every screen settles, nothing the viewer did is lost (the
+// favourites marked and the progress made), no stream that needs a TV provider is asked for without
+// its authorisation, and no secret reaches a log.
 
 #include "faults/Road.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
@@ -18,7 +20,9 @@
 namespace ostrel::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::IsEmpty;
+using ::testing::Key;
 
 /// Services by the paths they answer under; some are read at every launch.
 struct Service {
@@ -30,6 +34,9 @@ struct Service {
     bool readAtLaunch = false;
     /// Met only when the live stream goes on into a programme open to everyone.
     bool intoNextProgramme = false;
+    /// How long the app may take, by the wall clock, to give up on what the service answers
+    /// wrongly without a hang.
+    int recoveryMsec = 0;
 };
 
 struct Group {
@@ -49,7 +56,10 @@ const Group kGroups[] = {
      {{"configuration", "^/config/", 60'000, true},
       {"platform", "^/platform/", 60'000, true}, // the geo end point; 30 s for the others
       {"providers", "^/providers/", 30'000, true},
-      {"media", "^/media/", 30'000}}}, // the player's own requests take 5 s
+      // The player's own requests take 5 s. A stream that never shows a picture (one resumed where
+      // the service answers rubbish never finishes its first seek) is started again three times and
+      // given up at the fourth stall of 8 s, by the wall clock.
+      {"media", "^/media/", 30'000, false, false, 36'000}}},
 };
 
 unsigned seed() {
@@ -89,60 +99,86 @@ bool reached(const SandboxProcess& sandbox, const Service& service) {
     return false;
 }
 
+/// The form a service's turn at being down takes, rotating with the seed across the services of a
+/// group: a 503, each connection reset, or the port refusing connections. Every service shares the
+/// sandbox's one port, so a refusal refuses them all at once.
+Fault downForm(size_t serviceIndex) {
+    static constexpr Fault kForms[] = {Fault::down, Fault::reset, Fault::refused};
+    return kForms[(seed() + serviceIndex) % std::size(kForms)];
+}
+
+/// Lays the fault on the service's requests, or has the sandbox refuse its port.
+bool startFault(SandboxProcess& sandbox, Fault fault, const std::string& rule) {
+    if (fault == Fault::refused)
+        return sandbox.control("POST", "/sandbox/refuse?ms=300000");
+    return sandbox.control("POST", "/sandbox/faults", rule);
+}
+
+/// Clears the fault; after a refusal, once the sandbox listens again.
+bool endFault(Journey& journey, Fault fault) {
+    SandboxProcess& sandbox = journey.sandbox();
+    if (fault == Fault::refused)
+        ::kill(static_cast<pid_t>(sandbox.processId()), SIGUSR1);
+    return journey.waitFor([&] { return sandbox.control("DELETE", "/sandbox/faults"); }, 30'000);
+}
+
 class ServiceFaults : public ::testing::TestWithParam<Group> {};
 
 TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
     const Group& group = GetParam();
     std::mt19937 random(seed());
     std::cout << "fault seed " << seed() << " (OSTREL_FAULT_SEED)" << std::endl;
-    OutputCapture output;
-    Journey journey({DeviceIdiom::phone});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    giveDeviceProviderAccount(journey.dataDir());
-    const Catalogue catalogue = readCatalogue(journey.sandbox());
-    ASSERT_TRUE(catalogue.ok());
-    Road road(journey, catalogue);
-    ASSERT_TRUE(journey.waitUntilLaunched());
+    RoadStart start(DeviceIdiom::phone);
+    ASSERT_EQ(start.error, "");
+    auto& [error, output, journey, catalogue, road] = start;
     ASSERT_EQ(road.home(), "");
     int showIndex = 0;
     // Once without faults, so that there is something to lose, and to see what the road calls: the
     // live stream watched into a programme open to everyone reaches the device's geocoder too.
     road.watchLiveIntoTheNextProgramme(true);
+    road.watchEpisodeFor(2000);
     ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=all"));
     ASSERT_THAT(road.walk(showIndex++, false), IsEmpty());
     ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=schedule"));
     EXPECT_THAT(unfaultedRequests(journey.sandbox()), IsEmpty()) << "services that no fault reaches";
     for (const Service& service : group.services)
         EXPECT_TRUE(reached(journey.sandbox(), service)) << "the road never calls " << service.name;
+    ASSERT_THAT(road.progress(), Contains(Key(catalogue.freeEpisode))) << "the road made no progress";
+    road.watchEpisodeFor(0);
 
-    for (const Service& service : group.services) {
+    for (size_t index = 0; index < group.services.size(); ++index) {
+        const Service& service = group.services[index];
         if (service.intoNextProgramme) {
             ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=all"));
         }
-        for (Fault fault : {Fault::down, Fault::slow, Fault::failing, Fault::rubbish, Fault::hang}) {
+        for (Fault fault : {downForm(index), Fault::slow, Fault::failing, Fault::rubbish, Fault::hang}) {
             const std::string rule = faultRule(fault, service.path, random);
             SCOPED_TRACE(std::string(service.name) + " " + faultName(fault) + ": " + rule);
-            ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults", rule));
+            ASSERT_TRUE(startFault(journey.sandbox(), fault, rule));
             QElapsedTimer walked;
             walked.start();
             // A service that is down is met from a new launch, and so is rubbish or a hang that a
             // launch reads.
-            const bool relaunch = fault == Fault::down ||
-                                  (fault != Fault::slow && fault != Fault::failing && service.readAtLaunch);
-            road.allowFor(fault == Fault::hang ? service.timeoutMsec : 0);
+            const bool down = fault == Fault::down || fault == Fault::reset || fault == Fault::refused;
+            const bool relaunch =
+                down || (fault != Fault::slow && fault != Fault::failing && service.readAtLaunch);
+            road.allowFor(fault == Fault::hang ? service.timeoutMsec : service.recoveryMsec);
             road.watchLiveIntoTheNextProgramme(service.intoNextProgramme);
             EXPECT_THAT(road.walk(showIndex++, relaunch), IsEmpty());
             std::cout << service.name << " " << faultName(fault) << ": " << walked.elapsed() << " ms"
                       << std::endl;
-            ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
+            ASSERT_TRUE(endFault(journey, fault));
+            EXPECT_THAT(road.progressProblems(), IsEmpty());
         }
         ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=schedule"));
     }
     road.allowFor(0);
     road.watchLiveIntoTheNextProgramme(false);
 
-    // Healed: what the viewer marked reached the server, whatever failed on the way.
+    // Healed: what the viewer marked and watched reached the server, whatever failed on the way.
+    road.watchEpisodeFor(2000);
     EXPECT_THAT(road.walk(showIndex++), IsEmpty());
+    EXPECT_THAT(road.progressProblems(), IsEmpty());
     EXPECT_FALSE(road.favourites().empty());
     const bool delivered = journey.waitFor([&] {
         const auto server = road.serverFavourites();
@@ -151,7 +187,9 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
     });
     EXPECT_TRUE(delivered) << ::testing::PrintToString(road.favourites())
                            << " on the server: " << ::testing::PrintToString(road.serverFavourites());
-    EXPECT_THAT(road.unauthorisedStreams(), IsEmpty()) << "played without the provider's token";
+    EXPECT_TRUE(journey.waitFor([&] { return road.progressNotOnServer().empty(); }))
+        << ::testing::PrintToString(road.progressNotOnServer());
+    EXPECT_THAT(road.unauthorisedStreams(), IsEmpty());
     EXPECT_THAT(road.secretsInLogs(output), IsEmpty());
 }
 

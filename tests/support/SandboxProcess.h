@@ -32,6 +32,8 @@ public:
     /// The journal's whole lines written from byte `from` on; `from` moves past them, so that a test
     /// that looks again and again reads each line once.
     std::vector<std::string> journalSince(qint64& from) const;
+    /// The sandbox's process, for a signal (SIGUSR1 ends a refusal of connections).
+    qint64 processId() const { return m_process.processId(); }
     /// Sends a JSON body to the sandbox's own control paths ("/sandbox/faults"); true on 2xx.
     bool control(const std::string& method, const std::string& path, const std::string& body = {}) const;
 
