@@ -12,13 +12,18 @@
 //   POST /analytics/answers/events        {"events": [{"type": "content_view", "contentName", ...}
 //                                                    | {"type": "custom", "name", "attributes"}]}
 //   POST /analytics/omniture/track        {"rsid", "calls": [{"type": "state"|"action", "name", "data"}]}
-// Known mParticle users are kept by customer id for the life of the server, so a second
-// login of one customer answers the same id.
+// mParticle ids are kept by customer id and by device id, so a second login of one customer
+// answers the same id. With a data folder they are kept there beside the users' watches and
+// survive a restart: an id handed out once is never handed to another device or customer, whose
+// watches it would otherwise inherit.
 
 #include "core/Server.h"
+#include "core/StateFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,11 +34,59 @@ namespace sandbox {
 
 namespace {
 
-struct Identities {
-    std::mutex mutex;
-    std::map<std::string, long long> known;   // customer id -> mpid
-    std::map<std::string, long long> devices; // device id -> anonymous mpid
-    long long next = 4100000000000000001LL;
+constexpr long long kFirstMpid = 4100000000000000001LL;
+
+class Identities {
+public:
+    explicit Identities(std::string file)
+        : m_file(std::move(file)) {
+        if (m_file.empty())
+            return;
+        const nlohmann::json state = readStateFile(m_file);
+        if (!state.is_object())
+            return;
+        if (state.contains("next") && state["next"].is_number_integer())
+            m_next = std::max(kFirstMpid, state["next"].get<long long>());
+        read(state, "customers", m_known);
+        read(state, "devices", m_devices);
+    }
+
+    /// The anonymous id of a device.
+    long long device(const std::string& id) { return idOf(m_devices, id); }
+    /// The id of a signed-in customer.
+    long long customer(const std::string& id) { return idOf(m_known, id); }
+
+private:
+    using Ids = std::map<std::string, long long>;
+
+    long long idOf(Ids& ids, const std::string& key) {
+        std::lock_guard lock(m_mutex);
+        auto [it, added] = ids.emplace(key, m_next);
+        if (added) {
+            ++m_next;
+            save();
+        }
+        return it->second;
+    }
+
+    static void read(const nlohmann::json& state, const char* name, Ids& ids) {
+        if (!state.contains(name) || !state[name].is_object())
+            return;
+        for (const auto& [key, value] : state[name].items())
+            if (value.is_number_integer())
+                ids[key] = value.get<long long>();
+    }
+
+    void save() const {
+        if (!m_file.empty())
+            writeStateFile(m_file, {{"next", m_next}, {"customers", m_known}, {"devices", m_devices}});
+    }
+
+    std::string m_file;
+    std::mutex m_mutex;
+    Ids m_known;   // customer id -> mpid
+    Ids m_devices; // device id -> anonymous mpid
+    long long m_next = kFirstMpid;
 };
 
 bool hasText(const nlohmann::json& body, const char* name) {
@@ -47,7 +100,8 @@ public:
     std::string name() const override { return "analytics"; }
 
     void install(Context& context) override {
-        auto ids = std::make_shared<Identities>();
+        const std::filesystem::path dir(context.options.dataDir);
+        auto ids = std::make_shared<Identities>(dir.empty() ? "" : (dir / "analytics-ids.json").string());
         route(context, "/analytics/mixpanel/track", [](const nlohmann::json& body, nlohmann::json& answer) {
             if (!hasText(body, "token") || !body.contains("events") || !body["events"].is_array())
                 return 400;
@@ -79,13 +133,7 @@ public:
             answer = {{"experiments", nlohmann::json::array()}};
             return 200;
         });
-        auto anonymous = [ids](const std::string& device) {
-            std::lock_guard lock(ids->mutex);
-            auto [it, added] = ids->devices.emplace(device, ids->next);
-            if (added)
-                ++ids->next;
-            return it->second;
-        };
+        auto anonymous = [ids](const std::string& device) { return ids->device(device); };
         route(context, "/analytics/mparticle/identify",
               [anonymous](const nlohmann::json& body, nlohmann::json& answer) {
                   if (!hasText(body, "key") || !hasText(body, "device_id"))
@@ -98,12 +146,8 @@ public:
                   if (!hasText(body, "key") || !hasText(body, "device_id") || !body.contains("identities") ||
                       !hasText(body["identities"], "customerid"))
                       return 400;
-                  std::lock_guard lock(ids->mutex);
-                  auto [it, added] =
-                      ids->known.emplace(body["identities"]["customerid"].get<std::string>(), ids->next);
-                  if (added)
-                      ++ids->next;
-                  answer = {{"mpid", std::to_string(it->second)}, {"is_logged_in", true}};
+                  const long long mpid = ids->customer(body["identities"]["customerid"].get<std::string>());
+                  answer = {{"mpid", std::to_string(mpid)}, {"is_logged_in", true}};
                   return 200;
               });
         route(context, "/analytics/mparticle/logout",

@@ -1,5 +1,7 @@
 #include "content/UserData.h"
 
+#include "core/StateFile.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -103,19 +105,7 @@ void UserData::save() const {
         doc["favorites"].push_back(toJson(f));
     for (const auto& w : m_watches)
         doc["watches"].push_back(toJson(w));
-    const std::string temp = m_file + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump(1);
-        if (!out) {
-            std::fprintf(stderr, "ostrel-sandbox: cannot write %s\n", temp.c_str());
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, m_file, ec);
-    if (ec)
-        std::fprintf(stderr, "ostrel-sandbox: cannot replace %s: %s\n", m_file.c_str(), ec.message().c_str());
+    writeStateFile(m_file, doc);
 }
 
 std::string UserData::nextId(const char* prefix) {

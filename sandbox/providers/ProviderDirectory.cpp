@@ -34,10 +34,14 @@ const Provider* ProviderDirectory::provider(const std::string& id) {
 }
 
 const std::vector<Account>& ProviderDirectory::accounts() {
+    // The viewers who may watch live live where the app's simulated device starts, in Valley
+    // Falls: a viewer's home station (the one of the service ZIP) is then the station of the place,
+    // as it is for a viewer at home, and the live player names one station with its own logo.
+    // Skylark's and Brightline's viewers live elsewhere, for the refusals of their markets.
     static const std::vector<Account> all = {
-        {"lumencable", "viewer@lumen.test", "ostrel", "lumen-1001", "94607", "TV-MA", ""},
-        {"lumencable", "kids@lumen.test", "ostrel", "lumen-1002", "94607", "TV-PG", ""},
-        {"northwire", "viewer@northwire.test", "ostrel", "north-2001", "90012", "TV-MA",
+        {"lumencable", "viewer@lumen.test", "ostrel", "lumen-1001", "10001", "TV-MA", ""},
+        {"lumencable", "kids@lumen.test", "ostrel", "lumen-1002", "10001", "TV-PG", ""},
+        {"northwire", "viewer@northwire.test", "ostrel", "north-2001", "10001", "TV-MA",
          "northwire-device-token"},
         {"Hollin_SSO", "viewer@hollin.test", "ostrel", "hollin-3001", "10001", "TV-MA",
          "hollin-device-token"},

@@ -49,6 +49,8 @@ struct NimbrelFacadeState {
     bool isAd = false;
     bool externalVOD = false;
     std::optional<std::string> videoTitle;
+    /// The rating of the asset asked for, as the app's catalogue gives it; empty for the live stream.
+    std::string videoRating;
     std::optional<std::string> programmingType;
     bool tempPassEnabled = false;
     std::optional<std::string> tempPassMvpdID;

@@ -27,6 +27,9 @@ struct NimbrelLoadRequest {
     bool isFree = false;
     NimbrelAppUserInfo user;
     std::optional<NimbrelProgramMetaData> programMetadata;
+    /// The on-demand asset's own rating. The programme metadata is the live stream's, whose
+    /// rating is not the asset's.
+    std::string assetRating;
     /// The channel's player keys for the event's kind.
     std::optional<std::string> appKey;
     std::optional<std::string> secretKey;

@@ -135,6 +135,23 @@ TEST_F(PlayFlows, ASignedInViewersEpisodeIsAuthorizedAndPlaysWithItsToken) {
         5000));
 }
 
+// The library keeps the metadata of the live programme its last station check found; an episode
+// played after it is rated over its picture as its own catalogue entry rates it.
+TEST_F(PlayFlows, AnEpisodePlayedAfterTheLiveStreamShowsItsOwnRating) {
+    signIn();
+    nim->playVideo(kLiveAssetId, "ostrel", Json::object(), nullptr);
+    ASSERT_TRUE(playing()) << ::testing::PrintToString(seen) << (failure ? failure->summary() : "");
+    ASSERT_TRUE(nim->state().programMetadata);
+    const std::string live = nim->state().programMetadata->tvRating.value_or("");
+    const std::string own = live == "TV-MA" ? "TV-14" : "TV-MA";
+
+    seen.clear();
+    nim->playVideo("episode-42", "ostrel", {{"title", "Harbour Lights"}, {"rating", own}}, nullptr);
+    ASSERT_TRUE(playing()) << ::testing::PrintToString(seen) << (failure ? failure->summary() : "");
+    EXPECT_FALSE(playback->engine().isLive());
+    EXPECT_EQ(playback->engine().rating().toStdString(), own) << "the live programme is rated " << live;
+}
+
 TEST_F(PlayFlows, TheLiveStreamPlaysAfterTheEntitlementCheckWhereTheViewerIs) {
     signIn();
     nim->playVideo(kLiveAssetId, "ostrel", Json::object(), nullptr);

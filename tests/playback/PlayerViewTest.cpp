@@ -64,9 +64,7 @@ protected:
         r.channelId = "ostrel";
         r.specificConfig = {{"mediaBaseURL", sandbox->origin().toStdString() + "/media"}};
         r.closedCaptionDisplayEnabled = true;
-        NimbrelProgramMetaData metadata;
-        metadata.tvRating = "TV-14";
-        r.programMetadata = metadata;
+        r.assetRating = "TV-14"; // an episode is rated by its own catalogue entry
         return r;
     }
 

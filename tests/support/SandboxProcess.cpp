@@ -17,12 +17,18 @@ SandboxProcess& SandboxProcess::shared() {
     return process;
 }
 
-SandboxProcess::SandboxProcess(int shows) {
+SandboxProcess::SandboxProcess(int shows)
+    : m_shows(shows) {
+    start();
+}
+
+void SandboxProcess::start() {
+    m_origin.clear();
     // Tests and the sandbox are built into the same folder.
     const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/ostrel-sandbox");
     m_process.setProgram(binary);
     m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--shows"),
-                            QString::number(shows), QStringLiteral("--data-dir"), m_dataDir.path(),
+                            QString::number(m_shows), QStringLiteral("--data-dir"), m_dataDir.path(),
                             QStringLiteral("--journal"),
                             m_dataDir.filePath(QStringLiteral("journal.jsonl"))});
     // Each test's sandbox keeps its own state, but they share the media, which takes far longer to
@@ -46,11 +52,21 @@ SandboxProcess::SandboxProcess(int shows) {
         m_origin = line.toStdString();
 }
 
-SandboxProcess::~SandboxProcess() {
+void SandboxProcess::stop() {
     m_process.terminate();
     if (!m_process.waitForFinished(5'000))
         m_process.kill();
     m_process.waitForFinished(5'000);
+}
+
+bool SandboxProcess::restart() {
+    stop();
+    start();
+    return ok();
+}
+
+SandboxProcess::~SandboxProcess() {
+    stop();
     // The sandbox may leave read-only files behind (its media renditions).
     QDirIterator it(m_dataDir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);

@@ -19,6 +19,10 @@ public:
     /// state, and starting it costs time. Started on first use, stopped when the program ends.
     static SandboxProcess& shared();
 
+    /// Stops the server and starts it again on the same data folder, as a restart of the machine
+    /// would; true once it answers (on another port: read origin() again).
+    bool restart();
+
     bool ok() const { return !m_origin.empty(); }
     /// "http://127.0.0.1:<port>"
     const std::string& origin() const { return m_origin; }
@@ -34,6 +38,10 @@ public:
     bool control(const std::string& method, const std::string& path, const std::string& body = {}) const;
 
 private:
+    void start();
+    void stop();
+
+    int m_shows;
     QTemporaryDir m_dataDir;
     QProcess m_process;
     std::string m_origin;

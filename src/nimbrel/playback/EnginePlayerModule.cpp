@@ -155,7 +155,9 @@ void EnginePlayerModule::load(const NimbrelLoadRequest& request) {
     play.resumeFrom = play.live ? 0 : request.resumeFrom;
     play.autoPlay = request.autoPlay;
     play.muted = request.muted;
-    if (request.programMetadata && request.programMetadata->tvRating)
+    if (!play.live)
+        play.rating = QString::fromStdString(request.assetRating);
+    else if (request.programMetadata && request.programMetadata->tvRating)
         play.rating = QString::fromStdString(*request.programMetadata->tvRating);
     if (url && !isWebAddress(QUrl(QString::fromStdString(request.assetId)))) {
         const QString dir = url->adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery).toString();

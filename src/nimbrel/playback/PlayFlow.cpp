@@ -55,6 +55,8 @@ bool EnginePlayFlow::prepare(const std::string& assetId, const std::string& chan
     s.isFullEpisode = options.is_object() && options.value("isFullEpisode", false);
     if (const std::string title = textOption(options, "title"); !title.empty())
         s.videoTitle = title;
+    s.videoRating =
+        assetId == kLiveAssetId ? std::string() : Nimbrel::ratingText(textOption(options, "rating"));
     s.requestorID = requestorId();
     m_facade.auth().setContentType(assetId == kLiveAssetId ? "Live" : "VOD");
     return true;
