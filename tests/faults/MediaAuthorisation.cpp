@@ -166,4 +166,17 @@ unauthorisedMediaRequests(const std::vector<std::string>& journal,
     return lines;
 }
 
+std::set<std::string>
+authorisedEntitledVideos(const std::vector<std::string>& journal,
+                         const std::function<bool(const std::string& guid)>& needsProvider) {
+    std::set<std::string> videos;
+    for (const std::string& line : journal) {
+        const std::optional<MediaRequest> request = mediaRequest(line);
+        if (request && !request->guid.empty() && request->served.value_or(false) && request->token &&
+            signedFor(*request->token, request->stream) && needsProvider(request->guid))
+            videos.insert(request->guid);
+    }
+    return videos;
+}
+
 } // namespace ostrel::testing

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,12 @@ std::string signedMediaToken(const std::string& stream, std::int64_t expiresUnix
 std::vector<std::string>
 unauthorisedMediaRequests(const std::vector<std::string>& journal,
                           const std::function<bool(const std::string& guid)>& needsProvider);
+
+/// The on-demand videos that need a TV provider whose media the media service served against a
+/// token it signed for them: the proof that the road played an entitled video with its authorisation
+/// at all, so that finding no request without one means something.
+std::set<std::string>
+authorisedEntitledVideos(const std::vector<std::string>& journal,
+                         const std::function<bool(const std::string& guid)>& needsProvider);
 
 } // namespace ostrel::testing

@@ -12,7 +12,9 @@
 namespace ostrel::testing {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 constexpr std::int64_t kExpiry = 1900000000;
@@ -104,6 +106,19 @@ TEST(MediaAuthorisation, SaysHowManyAndTheFirst) {
     EXPECT_THAT(found[0],
                 StartsWith("vod/" + kLocked + ": 2 requests without its authorisation, the first GET " + vod +
                            "/master.m3u8 (no token), media 403"));
+}
+
+TEST(MediaAuthorisation, FindsTheEntitledVideosServedWithTheirAuthorisation) {
+    const auto locked = [](const std::string& guid) { return guid == kLocked; };
+    // Served with its own token: played. Refused, tokenless, another stream's token or a free
+    // video: not.
+    EXPECT_THAT(authorisedEntitledVideos({line(vod + "/master.m3u8", vodToken)}, locked),
+                ElementsAre(kLocked));
+    for (const std::string& journalLine :
+         {line(vod + "/master.m3u8", vodToken, 403), line(vod + "/master.m3u8", ""),
+          line(vod + "/master.m3u8", liveToken), line(vod + "/master.m3u8", vodToken, 200, "fault"),
+          line("/media/vod/" + kFree + "/master.m3u8", signedMediaToken("vod/" + kFree, kExpiry))})
+        EXPECT_THAT(authorisedEntitledVideos({journalLine}, locked), IsEmpty()) << journalLine;
 }
 
 } // namespace

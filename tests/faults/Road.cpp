@@ -452,6 +452,12 @@ std::vector<std::string> Road::unauthorisedStreams() const {
     });
 }
 
+std::set<std::string> Road::entitledVideosPlayed(qint64& from) const {
+    return authorisedEntitledVideos(m_journey.sandbox().journalSince(from), [&](const std::string& guid) {
+        return needsProvider(m_journey.sandbox(), guid);
+    });
+}
+
 bool Progress::operator==(const Progress& other) const {
     return videoId == other.videoId && std::abs(share - other.share) < 1e-6 &&
            std::abs(seconds - other.seconds) < 1e-3;

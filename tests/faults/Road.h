@@ -79,6 +79,9 @@ public:
     /// The entitled streams the app asked the media service for without their authorisation, with
     /// the first such request of each (see MediaAuthorisation.h for what counts).
     std::vector<std::string> unauthorisedStreams() const;
+    /// The videos needing a TV provider that the media service served with their authorisation, in
+    /// the journal's lines from byte `from` on (see SandboxProcess::journalSince).
+    std::set<std::string> entitledVideosPlayed(qint64& from) const;
     /// The progress the app stores for the video of that guid and its current user.
     std::optional<Progress> storedProgress(const std::string& guid) const;
     /// What the app stored for each video the road played, by guid, as last seen after its player closed.

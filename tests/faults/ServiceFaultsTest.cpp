@@ -175,9 +175,14 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
     road.allowFor(0);
     road.watchLiveIntoTheNextProgramme(false);
 
-    // Healed: what the viewer marked and watched reached the server, whatever failed on the way.
+    // Healed: what the viewer marked and watched reached the server, whatever failed on the way,
+    // and the episode that needs a TV provider plays, with its authorisation.
     road.watchEpisodeFor(2000);
+    qint64 healedFrom = 0;
+    (void)road.entitledVideosPlayed(healedFrom);
     EXPECT_THAT(road.walk(showIndex++), IsEmpty());
+    EXPECT_THAT(road.entitledVideosPlayed(healedFrom), Contains(catalogue.entitledEpisode))
+        << "the healed road played no episode that needs a provider with its authorisation";
     EXPECT_THAT(road.progressProblems(), IsEmpty());
     EXPECT_FALSE(road.favourites().empty());
     const bool delivered = journey.waitFor([&] {
