@@ -119,6 +119,29 @@ TEST_F(PlayFlows, AnEpisodePlayedAfterTheLiveStreamShowsItsOwnRating) {
     EXPECT_EQ(playback->engine().rating().toStdString(), own) << "the live programme is rated " << live;
 }
 
+// The local station's refresh may answer after the live player has closed and leave the
+// programme on air with the library; an episode that fails after it is reported under its own title.
+TEST_F(PlayFlows, AnEpisodeThatFailsAfterTheLiveStreamIsReportedUnderItsOwnTitle) {
+    signIn();
+    nim->playVideo(kLiveAssetId, "ostrel", Json::object(), nullptr);
+    ASSERT_TRUE(playing()) << ::testing::PrintToString(seen) << (failure ? failure->summary() : "");
+    nim->stop();
+    bool refreshed = false;
+    nim->checkEstimatedStation("ostrel", [&](auto, auto, auto) { refreshed = true; });
+    ASSERT_TRUE(waitUntil([&] { return refreshed; }));
+    ASSERT_TRUE(nim->state().programMetadata);
+    const std::string onAir = nim->state().programMetadata->title;
+
+    ASSERT_TRUE(sandbox->addFault(QStringLiteral("/vod/episode-42/master"), QStringLiteral("missing")));
+    failure.reset();
+    nim->playVideo("episode-42", "ostrel", {{"title", "Harbour Lights"}, {"rating", "TV-PG"}}, nullptr);
+    const bool failed = waitUntil([&] { return failure.has_value(); }, 20000);
+    ASSERT_TRUE(sandbox->clearFaults());
+    ASSERT_TRUE(failed) << ::testing::PrintToString(seen);
+    EXPECT_EQ(failure->message.value("VideoTitle", ""), "Harbour Lights")
+        << "the live programme is " << onAir;
+}
+
 TEST_F(PlayFlows, TheLiveStreamPlaysAfterTheEntitlementCheckWhereTheViewerIs) {
     signIn();
     nim->playVideo(kLiveAssetId, "ostrel", Json::object(), nullptr);

@@ -36,6 +36,7 @@ void PlayerAuthorisation::play(const Request& request) {
         state.resumeFrom = request.resumeFrom;
         state.isFullEpisode = request.fullEpisode;
         state.videoTitle = request.title;
+        state.assetTitle = request.live ? std::string() : request.title;
         m_nimbrel.loadEvent(request.assetId, request.channelId, true);
         return;
     }
