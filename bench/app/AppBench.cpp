@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,9 +103,19 @@ struct Figure {
 
 std::vector<Figure> g_figures;
 
+/// The machine's load averages over one, five and fifteen minutes, "12.3 10.1 8.4": the figures
+/// depend on what else runs.
+QString machineLoad() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return QString::fromLatin1(fields.mid(0, 3).join(' '));
+}
+
 void report(Figure figure) {
-    std::printf("  %-58s %9.2f %-4s at most %9.2f  (%s)  %s\n", figure.what, figure.value, figure.unit,
-                figure.limit, qPrintable(figure.floor),
+    std::printf("  %-58s %9.2f %-4s at most %9.2f  (%s; load %s)  %s\n", figure.what, figure.value,
+                figure.unit, figure.limit, qPrintable(figure.floor), qPrintable(machineLoad()),
                 !figure.measured() ? "NOT MEASURED"
                 : figure.met()     ? "ok"
                                    : "MISSES");
@@ -686,7 +697,8 @@ int main(int argc, char* argv[]) {
     QTemporaryDir scratch;
     const Paths paths{QString::fromStdString(sandbox.origin()), scratch.filePath(QStringLiteral("app")),
                       scratch.filePath(QStringLiteral("marks"))};
-    std::printf("The app against its floors (median of runs; baselines measured in this run)\n");
+    std::printf("The app against its floors (median of runs; baselines measured in this run; load %s)\n",
+                qPrintable(machineLoad()));
     if (wanted("launch") || wanted("home"))
         measureLaunch(paths);
     if (wanted("idle"))
