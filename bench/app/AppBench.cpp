@@ -16,8 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -253,14 +251,12 @@ QStringList playerChild(const Paths& paths, bool seek) {
 /// The entitled stream the app played last, from the sandbox's journal, with the media token the
 /// app was given for it: the bare player plays the same address, authorised before it starts.
 QString lastEntitledStream(const ostrel::testing::SandboxProcess& sandbox) {
-    const auto journal = sandbox.journal();
-    for (auto line = journal.rbegin(); line != journal.rend(); ++line) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(*line)).object();
-        const QString path = entry.value(QStringLiteral("path")).toString();
-        const QString token =
-            entry.value(QStringLiteral("query")).toObject().value(QStringLiteral("token")).toString();
+    const auto& journal = sandbox.journal();
+    for (auto entry = journal.rbegin(); entry != journal.rend(); ++entry) {
+        const QString path = QString::fromStdString(entry->path);
+        const QString token = QString::fromStdString(entry->queryItem("token").value_or(""));
         if (!path.startsWith(QLatin1String("/media/vod/")) || !path.endsWith(QLatin1String("/master.m3u8")) ||
-            token.isEmpty() || entry.value(QStringLiteral("status")).toInt() != 200)
+            token.isEmpty() || entry->status != 200)
             continue;
         return QString::fromStdString(sandbox.origin()) + path + QStringLiteral("?token=") +
                QString::fromLatin1(QUrl::toPercentEncoding(token));

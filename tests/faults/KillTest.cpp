@@ -7,8 +7,6 @@
 #include "store/DataStore.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 
 #include <gmock/gmock.h>
@@ -23,13 +21,10 @@ namespace {
 /// were refused.
 int refusedUploads(const SandboxProcess& sandbox, const QString& collection) {
     int refused = 0;
-    for (const auto& line : sandbox.journal()) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        if (entry.value(QStringLiteral("service")).toString() == QStringLiteral("faults") &&
-            entry.value(QStringLiteral("method")).toString() == QStringLiteral("POST") &&
-            entry.value(QStringLiteral("path")).toString().contains(collection))
+    for (const JournalEntry& entry : sandbox.journal())
+        if (entry.service == "faults" && entry.method == "POST" &&
+            entry.path.find(collection.toStdString()) != std::string::npos)
             ++refused;
-    }
     return refused;
 }
 

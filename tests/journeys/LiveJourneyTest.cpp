@@ -210,20 +210,14 @@ public:
     }
     /// A request without a token refused, and after it one with a token served.
     bool freeRefusedThenServedWithToken() {
-        for (const std::string& line : m_sandbox.journalSince(m_from)) {
-            // Most of the journal is not the stream's; only its lines are parsed.
-            if (line.find("\"/media/live/") == std::string::npos)
-                continue;
-            const auto entry = nlohmann::json::parse(line, nullptr, false);
-            if (!entry.is_object() || entry.value("method", "") != "GET" ||
-                entry.value("path", "").find("/programmes.json") != std::string::npos)
+        for (const JournalEntry& entry : m_sandbox.journalSince(m_from)) {
+            if (!entry.path.starts_with("/media/live/") || entry.method != "GET" ||
+                entry.path.find("/programmes.json") != std::string::npos)
                 continue; // the programme list is open to all; a HEAD is no stream served
-            const auto query = entry.find("query");
-            const bool withToken = query != entry.end() && query->is_object() && query->contains("token");
-            const int status = entry.value("status", 0);
-            if (!withToken && status == 403)
+            const bool withToken = entry.queryItem("token").has_value();
+            if (!withToken && entry.status == 403)
                 m_freeRefused = true;
-            else if (m_freeRefused && withToken && status == 200)
+            else if (m_freeRefused && withToken && entry.status == 200)
                 m_servedWithToken = true;
         }
         return m_freeRefused && m_servedWithToken;

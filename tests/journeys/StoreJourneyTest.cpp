@@ -10,8 +10,6 @@
 #include "ui/modal/ModalStack.h"
 
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <set>
 
@@ -23,13 +21,9 @@ namespace {
 /// The journal's requests of the content API's user paths, as "METHOD path".
 std::vector<std::string> userRequests(Journey& journey) {
     std::vector<std::string> found;
-    for (const auto& line : journey.sandbox().journal()) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        const QString path = entry.value(QStringLiteral("path")).toString();
-        if (path.contains(QStringLiteral("/users/")))
-            found.push_back(
-                (entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + path).toStdString());
-    }
+    for (const JournalEntry& entry : journey.sandbox().journal())
+        if (entry.path.find("/users/") != std::string::npos)
+            found.push_back(entry.method + ' ' + entry.path);
     return found;
 }
 
@@ -76,15 +70,11 @@ bool shown(Journey& journey, const QString& name) {
 
 /// The session ids of the requests the content service itself answered (not a fault rule). Each
 /// launch sends its own, so an answer to an earlier launch that arrives late is told apart.
-std::set<QString> answeredContentSessions(Journey& journey) {
-    std::set<QString> sessions;
-    for (const auto& line : journey.sandbox().journal()) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        if (entry.value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/api/")) &&
-            entry.value(QStringLiteral("service")).toString() != QStringLiteral("faults"))
-            sessions.insert(
-                entry.value(QStringLiteral("headers")).toObject().value(QStringLiteral("sid")).toString());
-    }
+std::set<std::string> answeredContentSessions(Journey& journey) {
+    std::set<std::string> sessions;
+    for (const JournalEntry& entry : journey.sandbox().journal())
+        if (entry.path.starts_with("/api/") && entry.service != "faults")
+            sessions.insert(entry.header("sid").value_or(""));
     return sessions;
 }
 
@@ -97,7 +87,7 @@ TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
 
     ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
                                           R"({"path": "^/api/", "action": "fail", "status": 503})"));
-    const std::set<QString> answered = answeredContentSessions(journey);
+    const std::set<std::string> answered = answeredContentSessions(journey);
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     // The shelves are drawn only in the ready state, never over the failed one.
@@ -123,7 +113,7 @@ TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsD
 
     ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
                                           R"({"path": "^/api/", "action": "fail", "status": 503})"));
-    const std::set<QString> answered = answeredContentSessions(journey);
+    const std::set<std::string> answered = answeredContentSessions(journey);
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     // The same link opens the same page: title, key art, seasons and the stored episodes.
