@@ -2,6 +2,7 @@
 
 #include "app/LinkIntake.h"
 #include "content/ContentRuntime.h"
+#include "content/model/Show.h"
 #include "content/model/UserRecords.h"
 #include "content/model/Video.h"
 #include "content/user/UserIdManager.h"
@@ -469,6 +470,20 @@ std::optional<Progress> Road::storedProgress(const std::string& guid) const {
             return std::nullopt;
         });
     return found.ok() ? found.value() : std::nullopt;
+}
+
+std::set<std::string> Road::storedFavourites() const {
+    auto user = m_journey.app().context().content().userIds().currentUserIDState();
+    if (!user)
+        return {};
+    auto found = m_journey.app().context().content().store()->read<std::set<std::string>>([&](Context& c) {
+        std::set<std::string> shows;
+        for (const Show& show : c.fetch<Show>(Filter::of<Show>()))
+            if (show.isFavorite(c, user->currentID))
+                shows.insert(show.id.value_or(""));
+        return shows;
+    });
+    return found.ok() ? found.value() : std::set<std::string>();
 }
 
 std::vector<std::string> Road::progressProblems() const {
