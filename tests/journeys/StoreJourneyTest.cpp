@@ -61,13 +61,6 @@ TEST(StoreJourney, LaunchLoadsTheViewersCollectionsIntoAStoreInTheDataFolder) {
     EXPECT_EQ(journey.app().context().content().store()->path(), store);
 }
 
-bool shown(Journey& journey, const QString& name) {
-    return journey.waitFor([&] {
-        auto* item = journey.find(name);
-        return item && item->isVisible();
-    });
-}
-
 /// The session ids of the requests the content service itself answered (not a fault rule). Each
 /// launch sends its own, so an answer to an earlier launch that arrives late is told apart.
 std::set<std::string> answeredContentSessions(Journey& journey) {
@@ -82,8 +75,8 @@ TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
-    ASSERT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeCarousel")));
 
     ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
                                           R"({"path": "^/api/", "action": "fail", "status": 503})"));
@@ -91,8 +84,8 @@ TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     // The shelves are drawn only in the ready state, never over the failed one.
-    EXPECT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
-    EXPECT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("homeCarousel")));
     journey.screenshot(QStringLiteral("journey-phone-home-from-store"));
     EXPECT_EQ(answeredContentSessions(journey), answered) << "the content service answered nothing this time";
 }
@@ -102,8 +95,8 @@ TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsD
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(shown(journey, QStringLiteral("season_2")));
-    ASSERT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("season_2")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
     auto title = [&] { return journey.find(QStringLiteral("showTitle"))->property("text").toString(); };
     const QString seen = title();
     ASSERT_FALSE(seen.isEmpty());
@@ -117,12 +110,12 @@ TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsD
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     // The same link opens the same page: title, key art, seasons and the stored episodes.
-    ASSERT_TRUE(shown(journey, QStringLiteral("showPage")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
     EXPECT_TRUE(journey.waitFor([&] { return title() == seen; })) << title().toStdString();
     EXPECT_EQ(journey.find(QStringLiteral("showKeyArt"))->property("url").toUrl(), keyArt);
-    ASSERT_TRUE(shown(journey, QStringLiteral("season_2")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("season_2")));
     EXPECT_TRUE(journey.find(QStringLiteral("season_2"))->property("checked").toBool());
-    EXPECT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
     journey.screenshot(QStringLiteral("journey-tablet-show-from-store"));
     EXPECT_EQ(answeredContentSessions(journey), answered) << "the content service answered nothing this time";
 }
@@ -137,7 +130,7 @@ TEST(StoreJourney, AFavouriteLeadsTheHomePageAndOutlivesARelaunchWithoutTheServi
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")));
     ContentRuntime& content = journey.app().context().content();
     auto show = content.environment().records().readFirst<Show>(Filter::of<Show>().notNull("shortTitle"));
     ASSERT_TRUE(show);
@@ -153,7 +146,7 @@ TEST(StoreJourney, AFavouriteLeadsTheHomePageAndOutlivesARelaunchWithoutTheServi
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(journey.waitFor([&] { return shelfTitle(journey, 0) == QStringLiteral("Favorites"); }))
         << shelfTitle(journey, 0).toStdString();
-    EXPECT_TRUE(shown(journey, QStringLiteral("homeShow_0_0")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShow_0_0")));
     journey.screenshot(QStringLiteral("journey-phone-home-favourites"));
 }
 
@@ -186,7 +179,8 @@ TEST(StoreJourney, AStoreThatCannotBeWrittenLeavesTheAppRunningInMemoryWithTheLo
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     EXPECT_EQ(journey.app().context().content().store()->kind(), DataStore::Kind::memory);
-    EXPECT_TRUE(shown(journey, QStringLiteral("homeRow_0"))) << "the app goes on without a store on disk";
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")))
+        << "the app goes on without a store on disk";
     auto alert = alertTitled(QStringLiteral("Low Disk Space"));
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->second, (QStringList{QStringLiteral("OK"), QStringLiteral("More Info")}));

@@ -125,6 +125,15 @@ bool Journey::waitForItem(const QString& objectName, int msec) {
     return waitFor([&] { return find(objectName) != nullptr; }, msec);
 }
 
+bool Journey::waitUntilVisible(const QString& objectName, int msec) {
+    return waitFor(
+        [&] {
+            const QQuickItem* item = find(objectName);
+            return item && item->isVisible();
+        },
+        msec);
+}
+
 bool Journey::waitUntilLaunched(int msec) {
     return waitFor([this] { return m_shell->navigation().isReadyToNavigateToRoutes(); }, msec);
 }
