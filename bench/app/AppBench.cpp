@@ -18,8 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -355,19 +353,17 @@ QStringList playerChild(const Paths& paths, bool seek) {
             QString::number(seek ? kSeekToStream : -1)};
 }
 
-/// The entitled streams asked for in those lines of the sandbox's journal and given, in order: each
-/// address with the media token it carried. The bare player plays the app's last one, authorised
-/// before it starts.
+/// The entitled streams asked for in those entries of the sandbox's journal and given, in order:
+/// each address with the media token it carried. The bare player plays the app's last one,
+/// authorised before it starts.
 std::vector<QString> entitledStreams(const ostrel::testing::SandboxProcess& sandbox,
-                                     const std::vector<std::string>& journal) {
+                                     const std::vector<ostrel::testing::JournalEntry>& journal) {
     std::vector<QString> streams;
-    for (const std::string& line : journal) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        const QString path = entry.value(QStringLiteral("path")).toString();
-        const QString token =
-            entry.value(QStringLiteral("query")).toObject().value(QStringLiteral("token")).toString();
+    for (const ostrel::testing::JournalEntry& entry : journal) {
+        const QString path = QString::fromStdString(entry.path);
+        const QString token = QString::fromStdString(entry.queryItem("token").value_or(""));
         if (!path.startsWith(QLatin1String("/media/vod/")) || !path.endsWith(QLatin1String("/master.m3u8")) ||
-            token.isEmpty() || entry.value(QStringLiteral("status")).toInt() != 200)
+            token.isEmpty() || entry.status != 200)
             continue;
         streams.push_back(QString::fromStdString(sandbox.origin()) + path + QStringLiteral("?token=") +
                           QString::fromLatin1(QUrl::toPercentEncoding(token)));
