@@ -100,6 +100,7 @@ Item {
         Repeater {
             model: index.shown
             delegate: OstrelCell {
+                id: letterCell
                 required property string modelData
                 width: index.width
                 height: Math.min(Theme.touchTarget, index.room / Math.max(1, index.shown.length))
@@ -112,7 +113,7 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     fontKey: "caption2_"
                     textColor: Style.style.tintColor
-                    text: parent.modelData
+                    text: letterCell.modelData
                 }
             }
         }

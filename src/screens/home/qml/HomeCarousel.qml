@@ -36,7 +36,7 @@ Item {
     // The room a square carousel leaves its texts below the artwork, so that none lies over the
     // slide's title art: they may reach a grid step into the artwork's darkened lower edge, which
     // title art keeps clear of. Elsewhere the texts stand beside the title art.
-    readonly property real textsRoom: square ? textsBottom - artHeight + Theme.space(1) : Number.POSITIVE_INFINITY
+    readonly property real textsRoom: square ? textsBottom - artHeight + Theme.space(1) : Infinity
     readonly property real textWidth: square ? width - Theme.space(4)
                                              : Math.max(Math.min(width * 0.36, Theme.space(60)), Theme.space(32))
     readonly property real textX: square ? Theme.space(2) : width - textWidth - Theme.space(3)
