@@ -2,10 +2,9 @@
 # Lints a built tree: clang-tidy (.clang-tidy) over every translation unit of src/ and sandbox/, and
 # qmllint (.qmllint.ini) over the app's QML modules and the QML files its resources carry. Prints
 # each finding and fails when there is one.
-#   tools/check-lint.sh [--build DIR] [--jobs N] [cpp [PART/PARTS] | qml]
+#   tools/check-lint.sh [--build DIR] [--jobs N] [cpp | qml]
 # DIR is the built preset (build/release by default; it needs its compile_commands.json and its QML
-# type information). `cpp 2/4` lints the second of four equal shares of the translation units, as
-# the test suites do; N clang-tidy processes run at once (by default one per processor).
+# type information). N clang-tidy processes run at once, by default one per processor.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/release
@@ -18,16 +17,15 @@ while [ $# -gt 0 ]; do
   esac
 done
 what=${1:-all}
-share=${2:-1/1}
 tidy=${CLANG_TIDY:-clang-tidy-16}
 qmllint=${QMLLINT:-/usr/lib/qt6/bin/qmllint}
 
 lint_cpp() {
-  local part=${share%/*} parts=${share#*/} out
+  local out
   [ -f "$build/compile_commands.json" ] || { echo "No $build/compile_commands.json: configure the preset first." >&2; return 1; }
   # Our own sources only: what the build generates (moc, resources, QML caches) lies under $build.
   mapfile -t units < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
-    grep -E "^$root/(src|sandbox)/" | sort -u | awk -v part="$part" -v parts="$parts" '(NR - 1) % parts == part - 1')
+    grep -E "^$root/(src|sandbox)/" | sort -u)
   [ ${#units[@]} -gt 0 ] || return 0
   out=$(mktemp -d)
   # One process per unit, its output kept apart so that findings do not interleave.
@@ -63,5 +61,5 @@ case $what in
   cpp) lint_cpp ;;
   qml) lint_qml ;;
   all) status=0; lint_qml || status=1; lint_cpp || status=1; exit $status ;;
-  *) echo "usage: $0 [--build DIR] [--jobs N] [cpp [PART/PARTS] | qml]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--build DIR] [--jobs N] [cpp | qml]" >&2; exit 2 ;;
 esac
