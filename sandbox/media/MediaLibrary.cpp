@@ -166,8 +166,7 @@ void MediaLibrary::generate() {
             .count();
     if (ok)
         std::ofstream(m_dir / "ready") << took << "\n";
-    std::fprintf(stderr, "media: %s in %.1f s\n", ok ? "ready" : "generation FAILED",
-                 static_cast<double>(took) / 1000.0);
+    std::fprintf(stderr, "media: %s in %.1f s\n", ok ? "ready" : "generation FAILED", took / 1000.0);
     {
         std::lock_guard lock(m_mutex);
         m_ready = ok;

@@ -149,8 +149,7 @@ void VersionedContentApi::get(const ServiceRequest& request, const char* tagName
             [=](APIResponse answer) {
                 const auto parseStart = QDateTime::currentMSecsSinceEpoch();
                 auto doc = Doc::parse(answer.data);
-                const std::string apiTime =
-                    seconds(static_cast<double>(requested.msecsTo(answer.createdTimestamp)) / 1000.0);
+                const std::string apiTime = seconds(requested.msecsTo(answer.createdTimestamp) / 1000.0);
                 if (!doc) {
                     // A stored answer that does not parse would fail for its whole lifetime.
                     cache->remove(answer.key);
