@@ -16,9 +16,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -40,8 +39,9 @@ constexpr int kLaunchRuns = 7;
 constexpr int kIdleRuns = 3;
 constexpr int kPlayRuns = 5;
 // Processor time while playing varies by a tenth from one run to the next, with the machine's
-// other work; the median of more runs, app and bare player alternating, holds steadier.
-constexpr int kPlayingRuns = 7;
+// other work, and seven runs of each still left the median moving by about its margin; the median
+// of more runs, app and bare player alternating, holds steadier.
+constexpr int kPlayingRuns = 9;
 constexpr int kRounds = 100;
 // A reading at rest moves by several megabytes from one round to the next (what the screens made
 // again hold at that moment), so a single run's growth varies by a point or two: the figure is
@@ -102,9 +102,19 @@ struct Figure {
 
 std::vector<Figure> g_figures;
 
+/// The machine's load averages over one, five and fifteen minutes, "12.3 10.1 8.4": the figures
+/// depend on what else runs.
+QString machineLoad() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return QString::fromLatin1(fields.mid(0, 3).join(' '));
+}
+
 void report(Figure figure) {
-    std::printf("  %-58s %9.2f %-4s at most %9.2f  (%s)  %s\n", figure.what, figure.value, figure.unit,
-                figure.limit, qPrintable(figure.floor),
+    std::printf("  %-58s %9.2f %-4s at most %9.2f  (%s; load %s)  %s\n", figure.what, figure.value,
+                figure.unit, figure.limit, qPrintable(figure.floor), qPrintable(machineLoad()),
                 !figure.measured() ? "NOT MEASURED"
                 : figure.met()     ? "ok"
                                    : "MISSES");
@@ -343,19 +353,17 @@ QStringList playerChild(const Paths& paths, bool seek) {
             QString::number(seek ? kSeekToStream : -1)};
 }
 
-/// The entitled streams asked for in those lines of the sandbox's journal and given, in order: each
-/// address with the media token it carried. The bare player plays the app's last one, authorised
-/// before it starts.
+/// The entitled streams asked for in those entries of the sandbox's journal and given, in order:
+/// each address with the media token it carried. The bare player plays the app's last one,
+/// authorised before it starts.
 std::vector<QString> entitledStreams(const ostrel::testing::SandboxProcess& sandbox,
-                                     const std::vector<std::string>& journal) {
+                                     const std::vector<ostrel::testing::JournalEntry>& journal) {
     std::vector<QString> streams;
-    for (const std::string& line : journal) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        const QString path = entry.value(QStringLiteral("path")).toString();
-        const QString token =
-            entry.value(QStringLiteral("query")).toObject().value(QStringLiteral("token")).toString();
+    for (const ostrel::testing::JournalEntry& entry : journal) {
+        const QString path = QString::fromStdString(entry.path);
+        const QString token = QString::fromStdString(entry.queryItem("token").value_or(""));
         if (!path.startsWith(QLatin1String("/media/vod/")) || !path.endsWith(QLatin1String("/master.m3u8")) ||
-            token.isEmpty() || entry.value(QStringLiteral("status")).toInt() != 200)
+            token.isEmpty() || entry.status != 200)
             continue;
         streams.push_back(QString::fromStdString(sandbox.origin()) + path + QStringLiteral("?token=") +
                           QString::fromLatin1(QUrl::toPercentEncoding(token)));
@@ -686,7 +694,8 @@ int main(int argc, char* argv[]) {
     QTemporaryDir scratch;
     const Paths paths{QString::fromStdString(sandbox.origin()), scratch.filePath(QStringLiteral("app")),
                       scratch.filePath(QStringLiteral("marks"))};
-    std::printf("The app against its floors (median of runs; baselines measured in this run)\n");
+    std::printf("The app against its floors (median of runs; baselines measured in this run; load %s)\n",
+                qPrintable(machineLoad()));
     if (wanted("launch") || wanted("home"))
         measureLaunch(paths);
     if (wanted("idle"))

@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "support/ItemSearch.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/ViewAnimation.h"
@@ -21,16 +22,6 @@
 
 namespace ostrel::testing {
 namespace {
-
-QQuickItem* findIn(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QString screenshotDirectory() {
     const QString binary = qEnvironmentVariable("OSTREL_BINARY_DIR");
@@ -57,6 +48,12 @@ bool coveredAt(QQuickItem* root, QQuickItem* target, QPointF scenePoint) {
         item = item->childAt(local.x(), local.y());
     }
     return false;
+}
+
+QString save(const QImage& frame, const QString& name) {
+    const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));
+    frame.save(path);
+    return path;
 }
 
 } // namespace
@@ -123,7 +120,7 @@ QQuickWindow* Journey::window() const {
 }
 
 QQuickItem* Journey::find(const QString& objectName) const {
-    return window() ? findIn(window()->contentItem(), objectName) : nullptr;
+    return window() ? findItem(window()->contentItem(), objectName) : nullptr;
 }
 
 bool Journey::waitFor(const std::function<bool()>& condition, int msec) {
@@ -132,6 +129,15 @@ bool Journey::waitFor(const std::function<bool()>& condition, int msec) {
 
 bool Journey::waitForItem(const QString& objectName, int msec) {
     return waitFor([&] { return find(objectName) != nullptr; }, msec);
+}
+
+bool Journey::waitUntilVisible(const QString& objectName, int msec) {
+    return waitFor(
+        [&] {
+            const QQuickItem* item = find(objectName);
+            return item && item->isVisible();
+        },
+        msec);
 }
 
 bool Journey::waitUntilLaunched(int msec) {
@@ -231,9 +237,11 @@ QString Journey::screenshot(const QString& name) {
             return settled;
         },
         300);
-    const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));
-    frame.save(path);
-    return path;
+    return save(frame, name);
+}
+
+QString Journey::grab(const QString& name) {
+    return save(window()->grabWindow(), name);
 }
 
 std::vector<Brand> tourBrands() {
