@@ -22,6 +22,7 @@
 namespace ostrel {
 namespace {
 
+using testing::JournalEntry;
 using testing::MediaSandbox;
 using testing::waitUntil;
 
@@ -93,9 +94,8 @@ TEST_F(PlayFlows, ASignedInViewersEpisodeIsAuthorizedAndPlaysWithItsToken) {
     // The player's measurement beacons reached the sandbox.
     ASSERT_TRUE(waitUntil(
         [&] {
-            for (const std::string& line : sandbox->journal())
-                if (line.find("\"/measure/heartbeat\"") != std::string::npos &&
-                    line.find("episode-42") != std::string::npos)
+            for (const JournalEntry& entry : sandbox->journal())
+                if (entry.path == "/measure/heartbeat" && entry.body.find("episode-42") != std::string::npos)
                     return true;
             return false;
         },
