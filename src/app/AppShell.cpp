@@ -1,12 +1,13 @@
 #include "app/AppShell.h"
-#include "station/LocalAffiliateService.h"
 
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
 #include "app/ContentSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
+#include "app/HeaderStationLogo.h"
 #include "app/LinkIntake.h"
+#include "app/PermissionPrompts.h"
 #include "app/PlayerScreens.h"
 #include "app/RatingsManager.h"
 #include "app/RemoteConfigurationService.h"
@@ -138,14 +139,7 @@ struct AppShell::Parts {
         // need; it is made after that frame at the latest here, before any player can open.
         prepareVideoOutput();
         banner->startObserving();
-        QPointer<NavigationContainer> container(navigation.get());
-        context->nimbrelLoadQueue().performWhenLoaded([this, container] {
-            if (container)
-                promptForLocationPermissionIfNeeded();
-        });
-        SystemSettings::instance().request(SystemSettings::Notifications, [](bool granted) {
-            LOG_INFO(std::string("Registered for notifications: ") + (granted ? "allowed" : "not allowed"));
-        });
+        permissions->askAfterSplash(context->nimbrelLoadQueue(), context->locationService(), *navigation);
         // The launch is a use of the app; it asks nothing while a prompt is up.
         ratings->appDidBecomeActive();
     }
@@ -171,63 +165,17 @@ struct AppShell::Parts {
     /// the location permission, the notification answer and playback over cellular data.
     void connectSystemSettings(bool simulated) {
         SystemSettings& settings = SystemSettings::instance();
-        Device& device = platform.device();
-        UserDefaults& defaults = platform.userDefaults();
-        const auto fromDevice = [&device] {
-            switch (device.locationPermission()) {
-            case LocationPermission::notDetermined:
-                return SystemSettings::NotDetermined;
-            case LocationPermission::denied:
-                return SystemSettings::Denied;
-            case LocationPermission::authorized:
-                break;
-            }
-            return SystemSettings::Allowed;
-        };
-        // The simulated device has answered the notification question, as it has the location one.
-        const auto notifications =
-            defaults.integer(kNotificationPermissionKey)
-                .value_or(simulated ? SystemSettings::Allowed : SystemSettings::NotDetermined);
-        settings.setState(SystemSettings::Notifications, static_cast<int>(notifications));
-        settings.setState(SystemSettings::Location, fromDevice());
         settings.setAllowsVideoOverCellular(userSettings.allowsVideoOverCellular());
-        QObject::connect(&device, &Device::locationPermissionChanged, &settings, [&settings, fromDevice] {
-            settings.setState(SystemSettings::Location, fromDevice());
-        });
-        QObject::connect(&settings, &SystemSettings::changed, &device, [this, &settings, &device, &defaults] {
-            if (const auto answer = settings.state(SystemSettings::Notifications);
-                answer != SystemSettings::NotDetermined)
-                defaults.setInteger(kNotificationPermissionKey, answer);
-            if (const auto location = settings.state(SystemSettings::Location);
-                location != SystemSettings::NotDetermined)
-                device.setLocationPermission(location == SystemSettings::Allowed
-                                                 ? LocationPermission::authorized
-                                                 : LocationPermission::denied);
+        permissions = std::make_unique<PermissionPrompts>(settings, platform.device(),
+                                                          platform.userDefaults(), simulated);
+        QObject::connect(&settings, &SystemSettings::changed, permissions.get(), [this, &settings] {
             if (settings.allowsVideoOverCellular() != userSettings.allowsVideoOverCellular())
                 userSettings.setAllowsVideoOverCellular(settings.allowsVideoOverCellular());
         });
     }
-    static constexpr const char* kNotificationPermissionKey = "NotificationPermission";
 
-    void promptForLocationPermissionIfNeeded() {
-        LocationService& service = context->locationService();
-        if (service.serviceRunning() ||
-            service.startService() != LocationService::StartResult::shouldPromptUserForLocationAccess)
-            return;
-        service.setUserPromptedForLocationPermission();
-        QPointer<NavigationContainer> container(navigation.get());
-        QMetaObject::invokeMethod(
-            navigation.get(),
-            [container] {
-                if (container)
-                    ModalStack::instance().showAlert(
-                        locationNeededAlert([] { SystemSettings::instance().openSettings(); }, {}));
-            },
-            Qt::QueuedConnection);
-    }
-
-    /// The root header's station logo (a link to the station's web page) and cast button. The
-    /// library names no cast devices here, so the button stays hidden.
+    /// The root header, with the station's logo (a link to the station's web page) and the cast
+    /// button. The library names no cast devices here, so the button stays hidden.
     std::unique_ptr<NavigationHeader> makeNavigationHeader() {
         auto made = std::make_unique<NavigationHeader>(NavigationHeader::Parts{
             platform.userDefaults(),
@@ -248,39 +196,8 @@ struct AppShell::Parts {
                     [changed = std::move(changed)](const NimbrelEvent& event) { changed(event.subtype); });
             },
         });
-        NavigationHeader* header = made.get();
-        // The station record names its logo document and its website's call to action; the header
-        // shows the logo picture of this kind of device and links to the call to action's page.
-        LocalAffiliateService* stations = &context->localAffiliateService();
-        const bool tablet = platform.device().isTablet();
-        auto show = [header, stations, tablet](const LocalAffiliateDTO& station) {
-            QPointer<NavigationHeader> target(header);
-            if (station.logoURL)
-                stations->getLogo(
-                    station.callsign, *station.logoURL,
-                    [target, tablet](LocalAffiliateLogoDTO logo) {
-                        if (target)
-                            target->updateAffiliateLogoButton(tablet ? logo.iPad198x66WhiteURL
-                                                                     : logo.iPhone88x44WhiteURL);
-                    },
-                    [](const AppError& error) { LOG_ERROR(error.description()); });
-            else
-                header->updateAffiliateLogoButton(std::nullopt);
-            if (station.websiteC2AURL)
-                stations->getCTA(
-                    *station.websiteC2AURL,
-                    [target](LocalAffiliateCTADTO cta) {
-                        if (target)
-                            target->updateLocalAffiliateWebLink(cta.webLink);
-                    },
-                    [](const AppError& error) { LOG_ERROR(error.description()); });
-            else
-                header->updateLocalAffiliateWebLink(std::nullopt);
-        };
-        context->liveVideoAvailabilityManager().liveVideoAvailabilityUpdate.addHandler(
-            header, [show](NavigationHeader&, const LocalAffiliateDTO& station) { show(station); });
-        if (const auto& station = context->liveVideoAvailabilityManager().localAffiliateDTO())
-            show(*station);
+        new HeaderStationLogo(*made, context->localAffiliateService(),
+                              context->liveVideoAvailabilityManager(), platform.device().isTablet());
         return made;
     }
 
@@ -382,6 +299,7 @@ struct AppShell::Parts {
     TweakStore tweakStore;
     TweakValues tweaks;
     Clock* clock = nullptr;
+    std::unique_ptr<PermissionPrompts> permissions;
     std::unique_ptr<MobileAppConfiguration> config;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<SignInServices> signIn;

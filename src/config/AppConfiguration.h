@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ConfigSet.h"
+#include "config/ForcedUpdateCheck.h"
 #include "config/RemoteConfigCache.h"
 #include "foundation/Event.h"
 
@@ -19,16 +20,6 @@ namespace ostrel {
 class Clock;
 class ErrorReporter;
 class UserDefaults;
-
-/// Whether the app must be updated before it can be used, and what the alert says.
-struct ForcedUpdateDTO {
-    bool shouldDisplayForcedUpdateView = false;
-    QString minimumVersionNumber;
-    QString forcedUpdateHeader;
-    QString forcedUpdateDescription;
-    QString forcedUpdateButtonText;
-    QUrl forcedUpdateButtonDestination;
-};
 
 /// Told to observers when a fetched remote document has been adopted.
 struct DynamicConfigSetChangeEvent {
@@ -261,12 +252,6 @@ public:
     /// fetched, of the current configuration.
     void fetchRemote(bool forceConfigUpdate, std::function<void(std::optional<ForcedUpdateDTO>)> onComplete);
 
-    /// The forced-update record of a document. Texts and destination it lacks come from the
-    /// current configuration; without a minimum version the flag is false.
-    ForcedUpdateDTO checkIfForceUpdateRequired(const AppConfigurationDTO& document) const;
-    /// The record of the current configuration, as its accessors answer.
-    ForcedUpdateDTO currentForcedUpdateRecord() const;
-
     ConfigDocument combinedConfig() const;
     ConfigDocument loadStoredOrBundledConfig() const;
     /// The packaged document read and built anew; an empty document when that fails.
@@ -330,9 +315,5 @@ private:
     double m_fastCollectionLoadDuration = 0.8;
     double m_fastCollectionLoadDelay = 0.07;
 };
-
-/// Compares version texts with runs of digits as numbers and the rest as text, without locale:
-/// "2.10" orders after "2.9", and "2.9.0" after "2.9". Negative, zero or positive.
-int compareVersions(const QString& a, const QString& b);
 
 } // namespace ostrel

@@ -37,8 +37,4 @@ Result<QString> analyticsConfigPath(Brand brand, Environment environment) {
                                                                                       name.toStdString());
 }
 
-bool shouldPresentForcedUpdate(const std::optional<ForcedUpdateDTO>& record) {
-    return record && record->shouldDisplayForcedUpdateView;
-}
-
 } // namespace ostrel

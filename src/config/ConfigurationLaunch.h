@@ -20,8 +20,4 @@ Result<std::unique_ptr<MobileAppConfiguration>> makeAppConfiguration(const Launc
 /// is a packaging defect.
 Result<QString> analyticsConfigPath(Brand brand, Environment environment);
 
-/// Whether a forced-update record asks for the update screen. Every fetch completes with a
-/// record, most of them saying no update is needed.
-bool shouldPresentForcedUpdate(const std::optional<ForcedUpdateDTO>& record);
-
 } // namespace ostrel

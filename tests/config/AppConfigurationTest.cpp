@@ -208,7 +208,7 @@ TEST_F(ConfigFixture, WrongTypedRemoteValuesAreAnsweredFromThePackagedDocument) 
         EXPECT_EQ(next->openIDMURL(), "http://127.0.0.1:4100/identity/idm/");
         EXPECT_EQ(next->faq(), QUrl("http://127.0.0.1:4100/web/ostrel/faq"));
         EXPECT_EQ(next->searchDelayInMilliseconds(), packaged["search_delay_in_milliseconds"].get<qint64>());
-        EXPECT_EQ(next->currentForcedUpdateRecord().minimumVersionNumber, "1.0");
+        EXPECT_EQ(ForcedUpdateCheck(*next).currentRecord().minimumVersionNumber, "1.0");
         EXPECT_EQ(next->categoryFilters()->size(), packaged["all_shows_category_filters"].size());
         EXPECT_EQ(next->zrkTestKeys().size(), packaged["zrk_test_keys"].size());
         EXPECT_EQ(next->showRecommendationCollection(QString("any")), "end-card-recommendations");

@@ -16,7 +16,6 @@
 namespace ostrel {
 
 static constexpr int kCacheRefreshSeconds = 300;
-static constexpr int kEditorialRange = 20;
 
 ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions,
                                QString urlAlias, std::optional<std::int64_t> requestedSeason, QObject* parent)
@@ -29,7 +28,8 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
     , m_clips(VideoSegmentType::clips, VideoDisplayType::showLevel, std::nullopt, pages)
     , m_episodeShelf("episodes", *m_episodes.tiles())
     , m_clipShelf("clips", *m_clips.tiles())
-    , m_quickPlay([this] { return m_actions.userId(); }, m_actions.showHistory) {
+    , m_quickPlay([this] { return m_actions.userId(); }, m_actions.showHistory)
+    , m_editorials(m_actions.collections, m_actions.tiles) {
     if (m_actions.navigation) {
         FaderConfiguration configuration;
         configuration.fadeHomeInCxC = true;
@@ -137,7 +137,7 @@ void ShowController::apply(const ShowDetail& detail) {
     }
     m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
     m_quickPlay.setShow(m_show);
-    loadEditorials(detail);
+    m_editorials.load(detail);
 }
 
 void ShowController::applyHeader(const ShowDetail& detail, bool classic) {
@@ -187,55 +187,6 @@ bool ShowController::applySeasons(std::vector<std::int64_t> numbers) {
     // The strip is rebuilt whenever its numbers or its choice change.
     emit seasonsChanged();
     return moved;
-}
-
-/// The name of the show's collection of collections, through its phone and tablet companion.
-static std::optional<std::string> showCollectionName(const ShowDetail& detail) {
-    const IOSPropertiesDTO* ios =
-        relatedRecord(detail.show.relationships, "iosProperties", detail.iosProperties);
-    const CollectionDTO* collection =
-        ios ? relatedRecord(ios->relationships, "showCollection", detail.collections) : nullptr;
-    return collection ? std::optional<std::string>(collection->name) : std::nullopt;
-}
-
-void ShowController::loadEditorials(const ShowDetail& detail) {
-    const auto name = showCollectionName(detail);
-    if (!m_actions.collections || !name)
-        return;
-    const int generation = ++m_editorialGeneration;
-    QPointer<ShowController> self(this);
-    m_actions.collections->getCollectionOfCollections(
-        *name, kEditorialRange, [self, generation, name = *name](Result<CollectionOfCollections> page) {
-            if (!self || generation != self->m_editorialGeneration)
-                return;
-            if (!page) {
-                LOG_ERROR("ShowController: editorial shelves of " + name + ": " + page.error().description());
-                return;
-            }
-            self->applyEditorials(*page);
-        });
-}
-
-void ShowController::applyEditorials(const CollectionOfCollections& page) {
-    std::vector<TileShelf*> shelves;
-    for (const CollectionDTO& child : page.children) {
-        const auto showsShows = shelfShowsShows(child);
-        if (!showsShows || memberIds(child).empty())
-            continue;
-        auto& shelf = m_shelvesByKey[child.name + (*showsShows ? "#shows" : "#videos")];
-        if (!shelf) {
-            shelf = std::make_unique<TileShelf>(child.name, *showsShows);
-            shelf->videos()->setEnvironment(m_actions.tiles);
-        }
-        fillShelf(*shelf, child, page, VideoDisplayType::global);
-        if (shelf->title().isEmpty())
-            shelf->setTitle(Strings::text(QStringLiteral("VideoCell-Shelf-Editorials")));
-        if (shelf->hasItems())
-            shelves.push_back(shelf.get());
-    }
-    // An answer without shelves keeps the ones shown.
-    if (!shelves.empty())
-        m_editorials.setRows(std::move(shelves));
 }
 
 /// Editorial shelves are numbered after the video shelves the season has.

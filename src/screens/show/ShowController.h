@@ -3,6 +3,7 @@
 #include "analytics/Backends.h"
 #include "analytics/PlaybackVocabulary.h"
 #include "api/ContentServices.h"
+#include "screens/show/ShowEditorialShelves.h"
 #include "screens/show/ShowQuickPlayModel.h"
 #include "ui/kit/ContentState.h"
 #include "ui/modal/Sharing.h"
@@ -128,7 +129,7 @@ public:
     VideoCollectionModel& episodeModel() { return m_episodes; }
     VideoCollectionModel& clipModel() { return m_clips; }
     VideoTileListModel* quickPlayTiles() { return &m_quickPlayTiles; }
-    TileShelfListModel* editorials() { return &m_editorials; }
+    TileShelfListModel* editorials() { return m_editorials.model(); }
     const ShowQuickPlayModel& quickPlayModel() const { return m_quickPlay; }
 
     /// The viewer chose a season: it stays chosen through later updates of the show.
@@ -186,8 +187,6 @@ private:
     void refreshFavorite();
     /// The season a page opens on: the latest of a current show, the first of a classic.
     std::optional<std::int64_t> defaultSeason() const;
-    void loadEditorials(const ShowDetail& detail);
-    void applyEditorials(const CollectionOfCollections& page);
     VideoCollectionModel& current() { return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips; }
     const VideoCollectionModel& current() const {
         return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips;
@@ -219,9 +218,7 @@ private:
     TileShelf m_clipShelf;
     ShowQuickPlayModel m_quickPlay;
     VideoTileListModel m_quickPlayTiles;
-    int m_editorialGeneration = 0;
-    std::map<std::string, std::unique_ptr<TileShelf>> m_shelvesByKey;
-    TileShelfListModel m_editorials;
+    ShowEditorialShelves m_editorials;
     bool m_listFailed = false;
     bool m_showEpisodeClipControl = false;
     bool m_favorite = false;

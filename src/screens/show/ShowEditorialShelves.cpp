@@ -1,0 +1,67 @@
+#include "screens/show/ShowEditorialShelves.h"
+
+#include "foundation/Log.h"
+#include "ui/text/Strings.h"
+
+#include <QPointer>
+
+namespace ostrel {
+
+static constexpr int kEditorialRange = 20;
+
+ShowEditorialShelves::ShowEditorialShelves(CollectionsService* collections,
+                                           std::shared_ptr<const TileEnvironment> tiles, QObject* parent)
+    : QObject(parent)
+    , m_collections(collections)
+    , m_tiles(std::move(tiles)) {}
+
+/// The name of the show's collection of collections, through its phone and tablet companion.
+static std::optional<std::string> showCollectionName(const ShowDetail& detail) {
+    const IOSPropertiesDTO* ios =
+        relatedRecord(detail.show.relationships, "iosProperties", detail.iosProperties);
+    const CollectionDTO* collection =
+        ios ? relatedRecord(ios->relationships, "showCollection", detail.collections) : nullptr;
+    return collection ? std::optional<std::string>(collection->name) : std::nullopt;
+}
+
+void ShowEditorialShelves::load(const ShowDetail& detail) {
+    const auto name = showCollectionName(detail);
+    if (!m_collections || !name)
+        return;
+    const int generation = ++m_generation;
+    QPointer<ShowEditorialShelves> self(this);
+    m_collections->getCollectionOfCollections(
+        *name, kEditorialRange, [self, generation, name = *name](Result<CollectionOfCollections> page) {
+            if (!self || generation != self->m_generation)
+                return;
+            if (!page) {
+                LOG_ERROR("ShowEditorialShelves: shelves of " + name + ": " + page.error().description());
+                return;
+            }
+            self->apply(*page);
+        });
+}
+
+void ShowEditorialShelves::apply(const CollectionOfCollections& page) {
+    std::vector<TileShelf*> shelves;
+    for (const CollectionDTO& child : page.children) {
+        const auto showsShows = shelfShowsShows(child);
+        if (!showsShows || memberIds(child).empty())
+            continue;
+        auto& shelf = m_byKey[child.name + (*showsShows ? "#shows" : "#videos")];
+        if (!shelf) {
+            shelf = std::make_unique<TileShelf>(child.name, *showsShows);
+            shelf->videos()->setEnvironment(m_tiles);
+        }
+        fillShelf(*shelf, child, page, VideoDisplayType::global);
+        if (shelf->title().isEmpty())
+            shelf->setTitle(Strings::text(QStringLiteral("VideoCell-Shelf-Editorials")));
+        if (shelf->hasItems())
+            shelves.push_back(shelf.get());
+    }
+    // An answer without shelves keeps the ones shown.
+    if (!shelves.empty())
+        m_shelves.setRows(std::move(shelves));
+}
+
+} // namespace ostrel
