@@ -4,6 +4,7 @@
 #include "PlayerRun.h"
 #include "Programs.h"
 #include "ProviderSignIn.h"
+#include "ShowPageIdle.h"
 
 #include "app/LinkIntake.h"
 #include "context/AppContext.h"
@@ -15,9 +16,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -86,25 +86,57 @@ QString binary(const char* name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
 }
 
-/// One line of the table: what was measured, its value, and the floor it is held to.
+/// One line of the table: what was measured, its value, and the floor it is held to. A figure
+/// whose value or floor (a baseline) could not be measured is neither met nor missed.
 struct Figure {
     const char* what;
     double value;
     double limit;
     const char* unit;
     QString floor;
+
+    bool measured() const { return !std::isnan(value) && !std::isnan(limit); }
+    bool met() const { return measured() && value <= limit; }
 };
 
 std::vector<Figure> g_figures;
 
+/// The machine's load averages over one, five and fifteen minutes, "12.3 10.1 8.4": the figures
+/// depend on what else runs.
+QString machineLoad() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return QString::fromLatin1(fields.mid(0, 3).join(' '));
+}
+
 void report(Figure figure) {
-    std::printf("  %-58s %9.2f %-4s at most %9.2f  (%s)  %s\n", figure.what, figure.value, figure.unit,
-                figure.limit, qPrintable(figure.floor),
-                std::isnan(figure.value)       ? "NOT MEASURED"
-                : figure.value <= figure.limit ? "ok"
-                                               : "MISSES");
+    std::printf("  %-58s %9.2f %-4s at most %9.2f  (%s; load %s)  %s\n", figure.what, figure.value,
+                figure.unit, figure.limit, qPrintable(figure.floor), qPrintable(machineLoad()),
+                !figure.measured() ? "NOT MEASURED"
+                : figure.met()     ? "ok"
+                                   : "MISSES");
     std::fflush(stdout);
     g_figures.push_back(std::move(figure));
+}
+
+/// A row that could not be measured at all, with the reason.
+void reportNotMeasured(const char* what, const char* unit, const QString& why) {
+    report({what, kNotMeasured, kNotMeasured, unit, why});
+}
+
+/// The median of the runs that gave a figure; not measured when fewer than half of those asked
+/// did, for a median of a few is one run's chance.
+double medianOfRuns(const std::vector<double>& values, int asked) {
+    return static_cast<int>(values.size()) * 2 < asked ? kNotMeasured : median(values);
+}
+
+/// "; 5 of 7 runs" when some runs gave no figure, so that a short median is seen for one.
+QString runsShort(const std::vector<double>& values, int asked) {
+    return static_cast<int>(values.size()) == asked
+               ? QString()
+               : QStringLiteral("; %1 of %2 runs").arg(values.size()).arg(asked);
 }
 
 struct Paths {
@@ -121,6 +153,14 @@ QStringList appArguments(const Paths& paths, const QString& link = {}) {
     return args;
 }
 
+/// Resident memory of a program still running, in MB: a program that has ended has none to read.
+std::optional<double> residentMB(const Program& program) {
+    const qint64 bytes = program.residentBytes();
+    if (!program.running() || bytes <= 0)
+        return std::nullopt;
+    return static_cast<double>(bytes) / 1e6;
+}
+
 /// Launch, splash to home, and memory on home, each against the empty window.
 void measureLaunch(const Paths& paths) {
     // Two launches fill the caches: the store, the response cache and the pictures on disk.
@@ -133,10 +173,12 @@ void measureLaunch(const Paths& paths) {
     for (int i = 0; i < kLaunchRuns; ++i) {
         {
             Program empty(binary("bench_empty_window"), {}, paths.marks);
-            if (auto at = empty.waitForMark(QStringLiteral("first-frame")))
+            if (auto at = empty.waitForMark(QStringLiteral("first-frame"))) {
                 emptyLaunch.push_back(msBetween(empty.startedAt(), *at));
-            idle(1500);
-            emptyMemory.push_back(static_cast<double>(empty.residentBytes()) / 1e6);
+                idle(1500);
+                if (auto mb = residentMB(empty))
+                    emptyMemory.push_back(*mb);
+            }
         }
         Program app(binary("ostrel"), appArguments(paths), paths.marks);
         if (auto at = app.waitForMark(QStringLiteral("first-frame")))
@@ -145,35 +187,54 @@ void measureLaunch(const Paths& paths) {
         const auto drawn = app.waitForMark(QStringLiteral("home-drawn"));
         if (splash && drawn)
             home.push_back(msBetween(*splash, *drawn));
-        idle(1500);
-        appMemory.push_back(static_cast<double>(app.residentBytes()) / 1e6);
+        // Memory on home is read only where home was drawn with its pictures.
+        if (drawn) {
+            idle(1500);
+            if (auto mb = residentMB(app))
+                appMemory.push_back(*mb);
+        }
     }
-    const double empty = median(emptyLaunch);
-    report({"launch to first drawn frame", median(appLaunch), 1.5 * empty, "ms",
-            QStringLiteral("1.5 x empty window, %1 ms").arg(empty, 0, 'f', 1)});
-    report({"end of the splash to home drawn with its pictures (warm)", median(home), 100, "ms",
-            QStringLiteral("fixed")});
-    const double emptyMb = median(emptyMemory);
-    report({"memory on home, over the empty window", median(appMemory) - emptyMb, 120, "MB",
-            QStringLiteral("empty window %1 MB, app %2 MB")
+    const double empty = medianOfRuns(emptyLaunch, kLaunchRuns);
+    report({"launch to first drawn frame", medianOfRuns(appLaunch, kLaunchRuns), 1.5 * empty, "ms",
+            QStringLiteral("1.5 x empty window, %1 ms%2")
+                .arg(empty, 0, 'f', 1)
+                .arg(runsShort(appLaunch, kLaunchRuns) + runsShort(emptyLaunch, kLaunchRuns))});
+    report({"end of the splash to home drawn with its pictures (warm)", medianOfRuns(home, kLaunchRuns), 100,
+            "ms", QStringLiteral("fixed%1").arg(runsShort(home, kLaunchRuns))});
+    const double emptyMb = medianOfRuns(emptyMemory, kLaunchRuns);
+    const double appMb = medianOfRuns(appMemory, kLaunchRuns);
+    report({"memory on home, over the empty window", appMb - emptyMb, 120, "MB",
+            QStringLiteral("empty window %1 MB, app %2 MB%3")
                 .arg(emptyMb, 0, 'f', 1)
-                .arg(median(appMemory), 0, 'f', 1)});
+                .arg(appMb, 0, 'f', 1)
+                .arg(runsShort(appMemory, kLaunchRuns) + runsShort(emptyMemory, kLaunchRuns))});
 }
 
 /// The app left on a show page: its processor use over ten seconds, once the page has settled.
+/// The app runs in a child of the bench's that marks when the page shows the show, its episodes
+/// listed: a page that failed or still loads would read as idle too.
 void measureIdleShowPage(const Paths& paths) {
     std::vector<double> shares;
+    QString why;
     for (int i = 0; i < kIdleRuns; ++i) {
-        Program app(binary("ostrel"), appArguments(paths, kShowLink), paths.marks);
-        if (!app.waitForMark(QStringLiteral("splash-ended")))
+        Program app(binary("bench_app"), {QStringLiteral("--idle-child"), paths.origin, paths.warmData},
+                    paths.marks);
+        if (!app.waitForMark(QStringLiteral("show-page-ready"), 60'000)) {
+            why = QStringLiteral("; the show page did not show its show");
             continue;
+        }
         idle(6000);
         const double before = app.processorSeconds();
         idle(10'000);
-        shares.push_back((app.processorSeconds() - before) / 10.0 * 100.0);
+        const double after = app.processorSeconds();
+        if (!app.running()) {
+            why = QStringLiteral("; the app ended while idle");
+            continue;
+        }
+        shares.push_back((after - before) / 10.0 * 100.0);
     }
-    report(
-        {"processor use, idle on a show page", median(shares), 1, "%", QStringLiteral("of one core, fixed")});
+    report({"processor use, idle on a show page", medianOfRuns(shares, kIdleRuns), 1, "%",
+            QStringLiteral("of one core, fixed%1%2").arg(runsShort(shares, kIdleRuns), why)});
 }
 
 double threadSeconds() {
@@ -201,12 +262,21 @@ int listedShows(QQuickItem* list) {
     return (tiles ? tiles : list)->property("count").toInt();
 }
 
-/// The list of all shows of a 5,000-show catalogue scrolled at a steady fast flick: the GUI
-/// thread's processor time in each frame, taken where each frame's animations advance.
+/// The list holds one tile a title, and the sandbox's catalogue gives some titles to more than one
+/// show (and leaves one show in 23 inactive): 5,600 shows make 5,078 tiles, 5,000 only 4,530.
+constexpr int kCatalogue = 5600;
+constexpr int kListed = 5000;
+
+/// The list of all shows, 5,000 or more of them, scrolled at a steady fast flick from its top to
+/// its end with every show listed: the GUI thread's processor time in each frame, taken where each
+/// frame's animations advance. The list fills page by page as it scrolls; where the scroll reaches
+/// the end of what is listed so far it waits there, unmeasured, for the next page, as a finger
+/// would, and goes on once the list has grown.
 void measureScroll() {
-    ostrel::testing::SandboxProcess sandbox(5000);
+    ostrel::testing::SandboxProcess sandbox(kCatalogue);
     QTemporaryDir data;
     std::vector<double> perFrame;
+    QString why = QStringLiteral("; the list of all shows did not show");
     {
         InProcessApp app(QString::fromStdString(sandbox.origin()), data.path(),
                          QStringLiteral("ostreltve://shows-all"));
@@ -218,31 +288,63 @@ void measureScroll() {
         if (ready) {
             idle(1000);
             const double step = 90; // points a frame: a quick flick at sixty frames a second
-            double last = threadSeconds();
-            int frames = 0;
-            bool done = false;
+            auto end = [&] { return grid->property("contentHeight").toDouble() - grid->height(); };
+            auto atEnd = [&] { return grid->property("contentY").toDouble() >= end(); };
+            auto allListed = [&] { return listedShows(grid) >= kListed; };
+            double last = 0;
+            bool moving = false; // the frame being prepared follows a step of the scroll
+            int frames = 0, waits = 0;
+            auto stepOn = [&] {
+                grid->setProperty("contentY", std::min(end(), grid->property("contentY").toDouble() + step));
+                moving = true;
+            };
             QObject::connect(app.window(), &QQuickWindow::afterAnimating, grid, [&] {
                 const double now = threadSeconds();
-                if (frames++ > 0)
+                if (moving)
                     perFrame.push_back((now - last) * 1000.0);
                 last = now;
-                const double y = grid->property("contentY").toDouble();
-                const double end = grid->property("contentHeight").toDouble() - grid->height();
-                if (frames > 2000 || y >= end) {
-                    done = true;
-                    return;
+                moving = false;
+                if (!atEnd()) {
+                    ++frames;
+                    stepOn();
                 }
-                grid->setProperty("contentY", std::min(end, y + step));
             });
+            last = threadSeconds();
+            stepOn();
             app.window()->update();
-            app.waitFor([&] { return done; }, 120'000);
-            std::printf("  (scrolled %d frames to %.0f of %.0f points, %d shows)\n", frames,
-                        grid->property("contentY").toDouble(), grid->property("contentHeight").toDouble(),
-                        listedShows(grid));
+            // Done at the end with every show listed; at the end of a list still filling, the next
+            // step is taken once a page has come.
+            const bool done = app.waitFor(
+                [&] {
+                    if (moving || !atEnd())
+                        return false;
+                    if (allListed())
+                        return true;
+                    if (end() > grid->property("contentY").toDouble()) {
+                        ++waits;
+                        last = threadSeconds();
+                        stepOn();
+                        app.window()->update();
+                    }
+                    return false;
+                },
+                300'000);
+            std::printf("  (scrolled %d frames to %.0f of %.0f points, %d shows listed, %d waits for a "
+                        "page at the end)\n",
+                        frames, grid->property("contentY").toDouble(),
+                        grid->property("contentHeight").toDouble(), listedShows(grid), waits);
+            why = done ? QString()
+                       : QStringLiteral("; the scroll did not reach the end of %1 shows (%2 listed)")
+                             .arg(kListed)
+                             .arg(listedShows(grid));
         }
     }
-    report({"GUI-thread work per frame, scrolling 5,000 shows (p99)", percentile(perFrame, 0.99), 8, "ms",
-            QStringLiteral("fixed; median %1 ms").arg(median(perFrame), 0, 'f', 2)});
+    const double p99 = why.isEmpty() ? percentile(perFrame, 0.99) : kNotMeasured;
+    report({"GUI-thread work per frame, scrolling 5,000 shows (p99)", p99, 8, "ms",
+            QStringLiteral("fixed; median %1 ms over %2 frames%3")
+                .arg(median(perFrame), 0, 'f', 2)
+                .arg(perFrame.size())
+                .arg(why)});
 }
 
 QStringList playerChild(const Paths& paths, bool seek) {
@@ -250,22 +352,27 @@ QStringList playerChild(const Paths& paths, bool seek) {
             QString::number(seek ? kSeekToStream : -1)};
 }
 
-/// The entitled stream the app played last, from the sandbox's journal, with the media token the
-/// app was given for it: the bare player plays the same address, authorised before it starts.
-QString lastEntitledStream(const ostrel::testing::SandboxProcess& sandbox) {
-    const auto journal = sandbox.journal();
-    for (auto line = journal.rbegin(); line != journal.rend(); ++line) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(*line)).object();
-        const QString path = entry.value(QStringLiteral("path")).toString();
-        const QString token =
-            entry.value(QStringLiteral("query")).toObject().value(QStringLiteral("token")).toString();
+/// The entitled streams asked for in those entries of the sandbox's journal and given, in order:
+/// each address with the media token it carried. The bare player plays the app's last one,
+/// authorised before it starts.
+std::vector<QString> entitledStreams(const ostrel::testing::SandboxProcess& sandbox,
+                                     const std::vector<ostrel::testing::JournalEntry>& journal) {
+    std::vector<QString> streams;
+    for (const ostrel::testing::JournalEntry& entry : journal) {
+        const QString path = QString::fromStdString(entry.path);
+        const QString token = QString::fromStdString(entry.queryItem("token").value_or(""));
         if (!path.startsWith(QLatin1String("/media/vod/")) || !path.endsWith(QLatin1String("/master.m3u8")) ||
-            token.isEmpty() || entry.value(QStringLiteral("status")).toInt() != 200)
+            token.isEmpty() || entry.status != 200)
             continue;
-        return QString::fromStdString(sandbox.origin()) + path + QStringLiteral("?token=") +
-               QString::fromLatin1(QUrl::toPercentEncoding(token));
+        streams.push_back(QString::fromStdString(sandbox.origin()) + path + QStringLiteral("?token=") +
+                          QString::fromLatin1(QUrl::toPercentEncoding(token)));
     }
-    return {};
+    return streams;
+}
+
+QString lastEntitledStream(const ostrel::testing::SandboxProcess& sandbox) {
+    const std::vector<QString> streams = entitledStreams(sandbox, sandbox.journal());
+    return streams.empty() ? QString() : streams.back();
 }
 
 /// Signs the bench's data folder in with a TV provider, in a process of its own, before playback is
@@ -287,6 +394,8 @@ struct PlayTimes {
     std::vector<double> start, seek;
 };
 
+/// Tap to first frame and, where the run seeks, the seek: a seek counts once the program has found
+/// its picture at the point sought (`seek-landed`), not merely a picture after it.
 void timePlayback(Program& program, PlayTimes& times) {
     const auto tap = program.waitForMark(QStringLiteral("tap"), 60'000);
     const auto first = program.waitForMark(QStringLiteral("first-video-frame"), 60'000);
@@ -294,37 +403,65 @@ void timePlayback(Program& program, PlayTimes& times) {
         times.start.push_back(msBetween(*tap, *first));
     const auto seek = program.waitForMark(QStringLiteral("seek"), 20'000);
     const auto drawn = program.waitForMark(QStringLiteral("seek-drawn"), 20'000);
-    if (seek && drawn)
+    if (seek && drawn && program.waitForMark(QStringLiteral("seek-landed"), 10'000))
         times.seek.push_back(msBetween(*seek, *drawn));
 }
 
-/// Processor share of one core over ten seconds of playing, two seconds after the first frame.
+/// Processor share of one core over ten seconds of playing, two seconds after the first frame. The
+/// share counts only when the program kept playing through them (`kept-playing`: four in five of
+/// twelve seconds' pictures drawn within about that time) and is still running: a stalled or failed
+/// stream would read as cheap.
 std::optional<double> playingShare(Program& program) {
-    if (!program.waitForMark(QStringLiteral("first-video-frame"), 60'000))
+    const auto first = program.waitForMark(QStringLiteral("first-video-frame"), 60'000);
+    if (!first)
         return std::nullopt;
     idle(2000);
     const double before = program.processorSeconds();
     idle(10'000);
-    return (program.processorSeconds() - before) / 10.0 * 100.0;
+    const double after = program.processorSeconds();
+    const auto kept = program.waitForMark(QStringLiteral("kept-playing"), 2000);
+    if (!kept || msBetween(*first, *kept) > 13'000 || !program.running())
+        return std::nullopt;
+    return (after - before) / 10.0 * 100.0;
 }
 
-/// Tap to first frame, a seek and processor time while playing, against the bare player.
+constexpr const char* kStartRow = "tap to first video frame";
+constexpr const char* kSeekRow = "a seek";
+constexpr const char* kPlayingRow = "processor time while playing";
+
+/// Tap to first frame, a seek and processor time while playing, against the bare player. Each of
+/// the app's runs counts only when it played an entitled stream with a media token the sandbox
+/// accepted, asked for in that run.
 void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& sandbox) {
-    if (!signIn(paths)) {
-        std::printf("  (the provider sign-in did not finish)\n");
-        report({"tap to first video frame", kNotMeasured, 0, "ms", QStringLiteral("1.2 x bare playbin3")});
-        return;
-    }
+    auto notMeasured = [](const QString& why) {
+        std::printf("  (%s)\n", qPrintable(why));
+        reportNotMeasured(kStartRow, "ms", why);
+        reportNotMeasured(kSeekRow, "ms", why);
+        reportNotMeasured(kPlayingRow, "%", why);
+    };
+    if (!signIn(paths))
+        return notMeasured(QStringLiteral("the provider sign-in did not finish"));
     {
         // Makes the sandbox's media and warms the app's caches; not timed.
         Program warm(binary("bench_app"), playerChild(paths, false), paths.marks);
         warm.waitForMark(QStringLiteral("first-video-frame"), 180'000);
     }
-    if (lastEntitledStream(sandbox).isEmpty()) {
-        std::printf("  (no entitled stream was played: the player did not start)\n");
-        report({"tap to first video frame", kNotMeasured, 0, "ms", QStringLiteral("1.2 x bare playbin3")});
-        return;
-    }
+    if (lastEntitledStream(sandbox).isEmpty())
+        return notMeasured(QStringLiteral("no entitled stream was played: the player did not start"));
+    qint64 journalRead = 0;
+    sandbox.journalSince(journalRead);
+    int unauthorised = 0;
+    // An app's run: its figures are kept only when it was authorised for the stream it played.
+    auto appRun = [&](bool seek, auto&& measure) {
+        sandbox.journalSince(journalRead); // the bare player's own requests
+        Program child(binary("bench_app"), playerChild(paths, seek), paths.marks);
+        measure(child);
+        if (entitledStreams(sandbox, sandbox.journalSince(journalRead)).empty()) {
+            ++unauthorised;
+            return false;
+        }
+        return true;
+    };
     PlayTimes bare, app;
     for (int i = 0; i < kPlayRuns; ++i) {
         {
@@ -333,30 +470,45 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
                            {lastEntitledStream(sandbox), QString::number(kSeekToStream)}, paths.marks);
             timePlayback(player, bare);
         }
-        Program child(binary("bench_app"), playerChild(paths, true), paths.marks);
-        timePlayback(child, app);
+        PlayTimes run;
+        if (appRun(true, [&](Program& child) { timePlayback(child, run); })) {
+            app.start.insert(app.start.end(), run.start.begin(), run.start.end());
+            app.seek.insert(app.seek.end(), run.seek.begin(), run.seek.end());
+        }
     }
-    const double bareStart = median(bare.start), bareSeek = median(bare.seek);
-    report({"tap to first video frame", median(app.start), 1.2 * bareStart, "ms",
-            QStringLiteral("1.2 x bare playbin3, %1 ms").arg(bareStart, 0, 'f', 1)});
-    report({"a seek", median(app.seek), 1.2 * bareSeek, "ms",
-            QStringLiteral("1.2 x bare playbin3, %1 ms").arg(bareSeek, 0, 'f', 1)});
+    auto refused = [&] {
+        return unauthorised
+                   ? QStringLiteral("; %1 of the app's runs played no authorised stream").arg(unauthorised)
+                   : QString();
+    };
+    const double bareStart = medianOfRuns(bare.start, kPlayRuns),
+                 bareSeek = medianOfRuns(bare.seek, kPlayRuns);
+    report({kStartRow, medianOfRuns(app.start, kPlayRuns), 1.2 * bareStart, "ms",
+            QStringLiteral("1.2 x bare playbin3, %1 ms%2%3")
+                .arg(bareStart, 0, 'f', 1)
+                .arg(runsShort(app.start, kPlayRuns) + runsShort(bare.start, kPlayRuns), refused())});
+    report({kSeekRow, medianOfRuns(app.seek, kPlayRuns), 1.2 * bareSeek, "ms",
+            QStringLiteral("1.2 x bare playbin3, %1 ms%2")
+                .arg(bareSeek, 0, 'f', 1)
+                .arg(runsShort(app.seek, kPlayRuns) + runsShort(bare.seek, kPlayRuns))});
     std::vector<double> bareShares, appShares;
+    unauthorised = 0;
     for (int i = 0; i < kPlayingRuns; ++i) {
         {
             Program player(binary("bench_bare_player"), {lastEntitledStream(sandbox)}, paths.marks);
             if (auto share = playingShare(player))
                 bareShares.push_back(*share);
         }
-        Program child(binary("bench_app"), playerChild(paths, false), paths.marks);
-        if (auto share = playingShare(child))
+        std::optional<double> share;
+        if (appRun(false, [&](Program& child) { share = playingShare(child); }) && share)
             appShares.push_back(*share);
     }
-    const double bareShare = median(bareShares);
-    report({"processor time while playing", median(appShares), 1.15 * bareShare, "%",
-            QStringLiteral("1.15 x bare player, %1% of a core; runs: app %2, bare %3")
+    const double bareShare = medianOfRuns(bareShares, kPlayingRuns);
+    report({kPlayingRow, medianOfRuns(appShares, kPlayingRuns), 1.15 * bareShare, "%",
+            QStringLiteral("1.15 x bare player, %1% of a core; runs: app %2, bare %3%4%5")
                 .arg(bareShare, 0, 'f', 1)
-                .arg(spread(appShares), spread(bareShares))});
+                .arg(spread(appShares), spread(bareShares),
+                     runsShort(appShares, kPlayingRuns) + runsShort(bareShares, kPlayingRuns), refused())});
 }
 
 /// Home, a show, its player and back, a hundred times in this process: memory after the last
@@ -513,11 +665,24 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--player-child"))
         return runPlayerChild(arguments[2], arguments[3], kShowLink, arguments[4].toDouble());
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--idle-child"))
+        return runIdleChild(arguments[2], arguments[3], kShowLink);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--sign-in-child"))
         return runSignInChild(arguments[2], arguments[3]);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--rounds-child"))
         return runRoundsChild({arguments[2], arguments[3], {}});
+    // "home" names the launch's runs too, which measure splash to home and memory on home.
+    const QStringList groups{QStringLiteral("launch"), QStringLiteral("home"), QStringLiteral("idle"),
+                             QStringLiteral("scroll"), QStringLiteral("play"), QStringLiteral("rounds")};
     const QStringList only = arguments.mid(1);
+    for (const QString& name : only) {
+        if (!groups.contains(name)) {
+            // A misspelt name would otherwise measure nothing and pass.
+            std::fprintf(stderr, "bench: no figures named \"%s\"; the names are %s\n", qPrintable(name),
+                         qPrintable(groups.join(QLatin1Char(' '))));
+            return 2;
+        }
+    }
     auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
 
     ostrel::testing::SandboxProcess sandbox;
@@ -528,8 +693,9 @@ int main(int argc, char* argv[]) {
     QTemporaryDir scratch;
     const Paths paths{QString::fromStdString(sandbox.origin()), scratch.filePath(QStringLiteral("app")),
                       scratch.filePath(QStringLiteral("marks"))};
-    std::printf("The app against its floors (median of runs; baselines measured in this run)\n");
-    if (wanted("launch"))
+    std::printf("The app against its floors (median of runs; baselines measured in this run; load %s)\n",
+                qPrintable(machineLoad()));
+    if (wanted("launch") || wanted("home"))
         measureLaunch(paths);
     if (wanted("idle"))
         measureIdleShowPage(paths);
@@ -539,8 +705,7 @@ int main(int argc, char* argv[]) {
         measurePlayback(paths, sandbox);
     if (wanted("rounds"))
         measureRounds(paths);
-    const bool allMet = std::all_of(g_figures.begin(), g_figures.end(), [](const Figure& f) {
-        return f.value <= f.limit;
-    }); // false when not measured
+    const bool allMet =
+        std::all_of(g_figures.begin(), g_figures.end(), [](const Figure& f) { return f.met(); });
     return allMet ? 0 : 1;
 }

@@ -3,8 +3,9 @@
 // card exists, and the captions to one as well. Marks `tap`, `first-video-frame` (the frame swapped
 // after the first picture reached the sink) and, when a seek target is given, `seek` four seconds
 // after that frame, as the app's run seeks, and `seek-drawn` (the frame swapped after the first
-// picture after the seek). The target is a stream position, ads included, and the seek is the app's
-// engine's: flushing and accurate.
+// picture after the seek) and `seek-landed` if playing went on from there; `kept-playing` once four
+// in five of twelve seconds' pictures have been drawn after the first. The target is a stream
+// position, ads included, and the seek is the app's engine's: flushing and accurate.
 //   bench_bare_player URL [SEEK_TO_STREAM_SECONDS]
 #include "BaselineMarks.h"
 
@@ -22,10 +23,12 @@
 namespace {
 
 std::atomic<bool> g_pictureArrived = false; // a picture reached the sink since the last mark
+std::atomic<uint64_t> g_pictures = 0;       // pictures that reached the sink
 std::atomic<bool> g_awaitingFrame = false;
 std::atomic<const char*> g_pendingMark = nullptr;
 
 GstPadProbeReturn onBuffer(GstPad*, GstPadProbeInfo*, gpointer) {
+    ++g_pictures;
     if (g_awaitingFrame)
         g_pictureArrived = true;
     return GST_PAD_PROBE_OK;
@@ -101,17 +104,39 @@ int main(int argc, char* argv[]) {
         g_pictureArrived = false;
         g_awaitingFrame = true;
     };
+    // Where playing went on from, a moment after the seek's first picture.
+    auto checkSeek = [&] {
+        gint64 at = 0;
+        if (gst_element_query_position(playbin, GST_FORMAT_TIME, &at) &&
+            bench::seekLanded(static_cast<double>(at) / GST_SECOND, seekTo))
+            bench::writeMark("seek-landed");
+    };
+    std::atomic<uint64_t> picturesAtFirst = 0; // none until the first picture is drawn
+    std::atomic<bool> keptPlaying = false;
     // Runs on the render thread: the frame after a picture arrived is the one that shows it.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [&] {
+            if (picturesAtFirst && g_pictures >= picturesAtFirst + bench::kKeptPlayingPictures &&
+                !keptPlaying.exchange(true))
+                bench::writeMark("kept-playing");
             if (!g_pictureArrived.exchange(false) || !g_awaitingFrame.exchange(false))
                 return;
             const char* mark = g_pendingMark;
             bench::writeMark(mark);
-            if (seekTo >= 0 && std::strcmp(mark, "first-video-frame") == 0)
+            const bool first = std::strcmp(mark, "first-video-frame") == 0;
+            if (first)
+                picturesAtFirst = g_pictures.load();
+            if (seekTo >= 0)
                 QMetaObject::invokeMethod(
-                    window, [&] { QTimer::singleShot(4000, window, seek); }, Qt::QueuedConnection);
+                    window,
+                    [&, first] {
+                        if (first)
+                            QTimer::singleShot(4000, window, seek);
+                        else
+                            QTimer::singleShot(bench::kSeekSettleMsec, window, checkSeek);
+                    },
+                    Qt::QueuedConnection);
         },
         Qt::DirectConnection);
     // The tap comes once the window has been drawn, as in the app.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 namespace bench {
 
@@ -22,6 +23,21 @@ inline void writeMark(const char* mark, qint64 at = nowNanoseconds()) {
         return;
     file.write(QByteArray(mark) + ' ' + QByteArray::number(at) + '\n');
     file.flush();
+}
+
+/// The stream's pictures come 25 a second: `kept-playing` is marked once four in five of twelve
+/// seconds' pictures have been drawn after the first, so that a figure taken over the ten seconds
+/// from two after the first frame is known to be of a stream that kept playing.
+constexpr uint64_t kKeptPlayingPictures = 12 * 25 * 4 / 5;
+
+/// How long after the first picture of a seek its position is read: `seek-landed` is marked when
+/// playing went on from the point sought, not from elsewhere (a seek gone astray also shows a
+/// picture).
+constexpr int kSeekSettleMsec = 1500;
+
+inline bool seekLanded(double streamSeconds, double soughtSeconds) {
+    return streamSeconds >= soughtSeconds - 0.25 &&
+           streamSeconds <= soughtSeconds + kSeekSettleMsec / 1000.0 + 1;
 }
 
 /// Marks `first-frame` when the window's first frame has been swapped (on the render thread).

@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/Platform.h"
+#include "support/ItemSearch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,17 +16,6 @@
 
 namespace bench {
 namespace {
-
-QQuickItem* findIn(QQuickItem* item, const QString& name) {
-    if (!item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    return nullptr;
-}
 
 /// Scrolls the lists that hold the item until it is in the middle of the window, as a user
 /// scrolls before tapping.
@@ -73,7 +63,8 @@ InProcessApp::~InProcessApp() {
 }
 
 QQuickItem* InProcessApp::find(const QString& objectName) const {
-    return findIn(window()->contentItem(), objectName);
+    return ostrel::testing::findItem(window()->contentItem(), objectName,
+                                     ostrel::testing::ItemSearch::visibleOnly);
 }
 
 bool InProcessApp::waitFor(const std::function<bool()>& condition, int msec) {

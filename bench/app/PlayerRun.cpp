@@ -109,15 +109,23 @@ int runPlayerChild(const QString& origin, const QString& dataDir, const QString&
     ostrel::PlaybackEngine& engine = app.shell().context().playback().engine();
     std::atomic<uint64_t> framesBefore = 0;
     std::atomic<const char*> pending = "first-video-frame";
+    std::atomic<uint64_t> framesAtFirst = 0; // none until the first picture is drawn
+    std::atomic<bool> keptPlaying = false;
     // On the render thread: the first frame swapped after a new picture reached the sink.
     QObject::connect(
         app.window(), &QQuickWindow::frameSwapped, app.window(),
         [&] {
+            const uint64_t frames = engine.isLoaded() ? engine.framesShown() : 0;
             const char* mark = pending.load();
-            if (mark && engine.isLoaded() && engine.framesShown() > framesBefore) {
+            if (mark && frames > framesBefore) {
                 pending = nullptr;
                 writeMark(mark);
+                if (!framesAtFirst)
+                    framesAtFirst = frames;
             }
+            if (framesAtFirst && frames >= framesAtFirst + kKeptPlayingPictures &&
+                !keptPlaying.exchange(true))
+                writeMark("kept-playing");
         },
         Qt::DirectConnection);
     writeMark("tap");
@@ -139,6 +147,13 @@ int runPlayerChild(const QString& origin, const QString& dataDir, const QString&
         engine.seek(content);
         framesBefore = engine.framesShown();
         pending = "seek-drawn";
+        // A picture after the seek is not yet the point sought: the engine's position, a moment
+        // later, says where playing went on from.
+        if (app.waitFor([&] { return pending.load() == nullptr; }, 20'000)) {
+            idle(kSeekSettleMsec);
+            if (seekLanded(engine.streamPosition(), seekToStream))
+                writeMark("seek-landed");
+        }
     }
     return QGuiApplication::exec();
 }

@@ -8,9 +8,10 @@ namespace bench {
 /// starts it: the app opened on a show's page and the first of its episodes that needs a provider
 /// tapped, so that the provider check, the entitlement and the media token lie between the tap and
 /// the picture. Writes `tap` and `first-video-frame` (the frame swapped after the first picture
-/// reached the sink) and, with `seekToStream` >= 0, `seek` four seconds later and `seek-drawn`, in the
-/// app's timing-marks form. The seek goes to that stream position (ads included) through the engine,
-/// as the viewer's scrubber does. Runs until it is ended.
+/// reached the sink), `kept-playing` as the bare player does, and with `seekToStream` >= 0, `seek`
+/// four seconds later, `seek-drawn` and `seek-landed` (playing went on from the point sought), in
+/// the app's timing-marks form. The seek goes to that stream position (ads included) through the
+/// engine, as the viewer's scrubber does. Runs until it is ended.
 int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,
                    double seekToStream);
 

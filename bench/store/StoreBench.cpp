@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 using namespace ostrel;
@@ -40,29 +42,39 @@ struct Fixture {
         : slot(DataStore::openFile(dir.filePath("bench.sqlite"), contentSchema()).value())
         , env(slot, clock, {}, [] { return ContentSettings{}; }, {}) {}
 
-    void saveVideos(int from, int count) {
+    /// True once every video was saved: a save that failed is quick too.
+    bool saveVideos(int from, int count) {
         std::vector<VideoDTO> dtos;
         for (int i = from; i < from + count; ++i)
             dtos.push_back(videoDTO(i));
-        bool done = false;
+        bool done = false, saved = false;
         const BuildContext b = env.buildContext();
         env.records().saveAll<Video, VideoDTO>(
             std::move(dtos), [](const VideoDTO& d) { return Filter::of<Video>().eq("guid", d.guid); },
             [b](const VideoDTO& d, Video& v, Context& c) {
                 build::configureVideo(c, v, d, nullptr, nullptr, false, b);
             },
-            [&](Result<std::vector<Video>>) { done = true; });
+            [&](Result<std::vector<Video>> videos) {
+                saved = videos && static_cast<int>(videos->size()) == count;
+                done = true;
+            });
         waitFor(done);
+        return saved;
     }
 
-    void savePage(int first, int count) {
+    /// True once the page was stored.
+    bool savePage(int first, int count) {
         std::vector<VideoDTO> dtos;
         for (int i = first; i < first + count; ++i)
             dtos.push_back(videoDTO(i));
-        bool done = false;
+        bool done = false, saved = false;
         PageStore::savePage(env, "show-1", true, std::nullopt, 1, false, "newestFirst", dtos, {},
-                            [&](Result<std::optional<Page>>) { done = true; });
+                            [&](Result<std::optional<Page>> page) {
+                                saved = page && page->has_value();
+                                done = true;
+                            });
         waitFor(done);
+        return saved;
     }
 
     std::int64_t rows() {
@@ -72,6 +84,7 @@ struct Fixture {
     }
     std::int64_t pages() { return slot->mainContext().connection().scalar("PRAGMA page_count"); }
 
+    bool ready = false; // storeOf's videos and page were saved
     QTemporaryDir dir;
     ManualClock clock;
     StoreSlot slot;
@@ -84,8 +97,12 @@ void BM_SaveVideos(benchmark::State& state) {
         state.PauseTiming();
         auto f = std::make_unique<Fixture>();
         state.ResumeTiming();
-        f->saveVideos(0, n);
+        const bool saved = f->saveVideos(0, n);
         state.PauseTiming();
+        if (!saved) {
+            state.SkipWithError("the videos were not saved");
+            break;
+        }
         f.reset();
         state.ResumeTiming();
     }
@@ -102,7 +119,7 @@ Fixture& storeOf(int n) {
     auto& f = stores()[n];
     if (!f) {
         f = std::make_unique<Fixture>();
-        bool done = false;
+        bool done = false, saved = false;
         const BuildContext b = f->env.buildContext();
         f->slot->write(
             [n, b](Context& c) {
@@ -113,9 +130,12 @@ Fixture& storeOf(int n) {
                     c.update(v);
                 }
             },
-            [&](Result<void>) { done = true; });
+            [&](Result<void> written) {
+                saved = written.ok();
+                done = true;
+            });
         waitFor(done);
-        f->savePage(n / 2, 20);
+        f->ready = saved && f->savePage(n / 2, 20);
     }
     return *f;
 }
@@ -123,6 +143,12 @@ Fixture& storeOf(int n) {
 void BM_ReadVideoByGuid(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Fixture& f = storeOf(n);
+    // A read that finds nothing is quick at any size.
+    if (!f.ready ||
+        !f.env.records().readFirst<Video>(Filter::of<Video>().eq("guid", "guid-" + std::to_string(n - 1)))) {
+        state.SkipWithError("the stored videos were not found");
+        return;
+    }
     int i = 0;
     for (auto _ : state) {
         auto v = f.env.records().readFirst<Video>(
@@ -136,6 +162,11 @@ void BM_ReadStoredPage(benchmark::State& state) {
     Fixture& f = storeOf(static_cast<int>(state.range(0)));
     Show show;
     show.id = "show-1";
+    if (!f.ready ||
+        VideoLoader::cachedVideosForShow(f.env, show, std::nullopt, true, true).data.size() != 20) {
+        state.SkipWithError("the stored page was not found");
+        return;
+    }
     for (auto _ : state) {
         auto page = VideoLoader::cachedVideosForShow(f.env, show, std::nullopt, true, true);
         benchmark::DoNotOptimize(page);
@@ -148,7 +179,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (!r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
     }
     std::map<std::string, double> times;
 };
@@ -160,12 +192,20 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Figures figures;
     benchmark::RunSpecifiedBenchmarks(&figures);
-    auto ratio = [&](const char* a, const char* b) { return figures.times[b] / figures.times[a]; };
+    // A benchmark that did not run, or failed, leaves its ratio unmeasured rather than 0.
+    auto ratio = [&](const char* a, const char* b) {
+        const auto from = figures.times.find(a), to = figures.times.find(b);
+        return from == figures.times.end() || to == figures.times.end() || from->second <= 0
+                   ? std::numeric_limits<double>::quiet_NaN()
+                   : to->second / from->second;
+    };
     bool met = true;
     auto line = [&](const char* what, double value, double floor) {
-        met = met && value <= floor;
+        met = met && value <= floor; // false when not measured
         std::printf("%s %6.2f  (floor: at most %g)%s\n", what, value, floor,
-                    value <= floor ? "  ok" : "  MISSES");
+                    std::isnan(value) ? "  NOT MEASURED"
+                    : value <= floor  ? "  ok"
+                                      : "  MISSES");
     };
     std::printf("\n");
     line("saving 10,000 videos / saving 1,000:          ",
@@ -176,16 +216,20 @@ int main(int argc, char** argv) {
          ratio("BM_ReadStoredPage/1000", "BM_ReadStoredPage/100000"), 2);
 
     Fixture f;
-    f.savePage(0, 20);
+    // Refreshes that stored nothing would grow nothing either.
+    bool refreshed = f.savePage(0, 20);
     const auto rowsBefore = f.rows();
     const auto pagesBefore = f.pages();
     for (int i = 0; i < 100; ++i)
-        f.savePage(0, 20);
+        refreshed = f.savePage(0, 20) && refreshed;
     f.slot->drain();
     auto growth = [&](const char* what, long long before, long long after) {
-        met = met && after <= before;
+        const bool measured = refreshed && before > 0;
+        met = met && measured && after <= before;
         std::printf("%s %lld / %lld  (floor: no growth)%s\n", what, before, after,
-                    after <= before ? "  ok" : "  MISSES");
+                    !measured         ? "  NOT MEASURED (a refresh was not stored)"
+                    : after <= before ? "  ok"
+                                      : "  MISSES");
     };
     growth("rows after 1 refresh / after 100 more:         ", static_cast<long long>(rowsBefore),
            static_cast<long long>(f.rows()));

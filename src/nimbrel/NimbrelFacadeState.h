@@ -51,6 +51,9 @@ struct NimbrelFacadeState {
     std::optional<std::string> videoTitle;
     /// The rating of the asset asked for, as the app's catalogue gives it; empty for the live stream.
     std::string videoRating;
+    /// The title of the asset asked for, as the app's catalogue gives it; empty for the live stream.
+    /// A station check puts the programme on air in `videoTitle`, but never here.
+    std::string assetTitle;
     std::optional<std::string> programmingType;
     bool tempPassEnabled = false;
     std::optional<std::string> tempPassMvpdID;

@@ -109,8 +109,10 @@ void Nimbrel::loadEvent(const std::string& assetId, const std::string& channelId
     request.user = m_state.user.value_or(NimbrelAppUserInfo{});
     request.programMetadata = m_state.programMetadata;
     const bool live = assetId == kLiveAssetId;
-    if (!live)
+    if (!live) {
         request.assetRating = m_state.videoRating;
+        request.assetTitle = m_state.assetTitle;
+    }
     request.appKey = live ? m_configuration->liveAnvackByChannelId(channelId)
                           : m_configuration->vodAnvackByChannelId(channelId);
     request.secretKey = live ? m_configuration->liveSecretByChannelId(channelId)

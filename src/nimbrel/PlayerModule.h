@@ -30,6 +30,9 @@ struct NimbrelLoadRequest {
     /// The on-demand asset's own rating. The programme metadata is the live stream's, whose
     /// rating is not the asset's.
     std::string assetRating;
+    /// The on-demand asset's own title, which names it in a failure report; the programme
+    /// metadata's title is the live programme's.
+    std::string assetTitle;
     /// The channel's player keys for the event's kind.
     std::optional<std::string> appKey;
     std::optional<std::string> secretKey;

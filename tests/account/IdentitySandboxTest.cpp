@@ -16,6 +16,7 @@
 namespace ostrel {
 namespace {
 
+using testing::JournalEntry;
 using testing::SandboxProcess;
 using testing::waitUntil;
 
@@ -106,8 +107,8 @@ TEST_F(Identity, SignInThroughTheViewModelStoresTheUserInTheKeychainOnly) {
     EXPECT_FALSE(manager.idmUser());
     ASSERT_TRUE(waitUntil([&] { return keychain.entries().empty(); }));
     ASSERT_TRUE(waitUntil([&] {
-        const auto lines = sandbox().journal();
-        return !lines.empty() && lines.back().find("\"_action\":\"logout\"") != std::string::npos;
+        const auto& journal = sandbox().journal();
+        return !journal.empty() && journal.back().queryItem("_action") == "logout";
     }));
     auto refreshed = wait<ProfileUser>([&](auto done) { service.refresh(user, done); });
     ASSERT_TRUE(waitUntil([&] { return !refreshed.ok(); }));
@@ -177,15 +178,15 @@ TEST_F(Identity, UnsafeValuesNeverReachTheWire) {
     auto smuggled =
         wait<IdentityValidateUserResponse>([&](auto done) { service.validate("x&_action=logout#", done); });
     EXPECT_EQ(smuggled.error().reason(), IdentityErrorReason::invalidToken);
-    const std::string last = sandbox().journal().back();
-    EXPECT_NE(last.find("x&_action=logout#"), std::string::npos) << last;
+    const JournalEntry last = sandbox().journal().back();
+    EXPECT_EQ(last.queryItem("tokenId"), "x&_action=logout#") << last.path;
     settings.amRealm = "../sessions";
     const std::size_t beforeRealm = journalLines();
     auto escaped = signIn("viewer@ostrel.test", "ostrel-demo");
     ASSERT_FALSE(escaped.ok());
     EXPECT_EQ(escaped.error().error(), IdentityErrorType::authenticationError);
     for (std::size_t i = beforeRealm; i < journalLines(); ++i)
-        EXPECT_EQ(sandbox().journal()[i].find("\"path\":\"/identity/am/json/sessions"), std::string::npos);
+        EXPECT_FALSE(sandbox().journal()[i].path.starts_with("/identity/am/json/sessions"));
 }
 
 TEST_F(Identity, FacebookSignInSwitchesToRegistrationForANewAccount) {

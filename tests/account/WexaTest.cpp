@@ -10,7 +10,8 @@
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+
+#include <map>
 
 namespace ostrel {
 namespace {
@@ -78,16 +79,16 @@ struct Wexa : ::testing::Test {
         return out;
     }
     /// The decoded query items of the last journalled WEXA request.
-    nlohmann::json lastQuery() const {
-        for (auto lines = sandbox().journal(); !lines.empty(); lines.pop_back()) {
-            const auto entry = nlohmann::json::parse(lines.back(), nullptr, false);
-            if (entry.is_object() && entry.value("service", "") == "wexa")
-                return entry["query"];
-        }
-        return nlohmann::json::object();
+    std::map<std::string, std::string> lastQuery() const {
+        const auto& journal = sandbox().journal();
+        for (auto entry = journal.rbegin(); entry != journal.rend(); ++entry)
+            if (entry->service == "wexa")
+                return entry->query;
+        return {};
     }
-    static QString item(const nlohmann::json& query, const char* name) {
-        return query.contains(name) ? QString::fromStdString(query[name].get<std::string>()) : QString();
+    static QString item(const std::map<std::string, std::string>& query, const char* name) {
+        const auto found = query.find(name);
+        return found == query.end() ? QString() : QString::fromStdString(found->second);
     }
 };
 
@@ -106,7 +107,7 @@ TEST_F(Wexa, RegistersOnceThenKnowsTheAddressAndSignsWithTheCutSecond) {
     const Outcome first = subscribe();
     ASSERT_TRUE(first.succeeded) << (first.error ? first.error->summary() : "");
     EXPECT_EQ(first.code, WexaResponseCode::newEmailRegistered);
-    const nlohmann::json query = lastQuery();
+    const auto query = lastQuery();
     EXPECT_FALSE(query.contains("asset_id"));
     EXPECT_EQ(item(query, "email"), email.emailString());
     EXPECT_EQ(item(query, "referrer"), settings.referrer);
@@ -129,7 +130,7 @@ TEST_F(Wexa, WatchesNeedARegisteredAddressAndProviderSignInSendsNoAsset) {
 
     ASSERT_TRUE(subscribe().succeeded);
     EXPECT_TRUE(watch().succeeded);
-    const nlohmann::json query = lastQuery();
+    const auto query = lastQuery();
     EXPECT_EQ(item(query, "asset_elapsed"), QStringLiteral("61.5"));
     EXPECT_EQ(item(query, "asset_series_title"), QStringLiteral("Harbour Lights"));
 

@@ -26,24 +26,25 @@ using ostrel::testing::waitUntil;
 
 namespace {
 
-/// Journal lines of the analytics service, bodies parsed.
-std::vector<nlohmann::json> arrived(const ostrel::testing::SandboxProcess& sandbox, const std::string& path) {
-    std::vector<nlohmann::json> lines;
-    for (const std::string& line : sandbox.journal()) {
-        auto entry = nlohmann::json::parse(line, nullptr, false);
-        if (entry.is_object() && entry.value("path", "") == "/analytics" + path) {
-            entry["body"] = nlohmann::json::parse(entry.value("body", ""), nullptr, false);
-            lines.push_back(entry);
-        }
-    }
-    return lines;
+/// A request to the analytics service as the journal has it, its body parsed.
+struct Arrival {
+    int status = 0;
+    nlohmann::json body;
+};
+
+std::vector<Arrival> arrived(const ostrel::testing::SandboxProcess& sandbox, const std::string& path) {
+    std::vector<Arrival> arrivals;
+    for (const auto& entry : sandbox.journal())
+        if (entry.path == "/analytics" + path)
+            arrivals.push_back({entry.status, nlohmann::json::parse(entry.body, nullptr, false)});
+    return arrivals;
 }
 
 std::vector<std::string> eventNames(const ostrel::testing::SandboxProcess& sandbox) {
     std::vector<std::string> names;
     for (const auto& line : arrived(sandbox, "/mixpanel/track"))
-        if (line["status"] == 200)
-            for (const auto& event : line["body"]["events"])
+        if (line.status == 200)
+            for (const auto& event : line.body["events"])
                 names.push_back(event["event"]);
     return names;
 }
@@ -110,17 +111,17 @@ TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
     EXPECT_EQ(eventNames(sandbox), (std::vector<std::string>{"Page Load", "Video Start", "Video End",
                                                              "Linear Start", "Session End"}));
     const auto track = arrived(sandbox, "/mixpanel/track");
-    const auto& end = track.back()["body"]["events"][2]["properties"];
+    const auto& end = track.back().body["events"][2]["properties"];
     EXPECT_EQ(end["% Complete"], 99);
     EXPECT_EQ(end["Total Video Completes"], 1);
     EXPECT_EQ(end["First Visit"], true);
     EXPECT_EQ(end["Platform"], "iOS");
     EXPECT_FALSE(arrived(sandbox, "/mixpanel/engage").empty());
     const auto view = arrived(sandbox, "/answers/events")[0];
-    EXPECT_EQ(view["status"], 200);
-    EXPECT_EQ(view["body"]["events"][0]["contentId"], "v-1");
-    EXPECT_EQ(view["body"]["events"][0]["contentType"], "Full Episode");
-    const auto& linear = view["body"]["events"][1];
+    EXPECT_EQ(view.status, 200);
+    EXPECT_EQ(view.body["events"][0]["contentId"], "v-1");
+    EXPECT_EQ(view.body["events"][0]["contentType"], "Full Episode");
+    const auto& linear = view.body["events"][1];
     EXPECT_EQ(linear["name"], "Linear View");
     EXPECT_EQ(linear["attributes"],
               (nlohmann::json{{"Station", "KVRN"}, {"contentName", "Not Set"}, {"contentType", "Live"}}));
@@ -156,7 +157,7 @@ TEST_F(Delivery, AFailingServiceKeepsItsBatchAndAFullQueueDropsTheOldest) {
     ASSERT_TRUE(waitUntil(
         [&] {
             const auto lines = arrived(sandbox, "/mixpanel/track");
-            return !lines.empty() && lines[0]["status"] == 503 && out->queued() == kept;
+            return !lines.empty() && lines[0].status == 503 && out->queued() == kept;
         },
         kPatienceMsecs));
     EXPECT_TRUE(eventNames(sandbox).empty());
@@ -244,7 +245,7 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
     out->flush();
     ASSERT_TRUE(waitUntil([&] {
         for (const auto& line : arrived(sandbox, "/mixpanel/track"))
-            for (const auto& event : line["body"]["events"])
+            for (const auto& event : line.body["events"])
                 if (event["event"] == "$create_alias")
                     return event["properties"]["distinct_id"] == deviceDistinctId.toStdString();
         return false;
@@ -323,9 +324,9 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
     EXPECT_TRUE(heard.started[0]);
     const auto identifies = arrived(sandbox, "/mparticle/identify");
     ASSERT_EQ(identifies.size(), 2u);
-    EXPECT_EQ(identifies[0]["status"], 503);
-    EXPECT_EQ(identifies[1]["status"], 200);
-    EXPECT_EQ(identifies[1]["body"]["identities"], nlohmann::json::object());
+    EXPECT_EQ(identifies[0].status, 503);
+    EXPECT_EQ(identifies[1].status, 200);
+    EXPECT_EQ(identifies[1].body["identities"], nlohmann::json::object());
     EXPECT_EQ(client.storedUserId(), client.mParticleId());
 
     // A login that fails is sent again after a growing wait; the logout after it waits its turn.
@@ -336,7 +337,7 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
     EXPECT_EQ(heard.updated, (std::vector<bool>{false, true}));
     const auto logins = arrived(sandbox, "/mparticle/login");
     ASSERT_EQ(logins.size(), 3u);
-    EXPECT_EQ(logins[2]["status"], 200);
+    EXPECT_EQ(logins[2].status, 200);
     EXPECT_FALSE(client.isRegisterEvent()); // the logout ends a registration
     EXPECT_EQ(client.storedUserIdIsKnown(), false);
 }

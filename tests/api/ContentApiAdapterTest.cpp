@@ -10,6 +10,7 @@
 namespace ostrel {
 namespace {
 
+using testing::JournalEntry;
 using testing::SandboxProcess;
 using testing::waitUntil;
 
@@ -37,15 +38,11 @@ template <typename T> struct Answer {
 };
 
 /// The journal entries of content requests whose path ends with `suffix`.
-std::vector<Json> requestsTo(const SandboxProcess& sandbox, const std::string& suffix) {
-    std::vector<Json> out;
-    for (const auto& line : sandbox.journal()) {
-        Json entry = Json::parse(line);
-        const std::string path = entry.value("path", "");
-        if (entry.value("service", "") != "faults" && path.size() >= suffix.size() &&
-            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
-            out.push_back(std::move(entry));
-    }
+std::vector<JournalEntry> requestsTo(const SandboxProcess& sandbox, const std::string& suffix) {
+    std::vector<JournalEntry> out;
+    for (const JournalEntry& entry : sandbox.journal())
+        if (entry.service != "faults" && entry.path.ends_with(suffix))
+            out.push_back(entry);
     return out;
 }
 
@@ -93,10 +90,10 @@ TEST_F(ContentApiAdapterTest, ReadsShowsAndTheirVideos) {
     ASSERT_TRUE(waitUntil([&] { return complete; }));
     const ShowDTO show = firstPage.value().shows.front();
     EXPECT_GE(pages, 1);
-    const Json sent = requestsTo(*sandbox, "/content/shows").front()["query"];
-    EXPECT_EQ(sent["filter[active]"], "1");
-    EXPECT_EQ(sent["filter[frontends]"], "tv");
-    EXPECT_EQ(sent["sort"], "sortTitle");
+    const JournalEntry sent = requestsTo(*sandbox, "/content/shows").front();
+    EXPECT_EQ(sent.queryItem("filter[active]"), "1");
+    EXPECT_EQ(sent.queryItem("filter[frontends]"), "tv");
+    EXPECT_EQ(sent.queryItem("sort"), "sortTitle");
 
     Answer<ShowDetail> detail;
     adapter->getShow(*show.urlAlias, detail.handler());
@@ -108,8 +105,9 @@ TEST_F(ContentApiAdapterTest, ReadsShowsAndTheirVideos) {
     const auto& videos = episodes.value().videos;
     ASSERT_FALSE(videos.empty());
     EXPECT_TRUE(videos.front().isFullEpisode());
-    EXPECT_EQ(requestsTo(*sandbox, "/content/videos").back()["query"]["filter[tveAuthWindow][operator][end]"],
-              ">");
+    EXPECT_EQ(
+        requestsTo(*sandbox, "/content/videos").back().queryItem("filter[tveAuthWindow][operator][end]"),
+        ">");
 
     Answer<VideoWithIncludes> byGuid, byPermalink;
     adapter->getVideoByGuid(videos.front().guid, byGuid.handler());
@@ -156,9 +154,9 @@ TEST_F(ContentApiAdapterTest, ReadsCollectionsAndSchedules) {
                          });
     ASSERT_TRUE(waitUntil([&] { return completes.size() == 2; }));
     EXPECT_EQ(completes, (std::vector<bool>{false, true}));
-    const Json sent = requestsTo(*sandbox, "/content/schedules").front()["query"];
-    EXPECT_EQ(sent["filter[station.callSign]"], "KOST-TV");
-    EXPECT_EQ(sent["filter[startTime][value][1]"], std::to_string(start.toSecsSinceEpoch() + 3599));
+    const JournalEntry sent = requestsTo(*sandbox, "/content/schedules").front();
+    EXPECT_EQ(sent.queryItem("filter[station.callSign]"), "KOST-TV");
+    EXPECT_EQ(sent.queryItem("filter[startTime][value][1]"), std::to_string(start.toSecsSinceEpoch() + 3599));
 }
 
 TEST_F(ContentApiAdapterTest, KeepsFavouritesAndWatchesOfAUser) {
@@ -210,9 +208,9 @@ TEST_F(ContentApiAdapterTest, KeepsFavouritesAndWatchesOfAUser) {
     Answer<WatchDTO> updated;
     adapter->saveWatch(further, "user-b", updated.handler());
     EXPECT_EQ(updated.value().percentViewed, 0.9);
-    const Json update = requestsTo(*sandbox, "/watches/" + stored.id).back();
-    EXPECT_EQ(update["method"], "POST");
-    EXPECT_EQ(update["headers"]["X-HTTP-Method-Override"], "PATCH");
+    const JournalEntry update = requestsTo(*sandbox, "/watches/" + stored.id).back();
+    EXPECT_EQ(update.method, "POST");
+    EXPECT_EQ(update.header("X-HTTP-Method-Override"), "PATCH");
 
     std::vector<WatchDTO> watches;
     adapter->getWatches("user-b", [&](const Result<ItemsPage<WatchDTO>>& page) {

@@ -61,8 +61,8 @@ SandboxProcess* VersionedRoadTest::sandbox = nullptr;
 
 std::size_t requestsTo(const SandboxProcess& sandbox, const std::string& path) {
     std::size_t n = 0;
-    for (const auto& line : sandbox.journal())
-        if (Json::parse(line).value("path", "") == path)
+    for (const auto& entry : sandbox.journal())
+        if (entry.path == path)
             ++n;
     return n;
 }

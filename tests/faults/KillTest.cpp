@@ -7,8 +7,6 @@
 #include "store/DataStore.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 
 #include <gmock/gmock.h>
@@ -23,13 +21,10 @@ namespace {
 /// were refused.
 int refusedUploads(const SandboxProcess& sandbox, const QString& collection) {
     int refused = 0;
-    for (const auto& line : sandbox.journal()) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        if (entry.value(QStringLiteral("service")).toString() == QStringLiteral("faults") &&
-            entry.value(QStringLiteral("method")).toString() == QStringLiteral("POST") &&
-            entry.value(QStringLiteral("path")).toString().contains(collection))
+    for (const JournalEntry& entry : sandbox.journal())
+        if (entry.service == "faults" && entry.method == "POST" &&
+            entry.path.find(collection.toStdString()) != std::string::npos)
             ++refused;
-    }
     return refused;
 }
 
@@ -76,7 +71,16 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnThei
     ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    EXPECT_EQ(journey.app().context().content().store()->path(), store) << "the store survived the kill";
+    // The same store, and in it what the viewer did: the favourite as it was marked, and progress on
+    // the episode that was playing. A store that opens with its rows gone or garbled fails here.
+    EXPECT_EQ(journey.app().context().content().store()->path(), store);
+    EXPECT_EQ(road.storedFavourites(), road.favourites()) << "the favourite survived the kill";
+    const std::optional<Progress> kept = road.storedProgress(catalogue.freeEpisode);
+    ASSERT_TRUE(kept) << "the progress survived the kill";
+    EXPECT_EQ(kept->videoId, catalogue.freeEpisodeId);
+    EXPECT_GT(kept->share, 0);
+    EXPECT_LE(kept->share, 1);
+    EXPECT_GT(kept->seconds, 0);
     EXPECT_EQ(road.home(), "");
     const bool delivered = journey.waitFor([&] {
         const auto server = road.serverFavourites();

@@ -1,7 +1,5 @@
 #include "faults/MediaAuthorisation.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QStringList>
 
@@ -32,7 +30,7 @@ bool signedFor(const std::string& token, const std::string& stream) {
            signature(stream, token.substr(first + 1, second - first - 1)).toStdString();
 }
 
-/// A request for a stream's media, as the check reads it from a journal line.
+/// A request for a stream's media, as the check reads it from the journal.
 struct MediaRequest {
     std::string stream; // "vod/<guid>" (for clips too) or "live/<channel>"
     std::string guid;   // on demand
@@ -44,12 +42,10 @@ struct MediaRequest {
     std::string text;
 };
 
-std::optional<MediaRequest> mediaRequest(const std::string& line) {
-    const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-    if (entry.value(QStringLiteral("method")).toString() != QStringLiteral("GET"))
+std::optional<MediaRequest> mediaRequest(const JournalEntry& entry) {
+    if (entry.method != "GET")
         return std::nullopt;
-    const std::string path = entry.value(QStringLiteral("path")).toString().toStdString();
-    const QStringList parts = QString::fromStdString(path).split(QLatin1Char('/'));
+    const QStringList parts = QString::fromStdString(entry.path).split(QLatin1Char('/'));
     // "", "media", "vod" | "clips" | "live", guid or channel, playlist or "seg"...
     if (parts.size() < 5 || parts[1] != QStringLiteral("media") ||
         parts.last() == QStringLiteral("cues.json") || parts.last() == QStringLiteral("programmes.json"))
@@ -65,15 +61,12 @@ std::optional<MediaRequest> mediaRequest(const std::string& line) {
         return std::nullopt;
     }
     request.master = parts.size() == 5 && parts[4] == QStringLiteral("master.m3u8");
-    const QJsonObject query = entry.value(QStringLiteral("query")).toObject();
-    if (query.contains(QStringLiteral("token")))
-        request.token = query.value(QStringLiteral("token")).toString().toStdString();
-    const int status = entry.value(QStringLiteral("status")).toInt();
-    const std::string service = entry.value(QStringLiteral("service")).toString().toStdString();
-    if (service == "media" && (status == 200 || status == 403))
-        request.served = status == 200;
-    request.text = "GET " + path + " (" + (request.token ? "a token not the sandbox's for it" : "no token") +
-                   "), " + service + " " + std::to_string(status);
+    request.token = entry.queryItem("token");
+    if (entry.service == "media" && (entry.status == 200 || entry.status == 403))
+        request.served = entry.status == 200;
+    request.text = "GET " + entry.path + " (" +
+                   (request.token ? "a token not the sandbox's for it" : "no token") + "), " + entry.service +
+                   " " + std::to_string(entry.status);
     return request;
 }
 
@@ -110,7 +103,7 @@ std::string signedMediaToken(const std::string& stream, std::int64_t expiresUnix
 }
 
 std::vector<std::string>
-unauthorisedMediaRequests(const std::vector<std::string>& journal,
+unauthorisedMediaRequests(const std::vector<JournalEntry>& journal,
                           const std::function<bool(const std::string& guid)>& needsProvider) {
     std::map<std::string, Tally> found;
     std::map<std::string, LiveStream> live;
@@ -120,8 +113,8 @@ unauthorisedMediaRequests(const std::vector<std::string>& journal,
             found[stream.refusedOpening->stream].add(*stream.refusedOpening);
         stream.refusedOpening.reset();
     };
-    for (const std::string& line : journal) {
-        const std::optional<MediaRequest> request = mediaRequest(line);
+    for (const JournalEntry& entry : journal) {
+        const std::optional<MediaRequest> request = mediaRequest(entry);
         if (!request)
             continue;
         const bool authorised = request->token && signedFor(*request->token, request->stream);
@@ -167,11 +160,11 @@ unauthorisedMediaRequests(const std::vector<std::string>& journal,
 }
 
 std::set<std::string>
-authorisedEntitledVideos(const std::vector<std::string>& journal,
+authorisedEntitledVideos(const std::vector<JournalEntry>& journal,
                          const std::function<bool(const std::string& guid)>& needsProvider) {
     std::set<std::string> videos;
-    for (const std::string& line : journal) {
-        const std::optional<MediaRequest> request = mediaRequest(line);
+    for (const JournalEntry& entry : journal) {
+        const std::optional<MediaRequest> request = mediaRequest(entry);
         if (request && !request->guid.empty() && request->served.value_or(false) && request->token &&
             signedFor(*request->token, request->stream) && needsProvider(request->guid))
             videos.insert(request->guid);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/SandboxJournal.h"
+
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -11,7 +13,7 @@ namespace ostrel::testing {
 /// A media token as the sandbox signs it for a stream ("vod/<guid>", "live/<channel>"), with its key.
 std::string signedMediaToken(const std::string& stream, std::int64_t expiresUnix);
 
-/// The requests of the sandbox's journal (one JSON object a line) that asked for an entitled
+/// The requests of the sandbox's journal that asked for an entitled
 /// stream's media without its authorisation, one line per stream: how many, and the first of them.
 /// `needsProvider` tells whether the on-demand video of that guid needs a TV provider.
 ///
@@ -34,14 +36,14 @@ std::string signedMediaToken(const std::string& stream, std::int64_t expiresUnix
 /// - A token that is not the sandbox's for that stream (another stream's, or made up) is no
 ///   authorisation, live or on demand.
 std::vector<std::string>
-unauthorisedMediaRequests(const std::vector<std::string>& journal,
+unauthorisedMediaRequests(const std::vector<JournalEntry>& journal,
                           const std::function<bool(const std::string& guid)>& needsProvider);
 
 /// The on-demand videos that need a TV provider whose media the media service served against a
 /// token it signed for them: the proof that the road played an entitled video with its authorisation
 /// at all, so that finding no request without one means something.
 std::set<std::string>
-authorisedEntitledVideos(const std::vector<std::string>& journal,
+authorisedEntitledVideos(const std::vector<JournalEntry>& journal,
                          const std::function<bool(const std::string& guid)>& needsProvider);
 
 } // namespace ostrel::testing

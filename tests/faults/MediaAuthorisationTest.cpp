@@ -7,8 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 namespace ostrel::testing {
 namespace {
 
@@ -20,15 +18,13 @@ using ::testing::StartsWith;
 constexpr std::int64_t kExpiry = 1900000000;
 const std::string kLocked = "OST1-LOCKED", kFree = "OST1-FREE";
 
-/// A journal line: a GET of `path`, with that token (none when empty), answered by `service` with `status`.
-std::string line(const std::string& path, const std::string& token, int status = 200,
-                 const std::string& service = "media", const std::string& method = "GET") {
-    nlohmann::json query = nlohmann::json::object();
+/// A journal entry: a GET of `path`, with that token (none when empty), answered by `service` with `status`.
+JournalEntry request(const std::string& path, const std::string& token, int status = 200,
+                     const std::string& service = "media", const std::string& method = "GET") {
+    JournalEntry entry{service, method, path, {}, {}, {}, status};
     if (!token.empty())
-        query["token"] = token;
-    return nlohmann::json{{"service", service}, {"method", method}, {"path", path},    {"query", query},
-                          {"headers", {}},      {"body", ""},       {"status", status}}
-        .dump();
+        entry.query["token"] = token;
+    return entry;
 }
 
 const std::string vod = "/media/vod/" + kLocked;
@@ -38,54 +34,54 @@ const std::string liveToken = signedMediaToken("live/ostrel", kExpiry);
 
 struct Case {
     const char* what;
-    std::vector<std::string> journal;
+    std::vector<JournalEntry> journal;
     std::vector<std::string> reported; // streams
 };
 
 TEST(MediaAuthorisation, ReportsEveryStreamAskedForWithoutItsAuthorisation) {
     const Case cases[] = {
         {"an entitled episode with its token",
-         {line(vod + "/master.m3u8", vodToken), line(vod + "/hi.m3u8", vodToken)},
+         {request(vod + "/master.m3u8", vodToken), request(vod + "/hi.m3u8", vodToken)},
          {}},
         {"an entitled episode without a token, refused",
-         {line(vod + "/master.m3u8", "", 403)},
+         {request(vod + "/master.m3u8", "", 403)},
          {"vod/" + kLocked}},
         {"... or answered by a fault",
-         {line(vod + "/seg/ep0/hi/0.ts", "", 503, "faults")},
+         {request(vod + "/seg/ep0/hi/0.ts", "", 503, "faults")},
          {"vod/" + kLocked}},
         {"... or served from the free path",
-         {line("/media/clips/" + kLocked + "/master.m3u8", "")},
+         {request("/media/clips/" + kLocked + "/master.m3u8", "")},
          {"vod/" + kLocked}},
         {"a made-up token",
-         {line(vod + "/master.m3u8", "vod/" + kLocked + "~1900000000~00", 403)},
+         {request(vod + "/master.m3u8", "vod/" + kLocked + "~1900000000~00", 403)},
          {"vod/" + kLocked}},
         {"another stream's token",
-         {line(vod + "/hi.m3u8", signedMediaToken("vod/OST1-OTHER", kExpiry), 403)},
+         {request(vod + "/hi.m3u8", signedMediaToken("vod/OST1-OTHER", kExpiry), 403)},
          {"vod/" + kLocked}},
         {"a free clip, its public cue list, a look at the head",
-         {line("/media/clips/" + kFree + "/master.m3u8", ""),
-          line("/media/vod/" + kFree + "/master.m3u8", "", 403), line(vod + "/cues.json", ""),
-          line(vod + "/master.m3u8", "", 403, "media", "HEAD")},
+         {request("/media/clips/" + kFree + "/master.m3u8", ""),
+          request("/media/vod/" + kFree + "/master.m3u8", "", 403), request(vod + "/cues.json", ""),
+          request(vod + "/master.m3u8", "", 403, "media", "HEAD")},
          {}},
         {"the live stream's free form, refused, reopened with a token and its old address reread",
-         {line(live + "/master.m3u8", ""), line(live + "/hi.m3u8", ""), line(live + "/seg/hi/1.ts", ""),
-          line(live + "/hi.m3u8", "", 403), line(live + "/hi.m3u8", "", 403),
-          line(live + "/master.m3u8", liveToken), line(live + "/hi.m3u8", liveToken),
-          line(live + "/hi.m3u8", "", 403), line(live + "/seg/hi/2.ts", liveToken),
-          line(live + "/programmes.json", "")},
+         {request(live + "/master.m3u8", ""), request(live + "/hi.m3u8", ""),
+          request(live + "/seg/hi/1.ts", ""), request(live + "/hi.m3u8", "", 403),
+          request(live + "/hi.m3u8", "", 403), request(live + "/master.m3u8", liveToken),
+          request(live + "/hi.m3u8", liveToken), request(live + "/hi.m3u8", "", 403),
+          request(live + "/seg/hi/2.ts", liveToken), request(live + "/programmes.json", "")},
          {}},
         {"the live stream opened for free as its programme changed, then with a token",
-         {line(live + "/master.m3u8", "", 403), line(live + "/master.m3u8", liveToken)},
+         {request(live + "/master.m3u8", "", 403), request(live + "/master.m3u8", liveToken)},
          {}},
         {"the live stream opened without a token while it needs one",
-         {line(live + "/master.m3u8", "", 403)},
+         {request(live + "/master.m3u8", "", 403)},
          {"live/ostrel"}},
         {"a token dropped from a stream opened with one",
-         {line(live + "/master.m3u8", liveToken), line(live + "/seg/hi/3.ts", "", 403)},
+         {request(live + "/master.m3u8", liveToken), request(live + "/seg/hi/3.ts", "", 403)},
          {"live/ostrel"}},
-        {"no verdict where a fault answered", {line(live + "/master.m3u8", "", 503, "faults")}, {}},
+        {"no verdict where a fault answered", {request(live + "/master.m3u8", "", 503, "faults")}, {}},
         {"another channel's token",
-         {line(live + "/hi.m3u8", signedMediaToken("live/elsewhere", kExpiry), 403)},
+         {request(live + "/hi.m3u8", signedMediaToken("live/elsewhere", kExpiry), 403)},
          {"live/ostrel"}},
     };
     for (const Case& c : cases) {
@@ -99,9 +95,9 @@ TEST(MediaAuthorisation, ReportsEveryStreamAskedForWithoutItsAuthorisation) {
 }
 
 TEST(MediaAuthorisation, SaysHowManyAndTheFirst) {
-    const auto found =
-        unauthorisedMediaRequests({line(vod + "/master.m3u8", "", 403), line(vod + "/hi.m3u8", "", 403)},
-                                  [](const std::string&) { return true; });
+    const auto found = unauthorisedMediaRequests(
+        {request(vod + "/master.m3u8", "", 403), request(vod + "/hi.m3u8", "", 403)},
+        [](const std::string&) { return true; });
     ASSERT_EQ(found.size(), 1u);
     EXPECT_THAT(found[0],
                 StartsWith("vod/" + kLocked + ": 2 requests without its authorisation, the first GET " + vod +
@@ -112,13 +108,14 @@ TEST(MediaAuthorisation, FindsTheEntitledVideosServedWithTheirAuthorisation) {
     const auto locked = [](const std::string& guid) { return guid == kLocked; };
     // Served with its own token: played. Refused, tokenless, another stream's token or a free
     // video: not.
-    EXPECT_THAT(authorisedEntitledVideos({line(vod + "/master.m3u8", vodToken)}, locked),
+    EXPECT_THAT(authorisedEntitledVideos({request(vod + "/master.m3u8", vodToken)}, locked),
                 ElementsAre(kLocked));
-    for (const std::string& journalLine :
-         {line(vod + "/master.m3u8", vodToken, 403), line(vod + "/master.m3u8", ""),
-          line(vod + "/master.m3u8", liveToken), line(vod + "/master.m3u8", vodToken, 200, "fault"),
-          line("/media/vod/" + kFree + "/master.m3u8", signedMediaToken("vod/" + kFree, kExpiry))})
-        EXPECT_THAT(authorisedEntitledVideos({journalLine}, locked), IsEmpty()) << journalLine;
+    for (const JournalEntry& entry :
+         {request(vod + "/master.m3u8", vodToken, 403), request(vod + "/master.m3u8", ""),
+          request(vod + "/master.m3u8", liveToken), request(vod + "/master.m3u8", vodToken, 200, "fault"),
+          request("/media/vod/" + kFree + "/master.m3u8", signedMediaToken("vod/" + kFree, kExpiry))})
+        EXPECT_THAT(authorisedEntitledVideos({entry}, locked), IsEmpty())
+            << entry.service << " " << entry.path << " " << entry.status;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/LinkIntake.h"
 #include "content/ContentRuntime.h"
+#include "content/model/Show.h"
 #include "content/model/UserRecords.h"
 #include "content/model/Video.h"
 #include "content/user/UserIdManager.h"
@@ -50,13 +51,6 @@ QJsonObject contentApi(const SandboxProcess& sandbox, const std::string& pathAnd
     if (!result || result->status != 200)
         return {};
     return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
-}
-
-std::vector<QJsonObject> journalEntries(const SandboxProcess& sandbox) {
-    std::vector<QJsonObject> entries;
-    for (const auto& line : sandbox.journal())
-        entries.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
-    return entries;
 }
 
 void collectSpinners(QQuickItem* item, const QString& path, std::vector<QString>& found) {
@@ -478,6 +472,20 @@ std::optional<Progress> Road::storedProgress(const std::string& guid) const {
     return found.ok() ? found.value() : std::nullopt;
 }
 
+std::set<std::string> Road::storedFavourites() const {
+    auto user = m_journey.app().context().content().userIds().currentUserIDState();
+    if (!user)
+        return {};
+    auto found = m_journey.app().context().content().store()->read<std::set<std::string>>([&](Context& c) {
+        std::set<std::string> shows;
+        for (const Show& show : c.fetch<Show>(Filter::of<Show>()))
+            if (show.isFavorite(c, user->currentID))
+                shows.insert(show.id.value_or(""));
+        return shows;
+    });
+    return found.ok() ? found.value() : std::set<std::string>();
+}
+
 std::vector<std::string> Road::progressProblems() const {
     std::vector<std::string> problems;
     for (const auto& [guid, made] : m_progress) {
@@ -544,18 +552,14 @@ std::vector<std::string> Road::secretsInLogs(OutputCapture& output) const {
     // The sandbox's fixed secrets, and every token and key the app sent this run.
     std::set<std::string> secrets{"ostrel-demo", "northwire-device-token", "sandbox-ostrel-content-api-key",
                                   "ostrel-app-secret", "sandbox-ostrel-wexa-secret-not-real"};
-    for (const QJsonObject& entry : journalEntries(m_journey.sandbox())) {
-        const QJsonObject query = entry.value(QStringLiteral("query")).toObject();
-        const QJsonObject headers = entry.value(QStringLiteral("headers")).toObject();
-        for (const QString& name : {QStringLiteral("token"), QStringLiteral("tokenId")})
-            if (query.contains(name))
-                secrets.insert(query.value(name).toString().toStdString());
-        for (const QString& name : {QStringLiteral("api_key"), QStringLiteral("Authorization"),
-                                    QStringLiteral("session_token"), QStringLiteral("iplanetdirectorypro")})
-            if (headers.contains(name))
-                secrets.insert(headers.value(name).toString().toStdString());
-        const QJsonObject body =
-            QJsonDocument::fromJson(entry.value(QStringLiteral("body")).toString().toUtf8()).object();
+    for (const JournalEntry& entry : m_journey.sandbox().journal()) {
+        for (const char* name : {"token", "tokenId"})
+            if (auto value = entry.queryItem(name))
+                secrets.insert(*value);
+        for (const char* name : {"api_key", "Authorization", "session_token", "iplanetdirectorypro"})
+            if (auto value = entry.header(name))
+                secrets.insert(*value);
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(entry.body)).object();
         if (body.contains(QStringLiteral("accountToken")))
             secrets.insert(body.value(QStringLiteral("accountToken")).toString().toStdString());
     }

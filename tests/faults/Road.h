@@ -84,6 +84,8 @@ public:
     std::set<std::string> entitledVideosPlayed(qint64& from) const;
     /// The progress the app stores for the video of that guid and its current user.
     std::optional<Progress> storedProgress(const std::string& guid) const;
+    /// Ids of the shows the app stores as its current user's favourites.
+    std::set<std::string> storedFavourites() const;
     /// What the app stored for each video the road played, by guid, as last seen after its player closed.
     const std::map<std::string, Progress>& progress() const { return m_progress; }
     /// Progress the road made that the store no longer holds as it was left: gone, changed although

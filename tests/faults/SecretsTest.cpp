@@ -30,9 +30,9 @@ TEST(Secrets, ASecretInALogFileOrOnEitherStreamIsFound) {
     ASSERT_THAT(road.secretsInLogs(output), IsEmpty());
     ASSERT_THAT(road.unauthorisedStreams(), IsEmpty());
     std::string token;
-    for (const std::string& line : journey.sandbox().journal())
-        if (const auto at = line.find("\"token\":\""); at != std::string::npos && token.empty())
-            token = line.substr(at + 9, line.find('"', at + 9) - at - 9);
+    for (const JournalEntry& entry : journey.sandbox().journal())
+        if (token.empty())
+            token = entry.queryItem("token").value_or("");
     ASSERT_FALSE(token.empty()) << "no media token was handed out";
 
     // The log masks what it knows to be secret; lines that slipped past it, as a careless print would.

@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <csignal>
 #include <cstdlib>
@@ -67,10 +65,6 @@ unsigned seed() {
     return given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : 20261229u;
 }
 
-QJsonObject entryOf(const std::string& line) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-}
-
 bool served(const Service& service, const std::string& path) {
     return std::regex_search(path, std::regex(service.path));
 }
@@ -78,23 +72,20 @@ bool served(const Service& service, const std::string& path) {
 /// The requests that reached a service no group makes misbehave, by service and path.
 std::set<std::string> unfaultedRequests(const SandboxProcess& sandbox) {
     std::set<std::string> found;
-    for (const std::string& line : sandbox.journal()) {
-        const QJsonObject entry = entryOf(line);
-        const std::string service = entry.value(QStringLiteral("service")).toString().toStdString();
-        const std::string path = entry.value(QStringLiteral("path")).toString().toStdString();
-        bool covered = service == "faults"; // a faulted request, or the test's own call
+    for (const JournalEntry& entry : sandbox.journal()) {
+        bool covered = entry.service == "faults"; // a faulted request, or the test's own call
         for (const Group& group : kGroups)
             for (const Service& known : group.services)
-                covered = covered || served(known, path);
+                covered = covered || served(known, entry.path);
         if (!covered)
-            found.insert(service + " " + path);
+            found.insert(entry.service + " " + entry.path);
     }
     return found;
 }
 
 bool reached(const SandboxProcess& sandbox, const Service& service) {
-    for (const std::string& line : sandbox.journal())
-        if (served(service, entryOf(line).value(QStringLiteral("path")).toString().toStdString()))
+    for (const JournalEntry& entry : sandbox.journal())
+        if (served(service, entry.path))
             return true;
     return false;
 }

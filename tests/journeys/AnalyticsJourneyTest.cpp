@@ -33,15 +33,6 @@ std::ptrdiff_t indexOf(const std::vector<std::string>& list, const std::string& 
     return it == list.end() ? -1 : it - list.begin();
 }
 
-bool visible(Journey& journey, const char* name, int msec = 10'000) {
-    return journey.waitFor(
-        [&] {
-            auto* item = journey.find(QString::fromLatin1(name));
-            return item && item->isVisible();
-        },
-        msec);
-}
-
 /// Moves the page's list so that the named item lies in the middle of the window.
 void scrollTo(Journey& journey, QQuickItem* list, const char* name) {
     QQuickItem* item = journey.find(QString::fromLatin1(name));
@@ -56,18 +47,18 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "homeShelves"));
+    ASSERT_TRUE(journey.waitUntilVisible("homeShelves"));
 
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows")));
-    ASSERT_TRUE(visible(journey, "showTile_1"));
+    ASSERT_TRUE(journey.waitUntilVisible("showTile_1"));
     const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
     ASSERT_TRUE(journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0")));
-    ASSERT_TRUE(visible(journey, "videoTile_0"));
+    ASSERT_TRUE(journey.waitUntilVisible("videoTile_0"));
     journey.screenshot(QStringLiteral("journey-analytics-show"));
     // The first episode listed is free to watch.
     scrollTo(journey, journey.find(QStringLiteral("showScroll")), "videoTile_0");
     ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_0")));
-    ASSERT_TRUE(visible(journey, "playerPage"));
+    ASSERT_TRUE(journey.waitUntilVisible("playerPage"));
     // Where the machine has no window system for video, the player fails and says so instead; a
     // picture that never comes fails only after the engine's three stall recoveries of 8 s each.
     ASSERT_TRUE(journey.waitFor(
@@ -154,7 +145,7 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     // that played still covers the window; the show page keeps its tiles beneath it.
     journey.window()->show();
     if (played) {
-        EXPECT_TRUE(visible(journey, "playerPage"));
+        EXPECT_TRUE(journey.waitUntilVisible("playerPage"));
     }
     EXPECT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("videoTile_0")) != nullptr; }));
     journey.screenshot(QStringLiteral("journey-analytics-back-again"));

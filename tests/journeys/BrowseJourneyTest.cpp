@@ -21,36 +21,29 @@
 namespace ostrel::testing {
 namespace {
 
-bool visible(Journey& journey, const char* name) {
-    return journey.waitFor([&] {
-        auto* item = journey.find(QString::fromLatin1(name));
-        return item && item->isVisible();
-    });
-}
-
 TEST(BrowseJourney, PhoneGoesFromHomeToTheShowListAndAShowPage) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "homeShelves"));
-    EXPECT_TRUE(visible(journey, "homeCarousel"));
+    ASSERT_TRUE(journey.waitUntilVisible("homeShelves"));
+    EXPECT_TRUE(journey.waitUntilVisible("homeCarousel"));
     journey.screenshot(QStringLiteral("journey-phone-home"));
 
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-classics")));
-    ASSERT_TRUE(visible(journey, "showsGrid"));
+    ASSERT_TRUE(journey.waitUntilVisible("showsGrid"));
     // The classics link lands on the classics filter (the second configured one).
     EXPECT_TRUE(journey.waitFor([&] {
         QQuickItem* classics = journey.find(QStringLiteral("showFilter_1"));
         return classics && classics->property("checked").toBool();
     }));
-    ASSERT_TRUE(visible(journey, "showTile_1"));
+    ASSERT_TRUE(journey.waitUntilVisible("showTile_1"));
     journey.screenshot(QStringLiteral("journey-phone-shows"));
     // Where live video is offered its tile comes first and the shows follow it; the offer can
     // arrive at any time, so the first show is chosen at the moment of the tap.
     const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
     ASSERT_TRUE(journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0")));
-    ASSERT_TRUE(visible(journey, "showPage"));
-    EXPECT_TRUE(visible(journey, "videoTile_0"));
+    ASSERT_TRUE(journey.waitUntilVisible("showPage"));
+    EXPECT_TRUE(journey.waitUntilVisible("videoTile_0"));
     journey.screenshot(QStringLiteral("journey-phone-show"));
 }
 
@@ -58,7 +51,7 @@ TEST(BrowseJourney, AFilterStripWiderThanThePhoneShowsTheChosenFilterAndNoButton
     Journey journey({DeviceIdiom::phone, Brand::Selvaro, brandUrlScheme(Brand::Selvaro) + "://shows-all"});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "showFilter_3"));
+    ASSERT_TRUE(journey.waitUntilVisible("showFilter_3"));
     QQuickItem* strip = journey.find(QStringLiteral("showFilters"));
     ASSERT_TRUE(strip);
     ASSERT_GT(strip->property("contentWidth").toDouble(), strip->width()) << "the strip no longer overflows";
@@ -104,7 +97,7 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
         ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
         ASSERT_TRUE(journey.waitUntilLaunched());
         journey.resize(size);
-        ASSERT_TRUE(visible(journey, "homeCarousel"));
+        ASSERT_TRUE(journey.waitUntilVisible("homeCarousel"));
         QQuickItem* dots = journey.find(QStringLiteral("carouselDots"));
         ASSERT_TRUE(dots);
         const bool upright = size.height() > size.width();
@@ -128,7 +121,7 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "homeCarousel"));
+    ASSERT_TRUE(journey.waitUntilVisible("homeCarousel"));
     everySlide(journey, [&](int i) {
         QQuickItem* headline = journey.find(QStringLiteral("carouselHeadline_%1").arg(i));
         ASSERT_TRUE(headline);
@@ -144,7 +137,7 @@ TEST(BrowseJourney, TheFirstRowsTitleStandsOnTheBackgroundAndNotOnTheArtwork) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     journey.resize(QSize(844, 390));
-    ASSERT_TRUE(visible(journey, "homeRow_0"));
+    ASSERT_TRUE(journey.waitUntilVisible("homeRow_0"));
     ASSERT_TRUE(journey.waitFor([&] {
         QQuickItem* art = journey.find(QStringLiteral("carouselArt_0"));
         return art && art->property("status").toInt() == 2; // the picture is in
@@ -169,8 +162,8 @@ TEST(BrowseJourney, TheRowsScrollUpOverThePinnedCarousel) {
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "homeRow_0"));
-    ASSERT_TRUE(visible(journey, "carouselArt_0"));
+    ASSERT_TRUE(journey.waitUntilVisible("homeRow_0"));
+    ASSERT_TRUE(journey.waitUntilVisible("carouselArt_0"));
     QQuickItem* carousel = journey.find(QStringLiteral("homeCarousel"));
     QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
     const auto sceneY = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
@@ -202,7 +195,7 @@ TEST(BrowseJourney, TurningThePhoneKeepsTheHomeRowsInView) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "homeRow_1"));
+    ASSERT_TRUE(journey.waitUntilVisible("homeRow_1"));
     QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
     const auto offset = [&] {
         return shelves->property("contentY").toDouble() - shelves->property("originY").toDouble();
@@ -250,17 +243,17 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "showPage"));
-    ASSERT_TRUE(visible(journey, "season_2"));
+    ASSERT_TRUE(journey.waitUntilVisible("showPage"));
+    ASSERT_TRUE(journey.waitUntilVisible("season_2"));
     EXPECT_TRUE(journey.find(QStringLiteral("season_2"))->property("checked").toBool());
     // The season numbers are set in the app's own face, not the system's.
     auto* number =
         journey.find(QStringLiteral("season_2"))->findChild<QQuickItem*>(QStringLiteral("seasonNumber"));
     ASSERT_TRUE(number);
     EXPECT_EQ(number->property("font").value<QFont>().family(), QStringLiteral("Inter"));
-    EXPECT_TRUE(visible(journey, "videoTile_0"));
+    EXPECT_TRUE(journey.waitUntilVisible("videoTile_0"));
     // The smart tile offers where to start, and the show's editorial shelves follow its videos.
-    ASSERT_TRUE(visible(journey, "quickPlayTile"));
+    ASSERT_TRUE(journey.waitUntilVisible("quickPlayTile"));
     // The tile settles once the season's episodes have arrived, stored or fetched.
     const auto caption = [&] {
         return journey.find(QStringLiteral("smartTileCaption"))->property("text").toString();
@@ -270,7 +263,7 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     journey.screenshot(QStringLiteral("journey-tablet-show"));
     // The description opens under its own header and closes by its button.
     ASSERT_TRUE(journey.tap(QStringLiteral("moreInfoButton")));
-    ASSERT_TRUE(visible(journey, "showDescriptionSheet"));
+    ASSERT_TRUE(journey.waitUntilVisible("showDescriptionSheet"));
     EXPECT_EQ(journey.find(QStringLiteral("showDescriptionTitle"))->property("text").toString(),
               QStringLiteral("About the Show"));
     EXPECT_FALSE(journey.find(QStringLiteral("showDescriptionText"))->property("text").toString().isEmpty());
@@ -279,8 +272,8 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     EXPECT_TRUE(
         journey.waitFor([&] { return journey.find(QStringLiteral("showDescriptionSheet")) == nullptr; }));
     QMetaObject::invokeMethod(journey.find(QStringLiteral("showScroll")), "positionViewAtEnd");
-    EXPECT_TRUE(visible(journey, "editorialRow_0"));
-    EXPECT_TRUE(visible(journey, "editorialShow_1_0")) << "the shelf of shows like this one";
+    EXPECT_TRUE(journey.waitUntilVisible("editorialRow_0"));
+    EXPECT_TRUE(journey.waitUntilVisible("editorialShow_1_0")) << "the shelf of shows like this one";
 }
 
 TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
@@ -288,8 +281,8 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "videoTile_0"));
-    ASSERT_TRUE(visible(journey, "editorialRow_0"));
+    ASSERT_TRUE(journey.waitUntilVisible("videoTile_0"));
+    ASSERT_TRUE(journey.waitUntilVisible("editorialRow_0"));
     const QRectF view(QPointF(0, 0), QSizeF(journey.window()->size()));
     const auto inView = [&](const char* name) {
         QQuickItem* item = journey.find(QString::fromLatin1(name));
@@ -327,13 +320,13 @@ TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
 // Peeks at the named tile with a right click, as a long press does, and checks the card's texts
 // and that the peek counted its view.
 void peekAt(Journey& journey, const char* name) {
-    ASSERT_TRUE(visible(journey, name));
+    ASSERT_TRUE(journey.waitUntilVisible(name));
     ASSERT_TRUE(journey.scrollIntoView(QString::fromLatin1(name)));
     QQuickItem* tile = journey.find(QString::fromLatin1(name));
     const QPointF at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 4));
     QTest::mouseClick(journey.window(), Qt::RightButton, Qt::NoModifier, at.toPoint());
-    ASSERT_TRUE(visible(journey, "peekTitle"));
-    EXPECT_TRUE(visible(journey, "peekImage"));
+    ASSERT_TRUE(journey.waitUntilVisible("peekTitle"));
+    EXPECT_TRUE(journey.waitUntilVisible("peekImage"));
     EXPECT_FALSE(journey.find(QStringLiteral("peekTitle"))->property("text").toString().isEmpty());
     EXPECT_FALSE(journey.find(QStringLiteral("peekSubtitle"))->property("text").toString().isEmpty());
     EXPECT_EQ(analytics::AnalyticsTracker::shared().lastTrackedPageType(), "Video Details");
@@ -356,7 +349,7 @@ TEST(BrowseJourney, APeekOnAPhoneOnItsSideFitsWholeInTheWindow) {
     journey.resize(journey.window()->size().transposed());
     peekAt(journey, "videoTile_0");
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_TRUE(visible(journey, "peekAction_0"));
+    ASSERT_TRUE(journey.waitUntilVisible("peekAction_0"));
     // The card keeps a margin to the window and its padding below the action: the picture gave way.
     QQuickItem* action = nullptr;
     for (int i = 0; QQuickItem* next = journey.find(QStringLiteral("peekAction_%1").arg(i)); ++i)
@@ -379,13 +372,13 @@ TEST(BrowseJourney, TabletShowPageMarksAFavourite) {
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "favoriteButton"));
+    ASSERT_TRUE(journey.waitUntilVisible("favoriteButton"));
     // In a low window the key art narrows and keeps its frame rather than losing its title art.
     const QQuickItem* keyArt = journey.find(QStringLiteral("showKeyArt"));
     EXPECT_NEAR(keyArt->width() * 9 / 16, keyArt->height(), 1.0);
     ASSERT_FALSE(journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool());
     ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
-    ASSERT_TRUE(visible(journey, "favoriteConfirmation"));
+    ASSERT_TRUE(journey.waitUntilVisible("favoriteConfirmation"));
     journey.screenshot(QStringLiteral("journey-tablet-show-favorite"));
     EXPECT_TRUE(journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool());
     EXPECT_TRUE(
@@ -398,10 +391,10 @@ TEST(BrowseJourney, AnEpisodeTappedOnHomePlays) {
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, "homeTile_0_0"));
+    ASSERT_TRUE(journey.waitUntilVisible("homeTile_0_0"));
     ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("homeTile_0_0")));
     ASSERT_TRUE(journey.tap(QStringLiteral("homeTile_0_0")));
-    ASSERT_TRUE(visible(journey, "playerPage"));
+    ASSERT_TRUE(journey.waitUntilVisible("playerPage"));
     // Home stays beneath the player.
     EXPECT_NE(journey.find(QStringLiteral("homePage")), nullptr);
 }

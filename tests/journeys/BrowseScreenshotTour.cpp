@@ -18,13 +18,6 @@
 namespace ostrel::testing {
 namespace {
 
-bool shown(Journey& journey, const QString& name) {
-    return journey.waitFor([&] {
-        auto* item = journey.find(name);
-        return item && item->isVisible();
-    });
-}
-
 TEST(BrowseJourney, DISABLED_ScreenshotTour) {
     for (Brand brand : tourBrands()) {
         for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
@@ -47,13 +40,13 @@ TEST(BrowseJourney, DISABLED_ScreenshotTour) {
                 const auto open = [&](const char* path) {
                     journey.app().links().enqueueOrRoute(QUrl(scheme + QLatin1String(path)));
                 };
-                ASSERT_TRUE(shown(journey, QStringLiteral("homeShelves")));
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShelves")));
                 picture("home");
                 open("shows-all");
-                ASSERT_TRUE(shown(journey, QStringLiteral("showTile_1")));
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showTile_1")));
                 picture("shows");
                 open("shows/harbour-lights");
-                ASSERT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
                 picture("show");
                 if (auto* grid = journey.find(QStringLiteral("showScroll")))
                     QMetaObject::invokeMethod(grid, "positionViewAtEnd");

@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(journey->ok()) << journey->error().toStdString();
         // The first run settles before it quits, as a viewer's would.
         ASSERT_TRUE(journey->waitUntilLaunched());
-        ASSERT_TRUE(visible("homeShelves"));
+        ASSERT_TRUE(journey->waitUntilVisible("homeShelves"));
         if (!providerAccount)
             return;
         holdProviderAccount(journey->dataDir());
@@ -85,14 +85,6 @@ protected:
 
     std::string name(const char* what) const {
         return std::string(GetParam() == DeviceIdiom::tablet ? "journey-tablet-" : "journey-phone-") + what;
-    }
-    bool visible(const char* objectName, int msec = 10'000) {
-        return journey->waitFor(
-            [&] {
-                auto* item = journey->find(QString::fromLatin1(objectName));
-                return item && item->isVisible();
-            },
-            msec);
     }
     /// Lets the app's clock run beside real time until the condition holds; playback, its
     /// programmes and the idle monitor all run on that clock.
@@ -121,7 +113,7 @@ protected:
         // The controls hide after a few seconds of playing; a tap on the picture brings them back.
         if (player() && !player()->rack()->isVisible())
             player()->tapPicture();
-        EXPECT_TRUE(visible("closeButton"));
+        EXPECT_TRUE(journey->waitUntilVisible("closeButton"));
         const QImage frame = journey->window()->grabWindow();
         ASSERT_FALSE(frame.isNull());
         const QRgb first = frame.pixel(0, 0);
@@ -210,20 +202,14 @@ public:
     }
     /// A request without a token refused, and after it one with a token served.
     bool freeRefusedThenServedWithToken() {
-        for (const std::string& line : m_sandbox.journalSince(m_from)) {
-            // Most of the journal is not the stream's; only its lines are parsed.
-            if (line.find("\"/media/live/") == std::string::npos)
-                continue;
-            const auto entry = nlohmann::json::parse(line, nullptr, false);
-            if (!entry.is_object() || entry.value("method", "") != "GET" ||
-                entry.value("path", "").find("/programmes.json") != std::string::npos)
+        for (const JournalEntry& entry : m_sandbox.journalSince(m_from)) {
+            if (!entry.path.starts_with("/media/live/") || entry.method != "GET" ||
+                entry.path.find("/programmes.json") != std::string::npos)
                 continue; // the programme list is open to all; a HEAD is no stream served
-            const auto query = entry.find("query");
-            const bool withToken = query != entry.end() && query->is_object() && query->contains("token");
-            const int status = entry.value("status", 0);
-            if (!withToken && status == 403)
+            const bool withToken = entry.queryItem("token").has_value();
+            if (!withToken && entry.status == 403)
                 m_freeRefused = true;
-            else if (m_freeRefused && withToken && status == 200)
+            else if (m_freeRefused && withToken && entry.status == 200)
                 m_servedWithToken = true;
         }
         return m_freeRefused && m_servedWithToken;
@@ -241,7 +227,7 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     // Location is off for the app: the player says what is missing and asks for it.
     journey->device().setLocationPermission(LocationPermission::denied);
     openLive();
-    ASSERT_TRUE(visible("liveMessaging"));
+    ASSERT_TRUE(journey->waitUntilVisible("liveMessaging"));
     EXPECT_EQ(journey->find(QStringLiteral("liveMessagingLabel"))->property("text").toString(),
               QStringLiteral("Enable Location Services for live feed."));
     const QString locationRequest =
@@ -269,8 +255,8 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     EXPECT_TRUE(playUntil([&] { return log.contains("Finished prefetching Schedule data"); }))
         << "the station lookup warms the station's schedule";
     ASSERT_TRUE(playUntil([&] { return !station->logo().isEmpty() && station->hasWebsite(); }));
-    EXPECT_TRUE(visible("affiliateLogo"));
-    EXPECT_TRUE(visible("stationWebsiteButton"));
+    EXPECT_TRUE(journey->waitUntilVisible("affiliateLogo"));
+    EXPECT_TRUE(journey->waitUntilVisible("stationWebsiteButton"));
 
     // The title is the programme on air, as the sandbox's schedule has it. The picture runs some
     // seconds behind the air and may still show the end of the programme before.
@@ -334,7 +320,7 @@ TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
         SCOPED_TRACE(c.name);
         journey->device().setLocationPermission(c.location);
         openLive();
-        ASSERT_TRUE(visible("liveMessaging", 30'000));
+        ASSERT_TRUE(journey->waitUntilVisible("liveMessaging", 30'000));
         EXPECT_EQ(journey->find(QStringLiteral("liveMessagingLabel"))->property("text").toString(),
                   c.message);
         EXPECT_EQ(journey->find(QStringLiteral("liveSignInButton"))->isVisible(), c.signInButton);

@@ -21,15 +21,6 @@
 namespace ostrel::testing {
 namespace {
 
-bool visible(Journey& journey, const QString& name, int msec = 10'000) {
-    return journey.waitFor(
-        [&] {
-            auto* item = journey.find(name);
-            return item && item->isVisible();
-        },
-        msec);
-}
-
 // The provider's sign-in page runs in the web engine, which must be prepared before the test's
 // application object exists.
 const bool webPagesPrepared = prepareWebPagesForJourneys();
@@ -65,7 +56,7 @@ bool tapEpisode(Journey& journey, const QString& name) {
 /// Taps the episode until the player opens: the page may still move under the first tap.
 bool openEpisode(Journey& journey, const QString& name) {
     for (int attempt = 0; attempt < 3; ++attempt)
-        if (tapEpisode(journey, name) && visible(journey, QStringLiteral("playerPage"), 5000))
+        if (tapEpisode(journey, name) && journey.waitUntilVisible(QStringLiteral("playerPage"), 5000))
             return true;
     return false;
 }
@@ -120,7 +111,7 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
     // The first episode listed is free to watch.
     ASSERT_TRUE(openEpisode(journey, QStringLiteral("videoTile_0")));
     ASSERT_TRUE(
@@ -134,7 +125,7 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying(); }, 10'000));
     ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
     ASSERT_TRUE(journey.waitFor([&] { return !p->isPlaying(); }));
-    EXPECT_TRUE(visible(journey, QStringLiteral("adIndicator")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("adIndicator")));
     EXPECT_FALSE(journey.find(QStringLiteral("progressBarSlider"))->isVisible());
     journey.screenshot(QStringLiteral("journey-phone-player-ad"));
     journey.advance(8000);
@@ -185,7 +176,7 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     // Sharing pauses and offers the episode's own link.
     ASSERT_TRUE(journey.tap(QStringLiteral("playerShareButton")));
     EXPECT_TRUE(journey.waitFor([&] { return !p->isPlaying(); }));
-    ASSERT_TRUE(visible(journey, QStringLiteral("shareSheetTarget")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("shareSheetTarget")));
     EXPECT_TRUE(journey.find(QStringLiteral("shareSheetTarget"))
                     ->property("text")
                     .toString()
@@ -209,7 +200,7 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     ASSERT_TRUE(journey.scrollIntoView(tile->objectName()));
     journey.screenshot(QStringLiteral("journey-phone-continue-watching"));
     ASSERT_TRUE(journey.tap(tile->objectName()));
-    ASSERT_TRUE(visible(journey, QStringLiteral("playerPage")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage")));
     p = player(journey);
     ASSERT_TRUE(p);
     ASSERT_TRUE(journey.waitFor([&] { return p->title() == title; }));
@@ -224,7 +215,7 @@ TEST_F(PlayerJourney, AnotherBrandPlaysOnItsOwnChannel) {
                      brandUrlScheme(Brand::PELLAM) + QStringLiteral("://shows/harbour-lights")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
     ASSERT_TRUE(openEpisode(journey, QStringLiteral("videoTile_0")));
     PlayerController* p = player(journey);
     ASSERT_TRUE(p);
@@ -243,7 +234,7 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/starlight-diner")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
     ASSERT_TRUE(openEpisode(journey, QStringLiteral("videoTile_0")));
     PlayerController* p = nullptr;
     ASSERT_TRUE(journey.waitFor([&] { return (p = player(journey)) && p->hasStarted(); }, 30'000));
@@ -251,7 +242,7 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     journey.screenshot(QStringLiteral("journey-tablet-player"));
 
     // Both breaks and the whole episode play out; the card then offers the next one.
-    ASSERT_TRUE(visible(journey, QStringLiteral("endCard"), 60'000));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("endCard"), 60'000));
     EndCard* card = p->endCard();
     ASSERT_TRUE(card->isUpNext());
     EXPECT_FALSE(card->showTitle().isEmpty());
@@ -273,7 +264,7 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(visible(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
     // Older episodes of a current show are for TV-provider customers; their tiles say so.
     QString locked;
     ASSERT_TRUE(journey.waitFor([&] {
@@ -303,7 +294,7 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
     ASSERT_TRUE(page);
     ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
                                         QStringLiteral("ostrel")));
-    ASSERT_TRUE(visible(journey, QStringLiteral("signInDone"), 20'000));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000));
     ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
 
     // Back on the player, which plays the episode now.

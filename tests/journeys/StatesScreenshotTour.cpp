@@ -59,12 +59,7 @@ void tourOnce(Brand brand, DeviceIdiom device) {
         journey.app().links().enqueueOrRoute(QUrl(scheme + QLatin1String(path)));
     };
     const auto shown = [&](const char* name, int msec = 20'000) {
-        return journey.waitFor(
-            [&] {
-                QQuickItem* item = journey.find(QString::fromLatin1(name));
-                return item && item->isVisible();
-            },
-            msec);
+        return journey.waitUntilVisible(name, msec);
     };
     const auto controllerOf = [&](const char* page) -> QObject* {
         QQuickItem* item = journey.find(QString::fromLatin1(page));

@@ -10,8 +10,6 @@
 #include "ui/modal/ModalStack.h"
 
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <set>
 
@@ -23,13 +21,9 @@ namespace {
 /// The journal's requests of the content API's user paths, as "METHOD path".
 std::vector<std::string> userRequests(Journey& journey) {
     std::vector<std::string> found;
-    for (const auto& line : journey.sandbox().journal()) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        const QString path = entry.value(QStringLiteral("path")).toString();
-        if (path.contains(QStringLiteral("/users/")))
-            found.push_back(
-                (entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + path).toStdString());
-    }
+    for (const JournalEntry& entry : journey.sandbox().journal())
+        if (entry.path.find("/users/") != std::string::npos)
+            found.push_back(entry.method + ' ' + entry.path);
     return found;
 }
 
@@ -67,24 +61,13 @@ TEST(StoreJourney, LaunchLoadsTheViewersCollectionsIntoAStoreInTheDataFolder) {
     EXPECT_EQ(journey.app().context().content().store()->path(), store);
 }
 
-bool shown(Journey& journey, const QString& name) {
-    return journey.waitFor([&] {
-        auto* item = journey.find(name);
-        return item && item->isVisible();
-    });
-}
-
 /// The session ids of the requests the content service itself answered (not a fault rule). Each
 /// launch sends its own, so an answer to an earlier launch that arrives late is told apart.
-std::set<QString> answeredContentSessions(Journey& journey) {
-    std::set<QString> sessions;
-    for (const auto& line : journey.sandbox().journal()) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        if (entry.value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/api/")) &&
-            entry.value(QStringLiteral("service")).toString() != QStringLiteral("faults"))
-            sessions.insert(
-                entry.value(QStringLiteral("headers")).toObject().value(QStringLiteral("sid")).toString());
-    }
+std::set<std::string> answeredContentSessions(Journey& journey) {
+    std::set<std::string> sessions;
+    for (const JournalEntry& entry : journey.sandbox().journal())
+        if (entry.path.starts_with("/api/") && entry.service != "faults")
+            sessions.insert(entry.header("sid").value_or(""));
     return sessions;
 }
 
@@ -92,17 +75,17 @@ TEST(StoreJourney, HomeIsDrawnFromTheStoreWhileTheContentServiceIsDown) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
-    ASSERT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeCarousel")));
 
     ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
                                           R"({"path": "^/api/", "action": "fail", "status": 503})"));
-    const std::set<QString> answered = answeredContentSessions(journey);
+    const std::set<std::string> answered = answeredContentSessions(journey);
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     // The shelves are drawn only in the ready state, never over the failed one.
-    EXPECT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
-    EXPECT_TRUE(shown(journey, QStringLiteral("homeCarousel")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("homeCarousel")));
     journey.screenshot(QStringLiteral("journey-phone-home-from-store"));
     EXPECT_EQ(answeredContentSessions(journey), answered) << "the content service answered nothing this time";
 }
@@ -112,8 +95,8 @@ TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsD
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(shown(journey, QStringLiteral("season_2")));
-    ASSERT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("season_2")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
     auto title = [&] { return journey.find(QStringLiteral("showTitle"))->property("text").toString(); };
     const QString seen = title();
     ASSERT_FALSE(seen.isEmpty());
@@ -123,16 +106,16 @@ TEST(StoreJourney, AShowPageSeenOnceIsDrawnFromTheStoreWhileTheContentServiceIsD
 
     ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
                                           R"({"path": "^/api/", "action": "fail", "status": 503})"));
-    const std::set<QString> answered = answeredContentSessions(journey);
+    const std::set<std::string> answered = answeredContentSessions(journey);
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     // The same link opens the same page: title, key art, seasons and the stored episodes.
-    ASSERT_TRUE(shown(journey, QStringLiteral("showPage")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
     EXPECT_TRUE(journey.waitFor([&] { return title() == seen; })) << title().toStdString();
     EXPECT_EQ(journey.find(QStringLiteral("showKeyArt"))->property("url").toUrl(), keyArt);
-    ASSERT_TRUE(shown(journey, QStringLiteral("season_2")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("season_2")));
     EXPECT_TRUE(journey.find(QStringLiteral("season_2"))->property("checked").toBool());
-    EXPECT_TRUE(shown(journey, QStringLiteral("videoTile_0")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
     journey.screenshot(QStringLiteral("journey-tablet-show-from-store"));
     EXPECT_EQ(answeredContentSessions(journey), answered) << "the content service answered nothing this time";
 }
@@ -147,7 +130,7 @@ TEST(StoreJourney, AFavouriteLeadsTheHomePageAndOutlivesARelaunchWithoutTheServi
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(shown(journey, QStringLiteral("homeRow_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")));
     ContentRuntime& content = journey.app().context().content();
     auto show = content.environment().records().readFirst<Show>(Filter::of<Show>().notNull("shortTitle"));
     ASSERT_TRUE(show);
@@ -163,7 +146,7 @@ TEST(StoreJourney, AFavouriteLeadsTheHomePageAndOutlivesARelaunchWithoutTheServi
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(journey.waitFor([&] { return shelfTitle(journey, 0) == QStringLiteral("Favorites"); }))
         << shelfTitle(journey, 0).toStdString();
-    EXPECT_TRUE(shown(journey, QStringLiteral("homeShow_0_0")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShow_0_0")));
     journey.screenshot(QStringLiteral("journey-phone-home-favourites"));
 }
 
@@ -196,7 +179,8 @@ TEST(StoreJourney, AStoreThatCannotBeWrittenLeavesTheAppRunningInMemoryWithTheLo
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     EXPECT_EQ(journey.app().context().content().store()->kind(), DataStore::Kind::memory);
-    EXPECT_TRUE(shown(journey, QStringLiteral("homeRow_0"))) << "the app goes on without a store on disk";
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")))
+        << "the app goes on without a store on disk";
     auto alert = alertTitled(QStringLiteral("Low Disk Space"));
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->second, (QStringList{QStringLiteral("OK"), QStringLiteral("More Info")}));

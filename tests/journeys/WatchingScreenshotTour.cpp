@@ -47,12 +47,7 @@ void tourOnce(Brand brand, DeviceIdiom device, bool turned) {
             .arg(QString::fromStdString(std::string(brandRawKey(brand))),
                  device == DeviceIdiom::tablet ? "tablet" : "phone", landscape ? "landscape" : "portrait");
     const auto shown = [&](const char* name, int msec = 15'000) {
-        return journey.waitFor(
-            [&] {
-                QQuickItem* item = journey.find(QString::fromLatin1(name));
-                return item && item->isVisible();
-            },
-            msec);
+        return journey.waitUntilVisible(name, msec);
     };
     const auto picture = [&](const char* screen, int settle = 1200) {
         QTest::qWait(settle); // pictures arrive from the sandbox

@@ -1,5 +1,6 @@
 #include "screens/navigation/NavigationContainer.h"
 #include "platform/Clock.h"
+#include "support/ItemSearch.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/theme/Theme.h"
@@ -17,6 +18,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
 
 using namespace ostrel;
+using ostrel::testing::findItem;
 
 namespace {
 
@@ -56,17 +58,7 @@ protected:
         window.resize(390, 844);
         window.show();
     }
-    /// Searches the visual tree, where the stack view puts its pages.
-    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (auto* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    QQuickItem* find(const QString& name) { return findIn(root.get(), name); }
+    QQuickItem* find(const QString& name) { return findItem(root.get(), name); }
 
     /// Moves the animation clock in small steps, letting each step hand over.
     void play(int msec) {

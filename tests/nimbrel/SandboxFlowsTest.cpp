@@ -254,11 +254,9 @@ TEST_F(Flows, APlayRequestSupersededWhileItsChecksRunAsksForNoAuthorization) {
     ASSERT_NO_FATAL_FAILURE(signInWithLumen());
     ASSERT_TRUE(sandbox().control("POST", "/media/control/free-programmes?which=none"));
     const auto journalHas = [](size_t from, const std::string& path) {
-        const auto journal = sandbox().journal();
+        const auto& journal = sandbox().journal();
         return std::count_if(journal.begin() + static_cast<std::ptrdiff_t>(from), journal.end(),
-                             [&](const std::string& line) {
-                                 return line.find("\"path\":\"" + path + "\"") != std::string::npos;
-                             });
+                             [&](const JournalEntry& entry) { return entry.path == path; });
     };
     auto askForTheLiveStream = [&] {
         nim->state().selectedAssetID = kLiveAssetId;

@@ -15,6 +15,7 @@
 namespace ostrel {
 namespace {
 
+using testing::JournalEntry;
 using testing::MediaSandbox;
 using testing::waitUntil;
 
@@ -699,10 +700,9 @@ TEST_F(EngineTest, PlaysLiveAndReportsEachProgrammeAsItStarts) {
     }
     ASSERT_TRUE(waitUntil(
         [&] {
-            for (const std::string& line : sandbox->journal())
-                if (line.find("/track") != std::string::npos &&
-                    line.find("live-ostrel") != std::string::npos &&
-                    line.find("impression") != std::string::npos)
+            for (const JournalEntry& entry : sandbox->journal())
+                if (entry.path.ends_with("/track") && entry.queryItem("guid") == "live-ostrel" &&
+                    entry.queryItem("event") == "impression")
                     return true;
             return false;
         },

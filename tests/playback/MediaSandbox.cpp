@@ -97,12 +97,9 @@ int MediaSandbox::requestsCounted() const {
 
 int MediaSandbox::answered(const QString& part) const {
     int count = 0;
-    for (const std::string& line : journal()) {
-        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        if (entry[QStringLiteral("service")] == QStringLiteral("media") &&
-            entry[QStringLiteral("path")].toString().contains(part))
+    for (const JournalEntry& entry : journal())
+        if (entry.service == "media" && entry.path.find(part.toStdString()) != std::string::npos)
             ++count;
-    }
     return count;
 }
 

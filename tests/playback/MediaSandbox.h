@@ -45,8 +45,8 @@ public:
     bool delayRequests(const QString& pathPattern, int ms, int times);
     /// The media requests whose path contains `part` that the sandbox has answered.
     int answered(const QString& part) const;
-    /// The sandbox's journal so far, one JSON object a line.
-    std::vector<std::string> journal() const { return m_process->journal(); }
+    /// The requests the sandbox has answered so far (see SandboxProcess::journal).
+    const std::vector<JournalEntry>& journal() const { return m_process->journal(); }
     /// A plain GET, answered with the status (0 on a transport failure).
     int get(const std::string& path) const;
     /// A plain GET: the status (0 on a transport failure) and the body.

@@ -9,13 +9,12 @@
 #include "nimbrel/playback/PlaybackService.h"
 #include "platform/Clock.h"
 #include "playback/MediaSandbox.h"
+#include "support/SandboxLibrary.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -23,6 +22,7 @@
 namespace ostrel {
 namespace {
 
+using testing::JournalEntry;
 using testing::MediaSandbox;
 using testing::waitUntil;
 
@@ -60,15 +60,7 @@ struct PlayFlows : ::testing::Test {
                 if (e.info && (e.info->error || e.info->tveEntitlementError))
                     failure = e.info->error ? e.info->error : e.info->tveEntitlementError;
             });
-        bool loaded = false;
-        nim->loadConfiguration("ostrel-app-key", "ostrel-app-secret", 0, "session-1", 5,
-                               [&](std::optional<NimbrelAnyError> e) {
-                                   EXPECT_FALSE(e);
-                                   loaded = true;
-                               });
-        ASSERT_TRUE(waitUntil([&] { return loaded; }));
-        ASSERT_TRUE(
-            waitUntil([&] { return nim->auth().pass().requestorState() == AdobePass::RequestorState::Set; }));
+        ASSERT_NO_FATAL_FAILURE(testing::loadLibrary(*nim));
     }
     void TearDown() override {
         if (nim)
@@ -82,33 +74,9 @@ struct PlayFlows : ::testing::Test {
                waitUntil([&] { return playback->engine().framesShown() > 20; }, 10000);
     }
 
-    /// What the sign-in screen does: asks, opens the login page the library names and posts the
-    /// account; the library's waiting check then answers signed in.
     void signIn() {
-        ASSERT_TRUE(
-            waitUntil([&] { return nim->auth().pass().checkState() != AdobePass::CheckState::Idle; }));
-        int answers = 0;
-        std::optional<NimbrelMVPD> record;
-        nim->authenticationStatus([&](bool ok, std::optional<NimbrelMVPD> m, auto) {
-            ++answers;
-            if (ok)
-                record = m;
-        });
-        ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
-        std::optional<std::string> loginUrl;
-        nim->setSelectedMVPD("lumencable", [&](std::string url) { loginUrl = url; });
-        ASSERT_TRUE(waitUntil([&] { return loginUrl.has_value(); }));
-        httplib::Params form;
-        for (const auto& [k, v] :
-             QUrlQuery(QUrl(QString::fromStdString(*loginUrl))).queryItems(QUrl::FullyDecoded))
-            form.emplace(k.toStdString(), v.toStdString());
-        form.emplace("username", "viewer@lumen.test");
-        form.emplace("password", "ostrel");
-        httplib::Client client(sandbox->origin().toStdString());
-        auto accepted = client.Post("/providers/login", form);
-        ASSERT_TRUE(accepted && accepted->status == 302);
-        nim->completeAuthentication();
-        ASSERT_TRUE(waitUntil([&] { return record.has_value(); }));
+        testing::signInOnProviderPage(*nim, sandbox->origin().toStdString(), "lumencable",
+                                      "viewer@lumen.test");
     }
 };
 
@@ -126,9 +94,8 @@ TEST_F(PlayFlows, ASignedInViewersEpisodeIsAuthorizedAndPlaysWithItsToken) {
     // The player's measurement beacons reached the sandbox.
     ASSERT_TRUE(waitUntil(
         [&] {
-            for (const std::string& line : sandbox->journal())
-                if (line.find("\"/measure/heartbeat\"") != std::string::npos &&
-                    line.find("episode-42") != std::string::npos)
+            for (const JournalEntry& entry : sandbox->journal())
+                if (entry.path == "/measure/heartbeat" && entry.body.find("episode-42") != std::string::npos)
                     return true;
             return false;
         },
@@ -150,6 +117,29 @@ TEST_F(PlayFlows, AnEpisodePlayedAfterTheLiveStreamShowsItsOwnRating) {
     ASSERT_TRUE(playing()) << ::testing::PrintToString(seen) << (failure ? failure->summary() : "");
     EXPECT_FALSE(playback->engine().isLive());
     EXPECT_EQ(playback->engine().rating().toStdString(), own) << "the live programme is rated " << live;
+}
+
+// The local station's refresh may answer after the live player has closed and leave the
+// programme on air with the library; an episode that fails after it is reported under its own title.
+TEST_F(PlayFlows, AnEpisodeThatFailsAfterTheLiveStreamIsReportedUnderItsOwnTitle) {
+    signIn();
+    nim->playVideo(kLiveAssetId, "ostrel", Json::object(), nullptr);
+    ASSERT_TRUE(playing()) << ::testing::PrintToString(seen) << (failure ? failure->summary() : "");
+    nim->stop();
+    bool refreshed = false;
+    nim->checkEstimatedStation("ostrel", [&](auto, auto, auto) { refreshed = true; });
+    ASSERT_TRUE(waitUntil([&] { return refreshed; }));
+    ASSERT_TRUE(nim->state().programMetadata);
+    const std::string onAir = nim->state().programMetadata->title;
+
+    ASSERT_TRUE(sandbox->addFault(QStringLiteral("/vod/episode-42/master"), QStringLiteral("missing")));
+    failure.reset();
+    nim->playVideo("episode-42", "ostrel", {{"title", "Harbour Lights"}, {"rating", "TV-PG"}}, nullptr);
+    const bool failed = waitUntil([&] { return failure.has_value(); }, 20000);
+    ASSERT_TRUE(sandbox->clearFaults());
+    ASSERT_TRUE(failed) << ::testing::PrintToString(seen);
+    EXPECT_EQ(failure->message.value("VideoTitle", ""), "Harbour Lights")
+        << "the live programme is " << onAir;
 }
 
 TEST_F(PlayFlows, TheLiveStreamPlaysAfterTheEntitlementCheckWhereTheViewerIs) {

@@ -1,11 +1,12 @@
 #include "core/Server.h"
+#include "support/SandboxJournal.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 namespace sandbox {
@@ -34,9 +35,10 @@ public:
     }
     std::string origin() const { return "http://127.0.0.1:" + std::to_string(m_port); }
     httplib::Client client() const { return httplib::Client(origin()); }
-    std::string journal() const {
-        std::ifstream in(m_dir.path().toStdString() + "/journal.jsonl");
-        return std::string(std::istreambuf_iterator<char>(in), {});
+    /// What the journal holds, read as the tests that drive the app read it.
+    std::vector<ostrel::testing::JournalEntry> journal() const {
+        qint64 from = 0;
+        return ostrel::testing::readJournal(m_dir.filePath(QStringLiteral("journal.jsonl")), from);
     }
 
 private:
@@ -67,7 +69,9 @@ TEST(ConfigService, ServesEachBrandAndEnvironmentItKnows) {
     for (const char* unknown : {"/config/pellam/acc/app_config.json", "/config/nobody/dev/app_config.json",
                                 "/config/ostrel/qa/app_config.json"})
         EXPECT_EQ(client.Get(unknown)->status, 404) << unknown;
-    EXPECT_NE(server.journal().find("\"service\":\"config\""), std::string::npos);
+    const auto journal = server.journal();
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(),
+                            [](const auto& entry) { return entry.service == "config"; }));
 }
 
 TEST(ConfigService, TestsReplacePatchAndRestoreTheDocument) {

@@ -1,4 +1,5 @@
 #include "sandbox_content/ContentServer.h"
+#include "support/SandboxJournal.h"
 
 #include <gtest/gtest.h>
 
@@ -285,16 +286,17 @@ TEST(ContentApi, JournalsEveryRequest) {
     ContentServer server;
     server.get("shows?filter[urlAlias]=verdict");
     server.get("nothing");
-    QFile file(QString::fromStdString(server.dataDir() + "/journal.jsonl"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const auto lines = file.readAll().trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 2);
-    const auto first = json::parse(lines[0].toStdString());
-    EXPECT_EQ(first["service"], "content");
-    EXPECT_EQ(first["path"], "/api/v4.0.0/shows");
-    EXPECT_EQ(first["query"]["filter[urlAlias]"], "verdict");
-    EXPECT_EQ(first["status"], 200);
-    EXPECT_EQ(json::parse(lines[1].toStdString())["status"], 404);
+    // Read as the tests that drive the app read it.
+    qint64 from = 0;
+    const auto entries =
+        ostrel::testing::readJournal(QString::fromStdString(server.dataDir() + "/journal.jsonl"), from);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].service, "content");
+    EXPECT_EQ(entries[0].method, "GET");
+    EXPECT_EQ(entries[0].path, "/api/v4.0.0/shows");
+    EXPECT_EQ(entries[0].queryItem("filter[urlAlias]"), "verdict");
+    EXPECT_EQ(entries[0].status, 200);
+    EXPECT_EQ(entries[1].status, 404);
 }
 
 } // namespace

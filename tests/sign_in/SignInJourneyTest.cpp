@@ -69,12 +69,7 @@ TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
                                         QStringLiteral("ostrel")));
 
-    ASSERT_TRUE(journey.waitFor(
-        [&] {
-            QQuickItem* done = journey.find(QStringLiteral("signInDone"));
-            return done && done->isVisible();
-        },
-        20'000));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000));
     ASSERT_TRUE(journey.waitFor([&] {
         QQuickItem* logo = journey.find(QStringLiteral("signInProviderLogo"));
         return logo && logo->property("status").toInt() == ready;
@@ -91,12 +86,7 @@ TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     ASSERT_TRUE(journey.relaunch());
     ASSERT_TRUE(journey.waitUntilLaunched());
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://mvpd-picker")));
-    EXPECT_TRUE(journey.waitFor(
-        [&] {
-            QQuickItem* done = journey.find(QStringLiteral("signInDone"));
-            return done && done->isVisible();
-        },
-        20'000));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000));
     EXPECT_TRUE(journey.tap(QStringLiteral("signInDone")));
     EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "support/ItemSearch.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/ViewAnimation.h"
@@ -21,16 +22,6 @@
 
 namespace ostrel::testing {
 namespace {
-
-QQuickItem* findIn(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QString screenshotDirectory() {
     const QString binary = qEnvironmentVariable("OSTREL_BINARY_DIR");
@@ -123,7 +114,7 @@ QQuickWindow* Journey::window() const {
 }
 
 QQuickItem* Journey::find(const QString& objectName) const {
-    return window() ? findIn(window()->contentItem(), objectName) : nullptr;
+    return window() ? findItem(window()->contentItem(), objectName) : nullptr;
 }
 
 bool Journey::waitFor(const std::function<bool()>& condition, int msec) {
@@ -132,6 +123,15 @@ bool Journey::waitFor(const std::function<bool()>& condition, int msec) {
 
 bool Journey::waitForItem(const QString& objectName, int msec) {
     return waitFor([&] { return find(objectName) != nullptr; }, msec);
+}
+
+bool Journey::waitUntilVisible(const QString& objectName, int msec) {
+    return waitFor(
+        [&] {
+            const QQuickItem* item = find(objectName);
+            return item && item->isVisible();
+        },
+        msec);
 }
 
 bool Journey::waitUntilLaunched(int msec) {

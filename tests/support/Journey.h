@@ -47,6 +47,8 @@ public:
     /// Runs the event loop until the condition holds; false when time ran out.
     bool waitFor(const std::function<bool()>& condition, int msec = 10'000);
     bool waitForItem(const QString& objectName, int msec = 10'000);
+    /// Runs the event loop until the first item of that name is there and visible.
+    bool waitUntilVisible(const QString& objectName, int msec = 10'000);
     /// The splash has gone and links are routed at once.
     bool waitUntilLaunched(int msec = 15'000);
     /// Waits until the item has come to rest where the viewer sees it (rows slide in as they

@@ -78,24 +78,14 @@ SandboxProcess::~SandboxProcess() {
     QDir(m_dataDir.path()).removeRecursively();
 }
 
-std::vector<std::string> SandboxProcess::journal() const {
-    qint64 from = 0;
-    return journalSince(from);
+const std::vector<JournalEntry>& SandboxProcess::journal() const {
+    for (JournalEntry& entry : journalSince(m_journalRead))
+        m_journal.push_back(std::move(entry));
+    return m_journal;
 }
 
-std::vector<std::string> SandboxProcess::journalSince(qint64& from) const {
-    QFile file(m_dataDir.filePath(QStringLiteral("journal.jsonl")));
-    std::vector<std::string> lines;
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
-        return lines;
-    QByteArray written = file.readAll();
-    // A line still being written is left for the next look.
-    written.truncate(written.lastIndexOf('\n') + 1);
-    from += written.size();
-    for (const QByteArray& line : written.split('\n'))
-        if (!line.trimmed().isEmpty())
-            lines.push_back(line.toStdString());
-    return lines;
+std::vector<JournalEntry> SandboxProcess::journalSince(qint64& from) const {
+    return readJournal(m_dataDir.filePath(QStringLiteral("journal.jsonl")), from);
 }
 
 bool SandboxProcess::control(const std::string& method, const std::string& path,

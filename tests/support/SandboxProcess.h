@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/SandboxJournal.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -27,11 +29,11 @@ public:
     /// "http://127.0.0.1:<port>"
     const std::string& origin() const { return m_origin; }
     std::string url(const std::string& path) const { return m_origin + path; }
-    /// The journal so far, one JSON object a line: service, method, path, query, headers, body, status.
-    std::vector<std::string> journal() const;
-    /// The journal's whole lines written from byte `from` on; `from` moves past them, so that a test
-    /// that looks again and again reads each line once.
-    std::vector<std::string> journalSince(qint64& from) const;
+    /// Every request answered so far, in order, across restarts. Each line of the journal is read
+    /// once, however often a waiting test looks; the list holds until the next look.
+    const std::vector<JournalEntry>& journal() const;
+    /// The requests journaled from byte `from` on; `from` moves past them (see readJournal).
+    std::vector<JournalEntry> journalSince(qint64& from) const;
     /// The sandbox's process, for a signal (SIGUSR1 ends a refusal of connections).
     qint64 processId() const { return m_process.processId(); }
     /// Sends a JSON body to the sandbox's own control paths ("/sandbox/faults"); true on 2xx.
@@ -45,6 +47,8 @@ private:
     QTemporaryDir m_dataDir;
     QProcess m_process;
     std::string m_origin;
+    mutable std::vector<JournalEntry> m_journal;
+    mutable qint64 m_journalRead = 0;
 };
 
 } // namespace ostrel::testing

@@ -166,7 +166,9 @@ void EnginePlayerModule::load(const NimbrelLoadRequest& request) {
         else
             play.cueList = QUrl(dir + QStringLiteral("cues.json"));
     }
-    if (m_title.empty() && request.programMetadata)
+    if (!play.live)
+        m_title = request.assetTitle;
+    else if (m_title.empty() && request.programMetadata)
         m_title = request.programMetadata->title;
     beacon("load", {{"live", play.live}});
     engine.load(play);

@@ -57,6 +57,7 @@ bool EnginePlayFlow::prepare(const std::string& assetId, const std::string& chan
         s.videoTitle = title;
     s.videoRating =
         assetId == kLiveAssetId ? std::string() : Nimbrel::ratingText(textOption(options, "rating"));
+    s.assetTitle = assetId == kLiveAssetId ? std::string() : textOption(options, "title");
     s.requestorID = requestorId();
     m_facade.auth().setContentType(assetId == kLiveAssetId ? "Live" : "VOD");
     return true;

@@ -7,7 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QPointer>
+
 namespace ostrel {
+
+namespace {
+bool isHomeStation(const std::optional<NimbrelUserEntitlement>& entitlement) {
+    return entitlement && !entitlement->stationEntitlements.empty() &&
+           entitlement->stationEntitlements.front().kind == NimbrelStationEntitlement::Kind::home;
+}
+} // namespace
 
 PlayerAuthorisation::PlayerAuthorisation(Nimbrel& nimbrel, SignInOpener signIn)
     : m_nimbrel(nimbrel)
@@ -27,6 +36,7 @@ void PlayerAuthorisation::play(const Request& request) {
         state.resumeFrom = request.resumeFrom;
         state.isFullEpisode = request.fullEpisode;
         state.videoTitle = request.title;
+        state.assetTitle = request.live ? std::string() : request.title;
         m_nimbrel.loadEvent(request.assetId, request.channelId, true);
         return;
     }
@@ -83,15 +93,23 @@ void PlayerAuthorisation::beginAuth() {
     });
 }
 
-void PlayerAuthorisation::lookUpHomeStation(PlaybackReporter& reporter, const std::string& mvpd,
-                                            const std::string& passGuid, const std::string& dma) {
+void PlayerAuthorisation::lookUpHomeStation(const std::string& channelId, PlaybackReporter& reporter,
+                                            const std::string& mvpd, const std::string& passGuid,
+                                            const std::string& dma) {
     std::weak_ptr<int> alive = m_alive;
-    const Request* request = m_request ? &*m_request : nullptr;
+    // The library keeps the entitlement of its last check, and the live player draws its station's
+    // logo and rights from it with each programme. The home station is where the viewer's provider
+    // serves them, not where the device is: once it is known, the entitlement the stream plays on
+    // is put back, or a viewer away from home would see the home station's logo under the name of
+    // the station they watch.
+    QPointer<Nimbrel> nimbrel(&m_nimbrel);
     m_nimbrel.checkHomeStation(
-        request ? request->channelId : std::string(),
-        [alive, &reporter, mvpd = QString::fromStdString(mvpd), passGuid = QString::fromStdString(passGuid),
-         dma = QString::fromStdString(dma)](std::optional<NimbrelUserEntitlement> entitlement,
-                                            std::optional<PlatformError>) {
+        channelId, [alive, &reporter, nimbrel, shown = m_nimbrel.state().userEntitlement,
+                    mvpd = QString::fromStdString(mvpd), passGuid = QString::fromStdString(passGuid),
+                    dma = QString::fromStdString(dma)](std::optional<NimbrelUserEntitlement> entitlement,
+                                                       std::optional<PlatformError>) {
+            if (nimbrel && entitlement && isHomeStation(nimbrel->state().userEntitlement))
+                nimbrel->setUserEntitlmentData(shown);
             // The reporter goes with the player.
             if (alive.expired())
                 return;

@@ -58,11 +58,12 @@ public:
     /// Opens sign-in for the last request, and plays it once the viewer is signed in.
     void beginAuth();
     bool isSigningIn() const { return m_signingIn; }
-    /// After the live stream was authorised: asks the library for the viewer's home station and
-    /// reports the authorisation with it (its call sign in upper case, empty when none) and the
-    /// home station ("Not Set" when none).
-    void lookUpHomeStation(PlaybackReporter& reporter, const std::string& mvpd, const std::string& passGuid,
-                           const std::string& dma);
+    /// After the live stream of `channelId` was authorised: asks the library for the viewer's home
+    /// station and reports the authorisation with it (its call sign in upper case, empty when none)
+    /// and the home station ("Not Set" when none). The entitlement the live player shows its
+    /// station from stays the one the stream was authorised with.
+    void lookUpHomeStation(const std::string& channelId, PlaybackReporter& reporter, const std::string& mvpd,
+                           const std::string& passGuid, const std::string& dma);
 
 private:
     Nimbrel& m_nimbrel;

@@ -597,7 +597,7 @@ void PlayerController::streamAuthorised() {
     if (m_services.affiliates)
         if (const auto& station = m_services.affiliates->currentLocalAffiliate())
             dma = station->dmaCode.value_or("");
-    m_authorisation->lookUpHomeStation(*reporter, m_services.providerId().value_or(""),
+    m_authorisation->lookUpHomeStation(m_services.channelId, *reporter, m_services.providerId().value_or(""),
                                        m_services.providerUserId().value_or(""), dma);
 }
 
