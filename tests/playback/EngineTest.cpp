@@ -498,6 +498,24 @@ TEST_F(EngineTest, RecoversFromAMissingOrCorruptSegmentAndPlaysOn) {
     }
 }
 
+// A page served in place of every file of the episode is taken for captions alone: from the
+// beginning it played no picture until the stall recovery gave up, and from a saved place its first
+// seek never finished. Either way it fails as undecodable at once.
+TEST_F(EngineTest, AStreamWithNeitherPictureNorSoundFailsAtOnceFromTheStartOrASavedPlace) {
+    for (const double resumeFrom : {0.0, 10.0}) {
+        SCOPED_TRACE(resumeFrom);
+        SetUp();
+        ASSERT_TRUE(sandbox->replaceAnswers(QStringLiteral("^/media/clips/episode-one/"),
+                                            QStringLiteral("<html><body>502 Bad Gateway</body></html>")));
+        PlaybackRequest request = vod(QStringLiteral("episode-one"));
+        request.resumeFrom = resumeFrom;
+        engine->load(request);
+        ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 30000));
+        EXPECT_EQ(recorder->failure, PlaybackFailure::undecodable) << recorder->failureMessage;
+        EXPECT_FALSE(recorder->has("started")) << ::testing::PrintToString(recorder->log);
+    }
+}
+
 TEST_F(EngineTest, AStalledServerEndsInRecoveryOrTheStallCodeNotAFrozenPicture) {
     const int answeredBefore = sandbox->answered(QStringLiteral("/stalling/"));
     ASSERT_TRUE(sandbox->countRequests(QStringLiteral("/stalling/")));
