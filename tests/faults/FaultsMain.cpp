@@ -10,17 +10,21 @@
 
 namespace {
 
-// Qt's HTTP reply reports a second failure for some answers cut off mid-body, from its own
-// queued events, and warns about itself; the reply still ends once. Every other warning fails
-// the test that caused it.
-bool isQtsOwnDoubleFailureNote(const QString& message) {
-    return message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem"));
+// Two warnings Qt gives about itself are let through. Qt's HTTP reply reports a second failure for
+// some answers cut off mid-body, from its own queued events; the reply still ends once. Qt's unified
+// animation timer, from a stop it queued for itself on the GUI thread, finds the animation driver
+// already stopped; it comes now and then under load as the road leaves a playing episode for home,
+// names no item or animation of ours, and the animations run on. Every other warning fails the
+// test that caused it.
+bool isQtsOwnNote(const QString& message) {
+    return message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem")) ||
+           message == QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running");
 }
 
 // The message goes to standard error as the app's own would, where the secret check reads it.
 void failOnWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-    if (isQtsOwnDoubleFailureNote(message))
+    if (isQtsOwnNote(message))
         return;
     if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
         ADD_FAILURE() << "Qt warning: " << message.toStdString();
