@@ -39,8 +39,9 @@ constexpr int kLaunchRuns = 7;
 constexpr int kIdleRuns = 3;
 constexpr int kPlayRuns = 5;
 // Processor time while playing varies by a tenth from one run to the next, with the machine's
-// other work; the median of more runs, app and bare player alternating, holds steadier.
-constexpr int kPlayingRuns = 7;
+// other work, and seven runs of each still left the median moving by about its margin; the median
+// of more runs, app and bare player alternating, holds steadier.
+constexpr int kPlayingRuns = 9;
 constexpr int kRounds = 100;
 // A reading at rest moves by several megabytes from one round to the next (what the screens made
 // again hold at that moment), so a single run's growth varies by a point or two: the figure is

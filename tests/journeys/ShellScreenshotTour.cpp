@@ -74,7 +74,9 @@ TEST(ShellJourney, DISABLED_ScreenshotTour) {
                                           [](bool) {});
                 picture("share");
                 modals.dismissAll();
-                // The banner stays two seconds: taken once it has faded in, however busy the machine.
+                // The banner stays two seconds, less than a screen may take to settle (the rows of
+                // the show list on an upright or narrowed tablet appear over several seconds of the
+                // journey's clock): taken as soon as it has faded in, however busy the machine.
                 MessageBanner::instance().present(BannerMessage::LoggedIn, [] {});
                 journey.waitFor(
                     [&] {
@@ -82,7 +84,7 @@ TEST(ShellJourney, DISABLED_ScreenshotTour) {
                         return banner && banner->opacity() == 1.0;
                     },
                     2000);
-                journey.screenshot(prefix + QLatin1String("banner"));
+                journey.grab(prefix + QLatin1String("banner"));
                 MessageBanner::instance().dismiss();
                 journey.app().platform().device().setConnection(ReachabilityStatus::notReachable);
                 picture("offline", 800);

@@ -147,7 +147,15 @@ void tourOnce(Brand brand, DeviceIdiom device) {
     picture("sign-in-success", 1500);
     ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
-    picture("sign-in-banner", 900);
+    // The banner goes by itself after two seconds, sooner than home may settle: taken as soon as
+    // it has faded in.
+    journey.waitFor(
+        [&] {
+            QQuickItem* banner = journey.find(QStringLiteral("messageBanner"));
+            return banner && banner->opacity() == 1.0;
+        },
+        3000);
+    journey.grab(prefix + QLatin1String("sign-in-banner"));
 }
 
 TEST_F(StatesJourney, DISABLED_ScreenshotTour) {

@@ -25,6 +25,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -130,16 +131,37 @@ TEST_F(SignIn, PickSignInOnTheProvidersPageStaySignedInAndSignOut) {
         flow->showAllProviders();
         EXPECT_EQ(flow->allProviders()->rowCount(), 5); // the pass provider is no picker entry
         shoot(*flow, "list");
-        {
-            // On a phone on its side, the side index keeps within the list.
+        // The side index keeps within the list and is one target along its whole length: the
+        // letter under the finger is chosen by its place on the strip, upright as on its side,
+        // where only every other letter is drawn.
+        for (const QSize size : {QSize(390, 844), QSize(844, 390)}) {
             testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), flow.get(),
-                                     QSize(844, 390));
+                                     size);
             auto* index = drawn.item()->findChild<QQuickItem*>(QStringLiteral("providerIndex"));
             ASSERT_TRUE(index && index->parentItem());
             const QRectF frame = index->mapRectToItem(index->parentItem(), index->boundingRect());
             EXPECT_GE(frame.top(), 0);
             EXPECT_LE(frame.bottom(), index->parentItem()->height());
-            EXPECT_GT(index->childItems().size(), 5);
+            EXPECT_GE(frame.width(), 44);
+            const QStringList titles = flow->indexTitles();
+            ASSERT_EQ(titles.size(), 27);
+            const QStringList marks = index->property("marks").toStringList();
+            const bool upright = size.height() > size.width();
+            EXPECT_EQ(marks == titles, upright) << marks.join(' ').toStdString();
+            EXPECT_EQ(marks.contains(QStringLiteral("\u2022")), !upright) << marks.join(' ').toStdString();
+            const QRectF strip = index->mapRectToScene(index->boundingRect());
+            const auto at = [&](double letter) { // in letters from the top, 0.5 the middle of "A"
+                return QPointF(strip.center().x(), strip.top() + letter * strip.height() / titles.size())
+                    .toPoint();
+            };
+            const auto chosen = [&] { return index->property("chosen").toString(); };
+            QTest::mousePress(&drawn.window, Qt::LeftButton, {}, at(0.5));
+            EXPECT_EQ(chosen(), "A");
+            QTest::mouseMove(&drawn.window, at(11.5));
+            EXPECT_EQ(chosen(), "L");
+            QTest::mouseMove(&drawn.window, at(26.5));
+            EXPECT_EQ(chosen(), "#");
+            QTest::mouseRelease(&drawn.window, Qt::LeftButton, {}, at(26.5));
         }
 
         flow->pickProvider("lumencable");

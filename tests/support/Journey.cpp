@@ -50,6 +50,12 @@ bool coveredAt(QQuickItem* root, QQuickItem* target, QPointF scenePoint) {
     return false;
 }
 
+QString save(const QImage& frame, const QString& name) {
+    const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));
+    frame.save(path);
+    return path;
+}
+
 } // namespace
 
 Journey::Journey(Options options)
@@ -231,9 +237,11 @@ QString Journey::screenshot(const QString& name) {
             return settled;
         },
         300);
-    const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));
-    frame.save(path);
-    return path;
+    return save(frame, name);
+}
+
+QString Journey::grab(const QString& name) {
+    return save(window()->grabWindow(), name);
 }
 
 std::vector<Brand> tourBrands() {

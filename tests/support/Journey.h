@@ -63,8 +63,10 @@ public:
     void resize(QSize size);
     /// Moves the app's clock; its due timers run.
     void advance(int msec);
-    /// Writes build/screenshots/<name>.png and answers its path.
+    /// Writes build/screenshots/<name>.png once the screen has settled and answers its path.
     QString screenshot(const QString& name);
+    /// The same at once, for what goes by itself sooner than a screen settles (a banner).
+    QString grab(const QString& name);
 
 private:
     bool launch();

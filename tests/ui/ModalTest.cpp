@@ -55,6 +55,31 @@ TEST_F(ModalTest, AlertsCarryTheSharedTextsAndAnswerOnce) {
     EXPECT_EQ(modals.depth(), 0);
 }
 
+TEST_F(ModalTest, AnAlertDrawsOnePrimaryButton) {
+    const AlertAction cancel{QStringLiteral("Cancel"), AlertAction::Role::cancel, {}};
+    const AlertAction plain{QStringLiteral("OK"), AlertAction::Role::normal, {}};
+    struct Case {
+        const char* what;
+        Alert alert;
+        QList<bool> primary;
+    };
+    const Case cases[] = {
+        {"location: two plain actions, Settings first", locationNeededAlert({}, {}), {true, false}},
+        {"a cancel, then the action", playbackNotAllowedAlert({}), {false, true}},
+        {"one button", errorAlert(QStringLiteral("Boom")), {true}},
+        {"three, the cancel first", Alert{{}, {}, {cancel, plain, plain}}, {false, true, false}},
+        {"only a cancel", Alert{{}, {}, {cancel}}, {false}},
+    };
+    for (const Case& c : cases) {
+        modals.showAlert(c.alert);
+        QList<bool> primary;
+        for (const QVariant& action : top().value(QStringLiteral("actions")).toList())
+            primary.append(action.toMap().value(QStringLiteral("primary")).toBool());
+        EXPECT_EQ(primary, c.primary) << c.what;
+        modals.dismissAll();
+    }
+}
+
 TEST_F(ModalTest, DismissingTheStackAlwaysRunsItsCompletion) {
     int completed = 0;
     modals.dismissAll([&] { ++completed; });

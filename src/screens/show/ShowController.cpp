@@ -29,7 +29,10 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
     , m_episodeShelf("episodes", *m_episodes.tiles())
     , m_clipShelf("clips", *m_clips.tiles())
     , m_quickPlay([this] { return m_actions.userId(); }, m_actions.showHistory)
-    , m_editorials(m_actions.collections, m_actions.tiles) {
+    , m_editorials(m_actions.collections, m_actions.tiles)
+    , m_favorite(m_actions, m_alias.toStdString()) {
+    connect(&m_favorite, &ShowFavorite::changed, this, &ShowController::favoriteChanged);
+    connect(&m_favorite, &ShowFavorite::confirmed, this, &ShowController::favoriteConfirmed);
     if (m_actions.navigation) {
         FaderConfiguration configuration;
         configuration.fadeHomeInCxC = true;
@@ -158,7 +161,7 @@ void ShowController::applyHeader(const ShowDetail& detail, bool classic) {
                     : wideImageText(show.relationships, detail.images, &hasImage);
     m_keyArt = text ? QUrl(QString::fromStdString(*text)) : QUrl();
     emit showChanged();
-    refreshFavorite();
+    m_favorite.refresh();
 }
 
 bool ShowController::applySeasons(std::vector<std::int64_t> numbers) {
@@ -387,44 +390,9 @@ QString ShowController::quickPlaySubtitle() const {
     return video ? video->titleString() : QString();
 }
 
-void ShowController::refreshFavorite() {
-    const bool stored = m_actions.isFavorite(m_alias.toStdString());
-    if (stored != std::exchange(m_favorite, stored))
-        emit favoriteChanged();
-}
-
 void ShowController::toggleFavorite() {
-    if (!m_show || !m_actions.setFavorite)
-        return;
-    const bool wasFavorite = m_favorite;
-    QPointer<ShowController> self(this);
-    const bool started = m_actions.setFavorite(m_alias.toStdString(), !wasFavorite, [self](bool ok) {
-        if (!self)
-            return;
-        self->refreshFavorite();
-        if (!ok)
-            self->m_actions.alert(Strings::text(QStringLiteral("ShowDetail-Favorites-Error"),
-                                                QStringLiteral("Your favorites could not be changed.")));
-    });
-    if (!started) {
-        LOG_ERROR("ShowDetailsViewModel: Failed to toggle favorite setting for '" + m_alias.toStdString() +
-                  "': vornUserID is unknown");
-        return;
-    }
-    analytics::AnalyticsTracker::shared().trackFavorite({m_show->id, m_show->shortTitle, m_showGenre},
-                                                        wasFavorite);
-    if (m_favorite == wasFavorite) {
-        m_favorite = !wasFavorite;
-        emit favoriteChanged();
-    }
-    const QString operation =
-        Strings::text(wasFavorite ? QStringLiteral("ShowDetail-Favorites-Remove-Operation")
-                                  : QStringLiteral("ShowDetail-Favorites-Add-Operation"));
-    emit favoriteConfirmed(
-        text::applyingReplacementMap(
-            Strings::text(QStringLiteral("ShowDetail-Favorites-Modal-Text")),
-            std::vector<std::pair<QString, QString>>{{QStringLiteral("operation-type"), operation}}),
-        !wasFavorite);
+    if (m_show)
+        m_favorite.toggle({m_show->id, m_show->shortTitle, m_showGenre});
 }
 
 std::optional<std::int64_t> ShowController::defaultSeason() const {
@@ -434,8 +402,7 @@ std::optional<std::int64_t> ShowController::defaultSeason() const {
 }
 
 void ShowController::favoriteConfirmationEnded() {
-    if (m_favorite && m_actions.offerRegistration)
-        m_actions.offerRegistration(m_title, defaultSeason());
+    m_favorite.confirmationEnded(m_title, defaultSeason());
 }
 
 QString ShowController::shareLink() const {

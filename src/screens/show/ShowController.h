@@ -4,6 +4,7 @@
 #include "analytics/PlaybackVocabulary.h"
 #include "api/ContentServices.h"
 #include "screens/show/ShowEditorialShelves.h"
+#include "screens/show/ShowFavorite.h"
 #include "screens/show/ShowQuickPlayModel.h"
 #include "ui/kit/ContentState.h"
 #include "ui/modal/Sharing.h"
@@ -124,7 +125,7 @@ public:
     NavigationScrollFader* fader() const { return m_fader.get(); }
     ViewAnimator* appearance() const { return m_appearance.get(); }
     QString shareText() const;
-    bool isFavorite() const { return m_favorite; }
+    bool isFavorite() const { return m_favorite.isFavorite(); }
     bool canFavorite() const { return bool(m_actions.setFavorite); }
     VideoCollectionModel& episodeModel() { return m_episodes; }
     VideoCollectionModel& clipModel() { return m_clips; }
@@ -184,7 +185,6 @@ private:
     void didCompleteFirstPageLoad();
     /// The show page's page view, for its tab and season.
     void reportPage();
-    void refreshFavorite();
     /// The season a page opens on: the latest of a current show, the first of a classic.
     std::optional<std::int64_t> defaultSeason() const;
     VideoCollectionModel& current() { return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips; }
@@ -219,9 +219,9 @@ private:
     ShowQuickPlayModel m_quickPlay;
     VideoTileListModel m_quickPlayTiles;
     ShowEditorialShelves m_editorials;
+    ShowFavorite m_favorite;
     bool m_listFailed = false;
     bool m_showEpisodeClipControl = false;
-    bool m_favorite = false;
     std::unique_ptr<NavigationScrollFader> m_fader;
     std::unique_ptr<ViewAnimator> m_appearance;
 };

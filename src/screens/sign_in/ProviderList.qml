@@ -85,36 +85,92 @@ Item {
         }
     }
 
-    // Where the letters do not all fit (a phone on its side), every second or third stands for
-    // those between, so that the index keeps within the list.
-    Column {
+    // The side index. As on a phone's index, the whole strip (44 points wide, as tall as the
+    // list allows) is one target: the letter under the finger, by its place along the strip, is
+    // chosen on the press and as the finger slides, so no letter has to be 44 points tall. Where
+    // the letters cannot all be drawn (a phone on its side), every second or third is drawn with a
+    // dot for those between, and the strip still chooses among them all.
+    Item {
         id: index
         objectName: "providerIndex"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: Theme.touchTarget
+        height: Math.min(room, titles.length * Theme.touchTarget)
         readonly property var titles: root.controller.indexTitles
-        readonly property real room: Math.max(Theme.space(2), root.height - Theme.space(2))
-        readonly property int step: Math.max(1, Math.ceil(titles.length * Theme.space(2) / room))
-        readonly property var shown: titles.filter((title, i) => i % step === 0)
-        Repeater {
-            model: index.shown
-            delegate: OstrelCell {
-                required property string modelData
-                width: index.width
-                height: Math.min(Theme.touchTarget, index.room / Math.max(1, index.shown.length))
-                padding: 0
-                text: modelData
-                Accessible.name: Strings.format("SignIn-Index-Letter", { letter: modelData })
-                onClicked: list.positionViewAtIndex(root.controller.rowForIndexTitle(modelData), ListView.Beginning)
-                contentItem: OstrelLabel {
+        readonly property real room: Math.max(Theme.touchTarget, root.height - Theme.space(2))
+        // Every step-th letter is drawn: all where each has two grid units, otherwise as few
+        // steps as let the letters and the dots between them have two units each.
+        readonly property int step: {
+            const fits = Math.floor(room / Theme.space(2))
+            if (titles.length <= fits)
+                return 1
+            let step = 2
+            while (step < titles.length && 2 * Math.ceil(titles.length / step) - 1 > fits)
+                ++step
+            return step
+        }
+        // What is drawn: each letter, or every step-th letter with a dot between.
+        readonly property var marks: {
+            const marks = []
+            for (let i = 0; i < titles.length; i += step) {
+                if (i > 0 && step > 1)
+                    marks.push("\u2022")
+                marks.push(titles[i])
+            }
+            return marks
+        }
+        property string chosen
+
+        function titleAt(y) {
+            const i = Math.floor(y / height * titles.length)
+            return titles[Math.max(0, Math.min(titles.length - 1, i))]
+        }
+        function choose(title) {
+            chosen = title
+            list.positionViewAtIndex(root.controller.rowForIndexTitle(title), ListView.Beginning)
+        }
+        function move(by) {
+            const i = Math.max(0, titles.indexOf(chosen))
+            choose(titles[Math.max(0, Math.min(titles.length - 1, i + by))])
+        }
+
+        Column {
+            anchors.fill: parent
+            Repeater {
+                model: index.marks
+                delegate: OstrelLabel {
+                    required property string modelData
+                    width: index.width
+                    height: index.height / Math.max(1, index.marks.length)
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     fontKey: "caption2_"
                     textColor: Style.style.tintColor
-                    text: parent.modelData
+                    text: modelData
+                    Accessible.ignored: true
                 }
             }
         }
+        MouseArea {
+            objectName: "providerIndexArea"
+            anchors.fill: parent
+            preventStealing: true
+            onPressed: mouse => index.choose(index.titleAt(mouse.y))
+            onPositionChanged: mouse => {
+                const title = index.titleAt(mouse.y)
+                if (pressed && title !== index.chosen)
+                    index.choose(title)
+            }
+        }
+        activeFocusOnTab: true
+        Keys.onUpPressed: move(-1)
+        Keys.onDownPressed: move(1)
+        Accessible.role: Accessible.Slider
+        Accessible.name: Strings.get("SignIn-Index")
+        Accessible.description: chosen.length > 0 ? Strings.format("SignIn-Index-Letter", { letter: chosen }) : ""
+        Accessible.focusable: true
+        Accessible.onIncreaseAction: move(1)
+        Accessible.onDecreaseAction: move(-1)
     }
 }

@@ -19,7 +19,8 @@ Alert locationNeededAlert(std::function<void()> openSettings, std::function<void
         {
             {Strings::text(QStringLiteral("Alert-Location-Button-Settings"), QStringLiteral("Settings")),
              AlertAction::Role::normal, std::move(openSettings)},
-            // Both buttons are plain actions; neither is the cancel style.
+            // Both buttons are plain actions; neither is the cancel style. Settings, which the alert
+            // asks the viewer to open, is the primary button.
             {Strings::text(QStringLiteral("Alert-Location-Button-Cancel"), QStringLiteral("Cancel")),
              AlertAction::Role::normal, std::move(dismissPresenter)},
         }};

@@ -1,6 +1,15 @@
 #include "ui/modal/ModalStack.h"
 
+#include <algorithm>
+
 namespace ostrel {
+
+int primaryActionIndex(const Alert& alert) {
+    const auto& actions = alert.actions;
+    const auto found = std::find_if(actions.begin(), actions.end(),
+                                    [](const AlertAction& a) { return a.role != AlertAction::Role::cancel; });
+    return found == actions.end() ? -1 : static_cast<int>(found - actions.begin());
+}
 
 ModalStack& ModalStack::instance() {
     static ModalStack* stack = new ModalStack;
@@ -43,11 +52,13 @@ QVariantMap ModalStack::describe(const Entry& e) const {
                         {QStringLiteral("properties"), e.properties}};
         if (e.kind == QLatin1String("alert")) {
             QVariantList actions;
+            const int primary = primaryActionIndex(e.alert);
             for (const AlertAction& a : e.alert.actions)
                 actions.append(
                     QVariantMap{{QStringLiteral("title"), a.title},
                                 {QStringLiteral("cancel"), a.role == AlertAction::Role::cancel},
-                                {QStringLiteral("destructive"), a.role == AlertAction::Role::destructive}});
+                                {QStringLiteral("destructive"), a.role == AlertAction::Role::destructive},
+                                {QStringLiteral("primary"), actions.size() == primary}});
             map.insert(QStringLiteral("title"), e.alert.title);
             map.insert(QStringLiteral("message"), e.alert.message);
             map.insert(QStringLiteral("actions"), actions);

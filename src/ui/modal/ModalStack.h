@@ -31,6 +31,10 @@ struct Alert {
     std::vector<AlertAction> actions;
 };
 
+/// The one action an alert draws as its primary button: the first that is not the cancel
+/// one; the others are drawn as secondary. -1 when every action is a cancel.
+int primaryActionIndex(const Alert& alert);
+
 /// The screens shown over everything else, topmost last: sheets, alerts, the share sheet, the
 /// app's settings page, the parental gate. C++ decides what is shown; ModalHost draws it.
 /// Dismissing the whole stack always runs its completion, even when nothing was shown.

@@ -48,7 +48,9 @@ Item {
             Flow {
                 width: parent.width
                 spacing: Theme.space(1)
-                layoutDirection: Qt.RightToLeft
+                // Side by side, the primary button stands on the right, the other on the left.
+                layoutDirection: alert.actions.length === 2 && alert.actions[1].primary ? Qt.LeftToRight
+                                                                                        : Qt.RightToLeft
                 Repeater {
                     model: alert.actions
                     delegate: OstrelButton {
@@ -56,7 +58,7 @@ Item {
                         required property int index
                         width: alert.actions.length > 2 ? parent.width : (parent.width - Theme.space(1)) / alert.actions.length
                         text: modelData.title
-                        colorKey: modelData.cancel ? "alert_secondary_button" : "alert_primary_button"
+                        colorKey: modelData.primary ? "alert_primary_button" : "alert_secondary_button"
                         onClicked: Modals.answerAlert(alert.modalId, index)
                     }
                 }

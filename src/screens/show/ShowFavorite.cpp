@@ -1,0 +1,62 @@
+#include "screens/show/ShowFavorite.h"
+
+#include "analytics/AnalyticsTracker.h"
+#include "foundation/Log.h"
+#include "foundation/Text.h"
+#include "screens/show/ShowController.h"
+#include "ui/text/Strings.h"
+
+#include <QPointer>
+
+namespace ostrel {
+
+ShowFavorite::ShowFavorite(const ShowActions& actions, std::string urlAlias, QObject* parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_alias(std::move(urlAlias)) {}
+
+void ShowFavorite::refresh() {
+    const bool stored = m_actions.isFavorite(m_alias);
+    if (stored != std::exchange(m_favorite, stored))
+        emit changed();
+}
+
+void ShowFavorite::toggle(const analytics::AnalyticsShow& show) {
+    if (!m_actions.setFavorite)
+        return;
+    const bool wasFavorite = m_favorite;
+    QPointer<ShowFavorite> self(this);
+    const bool started = m_actions.setFavorite(m_alias, !wasFavorite, [self](bool ok) {
+        if (!self)
+            return;
+        self->refresh();
+        if (!ok)
+            self->m_actions.alert(Strings::text(QStringLiteral("ShowDetail-Favorites-Error"),
+                                                QStringLiteral("Your favorites could not be changed.")));
+    });
+    if (!started) {
+        LOG_ERROR("ShowDetailsViewModel: Failed to toggle favorite setting for '" + m_alias +
+                  "': vornUserID is unknown");
+        return;
+    }
+    analytics::AnalyticsTracker::shared().trackFavorite(show, wasFavorite);
+    if (m_favorite == wasFavorite) {
+        m_favorite = !wasFavorite;
+        emit changed();
+    }
+    const QString operation =
+        Strings::text(wasFavorite ? QStringLiteral("ShowDetail-Favorites-Remove-Operation")
+                                  : QStringLiteral("ShowDetail-Favorites-Add-Operation"));
+    emit confirmed(
+        text::applyingReplacementMap(
+            Strings::text(QStringLiteral("ShowDetail-Favorites-Modal-Text")),
+            std::vector<std::pair<QString, QString>>{{QStringLiteral("operation-type"), operation}}),
+        !wasFavorite);
+}
+
+void ShowFavorite::confirmationEnded(const QString& showTitle, std::optional<std::int64_t> season) {
+    if (m_favorite && m_actions.offerRegistration)
+        m_actions.offerRegistration(showTitle, season);
+}
+
+} // namespace ostrel
