@@ -52,7 +52,7 @@ void fillShelf(TileShelf& shelf, const CollectionDTO& collection, const Collecti
             if (auto it = page.shows.find(id); it != page.shows.end())
                 if (auto tile = makeShowTile(showFields(it->second, page.images)))
                     tiles.push_back(*tile);
-        shelf.shows()->setTiles(std::move(tiles));
+        shelf.shows()->setTiles(tiles);
         return;
     }
     std::vector<std::shared_ptr<VideoViewModel>> videos;

@@ -36,7 +36,7 @@ Item {
     // The room a square carousel leaves its texts below the artwork, so that none lies over the
     // slide's title art: they may reach a grid step into the artwork's darkened lower edge, which
     // title art keeps clear of. Elsewhere the texts stand beside the title art.
-    readonly property real textsRoom: square ? textsBottom - artHeight + Theme.space(1) : Number.POSITIVE_INFINITY
+    readonly property real textsRoom: square ? textsBottom - artHeight + Theme.space(1) : Infinity
     // Beside a tablet's artwork, the texts keep the rows' gutter clear of the title art, which
     // slides keep within the left two thirds of their artwork, and the same gutter to the right
     // edge. A phone on its side, whose headline has two lines only, keeps a wider column.
