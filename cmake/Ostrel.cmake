@@ -45,18 +45,34 @@ function(ostrel_qml_folder var)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# ostrel_add_qml_library(name URI Ostrel.X QML_FILES ... SOURCES ... DEPS ... RESOURCES ...)
+# ostrel_add_qml_library(name URI Ostrel.X QML_FILES ... SOURCES ... DEPS ... RESOURCES ... [TYPES_PATH dir])
 # A static library that is also a QML module. C++ types register with QML_ELEMENT.
 # The module's files live under qrc:/Ostrel/X/. The app links ostrel::<name>_plugin and
-# imports it with Q_IMPORT_QML_PLUGIN(<URI with dots as underscores>Plugin).
+# imports it with Q_IMPORT_QML_PLUGIN(<URI with dots as underscores>Plugin). TYPES_PATH is a folder
+# of type information for the QML tools, for a module that registers its types only at run time.
 function(ostrel_add_qml_library name)
-  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI;TYPES_PATH" "SOURCES;QML_FILES;RESOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   string(REPLACE "." "/" module_path ${ARG_URI})
+  # The module's types build on Qt Quick's and on those of the app's modules it links; saying so in
+  # its qmldir lets the QML tools resolve them.
+  set(qml_dependencies QtQuick)
+  foreach(dep IN LISTS ARG_DEPS ARG_PRIVATE_DEPS)
+    if(TARGET ${dep})
+      get_target_property(dep_uri ${dep} OSTREL_QML_URI)
+      if(dep_uri)
+        list(APPEND qml_dependencies ${dep_uri})
+      endif()
+    endif()
+  endforeach()
   qt_add_library(ostrel_${name} STATIC)
   add_library(ostrel::${name} ALIAS ostrel_${name})
+  set_target_properties(ostrel_${name} PROPERTIES OSTREL_QML_URI ${ARG_URI})
+  set_property(GLOBAL APPEND PROPERTY OSTREL_QML_MODULES ostrel_${name})
   qt_add_qml_module(ostrel_${name}
     URI ${ARG_URI}
     VERSION 1.0
+    DEPENDENCIES ${qml_dependencies}
+    IMPORT_PATH ${ARG_TYPES_PATH}
     OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path}
     SOURCES ${ARG_SOURCES}
     QML_FILES ${ARG_QML_FILES}

@@ -27,7 +27,8 @@ namespace {
 constexpr std::size_t kMemoryPictures = 400;
 
 QColor rgb(std::uint32_t value, int alpha = 255) {
-    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF, alpha);
+    return QColor(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>(value & 0xFF), alpha);
 }
 
 /// A sequence of numbers in [0, 1) from a seed.

@@ -56,6 +56,7 @@ Json buildDocument(Primary primary, const Query& query, const ResourceFinder& fi
     std::map<Key, Json> cache;
     for (const auto& path : query.includes()) {
         std::vector<const Json*> level;
+        level.reserve(primary.resources.size());
         for (const auto& r : primary.resources)
             level.push_back(&r);
         for (const auto& step : path) {

@@ -80,7 +80,7 @@ IdentityAccounts::Registration IdentityAccounts::registerAccount(const std::stri
 }
 
 std::string IdentityAccounts::newSession(const std::string& email) {
-    const std::string token = randomHex(24);
+    std::string token = randomHex(24);
     m_state["sessions"][token] = {{"email", email}, {"expires", nowSecs() + sessionSeconds}};
     save();
     return token;

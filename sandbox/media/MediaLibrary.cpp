@@ -33,6 +33,7 @@ std::string fontFile() {
 
 int run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -55,7 +56,7 @@ std::string vttTime(int seconds) {
 
 MediaLibrary::MediaLibrary(MediaProfile profile, fs::path cacheRoot)
     : m_profile(std::move(profile))
-    , m_dir(std::move(cacheRoot) / ("media-" + m_profile.name + "-" + kCacheVersion)) {}
+    , m_dir(cacheRoot / ("media-" + m_profile.name + "-" + kCacheVersion)) {}
 
 MediaLibrary::~MediaLibrary() {
     if (m_worker.joinable())
@@ -127,6 +128,7 @@ void MediaLibrary::generate() {
 
     std::vector<std::pair<const Asset*, const Rendition*>> jobs;
     std::vector<const Asset*> assets;
+    assets.reserve(m_profile.episodes.size() + m_profile.ads.size() + 1);
     for (const auto& a : m_profile.episodes)
         assets.push_back(&a);
     for (const auto& a : m_profile.ads)
@@ -151,8 +153,10 @@ void MediaLibrary::generate() {
                          jobs[i].first->id.c_str(), jobs[i].second->name.c_str());
         }
     };
+    constexpr int kWorkers = 4;
     std::vector<std::thread> pool;
-    for (int i = 0; i < 4; ++i)
+    pool.reserve(kWorkers);
+    for (int i = 0; i < kWorkers; ++i)
         pool.emplace_back(worker);
     for (auto& t : pool)
         t.join();

@@ -128,9 +128,9 @@ public:
                        ? "token=" + httplib::detail::encode_query_param(req.get_param_value("token"))
                        : std::string();
         };
-        auto reply = [journal](const httplib::Request& req, httplib::Response& res, std::string body,
+        auto reply = [journal](const httplib::Request& req, httplib::Response& res, const std::string& body,
                                const char* type) {
-            res.set_content(std::move(body), type);
+            res.set_content(body, type);
             journal->record("media", req, 200);
         };
         auto notFound = [journal](const httplib::Request& req, httplib::Response& res) {

@@ -117,7 +117,7 @@ int ratingRank(const std::string& rating) {
 /// the requestor's own live channel for a programme resource.
 std::string streamOf(const json& body, const std::string& resource, const std::string& requestor) {
     static const std::regex stream(R"(^(vod|live)/[A-Za-z0-9_-]+$)");
-    const std::string hint = body.value("stream", "");
+    std::string hint = body.value("stream", "");
     if (std::regex_match(hint, stream))
         return hint;
     if (std::regex_match(resource, stream))

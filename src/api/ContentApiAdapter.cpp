@@ -85,7 +85,7 @@ std::string ContentApiAdapter::getRawResponse(const std::string& endpointPath,
                                               std::function<void(std::string)> onSuccess,
                                               std::function<void(std::string)> onFailure) {
     const ContentApiSettings settings = m_shared->settings();
-    const std::string shown = settings.baseUrl + endpointPath;
+    std::string shown = settings.baseUrl + endpointPath;
     auto url = ApiConnector::buildURL(settings.baseUrl, endpointPath);
     if (!url) {
         onFailure("Unable to construct valid URL to " + endpointPath);

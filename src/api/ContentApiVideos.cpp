@@ -124,6 +124,7 @@ void ContentApiAdapter::getVideosFromShows(const std::vector<ShowDTO>& shows, in
                                            Completion<VideosWithIncludes> done) {
     const ContentApiSettings settings = m_shared->settings();
     std::vector<std::string> ids;
+    ids.reserve(shows.size());
     for (const auto& show : shows)
         ids.push_back(show.id);
     std::sort(ids.begin(), ids.end());

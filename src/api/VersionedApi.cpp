@@ -134,7 +134,7 @@ void VersionedContentApi::get(const ServiceRequest& request, const char* tagName
                               Json params, Completion<Response> done) const {
     const std::string tag = request.tag() + ":" + tagName;
     const std::string requestText = request.description();
-    const QDateTime requested = request.timestamp();
+    const QDateTime& requested = request.timestamp();
     auto url = buildURL(path);
     auto connector = m_connector;
     auto cache = m_cache;
@@ -239,6 +239,7 @@ void VersionedContentApi::videosForSeasons(const PageServiceRequest& request, co
     V4ParameterBuilder p;
     p.filter("seriesIdFilter", part + ".season.series.id", V4ParameterBuilder::Operator::equals, showId);
     std::vector<std::string> seasons;
+    seasons.reserve(seasonNumbers.size());
     for (auto n : seasonNumbers)
         seasons.push_back(std::to_string(n));
     p.filter("seasonsFilter", part + ".season.seasonNumber", V4ParameterBuilder::Operator::in, seasons);

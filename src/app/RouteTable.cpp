@@ -109,7 +109,7 @@ QString videoGuidFrom(const QString& value) {
     static const QRegularExpression advertising(QStringLiteral("^.+_ANV_.+$"));
     if (!advertising.match(value).hasMatch())
         return value;
-    const int marker = value.lastIndexOf(QStringLiteral("_ANV_"));
+    const qsizetype marker = value.lastIndexOf(QStringLiteral("_ANV_"));
     return value.mid(marker + 5);
 }
 

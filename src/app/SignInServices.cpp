@@ -201,7 +201,7 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
     registry.registerScreen(Destination::signIn, signIn(Destination::signIn, false));
     registry.registerScreen(Destination::signInHelp, signIn(Destination::signInHelp, true));
     registry.registerScreen(Destination::profileBridge,
-                            [&navigation](const ScreenRequest& request) -> std::optional<Screen> {
+                            [](const ScreenRequest& request) -> std::optional<Screen> {
                                 const QVariantMap& p = request.parameters;
                                 ProfileBridgeController::Referral referral;
                                 referral.show = optionalText(p, QStringLiteral("show"));

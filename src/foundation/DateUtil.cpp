@@ -64,7 +64,7 @@ std::optional<int> offsetOfZoneName(const QString& name) {
 // A zone's short name as servers write it: its abbreviation ("EDT"), or "GMT" with the offset
 // in hours ("GMT-4", "GMT+5:30") where the zone has none. Qt writes such zones "UTC-04".
 QString shortZoneName(const QTimeZone& zone, const QDateTime& at) {
-    const QString abbreviation = zone.abbreviation(at);
+    QString abbreviation = zone.abbreviation(at);
     if (!abbreviation.isEmpty() && !abbreviation.startsWith(u"UTC"))
         return abbreviation;
     const int offset = zone.offsetFromUtc(at);

@@ -312,7 +312,7 @@ std::string EntitlementService::stationText(const Json& answer, const std::strin
     const Json info = answer.is_object() && answer.contains("localizedChannelInfo")
                           ? answer["localizedChannelInfo"]
                           : Json::object();
-    const std::string channel =
+    std::string channel =
         info.is_object() ? info.value("channel", Json("")).is_string() ? info.value("channel", "") : "" : "";
     if (channel == channelId)
         return channel;

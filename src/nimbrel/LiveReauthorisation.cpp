@@ -196,7 +196,7 @@ void LiveReauthorisation::playbackProgressEvent(const NimbrelEvent& event) {
             postProgramComplete(s.programMetadata, s.userEntitlement);
             return;
         }
-        const std::string channelId = *channel;
+        const std::string& channelId = *channel;
         m_facade.stations().reAuthLive(channelId, [this, previous,
                                                    channelId](bool ok, std::optional<NimbrelMVPD> mvpd,
                                                               std::optional<NimbrelError> error) {

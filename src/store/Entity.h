@@ -158,6 +158,7 @@ public:
 private:
     static std::vector<ColumnInfo> infos(const std::vector<Column<T>>& columns) {
         std::vector<ColumnInfo> out;
+        out.reserve(columns.size());
         for (const auto& c : columns)
             out.push_back(c.info);
         return out;

@@ -106,6 +106,8 @@ TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
         out->flush();
         ASSERT_TRUE(waitUntil([&] { return eventNames(sandbox).size() == 5; }));
         ASSERT_TRUE(waitUntil([&] { return !arrived(sandbox, "/answers/events").empty(); }));
+        // The profile update goes in a request of its own, which a busy machine may journal later.
+        ASSERT_TRUE(waitUntil([&] { return !arrived(sandbox, "/mixpanel/engage").empty(); }));
         EXPECT_EQ(out->queued(), 0u);
     }
     EXPECT_EQ(eventNames(sandbox), (std::vector<std::string>{"Page Load", "Video Start", "Video End",

@@ -299,13 +299,22 @@ public:
     void setMuted(bool) override {}
     std::optional<double> position() const override { return at; }
     std::optional<double> duration() const override { return std::nullopt; }
-    std::optional<std::pair<double, double>> seekableRange() const override { return std::nullopt; }
+    std::optional<std::pair<double, double>> seekableRange() const override {
+        if (windows.empty())
+            return std::nullopt;
+        const auto window = windows.front();
+        if (windows.size() > 1)
+            windows.erase(windows.begin());
+        return window;
+    }
     uint64_t framesShown() const override { return 0; }
     int pictureHeight() const override { return 0; }
 
     PipelineListener* listener = nullptr;
     std::vector<Load> loads;
     std::optional<double> at; // where the picture is, in stream seconds
+    /// The seekable windows the demuxer reports, one a look; the last stays.
+    mutable std::vector<std::pair<double, double>> windows;
 };
 
 TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestAddress) {
@@ -352,6 +361,31 @@ TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestA
         EXPECT_FALSE(refusedSignal) << "no second authorisation asked for";
         engine.reset();
     }
+}
+
+TEST_F(EngineTest, AProgrammeReportedAheadOfThePictureIsNotFollowedByTheOneBeforeIt) {
+    // The live picture is dated by the playlist's dates against the demuxer's window. The first
+    // looks (the master playlist's, then the first of the media playlist) find the demuxer's window
+    // a playlist behind the one read beside it, here by two programmes, so the picture is dated
+    // ahead; the next look corrects it.
+    auto owned = std::make_unique<ScriptedPipeline>();
+    ScriptedPipeline& pipeline = *owned;
+    pipeline.at = 12; // the window's end: the picture is on air now, dated ahead
+    pipeline.windows = {{0, 12}, {0, 12}, {16, 28}};
+    engine = std::make_unique<PlaybackEngine>(std::move(owned), network, clock);
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 60000; // no picture comes from this pipeline
+    engine->setTuning(tuning);
+    recorder = std::make_unique<Recorder>(*engine);
+    engine->load(live());
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+    ASSERT_TRUE(waitUntil([&] { return !recorder->programmes.empty(); }, 10000))
+        << ::testing::PrintToString(recorder->log);
+    // The first looks come a second apart, so the corrected dating comes within two seconds; the
+    // programme list is read again for the picture's time five seconds after it was first read.
+    waitUntil([] { return false; }, 8000);
+    EXPECT_EQ(recorder->programmes.size(), 1u) << ::testing::PrintToString(recorder->programmes);
 }
 
 TEST(EngineCaptionTest, ACueComesOnScreenWithTheContentItBelongsTo) {
@@ -461,6 +495,24 @@ TEST_F(EngineTest, RecoversFromAMissingOrCorruptSegmentAndPlaysOn) {
             << ::testing::PrintToString(recorder->log);
         EXPECT_FALSE(recorder->failure) << ::testing::PrintToString(recorder->log);
         EXPECT_GT(engine->framesShown(), 50u);
+    }
+}
+
+// A page served in place of every file of the episode is taken for captions alone: from the
+// beginning it played no picture until the stall recovery gave up, and from a saved place its first
+// seek never finished. Either way it fails as undecodable at once.
+TEST_F(EngineTest, AStreamWithNeitherPictureNorSoundFailsAtOnceFromTheStartOrASavedPlace) {
+    for (const double resumeFrom : {0.0, 10.0}) {
+        SCOPED_TRACE(resumeFrom);
+        SetUp();
+        ASSERT_TRUE(sandbox->replaceAnswers(QStringLiteral("^/media/clips/episode-one/"),
+                                            QStringLiteral("<html><body>502 Bad Gateway</body></html>")));
+        PlaybackRequest request = vod(QStringLiteral("episode-one"));
+        request.resumeFrom = resumeFrom;
+        engine->load(request);
+        ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 30000));
+        EXPECT_EQ(recorder->failure, PlaybackFailure::undecodable) << recorder->failureMessage;
+        EXPECT_FALSE(recorder->has("started")) << ::testing::PrintToString(recorder->log);
     }
 }
 

@@ -86,6 +86,11 @@ bool MediaSandbox::delayRequests(const QString& pathPattern, int ms, int times) 
     return m_process->control("POST", "/sandbox/faults", QJsonDocument(rule).toJson().toStdString());
 }
 
+bool MediaSandbox::replaceAnswers(const QString& pathPattern, const QString& body) {
+    const QJsonObject rule{{"path", pathPattern}, {"action", "replace"}, {"status", 200}, {"body", body}};
+    return m_process->control("POST", "/sandbox/faults", QJsonDocument(rule).toJson().toStdString());
+}
+
 int MediaSandbox::requestsCounted() const {
     const auto [status, body] = getBody("/sandbox/faults");
     const QJsonArray rules = QJsonDocument::fromJson(QByteArray::fromStdString(body)).array();

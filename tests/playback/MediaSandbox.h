@@ -43,6 +43,9 @@ public:
     /// Holds the next `times` requests whose path the regular expression finds for `ms` each,
     /// then answers them as usual.
     bool delayRequests(const QString& pathPattern, int ms, int times);
+    /// Answers every request whose path the regular expression finds with 200 and `body`, until
+    /// `clearFaults`.
+    bool replaceAnswers(const QString& pathPattern, const QString& body);
     /// The media requests whose path contains `part` that the sandbox has answered.
     int answered(const QString& part) const;
     /// The requests the sandbox has answered so far (see SandboxProcess::journal).

@@ -97,11 +97,21 @@ CollectionOfCollections editorialPage(std::vector<CollectionDTO> children) {
     other.urlAlias = "quiet-valley";
     other.sortTitle = "Quiet Valley";
     p.shows["s2"] = other;
+    RelationshipDTO ofOther;
+    ofOther.data.push_back({"shows", "s2"});
     VideoDTO extra;
     extra.id = "v9";
     extra.guid = "guid-extra";
     extra.title = "Behind the Lighthouse";
+    extra.type = "Clip";
+    extra.relationships = Relationships{{"show", ofOther}};
     p.videos["v9"] = extra;
+    VideoDTO episode = extra;
+    episode.id = "v10";
+    episode.guid = "guid-episode";
+    episode.title = "The Storm";
+    episode.type = "Full Episode";
+    p.videos["v10"] = episode;
     return p;
 }
 
@@ -290,7 +300,7 @@ TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
     shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
     ASSERT_EQ(collections.loads.size(), 2u);
     EXPECT_EQ(collections.loads[0].first, "show-1-page");
-    collections.loads[1].second(editorialPage({collectionOf("extras", "videos", {"v9"}, "Extras"),
+    collections.loads[1].second(editorialPage({collectionOf("extras", "videos", {"v9", "v10"}, "Extras"),
                                                collectionOf("slides", "slides", {"x"}, "Ignored"),
                                                collectionOf("more", "shows", {"s2"}, std::nullopt),
                                                collectionOf("empty", "videos", {}, "Nothing")}));
@@ -301,6 +311,12 @@ TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
     EXPECT_FALSE(shelves->rows()[0]->showsShows());
     EXPECT_EQ(shelves->rows()[1]->title(), "More to Watch") << "an untitled shelf has the common title";
     EXPECT_TRUE(shelves->rows()[1]->showsShows()) << "show shelves, and only they, draw tall tiles";
+    // A clip is titled with its own title, its show's name below; a full episode with its show's.
+    VideoTileListModel* extras = shelves->rows()[0]->videos();
+    const auto line = [&](int row, int role) { return extras->data(extras->index(row), role).toString(); };
+    EXPECT_EQ(line(0, VideoTileListModel::TitleRole), "Behind the Lighthouse");
+    EXPECT_EQ(line(0, VideoTileListModel::OptionalSubtitleRole), "Quiet Valley");
+    EXPECT_EQ(line(1, VideoTileListModel::TitleRole), "Quiet Valley");
     controller.openEditorialVideo(0, 0);
     controller.openEditorialShow(1, 0);
     controller.openEditorialShow(5, 0);

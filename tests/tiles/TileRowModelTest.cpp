@@ -1,7 +1,12 @@
-#include "ui/tiles/TileRowModel.h"
-#include "ui/tiles/ShowTileModel.h"
+#include "../ui/QmlFixture.h"
 
+#include "ui/tiles/ShowTileModel.h"
+#include "ui/tiles/TileRowModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QQmlIncubationController>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +20,17 @@ std::vector<ShowTile> tiles(std::initializer_list<const char*> names) {
         tile.id = std::string("id-") + name;
         tile.name = name;
         tile.sortTitle = name;
+        list.push_back(tile);
+    }
+    return list;
+}
+
+std::vector<ShowTile> numbered(int count) {
+    std::vector<ShowTile> list;
+    for (int i = 0; i < count; ++i) {
+        ShowTile tile;
+        tile.id = "id-" + std::to_string(i);
+        tile.name = tile.sortTitle = "Show " + std::to_string(i);
         list.push_back(tile);
     }
     return list;
@@ -114,6 +130,59 @@ TEST(TileRowModelTest, FollowsTheListByRowWithoutReset) {
             gone += signal[2].toInt() - signal[1].toInt() + 1;
         EXPECT_EQ(added, c.inserted);
         EXPECT_EQ(gone, c.removed);
+    }
+}
+
+/// Holds back what QML makes asynchronously until the test lets it run, where a window's
+/// incubation would run it between frames.
+class HeldIncubation final : public QQmlIncubationController {};
+
+using TileRowViewTest = testing::QmlFixture;
+
+// A list view makes the rows past its edge one at a time, asynchronously. The row it is making
+// may go as the columns change (a rotation) or the list narrows, and the view must not be left
+// cancelling a row past the new end (a warning, which fails the test).
+TEST_F(TileRowViewTest, RowsGoWhileTheViewIsStillMakingOne) {
+    struct Case {
+        const char* what;
+        int columns;
+        int tiles;
+    };
+    for (const Case& c : {Case{"a column more", 4, 28}, Case{"fewer tiles", 3, 20}}) {
+        SCOPED_TRACE(c.what);
+        HeldIncubation held;
+        engine.setIncubationController(&held);
+        ShowTileListModel source;
+        source.setTiles(numbered(28));
+        // Ten rows of three: nine in sight, the tenth made beyond the edge.
+        QQuickItem* view = show(R"(
+            import QtQuick
+            import Ostrel.Tiles
+            ListView {
+                property alias source: rows.source
+                property alias columns: rows.columns
+                property alias rows: rows
+                cacheBuffer: 400
+                model: TileRowModel { id: rows; columns: 3 }
+                delegate: Item { required property var tiles; width: 300; height: 50 }
+            }
+        )",
+                                QSize(300, 420));
+        ASSERT_TRUE(view);
+        view->setProperty("source", QVariant::fromValue(static_cast<QAbstractItemModel*>(&source)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.incubatingObjectCount() > 0; }, 3000));
+        QAbstractItemModelTester tester(view->property("rows").value<QAbstractItemModel*>(),
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+        if (c.columns != 3)
+            view->setProperty("columns", c.columns);
+        else
+            source.setTiles(numbered(c.tiles));
+        held.incubateFor(1000);
+        processEvents();
+        EXPECT_EQ(view->property("count").toInt(), 7);
+        // The view cancels what it is still making as it goes.
+        delete std::exchange(root, nullptr);
+        window.reset();
     }
 }
 

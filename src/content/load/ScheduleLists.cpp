@@ -101,6 +101,7 @@ void configure(Context& c, ScheduleList& list, const std::string& station, doubl
                      [](const Schedule& a, const Schedule& b) { return a.startTime < b.startTime; });
     auto rows = [](const std::vector<Schedule>& v) {
         std::vector<RowId> out;
+        out.reserve(v.size());
         for (const auto& s : v)
             out.push_back(s.row);
         return out;
@@ -154,6 +155,7 @@ void schedulesFor(ContentEnvironment& env, const std::string& station, const QDa
                                           {settings.timeStepMinutesSchedule,
                                            timeZone.value_or(QTimeZone::systemTimeZone()), e->clock().now()});
             std::vector<DateRange> ranges;
+            ranges.reserve(windows.size());
             for (const auto& w : windows)
                 ranges.push_back({w.startDate, w.endDate});
             // Windows are stored one after the other; once one fails, the list is never completed.

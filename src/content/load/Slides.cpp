@@ -36,9 +36,11 @@ void configureSlide(Context& c, Slide& slide, const SlideDTO& dto, const SlideIn
     for (const auto& [name, relationship] : *dto.relationships) {
         if (name == "iosSlides") {
             const IOSSlideDTO* ios = nullptr;
-            for (const auto& datum : relationship.data)
-                if ((ios = lookup(includes.iosSlides, datum.id)))
+            for (const auto& datum : relationship.data) {
+                ios = lookup(includes.iosSlides, datum.id);
+                if (ios)
                     break;
+            }
             if (!ios || !ios->relationships)
                 continue;
             for (const auto& [inner, rel] : *ios->relationships) {

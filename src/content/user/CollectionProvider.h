@@ -240,6 +240,7 @@ private:
                 if (env->migrator)
                     Kind::recordFetchResult(*env->migrator, userID, !items.empty());
                 std::vector<RowId> rows;
+                rows.reserve(items.size());
                 for (const auto& i : items)
                     rows.push_back(i.row);
                 createCollection(

@@ -38,7 +38,7 @@ std::string UserIdManager::installIdentifier(UserDefaults& defaults) {
     static const char* key = "InstallIdentifier";
     if (auto id = defaults.string(key); id && !id->empty())
         return *id;
-    const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
+    std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
     defaults.setString(key, id);
     defaults.synchronize();
     return id;

@@ -56,6 +56,16 @@ QString plainCaption(const char* data, gsize size) {
     return text.trimmed();
 }
 
+/// Whether the streams found hold a picture or sound to play; true while none are known yet.
+bool holdsPictureOrSound(GstStreamCollection* collection) {
+    const guint count = gst_stream_collection_get_size(collection);
+    for (guint i = 0; i < count; ++i)
+        if (gst_stream_get_stream_type(gst_stream_collection_get_stream(collection, i)) &
+            (GST_STREAM_TYPE_VIDEO | GST_STREAM_TYPE_AUDIO))
+            return true;
+    return count == 0;
+}
+
 PipelineFailure classify(GError* error, const QString& debug) {
     const QString all = QString::fromUtf8(error->message) + QLatin1Char(' ') + debug;
     if (all.contains(QLatin1String("403")) || all.contains(QLatin1String("Forbidden")) ||
@@ -472,6 +482,23 @@ private:
             }
             if (m_listener)
                 m_listener->pipelineBuffering(percent);
+            break;
+        }
+        case GST_MESSAGE_STREAM_COLLECTION: {
+            // A page or a document served in the stream's place may be taken for captions alone. It
+            // prerolls with no picture, and a start at a saved place waits on its seek for ever.
+            GstStreamCollection* collection = nullptr;
+            gst_message_parse_stream_collection(msg, &collection);
+            const bool playable = !collection || holdsPictureOrSound(collection);
+            if (collection)
+                gst_object_unref(collection);
+            if (playable)
+                break;
+            LOG_WARNING("playback: the stream holds neither picture nor sound");
+            teardown();
+            if (m_listener)
+                m_listener->pipelineFailed(PipelineFailure::decode,
+                                           QStringLiteral("the stream holds neither picture nor sound"));
             break;
         }
         case GST_MESSAGE_EOS:

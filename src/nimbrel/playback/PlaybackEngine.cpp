@@ -91,8 +91,6 @@ public:
             failure = PlaybackFailure::network;
             break;
         case PipelineFailure::decode:
-            failure = PlaybackFailure::undecodable;
-            break;
         case PipelineFailure::other:
             failure = PlaybackFailure::undecodable;
             break;

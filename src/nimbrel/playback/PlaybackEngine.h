@@ -226,6 +226,7 @@ private:
     };
     std::vector<Programme> m_programmes;
     std::optional<std::string> m_programmeId;
+    qint64 m_programmeStart = 0; // the reported programme's
     bool m_programmesPending = false;
     qint64 m_programmesFetchedMs = 0;
     struct LiveClock {

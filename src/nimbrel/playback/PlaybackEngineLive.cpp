@@ -161,9 +161,14 @@ void PlaybackEngine::followProgrammes(double onScreen) {
     for (const Programme& p : m_programmes)
         if (onScreen >= p.start && onScreen < p.end)
             current = &p;
-    if (current && current->id != m_programmeId) {
+    // The picture's first dating may run ahead (the playlist read beside the demuxer's may be the
+    // newer) until a later reading corrects it. A programme before the one already reported is not
+    // reported again: the reported one stands until the picture reaches the one after it.
+    const bool reportedAhead = current && m_programmeId && current->start < m_programmeStart;
+    if (current && !reportedAhead && current->id != m_programmeId) {
         const bool first = !m_programmeId;
         m_programmeId = current->id;
+        m_programmeStart = current->start;
         // Each programme shows its own rating as it starts; the first keeps the one shown at start
         // unless the list names another.
         if (!current->rating.isEmpty() && (!first || current->rating != m_request.rating)) {

@@ -53,8 +53,7 @@ void PlaybackEngine::showCaption(const QString& text, double at, double length) 
     m_caption = text;
     m_captionEnd = at + length;
     emit captionChanged();
-    const QString shown = text;
-    m_captionTimer = m_clock.after(static_cast<int>(length * 1000), this, [this, shown] {
+    m_captionTimer = m_clock.after(static_cast<int>(length * 1000), this, [this, shown = text] {
         if (m_caption == shown)
             clearCaption();
     });

@@ -150,11 +150,11 @@ void HomeController::playSlideVideo(const HomeSlide& slide, int index) {
 
 /// The host as written: QUrl lower-cases it.
 static QString rawHost(const QString& link) {
-    const int start = link.indexOf(QLatin1String("://"));
+    const qsizetype start = link.indexOf(QLatin1String("://"));
     if (start < 0)
         return {};
     const QString rest = link.mid(start + 3);
-    const int end = rest.indexOf(QRegularExpression(QStringLiteral("[/?#:]")));
+    const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("[/?#:]")));
     return end < 0 ? rest : rest.left(end);
 }
 

@@ -50,10 +50,10 @@ class HomeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the home screen's factory")
-    Q_PROPERTY(TileShelfListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(ostrel::TileShelfListModel* rows READ rows CONSTANT)
     Q_PROPERTY(HomeSlideListModel* slides READ slides CONSTANT)
     Q_PROPERTY(int state READ state NOTIFY stateChanged)
-    Q_PROPERTY(NavigationScrollFader* fader READ fader CONSTANT)
+    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT)
     Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
 
 public:

@@ -40,7 +40,7 @@ std::vector<HomeSlide> presentedSlides(std::vector<HomeSlide> slides, bool provi
                                        bool trialNotStarted);
 
 /// The carousel's slides, updated by row.
-class HomeSlideListModel : public ReplacingListModel {
+class HomeSlideListModel : public ostrel::ReplacingListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the home view model")

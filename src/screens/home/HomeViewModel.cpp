@@ -117,7 +117,8 @@ void HomeViewModel::fill(HomeRow* row, const HomeShelf& shelf) {
     row->setTitle(shelf.title);
     if (shelf.showsShows) {
         row->shows()->setTiles(
-            {shelf.shows.begin(), shelf.shows.begin() + std::min(shelf.shows.size(), kMostTiles)});
+            {shelf.shows.begin(),
+             shelf.shows.begin() + static_cast<std::ptrdiff_t>(std::min(shelf.shows.size(), kMostTiles))});
         return;
     }
     std::vector<std::shared_ptr<VideoViewModel>> videos;

@@ -19,7 +19,7 @@ Window {
     width: 390
     height: 844
     visible: true
-    color: chrome.item ? chrome.item.windowColor : splashColor
+    color: chrome.item ? chrome.item.windowColor : splashColor // qmllint disable type
     title: "Ostrel"
 
     Loader {
@@ -46,7 +46,7 @@ Window {
         visible: window.container.splashVisible
         // By address: the common module's look is loaded with the animation, after the first frame.
         source: "qrc:/Ostrel/Ui/SplashView.qml"
-        onLoaded: item.play()
+        onLoaded: item.play() // qmllint disable type
         Connections {
             target: splash.item
             function onFinished() {

@@ -139,7 +139,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         // Centred between the close button and, on the live stream, the station's logo.
         readonly property StationPresenter station: rack.controller.station
-        readonly property bool besideLogo: rack.controller.live && station.logo.toString().length > 0
+        readonly property bool besideLogo: rack.controller.live && station.logo.toString().length > 0 // qmllint disable type
         readonly property real sideSpace: besideLogo ? (station.largeLogo ? 99 : 88) + Theme.space(3)
                                                      : Theme.space(8)
         width: Math.max(0, parent.width - 2 * sideSpace)

@@ -64,7 +64,7 @@ Item {
     RemoteImage {
         id: logo
         objectName: "affiliateLogo"
-        visible: overlay.station.logo.toString().length > 0
+        visible: overlay.station.logo.toString().length > 0 // qmllint disable type
         url: overlay.station.logo
         placeholder: ""
         crop: false

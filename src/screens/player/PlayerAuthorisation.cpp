@@ -37,6 +37,7 @@ void PlayerAuthorisation::play(const Request& request) {
         state.isFullEpisode = request.fullEpisode;
         state.videoTitle = request.title;
         state.assetTitle = request.live ? std::string() : request.title;
+        state.videoRating = request.live ? std::string() : Nimbrel::ratingText(request.rating);
         m_nimbrel.loadEvent(request.assetId, request.channelId, true);
         return;
     }

@@ -20,7 +20,8 @@ class TimerHandle;
 /// determined. Either way the app goes back home, which takes this screen away.
 class PlayerWaitScreen : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    // Named apart from the screen's QML file, which would otherwise share its name in the module.
+    QML_NAMED_ELEMENT(PlayerWaitController)
     QML_UNCREATABLE("made by the app's screen factory")
 
 public:

@@ -5,7 +5,7 @@ import Ostrel.Player
 // Black, with a spinner, while the device's location is checked for the live stream.
 OstrelScreen {
     id: page
-    required property PlayerWaitScreen controller
+    required property PlayerWaitController controller
     property int modalId
 
     screenName: "PlayerWaitScreenViewController"

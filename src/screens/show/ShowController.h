@@ -76,11 +76,11 @@ class ShowController : public QObject {
     Q_PROPERTY(QStringList seasons READ seasons NOTIFY seasonsChanged)
     Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY seasonsChanged)
     Q_PROPERTY(int segment READ segment NOTIFY segmentChanged)
-    Q_PROPERTY(VideoTileListModel* episodes READ episodes CONSTANT)
-    Q_PROPERTY(VideoTileListModel* clips READ clips CONSTANT)
+    Q_PROPERTY(ostrel::VideoTileListModel* episodes READ episodes CONSTANT)
+    Q_PROPERTY(ostrel::VideoTileListModel* clips READ clips CONSTANT)
     /// The season's two shelves, both shown; the chosen kind pages through the whole season.
-    Q_PROPERTY(TileShelf* episodeShelf READ episodeShelf CONSTANT)
-    Q_PROPERTY(TileShelf* clipShelf READ clipShelf CONSTANT)
+    Q_PROPERTY(ostrel::TileShelf* episodeShelf READ episodeShelf CONSTANT)
+    Q_PROPERTY(ostrel::TileShelf* clipShelf READ clipShelf CONSTANT)
     Q_PROPERTY(int listState READ listState NOTIFY listStateChanged)
     /// The episodes and clips switch: offered once the season has both.
     Q_PROPERTY(bool showEpisodeClipControl READ showEpisodeClipControl NOTIFY listStateChanged)
@@ -89,15 +89,15 @@ class ShowController : public QObject {
     Q_PROPERTY(QString quickPlayTitle READ quickPlayTitle NOTIFY listStateChanged)
     Q_PROPERTY(QString quickPlaySubtitle READ quickPlaySubtitle NOTIFY listStateChanged)
     /// The smart tile: none or one video.
-    Q_PROPERTY(VideoTileListModel* quickPlayTiles READ quickPlayTiles CONSTANT)
+    Q_PROPERTY(ostrel::VideoTileListModel* quickPlayTiles READ quickPlayTiles CONSTANT)
     /// The show's editorial shelves, below its videos.
-    Q_PROPERTY(TileShelfListModel* editorials READ editorials CONSTANT)
+    Q_PROPERTY(ostrel::TileShelfListModel* editorials READ editorials CONSTANT)
     Q_PROPERTY(QString shareLink READ shareLink NOTIFY showChanged)
     /// The sentence a share sends, with the show's hashtag where it has one.
     Q_PROPERTY(QString shareText READ shareText NOTIFY showChanged)
     Q_PROPERTY(bool favorite READ isFavorite NOTIFY favoriteChanged)
     Q_PROPERTY(bool canFavorite READ canFavorite CONSTANT)
-    Q_PROPERTY(NavigationScrollFader* fader READ fader CONSTANT)
+    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT)
     Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
 
 public:

@@ -9,6 +9,18 @@ namespace ostrel {
 
 static constexpr int kEditorialRange = 20;
 
+/// A tile whose model says its title is not the show's (a clip or an extra) takes its own title,
+/// and the show's name moves to the line below it: the shelf's tiles would otherwise all read as
+/// the show's name.
+static void titleWithOwnTitle(VideoViewModel& video, VideoTileState& state) {
+    const QString own = QString::fromStdString(video.video().title.value_or(""));
+    if (video.titleIsShowTitle() || own.isEmpty())
+        return;
+    if (state.showsOptionalSubtitle)
+        state.optionalSubtitle = state.title;
+    state.title = own;
+}
+
 ShowEditorialShelves::ShowEditorialShelves(CollectionsService* collections,
                                            std::shared_ptr<const TileEnvironment> tiles, QObject* parent)
     : QObject(parent)
@@ -52,6 +64,7 @@ void ShowEditorialShelves::apply(const CollectionOfCollections& page) {
         if (!shelf) {
             shelf = std::make_unique<TileShelf>(child.name, *showsShows);
             shelf->videos()->setEnvironment(m_tiles);
+            shelf->videos()->setRelabel(titleWithOwnTitle);
         }
         fillShelf(*shelf, child, page, VideoDisplayType::global);
         if (shelf->title().isEmpty())

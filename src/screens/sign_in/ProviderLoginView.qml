@@ -11,7 +11,7 @@ Item {
     Loader {
         id: web
         anchors.fill: parent
-        active: root.visible && root.controller.loginUrl.toString().length > 0
+        active: root.visible && root.controller.loginUrl.toString().length > 0 // qmllint disable type
         source: "ProviderLoginWebView.qml"
         onLoaded: {
             item.intercept = function(url) { return root.controller.interceptNavigation(url) }
@@ -22,13 +22,13 @@ Item {
         target: web.item
         ignoreUnknownSignals: true
         function onFailedChanged() {
-            if (web.item.failed)
+            if (web.item.failed) // qmllint disable type
                 root.controller.loginPageFailed()
         }
     }
     Spinner {
         anchors.centerIn: parent
-        running: web.item ? web.item.loading : root.visible
+        running: web.item ? web.item.loading : root.visible // qmllint disable type
         visible: running
     }
 }

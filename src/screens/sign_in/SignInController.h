@@ -28,8 +28,8 @@ class SignInController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the sign-in destination")
     Q_PROPERTY(Step step READ step NOTIFY stepChanged)
-    Q_PROPERTY(ProviderRowsModel* featuredProviders READ featuredProviders CONSTANT)
-    Q_PROPERTY(ProviderRowsModel* allProviders READ allProviders CONSTANT)
+    Q_PROPERTY(ostrel::ProviderRowsModel* featuredProviders READ featuredProviders CONSTANT)
+    Q_PROPERTY(ostrel::ProviderRowsModel* allProviders READ allProviders CONSTANT)
     Q_PROPERTY(QStringList indexTitles READ indexTitles CONSTANT)
     Q_PROPERTY(QUrl loginUrl READ loginUrl NOTIFY stepChanged)
     Q_PROPERTY(QString providerName READ providerName NOTIFY stepChanged)

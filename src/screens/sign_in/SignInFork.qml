@@ -97,11 +97,11 @@ OstrelScreen {
                     // Beside the choices, the picture fills what the title and description leave.
                     readonly property real tallest: page.sideBySide
                         ? scroller.height - forkTitle.height - forkDescription.height - 2 * lead.spacing - Theme.space(4)
-                        : Number.POSITIVE_INFINITY
+                        : Infinity
                     width: Math.min(parent.width - (Style.sizeClass === 1 ? 100 : 0), Theme.space(70),
                                     tallest * (generic ? 1.4285714285714286 : 16 / 9))
                     height: generic ? width / 1.4285714285714286 : videoTile.implicitHeight
-                    visible: generic ? page.controller.pictureUrl.toString().length > 0
+                    visible: generic ? page.controller.pictureUrl.toString().length > 0 // qmllint disable type
                                      : page.controller.videoTile.count > 0
                     RemoteImage {
                         objectName: "signInForkPicture"

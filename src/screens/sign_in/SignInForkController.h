@@ -29,7 +29,7 @@ class SignInForkController : public QObject {
     Q_PROPERTY(bool showsVideoDescription READ showsVideoDescription NOTIFY sizeClassChanged)
     Q_PROPERTY(QUrl pictureUrl READ pictureUrl CONSTANT)
     /// The content-driven fork's one video tile; empty in the generic fork.
-    Q_PROPERTY(VideoTileListModel* videoTile READ videoTile CONSTANT)
+    Q_PROPERTY(ostrel::VideoTileListModel* videoTile READ videoTile CONSTANT)
     Q_PROPERTY(bool offersTrial READ offersTrial CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:

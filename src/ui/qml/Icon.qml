@@ -16,7 +16,7 @@ Image {
     width: Theme.imageSize(name).width
     height: Theme.imageSize(name).height
     source: name.length > 0 ? Theme.imageSource(name, tint) : ""
-    sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)),
+    sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)), // qmllint disable type
                         Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
     fillMode: Image.PreserveAspectFit
     smooth: true

@@ -20,7 +20,7 @@ Item {
             required property var entry
             width: host.width
             height: host.height
-            readonly property bool covers: page.item !== null && page.item.coversWindow === true
+            readonly property bool covers: page.item !== null && page.item.coversWindow === true // qmllint disable type
             onCoversChanged: host.coveringPages += covers ? 1 : -1
             Component.onDestruction: {
                 if (covers)

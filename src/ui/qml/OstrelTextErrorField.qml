@@ -33,7 +33,7 @@ OstrelTextField {
 
     Rectangle {
         anchors.fill: parent
-        radius: control.background ? control.background.radius : 0
+        radius: control.colors ? control.colors.cornerRadius : 0
         color: "transparent"
         border.width: control.shown ? control.errorBorderWidth : 0
         border.color: control.errorBorderColor

@@ -11,7 +11,7 @@ ModalSheet {
     Style.name: "parental_gating"
     onDismissed: ParentalGate.cancel(modalId)
     // The gate is registered once it is on screen.
-    Component.onCompleted: Qt.callLater(() => sheet.question = ParentalGate.question(sheet.modalId))
+    Component.onCompleted: Qt.callLater(() => sheet.question = ParentalGate.question(sheet.modalId)) // qmllint disable type
 
     OstrelLabel {
         width: parent.width

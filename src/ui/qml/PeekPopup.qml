@@ -46,7 +46,7 @@ T.Popup {
         target: loader.item
         property: "maximumHeight"
         value: popup.parent ? popup.parent.height - Theme.space(2) - popup.topPadding - popup.bottomPadding
-                            : Number.POSITIVE_INFINITY
-        when: loader.item !== null && loader.item.maximumHeight !== undefined
+                            : Infinity
+        when: loader.item !== null && loader.item.maximumHeight !== undefined // qmllint disable type
     }
 }

@@ -49,7 +49,7 @@ Item {
                     root.finished(false)
             }
         }
-        NumberAnimation on opacity { id: fade; to: 1; running: false; easing.type: Easing.OutCubic }
+        NumberAnimation { id: fade; target: view; property: "opacity"; to: 1; easing.type: Easing.OutCubic }
     }
 
     /// Stops the download (a cell calls it when it is reused).

@@ -21,7 +21,7 @@ Rectangle {
         id: player
         anchors.fill: parent
         source: animator.animationSource
-        onLoaded: item.finished.connect(animator.playbackEnded)
+        onLoaded: item.finished.connect(animator.playbackEnded) // qmllint disable type
     }
     Accessible.role: Accessible.Animation
     Accessible.name: Theme.brandDisplayName

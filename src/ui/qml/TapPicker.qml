@@ -37,11 +37,11 @@ T.Tumbler {
         highlightMoveDuration: control.moveDuration
         dragMargin: width / 2
         path: Path {
-            startX: control.contentItem.width / 2
-            startY: -control.contentItem.delegateHeight / 2
+            startX: wheel.width / 2
+            startY: -wheel.delegateHeight / 2
             PathLine {
-                x: control.contentItem.width / 2
-                y: (control.visibleItemCount + 1) * control.contentItem.delegateHeight - control.contentItem.delegateHeight / 2
+                x: wheel.width / 2
+                y: (control.visibleItemCount + 1) * wheel.delegateHeight - wheel.delegateHeight / 2
             }
         }
         property real delegateHeight: control.availableHeight / control.visibleItemCount

@@ -10,7 +10,7 @@ Column {
     property string title
     property var actions: []
     /// The most height the card may take; its picture gives way first, cropped to a wider frame.
-    property real maximumHeight: Number.POSITIVE_INFINITY
+    property real maximumHeight: Infinity
     signal actionChosen(string action)
 
     spacing: Theme.space(1)

@@ -9,8 +9,8 @@ Rectangle {
     property url url
     property string title
     property bool hideNavigationBar: false
-    readonly property bool loading: web.item ? web.item.loading : url.toString().length > 0
-    readonly property bool failed: web.item ? web.item.failed : false
+    readonly property bool loading: web.item ? web.item.loading : url.toString().length > 0 // qmllint disable type
+    readonly property bool failed: web.item ? web.item.failed : false // qmllint disable type
 
     signal closeRequested()
 
@@ -47,7 +47,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        active: root.visible && root.url.toString().length > 0
+        active: root.visible && root.url.toString().length > 0 // qmllint disable type
         source: "qrc:/web/WebPageView.qml"
         onLoaded: item.url = root.url
     }
@@ -57,6 +57,6 @@ Rectangle {
         width: web.width
         contentState: root.failed ? ContentState.Failed : root.loading ? ContentState.Loading : ContentState.Ready
         failedMessage: Strings.get("Web-Page-Failed")
-        onRetry: if (web.item) web.item.reload()
+        onRetry: if (web.item) web.item.reload() // qmllint disable type
     }
 }

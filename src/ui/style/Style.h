@@ -72,7 +72,8 @@ class Style : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Style is an attached property")
-    QML_ATTACHED(StyleAttached)
+    // Qualified, so that the module's type information names the attached type as it names the class.
+    QML_ATTACHED(ostrel::StyleAttached)
 
 public:
     static StyleAttached* qmlAttachedProperties(QObject* object) { return new StyleAttached(object); }

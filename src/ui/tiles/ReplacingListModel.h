@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -10,6 +11,11 @@ namespace ostrel {
 /// share that differ are refreshed as one changed range, and new rows are added at the end, so
 /// that a view keeps its delegates and its place.
 class ReplacingListModel : public QAbstractListModel {
+    // Known to QML as an item model, so that its models pass where a view takes one (a model names
+    // it with its namespace, as the QML tools look it up).
+    Q_OBJECT
+    QML_ANONYMOUS
+
 protected:
     using QAbstractListModel::QAbstractListModel;
 

@@ -41,7 +41,7 @@ struct ShowFields {
 std::optional<ShowTile> makeShowTile(const ShowFields& show);
 
 /// A grid or row of show tiles, updated by row. An optional live tile stands first.
-class ShowTileListModel : public ReplacingListModel {
+class ShowTileListModel : public ostrel::ReplacingListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by a screen's view model")

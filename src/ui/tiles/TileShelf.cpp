@@ -52,14 +52,18 @@ void fillShelf(TileShelf& shelf, const CollectionDTO& collection, const Collecti
             if (auto it = page.shows.find(id); it != page.shows.end())
                 if (auto tile = makeShowTile(showFields(it->second, page.images)))
                     tiles.push_back(*tile);
-        shelf.shows()->setTiles(std::move(tiles));
+        shelf.shows()->setTiles(tiles);
         return;
     }
     std::vector<std::shared_ptr<VideoViewModel>> videos;
     for (const auto& id : ids)
-        if (auto it = page.videos.find(id); it != page.videos.end())
-            videos.push_back(std::make_shared<VideoViewModel>(videoItem(it->second, page.images, page.shows),
-                                                              displayType));
+        if (auto it = page.videos.find(id); it != page.videos.end()) {
+            VideoItem video = videoItem(it->second, page.images, page.shows);
+            // A full episode's tile is titled with its show's name, any other with its own.
+            const bool titleIsShowTitle = video.isFullEpisode();
+            videos.push_back(
+                std::make_shared<VideoViewModel>(std::move(video), displayType, titleIsShowTitle));
+        }
     shelf.videos()->setVideos(std::move(videos));
 }
 

@@ -18,8 +18,8 @@ class TileShelf : public QObject {
     QML_UNCREATABLE("Made by the page's view model")
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(bool showsShows READ showsShows CONSTANT)
-    Q_PROPERTY(VideoTileListModel* videos READ videos CONSTANT)
-    Q_PROPERTY(ShowTileListModel* shows READ shows CONSTANT)
+    Q_PROPERTY(ostrel::VideoTileListModel* videos READ videos CONSTANT)
+    Q_PROPERTY(ostrel::ShowTileListModel* shows READ shows CONSTANT)
     /// How far the viewer has scrolled the shelf sideways from its start, kept for when a
     /// recycled shelf view shows it again.
     Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset)

@@ -14,7 +14,7 @@ namespace ostrel {
 
 /// A row of video tiles. Replacing the list updates the rows that changed in place, so a
 /// view keeps its delegates and its scroll position.
-class VideoTileListModel : public ReplacingListModel {
+class VideoTileListModel : public ostrel::ReplacingListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by a screen's view model")

@@ -39,8 +39,8 @@ Item {
             fadeChrome()
         }
     }
-    onVisibleChanged: Qt.callLater(noteVisibility)
-    Component.onCompleted: Qt.callLater(noteVisibility)
+    onVisibleChanged: Qt.callLater(noteVisibility) // qmllint disable type
+    Component.onCompleted: Qt.callLater(noteVisibility) // qmllint disable type
 
     // A turn or any other size change keeps the rows in view: where the page stood, as a distance
     // from its top rest position, is given back once the list has been laid out for the new size.
@@ -56,7 +56,7 @@ Item {
         if (targetOffset !== undefined || !shelves.visible)
             return
         targetOffset = restingOffset
-        Qt.callLater(restoreOffset)
+        Qt.callLater(restoreOffset) // qmllint disable type
     }
     function restoreOffset() {
         laidOutSize = Qt.size(shelves.width, shelves.height)
@@ -93,7 +93,7 @@ Item {
             page.fadeChrome()
         }
         onOriginYChanged: page.noteOffset()
-        onVisibleChanged: if (visible) Qt.callLater(page.restoreOffset)
+        onVisibleChanged: if (visible) Qt.callLater(page.restoreOffset) // qmllint disable type
         Component.onCompleted: page.laidOutSize = Qt.size(width, height)
         onCountChanged: page.fadeChrome()
 

@@ -72,9 +72,9 @@ Item {
             endRoom = Math.max(inset, x + width - contentWidth)
             contentX = Math.max(-leftMargin, x)
         }
-        onCurrentIndexChanged: Qt.callLater(revealSelected)
-        onContentWidthChanged: Qt.callLater(revealSelected)
-        onWidthChanged: Qt.callLater(revealSelected)
+        onCurrentIndexChanged: Qt.callLater(revealSelected) // qmllint disable type
+        onContentWidthChanged: Qt.callLater(revealSelected) // qmllint disable type
+        onWidthChanged: Qt.callLater(revealSelected) // qmllint disable type
         delegate: OstrelButton {
             required property string modelData
             required property int index

@@ -1,6 +1,7 @@
-// The live player's station for a viewer away from home, against the sandbox's platform and
-// provider services: Lumen Cable serves the viewer in Valley Falls (WVLN) while the device is in
-// Harbor City (KOST).
+// What the player asks of the video library, against the sandbox's platform and provider services,
+// for a viewer away from home: Lumen Cable serves the viewer in Valley Falls (WVLN) while the device
+// is in Harbor City (KOST).
+#include "screens/player/PlayerAuthorisation.h"
 #include "nimbrel/AdobePass.h"
 #include "nimbrel/AuthorizationChain.h"
 #include "nimbrel/FakeDevice.h"
@@ -8,7 +9,6 @@
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelAuth.h"
 #include "platform/Clock.h"
-#include "screens/player/PlayerAuthorisation.h"
 #include "screens/player/StationPresenter.h"
 #include "screens/player/WatchProgress.h"
 #include "support/SandboxLibrary.h"
@@ -99,6 +99,24 @@ TEST_F(AwayFromHome, TheLiveStationKeepsItsOwnLogoOnceTheHomeStationIsKnown) {
     ASSERT_TRUE(station.station()->logoURL);
     EXPECT_EQ(station.station()->logoURL->path().toStdString(), "/stations/logos/KOST.json")
         << "the logo of the station named";
+}
+
+// A free video is loaded without the library's play flow; it still goes to the player as itself,
+// not as the entitled episode asked for before it.
+TEST_F(AwayFromHome, AFreeEpisodeAfterAnEntitledOnePlaysUnderItsOwnRatingAndTitle) {
+    nim->state().videoRating = "TV-MA";
+    nim->state().assetTitle = "Harbour Lights";
+    PlayerAuthorisation authorisation(*nim, nullptr);
+    PlayerAuthorisation::Request free;
+    free.assetId = "episode-7";
+    free.channelId = "ostrel";
+    free.free = true;
+    free.title = "The Copper Valley";
+    free.rating = "TVPG";
+    authorisation.play(free);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].assetRating, "TV-PG");
+    EXPECT_EQ(loads[0].assetTitle, "The Copper Valley");
 }
 
 } // namespace
