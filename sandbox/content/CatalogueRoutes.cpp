@@ -1,6 +1,7 @@
 #include "content/Api.h"
 #include "content/Dates.h"
 #include "content/Document.h"
+#include "core/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,11 +10,6 @@
 namespace sandbox::content {
 
 namespace {
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 [[noreturn]] void refuse(const std::string& detail) {
     throw ApiError(400, "Invalid Query Parameter", detail);

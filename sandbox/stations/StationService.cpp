@@ -1,4 +1,5 @@
 #include "core/Server.h"
+#include "core/Text.h"
 #include "stations/StationTable.h"
 
 #include <QBuffer>
@@ -13,11 +14,6 @@
 
 namespace sandbox::stations {
 namespace {
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 /// A white call sign on the station's colour, as the logo images of the logo document.
 std::string logoPng(const Station& station, int width, int height) {

@@ -1,4 +1,5 @@
 #include "api/ContentApiPipeline.h"
+#include "foundation/Text.h"
 
 #include <QThreadPool>
 
@@ -16,12 +17,6 @@ std::string filterText(const ShowFilterValue& value) {
     if (const std::int64_t* number = std::get_if<std::int64_t>(&value))
         return std::to_string(*number);
     return std::get<std::string>(value);
-}
-
-std::string lowercase(std::string text) {
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 } // namespace
@@ -170,7 +165,7 @@ void ContentApiAdapter::getShowsFromCollectionByName(const std::string& name,
     std::string path = "collections";
     if (settings.useMockServices) {
         query = Json();
-        const std::string lower = lowercase(name);
+        const std::string lower = text::asciiLowercase(name);
         if (lower.find("episodes") != std::string::npos)
             path = "collections-episodes";
         else if (lower.find("clips") != std::string::npos)

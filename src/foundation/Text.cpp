@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QTextDocument>
 
+#include <cctype>
 #include <limits>
 
 namespace ostrel::text {
@@ -83,6 +84,12 @@ double height(const QString& text, double width, const QFont& font) {
 double width(const QString& text, double height, const QFont& font) {
     const QRectF box(0, 0, std::numeric_limits<int>::max(), height);
     return QFontMetricsF(font).boundingRect(box, Qt::TextWordWrap, text).width();
+}
+
+std::string asciiLowercase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 QString removingLineBreaks(const QString& text) {

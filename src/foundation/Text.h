@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QFont;
 
@@ -28,6 +29,9 @@ template <typename Map> QString applyingReplacementMap(QString text, const Map& 
     }
     return text;
 }
+
+/// The text with its ASCII letters in lower case; every other byte stays.
+std::string asciiLowercase(std::string text);
 
 /// The text without white space and line breaks at either end; none when nothing is left.
 std::optional<QString> trimmedOrNil(const QString& text);

@@ -3,6 +3,7 @@
 #include "nimbrel/EasyParsing.h"
 
 #include "foundation/Log.h"
+#include "foundation/Text.h"
 
 #include <QUrl>
 
@@ -91,7 +92,8 @@ void AdobePass::tokenRequestFailed(const std::string& resource, const std::strin
     LOG_DEBUG("tokenRequestFailed " + resource + " " + code);
     auto error = authError(
         4, "", "Token Request Failed", m_mvpdID, m_maxRating ? easy::asText(*m_maxRating) : std::nullopt,
-        easy::lowercase(description).find("parental") != std::string::npos ? "F2" : "F1", code, description);
+        text::asciiLowercase(description).find("parental") != std::string::npos ? "F2" : "F1", code,
+        description);
     if (m_authorizationFailure)
         m_authorizationFailure(resource, error);
     if (m_dummyAuthorizationCompletion) {

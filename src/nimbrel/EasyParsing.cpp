@@ -1,5 +1,7 @@
 #include "nimbrel/EasyParsing.h"
 
+#include "foundation/Text.h"
+
 #include <QRegularExpression>
 #include <QString>
 
@@ -38,12 +40,6 @@ bool isKind(const Json& v, Kind k) {
     return false;
 }
 } // namespace
-
-std::string lowercase(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::optional<std::string> asText(const Json& v) {
     if (v.is_string())
@@ -197,7 +193,7 @@ unsigned enumeration(const Json& d, std::string_view key, bool allowEmpty, unsig
         return defaultValue;
     }
     const bool ci = options & caseInsensitive;
-    const std::string text = ci ? lowercase(v->get<std::string>()) : v->get<std::string>();
+    const std::string text = ci ? ostrel::text::asciiLowercase(v->get<std::string>()) : v->get<std::string>();
     for (const auto& [rawKey, value] : map) {
         if ((options & pattern) && rawKey.size() > 2 && rawKey.front() == '\\' && rawKey.back() == '\\') {
             QRegularExpression::PatternOptions po = QRegularExpression::MultilineOption;
@@ -208,7 +204,7 @@ unsigned enumeration(const Json& d, std::string_view key, bool allowEmpty, unsig
                 return value;
             continue;
         }
-        const std::string k = ci ? lowercase(rawKey) : rawKey;
+        const std::string k = ci ? ostrel::text::asciiLowercase(rawKey) : rawKey;
         bool match;
         if (options & prefix)
             match = text.starts_with(k);

@@ -46,7 +46,4 @@ bool textBool(std::string_view text);
 /// A text as it stands, none for null, and any other value as its JSON.
 std::optional<std::string> asText(const Json& v);
 
-/// The text with its ASCII letters in lower case.
-std::string lowercase(std::string s);
-
 } // namespace ostrel::easy

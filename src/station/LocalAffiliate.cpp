@@ -4,6 +4,7 @@
 #include "nimbrel/NimbrelUserEntitlement.h"
 
 #include "foundation/ErrorDefinitions.h"
+#include "foundation/Text.h"
 #include "net/UrlEncoding.h"
 
 #include <nlohmann/json.hpp>
@@ -121,9 +122,7 @@ bool LocalAffiliateDTO::operator==(const LocalAffiliateDTO& o) const {
 
 Result<LocalAffiliateLogoDTO> LocalAffiliateLogoDTO::create(const std::string& callsign,
                                                             const Json& document) {
-    std::string key = callsign;
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = text::asciiLowercase(callsign);
     auto lookup = [&](const std::string& variant) -> Result<QUrl> {
         const std::string entry = key + variant;
         if (!document.is_object() || !document.contains(entry) || !document[entry].is_object() ||

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "support/DeviceProviderAccount.h"
+#include "support/ProviderLoginForm.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
@@ -123,20 +124,11 @@ struct Flows : ::testing::Test {
                        query.toString(QUrl::FullyEncoded).toStdString());
         ASSERT_TRUE(page && page->status == 200);
         EXPECT_NE(page->body.find("<form method=\"post\""), std::string::npos);
-        httplib::Params form;
-        for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded))
-            form.emplace(k.toStdString(), v.toStdString());
-        form.emplace("username", user);
-        form.emplace("password", "wrong");
-        auto refused = client.Post("/providers/login", form);
-        ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->status, 401);
-        form.erase("password");
-        form.emplace("password", "ostrel");
-        auto accepted = client.Post("/providers/login", form);
-        ASSERT_TRUE(accepted);
-        ASSERT_EQ(accepted->status, 302);
-        EXPECT_EQ(accepted->get_header_value("Location").rfind(ProviderClient::kRedirectUrl, 0), 0u);
+        const QUrl login(QString::fromStdString(*loginUrl));
+        EXPECT_EQ(postProviderLogin(sandbox().origin(), login, user, "wrong").status, 401);
+        const ProviderLoginAnswer accepted = postProviderLogin(sandbox().origin(), login, user, "ostrel");
+        ASSERT_EQ(accepted.status, 302);
+        EXPECT_EQ(accepted.location.rfind(ProviderClient::kRedirectUrl, 0), 0u);
         nim->completeAuthentication();
     }
 

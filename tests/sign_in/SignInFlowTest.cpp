@@ -13,6 +13,7 @@
 #include "nimbrel/NimbrelAuth.h"
 #include "platform/Clock.h"
 #include "platform/Keychain.h"
+#include "support/ProviderLoginForm.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 #include "ui/style/DeviceProfile.h"
@@ -25,10 +26,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrlQuery>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <httplib.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +36,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 namespace ostrel {
 namespace {
 
+using testing::postProviderLogin;
 using testing::SandboxProcess;
 using testing::waitUntil;
 
@@ -87,15 +86,7 @@ struct AppRun {
 
 /// What a viewer does on the provider's page: types the account and its password.
 int postLogin(const QUrl& loginUrl, const std::string& user, const std::string& password) {
-    const QUrlQuery query(loginUrl);
-    httplib::Client client(sandbox().origin());
-    httplib::Params form;
-    for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded))
-        form.emplace(k.toStdString(), v.toStdString());
-    form.emplace("username", user);
-    form.emplace("password", password);
-    auto answer = client.Post("/providers/login", form);
-    return answer ? answer->status : 0;
+    return postProviderLogin(sandbox().origin(), loginUrl, user, password).status;
 }
 
 struct SignIn : ::testing::Test {

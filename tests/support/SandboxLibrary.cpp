@@ -3,12 +3,10 @@
 #include "nimbrel/AdobePass.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelAuth.h"
+#include "support/ProviderLoginForm.h"
 #include "support/Wait.h"
 
-#include <httplib.h>
-
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -40,15 +38,7 @@ void signInOnProviderPage(Nimbrel& nim, const std::string& origin, const std::st
     std::optional<std::string> loginUrl;
     nim.setSelectedMVPD(mvpd, [&](std::string url) { loginUrl = url; });
     ASSERT_TRUE(waitUntil([&] { return loginUrl.has_value(); }));
-    httplib::Params form;
-    for (const auto& [k, v] :
-         QUrlQuery(QUrl(QString::fromStdString(*loginUrl))).queryItems(QUrl::FullyDecoded))
-        form.emplace(k.toStdString(), v.toStdString());
-    form.emplace("username", user);
-    form.emplace("password", "ostrel");
-    httplib::Client client(origin);
-    auto accepted = client.Post("/providers/login", form);
-    ASSERT_TRUE(accepted && accepted->status == 302);
+    ASSERT_EQ(postProviderLogin(origin, QUrl(QString::fromStdString(*loginUrl)), user, "ostrel").status, 302);
     nim.completeAuthentication();
     ASSERT_TRUE(waitUntil([&] { return record.has_value(); }));
 }

@@ -1,5 +1,7 @@
 #include "ui/tiles/VideoItem.h"
 
+#include "foundation/Text.h"
+
 #include <cmath>
 
 namespace ostrel {
@@ -13,19 +15,12 @@ bool WatchProgress::isPartiallyWatched(double fraction) {
     return hundredths >= 0.01 && hundredths <= 0.95;
 }
 
-static std::string lower(const std::optional<std::string>& text) {
-    std::string out = text.value_or("");
-    for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool VideoItem::isFullEpisode() const {
-    return lower(videoType) == "full episode";
+    return text::asciiLowercase(videoType.value_or("")) == "full episode";
 }
 
 bool VideoItem::isClip() const {
-    return lower(videoType) == "clip";
+    return text::asciiLowercase(videoType.value_or("")) == "clip";
 }
 
 } // namespace ostrel
