@@ -67,7 +67,7 @@ std::optional<qint64> componentDifference(CalendarUnit unit, const QDateTime& fr
 }
 
 QDateTime addingCalendarUnits(CalendarUnit unit, int value, const QDateTime& date, const QTimeZone& zone) {
-    const QDateTime local = date.toTimeZone(zone);
+    QDateTime local = date.toTimeZone(zone);
     switch (unit) {
     case CalendarUnit::year:
         return local.addYears(value);
