@@ -78,12 +78,7 @@ TEST(ShellJourney, DISABLED_ScreenshotTour) {
                 // the show list on an upright or narrowed tablet appear over several seconds of the
                 // journey's clock): taken as soon as it has faded in, however busy the machine.
                 MessageBanner::instance().present(BannerMessage::LoggedIn, [] {});
-                journey.waitFor(
-                    [&] {
-                        QQuickItem* banner = journey.find(QStringLiteral("messageBanner"));
-                        return banner && banner->opacity() == 1.0;
-                    },
-                    2000);
+                journey.waitUntilOpaque(QStringLiteral("messageBanner"), 2000);
                 journey.grab(prefix + QLatin1String("banner"));
                 MessageBanner::instance().dismiss();
                 journey.app().platform().device().setConnection(ReachabilityStatus::notReachable);

@@ -149,12 +149,7 @@ void tourOnce(Brand brand, DeviceIdiom device) {
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
     // The banner goes by itself after two seconds, sooner than home may settle: taken as soon as
     // it has faded in.
-    journey.waitFor(
-        [&] {
-            QQuickItem* banner = journey.find(QStringLiteral("messageBanner"));
-            return banner && banner->opacity() == 1.0;
-        },
-        3000);
+    journey.waitUntilOpaque(QStringLiteral("messageBanner"), 3000);
     journey.grab(prefix + QLatin1String("sign-in-banner"));
 }
 

@@ -140,6 +140,15 @@ bool Journey::waitUntilVisible(const QString& objectName, int msec) {
         msec);
 }
 
+bool Journey::waitUntilOpaque(const QString& objectName, int msec) {
+    return waitFor(
+        [&] {
+            const QQuickItem* item = find(objectName);
+            return item && item->opacity() == 1.0;
+        },
+        msec);
+}
+
 bool Journey::waitUntilLaunched(int msec) {
     return waitFor([this] { return m_shell->navigation().isReadyToNavigateToRoutes(); }, msec);
 }

@@ -49,6 +49,8 @@ public:
     bool waitForItem(const QString& objectName, int msec = 10'000);
     /// Runs the event loop until the first item of that name is there and visible.
     bool waitUntilVisible(const QString& objectName, int msec = 10'000);
+    /// Runs the event loop until the first item of that name is there and fully faded in.
+    bool waitUntilOpaque(const QString& objectName, int msec = 10'000);
     /// The splash has gone and links are routed at once.
     bool waitUntilLaunched(int msec = 15'000);
     /// Waits until the item has come to rest where the viewer sees it (rows slide in as they
