@@ -182,23 +182,21 @@ Item {
         visible: running
     }
 
-    // Over the grid once a failed load has left the chosen filter without shows.
-    OstrelLabel {
-        id: showsEmptyLabel
-        objectName: "showsEmptyLabel"
-        anchors.centerIn: grid
-        width: Math.min(grid.width - Theme.space(4), Theme.space(60))
+    // Over the grid while the chosen filter has no shows: a failed load left it without them,
+    // or it holds none. The list is asked for once a run, so there is nothing to try again here.
+    StateView {
+        id: showsState
+        objectName: "showsState"
+        anchors.fill: grid
         readonly property bool shown: page.controller.state === ContentState.Failed
-        visible: opacity > 0
+                                      || page.controller.state === ContentState.Empty
+        contentState: shown ? page.controller.state : ContentState.Ready
+        failedMessage: Strings.get("Shows-Empty-Label-Title")
+        canRetry: false
         opacity: shown ? 1 : 0
         Behavior on opacity {
-            enabled: showsEmptyLabel.shown
+            enabled: showsState.shown
             NumberAnimation { duration: 750; easing.type: Easing.InQuad }
         }
-        text: Strings.get("Shows-Empty-Label-Title")
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        fontKey: "body1_"
-        textColor: Style.style.color("empty_results_label_color") ?? Style.style.textColor
     }
 }
