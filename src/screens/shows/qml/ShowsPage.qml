@@ -95,6 +95,11 @@ Item {
         Component.onCompleted: columns = grid.columns
     }
 
+    FontMetrics {
+        id: tuneInMetrics
+        font: Theme.font("caption1_", Style.sizeClass) // the tiles' tune-in line
+    }
+
     ListView {
         id: grid
         objectName: "showsGrid"
@@ -110,7 +115,9 @@ Item {
         readonly property int columns: Style.tablet ? (Style.landscape ? 4 : 3) : (Style.landscape ? 3 : 2)
         // Each cell carries the gap to its right, so the last column ends one gap from the edge.
         readonly property real cellWidth: Math.floor(width / Math.max(1, columns))
-        readonly property real cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16) + Theme.space(6)
+        // The artwork, a tune-in line of up to two lines with its padding, and the gap below.
+        readonly property real cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16)
+                                           + Math.ceil(2 * tuneInMetrics.height) + Theme.space(3)
         model: rows
         visible: page.controller.state !== ContentState.Loading
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
