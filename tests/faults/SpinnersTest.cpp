@@ -1,8 +1,11 @@
 // The walks' "no spinner left turning" can fail: every busy indicator the app shows is found while
 // it turns where the viewer sees it, and a step whose spinner keeps turning past its bound does not
-// settle, while one whose spinner stops does.
+// settle, while one whose spinner stops does; in the app's own window, the player's spinner turns
+// while its stream is held back.
 
 #include "faults/Spinners.h"
+#include "app/LinkIntake.h"
+#include "faults/Road.h"
 #include "support/Wait.h"
 #include "ui/QmlFixture.h"
 
@@ -86,6 +89,36 @@ TEST_F(Spinners, AStepWhoseSpinnerKeepsTurningPastItsBoundDoesNotSettle) {
         }
         delete std::exchange(root, nullptr);
     }
+}
+
+} // namespace
+} // namespace ostrel::testing
+
+namespace ostrel::testing {
+namespace {
+
+// In the app's own window: the player's spinner while its stream is held back is found, by the walks'
+// own check, and is gone once the picture plays.
+TEST(AppSpinners, ThePlayersSpinnerTurnsUntilItsStreamPlays) {
+    RoadStart start(DeviceIdiom::phone);
+    ASSERT_EQ(start.error, "");
+    auto& [error, output, journey, catalogue, road] = start;
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"path": "^/media/.*/master\\.m3u8", "action": "delay", "delayMs": 3000, "times": 1})"));
+    journey.app().links().enqueueOrRoute(
+        QUrl(QStringLiteral("ostreltve://video/") + QString::fromStdString(catalogue.freeEpisode)));
+    auto playerSpinner = [&] {
+        for (const QString& place : road.turningSpinners())
+            if (place.contains(QLatin1String("/playerPage/")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(journey.waitFor(playerSpinner, 10'000)) << "no spinner while the stream was held";
+    EXPECT_TRUE(road.settle([] { return true; }, Road::kSettleMsec))
+        << "still turning: "
+        << (road.turningSpinners().empty() ? "" : road.turningSpinners().front().toStdString());
+    ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
 }
 
 } // namespace
