@@ -10,6 +10,7 @@
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "nimbrel/playback/PlaybackService.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "support/ItemSearch.h"
 
 #include <QAbstractItemModel>
 #include <QGuiApplication>
@@ -139,10 +140,10 @@ int runPlayerChild(const QString& origin, const QString& dataDir, const QString&
     QQuickItem* rack = nullptr;
     if (app.waitFor(
             [&] {
-                return (rack = app.window()->contentItem()->findChild<QQuickItem*>(
-                            QStringLiteral("controlRack"))) != nullptr;
+                return (rack = ostrel::testing::findItem(app.window()->contentItem(),
+                                                         QStringLiteral("controlRack"))) != nullptr;
             },
-            60'000)) {
+            10'000)) {
         auto markRack = [rack] { writeMark(rack->isVisible() ? "controls-shown" : "controls-hidden"); };
         markRack();
         QObject::connect(rack, &QQuickItem::visibleChanged, rack, markRack);
