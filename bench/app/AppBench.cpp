@@ -1,5 +1,6 @@
 // The app's speed against its floors, measured in one run under a display (tools/bench.sh starts
 // Xvfb): each figure is the median of several runs, and each baseline is measured beside it.
+#include "BaselineMarks.h"
 #include "InProcessApp.h"
 #include "PlayerRun.h"
 #include "Programs.h"
@@ -498,22 +499,77 @@ void timePlayback(Program& program, PlayTimes& times) {
         times.seek.push_back(msBetween(*seek, *drawn));
 }
 
-/// Processor share of one core over ten seconds of playing, two seconds after the first frame. The
-/// share counts only when the program kept playing through them (`kept-playing`: four in five of
-/// twelve seconds' pictures drawn within about that time) and is still running: a stalled or failed
-/// stream would read as cheap.
-std::optional<double> playingShare(Program& program) {
+/// Ten seconds of playing: the processor share of one core, and the frames drawn a second, for
+/// the app apart while its controls show (or fade) and while they are hidden.
+struct Playing {
+    double share = 0;
+    double frames = 0;
+    std::optional<double> framesShown, framesHidden;
+};
+
+/// The frames a second drawn from `from` to `to`, and apart in the stretches where the app's
+/// controls showed and where they were hidden (from its `controls-shown` and `controls-hidden`
+/// marks).
+void countFrames(const Program& program, qint64 from, qint64 to, Playing& playing) {
+    const std::vector<qint64> frames = program.marks(QStringLiteral("frame"));
+    auto framesIn = [&](qint64 a, qint64 b) {
+        return static_cast<double>(
+            std::count_if(frames.begin(), frames.end(), [&](qint64 at) { return at >= a && at < b; }));
+    };
+    playing.frames = framesIn(from, to) / (static_cast<double>(to - from) / 1e9);
+    std::vector<std::pair<qint64, bool>> changes; // when, and whether the controls show from then
+    for (const qint64 at : program.marks(QStringLiteral("controls-shown")))
+        changes.emplace_back(at, true);
+    for (const qint64 at : program.marks(QStringLiteral("controls-hidden")))
+        changes.emplace_back(at, false);
+    if (changes.empty())
+        return;
+    std::sort(changes.begin(), changes.end());
+    double counted[2] = {0, 0}, seconds[2] = {0, 0};
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const qint64 a = std::max(from, changes[i].first);
+        const qint64 b = std::min(to, i + 1 < changes.size() ? changes[i + 1].first : to);
+        if (b <= a)
+            continue;
+        counted[changes[i].second] += framesIn(a, b);
+        seconds[changes[i].second] += static_cast<double>(b - a) / 1e9;
+    }
+    // A stretch under a second says little of a rate.
+    if (seconds[1] >= 1)
+        playing.framesShown = counted[1] / seconds[1];
+    if (seconds[0] >= 1)
+        playing.framesHidden = counted[0] / seconds[0];
+}
+
+/// Ten seconds of playing, two seconds after the first frame. They count only when the program
+/// kept playing through them (`kept-playing`: four in five of twelve seconds' pictures drawn within
+/// about that time) and is still running: a stalled or failed stream would read as cheap.
+std::optional<Playing> measurePlaying(Program& program) {
     const auto first = program.waitForMark(QStringLiteral("first-video-frame"), 60'000);
     if (!first)
         return std::nullopt;
     idle(2000);
+    const qint64 from = nowNanoseconds();
     const double before = program.processorSeconds();
     idle(10'000);
     const double after = program.processorSeconds();
+    const qint64 to = nowNanoseconds();
     const auto kept = program.waitForMark(QStringLiteral("kept-playing"), 2000);
     if (!kept || msBetween(*first, *kept) > 13'000 || !program.running())
         return std::nullopt;
-    return (after - before) / 10.0 * 100.0;
+    Playing playing;
+    playing.share = (after - before) / 10.0 * 100.0;
+    countFrames(program, from, to, playing);
+    return playing;
+}
+
+/// The median of those runs' frames a second, "-" when none had such a stretch.
+template <typename Which> QString medianFrames(const std::vector<Playing>& runs, Which which) {
+    std::vector<double> values;
+    for (const Playing& run : runs)
+        if (const std::optional<double> value = which(run))
+            values.push_back(*value);
+    return values.empty() ? QStringLiteral("-") : QString::number(median(values), 'f', 1);
 }
 
 /// Tap to first frame, a seek and processor time while playing, against the bare player. Each of
@@ -579,17 +635,29 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
                 .arg(bareSeek, 0, 'f', 1)
                 .arg(runsShort(app.seek, kPlayRuns) + runsShort(bare.seek, kPlayRuns))});
     std::vector<double> bareShares, appShares;
+    std::vector<Playing> barePlaying, appPlaying;
     unauthorised = 0;
     for (int i = 0; i < kPlayingRuns; ++i) {
         {
             Program player(binary("bench_bare_player"), {lastEntitledStream(sandbox)}, paths.marks);
-            if (auto share = playingShare(player))
-                bareShares.push_back(*share);
+            if (auto playing = measurePlaying(player)) {
+                bareShares.push_back(playing->share);
+                barePlaying.push_back(*playing);
+            }
         }
-        std::optional<double> share;
-        if (appRun(false, [&](Program& child) { share = playingShare(child); }) && share)
-            appShares.push_back(*share);
+        std::optional<Playing> playing;
+        if (appRun(false, [&](Program& child) { playing = measurePlaying(child); }) && playing) {
+            appShares.push_back(playing->share);
+            appPlaying.push_back(*playing);
+        }
     }
+    auto all = [](const Playing& p) { return std::optional<double>(p.frames); };
+    // The frames drawn say where the processor time goes: the bare player draws one a picture.
+    std::printf("  (frames a second while playing, medians: bare player %s; app %s, with the controls "
+                "showing or fading %s, hidden %s)\n",
+                qPrintable(medianFrames(barePlaying, all)), qPrintable(medianFrames(appPlaying, all)),
+                qPrintable(medianFrames(appPlaying, [](const Playing& p) { return p.framesShown; })),
+                qPrintable(medianFrames(appPlaying, [](const Playing& p) { return p.framesHidden; })));
     const double bareShare = medianOfRuns(bareShares, kPlayingRuns);
     report({kPlayingRow, medianOfRuns(appShares, kPlayingRuns), 1.15 * bareShare, "%",
             QStringLiteral("1.15 x bare player, %1% of a core; runs: app %2, bare %3%4%5")

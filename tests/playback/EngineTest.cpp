@@ -337,11 +337,18 @@ public:
         return window;
     }
     uint64_t framesShown() const override { return 0; }
+    void callAtNextPicture(std::function<void()> reached) override { atPicture = std::move(reached); }
+    /// The next picture reaches the sink.
+    void pictureReached() {
+        if (auto reached = std::exchange(atPicture, {}))
+            reached();
+    }
     int pictureHeight() const override { return 0; }
 
     PipelineListener* listener = nullptr;
     std::vector<Load> loads;
     std::optional<double> at; // where the picture is, in stream seconds
+    std::function<void()> atPicture;
     /// The seekable windows the demuxer reports, one a look; the last stays.
     mutable std::vector<std::pair<double, double>> windows;
 };
@@ -415,6 +422,51 @@ TEST_F(EngineTest, AProgrammeReportedAheadOfThePictureIsNotFollowedByTheOneBefor
     // programme list is read again for the picture's time five seconds after it was first read.
     waitUntil([] { return false; }, 8000);
     EXPECT_EQ(recorder->programmes.size(), 1u) << ::testing::PrintToString(recorder->programmes);
+}
+
+TEST(EngineProgressTest, ThePositionIsToldWithTheNextPictureOrAtTheTickAfter) {
+    // The player's labels follow the position: told as a picture arrives they change in the frame
+    // that draws it, instead of in one of their own between two pictures.
+    QNetworkAccessManager network;
+    ManualClock clock;
+    auto owned = std::make_unique<ScriptedPipeline>();
+    ScriptedPipeline& pipeline = *owned;
+    PlaybackEngine engine(std::move(owned), network, clock);
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 1000 * 1000; // no picture is counted from this pipeline
+    engine.setTuning(tuning);
+    std::vector<double> told;
+    QObject::connect(&engine, &PlaybackEngine::progress,
+                     [&](double position, double) { told.push_back(position); });
+    PlaybackRequest r;
+    r.url = QUrl(QStringLiteral("http://127.0.0.1:9/master.m3u8"));
+    engine.load(r);
+    ASSERT_TRUE(waitUntil([&] { return !pipeline.loads.empty(); }, 5000));
+    pipeline.at = 0;
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+
+    clock.advance(250);
+    EXPECT_TRUE(told.empty()) << "due, it waits for the picture";
+    pipeline.at = 0.29;
+    pipeline.pictureReached();
+    EXPECT_EQ(told, std::vector<double>{0.29}) << "told from the position as the picture arrived";
+    pipeline.pictureReached();
+    EXPECT_EQ(told.size(), 1u) << "once a second, not with every picture";
+
+    clock.advance(1000);
+    EXPECT_EQ(told.size(), 1u);
+    pipeline.at = 1.5;
+    clock.advance(250);
+    EXPECT_EQ(told, (std::vector<double>{0.29, 1.5})) << "no picture came: the next tick tells it";
+    pipeline.pictureReached();
+    EXPECT_EQ(told.size(), 2u) << "a late picture tells nothing again";
+
+    engine.pause();
+    pipeline.listener->pipelinePaused();
+    clock.advance(1250);
+    pipeline.pictureReached();
+    EXPECT_EQ(told.size(), 2u) << "nothing is told while paused";
 }
 
 TEST(EngineCaptionTest, ACueComesOnScreenWithTheContentItBelongsTo) {

@@ -237,6 +237,7 @@ void PlaybackEngine::startPipeline(double streamSeconds) {
     m_lastStream = streamSeconds;
     m_lastFrames = 0;
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
+    m_progressDue = false;
     restartCaptions(streamSeconds);
     m_pipeline->load(m_request.url, streamSeconds);
     if (m_wantPlaying)
@@ -384,8 +385,32 @@ void PlaybackEngine::tick() {
     }
     if (m_status == Status::playing && now - m_lastProgressMs >= 1000) {
         m_lastProgressMs = now;
-        emit progress(contentPosition(), contentDuration());
+        // Told with the next picture, so that the position's labels change in the frame that
+        // draws it rather than in one of their own between two pictures. Should no picture come
+        // before the next tick, that tick tells it.
+        m_progressDue = true;
+        callAtNextPicture(this, [this] { tellProgress(); });
+    } else if (m_progressDue) {
+        tellProgress();
     }
+}
+
+void PlaybackEngine::callAtNextPicture(QObject* context, std::function<void()> reached) {
+    m_atPicture.emplace_back(context, std::move(reached));
+    // Asked again each time: a new stream drops what its pipeline was asked for before.
+    m_pipeline->callAtNextPicture([this] {
+        for (auto& [context, reached] : std::exchange(m_atPicture, {}))
+            if (context)
+                reached();
+    });
+}
+
+void PlaybackEngine::tellProgress() {
+    if (!std::exchange(m_progressDue, false) || m_status != Status::playing)
+        return;
+    if (auto pos = m_pipeline->position())
+        m_lastStream = *pos;
+    emit progress(contentPosition(), contentDuration());
 }
 
 } // namespace ostrel

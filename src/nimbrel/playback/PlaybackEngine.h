@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -125,6 +127,10 @@ public:
     const AdCue* currentAd() const;
     std::optional<std::string> currentProgrammeId() const { return m_programmeId; }
     uint64_t framesShown() const { return m_pipeline->framesShown(); }
+    /// Calls `reached` as the next picture reaches the screen, for a change to be drawn together
+    /// with it rather than in a frame of its own between two pictures; dropped with `context`.
+    /// No call comes while no picture does (paused, stalled, stopped).
+    void callAtNextPicture(QObject* context, std::function<void()> reached);
     int pictureHeight() const { return m_pipeline->pictureHeight(); }
 
     QString caption() const { return m_captionsEnabled ? m_caption : QString(); }
@@ -167,6 +173,8 @@ private:
     void startPipeline(double streamSeconds);
     void setStatus(Status status);
     void tick();
+    /// Emits `progress` from the position now, if one is due.
+    void tellProgress();
     void trackAds(double stream);
     void fire(const AdCue& ad, const std::string& event);
     void followProgrammes(double onScreen);
@@ -230,6 +238,8 @@ private:
     int m_adIndex = -1;
     std::vector<std::string> m_firedQuartiles;
     qint64 m_lastProgressMs = 0;
+    bool m_progressDue = false; // waits for the next picture, or the next tick
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_atPicture;
     struct Programme {
         std::string id;
         qint64 start = 0;

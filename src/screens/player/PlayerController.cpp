@@ -52,7 +52,15 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     , m_measurement(m_playback, m_services.reporter, *m_services.clock)
     , m_captions(*m_services.nimbrel, m_services.engine) {
     Clock& clock = *m_services.clock;
-    m_rack = new ControlRack(clock, this);
+    // The fade is an animation: it keeps real time, as the scene's own animations do, not the
+    // app's clock, which tests move by hand.
+    static SystemClock animationTime;
+    m_rack = new ControlRack(clock, animationTime, this);
+    if (QPointer<PlaybackEngine> engine = m_services.engine)
+        m_rack->setPictureCall([engine](QObject* context, std::function<void()> reached) {
+            if (engine)
+                engine->callAtNextPicture(context, std::move(reached));
+        });
     m_ads = new AdPresenter(m_services.network, this);
     m_station = new StationPresenter(m_services.stationService, clock, m_services.tablet, this);
     connect(m_station, &StationPresenter::changed, this, &PlayerController::changed);
