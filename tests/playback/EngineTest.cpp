@@ -150,12 +150,41 @@ TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWai
     engine->load(vod(QStringLiteral("late-cues")));
     ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > 0; }, 15000));
     EXPECT_TRUE(engine->timeline().breaks().empty()) << "the picture waited for the cue list";
+    EXPECT_FALSE(engine->knowsContentTime());
     // Content time is known only from the cue list: 8 s of content lie past the pre-roll and the
     // first mid-roll.
     engine->seek(8);
     ASSERT_TRUE(waitUntil([&] { return !engine->timeline().breaks().empty(); }, 8000));
+    EXPECT_TRUE(engine->knowsContentTime());
     ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 8000));
     EXPECT_GT(engine->streamPosition(), 15.5) << "content " << engine->contentPosition();
+}
+
+TEST_F(EngineTest, AResumeWhoseCueListDoesNotComePlaysInTheStreamsOwnTimeUntilTheListIsAskedAgain) {
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 3000;
+    tuning.cueRetryMsec = 500;
+    engine->setTuning(tuning);
+    // Held past the engine's wait for it, as a media service that hangs holds it.
+    ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/clips/lost-cues/cues\\.json"), 7000, 1));
+    PlaybackRequest r = vod(QStringLiteral("lost-cues"));
+    r.resumeFrom = 9; // past the pre-roll and the mid-roll after 6 s of content: 17 s into the stream
+    engine->load(r);
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 20000));
+    EXPECT_TRUE(engine->timeline().breaks().empty());
+    EXPECT_FALSE(engine->knowsContentTime());
+    // The stream's own time, the pre-roll and the mid-roll in it: no content position to keep.
+    EXPECT_NEAR(engine->contentPosition(), engine->streamPosition(), 0.01);
+    EXPECT_GT(engine->contentDuration(), 16);
+    EXPECT_LT(engine->streamPosition(), 12) << "started where the stream's own time says";
+    // Asked again, the list answers: the viewer is taken on to the resume point, which lay later in
+    // the stream by the ads before it, and the times are the content's.
+    ASSERT_TRUE(waitUntil([&] { return engine->knowsContentTime(); }, 5000));
+    EXPECT_FALSE(engine->timeline().breaks().empty());
+    EXPECT_NEAR(engine->contentDuration(), engine->timeline().contentDuration(), 0.5);
+    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 9 && !recorder->failure; }, 5000));
+    EXPECT_GT(engine->streamPosition(), 16.5);
+    EXPECT_EQ(std::count(recorder->log.begin(), recorder->log.end(), "started"), 1) << "started again";
 }
 
 TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
