@@ -9,7 +9,10 @@
 #   or in a generator expression, charged to the module whose folder holds the CMake file, and
 #   looked up by the folder that makes that library (a library no folder makes is a breach);
 # - QML imports of the app's own modules (Ostrel.X) and addresses of their files (qrc:/Ostrel/X/),
-#   by the folder that declares the URI.
+#   by the folder that declares the URI, and imports of a folder by its path ("../../ui/qml"),
+#   resolved beside the importing file.
+# A folder under src/ that is not in the order is a breach of its own: a module added without
+# its place would otherwise escape every rule.
 # Prints each breach and fails when there is one. Takes the tree to check, by default this one.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -49,6 +52,9 @@ cd "$root"
     sed -E 's|^([^:]+):([0-9]+):[[:space:]]*import[[:space:]]+(Ostrel[A-Za-z.]*).*|import \1:\2 \3|' || true
   grep -rnoE '"qrc:/Ostrel/[A-Za-z]+' src --include='*.qml' --include='*.h' --include='*.cpp' |
     sed -E 's|^([^:]+):([0-9]+):"qrc:/Ostrel/|import \1:\2 Ostrel.|' || true
+  # "folder <file>:<line> <path as written>" for a QML import of a folder.
+  grep -rnE '^[[:space:]]*import[[:space:]]+"[^"]+"' src --include='*.qml' |
+    sed -E 's|^([^:]+):([0-9]+):[[:space:]]*import[[:space:]]+"([^"]+)".*|folder \1:\2 \3|' || true
 } | awk '
   BEGIN {
     n = split("foundation platform config net nimbrel api store content station account analytics context ui screens app", order, " ")
@@ -80,7 +86,14 @@ cd "$root"
     return path
   }
   function breach(text) { print text; bad = 1 }
-  $1 == "file" { files[$2] = 1; next }
+  $1 == "file" {
+    files[$2] = 1
+    if (split($2, parts, "/") > 2 && !(parts[2] in rank) && !(parts[2] in unordered)) {
+      unordered[parts[2]] = 1
+      breach("src/" parts[2] ": a module folder without its place in the order of docs/architecture.md")
+    }
+    next
+  }
   $1 == "lib" { libs[$2] = $3; next }
   $1 == "uri" { uris[$2] = $3; next }
   { uses[++count] = $0 }
@@ -103,6 +116,13 @@ cd "$root"
         if (!(name in libs)) { breach(f[2] ": depends on ostrel::" f[4] ", which no folder under src/ makes"); continue }
         used = module(libs[name])
         if (used == "" || !allowed(user, used)) breach(f[2] ": " user " depends on ostrel::" f[4])
+      } else if (f[1] == "folder") {
+        file = f[2]; sub(/:[0-9]+$/, "", file)
+        dir = file; sub(/\/[^\/]*$/, "", dir)
+        target = normalize(dir "/" f[3])
+        if (target !~ /^src\//) continue
+        user = module(file); used = module(target)
+        if (user != "" && used != "" && !allowed(user, used)) breach(f[2] ": imports the folder " f[3])
       } else if (f[1] == "import") {
         file = f[2]; sub(/:[0-9]+$/, "", file)
         if (!(f[3] in uris)) { breach(f[2] ": imports " f[3] ", which no folder under src/ declares"); continue }

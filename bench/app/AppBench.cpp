@@ -263,8 +263,8 @@ int listedShows(QQuickItem* list) {
     return (tiles ? tiles : list)->property("count").toInt();
 }
 
-/// The list holds one tile a title, and the sandbox's catalogue gives some titles to more than one
-/// show (and leaves one show in 23 inactive): 5,600 shows make 5,078 tiles, 5,000 only 4,530.
+/// The list holds a tile for every active show, and the sandbox's catalogue leaves one show in 23
+/// inactive: 5,600 shows make 5,357 tiles, 5,000 only 4,783.
 constexpr int kCatalogue = 5600;
 constexpr int kListed = 5000;
 

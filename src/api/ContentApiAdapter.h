@@ -95,6 +95,12 @@ public:
 
 private:
     struct Shared;
+    /// Parses an answer on the worker that received it and hands `then` the shared state with
+    /// the result. Nothing happens once the adapter is gone, for then no one waits for it.
+    template <typename T, typename Then>
+    static Result<void> decode(const std::weak_ptr<Shared>& weak, const QByteArray& body,
+                               const std::string& seasonsType,
+                               const std::function<Result<T>(JsonApiParser&)>& parse, Then then);
 
     // These take the shared state rather than `this`: a page that follows another is asked
     // for from a worker, where only the shared state is known to be alive.

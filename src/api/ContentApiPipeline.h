@@ -43,6 +43,17 @@ Result<std::optional<std::string>> joinedIds(const std::set<std::string>& ids);
 
 } // namespace adapter
 
+template <typename T, typename Then>
+Result<void> ContentApiAdapter::decode(const std::weak_ptr<Shared>& weak, const QByteArray& body,
+                                       const std::string& seasonsType,
+                                       const std::function<Result<T>(JsonApiParser&)>& parse, Then then) {
+    auto alive = weak.lock();
+    if (!alive)
+        return {};
+    auto parser = JsonApiParser::parse(body, {alive->reportError, seasonsType});
+    return then(alive, parser ? parse(parser.value()) : Result<T>(parser.error()));
+}
+
 template <typename T>
 void ContentApiAdapter::read(const std::shared_ptr<Shared>& shared, const Result<QUrl>& url,
                              const Json& query, ParseFailure form,
@@ -56,18 +67,15 @@ void ContentApiAdapter::read(const std::shared_ptr<Shared>& shared, const Result
     shared->connector->getData(
         *url, query.is_null() ? nullptr : &query,
         [weak, seasons, form, parse = std::move(parse), done](const QByteArray& body) -> Result<void> {
-            auto alive = weak.lock();
-            if (!alive)
+            return decode<T>(weak, body, seasons, parse, [&](const auto&, Result<T> result) -> Result<void> {
+                if (!result && form == ParseFailure::wrapped)
+                    return result.error();
+                CallbackQueue::mainThread().post([weak, done, result = std::move(result)]() mutable {
+                    if (!result || !weak.expired())
+                        done(std::move(result));
+                });
                 return {};
-            auto parser = JsonApiParser::parse(body, {alive->reportError, seasons});
-            Result<T> result = parser ? parse(parser.value()) : Result<T>(parser.error());
-            if (!result && form == ParseFailure::wrapped)
-                return result.error();
-            CallbackQueue::mainThread().post([weak, done, result = std::move(result)]() mutable {
-                if (!result || !weak.expired())
-                    done(std::move(result));
             });
-            return {};
         },
         [done, keep = shared->connector](const AppError& error) {
             adapter::deliver(done, Result<T>(error));
@@ -82,17 +90,12 @@ void ContentApiAdapter::write(const std::shared_ptr<Shared>& shared, const QUrl&
     shared->connector->postJSON(
         url, &document, headers, true,
         [weak, parse, done](const QByteArray& body) -> Result<void> {
-            auto alive = weak.lock();
-            if (!alive)
+            return decode<T>(weak, body, {}, parse, [&](const auto&, Result<T> result) -> Result<void> {
+                if (!result)
+                    return result.error();
+                adapter::deliver(done, std::move(result));
                 return {};
-            auto parser = JsonApiParser::parse(body, {alive->reportError, {}});
-            if (!parser)
-                return parser.error();
-            auto result = parse(parser.value());
-            if (!result)
-                return result.error();
-            adapter::deliver(done, std::move(result));
-            return {};
+            });
         },
         [done, keep = shared->connector](const AppError& error) {
             adapter::deliver(done, Result<T>(error));
@@ -116,27 +119,31 @@ void ContentApiAdapter::readPaged(const std::shared_ptr<Shared>& shared, const s
     }
     std::weak_ptr<Shared> weak = shared;
     const Json q = query(page);
+    const std::function<Result<ItemsPage<T>>(JsonApiParser&)> parsePage =
+        [parse](JsonApiParser& parser) -> Result<ItemsPage<T>> {
+        auto items = parse(parser);
+        if (!items)
+            return items.error();
+        auto next = parser.parseNextLink();
+        if (!next)
+            return next.error();
+        return ItemsPage<T>{std::move(items).value(), next->has_value()};
+    };
     shared->connector->getData(
         *url, &q,
-        [weak, path, query, page, parse, onPage, where](const QByteArray& body) -> Result<void> {
-            auto alive = weak.lock();
-            if (!alive)
-                return {};
-            auto parser = JsonApiParser::parse(body, {alive->reportError, {}});
-            if (!parser)
-                return parser.error();
-            auto items = parse(parser.value());
-            if (!items)
-                return items.error();
-            auto next = parser->parseNextLink();
-            if (!next)
-                return next.error();
-            const bool hasMore = next->has_value();
-            adapter::deliver(onPage, Result<ItemsPage<T>>(ItemsPage<T>{std::move(items).value(), hasMore}));
-            // Delivered first, so that this page reaches the caller before the next one.
-            if (hasMore)
-                readPaged<T>(alive, path, query, page + 1, parse, onPage, where);
-            return {};
+        [weak, path, query, page, parse, parsePage, onPage, where](const QByteArray& body) -> Result<void> {
+            return decode<ItemsPage<T>>(
+                weak, body, {}, parsePage,
+                [&](const std::shared_ptr<Shared>& alive, Result<ItemsPage<T>> result) -> Result<void> {
+                    if (!result)
+                        return result.error();
+                    const bool hasMore = result->hasMore;
+                    adapter::deliver(onPage, std::move(result));
+                    // Delivered first, so that this page reaches the caller before the next one.
+                    if (hasMore)
+                        readPaged<T>(alive, path, query, page + 1, parse, onPage, where);
+                    return {};
+                });
         },
         [onPage, keep = shared->connector](const AppError& error) {
             adapter::deliver(onPage, Result<ItemsPage<T>>(error));

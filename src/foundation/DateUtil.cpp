@@ -13,15 +13,6 @@ namespace {
 // Seconds from 1970 to the reference date the time-step boundaries count from (2001-01-01 UTC).
 constexpr double kReferenceDate = 978307200.0;
 
-double secondsSince1970(const QDateTime& date) {
-    return double(date.toMSecsSinceEpoch()) / 1000.0;
-}
-
-QDateTime fromSeconds(double seconds) {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(seconds * 1000.0)),
-                                          QTimeZone::utc());
-}
-
 int number(const QRegularExpressionMatch& m, int group) {
     return m.capturedView(group).toInt();
 }
@@ -181,12 +172,12 @@ RoundedDateRange timeStepWindow(const QDateTime& from, const QDateTime& to, std:
     const double s = double(minutes * 60);
     const double o = offsetSeconds(timeZone.value_or(defaults.timeZone), defaults.now);
 
-    const double f = secondsSince1970(from) - kReferenceDate + o;
+    const double f = timestampOf(from) - kReferenceDate + o;
     double r = std::fmod(f, s);
     if (r < 0)
         r += s; // round down also before the reference date
     const double b0 = f - r;
-    const double t = secondsSince1970(to) - kReferenceDate;
+    const double t = timestampOf(to) - kReferenceDate;
     double b = b0;
     if (b0 - o < t) {
         double k = std::ceil((t + o - b0) / s);
@@ -196,7 +187,7 @@ RoundedDateRange timeStepWindow(const QDateTime& from, const QDateTime& to, std:
     }
     if (o > 0)
         b += s; // zones east of GMT get one step more
-    return {fromSeconds(b0 - o + kReferenceDate), fromSeconds(b - o + kReferenceDate)};
+    return {dateFromTimestamp(b0 - o + kReferenceDate), dateFromTimestamp(b - o + kReferenceDate)};
 }
 
 std::vector<RoundedDateRange> timeStepWindows(const QDateTime& from, const QDateTime& to, double span,
@@ -207,9 +198,9 @@ std::vector<RoundedDateRange> timeStepWindows(const QDateTime& from, const QDate
     if (!from.isValid() || !to.isValid() || !(from < to) || !(span > 0) || !std::isfinite(span))
         return windows;
     const QDateTime now = defaults.now.isValid() ? defaults.now : QDateTime::currentDateTimeUtc();
-    const double lower = secondsSince1970(from);
-    const double upper = secondsSince1970(to);
-    const double n = secondsSince1970(timeStepWindow(now, now, stepMinutes, timeZone, defaults).startDate);
+    const double lower = timestampOf(from);
+    const double upper = timestampOf(to);
+    const double n = timestampOf(timeStepWindow(now, now, stepMinutes, timeZone, defaults).startDate);
     double back = n + span;
     double fwd = n + span;
     bool backwards = true;
@@ -225,11 +216,11 @@ std::vector<RoundedDateRange> timeStepWindows(const QDateTime& from, const QDate
         }
         backwards = !backwards;
         if (end > start) {
-            const RoundedDateRange w =
-                timeStepWindow(fromSeconds(start), fromSeconds(end), stepMinutes, timeZone, defaults);
+            const RoundedDateRange w = timeStepWindow(dateFromTimestamp(start), dateFromTimestamp(end),
+                                                      stepMinutes, timeZone, defaults);
             windows.push_back(w);
-            back = std::min(back, secondsSince1970(w.startDate));
-            fwd = std::max(fwd, secondsSince1970(w.endDate));
+            back = std::min(back, timestampOf(w.startDate));
+            fwd = std::max(fwd, timestampOf(w.endDate));
         }
     }
     return windows;
@@ -239,11 +230,25 @@ double timestamp(int daysAgo, const TimeStepDefaults& defaults) {
     const QDateTime now = defaults.now.isValid() ? defaults.now : QDateTime::currentDateTimeUtc();
     const QDateTime then = now.toTimeZone(defaults.timeZone).addDays(-daysAgo);
     const QDateTime moment = then.isValid() ? then : now;
-    return secondsSince1970(timeStepWindow(moment, moment, std::nullopt, std::nullopt, defaults).startDate);
+    return timestampOf(timeStepWindow(moment, moment, std::nullopt, std::nullopt, defaults).startDate);
 }
 
 QString iso8601String(int daysAgo, const TimeStepDefaults& defaults) {
-    return iso8601String(fromSeconds(timestamp(daysAgo, defaults)));
+    return iso8601String(dateFromTimestamp(timestamp(daysAgo, defaults)));
+}
+
+double timestampOf(const QDateTime& date) {
+    return double(date.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QDateTime dateFromTimestamp(double timestamp) {
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(timestamp * 1000.0)),
+                                          QTimeZone::utc());
+}
+
+std::optional<double> timestampFromISO8601String(const QString& text) {
+    const auto date = dateFromISO8601String(text);
+    return date ? std::optional(timestampOf(*date)) : std::nullopt;
 }
 
 std::int64_t ageInSeconds(double stored, double now) {

@@ -70,6 +70,12 @@ std::vector<RoundedDateRange> timeStepWindows(const QDateTime& from, const QDate
 double timestamp(int daysAgo, const TimeStepDefaults& defaults);
 QString iso8601String(int daysAgo, const TimeStepDefaults& defaults);
 
+/// A stored timestamp (seconds since 1970, to the millisecond) and back; the date is in UTC.
+double timestampOf(const QDateTime& date);
+QDateTime dateFromTimestamp(double timestamp);
+/// The stored timestamp of an ISO text, read as dateFromISO8601String reads it.
+std::optional<double> timestampFromISO8601String(const QString& text);
+
 /// Whole seconds from a stored timestamp (seconds since 1970) to now, toward zero. A
 /// timestamp that is not a number, or whose age does not fit, counts as very old.
 std::int64_t ageInSeconds(double timestamp, double nowSince1970);

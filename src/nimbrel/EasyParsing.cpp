@@ -49,6 +49,11 @@ std::optional<std::string> asText(const Json& v) {
     return v.dump();
 }
 
+std::optional<std::string> asText(const Json& d, std::string_view key) {
+    const Json* v = present(d, key);
+    return v ? asText(*v) : std::nullopt;
+}
+
 bool textBool(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))

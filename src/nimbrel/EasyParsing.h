@@ -45,5 +45,7 @@ bool textBool(std::string_view text);
 
 /// A text as it stands, none for null, and any other value as its JSON.
 std::optional<std::string> asText(const Json& v);
+/// The same of a member; none when it is absent.
+std::optional<std::string> asText(const Json& d, std::string_view key);
 
 } // namespace ostrel::easy

@@ -1,3 +1,4 @@
+#include "nimbrel/EasyParsing.h"
 #include "nimbrel/NimbrelChannelInfo.h"
 #include "nimbrel/NimbrelLocation.h"
 #include "nimbrel/NimbrelMVPD.h"
@@ -19,30 +20,19 @@ std::string locationText(const NimbrelLocation& l) {
     return {};
 }
 
-namespace {
-std::optional<std::string> textOf(const Json& entry, const char* key) {
-    auto it = entry.find(key);
-    if (it == entry.end() || it->is_null())
-        return std::nullopt;
-    if (it->is_string())
-        return it->get<std::string>();
-    return it->dump();
-}
-} // namespace
-
 NimbrelMVPD NimbrelMVPD::fromWhitelistEntry(const Json& entry) {
     NimbrelMVPD m;
     if (!entry.is_object())
         return m;
-    m.ID = textOf(entry, "mvpd");
-    m.displayName = textOf(entry, "mvpd_display_name");
-    m.mvpd_url = textOf(entry, "mvpd_url");
+    m.ID = easy::asText(entry, "mvpd");
+    m.displayName = easy::asText(entry, "mvpd_display_name");
+    m.mvpd_url = easy::asText(entry, "mvpd_url");
     if (auto it = entry.find("tier"); it != entry.end() && !it->is_null())
         m.tier = *it;
-    m.apppickerImage = textOf(entry, "apppickerImage");
-    m.apppickerImage_2x = textOf(entry, "apppickerImage_2x");
-    m.apploggedInImage = textOf(entry, "apploggedInImage");
-    m.apploggedInImage_2x = textOf(entry, "apploggedInImage_2x");
+    m.apppickerImage = easy::asText(entry, "apppickerImage");
+    m.apppickerImage_2x = easy::asText(entry, "apppickerImage_2x");
+    m.apploggedInImage = easy::asText(entry, "apploggedInImage");
+    m.apploggedInImage_2x = easy::asText(entry, "apploggedInImage_2x");
     return m;
 }
 

@@ -157,3 +157,15 @@ TEST(DateUtil, TextFormsIgnoreTheDevicesLocale) {
     EXPECT_EQ(DateUtil::dateFromISO8601String("2017-05-01T12:00:00-04:00"), d);
     QLocale::setDefault(before);
 }
+
+TEST(DateUtil, StoredTimestampsKeepTheirMilliseconds) {
+    // 1.005 s is 1004.999... ms as a double: cut instead of rounded it would lose a millisecond.
+    for (double stored : {1.005, 1493654400.25, 1798800000.0}) {
+        const QDateTime date = DateUtil::dateFromTimestamp(stored);
+        EXPECT_EQ(date.offsetFromUtc(), 0) << stored;
+        EXPECT_EQ(date.toMSecsSinceEpoch(), std::llround(stored * 1000)) << stored;
+        EXPECT_DOUBLE_EQ(DateUtil::timestampOf(date), stored);
+    }
+    EXPECT_EQ(DateUtil::timestampFromISO8601String("2017-05-01T12:00:00.250GMT"), 1493640000.25);
+    EXPECT_FALSE(DateUtil::timestampFromISO8601String("2017-05-01"));
+}

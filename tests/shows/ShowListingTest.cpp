@@ -79,6 +79,26 @@ TEST(ShowListingTest, ACategoryChangeRefilesAndShowsGoneLeaveOnTheLastPage) {
     EXPECT_TRUE(model.currentShowCellModels().empty());
 }
 
+// Two shows may share a title: each keeps its tile, for each is its own page. The same show
+// delivered twice is listed once, in its later place.
+TEST(ShowListingTest, ShowsThatShareATitleKeepATileEachAndOneShowKeepsOne) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    model.loadAllShows();
+    ShowDTO remake = show("Harbour", "Current");
+    remake.id = "id-harbour-2";
+    remake.urlAlias = "harbour-2";
+    service.loads[0](page({show("Harbour", "Classic"), remake, show("Tide", "Current")}, false));
+    service.loads[0](page({show("Tide", "Current")}, true));
+    std::vector<std::string> aliases;
+    for (const ShowTile& tile : model.allShowCellModels())
+        aliases.push_back(tile.urlAlias);
+    EXPECT_EQ(aliases, (Names{"Harbour", "harbour-2", "Tide"}));
+    EXPECT_EQ(names(model.allShowCellModels()), (Names{"Harbour", "Harbour", "Tide"}));
+    EXPECT_EQ(names(model.classicShowCellModels()), (Names{"Harbour"}));
+    EXPECT_EQ(names(model.currentShowCellModels()), (Names{"Harbour", "Tide"}));
+}
+
 TEST(ShowListingTest, FilterSegments) {
     const std::optional<std::vector<QString>> configured = std::vector<QString>{"Current", "Classic", "All"};
     EXPECT_EQ(initialFilter(configured), ShowFilter::current);

@@ -40,13 +40,22 @@ TEST(ShowTileTest, HighlightOnlyForOneAndTuneInNeverAbsent) {
     EXPECT_TRUE(makeShowTile(show));
 }
 
-TEST(ShowTileTest, EqualByNameOrderedBySortTitle) {
+TEST(ShowTileTest, EqualAsTheSameShowOrderedBySortTitle) {
     auto a = *makeShowTile(fields("Zed"));
     auto b = *makeShowTile(fields("apple"));
     EXPECT_TRUE(a < b);
     auto c = a;
     c.sortTitle = "other";
     EXPECT_EQ(a, c);
+    // A show is its alias: another show of the same title is another tile.
+    auto first = fields("Zed");
+    first.urlAlias = "zed";
+    auto second = first;
+    second.urlAlias = "zed-2";
+    EXPECT_NE(*makeShowTile(first), *makeShowTile(second));
+    second.name = "Zed again";
+    second.urlAlias = "zed";
+    EXPECT_EQ(*makeShowTile(first), *makeShowTile(second));
 }
 
 TEST(ShowTileListModelTest, TheLiveTileComesAndGoesAsTheFirstRowAndShowsUpdateByRow) {

@@ -74,6 +74,10 @@ expect fail "a family's QML importing another" src/screens/home/qml/Home.qml 'im
 expect fail "a lower module's QML importing a family" src/ui/qml/Label.qml 'import Ostrel.Home' 'imports Ostrel.Home'
 expect fail "a family loading another's page by its address" src/screens/home/Home.cpp 'const QUrl page("qrc:/Ostrel/Show/ShowPage.qml");' 'src/screens/home/Home.cpp:1: imports Ostrel.Show'
 expect pass "a family loading a control by its address" src/screens/show/Show.cpp 'const QUrl page("qrc:/Ostrel/Ui/Label.qml");'
+expect fail "a QML import of another family's folder" src/screens/show/qml/Show.qml 'import "../../home/qml"' 'src/screens/show/qml/Show.qml:1: imports the folder ../../home/qml'
+expect pass "a QML import of a folder outside src/" src/ui/qml/Label.qml 'import "../../../screens/home/qml"'
+expect pass "a QML import of a lower module's folder" src/screens/show/qml/Show.qml 'import "../../../ui/qml" as Kit'
+expect fail "a module folder the order does not know" src/player/Player.h '#include "ui/Theme.h"' 'src/player: a module folder without its place'
 expect fail "a QML import of a module no folder declares" src/ui/qml/Label.qml 'import Ostrel.Nope' 'Ostrel.Nope, which no folder'
 
 [ $failures -eq 0 ] && echo "the module check gave every verdict expected"

@@ -229,6 +229,30 @@ TEST_F(ModalTest, ShareSheetCopiesItsTargetAndAnswersOnce) {
     EXPECT_EQ(done, (std::vector<bool>{true, false}));
 }
 
+// A sheet whose own answer takes it away (the share sheet's) closes on a tap of the backdrop
+// without reading itself after it has gone.
+TEST_F(ModalTest, ATapOnTheBackdropClosesASheetThatTakesItselfAway) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item { ModalHost {} }
+    )");
+    std::vector<bool> done;
+    for (int round = 0; round < 3; ++round) {
+        Sharing::instance().share({QStringLiteral("Night Harbor"),
+                                   QStringLiteral("https://example.test/s/1"),
+                                   {},
+                                   QStringLiteral("Night Harbor"),
+                                   QStringLiteral("Night Harbor")},
+                                  [&](bool completed) { done.push_back(completed); });
+        processEvents();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(4, 4));
+        processEvents();
+        EXPECT_EQ(modals.depth(), 0);
+    }
+    EXPECT_EQ(done, (std::vector<bool>{false, false, false}));
+}
+
 TEST_F(ModalTest, TheHostDrawsAlertsAndTheirButtonsAnswer) {
     show(R"(
         import QtQuick

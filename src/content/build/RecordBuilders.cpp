@@ -3,6 +3,7 @@
 #include "content/build/Includes.h"
 
 #include "content/model/UserRecords.h"
+#include "foundation/DateUtil.h"
 #include "store/Records.h"
 
 namespace ostrel::build {
@@ -26,10 +27,6 @@ Filter byId(const EntityInfo& e, const std::string& id) {
 }
 
 } // namespace
-
-double seconds(const QDateTime& date) {
-    return static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0;
-}
 
 void configureImage(Image& image, const ImageDTO& dto, const BuildContext& b) {
     image.id = dto.id;
@@ -201,7 +198,7 @@ void replaceWindows(Context& c, const Video& video, const std::vector<VideoDTO::
     // Replaced windows are deleted rather than left behind without a video.
     c.removeWhere<AuthWindow>(Filter::of<AuthWindow>().eq(column, video.row));
     for (const auto& w : windows) {
-        AuthWindow record{0, seconds(w.start), seconds(w.end), w.type, w.label};
+        AuthWindow record{0, DateUtil::timestampOf(w.start), DateUtil::timestampOf(w.end), w.type, w.label};
         (column == std::string("videoWithTVEAuthWindow") ? record.videoWithTVEAuthWindow
                                                          : record.videoWithOstrelAuthWindow) = video.row;
         c.insert(record);
@@ -220,9 +217,11 @@ void configureVideo(Context& c, Video& video, const VideoDTO& dto, const ById<Im
     video.title = dto.title;
     video.videoType = dto.type;
     video.entitlement = dto.entitlement;
-    video.expires = dto.expiration.isValid() ? std::optional(seconds(dto.expiration)) : std::nullopt;
-    video.available = dto.available.isValid() ? std::optional(seconds(dto.available)) : std::nullopt;
-    video.aired = dto.airdate ? std::optional(seconds(*dto.airdate)) : std::nullopt;
+    video.expires =
+        dto.expiration.isValid() ? std::optional(DateUtil::timestampOf(dto.expiration)) : std::nullopt;
+    video.available =
+        dto.available.isValid() ? std::optional(DateUtil::timestampOf(dto.available)) : std::nullopt;
+    video.aired = dto.airdate ? std::optional(DateUtil::timestampOf(*dto.airdate)) : std::nullopt;
     video.rating = dto.vChipRating;
     video.videoDescription = dto.description;
     video.dayPart = dto.dayPart;

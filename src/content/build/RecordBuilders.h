@@ -46,7 +46,5 @@ void configureVideo(Context& c, Video& video, const VideoDTO& dto, const ById<Im
 std::optional<Video> video(Context& c, const VideoDTO& dto, const ById<ImageDTO>* images,
                            const ById<ShowDTO>* shows, const BuildContext& b);
 
-double seconds(const QDateTime& date);
-
 } // namespace build
 } // namespace ostrel

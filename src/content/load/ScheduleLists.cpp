@@ -27,8 +27,8 @@ std::optional<RowId> program(Context& c, const RelationshipDTO& relationship,
 Schedule listing(Context& c, const ScheduleDTO& dto, const ById<ProgramDTO>& programs) {
     Schedule s{0,
                dto.id,
-               build::seconds(dto.startTime),
-               build::seconds(dto.endTime),
+               DateUtil::timestampOf(dto.startTime),
+               DateUtil::timestampOf(dto.endTime),
                dto.rating,
                dto.audioDescription};
     if (dto.relationships) {
@@ -66,7 +66,7 @@ void configure(Context& c, ScheduleList& list, const std::string& station, doubl
     std::vector<Schedule> fresh;
     std::optional<double> previous;
     for (const auto& dto : schedules) {
-        const double startTime = build::seconds(dto.startTime);
+        const double startTime = DateUtil::timestampOf(dto.startTime);
         if (startTime == end)
             continue;
         if (startTime <= 0) {
@@ -114,7 +114,7 @@ void schedulesFor(ContentEnvironment& env, const std::string& station, const QDa
                   const QDateTime& to, std::optional<QTimeZone> timeZone, Handler onSuccess,
                   std::function<void(const AppError&)> onFailure) {
     using Listings = std::vector<Schedule>;
-    const double start = build::seconds(from), end = build::seconds(to);
+    const double start = DateUtil::timestampOf(from), end = DateUtil::timestampOf(to);
     const ModelRequest key{
         "ScheduleList",
         "schedulesFor(station:dateRange:timezone:appContext:onSuccess:onFailure:)",

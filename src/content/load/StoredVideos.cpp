@@ -3,14 +3,14 @@
 #include "content/load/StoredShowDetails.h"
 #include "content/load/VideoLoader.h"
 #include "content/model/Video.h"
+#include "foundation/DateUtil.h"
 
 namespace ostrel {
 
 namespace {
 
 QDateTime dateOf(const std::optional<double>& seconds) {
-    return seconds ? QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*seconds * 1000.0), QTimeZone::utc())
-                   : QDateTime();
+    return seconds ? DateUtil::dateFromTimestamp(*seconds) : QDateTime();
 }
 
 std::vector<VideoDTO::AuthWindow> windowsOf(Context& c, const char* column, RowId video) {

@@ -11,10 +11,7 @@ using AllErrorDefinitions::unknownUserIDError;
 namespace {
 
 std::optional<double> parsedDate(const std::optional<std::string>& text) {
-    if (!text)
-        return std::nullopt;
-    auto date = DateUtil::dateFromISO8601String(QString::fromStdString(*text));
-    return date ? std::optional(static_cast<double>(date->toMSecsSinceEpoch()) / 1000.0) : std::nullopt;
+    return text ? DateUtil::timestampFromISO8601String(QString::fromStdString(*text)) : std::nullopt;
 }
 
 /// The favourite of that user, snapshot and show (or server id), found or made, and set up.

@@ -16,14 +16,11 @@ namespace {
 constexpr double kNinetyDays = 90 * 86400.0;
 
 std::optional<double> parsedDate(const std::string& text) {
-    auto date = DateUtil::dateFromISO8601String(QString::fromStdString(text));
-    return date ? std::optional(static_cast<double>(date->toMSecsSinceEpoch()) / 1000.0) : std::nullopt;
+    return DateUtil::timestampFromISO8601String(QString::fromStdString(text));
 }
 
 std::string isoText(double seconds) {
-    return DateUtil::iso8601String(
-               QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000), QTimeZone::utc()))
-        .toStdString();
+    return DateUtil::iso8601String(DateUtil::dateFromTimestamp(seconds)).toStdString();
 }
 
 void configure(Context& c, Watch& w, const WatchDTO& dto, const std::string& userID,

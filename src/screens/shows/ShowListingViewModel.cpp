@@ -101,29 +101,29 @@ void ShowListingViewModel::updateCellModels(const std::vector<ShowFields>& shows
     std::unordered_map<std::string, const ShowTile*> delivered;
     bool listedBefore = false;
     for (const auto& tile : newModels) {
-        delivered[tile.name] = &tile; // the last copy of a name counts
-        listedBefore = listedBefore || m_listed.count(tile.name) > 0;
+        delivered[tile.key()] = &tile; // the last copy of a show counts
+        listedBefore = listedBefore || m_listed.count(tile.key()) > 0;
     }
     // While a first load grows the lists, no page names a show already listed, and the lists
     // are left as they stand.
     if (listedBefore)
         for (auto* list : {&m_all, &m_current, &m_classic, &m_shows, &m_novelas})
-            std::erase_if(*list, [&](const ShowTile& t) { return delivered.count(t.name) > 0; });
+            std::erase_if(*list, [&](const ShowTile& t) { return delivered.count(t.key()) > 0; });
     for (const auto& tile : newModels) {
-        if (delivered.at(tile.name) != &tile)
+        if (delivered.at(tile.key()) != &tile)
             continue;
-        m_listed.insert(tile.name);
+        m_listed.insert(tile.key());
         m_all.push_back(tile);
         if (auto* list = categoryList(tile.category))
             list->push_back(tile);
-        m_delivered.push_back(tile.name);
+        m_delivered.push_back(tile.key());
     }
     if (last) {
         // Shows no longer offered leave every list.
         const std::set<std::string> offered(m_delivered.begin(), m_delivered.end());
         for (auto* list : {&m_all, &m_current, &m_classic, &m_shows, &m_novelas})
-            std::erase_if(*list, [&](const ShowTile& t) { return !offered.count(t.name); });
-        std::erase_if(m_listed, [&](const std::string& name) { return !offered.count(name); });
+            std::erase_if(*list, [&](const ShowTile& t) { return !offered.count(t.key()); });
+        std::erase_if(m_listed, [&](const std::string& key) { return !offered.count(key); });
     }
     prefetch(newModels);
     emit modelDidUpdate(newModels);

@@ -69,7 +69,7 @@ private:
     bool m_failed = false;
     int m_generation = 0;
     std::vector<std::string> m_delivered;
-    std::unordered_set<std::string> m_listed; ///< the names in the lists
+    std::unordered_set<std::string> m_listed; ///< the keys of the listed shows
     std::vector<ShowTile> m_current, m_classic, m_all, m_shows, m_novelas;
 };
 

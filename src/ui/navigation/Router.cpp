@@ -4,6 +4,7 @@
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/ErrorReporter.h"
 #include "foundation/Log.h"
+#include "foundation/Mask.h"
 #include "ui/navigation/GlobalNavigation.h"
 
 #include <QUrlQuery>
@@ -21,22 +22,10 @@ bool isWebScheme(const QString& scheme) {
     return scheme == u"http" || scheme == u"https";
 }
 
-/// Values that must never reach a log or a crash report: the activation link's signature
-/// and the address it was sent to.
-bool isSecretParameter(const QString& key) {
-    return key == u"sig" || key == u"email";
-}
-
+/// A link as a log or a crash report may hold it: an activation link's signature and the
+/// address it was sent to are secret.
 QString maskedUrl(const QUrl& url) {
-    QUrlQuery query(url);
-    const auto items = query.queryItems(QUrl::FullyDecoded);
-    QUrlQuery masked;
-    for (const auto& [key, value] : items)
-        masked.addQueryItem(key, isSecretParameter(key) ? QStringLiteral("<masked>") : value);
-    QUrl copy(url);
-    if (!items.isEmpty())
-        copy.setQuery(masked);
-    return copy.toString(QUrl::FullyEncoded);
+    return QString::fromStdString(mask::url(url));
 }
 
 } // namespace
@@ -85,8 +74,8 @@ std::string RouteMatch::description() const {
     for (const auto& [key, value] : paramsParsedFromURL) {
         if (!params.isEmpty())
             params += QStringLiteral(", ");
-        params +=
-            QStringLiteral("(%1: %2)").arg(key, isSecretParameter(key) ? QStringLiteral("<masked>") : value);
+        params += QStringLiteral("(%1: %2)")
+                      .arg(key, QString::fromStdString(mask::value(key.toStdString(), value.toStdString())));
     }
     return (QStringLiteral("RouteMatch{scheme=") + scheme + ",routeURLMatched=" + maskedUrl(routeURLMatched) +
             ",routePatternUsed=" + routePatternUsed + ",paramsParsedFromURL=[" + params + "]}")

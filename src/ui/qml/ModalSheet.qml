@@ -17,8 +17,10 @@ Item {
     signal dismissed()
 
     function close() {
+        // A handler of dismissed() may take the sheet away at once: nothing of it is read after.
+        const id = modalId
         dismissed()
-        Modals.dismiss(modalId)
+        Modals.dismiss(id)
     }
 
     Rectangle {

@@ -12,8 +12,8 @@
 
 namespace ostrel {
 
-/// One show as a show tile draws it. Tiles are equal when their names are; they order by
-/// sort title.
+/// One show as a show tile draws it. Tiles are equal when they stand for the same show; they
+/// order by sort title.
 struct ShowTile {
     std::string id;
     std::string appTuneIn;
@@ -24,7 +24,11 @@ struct ShowTile {
     std::optional<std::string> category;
     bool applyHighlight = false;
 
-    bool operator==(const ShowTile& other) const { return name == other.name; }
+    /// The show a tile stands for: its address alias, by which the show page loads it (its
+    /// name only where it has none). Two shows may share a title, never an alias.
+    const std::string& key() const { return urlAlias.empty() ? name : urlAlias; }
+
+    bool operator==(const ShowTile& other) const { return key() == other.key(); }
     bool operator<(const ShowTile& other) const { return sortTitle < other.sortTitle; }
 };
 

@@ -2,14 +2,13 @@
 
 #include "content/model/Image.h"
 #include "content/model/UserRecords.h"
+#include "foundation/DateUtil.h"
 
 namespace ostrel {
 namespace {
 
 std::optional<QDateTime> dateOf(const std::optional<double>& seconds) {
-    if (!seconds)
-        return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*seconds * 1000.0), Qt::UTC);
+    return seconds ? std::optional(DateUtil::dateFromTimestamp(*seconds)) : std::nullopt;
 }
 
 /// The small 16:9 rendition, as the tiles draw it.
