@@ -325,6 +325,10 @@ public:
         return std::pair{start / 1e9, end / 1e9};
     }
     uint64_t framesShown() const override { return m_frames.load(); }
+    void callAtNextPicture(std::function<void()> reached) override {
+        m_atPicture = std::move(reached);
+        m_pictureWanted = true;
+    }
     int pictureHeight() const override { return m_height.load(); }
 
 private:
@@ -375,6 +379,8 @@ private:
 
     void teardown() {
         m_phase = Phase::idle;
+        m_pictureWanted = false;
+        m_atPicture = {};
         m_current->store(nullptr);
         if (!m_playbin)
             return;
@@ -394,6 +400,16 @@ private:
         auto* p = static_cast<GstVideoPipeline*>(self);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
             ++p->m_frames;
+            // The sink takes this picture as it has handed the last one to the screen, whose
+            // redraw is asked for on the GUI thread just before this call reaches it.
+            if (p->m_pictureWanted.exchange(false))
+                QMetaObject::invokeMethod(
+                    &p->m_context,
+                    [p] {
+                        if (auto reached = std::exchange(p->m_atPicture, {}))
+                            reached();
+                    },
+                    Qt::QueuedConnection);
         } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
                    event && GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
             GstCaps* caps = nullptr;
@@ -412,14 +428,17 @@ private:
         if (!sample)
             return GST_FLOW_OK;
         GstBuffer* buffer = gst_sample_get_buffer(sample);
+        // A cue is placed by its stream time, which only a segment in time gives; a cue in a
+        // segment of another format has no place and is left out (its stream time cannot be asked).
+        const GstSegment* segment = gst_sample_get_segment(sample);
+        const bool timed = segment && segment->format == GST_FORMAT_TIME;
         GstMapInfo map;
-        if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        if (timed && buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
             const QString text = plainCaption(reinterpret_cast<const char*>(map.data), map.size);
             gst_buffer_unmap(buffer, &map);
-            const GstSegment* segment = gst_sample_get_segment(sample);
             const GstClockTime pts = GST_BUFFER_PTS(buffer);
             const double at =
-                segment && GST_CLOCK_TIME_IS_VALID(pts)
+                GST_CLOCK_TIME_IS_VALID(pts)
                     ? static_cast<double>(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)) /
                           GST_SECOND
                     : 0.0;
@@ -568,6 +587,8 @@ private:
     // The pipeline a queued start may still bring up; read on the render thread.
     std::shared_ptr<std::atomic<GstElement*>> m_current = std::make_shared<std::atomic<GstElement*>>(nullptr);
     std::atomic<uint64_t> m_frames{0};
+    std::function<void()> m_atPicture; // on the GUI thread
+    std::atomic<bool> m_pictureWanted{false};
     std::atomic<int> m_height{0};
     Phase m_phase = Phase::idle;
     double m_startSeconds = 0;
