@@ -412,14 +412,17 @@ private:
         if (!sample)
             return GST_FLOW_OK;
         GstBuffer* buffer = gst_sample_get_buffer(sample);
+        // A cue is placed by its stream time, which only a segment in time gives; a cue in a
+        // segment of another format has no place and is left out (its stream time cannot be asked).
+        const GstSegment* segment = gst_sample_get_segment(sample);
+        const bool timed = segment && segment->format == GST_FORMAT_TIME;
         GstMapInfo map;
-        if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        if (timed && buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
             const QString text = plainCaption(reinterpret_cast<const char*>(map.data), map.size);
             gst_buffer_unmap(buffer, &map);
-            const GstSegment* segment = gst_sample_get_segment(sample);
             const GstClockTime pts = GST_BUFFER_PTS(buffer);
             const double at =
-                segment && GST_CLOCK_TIME_IS_VALID(pts)
+                GST_CLOCK_TIME_IS_VALID(pts)
                     ? static_cast<double>(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)) /
                           GST_SECOND
                     : 0.0;
