@@ -326,6 +326,8 @@ TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
         EXPECT_EQ(journey->find(QStringLiteral("liveSignInButton"))->isVisible(), c.signInButton);
         // The message stands where the play button would: the button gives way, nothing can play.
         EXPECT_FALSE(journey->find(QStringLiteral("playPauseButton"))->isVisible());
+        EXPECT_FALSE(journey->find(QStringLiteral("playerShareButton"))->isVisible());
+        EXPECT_FALSE(journey->find(QStringLiteral("captionsButton"))->isVisible());
         EXPECT_FALSE(journey->find(QStringLiteral("eventBanner"))->isVisible());
         EXPECT_FALSE(journey->find(QStringLiteral("stationWebsiteButton"))->isVisible());
         EXPECT_FALSE(engine() && engine()->framesShown() > 0) << "a blocked stream showed a picture";

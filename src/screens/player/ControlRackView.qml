@@ -267,7 +267,8 @@ Item {
         OstrelButton {
             id: share
             objectName: "playerShareButton"
-            visible: rack.controller.shareLink.length > 0
+            // A live blocker shows no picture: nothing to share or caption until it plays.
+            visible: rack.controller.shareLink.length > 0 && rack.controller.liveMessage.length === 0
             width: visible ? implicitWidth : 0
             anchors.right: captions.left
             anchors.verticalCenter: parent.verticalCenter
@@ -281,6 +282,8 @@ Item {
         OstrelButton {
             id: captions
             objectName: "captionsButton"
+            visible: rack.controller.liveMessage.length === 0
+            width: visible ? implicitWidth : 0
             anchors.right: fullscreen.left
             anchors.verticalCenter: parent.verticalCenter
             iconName: rack.model.image("CC", Style.sizeClass, checked || down)
