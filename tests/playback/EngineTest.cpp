@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 
 namespace ostrel {
@@ -156,6 +157,63 @@ TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWai
     ASSERT_TRUE(waitUntil([&] { return !engine->timeline().breaks().empty(); }, 8000));
     ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 8000));
     EXPECT_GT(engine->streamPosition(), 15.5) << "content " << engine->contentPosition();
+}
+
+TEST_F(EngineTest, AResumeWaitsForTheCueListAndNoPlaceIsToldThatCountsTheAds) {
+    // "resume-me" has a 4 s pre-roll and a 4 s mid-roll after 6 s of content.
+    struct Case {
+        const char* name;
+        std::function<bool(MediaSandbox&)> fault;
+        double resumeFrom;
+        /// Plays on, from at least this stream position; or fails, telling no place at all.
+        std::optional<double> fromStream;
+    };
+    const QString cues = QStringLiteral("^/media/clips/resume-me/cues\\.json");
+    const Case cases[] = {
+        // Held past the engine's wait: asked again, and resumed past the ads before the place.
+        {"held", [&](MediaSandbox& s) { return s.delayRequests(cues, 7000, 1); }, 7, 14.5},
+        // No list at all is a stream without ads, played as one.
+        {"absent",
+         [&](MediaSandbox& s) { return s.addFault(QStringLiteral("resume-me/cues.json"), "missing"); }, 7,
+         6.5},
+        {"unreadable, resumed", [&](MediaSandbox& s) { return s.replaceAnswers(cues, "{\"breaks\": 3}"); }, 7,
+         std::nullopt},
+        {"unreadable, from the beginning",
+         [&](MediaSandbox& s) { return s.replaceAnswers(cues, "{\"breaks\": 3}"); }, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(c.fault(*sandbox));
+        std::vector<std::pair<double, double>> told;
+        QObject::connect(engine.get(), &PlaybackEngine::progress,
+                         [&](double at, double length) { told.emplace_back(at, length); });
+        PlaybackRequest r = vod(QStringLiteral("resume-me"));
+        r.resumeFrom = c.resumeFrom;
+        engine->load(r);
+        if (!c.fromStream) {
+            ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 15000));
+            EXPECT_EQ(recorder->failure, PlaybackFailure::network);
+            EXPECT_TRUE(told.empty()) << "told " << told.front().first << " of " << told.front().second;
+            if (c.resumeFrom > 0) {
+                EXPECT_EQ(engine->framesShown(), 0u)
+                    << "played from a content position taken for a stream one";
+            }
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return told.size() >= 2 || recorder->failure; }, 20000));
+        EXPECT_FALSE(recorder->failure) << recorder->failureMessage;
+        EXPECT_GT(engine->streamPosition(), *c.fromStream) << "content " << engine->contentPosition();
+        const double length = engine->contentDuration();
+        for (const auto& [at, toldLength] : told) {
+            EXPECT_GE(at, c.resumeFrom - 0.5);
+            EXPECT_LT(at, c.resumeFrom + 4);
+            EXPECT_DOUBLE_EQ(toldLength, length);
+        }
+        if (!engine->timeline().breaks().empty()) {
+            EXPECT_NEAR(length, engine->timeline().contentDuration(), 0.5) << "the length counts the ads";
+        }
+    }
 }
 
 TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {

@@ -75,7 +75,8 @@ public:
         e.m_wantPlaying = false;
         e.m_ticker.reset();
         e.setStatus(Status::stopped);
-        emit e.progress(e.contentDuration(), e.contentDuration());
+        if (e.m_cuesKnown)
+            emit e.progress(e.contentDuration(), e.contentDuration());
         emit e.ended();
     }
     void pipelineFailed(PipelineFailure kind, const QString& message) override {
@@ -184,31 +185,56 @@ void PlaybackEngine::answerForThisLoad(QNetworkReply* reply, std::function<void(
     });
 }
 
-void PlaybackEngine::fetchCues() {
+void PlaybackEngine::fetchCues(int attempt) {
     QNetworkRequest req(*m_request.cueList);
-    req.setTransferTimeout(5000);
-    answerForThisLoad(m_network.get(req), [this](QNetworkReply* reply) {
-        if (reply->error() == QNetworkReply::NoError) {
-            auto timeline =
-                AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
-            if (timeline.ok())
-                m_timeline = std::move(timeline.value());
-            else
-                LOG_WARNING("playback: " + timeline.error().description());
+    req.setTransferTimeout(m_tuning.cueListMsec);
+    answerForThisLoad(m_network.get(req), [this, attempt](QNetworkReply* reply) {
+        std::optional<AdTimeline> timeline;
+        QString why;
+        if (reply->error() == QNetworkReply::ContentNotFoundError) {
+            timeline = AdTimeline(); // a stream without ads has no cue list
+        } else if (reply->error() != QNetworkReply::NoError) {
+            why = reply->errorString();
+        } else if (auto read =
+                       AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
+                   read.ok()) {
+            timeline = std::move(read.value());
         } else {
-            LOG_WARNING("playback: no ad cue list: " + reply->errorString().toStdString());
+            why = QString::fromStdString(read.error().description());
         }
-        m_cuesKnown = true;
-        QVariantList points;
-        for (double p : m_timeline.breakPercentages(m_timeline.contentDuration()))
-            points.append(p);
-        if (!m_timeline.breaks().empty())
-            emit adPoints(points);
-        if (m_request.resumeFrom > 0)
-            startPipeline(m_timeline.toStream(m_request.resumeFrom));
-        else if (m_loaded && m_pendingSeekContent >= 0)
-            seek(std::exchange(m_pendingSeekContent, -1.0));
+        if (timeline)
+            takeCues(std::move(*timeline));
+        else
+            cuesUnread(attempt, why);
     });
+}
+
+void PlaybackEngine::cuesUnread(int attempt, const QString& why) {
+    LOG_WARNING("playback: ad cue list unread (attempt " + std::to_string(attempt) +
+                "): " + why.toStdString());
+    if (attempt < m_tuning.cueListAttempts) {
+        m_cueRetry = m_clock.after(m_tuning.cueListRetryMsec * attempt, this,
+                                   [this, attempt] { fetchCues(attempt + 1); });
+        return;
+    }
+    // Without the list the engine cannot tell the episode from its ads: breaks would play untracked,
+    // and position, length and resume point would all count the ads. A failure the viewer can try
+    // again keeps the place they stopped at.
+    fail(PlaybackFailure::network, QStringLiteral("the ad cue list could not be read: ") + why);
+}
+
+void PlaybackEngine::takeCues(AdTimeline timeline) {
+    m_timeline = std::move(timeline);
+    m_cuesKnown = true;
+    QVariantList points;
+    for (double p : m_timeline.breakPercentages(m_timeline.contentDuration()))
+        points.append(p);
+    if (!m_timeline.breaks().empty())
+        emit adPoints(points);
+    if (m_request.resumeFrom > 0)
+        startPipeline(m_timeline.toStream(m_request.resumeFrom));
+    else if (m_loaded && m_pendingSeekContent >= 0)
+        seek(std::exchange(m_pendingSeekContent, -1.0));
 }
 
 void PlaybackEngine::startPipeline(double streamSeconds) {
@@ -287,6 +313,7 @@ void PlaybackEngine::stop() {
     for (QObject* child : m_requests.children())
         delete child;
     m_ticker.reset();
+    m_cueRetry.reset();
     m_ratingTimer.reset();
     m_renewalTimer.reset();
     m_renewalAsked = false;
@@ -387,7 +414,9 @@ void PlaybackEngine::callAtNextPicture(QObject* context, std::function<void()> r
 }
 
 void PlaybackEngine::tellProgress() {
-    if (!std::exchange(m_progressDue, false) || m_status != Status::playing)
+    // Until the cue list is read, stream time cannot be told apart from content time: a position
+    // told then would count the ads and be stored as the viewer's place.
+    if (!std::exchange(m_progressDue, false) || m_status != Status::playing || !m_cuesKnown)
         return;
     if (auto pos = m_pipeline->position())
         m_lastStream = *pos;

@@ -82,6 +82,11 @@ public:
         /// How many fresh addresses a live stream may ask for before it has played again for a
         /// while; a service that refuses every one of them fails the stream instead of holding it.
         int maxRenewals = 3;
+        /// How long one reading of the ad cue list may take, how many readings a stream with ads
+        /// gets, and the pause before the second (growing with each further one).
+        int cueListMsec = 5000;
+        int cueListAttempts = 3;
+        int cueListRetryMsec = 1000;
     };
 
     PlaybackEngine(std::unique_ptr<VideoPipeline> pipeline, QNetworkAccessManager& network, Clock& clock,
@@ -180,7 +185,11 @@ private:
     void sampleLiveClock();
     /// The programme list from the one on screen at `onScreen` (Unix seconds), or from the one on air.
     void fetchProgrammes(std::optional<double> onScreen = std::nullopt);
-    void fetchCues();
+    /// Reads the ad cue list; one unread (not a 404, which means a stream without ads) is asked
+    /// again a few times before the stream fails.
+    void fetchCues(int attempt = 1);
+    void cuesUnread(int attempt, const QString& why);
+    void takeCues(AdTimeline timeline);
     /// Keeps a request with the current load: `done` hears its answer unless a new load came since.
     void answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done);
     void recover(PlaybackFailure failure, const QString& message);
@@ -277,6 +286,7 @@ private:
     std::unique_ptr<TimerHandle> m_ratingTimer;
     std::unique_ptr<TimerHandle> m_captionTimer;
     std::unique_ptr<TimerHandle> m_renewalTimer; // set while a refused live stream waits
+    std::unique_ptr<TimerHandle> m_cueRetry;
     bool m_renewalAsked = false;
     int m_renewals = 0; // fresh addresses asked for since the stream last played for a while
     QString m_refusal;
