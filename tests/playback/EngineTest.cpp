@@ -151,10 +151,12 @@ TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWai
     engine->load(vod(QStringLiteral("late-cues")));
     ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > 0; }, 15000));
     EXPECT_TRUE(engine->timeline().breaks().empty()) << "the picture waited for the cue list";
+    EXPECT_FALSE(engine->knowsContentTime());
     // Content time is known only from the cue list: 8 s of content lie past the pre-roll and the
     // first mid-roll.
     engine->seek(8);
     ASSERT_TRUE(waitUntil([&] { return !engine->timeline().breaks().empty(); }, 8000));
+    EXPECT_TRUE(engine->knowsContentTime());
     ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 8000));
     EXPECT_GT(engine->streamPosition(), 15.5) << "content " << engine->contentPosition();
 }

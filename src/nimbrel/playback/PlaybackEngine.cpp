@@ -313,9 +313,9 @@ void PlaybackEngine::stop() {
     for (QObject* child : m_requests.children())
         delete child;
     m_ticker.reset();
-    m_cueRetry.reset();
     m_ratingTimer.reset();
     m_renewalTimer.reset();
+    m_cueRetry.reset();
     m_renewalAsked = false;
     m_pipeline->stop();
     m_wantPlaying = false;

@@ -117,6 +117,10 @@ public:
     bool isLoaded() const { return m_loaded; }
     double contentPosition() const;
     double contentDuration() const;
+    /// Whether positions and the duration are the content's own time: the ad cue list has been read,
+    /// or the stream has none. Until then the stream's own time stands in, ads and all, and no
+    /// progress is told.
+    bool knowsContentTime() const { return m_cuesKnown; }
     double streamPosition() const { return m_lastStream; }
     const AdTimeline& timeline() const { return m_timeline; }
     /// The ad break and ad playing now, if any.

@@ -478,6 +478,9 @@ void PlayerController::onStreamTimes(const NimbrelEvent& event) {
     const Json& extra = event.info->extra;
     if (extra.is_object() && extra.contains("duration") && extra["duration"].is_number())
         m_playback.duration = extra["duration"].get<double>();
+    m_playback.contentTimed =
+        !(extra.is_object() && extra.contains("contentTime") && extra["contentTime"].is_boolean()) ||
+        extra["contentTime"].get<bool>();
     emit playbackChanged();
     m_measurement.streamTimesArrived();
     m_progress->streamTimesArrived();
@@ -492,6 +495,7 @@ void PlayerController::playNextVideo(const VideoDTO& next, std::optional<EndCard
     m_playback.started = false;
     m_playback.position = 0;
     m_playback.duration = 0;
+    m_playback.contentTimed = true;
     emit playbackChanged();
     didLoadVideo(next);
 }
