@@ -195,7 +195,7 @@ TEST_F(EngineTest, AResumeWaitsForTheCueListAndNoPlaceIsToldThatCountsTheAds) {
         engine->load(r);
         if (!c.fromStream) {
             ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 15000));
-            EXPECT_EQ(recorder->failure, PlaybackFailure::network);
+            EXPECT_EQ(recorder->failure, PlaybackFailure::undecodable);
             EXPECT_TRUE(told.empty()) << "told " << told.front().first << " of " << told.front().second;
             if (c.resumeFrom > 0) {
                 EXPECT_EQ(engine->framesShown(), 0u)

@@ -191,6 +191,9 @@ void PlaybackEngine::fetchCues(int attempt) {
     answerForThisLoad(m_network.get(req), [this, attempt](QNetworkReply* reply) {
         std::optional<AdTimeline> timeline;
         QString why;
+        // A list that came but cannot be read is as wrong as an undecodable stream; one that did
+        // not come is the network's failure.
+        PlaybackFailure failure = PlaybackFailure::network;
         if (reply->error() == QNetworkReply::ContentNotFoundError) {
             timeline = AdTimeline(); // a stream without ads has no cue list
         } else if (reply->error() != QNetworkReply::NoError) {
@@ -201,15 +204,16 @@ void PlaybackEngine::fetchCues(int attempt) {
             timeline = std::move(read.value());
         } else {
             why = QString::fromStdString(read.error().description());
+            failure = PlaybackFailure::undecodable;
         }
         if (timeline)
             takeCues(std::move(*timeline));
         else
-            cuesUnread(attempt, why);
+            cuesUnread(attempt, failure, why);
     });
 }
 
-void PlaybackEngine::cuesUnread(int attempt, const QString& why) {
+void PlaybackEngine::cuesUnread(int attempt, PlaybackFailure failure, const QString& why) {
     LOG_WARNING("playback: ad cue list unread (attempt " + std::to_string(attempt) +
                 "): " + why.toStdString());
     if (attempt < m_tuning.cueListAttempts) {
@@ -220,7 +224,7 @@ void PlaybackEngine::cuesUnread(int attempt, const QString& why) {
     // Without the list the engine cannot tell the episode from its ads: breaks would play untracked,
     // and position, length and resume point would all count the ads. A failure the viewer can try
     // again keeps the place they stopped at.
-    fail(PlaybackFailure::network, QStringLiteral("the ad cue list could not be read: ") + why);
+    fail(failure, QStringLiteral("the ad cue list could not be read: ") + why);
 }
 
 void PlaybackEngine::takeCues(AdTimeline timeline) {

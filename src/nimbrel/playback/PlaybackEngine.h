@@ -192,7 +192,7 @@ private:
     /// Reads the ad cue list; one unread (not a 404, which means a stream without ads) is asked
     /// again a few times before the stream fails.
     void fetchCues(int attempt = 1);
-    void cuesUnread(int attempt, const QString& why);
+    void cuesUnread(int attempt, PlaybackFailure failure, const QString& why);
     void takeCues(AdTimeline timeline);
     /// Keeps a request with the current load: `done` hears its answer unless a new load came since.
     void answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done);
