@@ -1,4 +1,5 @@
 #include "app/LinkIntake.h"
+#include "net/UrlEncoding.h"
 
 #include "foundation/Log.h"
 
@@ -49,7 +50,7 @@ bool LinkIntake::listen() {
                     return;
                 }
                 while (socket->canReadLine())
-                    enqueueOrRoute(QUrl(QString::fromUtf8(socket->readLine()).trimmed(), QUrl::StrictMode));
+                    enqueueOrRoute(parseUrlOr(socket->readLine().trimmed().toStdString()));
             });
         }
     });

@@ -1,4 +1,5 @@
 #include "screens/home/StoredHomePages.h"
+#include "net/UrlEncoding.h"
 
 #include "content/ContentEnvironment.h"
 #include "content/load/CollectionsOfCollections.h"
@@ -23,7 +24,7 @@ QUrl originalUrl(Context& c, const std::optional<RowId>& row) {
     if (!row)
         return {};
     auto image = c.get<Image>(*row);
-    return image && image->urlForOriginal ? QUrl(QString::fromStdString(*image->urlForOriginal)) : QUrl();
+    return image && image->urlForOriginal ? parseUrlOr(*image->urlForOriginal) : QUrl();
 }
 
 std::vector<HomeSlide> storedSlides(Context& c, const SlideCollection& collection) {

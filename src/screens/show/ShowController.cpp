@@ -1,4 +1,5 @@
 #include "screens/show/ShowController.h"
+#include "net/UrlEncoding.h"
 
 #include "analytics/AnalyticsTracker.h"
 #include "foundation/ErrorDefinitions.h"
@@ -159,7 +160,7 @@ void ShowController::applyHeader(const ShowDetail& detail, bool classic) {
     auto text = keyArt && keyArt->derivatives && keyArt->derivatives->count(Derivative::SixteenNine1024x1)
                     ? std::optional<std::string>(keyArt->derivatives->at(Derivative::SixteenNine1024x1))
                     : wideImageText(show.relationships, detail.images, &hasImage);
-    m_keyArt = text ? QUrl(QString::fromStdString(*text)) : QUrl();
+    m_keyArt = text ? parseUrlOr(*text) : QUrl();
     emit showChanged();
     m_favorite.refresh();
 }
