@@ -1,10 +1,10 @@
 #include "account/ProviderRecords.h"
-#include "net/UrlEncoding.h"
 
 #include "api/ProviderDTO.h"
 #include "foundation/Log.h"
 #include "net/ApiConnector.h"
 #include "net/SessionConfiguration.h"
+#include "net/UrlEncoding.h"
 #include "platform/Clock.h"
 
 #include <QDir>

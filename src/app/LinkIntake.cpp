@@ -1,7 +1,7 @@
 #include "app/LinkIntake.h"
-#include "net/UrlEncoding.h"
 
 #include "foundation/Log.h"
+#include "net/UrlEncoding.h"
 
 #include <QFile>
 #include <QLocalServer>

@@ -1,6 +1,6 @@
 #include "nimbrel/AdobePass.h"
-#include "net/UrlEncoding.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/EasyParsing.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/NimbrelEvents.h"

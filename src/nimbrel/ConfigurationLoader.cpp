@@ -1,6 +1,6 @@
 #include "nimbrel/ConfigurationLoader.h"
-#include "net/UrlEncoding.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/FileCache.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/WebCodec.h"

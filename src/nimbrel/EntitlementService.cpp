@@ -1,6 +1,6 @@
 #include "nimbrel/EntitlementService.h"
-#include "net/UrlEncoding.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/ConfigurationLoader.h"
 #include "nimbrel/EasyParsing.h"
 #include "nimbrel/HttpTransport.h"

@@ -1,6 +1,6 @@
 #include "nimbrel/NimbrelAuth.h"
-#include "net/UrlEncoding.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/WebCodec.h"

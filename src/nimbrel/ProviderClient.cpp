@@ -1,6 +1,6 @@
 #include "nimbrel/ProviderClient.h"
-#include "net/UrlEncoding.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/HttpTransport.h"
 
 #include "foundation/Json.h"

@@ -1,6 +1,6 @@
 #include "nimbrel/playback/EnginePlayerModule.h"
-#include "net/UrlEncoding.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/NimbrelChannelInfo.h"
 #include "nimbrel/NimbrelEvents.h"
 #include "nimbrel/playback/PlaybackService.h"
@@ -104,7 +104,7 @@ void EnginePlayerModule::prepareOnce(const Json& specificConfig, const std::opti
 
 std::optional<QUrl> EnginePlayerModule::streamUrl(const NimbrelLoadRequest& request,
                                                   const Json& specificConfig) {
-    const QUrl direct(QString::fromStdString(request.assetId));
+    const QUrl direct = parseUrlOr(request.assetId);
     if (isWebAddress(direct))
         return direct; // an external on-demand address plays as it stands
     const auto base = text(specificConfig, "mediaBaseURL");

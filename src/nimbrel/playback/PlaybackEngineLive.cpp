@@ -1,8 +1,8 @@
 // Live streams: the channel's programme list, its ad breaks, and the clock of the live picture.
-#include "net/UrlEncoding.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 
 #include "foundation/Log.h"
+#include "net/UrlEncoding.h"
 #include "platform/Clock.h"
 
 #include <nlohmann/json.hpp>

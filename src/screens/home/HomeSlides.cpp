@@ -1,6 +1,6 @@
 #include "screens/home/HomeSlides.h"
-#include "net/UrlEncoding.h"
 
+#include "net/UrlEncoding.h"
 #include "ui/text/Strings.h"
 
 namespace ostrel {

@@ -1,5 +1,4 @@
 #include "screens/home/StoredHomePages.h"
-#include "net/UrlEncoding.h"
 
 #include "content/ContentEnvironment.h"
 #include "content/load/CollectionsOfCollections.h"
@@ -7,6 +6,7 @@
 #include "content/model/Image.h"
 #include "content/user/Favorites.h"
 #include "content/user/Watches.h"
+#include "net/UrlEncoding.h"
 #include "ui/text/Strings.h"
 #include "ui/tiles/StoredItems.h"
 

@@ -1,6 +1,6 @@
 #include "screens/player/PlayerLinks.h"
-#include "net/UrlEncoding.h"
 
+#include "net/UrlEncoding.h"
 #include "station/LocalAffiliate.h"
 
 namespace ostrel {

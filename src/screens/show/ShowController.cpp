@@ -1,10 +1,10 @@
 #include "screens/show/ShowController.h"
-#include "net/UrlEncoding.h"
 
 #include "analytics/AnalyticsTracker.h"
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
+#include "net/UrlEncoding.h"
 #include "screens/show/SmartTile.h"
 #include "ui/text/Strings.h"
 #include "ui/tiles/ContentItems.h"

@@ -1,4 +1,5 @@
 #include "ProviderRowsModel.h"
+
 #include "net/UrlEncoding.h"
 
 #include <QUrl>

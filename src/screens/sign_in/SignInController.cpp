@@ -1,10 +1,10 @@
 #include "SignInController.h"
-#include "net/UrlEncoding.h"
 
 #include "account/AuthenticationManager.h"
 #include "account/SingleSignOnPermission.h"
 #include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
+#include "net/UrlEncoding.h"
 #include "platform/UrlOpener.h"
 #include "ui/text/Strings.h"
 
