@@ -312,6 +312,10 @@ public:
     }
 
     std::optional<double> position() const override {
+        // While a seek is carried out the decoders' segments are being replaced, and the video
+        // decoder answers a position asked then with a critical warning of the media library's.
+        if (m_phase == Phase::startSeek || m_phase == Phase::seeking)
+            return std::nullopt;
         gint64 value = 0;
         if (!m_playbin || !gst_element_query_position(m_playbin, GST_FORMAT_TIME, &value) || value < 0)
             return std::nullopt;
