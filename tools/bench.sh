@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark in bench/, printing each figure beside its
-# floor. The app's figures run under a private Xvfb unless DISPLAY is set; names given
-# (launch, idle, scroll, play, rounds) choose among them. Exits non-zero when a figure misses.
+# floor (the logging program's marked informative: it has none). The app's figures run under a
+# private Xvfb unless DISPLAY is set; names given (launch, idle, scroll, play, rounds) choose among
+# them. Exits non-zero when a figure misses or could not be measured.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/tools/ensure-deps.sh"

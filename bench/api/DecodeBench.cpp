@@ -1,9 +1,14 @@
 // Decoding a page of videos with its included images and shows, against the bare JSON parse
-// of the same bytes. The decode should cost at most twice the parse and grow linearly.
+// of the same bytes. The decode should cost at most twice the parse and grow linearly: from 250
+// to 4,000 videos it may grow by at most half again as much as the parse of the same bytes does,
+// which meets the larger page's cache misses too.
 
 #include "api/JsonApiParser.h"
+#include "support/Floors.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -122,9 +127,35 @@ void DecodeVideoPage(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * bytes.size());
 }
 
-BENCHMARK(BareParse)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeVideoPage)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+constexpr int kSizes[] = {250, 1000, 4000};
+
+BENCHMARK(BareParse)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeVideoPage)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
+
+std::string parseOf(int videos) {
+    return "BareParse/" + std::to_string(videos);
+}
+std::string decodeOf(int videos) {
+    return "DecodeVideoPage/" + std::to_string(videos);
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bench::TimesReporter times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    bench::Floors floors;
+    std::printf("\n");
+    for (int videos : kSizes) {
+        const std::string what = "decoding / parsing a page of " + std::to_string(videos) + " videos:";
+        floors.atMost(what.c_str(), times.ratio(parseOf(videos), decodeOf(videos)), 2);
+    }
+    const int small = kSizes[0], large = kSizes[2];
+    std::printf("(from %d to %d videos: decoding grew %.2f x, parsing %.2f x)\n", small, large,
+                times.ratio(decodeOf(small), decodeOf(large)), times.ratio(parseOf(small), parseOf(large)));
+    floors.atMost("decoding's growth / parsing's, 250 to 4000 videos:",
+                  times.ratio(decodeOf(small), decodeOf(large)) / times.ratio(parseOf(small), parseOf(large)),
+                  1.5);
+    return floors.met() ? 0 : 1;
+}

@@ -1,5 +1,6 @@
 // The app's speed against its floors, measured in one run under a display (tools/bench.sh starts
 // Xvfb): each figure is the median of several runs, and each baseline is measured beside it.
+#include "BaselineMarks.h"
 #include "InProcessApp.h"
 #include "PlayerRun.h"
 #include "Programs.h"
@@ -47,6 +48,9 @@ constexpr int kRounds = 100;
 // again hold at that moment), so a single run's growth varies by a point or two: the figure is
 // the median of runs, each a fresh process.
 constexpr int kRoundRuns = 3;
+// The scroll's 99th percentile moves by a tenth from one run to the next: the figure is the median
+// of runs, each a fresh process with a sandbox of its own.
+constexpr int kScrollRuns = 5;
 // A stream position (ads included) both players seek to: past the episode's pre-roll and before its
 // first mid-roll, so the same point of the same stream for both.
 constexpr double kSeekToStream = 20;
@@ -72,11 +76,11 @@ double percentile(std::vector<double> values, double share) {
 }
 
 /// The lowest and highest of the runs, "28.1-31.4".
-QString spread(const std::vector<double>& values) {
+QString spread(const std::vector<double>& values, int decimals = 1) {
     if (values.empty())
         return QStringLiteral("none");
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    return QStringLiteral("%1-%2").arg(*low, 0, 'f', 1).arg(*high, 0, 'f', 1);
+    return QStringLiteral("%1-%2").arg(*low, 0, 'f', decimals).arg(*high, 0, 'f', decimals);
 }
 
 double msBetween(qint64 from, qint64 to) {
@@ -140,6 +144,60 @@ QString runsShort(const std::vector<double>& values, int asked) {
                : QStringLiteral("; %1 of %2 runs").arg(values.size()).arg(asked);
 }
 
+// Every row of the table, by the names that choose them.
+constexpr const char* kLaunchRow = "launch to first drawn frame";
+constexpr const char* kHomeRow = "end of the splash to home drawn with its pictures (warm)";
+constexpr const char* kMemoryRow = "memory on home, over the empty window";
+constexpr const char* kIdleRow = "processor use, idle on a show page";
+constexpr const char* kScrollRow = "GUI-thread work per frame, scrolling 5,000 shows (p99)";
+constexpr const char* kStartRow = "tap to first video frame";
+constexpr const char* kSeekRow = "a seek";
+constexpr const char* kPlayingRow = "processor time while playing";
+constexpr const char* kRoundsRow = "memory growth over 100 rounds, after the tenth";
+
+struct Row {
+    const char* what;
+    const char* unit;
+};
+struct Group {
+    const char* name;
+    std::vector<Row> rows;
+};
+// "home" names the launch's runs too, which measure splash to home and memory on home.
+const std::vector<Group> kGroups{
+    {"launch", {{kLaunchRow, "ms"}, {kHomeRow, "ms"}, {kMemoryRow, "MB"}}},
+    {"home", {{kLaunchRow, "ms"}, {kHomeRow, "ms"}, {kMemoryRow, "MB"}}},
+    {"idle", {{kIdleRow, "%"}}},
+    {"scroll", {{kScrollRow, "ms"}}},
+    {"play", {{kStartRow, "ms"}, {kSeekRow, "ms"}, {kPlayingRow, "%"}}},
+    {"rounds", {{kRoundsRow, "%"}}},
+};
+
+/// A figure a child printed; not a number where it printed none ("nan", "-nan" or nothing).
+double figureOf(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : kNotMeasured;
+}
+
+/// Runs this program again as a child with `arguments`: passes its notes ("  (" lines) on, and
+/// answers what follows `result` on the line that starts with it, empty when none came.
+QString runChild(const QStringList& arguments, const char* result) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(binary("bench_app"), arguments);
+    child.waitForFinished(-1);
+    QString answer;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith(result))
+            answer = QString::fromUtf8(line.mid(static_cast<int>(std::strlen(result))));
+        else if (line.startsWith("  ("))
+            std::printf("%s\n", line.constData());
+    }
+    std::fflush(stdout);
+    return answer;
+}
+
 struct Paths {
     QString origin;
     QString warmData;
@@ -196,15 +254,15 @@ void measureLaunch(const Paths& paths) {
         }
     }
     const double empty = medianOfRuns(emptyLaunch, kLaunchRuns);
-    report({"launch to first drawn frame", medianOfRuns(appLaunch, kLaunchRuns), 1.5 * empty, "ms",
+    report({kLaunchRow, medianOfRuns(appLaunch, kLaunchRuns), 1.5 * empty, "ms",
             QStringLiteral("1.5 x empty window, %1 ms%2")
                 .arg(empty, 0, 'f', 1)
                 .arg(runsShort(appLaunch, kLaunchRuns) + runsShort(emptyLaunch, kLaunchRuns))});
-    report({"end of the splash to home drawn with its pictures (warm)", medianOfRuns(home, kLaunchRuns), 100,
-            "ms", QStringLiteral("fixed%1").arg(runsShort(home, kLaunchRuns))});
+    report({kHomeRow, medianOfRuns(home, kLaunchRuns), 100, "ms",
+            QStringLiteral("fixed%1").arg(runsShort(home, kLaunchRuns))});
     const double emptyMb = medianOfRuns(emptyMemory, kLaunchRuns);
     const double appMb = medianOfRuns(appMemory, kLaunchRuns);
-    report({"memory on home, over the empty window", appMb - emptyMb, 120, "MB",
+    report({kMemoryRow, appMb - emptyMb, 120, "MB",
             QStringLiteral("empty window %1 MB, app %2 MB%3")
                 .arg(emptyMb, 0, 'f', 1)
                 .arg(appMb, 0, 'f', 1)
@@ -234,7 +292,7 @@ void measureIdleShowPage(const Paths& paths) {
         }
         shares.push_back((after - before) / 10.0 * 100.0);
     }
-    report({"processor use, idle on a show page", medianOfRuns(shares, kIdleRuns), 1, "%",
+    report({kIdleRow, medianOfRuns(shares, kIdleRuns), 1, "%",
             QStringLiteral("of one core, fixed%1%2").arg(runsShort(shares, kIdleRuns), why)});
 }
 
@@ -268,17 +326,22 @@ int listedShows(QQuickItem* list) {
 constexpr int kCatalogue = 5600;
 constexpr int kListed = 5000;
 
-/// The list of all shows, 5,000 or more of them, scrolled at a steady fast flick from its top to
-/// its end with every show listed: the GUI thread's processor time in each frame, taken where each
-/// frame's animations advance. The list fills page by page as it scrolls; where the scroll reaches
-/// the end of what is listed so far it waits there, unmeasured, for the next page, as a finger
-/// would, and goes on once the list has grown.
-void measureScroll() {
+constexpr char kScrollResult[] = "scroll-result ";
+
+/// One run of the scroll, in a child program: the list of all shows, 5,000 or more of them,
+/// scrolled at a steady fast flick from its top to its end with every show listed; the GUI
+/// thread's processor time in each frame, taken where each frame's animations advance. The list
+/// fills page by page as it scrolls; where the scroll reaches the end of what is listed so far it
+/// waits there, unmeasured, for the next page, as a finger would, and goes on once the list has
+/// grown. Its last line gives the 99th percentile, the median and the frames counted, then why the
+/// run gave no figure, if it did not.
+int runScrollChild() {
     ostrel::testing::SandboxProcess sandbox(kCatalogue);
     QTemporaryDir data;
     std::vector<double> perFrame;
-    QString why = QStringLiteral("; the list of all shows did not show");
-    {
+    QString why = sandbox.ok() ? QStringLiteral("the list of all shows did not show")
+                               : QStringLiteral("the sandbox did not start");
+    if (sandbox.ok()) {
         InProcessApp app(QString::fromStdString(sandbox.origin()), data.path(),
                          QStringLiteral("ostreltve://shows-all"));
         QQuickItem* grid = nullptr;
@@ -335,17 +398,45 @@ void measureScroll() {
                         frames, grid->property("contentY").toDouble(),
                         grid->property("contentHeight").toDouble(), listedShows(grid), waits);
             why = done ? QString()
-                       : QStringLiteral("; the scroll did not reach the end of %1 shows (%2 listed)")
+                       : QStringLiteral("the scroll did not reach the end of %1 shows (%2 listed)")
                              .arg(kListed)
                              .arg(listedShows(grid));
         }
     }
-    const double p99 = why.isEmpty() ? percentile(perFrame, 0.99) : kNotMeasured;
-    report({"GUI-thread work per frame, scrolling 5,000 shows (p99)", p99, 8, "ms",
-            QStringLiteral("fixed; median %1 ms over %2 frames%3")
-                .arg(median(perFrame), 0, 'f', 2)
-                .arg(perFrame.size())
-                .arg(why)});
+    const bool counted = why.isEmpty() && !perFrame.empty();
+    std::printf("%s%.4f %.4f %zu %s\n", kScrollResult, counted ? percentile(perFrame, 0.99) : kNotMeasured,
+                median(perFrame), perFrame.size(), qPrintable(why));
+    std::fflush(stdout);
+    return 0;
+}
+
+/// The scroll's 99th percentile, the median of runs that each scrolled the whole list.
+void measureScroll() {
+    std::vector<double> p99s, medians;
+    QString why;
+    for (int run = 1; run <= kScrollRuns; ++run) {
+        const QStringList answer =
+            runChild({QStringLiteral("--scroll-child")}, kScrollResult).split(QLatin1Char(' '));
+        const double p99 = answer.size() >= 3 ? figureOf(answer[0]) : kNotMeasured;
+        const QString runWhy = answer.size() > 3    ? answer.mid(3).join(QLatin1Char(' '))
+                               : answer.size() >= 3 ? QString()
+                                                    : QStringLiteral("the run ended without a figure");
+        std::printf("  (scroll, run %d of %d: p99 %.2f ms, median %.2f ms over %s frames%s)\n", run,
+                    kScrollRuns, p99, answer.size() >= 3 ? figureOf(answer[1]) : kNotMeasured,
+                    qPrintable(answer.value(2, QStringLiteral("no"))),
+                    runWhy.isEmpty() ? "" : qPrintable(QStringLiteral("; ") + runWhy));
+        std::fflush(stdout);
+        if (std::isnan(p99)) {
+            why = QStringLiteral("; ") + runWhy;
+            continue;
+        }
+        p99s.push_back(p99);
+        medians.push_back(figureOf(answer[1]));
+    }
+    report({kScrollRow, medianOfRuns(p99s, kScrollRuns), 8, "ms",
+            QStringLiteral("fixed; runs %1, the median frame %2 ms%3%4")
+                .arg(spread(p99s, 2), QString::number(median(medians), 'f', 2), runsShort(p99s, kScrollRuns),
+                     why)});
 }
 
 QStringList playerChild(const Paths& paths, bool seek) {
@@ -408,27 +499,78 @@ void timePlayback(Program& program, PlayTimes& times) {
         times.seek.push_back(msBetween(*seek, *drawn));
 }
 
-/// Processor share of one core over ten seconds of playing, two seconds after the first frame. The
-/// share counts only when the program kept playing through them (`kept-playing`: four in five of
-/// twelve seconds' pictures drawn within about that time) and is still running: a stalled or failed
-/// stream would read as cheap.
-std::optional<double> playingShare(Program& program) {
+/// Ten seconds of playing: the processor share of one core, and the frames drawn a second, for
+/// the app apart while its controls show (or fade) and while they are hidden.
+struct Playing {
+    double share = 0;
+    double frames = 0;
+    std::optional<double> framesShown, framesHidden;
+};
+
+/// The frames a second drawn from `from` to `to`, and apart in the stretches where the app's
+/// controls showed and where they were hidden (from its `controls-shown` and `controls-hidden`
+/// marks).
+void countFrames(const Program& program, qint64 from, qint64 to, Playing& playing) {
+    const std::vector<qint64> frames = program.marks(QStringLiteral("frame"));
+    auto framesIn = [&](qint64 a, qint64 b) {
+        return static_cast<double>(
+            std::count_if(frames.begin(), frames.end(), [&](qint64 at) { return at >= a && at < b; }));
+    };
+    playing.frames = framesIn(from, to) / (static_cast<double>(to - from) / 1e9);
+    std::vector<std::pair<qint64, bool>> changes; // when, and whether the controls show from then
+    for (const qint64 at : program.marks(QStringLiteral("controls-shown")))
+        changes.emplace_back(at, true);
+    for (const qint64 at : program.marks(QStringLiteral("controls-hidden")))
+        changes.emplace_back(at, false);
+    if (changes.empty())
+        return;
+    std::sort(changes.begin(), changes.end());
+    double counted[2] = {0, 0}, seconds[2] = {0, 0};
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const qint64 a = std::max(from, changes[i].first);
+        const qint64 b = std::min(to, i + 1 < changes.size() ? changes[i + 1].first : to);
+        if (b <= a)
+            continue;
+        counted[changes[i].second] += framesIn(a, b);
+        seconds[changes[i].second] += static_cast<double>(b - a) / 1e9;
+    }
+    // A stretch under a second says little of a rate.
+    if (seconds[1] >= 1)
+        playing.framesShown = counted[1] / seconds[1];
+    if (seconds[0] >= 1)
+        playing.framesHidden = counted[0] / seconds[0];
+}
+
+/// Ten seconds of playing, two seconds after the first frame. They count only when the program
+/// kept playing through them (`kept-playing`: four in five of twelve seconds' pictures drawn within
+/// about that time) and is still running: a stalled or failed stream would read as cheap.
+std::optional<Playing> measurePlaying(Program& program) {
     const auto first = program.waitForMark(QStringLiteral("first-video-frame"), 60'000);
     if (!first)
         return std::nullopt;
     idle(2000);
+    const qint64 from = nowNanoseconds();
     const double before = program.processorSeconds();
     idle(10'000);
     const double after = program.processorSeconds();
+    const qint64 to = nowNanoseconds();
     const auto kept = program.waitForMark(QStringLiteral("kept-playing"), 2000);
     if (!kept || msBetween(*first, *kept) > 13'000 || !program.running())
         return std::nullopt;
-    return (after - before) / 10.0 * 100.0;
+    Playing playing;
+    playing.share = (after - before) / 10.0 * 100.0;
+    countFrames(program, from, to, playing);
+    return playing;
 }
 
-constexpr const char* kStartRow = "tap to first video frame";
-constexpr const char* kSeekRow = "a seek";
-constexpr const char* kPlayingRow = "processor time while playing";
+/// The median of those runs' frames a second, "-" when none had such a stretch.
+template <typename Which> QString medianFrames(const std::vector<Playing>& runs, Which which) {
+    std::vector<double> values;
+    for (const Playing& run : runs)
+        if (const std::optional<double> value = which(run))
+            values.push_back(*value);
+    return values.empty() ? QStringLiteral("-") : QString::number(median(values), 'f', 1);
+}
 
 /// Tap to first frame, a seek and processor time while playing, against the bare player. Each of
 /// the app's runs counts only when it played an entitled stream with a media token the sandbox
@@ -493,17 +635,29 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
                 .arg(bareSeek, 0, 'f', 1)
                 .arg(runsShort(app.seek, kPlayRuns) + runsShort(bare.seek, kPlayRuns))});
     std::vector<double> bareShares, appShares;
+    std::vector<Playing> barePlaying, appPlaying;
     unauthorised = 0;
     for (int i = 0; i < kPlayingRuns; ++i) {
         {
             Program player(binary("bench_bare_player"), {lastEntitledStream(sandbox)}, paths.marks);
-            if (auto share = playingShare(player))
-                bareShares.push_back(*share);
+            if (auto playing = measurePlaying(player)) {
+                bareShares.push_back(playing->share);
+                barePlaying.push_back(*playing);
+            }
         }
-        std::optional<double> share;
-        if (appRun(false, [&](Program& child) { share = playingShare(child); }) && share)
-            appShares.push_back(*share);
+        std::optional<Playing> playing;
+        if (appRun(false, [&](Program& child) { playing = measurePlaying(child); }) && playing) {
+            appShares.push_back(playing->share);
+            appPlaying.push_back(*playing);
+        }
     }
+    auto all = [](const Playing& p) { return std::optional<double>(p.frames); };
+    // The frames drawn say where the processor time goes: the bare player draws one a picture.
+    std::printf("  (frames a second while playing, medians: bare player %s; app %s, with the controls "
+                "showing or fading %s, hidden %s)\n",
+                qPrintable(medianFrames(barePlaying, all)), qPrintable(medianFrames(appPlaying, all)),
+                qPrintable(medianFrames(appPlaying, [](const Playing& p) { return p.framesShown; })),
+                qPrintable(medianFrames(appPlaying, [](const Playing& p) { return p.framesHidden; })));
     const double bareShare = medianOfRuns(bareShares, kPlayingRuns);
     report({kPlayingRow, medianOfRuns(appShares, kPlayingRuns), 1.15 * bareShare, "%",
             QStringLiteral("1.15 x bare player, %1% of a core; runs: app %2, bare %3%4%5")
@@ -633,17 +787,9 @@ void measureRounds(const Paths& paths) {
     for (int run = 1; run <= kRoundRuns; ++run) {
         std::printf("  (rounds, run %d of %d)\n", run, kRoundRuns);
         std::fflush(stdout);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(binary("bench_app"), {QStringLiteral("--rounds-child"), paths.origin, paths.warmData});
-        child.waitForFinished(-1);
-        double growth = kNotMeasured;
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-            if (line.startsWith(kRoundsResult))
-                growth = line.mid(static_cast<int>(std::strlen(kRoundsResult))).toDouble();
-            else if (line.startsWith("  ("))
-                std::printf("%s\n", line.constData());
-        }
+        const QString answer =
+            runChild({QStringLiteral("--rounds-child"), paths.origin, paths.warmData}, kRoundsResult);
+        const double growth = figureOf(answer);
         std::printf("  (run %d: %.2f %%)\n", run, growth);
         std::fflush(stdout);
         if (!std::isnan(growth))
@@ -654,8 +800,8 @@ void measureRounds(const Paths& paths) {
     QStringList runs;
     for (double g : growths)
         runs << QString::number(g, 'f', 2);
-    report({"memory growth over 100 rounds, after the tenth", growth, 5, "%",
-            QStringLiteral("fixed; runs %1").arg(runs.join(QStringLiteral(", ")))});
+    report(
+        {kRoundsRow, growth, 5, "%", QStringLiteral("fixed; runs %1").arg(runs.join(QStringLiteral(", ")))});
 }
 
 } // namespace
@@ -672,39 +818,52 @@ int main(int argc, char* argv[]) {
         return runSignInChild(arguments[2], arguments[3]);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--rounds-child"))
         return runRoundsChild({arguments[2], arguments[3], {}});
-    // "home" names the launch's runs too, which measure splash to home and memory on home.
-    const QStringList groups{QStringLiteral("launch"), QStringLiteral("home"), QStringLiteral("idle"),
-                             QStringLiteral("scroll"), QStringLiteral("play"), QStringLiteral("rounds")};
+    if (arguments.size() == 2 && arguments[1] == QLatin1String("--scroll-child"))
+        return runScrollChild();
+    QStringList names;
+    for (const Group& group : kGroups)
+        names << QLatin1String(group.name);
     const QStringList only = arguments.mid(1);
     for (const QString& name : only) {
-        if (!groups.contains(name)) {
+        if (!names.contains(name)) {
             // A misspelt name would otherwise measure nothing and pass.
             std::fprintf(stderr, "bench: no figures named \"%s\"; the names are %s\n", qPrintable(name),
-                         qPrintable(groups.join(QLatin1Char(' '))));
+                         qPrintable(names.join(QLatin1Char(' '))));
             return 2;
         }
     }
     auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
 
+    std::printf("The app against its floors (median of runs; baselines measured in this run; load %s)\n",
+                qPrintable(machineLoad()));
+    // The scroll brings a sandbox of its own to each run; every other row needs this one.
     ostrel::testing::SandboxProcess sandbox;
     if (!sandbox.ok()) {
-        std::fprintf(stderr, "bench: the sandbox did not start\n");
-        return 1;
+        std::printf("  (the sandbox did not start)\n");
+        QStringList printed;
+        for (const Group& group : kGroups) {
+            if (!wanted(group.name) || QLatin1String(group.name) == QLatin1String("scroll"))
+                continue;
+            for (const Row& row : group.rows) {
+                if (printed.contains(QLatin1String(row.what)))
+                    continue;
+                printed << QLatin1String(row.what);
+                reportNotMeasured(row.what, row.unit, QStringLiteral("the sandbox did not start"));
+            }
+        }
     }
     QTemporaryDir scratch;
     const Paths paths{QString::fromStdString(sandbox.origin()), scratch.filePath(QStringLiteral("app")),
                       scratch.filePath(QStringLiteral("marks"))};
-    std::printf("The app against its floors (median of runs; baselines measured in this run; load %s)\n",
-                qPrintable(machineLoad()));
-    if (wanted("launch") || wanted("home"))
+    if (sandbox.ok() && (wanted("launch") || wanted("home")))
         measureLaunch(paths);
-    if (wanted("idle"))
+    if (sandbox.ok() && wanted("idle"))
         measureIdleShowPage(paths);
     if (wanted("scroll"))
         measureScroll();
-    if (wanted("play"))
+    if (sandbox.ok() && wanted("play"))
         measurePlayback(paths, sandbox);
-    if (wanted("rounds"))
+    if (sandbox.ok() && wanted("rounds"))
         measureRounds(paths);
     const bool allMet =
         std::all_of(g_figures.begin(), g_figures.end(), [](const Figure& f) { return f.met(); });

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 namespace bench {
 
@@ -17,7 +18,10 @@ inline qint64 nowNanoseconds() {
         .count();
 }
 
+/// Safe from any thread: the render thread marks frames while the GUI thread marks its steps.
 inline void writeMark(const char* mark, qint64 at = nowNanoseconds()) {
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> held(lock);
     static QFile file(qEnvironmentVariable("OSTREL_TIMING_MARKS"));
     if (file.fileName().isEmpty() || (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Append)))
         return;
@@ -50,6 +54,13 @@ inline void markFirstFrame(QQuickWindow* window) {
                 writeMark("first-frame");
         },
         Qt::DirectConnection);
+}
+
+/// Marks `frame` at every frame swapped (on the render thread), so that the frames drawn in a
+/// stretch of time can be counted beside the processor time spent on them.
+inline void markEachFrame(QQuickWindow* window) {
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [] { writeMark("frame"); }, Qt::DirectConnection);
 }
 
 } // namespace bench

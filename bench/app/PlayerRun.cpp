@@ -10,6 +10,7 @@
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "nimbrel/playback/PlaybackService.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "support/ItemSearch.h"
 
 #include <QAbstractItemModel>
 #include <QGuiApplication>
@@ -128,10 +129,24 @@ int runPlayerChild(const QString& origin, const QString& dataDir, const QString&
                 writeMark("kept-playing");
         },
         Qt::DirectConnection);
+    markEachFrame(app.window());
     writeMark("tap");
     if (!app.tap(videoTileName(*episode))) {
         std::fprintf(stderr, "bench: the episode is out of reach\n");
         return 1;
+    }
+    // The controls' coming and going, so that the frames drawn while they show (or fade) and
+    // while they are hidden can be counted apart.
+    QQuickItem* rack = nullptr;
+    if (app.waitFor(
+            [&] {
+                return (rack = ostrel::testing::findItem(app.window()->contentItem(),
+                                                         QStringLiteral("controlRack"))) != nullptr;
+            },
+            10'000)) {
+        auto markRack = [rack] { writeMark(rack->isVisible() ? "controls-shown" : "controls-hidden"); };
+        markRack();
+        QObject::connect(rack, &QQuickItem::visibleChanged, rack, markRack);
     }
     if (seekToStream >= 0) {
         app.waitFor([&] { return pending.load() == nullptr; }, 60'000);

@@ -52,16 +52,23 @@ Program::~Program() {
     }
 }
 
-std::optional<qint64> Program::markIn(const QString& mark) const {
+std::vector<qint64> Program::marks(const QString& mark) const {
+    std::vector<qint64> times;
     QFile file(m_marks);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return times;
+    const QByteArray name = mark.toUtf8();
     for (const QByteArray& line : file.readAll().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 2 && parts[0] == mark.toUtf8())
-            return parts[1].toLongLong();
+        if (parts.size() == 2 && parts[0] == name)
+            times.push_back(parts[1].toLongLong());
     }
-    return std::nullopt;
+    return times;
+}
+
+std::optional<qint64> Program::markIn(const QString& mark) const {
+    const std::vector<qint64> times = marks(mark);
+    return times.empty() ? std::nullopt : std::optional<qint64>(times.front());
 }
 
 std::optional<qint64> Program::waitForMark(const QString& mark, int msec) {

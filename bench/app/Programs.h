@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace bench {
 
@@ -18,6 +19,8 @@ public:
     qint64 startedAt() const { return m_startedAt; }
     /// Waits (running this process's events) until the program has written that mark.
     std::optional<qint64> waitForMark(const QString& mark, int msec = 30'000);
+    /// Every time the program has written that mark so far, in order.
+    std::vector<qint64> marks(const QString& mark) const;
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     /// Resident memory now, in bytes.
     qint64 residentBytes() const;

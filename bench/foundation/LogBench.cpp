@@ -1,6 +1,8 @@
-// What masking costs every log line, and what a whole line costs with one sink.
+// What masking costs every log line, and what a whole line costs with one sink. The project holds
+// logging to no floor of its own: the figures are printed for what they tell.
 #include "foundation/Log.h"
 #include "foundation/Mask.h"
+#include "support/Floors.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,4 +52,16 @@ BENCHMARK(filteredDebugLine);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bench::TimesReporter times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    std::printf("\n");
+    bench::Floors::informative("masking a plain line:", times.seconds("maskPlainLine") * 1e6, "us");
+    bench::Floors::informative("masking a request with its keys:", times.seconds("maskRequestLine") * 1e6,
+                               "us");
+    bench::Floors::informative("one line logged, masked, to one sink:", times.seconds("logOneLine") * 1e6,
+                               "us");
+    bench::Floors::informative("a debug line filtered out:", times.seconds("filteredDebugLine") * 1e9, "ns");
+    return 0;
+}

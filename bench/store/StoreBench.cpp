@@ -3,6 +3,7 @@
 #include "content/build/RecordBuilders.h"
 #include "content/load/VideoLoader.h"
 #include "content/model/ContentSchema.h"
+#include "support/Floors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,9 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 
 using namespace ostrel;
@@ -174,46 +173,22 @@ void BM_ReadStoredPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadStoredPage)->Arg(1000)->Arg(100000);
 
-class Figures : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
-            if (!r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Figures figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
     // A benchmark that did not run, or failed, leaves its ratio unmeasured rather than 0.
-    auto ratio = [&](const char* a, const char* b) {
-        const auto from = figures.times.find(a), to = figures.times.find(b);
-        return from == figures.times.end() || to == figures.times.end() || from->second <= 0
-                   ? std::numeric_limits<double>::quiet_NaN()
-                   : to->second / from->second;
-    };
-    bool met = true;
-    auto line = [&](const char* what, double value, double floor) {
-        met = met && value <= floor; // false when not measured
-        std::printf("%s %6.2f  (floor: at most %g)%s\n", what, value, floor,
-                    std::isnan(value) ? "  NOT MEASURED"
-                    : value <= floor  ? "  ok"
-                                      : "  MISSES");
-    };
+    bench::TimesReporter times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    bench::Floors floors;
     std::printf("\n");
-    line("saving 10,000 videos / saving 1,000:          ",
-         ratio("BM_SaveVideos/1000/iterations:3", "BM_SaveVideos/10000/iterations:3"), 12);
-    line("one video by guid, 100,000 stored / 1,000:    ",
-         ratio("BM_ReadVideoByGuid/1000", "BM_ReadVideoByGuid/100000"), 2);
-    line("a stored page, 100,000 stored / 1,000:        ",
-         ratio("BM_ReadStoredPage/1000", "BM_ReadStoredPage/100000"), 2);
+    floors.atMost("saving 10,000 videos / saving 1,000:",
+                  times.ratio("BM_SaveVideos/1000/iterations:3", "BM_SaveVideos/10000/iterations:3"), 12);
+    floors.atMost("one video by guid, 100,000 stored / 1,000:",
+                  times.ratio("BM_ReadVideoByGuid/1000", "BM_ReadVideoByGuid/100000"), 2);
+    floors.atMost("a stored page, 100,000 stored / 1,000:",
+                  times.ratio("BM_ReadStoredPage/1000", "BM_ReadStoredPage/100000"), 2);
 
     Fixture f;
     // Refreshes that stored nothing would grow nothing either.
@@ -225,16 +200,17 @@ int main(int argc, char** argv) {
     f.slot->drain();
     auto growth = [&](const char* what, long long before, long long after) {
         const bool measured = refreshed && before > 0;
-        met = met && measured && after <= before;
-        std::printf("%s %lld / %lld  (floor: no growth)%s\n", what, before, after,
+        if (!measured || after > before)
+            floors.fail();
+        std::printf("%-58s %lld / %lld  (floor: no growth)%s\n", what, before, after,
                     !measured         ? "  NOT MEASURED (a refresh was not stored)"
                     : after <= before ? "  ok"
                                       : "  MISSES");
     };
-    growth("rows after 1 refresh / after 100 more:         ", static_cast<long long>(rowsBefore),
+    growth("rows after 1 refresh / after 100 more:", static_cast<long long>(rowsBefore),
            static_cast<long long>(f.rows()));
-    growth("file pages after 1 refresh / after 100 more:   ", static_cast<long long>(pagesBefore),
+    growth("file pages after 1 refresh / after 100 more:", static_cast<long long>(pagesBefore),
            static_cast<long long>(f.pages()));
     stores().clear();
-    return met ? 0 : 1;
+    return floors.met() ? 0 : 1;
 }

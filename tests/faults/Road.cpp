@@ -8,6 +8,7 @@
 #include "content/user/UserIdManager.h"
 #include "context/AppContext.h"
 #include "faults/MediaAuthorisation.h"
+#include "faults/Spinners.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "store/DataStore.h"
 #include "support/LogCapture.h"
@@ -51,19 +52,6 @@ QJsonObject contentApi(const SandboxProcess& sandbox, const std::string& pathAnd
     if (!result || result->status != 200)
         return {};
     return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
-}
-
-void collectSpinners(QQuickItem* item, const QString& path, std::vector<QString>& found) {
-    const QString here = path + QLatin1Char('/') +
-                         (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
-                                                       : item->objectName());
-    if (!item->isVisible())
-        return;
-    if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("Spinner_QMLTYPE")) &&
-        item->property("running").toBool())
-        found.push_back(here);
-    for (QQuickItem* child : item->childItems())
-        collectSpinners(child, here, found);
 }
 
 } // namespace
@@ -190,9 +178,8 @@ Road::Road(Journey& journey, Catalogue catalogue)
     , m_catalogue(std::move(catalogue)) {}
 
 std::vector<QString> Road::turningSpinners() const {
-    std::vector<QString> found;
-    if (QQuickWindow* window = m_journey.window())
-        collectSpinners(window->contentItem(), QString(), found);
+    QQuickWindow* window = m_journey.window();
+    std::vector<QString> found = ostrel::testing::turningSpinners(window ? window->contentItem() : nullptr);
     // Sign-in presented over a player covers it: the player waits for the viewer's answer.
     if (m_journey.find(QStringLiteral("signInPage")))
         std::erase_if(found,

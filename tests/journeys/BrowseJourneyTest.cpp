@@ -251,6 +251,16 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
         journey.find(QStringLiteral("season_2"))->findChild<QQuickItem*>(QStringLiteral("seasonNumber"));
     ASSERT_TRUE(number);
     EXPECT_EQ(number->property("font").value<QFont>().family(), QStringLiteral("Inter"));
+    // The chosen number stands larger than the others, on the same baseline.
+    auto* other =
+        journey.find(QStringLiteral("season_1"))->findChild<QQuickItem*>(QStringLiteral("seasonNumber"));
+    ASSERT_TRUE(other);
+    const auto baseline = [](QQuickItem* item) {
+        return item->mapToScene(QPointF(0, item->baselineOffset())).y();
+    };
+    EXPECT_GT(number->property("font").value<QFont>().pixelSize(),
+              other->property("font").value<QFont>().pixelSize());
+    EXPECT_NEAR(baseline(number), baseline(other), 0.5);
     EXPECT_TRUE(journey.waitUntilVisible("videoTile_0"));
     // The smart tile offers where to start, and the show's editorial shelves follow its videos.
     ASSERT_TRUE(journey.waitUntilVisible("quickPlayTile"));

@@ -13,6 +13,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace ostrel::testing {
@@ -48,6 +50,17 @@ TEST(BrowseJourney, DISABLED_ScreenshotTour) {
                 open("shows/harbour-lights");
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
                 picture("show");
+                // The season strip and the season's episodes, below the first screen on a phone:
+                // the page scrolled to put the strip near its top.
+                QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
+                QQuickItem* seasons = journey.find(QStringLiteral("seasonSelector"));
+                if (scroll && seasons) {
+                    const auto* content = scroll->property("contentItem").value<QQuickItem*>();
+                    const qreal top = seasons->mapToItem(content, QPointF(0, 0)).y() - 16;
+                    const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+                    scroll->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, end)));
+                    picture("show-episodes");
+                }
                 if (auto* grid = journey.find(QStringLiteral("showScroll")))
                     QMetaObject::invokeMethod(grid, "positionViewAtEnd");
                 picture("show-end");

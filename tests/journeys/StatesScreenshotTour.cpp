@@ -83,7 +83,7 @@ void tourOnce(Brand brand, DeviceIdiom device) {
     ASSERT_TRUE(journey.waitFor([&] { return stateOf("homePage") == ContentState::Failed; }, 30'000));
     picture("home-failed");
     open("shows-all");
-    ASSERT_TRUE(shown("showsEmptyLabel", 30'000));
+    ASSERT_TRUE(shown("showsState", 30'000));
     picture("shows-failed");
     open("shows/harbour-lights");
     ASSERT_TRUE(shown("showFailed", 30'000));

@@ -150,12 +150,41 @@ TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWai
     engine->load(vod(QStringLiteral("late-cues")));
     ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > 0; }, 15000));
     EXPECT_TRUE(engine->timeline().breaks().empty()) << "the picture waited for the cue list";
+    EXPECT_FALSE(engine->knowsContentTime());
     // Content time is known only from the cue list: 8 s of content lie past the pre-roll and the
     // first mid-roll.
     engine->seek(8);
     ASSERT_TRUE(waitUntil([&] { return !engine->timeline().breaks().empty(); }, 8000));
+    EXPECT_TRUE(engine->knowsContentTime());
     ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 8000));
     EXPECT_GT(engine->streamPosition(), 15.5) << "content " << engine->contentPosition();
+}
+
+TEST_F(EngineTest, AResumeWhoseCueListDoesNotComePlaysInTheStreamsOwnTimeUntilTheListIsAskedAgain) {
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 3000;
+    tuning.cueRetryMsec = 500;
+    engine->setTuning(tuning);
+    // Held past the engine's wait for it, as a media service that hangs holds it.
+    ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/clips/lost-cues/cues\\.json"), 7000, 1));
+    PlaybackRequest r = vod(QStringLiteral("lost-cues"));
+    r.resumeFrom = 9; // past the pre-roll and the mid-roll after 6 s of content: 17 s into the stream
+    engine->load(r);
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 20000));
+    EXPECT_TRUE(engine->timeline().breaks().empty());
+    EXPECT_FALSE(engine->knowsContentTime());
+    // The stream's own time, the pre-roll and the mid-roll in it: no content position to keep.
+    EXPECT_NEAR(engine->contentPosition(), engine->streamPosition(), 0.01);
+    EXPECT_GT(engine->contentDuration(), 16);
+    EXPECT_LT(engine->streamPosition(), 12) << "started where the stream's own time says";
+    // Asked again, the list answers: the viewer is taken on to the resume point, which lay later in
+    // the stream by the ads before it, and the times are the content's.
+    ASSERT_TRUE(waitUntil([&] { return engine->knowsContentTime(); }, 5000));
+    EXPECT_FALSE(engine->timeline().breaks().empty());
+    EXPECT_NEAR(engine->contentDuration(), engine->timeline().contentDuration(), 0.5);
+    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 9 && !recorder->failure; }, 5000));
+    EXPECT_GT(engine->streamPosition(), 16.5);
+    EXPECT_EQ(std::count(recorder->log.begin(), recorder->log.end(), "started"), 1) << "started again";
 }
 
 TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
@@ -308,11 +337,18 @@ public:
         return window;
     }
     uint64_t framesShown() const override { return 0; }
+    void callAtNextPicture(std::function<void()> reached) override { atPicture = std::move(reached); }
+    /// The next picture reaches the sink.
+    void pictureReached() {
+        if (auto reached = std::exchange(atPicture, {}))
+            reached();
+    }
     int pictureHeight() const override { return 0; }
 
     PipelineListener* listener = nullptr;
     std::vector<Load> loads;
     std::optional<double> at; // where the picture is, in stream seconds
+    std::function<void()> atPicture;
     /// The seekable windows the demuxer reports, one a look; the last stays.
     mutable std::vector<std::pair<double, double>> windows;
 };
@@ -386,6 +422,51 @@ TEST_F(EngineTest, AProgrammeReportedAheadOfThePictureIsNotFollowedByTheOneBefor
     // programme list is read again for the picture's time five seconds after it was first read.
     waitUntil([] { return false; }, 8000);
     EXPECT_EQ(recorder->programmes.size(), 1u) << ::testing::PrintToString(recorder->programmes);
+}
+
+TEST(EngineProgressTest, ThePositionIsToldWithTheNextPictureOrAtTheTickAfter) {
+    // The player's labels follow the position: told as a picture arrives they change in the frame
+    // that draws it, instead of in one of their own between two pictures.
+    QNetworkAccessManager network;
+    ManualClock clock;
+    auto owned = std::make_unique<ScriptedPipeline>();
+    ScriptedPipeline& pipeline = *owned;
+    PlaybackEngine engine(std::move(owned), network, clock);
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 1000 * 1000; // no picture is counted from this pipeline
+    engine.setTuning(tuning);
+    std::vector<double> told;
+    QObject::connect(&engine, &PlaybackEngine::progress,
+                     [&](double position, double) { told.push_back(position); });
+    PlaybackRequest r;
+    r.url = QUrl(QStringLiteral("http://127.0.0.1:9/master.m3u8"));
+    engine.load(r);
+    ASSERT_TRUE(waitUntil([&] { return !pipeline.loads.empty(); }, 5000));
+    pipeline.at = 0;
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+
+    clock.advance(250);
+    EXPECT_TRUE(told.empty()) << "due, it waits for the picture";
+    pipeline.at = 0.29;
+    pipeline.pictureReached();
+    EXPECT_EQ(told, std::vector<double>{0.29}) << "told from the position as the picture arrived";
+    pipeline.pictureReached();
+    EXPECT_EQ(told.size(), 1u) << "once a second, not with every picture";
+
+    clock.advance(1000);
+    EXPECT_EQ(told.size(), 1u);
+    pipeline.at = 1.5;
+    clock.advance(250);
+    EXPECT_EQ(told, (std::vector<double>{0.29, 1.5})) << "no picture came: the next tick tells it";
+    pipeline.pictureReached();
+    EXPECT_EQ(told.size(), 2u) << "a late picture tells nothing again";
+
+    engine.pause();
+    pipeline.listener->pipelinePaused();
+    clock.advance(1250);
+    pipeline.pictureReached();
+    EXPECT_EQ(told.size(), 2u) << "nothing is told while paused";
 }
 
 TEST(EngineCaptionTest, ACueComesOnScreenWithTheContentItBelongsTo) {

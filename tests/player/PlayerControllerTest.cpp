@@ -201,10 +201,10 @@ struct PlayerControllerTest : ::testing::Test {
         nim.events().postEvent(type, subtype, std::move(info));
         QCoreApplication::processEvents();
     }
-    void streamTimes(double position, double duration) {
+    void streamTimes(double position, double duration, bool contentTime = true) {
         NimbrelEventInfo info;
         info.position = position;
-        info.extra = {{"duration", duration}};
+        info.extra = {{"duration", duration}, {"contentTime", contentTime}};
         post(ZREventType::StreamTimes, 0, info);
         clock.advance(6000);
     }
@@ -348,6 +348,32 @@ TEST_F(PlayerControllerTest, RecordsProgressOnlyWithAUsableDurationAndReportsThe
     EXPECT_EQ(watches.recorded[3].guid, "OST12-101-A1");
     EXPECT_EQ(watches.recorded[3].type, "Full Episode");
     EXPECT_EQ(updates, 4);
+}
+
+// Without the ad cue list the library gives the stream's own time, ads and all: 30 s of a 120 s
+// stream may be 22 s of 100 s of content, and keeping it would set the viewer's share back and
+// resume them past what they have not seen.
+TEST_F(PlayerControllerTest, KeepsNoPlaceGivenInTheStreamsOwnTime) {
+    watches.resume = 20;
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll();
+    post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+    streamTimes(30, 120, false);
+    player->close();
+    ASSERT_EQ(watches.recorded.size(), 2u); // every five seconds, and as the player closes
+    for (const WatchReport& report : watches.recorded)
+        EXPECT_FALSE(report.share) << "kept " << report.position << " s of the stream's " << report.duration;
+    // Once the cue list has answered, the same numbers are the content's.
+    watches.recorded.clear();
+    SetUp();
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll();
+    streamTimes(30, 120, false);
+    streamTimes(30, 120, true);
+    ASSERT_EQ(watches.recorded.size(), 2u);
+    EXPECT_DOUBLE_EQ(watches.recorded.back().share.value_or(-1), 0.25);
 }
 
 TEST_F(PlayerControllerTest, AFreshStartReportsResumeTimeZero) {

@@ -107,6 +107,58 @@ TEST(ControlRack, HidesAfterSevenSecondsButNotWhileStreamingOrOverTheEndCard) {
     EXPECT_FALSE(rack.isVisible()) << "never over the end card";
 }
 
+TEST(ControlRack, FadesAsThePicturesArriveAndOnTheClockWhenNoneDo) {
+    ManualClock clock;
+    ControlRack rack(clock);
+    std::vector<std::function<void()>> waiting; // as the engine keeps them, superseded ones too
+    rack.setPictureCall(
+        [&](QObject*, std::function<void()> reached) { waiting.push_back(std::move(reached)); });
+    auto picture = [&] {
+        for (auto& reached : std::exchange(waiting, {}))
+            reached();
+    };
+    int changes = 0;
+    QObject::connect(&rack, &ControlRack::opacityChanged, [&] { ++changes; });
+
+    rack.hide();
+    EXPECT_FALSE(rack.isVisible());
+    EXPECT_EQ(rack.opacity(), 1) << "the first step comes with the next picture";
+    clock.advance(40);
+    picture();
+    EXPECT_DOUBLE_EQ(rack.opacity(), 0.96) << "a second's fade, evenly";
+    clock.advance(40);
+    picture();
+    EXPECT_DOUBLE_EQ(rack.opacity(), 0.92);
+    clock.advance(PacedFade::kPictureWaitMsec - 1);
+    EXPECT_EQ(changes, 2) << "no step of its own between two pictures";
+
+    // The pictures stop (paused, say): the clock steps instead.
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(rack.opacity(), 1 - (80 + PacedFade::kPictureWaitMsec) / 1000.0);
+    clock.advance(PacedFade::kClockStepMsec);
+    EXPECT_EQ(changes, 4);
+    clock.advance(1000);
+    EXPECT_EQ(rack.opacity(), 0);
+    const int changesWhenHidden = changes;
+    clock.advance(1000);
+    picture();
+    EXPECT_EQ(changes, changesWhenHidden) << "nothing moves once hidden";
+
+    // Shown again, and hidden half-way: the hide starts from where the show stood, and the call
+    // the show waited for steps nothing.
+    rack.update(true, true, false);
+    clock.advance(250);
+    picture();
+    EXPECT_DOUBLE_EQ(rack.opacity(), 0.5) << "half a second's fade in";
+    rack.hide();
+    clock.advance(20);
+    picture();
+    EXPECT_DOUBLE_EQ(rack.opacity(), 0.5 - 0.5 * 20 / 1000.0);
+
+    rack.update(true, false, false);
+    EXPECT_EQ(rack.opacity(), 1) << "shown at once without animation";
+}
+
 TEST(ControlRack, TheCastVolumeFollowsOtherSlidersButNotItsOwnReport) {
     ManualClock clock;
     ControlRack rack(clock);

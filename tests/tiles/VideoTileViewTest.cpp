@@ -96,6 +96,35 @@ TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {
     }
 }
 
+TEST_F(VideoTileViewTest, AFocusedOrPressedTileSaysSoOverItsArtwork) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Tiles
+        Item {
+            ShowTile {
+                objectName: "tile"
+                x: 20; y: 20; width: 200
+                name: "Harbour Lights"; tuneIn: "Sundays 9/8c"; imageUrl: ""; highlight: false
+            }
+        }
+    )");
+    auto* tile = find("tile");
+    ASSERT_TRUE(tile);
+    // On the artwork's left edge, inside the focus ring's two points, and in its middle.
+    const QPoint edge(20, 60), middle(60, 60);
+    const QImage plain = window->grabWindow();
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    processEvents();
+    EXPECT_EQ(window->grabWindow().pixelColor(edge).name(),
+              ThemeRegistry::current().commonStyle().tintColor()->name())
+        << "the focus ring stands behind the artwork";
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, middle);
+    processEvents();
+    EXPECT_GT(window->grabWindow().pixelColor(middle).lightness(), plain.pixelColor(middle).lightness())
+        << "a press leaves the artwork as it was";
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, middle);
+}
+
 /// Twelve shows, each with its tune-in line.
 void fillShows(TileShelf& shelf) {
     std::vector<ShowTile> tiles;

@@ -246,7 +246,7 @@ void EnginePlayerModule::connectEngine() {
     QObject::connect(e, &PlaybackEngine::progress, scope, [this](double position, double duration) {
         NimbrelEventInfo info;
         info.position = position;
-        info.extra = {{"duration", duration}};
+        info.extra = {{"duration", duration}, {"contentTime", m_service.engine().knowsContentTime()}};
         post(ZREventType::StreamTimes, 0, info);
     });
     QObject::connect(e, &PlaybackEngine::liveStreamRefused, scope, [this, e] {

@@ -341,6 +341,10 @@ public:
         return std::pair{start / 1e9, end / 1e9};
     }
     uint64_t framesShown() const override { return m_frames.load(); }
+    void callAtNextPicture(std::function<void()> reached) override {
+        m_atPicture = std::move(reached);
+        m_pictureWanted = true;
+    }
     int pictureHeight() const override { return m_height.load(); }
 
 private:
@@ -414,6 +418,8 @@ private:
         m_seekUnderWay = false;
         m_sinceReady.invalidate();
         m_seekTimer.stop();
+        m_pictureWanted = false;
+        m_atPicture = {};
         m_current->store(nullptr);
         if (!m_playbin)
             return;
@@ -433,6 +439,16 @@ private:
         auto* p = static_cast<GstVideoPipeline*>(self);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
             ++p->m_frames;
+            // The sink takes this picture as it has handed the last one to the screen, whose
+            // redraw is asked for on the GUI thread just before this call reaches it.
+            if (p->m_pictureWanted.exchange(false))
+                QMetaObject::invokeMethod(
+                    &p->m_context,
+                    [p] {
+                        if (auto reached = std::exchange(p->m_atPicture, {}))
+                            reached();
+                    },
+                    Qt::QueuedConnection);
         } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
                    event && GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
             GstCaps* caps = nullptr;
@@ -619,6 +635,8 @@ private:
     // The pipeline a queued start may still bring up; read on the render thread.
     std::shared_ptr<std::atomic<GstElement*>> m_current = std::make_shared<std::atomic<GstElement*>>(nullptr);
     std::atomic<uint64_t> m_frames{0};
+    std::function<void()> m_atPicture; // on the GUI thread
+    std::atomic<bool> m_pictureWanted{false};
     std::atomic<int> m_height{0};
     Phase m_phase = Phase::idle;
     std::optional<double> m_heldSeek; // the last seek asked and not sent yet

@@ -135,7 +135,7 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     m_request = request;
     m_timeline = AdTimeline();
     m_status = Status::unknown;
-    m_loaded = m_startedOnce = m_ended = m_failed = m_cuesKnown = false;
+    m_loaded = m_startedOnce = m_ended = m_failed = m_cuesKnown = m_contentTimed = false;
     m_wantPlaying = request.autoPlay;
     m_muted = request.muted;
     m_recoveries = m_renewals = 0;
@@ -143,6 +143,7 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     m_programmes.clear();
     m_programmeId.reset();
     m_pendingSeekContent = -1;
+    m_sought = false;
     m_lastStream = 0;
     const int generation = ++m_generation;
 
@@ -170,7 +171,7 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
             startPipeline(0);
         return;
     }
-    m_cuesKnown = true;
+    m_cuesKnown = m_contentTimed = true;
     startPipeline(request.live ? 0 : request.resumeFrom);
 }
 
@@ -184,31 +185,47 @@ void PlaybackEngine::answerForThisLoad(QNetworkReply* reply, std::function<void(
     });
 }
 
-void PlaybackEngine::fetchCues() {
+void PlaybackEngine::fetchCues(int attempt) {
     QNetworkRequest req(*m_request.cueList);
     req.setTransferTimeout(5000);
-    answerForThisLoad(m_network.get(req), [this](QNetworkReply* reply) {
-        if (reply->error() == QNetworkReply::NoError) {
-            auto timeline =
-                AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
-            if (timeline.ok())
-                m_timeline = std::move(timeline.value());
-            else
-                LOG_WARNING("playback: " + timeline.error().description());
+    answerForThisLoad(m_network.get(req),
+                      [this, attempt](QNetworkReply* reply) { takeCues(reply, attempt); });
+}
+
+void PlaybackEngine::takeCues(QNetworkReply* reply, int attempt) {
+    if (reply->error() == QNetworkReply::NoError) {
+        auto timeline = AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
+        if (timeline.ok()) {
+            m_timeline = std::move(timeline.value());
+            m_contentTimed = true;
         } else {
-            LOG_WARNING("playback: no ad cue list: " + reply->errorString().toStdString());
+            LOG_WARNING("playback: " + timeline.error().description());
         }
-        m_cuesKnown = true;
-        QVariantList points;
-        for (double p : m_timeline.breakPercentages(m_timeline.contentDuration()))
-            points.append(p);
-        if (!m_timeline.breaks().empty())
-            emit adPoints(points);
-        if (m_request.resumeFrom > 0)
-            startPipeline(m_timeline.toStream(m_request.resumeFrom));
-        else if (m_loaded && m_pendingSeekContent >= 0)
-            seek(std::exchange(m_pendingSeekContent, -1.0));
-    });
+    } else {
+        LOG_WARNING("playback: no ad cue list: " + reply->errorString().toStdString());
+    }
+    // Asked again, while the stream plays on in its own time, until the list answers.
+    if (!m_contentTimed && attempt < m_tuning.cueRetries)
+        m_cueRetry = m_clock.after(m_tuning.cueRetryMsec, this, [this, attempt] { fetchCues(attempt + 1); });
+    QVariantList points;
+    for (double p : m_timeline.breakPercentages(m_timeline.contentDuration()))
+        points.append(p);
+    if (!m_timeline.breaks().empty())
+        emit adPoints(points);
+    if (attempt > 0) {
+        // The stream started at the first answer, at the resume point taken for a place in the
+        // stream, which lies before it by the ads in between: a viewer who has not moved since is
+        // taken on to it.
+        if (m_contentTimed && m_request.resumeFrom > 0 && !m_sought &&
+            contentPosition() < m_request.resumeFrom)
+            seek(m_request.resumeFrom);
+        return;
+    }
+    m_cuesKnown = true;
+    if (m_request.resumeFrom > 0)
+        startPipeline(m_timeline.toStream(m_request.resumeFrom));
+    else if (m_loaded && m_pendingSeekContent >= 0)
+        seek(std::exchange(m_pendingSeekContent, -1.0));
 }
 
 void PlaybackEngine::startPipeline(double streamSeconds) {
@@ -220,6 +237,7 @@ void PlaybackEngine::startPipeline(double streamSeconds) {
     m_lastStream = streamSeconds;
     m_lastFrames = 0;
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
+    m_progressDue = false;
     restartCaptions(streamSeconds);
     m_pipeline->load(m_request.url, streamSeconds);
     if (m_wantPlaying)
@@ -267,6 +285,7 @@ void PlaybackEngine::pause() {
 void PlaybackEngine::seek(double contentSeconds) {
     if (m_request.live || m_failed)
         return;
+    m_sought = true;
     // Content time lies in the stream where the cue list says; the seek waits for the stream's
     // length and the cue list both, and is held within them then.
     if (!m_loaded || !m_cuesKnown) {
@@ -288,6 +307,7 @@ void PlaybackEngine::stop() {
     m_ticker.reset();
     m_ratingTimer.reset();
     m_renewalTimer.reset();
+    m_cueRetry.reset();
     m_renewalAsked = false;
     m_pipeline->stop();
     m_wantPlaying = false;
@@ -365,8 +385,32 @@ void PlaybackEngine::tick() {
     }
     if (m_status == Status::playing && now - m_lastProgressMs >= 1000) {
         m_lastProgressMs = now;
-        emit progress(contentPosition(), contentDuration());
+        // Told with the next picture, so that the position's labels change in the frame that
+        // draws it rather than in one of their own between two pictures. Should no picture come
+        // before the next tick, that tick tells it.
+        m_progressDue = true;
+        callAtNextPicture(this, [this] { tellProgress(); });
+    } else if (m_progressDue) {
+        tellProgress();
     }
+}
+
+void PlaybackEngine::callAtNextPicture(QObject* context, std::function<void()> reached) {
+    m_atPicture.emplace_back(context, std::move(reached));
+    // Asked again each time: a new stream drops what its pipeline was asked for before.
+    m_pipeline->callAtNextPicture([this] {
+        for (auto& [context, reached] : std::exchange(m_atPicture, {}))
+            if (context)
+                reached();
+    });
+}
+
+void PlaybackEngine::tellProgress() {
+    if (!std::exchange(m_progressDue, false) || m_status != Status::playing)
+        return;
+    if (auto pos = m_pipeline->position())
+        m_lastStream = *pos;
+    emit progress(contentPosition(), contentDuration());
 }
 
 } // namespace ostrel

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -75,6 +77,10 @@ public:
         double liveLatencySeconds = 6.0;
         /// How long to wait for the media service to say why a stream failed.
         int probeMsec = 5000;
+        /// An ad cue list that could not be had is asked for again this long after, this many times,
+        /// while the stream plays on in its own time.
+        int cueRetryMsec = 5000;
+        int cueRetries = 3;
         /// How long a refused live stream waits for a fresh address before it fails.
         int renewalMsec = 15000;
         /// How many fresh addresses a live stream may ask for before it has played again for a
@@ -110,6 +116,10 @@ public:
     bool isLoaded() const { return m_loaded; }
     double contentPosition() const;
     double contentDuration() const;
+    /// Whether positions and the duration are the content's own time: the ad cue list has answered,
+    /// or there is none to ask for. Until it answers, and when it could not be had, the stream's own
+    /// time stands in for the content's, ads and all.
+    bool knowsContentTime() const { return m_contentTimed; }
     double streamPosition() const { return m_lastStream; }
     const AdTimeline& timeline() const { return m_timeline; }
     /// The ad break and ad playing now, if any.
@@ -117,6 +127,10 @@ public:
     const AdCue* currentAd() const;
     std::optional<std::string> currentProgrammeId() const { return m_programmeId; }
     uint64_t framesShown() const { return m_pipeline->framesShown(); }
+    /// Calls `reached` as the next picture reaches the screen, for a change to be drawn together
+    /// with it rather than in a frame of its own between two pictures; dropped with `context`.
+    /// No call comes while no picture does (paused, stalled, stopped).
+    void callAtNextPicture(QObject* context, std::function<void()> reached);
     int pictureHeight() const { return m_pipeline->pictureHeight(); }
 
     QString caption() const { return m_captionsEnabled ? m_caption : QString(); }
@@ -159,6 +173,8 @@ private:
     void startPipeline(double streamSeconds);
     void setStatus(Status status);
     void tick();
+    /// Emits `progress` from the position now, if one is due.
+    void tellProgress();
     void trackAds(double stream);
     void fire(const AdCue& ad, const std::string& event);
     void followProgrammes(double onScreen);
@@ -172,7 +188,9 @@ private:
     void sampleLiveClock();
     /// The programme list from the one on screen at `onScreen` (Unix seconds), or from the one on air.
     void fetchProgrammes(std::optional<double> onScreen = std::nullopt);
-    void fetchCues();
+    /// The ad cue list; the first attempt starts a resume, a later one only tells content time.
+    void fetchCues(int attempt = 0);
+    void takeCues(QNetworkReply* reply, int attempt);
     /// Keeps a request with the current load: `done` hears its answer unless a new load came since.
     void answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done);
     void recover(PlaybackFailure failure, const QString& message);
@@ -206,6 +224,8 @@ private:
     bool m_ended = false;
     bool m_failed = false;
     bool m_cuesKnown = false;
+    bool m_contentTimed = false;
+    bool m_sought = false; // since the load
     double m_pendingSeekContent = -1;
     double m_lastStream = 0;
     double m_volume = 1.0;
@@ -218,6 +238,8 @@ private:
     int m_adIndex = -1;
     std::vector<std::string> m_firedQuartiles;
     qint64 m_lastProgressMs = 0;
+    bool m_progressDue = false; // waits for the next picture, or the next tick
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_atPicture;
     struct Programme {
         std::string id;
         qint64 start = 0;
@@ -267,6 +289,7 @@ private:
     std::unique_ptr<TimerHandle> m_ratingTimer;
     std::unique_ptr<TimerHandle> m_captionTimer;
     std::unique_ptr<TimerHandle> m_renewalTimer; // set while a refused live stream waits
+    std::unique_ptr<TimerHandle> m_cueRetry;
     bool m_renewalAsked = false;
     int m_renewals = 0; // fresh addresses asked for since the stream last played for a while
     QString m_refusal;

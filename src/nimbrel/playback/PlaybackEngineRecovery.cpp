@@ -100,6 +100,7 @@ void PlaybackEngine::renewAddress(const std::optional<QUrl>& url) {
 void PlaybackEngine::fail(PlaybackFailure failure, const QString& message) {
     m_failed = true;
     m_renewalTimer.reset();
+    m_cueRetry.reset();
     m_ticker.reset();
     m_pipeline->stop();
     m_wantPlaying = false;

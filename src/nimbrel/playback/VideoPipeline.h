@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -58,6 +59,10 @@ public:
     virtual std::optional<std::pair<double, double>> seekableRange() const = 0;
     /// Pictures that reached the video sink since the last load; stops growing when the picture freezes.
     virtual uint64_t framesShown() const = 0;
+    /// Calls `reached` on the GUI thread as the next picture reaches the video sink, for a change
+    /// that is to be drawn together with the picture instead of in a frame of its own. A later call
+    /// replaces one still waiting; a new load drops it.
+    virtual void callAtNextPicture(std::function<void()> reached) = 0;
     /// Height of the picture being decoded (which rendition the adaptive stream chose), 0 before any.
     virtual int pictureHeight() const = 0;
 };

@@ -25,7 +25,7 @@ OstrelScreen {
     readonly property bool chromeShown: !modals.coversApp
     color: chromeShown ? Style.style.backgroundColor : "transparent"
     /// What the window clears to: under a page that covers the window only that shows.
-    readonly property color windowColor: chromeShown ? Theme.common.backgroundColor : "black"
+    readonly property color windowColor: chromeShown ? Theme.common.backgroundColor : Theme.color("black")
 
     Item {
         id: header

@@ -9,10 +9,12 @@
 
 namespace ostrel {
 
-ControlRack::ControlRack(Clock& clock, QObject* parent)
+ControlRack::ControlRack(Clock& clock, Clock& fadeClock, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
-    , m_castVolume(new CastVolumeSlider(this)) {
+    , m_castVolume(new CastVolumeSlider(this))
+    , m_fade(new PacedFade(fadeClock, this)) {
+    connect(m_fade, &PacedFade::opacityChanged, this, &ControlRack::opacityChanged);
     m_volumeObserver = CastVolumeSlider::volumeDidChange().addHandler(
         this, [](ControlRack& rack, CastVolumeSlider* const& moved) {
             // Its own slider's reports are the viewer's hand on it already.
@@ -33,6 +35,7 @@ void ControlRack::update(bool show, bool animated, bool timerActive) {
     m_timer.reset();
     m_visible = show;
     m_animationMsec = animated ? (show ? 500 : 1000) : 0;
+    m_fade->fadeTo(show ? 1 : 0, m_animationMsec);
     if (show && timerActive && !isStreaming())
         restartTimer();
     emit changed();

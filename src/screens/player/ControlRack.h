@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Event.h"
+#include "screens/player/PacedFade.h"
 #include "ui/kit/CastVolumeSlider.h"
 
 #include <QObject>
@@ -24,6 +25,8 @@ class ControlRack : public QObject {
     Q_PROPERTY(bool visible READ isVisible NOTIFY changed)
     Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY changed)
     Q_PROPERTY(int animationMsec READ animationMsec NOTIFY changed)
+    /// Fades with the pictures: 0 once hidden.
+    Q_PROPERTY(double opacity READ opacity NOTIFY opacityChanged)
     Q_PROPERTY(bool streaming READ isStreaming NOTIFY changed)
     Q_PROPERTY(bool airplay READ isAirplay NOTIFY changed)
     Q_PROPERTY(bool casting READ isCasting NOTIFY changed)
@@ -32,12 +35,18 @@ class ControlRack : public QObject {
 public:
     static constexpr int kAutoHideMsec = 7000;
 
-    explicit ControlRack(Clock& clock, QObject* parent = nullptr);
+    explicit ControlRack(Clock& clock, QObject* parent = nullptr)
+        : ControlRack(clock, clock, parent) {}
+    /// The fade keeps time on `fadeClock`.
+    ControlRack(Clock& clock, Clock& fadeClock, QObject* parent = nullptr);
     ~ControlRack() override;
 
     bool isVisible() const { return m_visible; }
     bool isFullscreen() const { return m_fullscreen; }
     int animationMsec() const { return m_animationMsec; }
+    double opacity() const { return m_fade->opacity(); }
+    /// Where the pictures are announced, for the fade to step with them.
+    void setPictureCall(PacedFade::PictureCall call) { m_fade->setPictureCall(std::move(call)); }
 
     /// Shows or hides the rack; with `timerActive` a shown rack hides itself again.
     void update(bool show, bool animated, bool timerActive);
@@ -70,11 +79,13 @@ public:
 
 signals:
     void changed();
+    void opacityChanged();
 
 private:
     Clock& m_clock;
     std::unique_ptr<TimerHandle> m_timer;
     CastVolumeSlider* m_castVolume;
+    PacedFade* m_fade;
     Disposable m_volumeObserver;
     bool m_visible = true;
     bool m_fullscreen = false;

@@ -15,14 +15,13 @@ Item {
     // beneath hidden controls still draws the window again, once a second.
     readonly property real position: visible ? controller.position : 0
 
-    opacity: model.visible ? 1 : 0
+    // The fade steps with the pictures, which redraw the window anyway: an animation here would
+    // draw frames of its own between them.
+    opacity: model.opacity
     visible: opacity > 0
     // Every picture redraws the window; the controls change about once a second. Drawn into a
     // texture of their own they cost one quad a frame, also while they fade.
     layer.enabled: true
-    Behavior on opacity {
-        NumberAnimation { duration: rack.model.animationMsec }
-    }
 
     function clock(seconds) {
         const s = Math.max(0, Math.floor(seconds));

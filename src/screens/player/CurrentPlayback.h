@@ -21,6 +21,9 @@ struct CurrentPlayback {
     unsigned status = 0;
     double position = 0;
     double duration = 0;
+    /// The position and duration are the content's own time. Without the ad cue list the stream's
+    /// own time stands in for it, ads and all: no place in the content to keep.
+    bool contentTimed = true;
     /// The first picture has played.
     bool started = false;
 

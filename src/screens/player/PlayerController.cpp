@@ -52,7 +52,15 @@ PlayerController::PlayerController(PlayerServices services, QObject* parent)
     , m_measurement(m_playback, m_services.reporter, *m_services.clock)
     , m_captions(*m_services.nimbrel, m_services.engine) {
     Clock& clock = *m_services.clock;
-    m_rack = new ControlRack(clock, this);
+    // The fade is an animation: it keeps real time, as the scene's own animations do, not the
+    // app's clock, which tests move by hand.
+    static SystemClock animationTime;
+    m_rack = new ControlRack(clock, animationTime, this);
+    if (QPointer<PlaybackEngine> engine = m_services.engine)
+        m_rack->setPictureCall([engine](QObject* context, std::function<void()> reached) {
+            if (engine)
+                engine->callAtNextPicture(context, std::move(reached));
+        });
     m_ads = new AdPresenter(m_services.network, this);
     m_station = new StationPresenter(m_services.stationService, clock, m_services.tablet, this);
     connect(m_station, &StationPresenter::changed, this, &PlayerController::changed);
@@ -470,6 +478,9 @@ void PlayerController::onStreamTimes(const NimbrelEvent& event) {
     const Json& extra = event.info->extra;
     if (extra.is_object() && extra.contains("duration") && extra["duration"].is_number())
         m_playback.duration = extra["duration"].get<double>();
+    m_playback.contentTimed =
+        !(extra.is_object() && extra.contains("contentTime") && extra["contentTime"].is_boolean()) ||
+        extra["contentTime"].get<bool>();
     emit playbackChanged();
     m_measurement.streamTimesArrived();
     m_progress->streamTimesArrived();
@@ -484,6 +495,7 @@ void PlayerController::playNextVideo(const VideoDTO& next, std::optional<EndCard
     m_playback.started = false;
     m_playback.position = 0;
     m_playback.duration = 0;
+    m_playback.contentTimed = true;
     emit playbackChanged();
     didLoadVideo(next);
 }

@@ -34,8 +34,12 @@ void ProgressRecorder::record(std::optional<double> share) {
     if (p.live || !p.video || !m_watches)
         return;
     // A video watched to its end is recorded at its end, wherever the last stream times were.
-    const WatchReport report = share ? watchReport(*p.video, p.showTitle, p.duration, p.duration, share)
-                                     : watchReport(*p.video, p.showTitle, p.position, p.duration);
+    WatchReport report = share ? watchReport(*p.video, p.showTitle, p.duration, p.duration, share)
+                               : watchReport(*p.video, p.showTitle, p.position, p.duration);
+    // A place in the stream's own time is none in the content: its share of a length with the ads
+    // in it is less than the viewer watched, and resuming there would skip what they have not seen.
+    if (!share && !p.contentTimed)
+        report.share.reset();
     QPointer<ProgressRecorder> self(this);
     m_watches->record(report, [self] {
         if (self)

@@ -28,7 +28,18 @@ T.ItemDelegate {
 
     background: Rectangle {
         radius: Theme.space(1)
-        color: control.down ? Theme.color("white10") : control.hovered ? Theme.color("white5") : "transparent"
+        color: control.hovered && !control.down ? Theme.color("white5") : "transparent"
+    }
+
+    // Pressed and focused are drawn over the cell's content: a tile's artwork covers all of its
+    // background, and with it any highlight drawn there.
+    Rectangle {
+        objectName: "cellStateOverlay"
+        anchors.fill: parent
+        z: 1
+        visible: control.down || control.visualFocus
+        radius: Theme.space(1)
+        color: control.down ? Theme.color("white10") : "transparent"
         border.width: control.visualFocus ? 2 : 0
         border.color: Style.style.tintColor
     }

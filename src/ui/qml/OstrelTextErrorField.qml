@@ -7,7 +7,7 @@ OstrelTextField {
     id: control
 
     property real errorBorderWidth: 1
-    property color errorBorderColor: Style.style.color("text_error_color") ?? "#E7003E"
+    property color errorBorderColor: Style.style.color("text_error_color") ?? Theme.color("torchRed")
     readonly property bool errorVisible: shown
 
     /// Told on every change of the error state, including the first.

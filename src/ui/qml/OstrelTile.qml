@@ -65,18 +65,5 @@ OstrelCell {
         }
     }
 
-    background: Rectangle {
-        radius: Theme.space(1)
-        color: "transparent"
-        border.width: control.visualFocus ? 2 : 0
-        border.color: Style.style.tintColor
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: Theme.color("white10")
-            visible: control.down
-        }
-    }
-
     function cancelImage() { artwork.cancel() }
 }

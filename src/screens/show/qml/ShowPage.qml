@@ -265,7 +265,10 @@ Item {
                             Text {
                                 id: seasonNumber
                                 objectName: "seasonNumber"
-                                anchors.centerIn: parent
+                                // Every number, larger or not, stands on the caption's baseline.
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                anchors.baseline: parent.top
+                                anchors.baselineOffset: seasonCaption.y + seasonCaption.baselineOffset
                                 text: seasonItem.modelData
                                 textFormat: Text.PlainText
                                 // The chosen season's number stands larger.

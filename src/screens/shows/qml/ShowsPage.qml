@@ -95,6 +95,11 @@ Item {
         Component.onCompleted: columns = grid.columns
     }
 
+    FontMetrics {
+        id: tuneInMetrics
+        font: Theme.font("caption1_", Style.sizeClass) // the tiles' tune-in line
+    }
+
     ListView {
         id: grid
         objectName: "showsGrid"
@@ -110,7 +115,9 @@ Item {
         readonly property int columns: Style.tablet ? (Style.landscape ? 4 : 3) : (Style.landscape ? 3 : 2)
         // Each cell carries the gap to its right, so the last column ends one gap from the edge.
         readonly property real cellWidth: Math.floor(width / Math.max(1, columns))
-        readonly property real cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16) + Theme.space(6)
+        // The artwork, a tune-in line of up to two lines with its padding, and the gap below.
+        readonly property real cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16)
+                                           + Math.ceil(2 * tuneInMetrics.height) + Theme.space(3)
         model: rows
         visible: page.controller.state !== ContentState.Loading
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
@@ -182,23 +189,21 @@ Item {
         visible: running
     }
 
-    // Over the grid once a failed load has left the chosen filter without shows.
-    OstrelLabel {
-        id: showsEmptyLabel
-        objectName: "showsEmptyLabel"
-        anchors.centerIn: grid
-        width: Math.min(grid.width - Theme.space(4), Theme.space(60))
+    // Over the grid while the chosen filter has no shows: a failed load left it without them,
+    // or it holds none. The list is asked for once a run, so there is nothing to try again here.
+    StateView {
+        id: showsState
+        objectName: "showsState"
+        anchors.fill: grid
         readonly property bool shown: page.controller.state === ContentState.Failed
-        visible: opacity > 0
+                                      || page.controller.state === ContentState.Empty
+        contentState: shown ? page.controller.state : ContentState.Ready
+        failedMessage: Strings.get("Shows-Empty-Label-Title")
+        canRetry: false
         opacity: shown ? 1 : 0
         Behavior on opacity {
-            enabled: showsEmptyLabel.shown
+            enabled: showsState.shown
             NumberAnimation { duration: 750; easing.type: Easing.InQuad }
         }
-        text: Strings.get("Shows-Empty-Label-Title")
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        fontKey: "body1_"
-        textColor: Style.style.color("empty_results_label_color") ?? Style.style.textColor
     }
 }

@@ -58,8 +58,11 @@ OstrelCell {
                 anchors.rightMargin: Theme.space(1)
                 verticalAlignment: Text.AlignVCenter
                 text: tile.tuneIn
+                // Two lines: a two-column phone grid has no room for "New episodes Wednesdays"
+                // on one.
+                wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: 2
                 fontKey: "caption1_"
                 // Dark on the accent: white on a light accent is unreadable.
                 textColor: tile.highlight ? Theme.color("darkAzureBlue") : Style.style.textColor

@@ -210,11 +210,4 @@ OstrelCell {
             textColor: Style.style.color("video_optional_subtitle_color") ?? Style.style.textColor
         }
     }
-
-    background: Rectangle {
-        radius: Theme.space(1)
-        color: "transparent"
-        border.width: tile.visualFocus ? 2 : 0
-        border.color: Style.style.tintColor
-    }
 }
