@@ -4,7 +4,8 @@
 # each finding and fails when there is one.
 #   tools/check-lint.sh [--build DIR] [--jobs N] [cpp | qml]
 # DIR is the built preset (build/release by default; it needs its compile_commands.json and its QML
-# type information). N clang-tidy processes run at once, by default one per processor.
+# type information). N clang-tidy processes run at once, by default one per processor. ./test runs the
+# clang-tidy part beside its tests.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/release
@@ -20,8 +21,12 @@ what=${1:-all}
 tidy=${CLANG_TIDY:-clang-tidy-16}
 qmllint=${QMLLINT:-/usr/lib/qt6/bin/qmllint}
 
+out=
+# An interrupted run leaves no logs behind.
+trap '[ -z "$out" ] || rm -rf "$out"' EXIT
+trap 'exit 130' INT TERM
+
 lint_cpp() {
-  local out
   [ -f "$build/compile_commands.json" ] || { echo "No $build/compile_commands.json: configure the preset first." >&2; return 1; }
   # Our own sources only: what the build generates (moc, resources, QML caches) lies under $build.
   mapfile -t units < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |

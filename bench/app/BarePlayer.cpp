@@ -8,6 +8,7 @@
 // position, ads included, and the seek is the app's engine's: flushing and accurate.
 //   bench_bare_player URL [SEEK_TO_STREAM_SECONDS]
 #include "BaselineMarks.h"
+#include "app/SceneGraphSettings.h"
 
 #include <gst/gst.h>
 
@@ -72,7 +73,7 @@ GstElement* makePlaybin(const QByteArray& uri, QQuickItem* item) {
 int main(int argc, char* argv[]) {
     gst_init(&argc, &argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    ostrel::applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     if (argc < 2)
         return 2;

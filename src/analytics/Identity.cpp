@@ -18,10 +18,6 @@ std::optional<QString> stringValue(const Properties& properties, MixpanelPropert
     return value.toString();
 }
 
-std::string masked(const QString& id) {
-    return mask::value("secret", id.toStdString());
-}
-
 } // namespace
 
 std::optional<QString> AnalyticsTracker::mParticleId() const {
@@ -54,8 +50,8 @@ void AnalyticsTracker::didInitializeMParticle(bool isAnonymousId) {
         const auto initial = initialDistinctId();
         const auto id = mParticleId();
         if (initial && id) {
-            LOG_DEBUG("#### mParticle oldMixpanelDistinctId=" + masked(*initial) +
-                      ", new mParticle Id: " + masked(*id));
+            LOG_DEBUG("#### mParticle oldMixpanelDistinctId=" + mask::secret(*initial) +
+                      ", new mParticle Id: " + mask::secret(*id));
             createAlias(*id, *initial);
             identify(*initial);
             m_defaults.setBoolean(kMParticleInitializedKey, true);
@@ -82,7 +78,7 @@ void AnalyticsTracker::didUpdateMParticleIdentity(bool isAnonymousId) {
             update = false;
             LOG_DEBUG("mParticle - the anonymous mParticle Id that we got back from the SDK is not what we "
                       "expected. The current anonymous mParticle id=" +
-                      masked(*stored) + " and the new id=" + masked(*id));
+                      mask::secret(*stored) + " and the new id=" + mask::secret(*id));
         }
         if (update) {
             super.insert(key(MixpanelProperty::MParticleIdDevice), *id);
@@ -103,7 +99,7 @@ void AnalyticsTracker::didUpdateMParticleIdentity(bool isAnonymousId) {
             if (stored && *stored != text(MixpanelValue::Anonymous) && *stored != *id) {
                 LOG_DEBUG("mParticle - the known mParticle Id that we got back from the SDK is not what we "
                           "expected. The current known mParticle id=" +
-                          masked(*stored) + " and the new id=" + masked(*id));
+                          mask::secret(*stored) + " and the new id=" + mask::secret(*id));
             } else {
                 identify(*id);
                 updatePeople([&](MixpanelPeople& record) {

@@ -12,6 +12,7 @@
 #include "app/RatingsManager.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
+#include "app/SceneGraphSettings.h"
 #include "app/ScreenRegistrations.h"
 #include "app/ServiceWiring.h"
 #include "app/SignInServices.h"
@@ -397,20 +398,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.connectSystemSettings(overrides.simulatedDevice);
     DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
                                                                             : DeviceKind::phone);
-    // The video item draws with OpenGL; the scene graph is chosen before any window exists.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    // The renderer keeps the resource bindings of the batches it lets go for reuse, by default up
-    // to 1,024 of them: every screen made again, with new textures, adds a dozen, so a hundred
-    // returns home held about 1.5 MB more. A smaller pool still serves a screen's own churn.
-    if (!qEnvironmentVariableIsSet("QSG_RENDERER_SRB_POOL_THRESHOLD"))
-        qputenv("QSG_RENDERER_SRB_POOL_THRESHOLD", "128");
-    // The renderer draws opaque items first against a depth buffer, so that what lies beneath
-    // them is skipped. Nearly all the app draws is blended (pictures fading in, text, the
-    // player's overlays), and a software rasteriser pays for clearing and testing that buffer
-    // on every frame: a playing video redraws the window with each picture. Drawn in order
-    // without it, the window looks the same.
-    if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
-        qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    applySceneGraphSettings();
     p.navigation = std::make_unique<NavigationContainer>(p.registry);
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {

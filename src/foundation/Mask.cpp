@@ -105,6 +105,14 @@ std::string value(std::string_view key, std::string_view value) {
     return std::string(kMasked);
 }
 
+std::string secret(std::string_view value) {
+    return value.empty() ? std::string() : std::string(kMasked);
+}
+
+std::string secret(const QString& value) {
+    return value.isEmpty() ? std::string() : std::string(kMasked);
+}
+
 std::string json(std::string_view key, const nlohmann::json& value) {
     if (isSecretKey(key) && !value.is_null())
         return std::string(kMasked);

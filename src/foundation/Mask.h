@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+class QString;
 class QUrl;
 
 namespace ostrel {
@@ -23,6 +24,11 @@ bool isSecretKey(std::string_view key);
 
 /// The value unchanged, or kMasked when the key is secret (an empty value stays empty).
 std::string value(std::string_view key, std::string_view value);
+
+/// A value that is secret whatever names it (an account's id in a log line): kMasked, or
+/// empty when it is empty.
+std::string secret(std::string_view value);
+std::string secret(const QString& value);
 
 /// A JSON value as one line, with every member under a secret key masked at any depth.
 /// The whole value is masked when `key` itself is secret.

@@ -1,6 +1,6 @@
 #include "nimbrel/AdobePass.h"
 
-#include "nimbrel/NimbrelShared.h"
+#include "nimbrel/NimbrelCrypto.h"
 
 #include "foundation/Log.h"
 
@@ -65,7 +65,7 @@ std::optional<std::string> AdobePass::startTrial(const std::string& email, bool 
     if (email.empty())
         return refuse(
             authError(0, "E-103", "Please enter the valid Email Id", std::nullopt, std::nullopt, "", "", ""));
-    std::string hash = shared::sha256Hex(email);
+    std::string hash = crypto::sha256Hex(email);
     if (hash.empty())
         return refuse(authError(0, "C-106", "Not able to encrypt email", m_tempPassMvpdID, maxRating,
                                 omniture, "", ""));

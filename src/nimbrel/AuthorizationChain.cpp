@@ -134,6 +134,15 @@ bool AuthorizationChain::adoptCableProgramme(const LiveProgramme& p, const std::
     return false;
 }
 
+void AuthorizationChain::adoptEntitledProgramme(const LiveProgramme& p,
+                                                const std::optional<std::string>& mvpd,
+                                                const NimbrelLocation& location,
+                                                const std::optional<std::string>& serviceZip) {
+    m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
+    m_facade.state().entitledStation = p.station;
+    storeProgramme(p, Metadata::whereExposed);
+}
+
 void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> mvpd,
                                                      const NimbrelLocation& location,
                                                      std::optional<std::string> serviceZip,
@@ -164,10 +173,8 @@ void AuthorizationChain::performRUVCheckAndPlayVideo(std::optional<std::string> 
     LOG_DEBUG("performing RUV with service zip: " + serviceZip.value_or("(null)"));
     requestEntitledProgramme(
         mvpd, location, serviceZip, channelId, assetId, [=, this](const LiveProgramme& p) {
+            adoptEntitledProgramme(p, mvpd, location, serviceZip);
             auto& s = m_facade.state();
-            m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
-            s.entitledStation = p.station;
-            storeProgramme(p, Metadata::whereExposed);
             writeResearchMetadata(ResearchColumn::otherLive, p.metadata, channelId, mvpd, false);
             s.liveEventAsset = p.eventIdText;
             s.videoTitle = p.metadata.title;
@@ -200,10 +207,8 @@ void AuthorizationChain::performRUVCheckAndPlayVideoWithoutAuthorization(
     }
     requestEntitledProgramme(
         mvpd, location, serviceZip, channelId, assetId, [=, this](const LiveProgramme& p) {
+            adoptEntitledProgramme(p, mvpd, location, serviceZip);
             auto& s = m_facade.state();
-            m_facade.setUserGUID(p.homeStation, serviceZip, location, mvpd);
-            s.entitledStation = p.station;
-            storeProgramme(p, Metadata::whereExposed);
             if (!p.entitled())
                 return m_facade.entitlements().reportRefusedEntitlement(p.user, mvpd, assetId,
                                                                         p.metadata.title, "#LIVE");

@@ -70,6 +70,11 @@ private:
     bool adoptCableProgramme(const LiveProgramme& programme, const std::optional<std::string>& mvpd,
                              const NimbrelLocation& location, const std::optional<std::string>& serviceZip,
                              const std::string& assetId, Metadata metadata, const std::string& contentType);
+    /// Keeps a station-rights answer's home station as the user's, its entitled station and its
+    /// programme (metadata where the channel exposes it).
+    void adoptEntitledProgramme(const LiveProgramme& programme, const std::optional<std::string>& mvpd,
+                                const NimbrelLocation& location,
+                                const std::optional<std::string>& serviceZip);
     void authKillBranch(const std::string& eventIdText, const std::string& assetId,
                         const std::string& channelId);
     Nimbrel& m_facade;

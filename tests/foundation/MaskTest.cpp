@@ -1,5 +1,7 @@
 #include "foundation/Mask.h"
 
+#include <QString>
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,9 @@ TEST(Mask, KnowsSecretKeysByTheirWords) {
     EXPECT_EQ(mask::value("wexa_secret", "s3cr3t"), "***");
     EXPECT_EQ(mask::value("wexa_secret", ""), "");
     EXPECT_EQ(mask::value("vorn_api_url", "http://h/"), "http://h/");
+    // A value secret by what it is, whatever names it.
+    EXPECT_EQ(mask::secret(QStringLiteral("7EB6AAF3")), "***");
+    EXPECT_EQ(mask::secret(QString()), "");
 }
 
 TEST(Mask, MasksSecretMembersAtAnyDepth) {

@@ -3,7 +3,7 @@
 #include "nimbrel/FileCache.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelConfiguration.h"
-#include "nimbrel/NimbrelShared.h"
+#include "nimbrel/NimbrelCrypto.h"
 #include "nimbrel/WebCodec.h"
 
 #include <QCoreApplication>
@@ -157,9 +157,9 @@ TEST(NimbrelCodec, Base64UrlFormAndHexFollowTheirRules) {
     EXPECT_EQ(webcodec::base64FromData("ab"), "YWI=");
     EXPECT_EQ(webcodec::dataFromBase64("YW Jj\n"), QByteArray("abc"));
     EXPECT_EQ(webcodec::urlEncodedFromData(QByteArray("a b/\xc3\xa9")), "a+b%2F%C3%A9");
-    EXPECT_EQ(shared::dataWithHexString("0aFf1"), QByteArray("\x0a\xff", 2));
-    EXPECT_EQ(shared::sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_FALSE(shared::decryptResponse({{"iv", "00"}, {"authorized", "YW\nJj"}}, "key", "nope"));
+    EXPECT_EQ(crypto::dataWithHexString("0aFf1"), QByteArray("\x0a\xff", 2));
+    EXPECT_EQ(crypto::sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_FALSE(crypto::decryptResponse({{"iv", "00"}, {"authorized", "YW\nJj"}}, "key", "nope"));
 }
 
 TEST(NimbrelCodec, DecryptsAuthorisationAnswersWithTheNamedKeyDerivation) {
@@ -167,12 +167,12 @@ TEST(NimbrelCodec, DecryptsAuthorisationAnswersWithTheNamedKeyDerivation) {
     const Json expected = {{"remaining", 2}, {"pass", "ok"}};
     const Json sha384 = {{"iv", "000102030405060708090a0b0c0d0e0f"},
                          {"authorized", "KCD1Y5Ph+jOmB7eY7ScghaVxwQSLBq0sCxZHyp327b4="}};
-    EXPECT_EQ(shared::decryptResponse(sha384, "sekrit-42", "kCCPRFHmacAlgSHA384"), expected);
-    EXPECT_FALSE(shared::decryptResponse(sha384, "sekrit-42", "kCCPRFHmacAlgSHA256")) << "wrong key";
+    EXPECT_EQ(crypto::decryptResponse(sha384, "sekrit-42", "kCCPRFHmacAlgSHA384"), expected);
+    EXPECT_FALSE(crypto::decryptResponse(sha384, "sekrit-42", "kCCPRFHmacAlgSHA256")) << "wrong key";
     // An unknown name derives with SHA-512; a short IV is filled with zeros.
     const Json sha512 = {{"iv", "0a0b0c0d"}, {"authorized", "4qH7P/BYRwdq2IgXSiEO5jXpbt0Ia9Lxp+kL6RgnJqQ="}};
-    EXPECT_EQ(shared::decryptResponse(sha512, "sekrit-42", "anything"), expected);
-    EXPECT_FALSE(shared::decryptResponse({{"iv", "0a0b0c0d"}}, "sekrit-42", "anything"));
+    EXPECT_EQ(crypto::decryptResponse(sha512, "sekrit-42", "anything"), expected);
+    EXPECT_FALSE(crypto::decryptResponse({{"iv", "0a0b0c0d"}}, "sekrit-42", "anything"));
 }
 
 TEST(NimbrelFileCache, ScramblesWithALengthTrailerAndKeepsTheTagBesideTheFile) {

@@ -17,10 +17,6 @@ namespace ostrel::analytics {
 
 namespace {
 
-std::string masked(const QString& value) {
-    return mask::value("secret", value.toStdString());
-}
-
 std::optional<QString> optionalText(const Json& body, const char* name) {
     if (!body.is_object() || !body.contains(name) || !body[name].is_string())
         return std::nullopt;
@@ -58,8 +54,8 @@ void MParticleClient::start() {
                   {"device_id", m_options.deviceId.toStdString()},
                   {"identities", identities}};
     LOG_VERBOSE("Starting mParticle " + m_options.environment.toStdString() +
-                " idmUserId=" + masked(m_options.idmUserId.value_or(QString())) +
-                " email=" + masked(m_options.email.value_or(QString())));
+                " idmUserId=" + mask::secret(m_options.idmUserId.value_or(QString())) +
+                " email=" + mask::secret(m_options.email.value_or(QString())));
     QPointer<MParticleClient> self(this);
     m_sender.post("/mparticle/identify", m_identify, [self](Result<Json> answer) {
         if (!self)
@@ -84,7 +80,7 @@ void MParticleClient::identified(const QString& id, bool known) {
     setStoredUserId(id);
     // Stored with the id, so that the next launch hands both to the id listeners at once.
     setStoredUserIdIsKnown(known);
-    LOG_DEBUG(std::string(known ? "mParticle known ID=" : "mParticle anonymous ID=") + masked(id));
+    LOG_DEBUG(std::string(known ? "mParticle known ID=" : "mParticle anonymous ID=") + mask::secret(id));
     if (m_delegate)
         m_delegate->didInitializeMParticle(!known);
 }
@@ -184,8 +180,8 @@ void MParticleClient::attempt(std::shared_ptr<Request> request) {
         body["identities"] = {{"customerid", request->customerId.toStdString()},
                               {"email", request->email.toStdString()}};
         path = "/mparticle/login";
-        LOG_VERBOSE("calling with idmUserId=" + masked(request->customerId) +
-                    " email=" + masked(request->email));
+        LOG_VERBOSE("calling with idmUserId=" + mask::secret(request->customerId) +
+                    " email=" + mask::secret(request->email));
         break;
     case Request::logout:
         // A registration is over once its user signs out, whether or not the logout succeeds.
@@ -261,7 +257,7 @@ void KochavaClient::startTracking(const QString& internalUserId) {
                        {"kochava_device_id", m_deviceId.toStdString()},
                        {"limit_ad_tracking", m_limitAdTracking},
                        {"identity_link", {{"internalUserId", internalUserId.toStdString()}}}};
-    const Json params = {{"appGUIDString", masked(m_appId)},
+    const Json params = {{"appGUIDString", mask::secret(m_appId)},
                          {"limitAdTracking", m_limitAdTracking},
                          {"logLevelEnum", "none"},
                          {"retrieveAttribution", true},

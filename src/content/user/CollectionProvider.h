@@ -33,6 +33,21 @@ public:
     explicit CollectionProvider(ContentEnvironment& env)
         : m_env(env) {}
 
+    /// Answers those waiting on an upload with the item its confirmation wrote, or with why
+    /// there is none (`missing` where the write gave no reason). Gives the item when it must go
+    /// up again.
+    std::optional<I> answerUpload(ModelQueueManager<I>& queue, const ModelRequest& key,
+                                  const Result<CollectionChange>& r,
+                                  const std::function<AppError()>& missing) {
+        if (!r.ok() || r.value().error || !r.value().item) {
+            queue.submitResponse(key, std::nullopt, r.ok() && r.value().error ? *r.value().error : missing());
+            return std::nullopt;
+        }
+        auto stored = m_env.records().template reread<I>(*r.value().item);
+        queue.submitResponse(key, ResponseData<I>{stored, stored, true, true, 0});
+        return r.value().uploadAgain ? stored : std::nullopt;
+    }
+
     void getCollection(const std::optional<UserIdState>& state, bool fetchRemoteIfNeeded,
                        std::function<void(const C&)> onSuccess,
                        std::function<void(const AppError&)> onFailure) {

@@ -337,19 +337,10 @@ void Favorites::confirm(const std::shared_ptr<Upload>& upload, std::optional<Sho
             return change;
         },
         [this, upload](Result<CollectionChange> r) {
-            if (!r.ok() || r.value().error || !r.value().item) {
-                m_env.favoriteSyncQueue.submitResponse(
-                    upload->key, std::nullopt,
-                    r.ok() && r.value().error
-                        ? *r.value().error
-                        : dataModelError.makeError("Unable to fetch current FavoriteCollection"));
-                return;
-            }
-            auto stored = m_env.records().reread<Favorite>(*r.value().item);
-            ResponseData<Favorite> response{stored, stored, true, true, 0};
-            m_env.favoriteSyncQueue.submitResponse(upload->key, response);
-            if (r.value().uploadAgain && stored)
-                syncWithBackend(*stored);
+            if (auto again = m_provider.answerUpload(m_env.favoriteSyncQueue, upload->key, r, [] {
+                    return dataModelError.makeError("Unable to fetch current FavoriteCollection");
+                }))
+                syncWithBackend(*again);
         });
 }
 

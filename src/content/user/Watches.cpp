@@ -321,20 +321,11 @@ void Watches::confirm(const std::shared_ptr<Upload>& upload, const WatchDTO& ser
             return change;
         },
         [this, upload](Result<CollectionChange> r) {
-            if (!r.ok() || r.value().error || !r.value().item) {
-                m_env.watchSyncQueue.submitResponse(
-                    upload->key, std::nullopt,
-                    r.ok() && r.value().error
-                        ? *r.value().error
-                        : dataModelError.makeError("Unable to create watch from video and response data",
-                                                   "Couldn't get current WatchCollection"));
-                return;
-            }
-            auto stored = m_env.records().reread<Watch>(*r.value().item);
-            m_env.watchSyncQueue.submitResponse(upload->key,
-                                                ResponseData<Watch>{stored, stored, true, true, 0});
-            if (r.value().uploadAgain && stored)
-                syncWithBackend(*stored);
+            if (auto again = m_provider.answerUpload(m_env.watchSyncQueue, upload->key, r, [] {
+                    return dataModelError.makeError("Unable to create watch from video and response data",
+                                                    "Couldn't get current WatchCollection");
+                }))
+                syncWithBackend(*again);
         });
 }
 

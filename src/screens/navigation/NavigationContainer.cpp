@@ -114,11 +114,10 @@ std::unique_ptr<NavigationContainer::Entry> NavigationContainer::makeEntry(Scree
                   component.errorString().toStdString());
         return nullptr;
     }
-    object.release();
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     auto entry = std::make_unique<Entry>();
     entry->screen = std::move(screen);
-    entry->item.reset(item);
+    entry->item.reset(static_cast<QQuickItem*>(object.release()));
     item->setVisible(false);
     adopt(item);
     if (auto* delegate = screenDelegate(entry->screen.controller.get()))

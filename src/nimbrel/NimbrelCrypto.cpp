@@ -1,17 +1,16 @@
-#include "nimbrel/NimbrelShared.h"
+#include "nimbrel/NimbrelCrypto.h"
 
 #include "foundation/Json.h"
 #include "foundation/Text.h"
 
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
 
-namespace ostrel::shared {
+namespace ostrel::crypto {
 
 namespace {
 std::string hex(const unsigned char* bytes, unsigned n) {
@@ -29,14 +28,6 @@ std::string sha256Hex(const std::string& text) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned n = 0;
     EVP_Digest(text.data(), text.size(), md, &n, EVP_sha256(), nullptr);
-    return hex(md, n);
-}
-
-std::string hmacSha256Hex(const std::string& key, const std::string& data) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned n = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(data.data()), data.size(), md, &n);
     return hex(md, n);
 }
 
@@ -99,10 +90,4 @@ std::optional<Json> decryptResponse(const Json& response, const std::string& sec
     return *parsed;
 }
 
-std::string deviceConnectionType(bool reachable, bool cellular) {
-    if (!reachable)
-        return "None";
-    return cellular ? "4G" : "Wi-fi";
-}
-
-} // namespace ostrel::shared
+} // namespace ostrel::crypto

@@ -1,0 +1,28 @@
+#pragma once
+// The scene graph's settings, chosen before any window exists. The bench's baselines (an empty
+// window, a bare player) take the same ones, so that they are the same kind of window as the app's.
+
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QtGlobal>
+
+namespace ostrel {
+
+inline void applySceneGraphSettings() {
+    // The video item draws with OpenGL.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // The renderer keeps the resource bindings of the batches it lets go for reuse, by default up
+    // to 1,024 of them: every screen made again, with new textures, adds a dozen, so a hundred
+    // returns home held about 1.5 MB more. A smaller pool still serves a screen's own churn.
+    if (!qEnvironmentVariableIsSet("QSG_RENDERER_SRB_POOL_THRESHOLD"))
+        qputenv("QSG_RENDERER_SRB_POOL_THRESHOLD", "128");
+    // The renderer draws opaque items first against a depth buffer, so that what lies beneath
+    // them is skipped. Nearly all the app draws is blended (pictures fading in, text, the
+    // player's overlays), and a software rasteriser pays for clearing and testing that buffer
+    // on every frame: a playing video redraws the window with each picture. Drawn in order
+    // without it, the window looks the same.
+    if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
+        qputenv("QSG_NO_DEPTH_BUFFER", "1");
+}
+
+} // namespace ostrel
