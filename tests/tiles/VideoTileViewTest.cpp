@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
 #include <set>
 
 Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
@@ -123,6 +124,25 @@ TEST_F(VideoTileViewTest, AFocusedOrPressedTileSaysSoOverItsArtwork) {
     EXPECT_GT(window->grabWindow().pixelColor(middle).lightness(), plain.pixelColor(middle).lightness())
         << "a press leaves the artwork as it was";
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, middle);
+}
+
+TEST_F(VideoTileViewTest, TheLiveTileSaysBelowItsPictureWhatATapDoes) {
+    // As wide as a tile of a phone's two columns.
+    for (const char* usable : {"true", "false"}) {
+        SCOPED_TRACE(usable);
+        show(QByteArray(
+                 "import QtQuick\nimport Ostrel.Tiles\nItem { LiveTile { objectName: \"tile\"; width: 171; "
+                 "locationUsable: ") +
+             usable + " } }");
+        QQuickItem* tile = find("tile");
+        QQuickItem* caption = find("liveTileCaption");
+        ASSERT_TRUE(tile && caption);
+        EXPECT_EQ(caption->property("text").toString(), tile->property("text").toString());
+        EXPECT_FALSE(caption->property("truncated").toBool());
+        EXPECT_GE(caption->mapToItem(tile, QPointF(0, 0)).y(), std::round(171 * 9 / 16.0))
+            << "over the picture";
+        delete std::exchange(root, nullptr);
+    }
 }
 
 /// Twelve shows, each with its tune-in line.
