@@ -145,32 +145,19 @@ QString runsShort(const std::vector<double>& values, int asked) {
 }
 
 // Every row of the table, by the names that choose them.
-constexpr const char* kLaunchRow = "launch to first drawn frame";
-constexpr const char* kHomeRow = "end of the splash to home drawn with its pictures (warm)";
-constexpr const char* kMemoryRow = "memory on home, over the empty window";
-constexpr const char* kIdleRow = "processor use, idle on a show page";
-constexpr const char* kScrollRow = "GUI-thread work per frame, scrolling 5,000 shows (p99)";
-constexpr const char* kStartRow = "tap to first video frame";
-constexpr const char* kSeekRow = "a seek";
-constexpr const char* kPlayingRow = "processor time while playing";
-constexpr const char* kRoundsRow = "memory growth over 100 rounds, after the tenth";
+#define BENCH_ROW(constant, group, unit, what) constexpr const char* constant = what;
+#include "Rows.def"
+#undef BENCH_ROW
 
 struct Row {
-    const char* what;
+    const char* group;
     const char* unit;
+    const char* what;
 };
-struct Group {
-    const char* name;
-    std::vector<Row> rows;
-};
-// "home" names the launch's runs too, which measure splash to home and memory on home.
-const std::vector<Group> kGroups{
-    {"launch", {{kLaunchRow, "ms"}, {kHomeRow, "ms"}, {kMemoryRow, "MB"}}},
-    {"home", {{kLaunchRow, "ms"}, {kHomeRow, "ms"}, {kMemoryRow, "MB"}}},
-    {"idle", {{kIdleRow, "%"}}},
-    {"scroll", {{kScrollRow, "ms"}}},
-    {"play", {{kStartRow, "ms"}, {kSeekRow, "ms"}, {kPlayingRow, "%"}}},
-    {"rounds", {{kRoundsRow, "%"}}},
+const std::vector<Row> kRows{
+#define BENCH_ROW(constant, group, unit, what) {group, unit, what},
+#include "Rows.def"
+#undef BENCH_ROW
 };
 
 /// A figure a child printed; not a number where it printed none ("nan", "-nan" or nothing).
@@ -229,6 +216,7 @@ void measureLaunch(const Paths& paths) {
         idle(3000);
     }
     std::vector<double> emptyLaunch, appLaunch, home, emptyMemory, appMemory;
+    int notDrawn = 0;
     for (int i = 0; i < kLaunchRuns; ++i) {
         {
             Program empty(binary("bench_empty_window"), {}, paths.marks);
@@ -246,6 +234,8 @@ void measureLaunch(const Paths& paths) {
         const auto drawn = app.waitForMark(QStringLiteral("home-drawn"));
         if (splash && drawn)
             home.push_back(msBetween(*splash, *drawn));
+        else
+            ++notDrawn;
         // Memory on home is read only where home was drawn with its pictures.
         if (drawn) {
             idle(1500);
@@ -258,15 +248,18 @@ void measureLaunch(const Paths& paths) {
             QStringLiteral("1.5 x empty window, %1 ms%2")
                 .arg(empty, 0, 'f', 1)
                 .arg(runsShort(appLaunch, kLaunchRuns) + runsShort(emptyLaunch, kLaunchRuns))});
+    // A picture that failed holds the mark back: such a run has no figure, not a quick one.
+    const QString notHome =
+        notDrawn ? QStringLiteral("; home not drawn with its pictures in %1").arg(notDrawn) : QString();
     report({kHomeRow, medianOfRuns(home, kLaunchRuns), 100, "ms",
-            QStringLiteral("fixed%1").arg(runsShort(home, kLaunchRuns))});
+            QStringLiteral("fixed%1%2").arg(runsShort(home, kLaunchRuns), notHome)});
     const double emptyMb = medianOfRuns(emptyMemory, kLaunchRuns);
     const double appMb = medianOfRuns(appMemory, kLaunchRuns);
     report({kMemoryRow, appMb - emptyMb, 120, "MB",
             QStringLiteral("empty window %1 MB, app %2 MB%3")
                 .arg(emptyMb, 0, 'f', 1)
                 .arg(appMb, 0, 'f', 1)
-                .arg(runsShort(appMemory, kLaunchRuns) + runsShort(emptyMemory, kLaunchRuns))});
+                .arg(runsShort(appMemory, kLaunchRuns) + runsShort(emptyMemory, kLaunchRuns) + notHome)});
 }
 
 /// The app left on a show page: its processor use over ten seconds, once the page has settled.
@@ -666,14 +659,21 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
                      runsShort(appShares, kPlayingRuns) + runsShort(bareShares, kPlayingRuns), refused())});
 }
 
-/// Home, a show, its player and back, a hundred times in this process: memory after the last
-/// round against the tenth, in per cent (not measured when a run could not finish).
-double runRounds(const Paths& paths) {
+/// One run of the rounds: memory after the last round against the tenth, in per cent, or not a
+/// number and why the run could not finish.
+struct Rounds {
+    double growth = kNotMeasured;
+    QString why;
+};
+
+/// Home, a show, its player and back, a hundred times in this process.
+Rounds runRounds(const Paths& paths) {
     InProcessApp app(paths.origin, paths.warmData);
     auto& navigation = app.shell().navigation();
     ostrel::PlaybackEngine& engine = app.shell().context().playback().engine();
     double atTen = -1, atEnd = -1;
     int done = 0, retries = 0;
+    QString why;
     // Home is made beneath the splash; links are taken once the splash has gone.
     const bool onHome = app.ok() && app.waitFor([&] {
         return navigation.isReadyToNavigateToRoutes() && navigation.topDestination() == QLatin1String("home");
@@ -721,6 +721,9 @@ double runRounds(const Paths& paths) {
                         static_cast<unsigned long long>(engine.framesShown()));
             closePlayer();
             backHome();
+            why = QStringLiteral("more than ten rounds started again, the last at round %1: %2")
+                      .arg(round)
+                      .arg(QLatin1String(what));
             return ++retries <= 10;
         };
         for (int round = 1; round <= kRounds; ++round) {
@@ -769,30 +772,45 @@ double runRounds(const Paths& paths) {
     }
     std::printf("  (%d rounds, %d started again; %.1f MB after the tenth, %.1f MB after the last)\n", done,
                 retries, atTen, atEnd);
-    return done == kRounds && atTen > 0 ? (atEnd - atTen) / atTen * 100.0 : kNotMeasured;
+    if (!app.ok())
+        return {kNotMeasured, QStringLiteral("the app did not start")};
+    if (!onHome)
+        return {kNotMeasured, QStringLiteral("home did not show")};
+    if (done < kRounds || atTen <= 0)
+        return {kNotMeasured,
+                why.isEmpty() ? QStringLiteral("%1 of %2 rounds done").arg(done).arg(kRounds) : why};
+    return {(atEnd - atTen) / atTen * 100.0, {}};
 }
 
 constexpr char kRoundsResult[] = "rounds-growth ";
 
 /// A run of the rounds as a child program: its lines go to this one's output, and the last gives
-/// its growth.
+/// its growth, then why it gave none.
 int runRoundsChild(const Paths& paths) {
-    std::printf("%s%.4f\n", kRoundsResult, runRounds(paths));
+    const Rounds rounds = runRounds(paths);
+    std::printf("%s%.4f %s\n", kRoundsResult, rounds.growth, qPrintable(rounds.why));
     std::fflush(stdout);
     return 0;
 }
 
 void measureRounds(const Paths& paths) {
     std::vector<double> growths;
+    QString why;
     for (int run = 1; run <= kRoundRuns; ++run) {
         std::printf("  (rounds, run %d of %d)\n", run, kRoundRuns);
         std::fflush(stdout);
         const QString answer =
             runChild({QStringLiteral("--rounds-child"), paths.origin, paths.warmData}, kRoundsResult);
-        const double growth = figureOf(answer);
-        std::printf("  (run %d: %.2f %%)\n", run, growth);
+        const qsizetype space = answer.indexOf(QLatin1Char(' '));
+        const double growth = figureOf(answer.left(space));
+        const QString runWhy = answer.isEmpty() ? QStringLiteral("the run ended without a figure")
+                                                : answer.mid(space + 1).trimmed();
+        std::printf("  (run %d: %.2f %%%s)\n", run, growth,
+                    std::isnan(growth) ? qPrintable(QStringLiteral("; ") + runWhy) : "");
         std::fflush(stdout);
-        if (!std::isnan(growth))
+        if (std::isnan(growth))
+            why += QStringLiteral("; run %1: %2").arg(run).arg(runWhy);
+        else
             growths.push_back(growth);
     }
     // A run that could not finish leaves the figure unmeasured.
@@ -800,8 +818,10 @@ void measureRounds(const Paths& paths) {
     QStringList runs;
     for (double g : growths)
         runs << QString::number(g, 'f', 2);
-    report(
-        {kRoundsRow, growth, 5, "%", QStringLiteral("fixed; runs %1").arg(runs.join(QStringLiteral(", ")))});
+    report({kRoundsRow, growth, 5, "%",
+            QStringLiteral("fixed; runs %1%2%3")
+                .arg(runs.isEmpty() ? QStringLiteral("none") : runs.join(QStringLiteral(", ")),
+                     runsShort(growths, kRoundRuns), why)});
 }
 
 } // namespace
@@ -820,9 +840,11 @@ int main(int argc, char* argv[]) {
         return runRoundsChild({arguments[2], arguments[3], {}});
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--scroll-child"))
         return runScrollChild();
-    QStringList names;
-    for (const Group& group : kGroups)
-        names << QLatin1String(group.name);
+    // "home" names the launch's runs too, which measure splash to home and memory on home.
+    QStringList names{QStringLiteral("home")};
+    for (const Row& row : kRows)
+        if (!names.contains(QLatin1String(row.group)))
+            names << QLatin1String(row.group);
     const QStringList only = arguments.mid(1);
     for (const QString& name : only) {
         if (!names.contains(name)) {
@@ -832,7 +854,11 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+    auto wanted = [&](const char* group) {
+        const QLatin1String name(group);
+        return only.isEmpty() || only.contains(name) ||
+               (name == QLatin1String("launch") && only.contains(QStringLiteral("home")));
+    };
 
     std::printf("The app against its floors (median of runs; baselines measured in this run; load %s)\n",
                 qPrintable(machineLoad()));
@@ -840,22 +866,14 @@ int main(int argc, char* argv[]) {
     ostrel::testing::SandboxProcess sandbox;
     if (!sandbox.ok()) {
         std::printf("  (the sandbox did not start)\n");
-        QStringList printed;
-        for (const Group& group : kGroups) {
-            if (!wanted(group.name) || QLatin1String(group.name) == QLatin1String("scroll"))
-                continue;
-            for (const Row& row : group.rows) {
-                if (printed.contains(QLatin1String(row.what)))
-                    continue;
-                printed << QLatin1String(row.what);
+        for (const Row& row : kRows)
+            if (wanted(row.group) && QLatin1String(row.group) != QLatin1String("scroll"))
                 reportNotMeasured(row.what, row.unit, QStringLiteral("the sandbox did not start"));
-            }
-        }
     }
     QTemporaryDir scratch;
     const Paths paths{QString::fromStdString(sandbox.origin()), scratch.filePath(QStringLiteral("app")),
                       scratch.filePath(QStringLiteral("marks"))};
-    if (sandbox.ok() && (wanted("launch") || wanted("home")))
+    if (sandbox.ok() && wanted("launch"))
         measureLaunch(paths);
     if (sandbox.ok() && wanted("idle"))
         measureIdleShowPage(paths);

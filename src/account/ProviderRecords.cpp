@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "net/ApiConnector.h"
 #include "net/SessionConfiguration.h"
+#include "net/UrlEncoding.h"
 #include "platform/Clock.h"
 
 #include <QDir>
@@ -271,7 +272,7 @@ void ProviderDirectory::getProviderDetails(
     std::function<void(std::optional<ProviderDetail>, std::optional<std::string>)> done) {
     // The id is one path segment beside the list, whatever it holds.
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(mvpdId)));
-    const QUrl url = QUrl(QString::fromStdString(m_url)).resolved(QUrl(QStringLiteral("details/") + segment));
+    const QUrl url = parseUrlOr(m_url).resolved(QUrl(QStringLiteral("details/") + segment));
     auto request = ApiConnector::buildURLRequest(url, HttpMethod::get, {}, nullptr, std::nullopt);
     if (mvpdId.empty() || !request.ok())
         return done(std::nullopt, "No provider details for \"" + mvpdId + "\"");

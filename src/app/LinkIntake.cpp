@@ -1,6 +1,7 @@
 #include "app/LinkIntake.h"
 
 #include "foundation/Log.h"
+#include "net/UrlEncoding.h"
 
 #include <QFile>
 #include <QLocalServer>
@@ -49,7 +50,7 @@ bool LinkIntake::listen() {
                     return;
                 }
                 while (socket->canReadLine())
-                    enqueueOrRoute(QUrl(QString::fromUtf8(socket->readLine()).trimmed(), QUrl::StrictMode));
+                    enqueueOrRoute(parseUrlOr(socket->readLine().trimmed().toStdString()));
             });
         }
     });

@@ -21,14 +21,15 @@ qint64 nowNanoseconds() {
         .count();
 }
 
-/// Every picture in view has arrived (or failed for good), and there is at least one.
+/// Every picture in view is ready to draw, and there is at least one. A picture that failed has not
+/// arrived: home is then not drawn with its pictures, and the mark waits (a retry may still bring it).
 bool picturesInViewArrived(QQuickItem* item, const QRectF& view, int& seen) {
     if (!item->isVisible())
         return true;
     if (auto* image = qobject_cast<RemoteImageView*>(item); image && !image->url().isEmpty()) {
         if (image->mapRectToScene(image->boundingRect()).intersects(view)) {
             ++seen;
-            if (image->status() == RemoteImageView::Loading || image->status() == RemoteImageView::Null)
+            if (image->status() != RemoteImageView::Ready)
                 return false;
         }
     }

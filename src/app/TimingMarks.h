@@ -11,7 +11,8 @@ class AppShell;
 /// Timing marks for the benchmarks. When OSTREL_TIMING_MARKS names a file, the app appends one
 /// "<mark> <nanoseconds since 1970>" line to it for each of: `first-frame` (the first frame
 /// drawn), `splash-ended` (the splash removed, links routed at once) and `home-drawn` (the first
-/// frame after the splash in which home is on top and every picture in view has arrived).
+/// frame after the splash in which home is on top and every picture in view is ready to draw;
+/// a picture that failed holds the mark back).
 /// Without the variable nothing is attached and nothing is measured.
 class TimingMarks {
 public:

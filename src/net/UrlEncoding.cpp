@@ -87,6 +87,10 @@ std::optional<QUrl> parseUrl(std::string_view text) {
     return url;
 }
 
+QUrl parseUrlOr(std::string_view text, const QUrl& fallback) {
+    return parseUrl(text).value_or(fallback);
+}
+
 PlatformError invalidUrlError(std::string_view text) {
     return PlatformError{"NSURLErrorDomain", -1000, {}, "URL is invalid " + std::string(text)};
 }

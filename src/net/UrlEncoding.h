@@ -25,6 +25,8 @@ QUrl appendingQuery(const QUrl& url, std::string_view encodedPairs);
 
 /// Parses text as a URL in strict mode: a space or a stray "%" gives none, and so does "".
 std::optional<QUrl> parseUrl(std::string_view text);
+/// Parses text as `parseUrl` does, or answers the fallback (by default the empty URL).
+QUrl parseUrlOr(std::string_view text, const QUrl& fallback = QUrl());
 
 /// The platform's bad-URL error for a text that gives no usable address: code -1000 in the
 /// URL error domain, described as "URL is invalid " followed by the text.

@@ -1,5 +1,6 @@
 #include "nimbrel/AdobePass.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/EasyParsing.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/NimbrelEvents.h"
@@ -164,7 +165,7 @@ void AdobePass::setUpAdobePass(const Json& module, NimbrelRequestorCompletion co
 
 void AdobePass::fetchWhitelist(bool answerWaitingCaller) {
     NimbrelHttpRequest request;
-    request.url = QUrl(QString::fromStdString(m_module.value("WEXAUrl", "")));
+    request.url = parseUrlOr(m_module.value("WEXAUrl", ""));
     const std::uint64_t generation = ++m_whitelistGeneration;
     m_http.send(std::move(request), this,
                 [this, answerWaitingCaller, generation](NimbrelHttpResponse response) {

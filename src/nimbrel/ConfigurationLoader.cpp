@@ -1,5 +1,6 @@
 #include "nimbrel/ConfigurationLoader.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/FileCache.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/WebCodec.h"
@@ -47,7 +48,7 @@ void NimbrelHTTPConfigurationLoader::load(const std::string& appKey, const std::
     auto cached = m_cache.cachedData(fileName, true);
 
     NimbrelHttpRequest request;
-    request.url = QUrl(QString::fromStdString(address), QUrl::StrictMode);
+    request.url = parseUrlOr(address);
     request.timeoutMsec = 30000;
     request.headers = {{"Authorization", QByteArray::fromStdString("CONFIG-TOKEN token=" + secret)},
                        {"Accept", "application/zrk.config-v3+json"},

@@ -1,5 +1,6 @@
 #include "nimbrel/EntitlementService.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/ConfigurationLoader.h"
 #include "nimbrel/EasyParsing.h"
 #include "nimbrel/HttpTransport.h"
@@ -48,7 +49,7 @@ std::optional<std::string> metadataUrlFormat(Nimbrel& f, const Json& config,
 NimbrelHttpRequest jsonPost(const std::string& url, const Json& body) {
     NimbrelHttpRequest request;
     request.method = "POST";
-    request.url = QUrl(QString::fromStdString(url));
+    request.url = parseUrlOr(url);
     request.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
     request.body = QByteArray::fromStdString(json::dump(body));
     return request;

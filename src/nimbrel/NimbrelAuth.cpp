@@ -1,5 +1,6 @@
 #include "nimbrel/NimbrelAuth.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/WebCodec.h"
@@ -82,7 +83,7 @@ void NimbrelAuth::validateAdobeMediaToken(const std::string& token, const std::s
             QByteArray::fromStdString(webcodec::base64FromData(QByteArray::fromStdString(resource))));
     NimbrelHttpRequest request;
     request.method = "POST";
-    request.url = QUrl(QString::fromStdString(endpoint));
+    request.url = parseUrlOr(endpoint);
     request.body = QByteArray::fromStdString(body);
     request.headers = {{"Content-Length", QByteArray::number(request.body.size())}, {"Accept", "text/plain"}};
     QPointer<Nimbrel> facade(&m_facade);

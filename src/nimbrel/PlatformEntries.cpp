@@ -1,5 +1,6 @@
 #include "nimbrel/PlatformEntries.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/EasyParsing.h"
 #include "nimbrel/HttpTransport.h"
 
@@ -19,7 +20,7 @@ void ZRKPlatformManager::requestPlatformEntries(Completion completion) {
         return;
     }
     NimbrelHttpRequest request;
-    request.url = QUrl(QString::fromStdString(*m_url));
+    request.url = parseUrlOr(*m_url);
     const std::string address = *m_url;
     m_http.send(std::move(request), this, [address, completion](NimbrelHttpResponse r) {
         if (!completion)

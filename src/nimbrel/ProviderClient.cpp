@@ -1,5 +1,6 @@
 #include "nimbrel/ProviderClient.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/HttpTransport.h"
 
 #include "foundation/Json.h"
@@ -323,7 +324,7 @@ void ProviderClient::follow(const std::string& url, int hopsLeft) {
         getAuthenticationToken();
         return;
     }
-    const QUrl target(QString::fromStdString(url));
+    const QUrl target = parseUrlOr(url);
     if (hopsLeft <= 0 || (target.scheme() != "http" && target.scheme() != "https"))
         return;
     NimbrelHttpRequest request;
@@ -332,7 +333,10 @@ void ProviderClient::follow(const std::string& url, int hopsLeft) {
     m_http.send(std::move(request), this, [this, target, hopsLeft](NimbrelHttpResponse response) {
         const QByteArray location = response.header("location");
         if (response.status >= 300 && response.status < 400 && !location.isEmpty()) {
-            const QUrl next = target.resolved(QUrl(QString::fromUtf8(location)));
+            const auto reference = parseUrl(location.toStdString());
+            if (!reference)
+                return;
+            const QUrl next = target.resolved(*reference);
             const std::string text =
                 location.startsWith(kRedirectUrl) ? location.toStdString() : next.toString().toStdString();
             follow(text, hopsLeft - 1);

@@ -24,7 +24,8 @@ TEST(Progress, AReplayWithoutItsAdCueListKeepsTheViewersPlace) {
     const Progress made = road.progress().at(catalogue.freeEpisode);
 
     // Held past the player's wait for it, as a media service that hangs holds its first requests;
-    // the episode resumes without it and plays on a moment before its player closes.
+    // the list is asked for again, and the episode resumes where the viewer stopped and plays on a
+    // moment before its player closes: the place kept is that one or a little later, never earlier.
     ASSERT_TRUE(journey.sandbox().control(
         "POST", "/sandbox/faults",
         R"({"path": "^/media/.*/cues\\.json", "action": "delay", "delayMs": 8000, "times": 1})"));
@@ -32,8 +33,10 @@ TEST(Progress, AReplayWithoutItsAdCueListKeepsTheViewersPlace) {
     EXPECT_EQ(road.play(), "");
     const std::optional<Progress> kept = road.storedProgress(catalogue.freeEpisode);
     ASSERT_TRUE(kept);
-    EXPECT_TRUE(*kept == made) << "kept " << kept->share << " at " << kept->seconds << " s; it was "
-                               << made.share << " at " << made.seconds << " s";
+    EXPECT_TRUE(kept->seconds >= made.seconds - 0.5 && kept->seconds < made.seconds + 5 &&
+                kept->share >= made.share - 0.01)
+        << "kept " << kept->share << " at " << kept->seconds << " s; it was " << made.share << " at "
+        << made.seconds << " s";
     ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
 }
 

@@ -649,5 +649,31 @@ TEST_F(HomeScreenTest, SlideArtworkIsTheOriginalPictureOrNone) {
     EXPECT_TRUE(slides[0].compactImage.isEmpty()) << "no phone artwork: the phone placeholder shows";
 }
 
+TEST_F(HomeScreenTest, SlideArtworkWhoseAddressDoesNotParseIsNoPicture) {
+    const std::pair<std::string, QUrl> cases[] = {
+        {"https://images.ostrel.example/wide/original.jpg",
+         QUrl("https://images.ostrel.example/wide/original.jpg")},
+        {"https://images.ostrel.example/wide/two words.jpg", QUrl()},
+        {"https://images.ostrel.example/wide/100%.jpg", QUrl()},
+        {"", QUrl()},
+    };
+    for (const auto& [path, expected] : cases) {
+        CollectionOfCollections document = page({child("dynamic-carousel", "slides", {"a"})});
+        document.slides["a"] = slide("a", "node:page", "");
+        document.slides["a"].relationships = relatedTo("iosSlides", "iosSlides", "ios-a");
+        IOSSlideDTO ios;
+        ios.id = "ios-a";
+        ios.relationships = relatedTo("image", "images", "wide");
+        document.iosSlides["ios-a"] = ios;
+        ImageDTO wide;
+        wide.id = "wide";
+        wide.path = path;
+        document.images["wide"] = wide;
+        const auto slides = homePage(document).slides;
+        ASSERT_EQ(slides.size(), 1u) << path;
+        EXPECT_EQ(slides[0].image, expected) << path;
+    }
+}
+
 } // namespace
 } // namespace ostrel

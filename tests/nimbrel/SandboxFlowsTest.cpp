@@ -519,6 +519,7 @@ TEST_F(Flows, PlatformEntriesTellAFailedLookupFromAnEmptyOne) {
         {"/platform/entries/Not_An_Asset", true, "0", "200"},
         {"/providers/logout-complete", false, "0", "200"}, // a 200 that is no JSON object
         {"/platform/entries", false, "37", "404"},
+        {"/platform/entries/two words", false, "37", "0"}, // refused here, never sent mangled
     };
     for (const auto& c : cases) {
         ZRKPlatformManager feed(http, sandbox().url(c.path));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 
 namespace ostrel {
@@ -160,31 +161,61 @@ TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWai
     EXPECT_GT(engine->streamPosition(), 15.5) << "content " << engine->contentPosition();
 }
 
-TEST_F(EngineTest, AResumeWhoseCueListDoesNotComePlaysInTheStreamsOwnTimeUntilTheListIsAskedAgain) {
-    PlaybackEngine::Tuning tuning;
-    tuning.stallMsec = 3000;
-    tuning.cueRetryMsec = 500;
-    engine->setTuning(tuning);
-    // Held past the engine's wait for it, as a media service that hangs holds it.
-    ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/clips/lost-cues/cues\\.json"), 7000, 1));
-    PlaybackRequest r = vod(QStringLiteral("lost-cues"));
-    r.resumeFrom = 9; // past the pre-roll and the mid-roll after 6 s of content: 17 s into the stream
-    engine->load(r);
-    ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 20000));
-    EXPECT_TRUE(engine->timeline().breaks().empty());
-    EXPECT_FALSE(engine->knowsContentTime());
-    // The stream's own time, the pre-roll and the mid-roll in it: no content position to keep.
-    EXPECT_NEAR(engine->contentPosition(), engine->streamPosition(), 0.01);
-    EXPECT_GT(engine->contentDuration(), 16);
-    EXPECT_LT(engine->streamPosition(), 12) << "started where the stream's own time says";
-    // Asked again, the list answers: the viewer is taken on to the resume point, which lay later in
-    // the stream by the ads before it, and the times are the content's.
-    ASSERT_TRUE(waitUntil([&] { return engine->knowsContentTime(); }, 5000));
-    EXPECT_FALSE(engine->timeline().breaks().empty());
-    EXPECT_NEAR(engine->contentDuration(), engine->timeline().contentDuration(), 0.5);
-    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 9 && !recorder->failure; }, 5000));
-    EXPECT_GT(engine->streamPosition(), 16.5);
-    EXPECT_EQ(std::count(recorder->log.begin(), recorder->log.end(), "started"), 1) << "started again";
+TEST_F(EngineTest, AResumeWaitsForTheCueListAndNoPlaceIsToldThatCountsTheAds) {
+    // "resume-me" has a 4 s pre-roll and a 4 s mid-roll after 6 s of content.
+    struct Case {
+        const char* name;
+        std::function<bool(MediaSandbox&)> fault;
+        double resumeFrom;
+        /// Plays on, from at least this stream position; or fails, telling no place at all.
+        std::optional<double> fromStream;
+    };
+    const QString cues = QStringLiteral("^/media/clips/resume-me/cues\\.json");
+    const Case cases[] = {
+        // Held past the engine's wait: asked again, and resumed past the ads before the place.
+        {"held", [&](MediaSandbox& s) { return s.delayRequests(cues, 7000, 1); }, 7, 14.5},
+        // No list at all is a stream without ads, played as one.
+        {"absent",
+         [&](MediaSandbox& s) { return s.addFault(QStringLiteral("resume-me/cues.json"), "missing"); }, 7,
+         6.5},
+        {"unreadable, resumed", [&](MediaSandbox& s) { return s.replaceAnswers(cues, "{\"breaks\": 3}"); }, 7,
+         std::nullopt},
+        {"unreadable, from the beginning",
+         [&](MediaSandbox& s) { return s.replaceAnswers(cues, "{\"breaks\": 3}"); }, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(c.fault(*sandbox));
+        std::vector<std::pair<double, double>> told;
+        QObject::connect(engine.get(), &PlaybackEngine::progress,
+                         [&](double at, double length) { told.emplace_back(at, length); });
+        PlaybackRequest r = vod(QStringLiteral("resume-me"));
+        r.resumeFrom = c.resumeFrom;
+        engine->load(r);
+        if (!c.fromStream) {
+            ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 15000));
+            EXPECT_EQ(recorder->failure, PlaybackFailure::undecodable);
+            EXPECT_TRUE(told.empty()) << "told " << told.front().first << " of " << told.front().second;
+            if (c.resumeFrom > 0) {
+                EXPECT_EQ(engine->framesShown(), 0u)
+                    << "played from a content position taken for a stream one";
+            }
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return told.size() >= 2 || recorder->failure; }, 20000));
+        EXPECT_FALSE(recorder->failure) << recorder->failureMessage;
+        EXPECT_GT(engine->streamPosition(), *c.fromStream) << "content " << engine->contentPosition();
+        const double length = engine->contentDuration();
+        for (const auto& [at, toldLength] : told) {
+            EXPECT_GE(at, c.resumeFrom - 0.5);
+            EXPECT_LT(at, c.resumeFrom + 4);
+            EXPECT_DOUBLE_EQ(toldLength, length);
+        }
+        if (!engine->timeline().breaks().empty()) {
+            EXPECT_NEAR(length, engine->timeline().contentDuration(), 0.5) << "the length counts the ads";
+        }
+    }
 }
 
 TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {

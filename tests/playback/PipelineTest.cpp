@@ -27,13 +27,14 @@ struct Counter final : PipelineListener {
     void pipelinePlaying() override { ++playing; }
     void pipelinePaused() override {}
     void pipelineBuffering(int) override {}
-    void pipelineSeekDone() override {}
+    void pipelineSeekDone() override { ++sought; }
     void pipelineEnded() override {}
     void pipelineFailed(PipelineFailure, const QString&) override { ++failed; }
     void pipelineCaption(const QString&, double, double) override {}
 
     int prerolled = 0;
     int playing = 0;
+    int sought = 0;
     int failed = 0;
     std::function<void()> onPrerolled;
 };
@@ -102,6 +103,34 @@ TEST_F(PipelineTest, APipelineReplacedOrDestroyedWithItsMessagesUnderWayLeavesNo
         heard.reset();
     }
     waitUntil([] { return false; }, 300);
+}
+
+TEST_F(PipelineTest, SeeksAskedInQuickSuccessionEndAtTheLastAndAreReportedOnceItIsReached) {
+    Counter heard;
+    auto pipeline = makeGstVideoPipeline();
+    pipeline->setListener(&heard);
+    pipeline->load(clip("tapped-back"), 0);
+    pipeline->play();
+    ASSERT_TRUE(waitUntil([&] { return heard.playing == 1; }, 15000));
+    // As the stream has just started, and again as the first round has just been reported.
+    for (const double last : {8.0, 4.0}) {
+        SCOPED_TRACE(last);
+        const int reported = heard.sought;
+        pipeline->seek(12);
+        pipeline->seek(last - 2);
+        pipeline->seek(last);
+        ASSERT_TRUE(waitUntil([&] { return heard.sought > reported; }, 8000));
+        const double at = pipeline->position().value_or(-1);
+        EXPECT_GE(at, last - 0.1);
+        EXPECT_LT(at, last + 1.5);
+        if (last == 4.0)
+            waitUntil([] { return false; }, 600);
+        EXPECT_EQ(heard.sought, reported + 1) << "only the last seek is reported";
+    }
+    const double later = pipeline->position().value_or(-1);
+    EXPECT_TRUE(later >= 4 && later < 5.5) << "a seek left behind was sent after all: " << later;
+    EXPECT_EQ(heard.failed, 0);
+    pipeline->setListener(nullptr);
 }
 
 TEST_F(PipelineTest, ALoadFromWithinAReportStopsTheOldPipelinesMessagesAndPlaysTheNewOne) {

@@ -1,5 +1,6 @@
 #include "nimbrel/playback/EnginePlayerModule.h"
 
+#include "net/UrlEncoding.h"
 #include "nimbrel/NimbrelChannelInfo.h"
 #include "nimbrel/NimbrelEvents.h"
 #include "nimbrel/playback/PlaybackService.h"
@@ -103,11 +104,11 @@ void EnginePlayerModule::prepareOnce(const Json& specificConfig, const std::opti
 
 std::optional<QUrl> EnginePlayerModule::streamUrl(const NimbrelLoadRequest& request,
                                                   const Json& specificConfig) {
-    const QUrl direct(QString::fromStdString(request.assetId));
+    const QUrl direct = parseUrlOr(request.assetId);
     if (isWebAddress(direct))
         return direct; // an external on-demand address plays as it stands
     const auto base = text(specificConfig, "mediaBaseURL");
-    if (!base || !isWebAddress(QUrl(QString::fromStdString(*base))) || !isPlainId(request.channelId))
+    if (!base || !isWebAddress(parseUrlOr(*base)) || !isPlainId(request.channelId))
         return std::nullopt;
     const bool live = request.assetId == kLiveAssetId;
     if (!live && !isPlainId(request.assetId))
@@ -143,14 +144,14 @@ void EnginePlayerModule::load(const NimbrelLoadRequest& request) {
     m_eventId = request.assetId;
     m_streamConfig = config;
     if (auto base = text(config, "measurementBaseURL"))
-        m_service.measurement().setBaseUrl(QUrl(QString::fromStdString(*base)));
+        m_service.measurement().setBaseUrl(parseUrlOr(*base));
     connectEngine();
 
     PlaybackEngine& engine = m_service.engine();
     engine.setCaptionsEnabled(request.closedCaptionDisplayEnabled);
     PlaybackRequest play;
     const auto url = streamUrl(request, config);
-    play.url = url.value_or(QUrl(QString::fromStdString(request.assetId)));
+    play.url = url.value_or(parseUrlOr(request.assetId));
     play.live = request.assetId == kLiveAssetId;
     play.resumeFrom = play.live ? 0 : request.resumeFrom;
     play.autoPlay = request.autoPlay;
@@ -159,7 +160,7 @@ void EnginePlayerModule::load(const NimbrelLoadRequest& request) {
         play.rating = QString::fromStdString(request.assetRating);
     else if (request.programMetadata && request.programMetadata->tvRating)
         play.rating = QString::fromStdString(*request.programMetadata->tvRating);
-    if (url && !isWebAddress(QUrl(QString::fromStdString(request.assetId)))) {
+    if (url && !isWebAddress(parseUrlOr(request.assetId))) {
         const QString dir = url->adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery).toString();
         if (play.live)
             play.programmes = QUrl(dir + QStringLiteral("programmes.json"));

@@ -8,6 +8,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QRunnable>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdlib>
@@ -149,6 +151,14 @@ void limitDecoderThreads(GstElement*, GstElement* element, gpointer) {
         g_object_set(element, "max-threads", kDecoderThreads, nullptr);
 }
 
+/// The media library's HLS demuxer reuses each stream's download for the next one after a seek,
+/// and aborts the process when the one before is still being wound up. A seek that closely follows
+/// another, or the start while its streams fill, meets that about once in a few hundred; a seek
+/// on its own, the start's straight after the preroll among them, was not seen to. So a seek is
+/// sent only once the one before has completed and the pipeline has stood this long since it was
+/// last ready; seeks asked meanwhile are held, and only the last is sent.
+constexpr int kSeekSettleMsec = 300;
+
 /// An item that has left the scene shows nothing; the pipeline plays without a picture then.
 bool inScene(const QQuickItem* item) {
     return item && (item->parentItem() || item->window());
@@ -222,7 +232,10 @@ private:
 
 class GstVideoPipeline final : public VideoPipeline {
 public:
-    GstVideoPipeline() = default;
+    GstVideoPipeline() {
+        m_seekTimer.setSingleShot(true);
+        QObject::connect(&m_seekTimer, &QTimer::timeout, &m_context, [this] { sendHeldSeek(); });
+    }
     ~GstVideoPipeline() override { teardown(); }
 
     void setListener(PipelineListener* listener) override { m_listener = listener; }
@@ -284,9 +297,8 @@ public:
         if (!m_playbin)
             return;
         m_phase = Phase::seeking;
-        gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
-                                static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                static_cast<gint64>(streamSeconds * GST_SECOND));
+        m_heldSeek = streamSeconds;
+        sendHeldSeek();
     }
     void setVolume(double volume) override {
         m_volume = volume;
@@ -300,6 +312,10 @@ public:
     }
 
     std::optional<double> position() const override {
+        // While a seek is carried out the decoders' segments are being replaced, and the video
+        // decoder answers a position asked then with a critical warning of the media library's.
+        if (m_phase == Phase::startSeek || m_phase == Phase::seeking)
+            return std::nullopt;
         gint64 value = 0;
         if (!m_playbin || !gst_element_query_position(m_playbin, GST_FORMAT_TIME, &value) || value < 0)
             return std::nullopt;
@@ -377,8 +393,31 @@ private:
         gst_object_unref(bus);
     }
 
+    /// Sends the seek held, unless one is under way or the pipeline has not stood long enough since
+    /// it was last ready; the timer or the seek's completion sends it then.
+    void sendHeldSeek() {
+        if (!m_playbin || !m_heldSeek || m_seekUnderWay)
+            return;
+        if (m_sinceReady.isValid() && m_sinceReady.elapsed() < kSeekSettleMsec) {
+            m_seekTimer.start(kSeekSettleMsec - static_cast<int>(m_sinceReady.elapsed()));
+            return;
+        }
+        sendSeek(*std::exchange(m_heldSeek, std::nullopt));
+    }
+
+    void sendSeek(double streamSeconds) {
+        m_seekUnderWay =
+            gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
+                                    static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                    static_cast<gint64>(streamSeconds * GST_SECOND));
+    }
+
     void teardown() {
         m_phase = Phase::idle;
+        m_heldSeek.reset();
+        m_seekUnderWay = false;
+        m_sinceReady.invalidate();
+        m_seekTimer.stop();
         m_pictureWanted = false;
         m_atPicture = {};
         m_current->store(nullptr);
@@ -548,16 +587,17 @@ private:
     void asyncDone() {
         switch (m_phase) {
         case Phase::prerolling:
+            m_sinceReady.start();
             if (m_startSeconds > 0) {
+                // Straight from the preroll: a saved place is reached by one seek alone.
                 m_phase = Phase::startSeek;
-                gst_element_seek_simple(
-                    m_playbin, GST_FORMAT_TIME,
-                    static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                    static_cast<gint64>(m_startSeconds * GST_SECOND));
+                sendSeek(m_startSeconds);
                 return;
             }
             [[fallthrough]];
         case Phase::startSeek: {
+            m_seekUnderWay = false;
+            m_sinceReady.start();
             m_phase = Phase::ready;
             const uint64_t generation = m_generation;
             if (m_listener)
@@ -568,6 +608,14 @@ private:
             return;
         }
         case Phase::seeking:
+            if (!m_seekUnderWay)
+                return; // a state change's; the seek held is sent by its timer
+            m_seekUnderWay = false;
+            m_sinceReady.start();
+            if (m_heldSeek) {
+                sendHeldSeek(); // a later seek was asked meanwhile: the viewer waits for that one
+                return;
+            }
             m_phase = Phase::ready;
             if (m_listener)
                 m_listener->pipelineSeekDone();
@@ -591,6 +639,10 @@ private:
     std::atomic<bool> m_pictureWanted{false};
     std::atomic<int> m_height{0};
     Phase m_phase = Phase::idle;
+    std::optional<double> m_heldSeek; // the last seek asked and not sent yet
+    bool m_seekUnderWay = false;      // sent, and its completion not heard yet
+    QElapsedTimer m_sinceReady;       // since the pipeline was last prerolled or sought
+    QTimer m_seekTimer;               // sends the seek held once the pipeline has stood
     double m_startSeconds = 0;
     double m_volume = 1.0;
     bool m_muted = false;

@@ -75,7 +75,8 @@ public:
         e.m_wantPlaying = false;
         e.m_ticker.reset();
         e.setStatus(Status::stopped);
-        emit e.progress(e.contentDuration(), e.contentDuration());
+        if (e.m_cuesKnown)
+            emit e.progress(e.contentDuration(), e.contentDuration());
         emit e.ended();
     }
     void pipelineFailed(PipelineFailure kind, const QString& message) override {
@@ -135,7 +136,7 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     m_request = request;
     m_timeline = AdTimeline();
     m_status = Status::unknown;
-    m_loaded = m_startedOnce = m_ended = m_failed = m_cuesKnown = m_contentTimed = false;
+    m_loaded = m_startedOnce = m_ended = m_failed = m_cuesKnown = false;
     m_wantPlaying = request.autoPlay;
     m_muted = request.muted;
     m_recoveries = m_renewals = 0;
@@ -143,7 +144,6 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     m_programmes.clear();
     m_programmeId.reset();
     m_pendingSeekContent = -1;
-    m_sought = false;
     m_lastStream = 0;
     const int generation = ++m_generation;
 
@@ -171,7 +171,7 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
             startPipeline(0);
         return;
     }
-    m_cuesKnown = m_contentTimed = true;
+    m_cuesKnown = true;
     startPipeline(request.live ? 0 : request.resumeFrom);
 }
 
@@ -187,41 +187,54 @@ void PlaybackEngine::answerForThisLoad(QNetworkReply* reply, std::function<void(
 
 void PlaybackEngine::fetchCues(int attempt) {
     QNetworkRequest req(*m_request.cueList);
-    req.setTransferTimeout(5000);
-    answerForThisLoad(m_network.get(req),
-                      [this, attempt](QNetworkReply* reply) { takeCues(reply, attempt); });
+    req.setTransferTimeout(m_tuning.cueListMsec);
+    answerForThisLoad(m_network.get(req), [this, attempt](QNetworkReply* reply) {
+        std::optional<AdTimeline> timeline;
+        QString why;
+        // A list that came but cannot be read is as wrong as an undecodable stream; one that did
+        // not come is the network's failure.
+        PlaybackFailure failure = PlaybackFailure::network;
+        if (reply->error() == QNetworkReply::ContentNotFoundError) {
+            timeline = AdTimeline(); // a stream without ads has no cue list
+        } else if (reply->error() != QNetworkReply::NoError) {
+            why = reply->errorString();
+        } else if (auto read =
+                       AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
+                   read.ok()) {
+            timeline = std::move(read.value());
+        } else {
+            why = QString::fromStdString(read.error().description());
+            failure = PlaybackFailure::undecodable;
+        }
+        if (timeline)
+            takeCues(std::move(*timeline));
+        else
+            cuesUnread(attempt, failure, why);
+    });
 }
 
-void PlaybackEngine::takeCues(QNetworkReply* reply, int attempt) {
-    if (reply->error() == QNetworkReply::NoError) {
-        auto timeline = AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
-        if (timeline.ok()) {
-            m_timeline = std::move(timeline.value());
-            m_contentTimed = true;
-        } else {
-            LOG_WARNING("playback: " + timeline.error().description());
-        }
-    } else {
-        LOG_WARNING("playback: no ad cue list: " + reply->errorString().toStdString());
+void PlaybackEngine::cuesUnread(int attempt, PlaybackFailure failure, const QString& why) {
+    LOG_WARNING("playback: ad cue list unread (attempt " + std::to_string(attempt) +
+                "): " + why.toStdString());
+    if (attempt < m_tuning.cueListAttempts) {
+        m_cueRetry = m_clock.after(m_tuning.cueListRetryMsec * attempt, this,
+                                   [this, attempt] { fetchCues(attempt + 1); });
+        return;
     }
-    // Asked again, while the stream plays on in its own time, until the list answers.
-    if (!m_contentTimed && attempt < m_tuning.cueRetries)
-        m_cueRetry = m_clock.after(m_tuning.cueRetryMsec, this, [this, attempt] { fetchCues(attempt + 1); });
+    // Without the list the engine cannot tell the episode from its ads: breaks would play untracked,
+    // and position, length and resume point would all count the ads. A failure the viewer can try
+    // again keeps the place they stopped at.
+    fail(failure, QStringLiteral("the ad cue list could not be read: ") + why);
+}
+
+void PlaybackEngine::takeCues(AdTimeline timeline) {
+    m_timeline = std::move(timeline);
+    m_cuesKnown = true;
     QVariantList points;
     for (double p : m_timeline.breakPercentages(m_timeline.contentDuration()))
         points.append(p);
     if (!m_timeline.breaks().empty())
         emit adPoints(points);
-    if (attempt > 0) {
-        // The stream started at the first answer, at the resume point taken for a place in the
-        // stream, which lies before it by the ads in between: a viewer who has not moved since is
-        // taken on to it.
-        if (m_contentTimed && m_request.resumeFrom > 0 && !m_sought &&
-            contentPosition() < m_request.resumeFrom)
-            seek(m_request.resumeFrom);
-        return;
-    }
-    m_cuesKnown = true;
     if (m_request.resumeFrom > 0)
         startPipeline(m_timeline.toStream(m_request.resumeFrom));
     else if (m_loaded && m_pendingSeekContent >= 0)
@@ -285,7 +298,6 @@ void PlaybackEngine::pause() {
 void PlaybackEngine::seek(double contentSeconds) {
     if (m_request.live || m_failed)
         return;
-    m_sought = true;
     // Content time lies in the stream where the cue list says; the seek waits for the stream's
     // length and the cue list both, and is held within them then.
     if (!m_loaded || !m_cuesKnown) {
@@ -406,7 +418,9 @@ void PlaybackEngine::callAtNextPicture(QObject* context, std::function<void()> r
 }
 
 void PlaybackEngine::tellProgress() {
-    if (!std::exchange(m_progressDue, false) || m_status != Status::playing)
+    // Until the cue list is read, stream time cannot be told apart from content time: a position
+    // told then would count the ads and be stored as the viewer's place.
+    if (!std::exchange(m_progressDue, false) || m_status != Status::playing || !m_cuesKnown)
         return;
     if (auto pos = m_pipeline->position())
         m_lastStream = *pos;

@@ -77,15 +77,16 @@ public:
         double liveLatencySeconds = 6.0;
         /// How long to wait for the media service to say why a stream failed.
         int probeMsec = 5000;
-        /// An ad cue list that could not be had is asked for again this long after, this many times,
-        /// while the stream plays on in its own time.
-        int cueRetryMsec = 5000;
-        int cueRetries = 3;
         /// How long a refused live stream waits for a fresh address before it fails.
         int renewalMsec = 15000;
         /// How many fresh addresses a live stream may ask for before it has played again for a
         /// while; a service that refuses every one of them fails the stream instead of holding it.
         int maxRenewals = 3;
+        /// How long one reading of the ad cue list may take, how many readings a stream with ads
+        /// gets, and the pause before the second (growing with each further one).
+        int cueListMsec = 5000;
+        int cueListAttempts = 3;
+        int cueListRetryMsec = 1000;
     };
 
     PlaybackEngine(std::unique_ptr<VideoPipeline> pipeline, QNetworkAccessManager& network, Clock& clock,
@@ -116,10 +117,10 @@ public:
     bool isLoaded() const { return m_loaded; }
     double contentPosition() const;
     double contentDuration() const;
-    /// Whether positions and the duration are the content's own time: the ad cue list has answered,
-    /// or there is none to ask for. Until it answers, and when it could not be had, the stream's own
-    /// time stands in for the content's, ads and all.
-    bool knowsContentTime() const { return m_contentTimed; }
+    /// Whether positions and the duration are the content's own time: the ad cue list has been read,
+    /// or the stream has none. Until then the stream's own time stands in, ads and all, and no
+    /// progress is told.
+    bool knowsContentTime() const { return m_cuesKnown; }
     double streamPosition() const { return m_lastStream; }
     const AdTimeline& timeline() const { return m_timeline; }
     /// The ad break and ad playing now, if any.
@@ -188,9 +189,11 @@ private:
     void sampleLiveClock();
     /// The programme list from the one on screen at `onScreen` (Unix seconds), or from the one on air.
     void fetchProgrammes(std::optional<double> onScreen = std::nullopt);
-    /// The ad cue list; the first attempt starts a resume, a later one only tells content time.
-    void fetchCues(int attempt = 0);
-    void takeCues(QNetworkReply* reply, int attempt);
+    /// Reads the ad cue list; one unread (not a 404, which means a stream without ads) is asked
+    /// again a few times before the stream fails.
+    void fetchCues(int attempt = 1);
+    void cuesUnread(int attempt, PlaybackFailure failure, const QString& why);
+    void takeCues(AdTimeline timeline);
     /// Keeps a request with the current load: `done` hears its answer unless a new load came since.
     void answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done);
     void recover(PlaybackFailure failure, const QString& message);
@@ -224,8 +227,6 @@ private:
     bool m_ended = false;
     bool m_failed = false;
     bool m_cuesKnown = false;
-    bool m_contentTimed = false;
-    bool m_sought = false; // since the load
     double m_pendingSeekContent = -1;
     double m_lastStream = 0;
     double m_volume = 1.0;

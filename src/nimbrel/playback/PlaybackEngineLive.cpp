@@ -2,6 +2,7 @@
 #include "nimbrel/playback/PlaybackEngine.h"
 
 #include "foundation/Log.h"
+#include "net/UrlEncoding.h"
 #include "platform/Clock.h"
 
 #include <nlohmann/json.hpp>
@@ -97,8 +98,10 @@ std::optional<QUrl> firstVariant(const QByteArray& playlist, const QUrl& base) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith("#EXT-X-STREAM-INF"))
             variantNext = true;
-        else if (variantNext && !line.isEmpty() && !line.startsWith('#'))
-            return base.resolved(QUrl(QString::fromUtf8(line)));
+        else if (variantNext && !line.isEmpty() && !line.startsWith('#')) {
+            const auto reference = parseUrl(line.toStdString());
+            return reference ? std::optional(base.resolved(*reference)) : std::nullopt;
+        }
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "screens/home/HomeSlides.h"
 
+#include "net/UrlEncoding.h"
 #include "ui/text/Strings.h"
 
 namespace ostrel {
@@ -7,7 +8,7 @@ namespace ostrel {
 static QUrl originalUrl(const std::optional<Relationships>& relationships, const char* name,
                         const ById<ImageDTO>& images) {
     const ImageDTO* image = relatedRecord(relationships, name, images);
-    return image && image->path ? QUrl(QString::fromStdString(*image->path)) : QUrl();
+    return image && image->path ? parseUrlOr(*image->path) : QUrl();
 }
 
 static QString text(const std::optional<std::string>& value) {

@@ -6,6 +6,7 @@
 #include "content/model/Image.h"
 #include "content/user/Favorites.h"
 #include "content/user/Watches.h"
+#include "net/UrlEncoding.h"
 #include "ui/text/Strings.h"
 #include "ui/tiles/StoredItems.h"
 
@@ -23,7 +24,7 @@ QUrl originalUrl(Context& c, const std::optional<RowId>& row) {
     if (!row)
         return {};
     auto image = c.get<Image>(*row);
-    return image && image->urlForOriginal ? QUrl(QString::fromStdString(*image->urlForOriginal)) : QUrl();
+    return image && image->urlForOriginal ? parseUrlOr(*image->urlForOriginal) : QUrl();
 }
 
 std::vector<HomeSlide> storedSlides(Context& c, const SlideCollection& collection) {

@@ -1,5 +1,6 @@
 #include "screens/player/PlayerLinks.h"
 
+#include "net/UrlEncoding.h"
 #include "station/LocalAffiliate.h"
 
 namespace ostrel {
@@ -7,7 +8,7 @@ namespace ostrel {
 std::optional<QUrl> webLink(const QString& text) {
     if (text.isEmpty() || text.trimmed() != text || text.contains(QLatin1Char(' ')))
         return std::nullopt;
-    return webLink(QUrl(text, QUrl::StrictMode));
+    return webLink(parseUrlOr(text.toStdString()));
 }
 
 std::optional<QUrl> webLink(const QUrl& url) {

@@ -4,6 +4,7 @@
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
+#include "net/UrlEncoding.h"
 #include "screens/show/SmartTile.h"
 #include "ui/text/Strings.h"
 #include "ui/tiles/ContentItems.h"
@@ -159,7 +160,7 @@ void ShowController::applyHeader(const ShowDetail& detail, bool classic) {
     auto text = keyArt && keyArt->derivatives && keyArt->derivatives->count(Derivative::SixteenNine1024x1)
                     ? std::optional<std::string>(keyArt->derivatives->at(Derivative::SixteenNine1024x1))
                     : wideImageText(show.relationships, detail.images, &hasImage);
-    m_keyArt = text ? QUrl(QString::fromStdString(*text)) : QUrl();
+    m_keyArt = text ? parseUrlOr(*text) : QUrl();
     emit showChanged();
     m_favorite.refresh();
 }

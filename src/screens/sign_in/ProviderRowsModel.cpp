@@ -1,5 +1,7 @@
 #include "ProviderRowsModel.h"
 
+#include "net/UrlEncoding.h"
+
 #include <QUrl>
 
 namespace ostrel {
@@ -28,7 +30,7 @@ QVariant ProviderRowsModel::data(const QModelIndex& index, int role) const {
     case NameRole:
         return QString::fromStdString(row.provider.name.value_or(row.provider.id.value_or("")));
     case LogoRole:
-        return QUrl(QString::fromStdString(row.provider.pickerImage));
+        return parseUrlOr(row.provider.pickerImage);
     case SectionRole:
         return row.section;
     default:

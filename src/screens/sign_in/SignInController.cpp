@@ -4,6 +4,7 @@
 #include "account/SingleSignOnPermission.h"
 #include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
+#include "net/UrlEncoding.h"
 #include "platform/UrlOpener.h"
 #include "ui/text/Strings.h"
 
@@ -214,8 +215,8 @@ void SignInController::pickProvider(const QString& providerId) {
         return;
     m_pickedProvider = providerId;
     m_providerName = QString::fromStdString(record->name.value_or(providerId.toStdString()));
-    m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
-    m_providerSite = QUrl(QString::fromStdString(record->url));
+    m_providerLogo = parseUrlOr(record->loggedInImage);
+    m_providerSite = parseUrlOr(record->url);
     LOG_DEBUG("User selected: " + providerId.toStdString());
     analytics::AnalyticsTracker::shared().trackMVPDSelected(providerId, m_context.show, m_context.season);
     m_loginUrl = QUrl();
@@ -225,7 +226,7 @@ void SignInController::pickProvider(const QString& providerId) {
     m_manager.selectProvider(providerId.toStdString(), [this, alive, generation](std::string url) {
         if (alive.expired() || *alive.lock() != generation)
             return;
-        m_loginUrl = QUrl(QString::fromStdString(url));
+        m_loginUrl = parseUrlOr(url);
         if (m_loginUrl.isValid())
             setStep(Step::Login);
         else
@@ -299,11 +300,11 @@ void SignInController::showConfirmation() {
         const QString id = QString::fromStdString(mvpd->ID.value_or(""));
         if (const auto record = m_list.provider(id)) {
             m_providerName = QString::fromStdString(record->name.value_or(id.toStdString()));
-            m_providerLogo = QUrl(QString::fromStdString(record->loggedInImage));
-            m_providerSite = QUrl(QString::fromStdString(record->url));
+            m_providerLogo = parseUrlOr(record->loggedInImage);
+            m_providerSite = parseUrlOr(record->url);
         } else {
             m_providerName = QString::fromStdString(mvpd->displayName.value_or(id.toStdString()));
-            m_providerLogo = QUrl(QString::fromStdString(mvpd->apploggedInImage_2x.value_or("")));
+            m_providerLogo = parseUrlOr(mvpd->apploggedInImage_2x.value_or(""));
         }
     }
     setStep(Step::Confirmation, Strings::text(QStringLiteral("SignIn-Linked-Message"))
