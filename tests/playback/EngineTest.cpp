@@ -178,6 +178,10 @@ TEST_F(EngineTest, AResumeWaitsForTheCueListAndNoPlaceIsToldThatCountsTheAds) {
         {"absent",
          [&](MediaSandbox& s) { return s.addFault(QStringLiteral("resume-me/cues.json"), "missing"); }, 7,
          6.5},
+        // A storage host refuses a file it does not hold: the same stream without ads.
+        {"refused",
+         [&](MediaSandbox& s) { return s.addFault(QStringLiteral("resume-me/cues.json"), "forbidden"); }, 7,
+         6.5},
         {"unreadable, resumed", [&](MediaSandbox& s) { return s.replaceAnswers(cues, "{\"breaks\": 3}"); }, 7,
          std::nullopt},
         {"unreadable, from the beginning",

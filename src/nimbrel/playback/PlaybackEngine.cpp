@@ -194,8 +194,12 @@ void PlaybackEngine::fetchCues(int attempt) {
         // A list that came but cannot be read is as wrong as an undecodable stream; one that did
         // not come is the network's failure.
         PlaybackFailure failure = PlaybackFailure::network;
-        if (reply->error() == QNetworkReply::ContentNotFoundError) {
-            timeline = AdTimeline(); // a stream without ads has no cue list
+        // A stream without ads has no cue list: its host says it has none, with a 404 or, as
+        // storage hosts do for a file that is not there, a 403 or a 410. A client error that may
+        // pass (408, 429) is asked again like any failure to answer.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 400 && status < 500 && status != 408 && status != 429) {
+            timeline = AdTimeline();
         } else if (reply->error() != QNetworkReply::NoError) {
             why = reply->errorString();
         } else if (auto read =
