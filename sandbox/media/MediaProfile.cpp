@@ -10,7 +10,8 @@ MediaProfile MediaProfile::full() {
     MediaProfile p;
     p.name = "full";
     p.renditions = {{"hi", 640, 360, 900}, {"lo", 320, 180, 250}};
-    p.episodes = {{"ep0", "SAMPLE EPISODE ONE", 180, 440, true}, {"ep1", "SAMPLE EPISODE TWO", 150, 523, true}};
+    p.episodes = {{"ep0", "SAMPLE EPISODE ONE", 180, 440, true},
+                  {"ep1", "SAMPLE EPISODE TWO", 150, 523, true}};
     p.ads = {{"ad0", "AD GLENMOOR TEA", 10, 660, false}, {"ad1", "AD VESTRA MOTORS", 10, 784, false}};
     p.live = {"live", "LIVE", 60, 330, true};
     p.midrollEverySeconds = 60;
