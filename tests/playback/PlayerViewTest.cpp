@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 
 namespace ostrel {
@@ -108,6 +110,23 @@ TEST_F(PlayerViewTest, DrawsTheDecodedPictureWithCaptionsAndRatingIntoTheContain
         for (int y = 0; y < frame.height(); y += 16)
             colours.insert(frame.pixel(x, y));
     EXPECT_GT(colours.size(), 8);
+    // Its bars in their colours and order, left to right, as the colours converted for the screen
+    // (by the processor, where a software rasteriser draws) give them. Most of each bar's middle
+    // column is its colour; the pattern's moving band and squares cross the rest.
+    const QRgb bars[] = {qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(255, 255, 0),
+                         qRgb(0, 0, 255), qRgb(255, 0, 255), qRgb(0, 255, 255)};
+    const int barWidth = frame.width() / 6;
+    for (int i = 0; i < 6; ++i) {
+        const int x = barWidth * i + barWidth / 2;
+        int matching = 0, sampled = 0;
+        for (int y = frame.height() / 4; y < frame.height() * 3 / 4; y += 4, ++sampled) {
+            const QRgb seen = frame.pixel(x, y);
+            matching += std::abs(qRed(seen) - qRed(bars[i])) < 40 &&
+                        std::abs(qGreen(seen) - qGreen(bars[i])) < 40 &&
+                        std::abs(qBlue(seen) - qBlue(bars[i])) < 40;
+        }
+        EXPECT_GT(matching * 2, sampled) << "bar " << i << " at x " << x;
+    }
 
     auto* rating = view->rootObject()->findChild<QQuickItem*>(QStringLiteral("rating"));
     ASSERT_NE(rating, nullptr);

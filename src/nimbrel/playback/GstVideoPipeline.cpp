@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -168,6 +171,57 @@ bool inScene(const QQuickItem* item) {
 /// its GL context, so there a clocked sink stands in for the picture.
 bool canDrawPicture(const QQuickItem* item) {
     return inScene(item) && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+/// What draws OpenGL here: a graphics card, or the processor.
+enum class Rasteriser { unknown, graphicsCard, software };
+Rasteriser g_rasteriser = Rasteriser::unknown; // learnt on the GUI thread before the first sink
+
+/// Asks a context of its own, once: every window and the video sink's context draw with the same.
+Rasteriser learnRasteriser() {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return Rasteriser::unknown;
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface))
+        return Rasteriser::unknown;
+    const QByteArray renderer(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+    context.doneCurrent();
+    LOG_INFO("playback: pictures are drawn by " + renderer.toStdString());
+    return isSoftwareRasteriser(renderer) ? Rasteriser::software : Rasteriser::graphicsCard;
+}
+
+/// The video item's sink. The decoder gives planar YUV, which the sink turns into RGBA in a shader
+/// of the GL context. A software rasteriser runs that shader for every pixel of every picture, at
+/// more processor time than all the rest of playing together; there the processor's own vector
+/// code converts the picture instead, and the GL context is handed RGBA to upload as it is.
+GstElement* makePictureSink(QQuickItem* item) {
+    GstElement* gl = gst_element_factory_make("glsinkbin", nullptr);
+    GstElement* qml = gst_element_factory_make("qml6glsink", nullptr);
+    g_object_set(qml, "widget", item, nullptr);
+    g_object_set(gl, "sink", qml, nullptr);
+    if (g_rasteriser != Rasteriser::software)
+        return gl;
+    GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
+    GstElement* rgba = gst_element_factory_make("capsfilter", nullptr);
+    if (!convert || !rgba) {
+        if (convert)
+            gst_object_unref(convert);
+        if (rgba)
+            gst_object_unref(rgba);
+        return gl;
+    }
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBA");
+    g_object_set(rgba, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    GstElement* bin = gst_bin_new(nullptr);
+    gst_bin_add_many(GST_BIN(bin), convert, rgba, gl, nullptr);
+    gst_element_link_many(convert, rgba, gl, nullptr);
+    GstPad* pad = gst_element_get_static_pad(convert, "sink");
+    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
+    gst_object_unref(pad);
+    return bin;
 }
 
 /// Brings a pipeline's bus messages to the GUI thread as they are posted. The bus calls its sync
@@ -358,10 +412,7 @@ private:
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
         if (canDrawPicture(m_item)) {
-            video = gst_element_factory_make("glsinkbin", nullptr);
-            GstElement* qml = gst_element_factory_make("qml6glsink", nullptr);
-            g_object_set(qml, "widget", m_item.data(), nullptr);
-            g_object_set(video, "sink", qml, nullptr);
+            video = makePictureSink(m_item.data());
             probeTarget = video;
         } else {
             video = gst_element_factory_make("fakesink", nullptr);
@@ -653,6 +704,16 @@ private:
 
 } // namespace
 
+bool isSoftwareRasteriser(const QByteArray& renderer) {
+    // A graphics card's driver may name the compiler it is built with ("LLVM 15.0.6"): only the
+    // rasterisers' own names count.
+    const QByteArray name = renderer.toLower();
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.contains(software))
+            return true;
+    return false;
+}
+
 void prepareVideoOutput() {
     static bool done = false;
     if (done)
@@ -660,6 +721,7 @@ void prepareVideoOutput() {
     done = true;
     gst_init(nullptr, nullptr);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    g_rasteriser = learnRasteriser();
     // Making the sink once registers its QML type (GstGLQt6VideoItem), which QML files import.
     if (GstElement* sink = gst_element_factory_make("qml6glsink", nullptr)) {
         gst_object_ref_sink(sink);

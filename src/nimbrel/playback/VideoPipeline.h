@@ -74,4 +74,8 @@ std::unique_ptr<VideoPipeline> makeGstVideoPipeline();
 /// Call before the first QML engine loads anything.
 void prepareVideoOutput();
 
+/// Whether an OpenGL renderer's name (as `GL_RENDERER` gives it) is of a rasteriser that runs on
+/// the processor, where the pictures' colours are converted by the processor's own code.
+bool isSoftwareRasteriser(const QByteArray& renderer);
+
 } // namespace ostrel
