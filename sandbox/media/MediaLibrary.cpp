@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the encoding or layout changes, so that old caches are not reused.
-constexpr const char* kCacheVersion = "v2";
+constexpr const char* kCacheVersion = "v3";
 
 std::string fontFile() {
     for (const char* f : {"/usr/share/fonts/opentype/inter/Inter-Bold.otf",

@@ -5,11 +5,13 @@
 
 namespace sandbox::media {
 
+// Every episode of every show plays one of the two episodes here, so their labels name no show.
 MediaProfile MediaProfile::full() {
     MediaProfile p;
     p.name = "full";
     p.renditions = {{"hi", 640, 360, 900}, {"lo", 320, 180, 250}};
-    p.episodes = {{"ep0", "HARBOUR LIGHTS", 180, 440, true}, {"ep1", "THE COPPER VALLEY", 150, 523, true}};
+    p.episodes = {{"ep0", "SAMPLE EPISODE ONE", 180, 440, true},
+                  {"ep1", "SAMPLE EPISODE TWO", 150, 523, true}};
     p.ads = {{"ad0", "AD GLENMOOR TEA", 10, 660, false}, {"ad1", "AD VESTRA MOTORS", 10, 784, false}};
     p.live = {"live", "LIVE", 60, 330, true};
     p.midrollEverySeconds = 60;
@@ -21,7 +23,7 @@ MediaProfile MediaProfile::test() {
     MediaProfile p;
     p.name = "test";
     p.renditions = {{"hi", 320, 180, 300}, {"lo", 160, 90, 100}};
-    p.episodes = {{"ep0", "HARBOUR LIGHTS", 12, 440, true}, {"ep1", "THE COPPER VALLEY", 10, 523, true}};
+    p.episodes = {{"ep0", "SAMPLE EPISODE ONE", 12, 440, true}, {"ep1", "SAMPLE EPISODE TWO", 10, 523, true}};
     p.ads = {{"ad0", "AD GLENMOOR TEA", 4, 660, false}, {"ad1", "AD VESTRA MOTORS", 4, 784, false}};
     p.live = {"live", "LIVE", 12, 330, true};
     p.midrollEverySeconds = 6;
