@@ -325,9 +325,10 @@ constexpr char kScrollResult[] = "scroll-result ";
 /// scrolled at a steady fast flick from its top to its end with every show listed; the GUI
 /// thread's processor time in each frame, taken where each frame's animations advance. The list
 /// fills page by page as it scrolls; where the scroll reaches the end of what is listed so far it
-/// waits there, unmeasured, for the next page, as a finger would, and goes on once the list has
-/// grown. Its last line gives the 99th percentile, the median and the frames counted, then why the
-/// run gave no figure, if it did not.
+/// waits there for the next page, as a finger would, and goes on once the list has grown; the
+/// frames drawn meanwhile count, and the work of taking the page in counts in the frame after it. Its last
+/// line gives the 99th percentile, the median and the frames counted, then why the run gave no figure, if it
+/// did not.
 int runScrollChild() {
     ostrel::testing::SandboxProcess sandbox(kCatalogue);
     QTemporaryDir data;
@@ -355,10 +356,11 @@ int runScrollChild() {
                 grid->setProperty("contentY", std::min(end(), grid->property("contentY").toDouble() + step));
                 moving = true;
             };
+            // Every frame from the first step on counts, those drawn while the scroll waits at the
+            // end for a page as well; the work of taking a page in falls in the frame after it.
             QObject::connect(app.window(), &QQuickWindow::afterAnimating, grid, [&] {
                 const double now = threadSeconds();
-                if (moving)
-                    perFrame.push_back((now - last) * 1000.0);
+                perFrame.push_back((now - last) * 1000.0);
                 last = now;
                 moving = false;
                 if (!atEnd()) {
@@ -379,17 +381,17 @@ int runScrollChild() {
                         return true;
                     if (end() > grid->property("contentY").toDouble()) {
                         ++waits;
-                        last = threadSeconds();
                         stepOn();
                         app.window()->update();
                     }
                     return false;
                 },
                 300'000);
-            std::printf("  (scrolled %d frames to %.0f of %.0f points, %d shows listed, %d waits for a "
-                        "page at the end)\n",
+            std::printf("  (scrolled %d frames to %.0f of %.0f points, %zu frames counted, %d shows "
+                        "listed, %d waits for a page at the end)\n",
                         frames, grid->property("contentY").toDouble(),
-                        grid->property("contentHeight").toDouble(), listedShows(grid), waits);
+                        grid->property("contentHeight").toDouble(), perFrame.size(), listedShows(grid),
+                        waits);
             why = done ? QString()
                        : QStringLiteral("the scroll did not reach the end of %1 shows (%2 listed)")
                              .arg(kListed)

@@ -96,6 +96,20 @@ std::optional<Faults::Rule> Faults::parse(const nlohmann::json& ruleJson, std::s
         !number("delayMs", rule.delayMs, 0, 120000) || !number("status", rule.status, 100, 599) ||
         !number("times", rule.remaining, 1, 1000000))
         return std::nullopt;
+    if (ruleJson.contains("headers")) {
+        const auto& headers = ruleJson["headers"];
+        if (!headers.is_object()) {
+            error = "headers must be an object of text values";
+            return std::nullopt;
+        }
+        for (const auto& [name, value] : headers.items()) {
+            if (!value.is_string() || name.empty()) {
+                error = "headers must be an object of text values";
+                return std::nullopt;
+            }
+            rule.headers.emplace_back(name, value.get<std::string>());
+        }
+    }
     if (action == "delay")
         rule.action = Action::Delay;
     else if (action == "fail")
@@ -145,13 +159,18 @@ void Faults::wait(int delayMs) {
 nlohmann::json Faults::list() const {
     std::lock_guard lock(m_mutex);
     auto out = nlohmann::json::array();
-    for (const auto& rule : m_rules)
+    for (const auto& rule : m_rules) {
+        auto headers = nlohmann::json::object();
+        for (const auto& [name, value] : rule.headers)
+            headers[name] = value;
         out.push_back({{"method", rule.method},
                        {"path", rule.pathPattern},
                        {"action", actionName(rule.action)},
                        {"delayMs", rule.delayMs},
                        {"status", rule.status},
+                       {"headers", headers},
                        {"times", rule.remaining}});
+    }
     return out;
 }
 
@@ -188,6 +207,8 @@ bool Faults::apply(const httplib::Request& req, httplib::Response& res) {
     case Action::Fail:
     case Action::Replace:
         res.status = rule->status;
+        for (const auto& [name, value] : rule->headers)
+            res.set_header(name, value);
         res.set_content(rule->body, rule->contentType.c_str());
         return true;
     case Action::CutOff: {

@@ -32,6 +32,8 @@ public:
         int status = 503;
         std::string body;
         std::string contentType = "application/json";
+        /// Headers of the answer of `fail` and `replace` (a `Retry-After`, say).
+        std::vector<std::pair<std::string, std::string>> headers;
         int remaining = -1; // -1: unlimited
     };
 

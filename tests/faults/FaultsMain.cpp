@@ -10,15 +10,11 @@
 
 namespace {
 
-// Two warnings Qt gives about itself are let through. Qt's HTTP reply reports a second failure for
-// some answers cut off mid-body, from its own queued events; the reply still ends once. Qt's unified
-// animation timer, from a stop it queued for itself on the GUI thread, finds the animation driver
-// already stopped; it comes now and then under load as the road leaves a playing episode for home,
-// names no item or animation of ours, and the animations run on. Every other warning fails the
-// test that caused it.
+// One warning Qt gives about itself is let through: Qt's HTTP reply reports a second failure for
+// some answers cut off mid-body, from its own queued events; the reply still ends once. Every other
+// warning fails the test that caused it.
 bool isQtsOwnNote(const QString& message) {
-    return message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem")) ||
-           message == QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running");
+    return message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem"));
 }
 
 // The message goes to standard error as the app's own would, where the secret check reads it.

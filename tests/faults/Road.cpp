@@ -117,7 +117,66 @@ const char* faultName(Fault fault) {
     return "?";
 }
 
-std::string faultRule(Fault fault, const std::string& pathPattern, std::mt19937& random) {
+namespace {
+
+enum class Failure { error, busy, cutOff };
+
+/// How a failing service answers in turn: an error status first, then a cut-off body, then a
+/// seeded mix; the last answer holds until the fault is cleared.
+std::vector<Failure> failures(std::mt19937& random) {
+    std::vector<Failure> turn{random() % 2 ? Failure::busy : Failure::error, Failure::cutOff};
+    for (int i = 0; i < 4; ++i)
+        turn.push_back(static_cast<Failure>(random() % 3));
+    return turn;
+}
+
+QJsonObject failureRule(Failure failure, const std::string& pathPattern, const ServerError& error) {
+    QJsonObject rule{{QStringLiteral("path"), QString::fromStdString(pathPattern)}};
+    switch (failure) {
+    case Failure::error:
+        rule.insert(QStringLiteral("action"), QStringLiteral("fail"));
+        rule.insert(QStringLiteral("status"), 500);
+        rule.insert(QStringLiteral("contentType"), QString::fromLatin1(error.contentType));
+        rule.insert(QStringLiteral("body"), QString::fromLatin1(error.body));
+        break;
+    case Failure::busy:
+        // As a proxy in front of an overloaded server answers.
+        rule.insert(QStringLiteral("action"), QStringLiteral("fail"));
+        rule.insert(QStringLiteral("status"), 503);
+        rule.insert(QStringLiteral("contentType"), QStringLiteral("text/html"));
+        rule.insert(QStringLiteral("body"),
+                    QStringLiteral("<html><body><h1>503 Service Temporarily Unavailable</h1></body></html>"));
+        rule.insert(QStringLiteral("headers"),
+                    QJsonObject{{QStringLiteral("Retry-After"), QStringLiteral("5")}});
+        break;
+    case Failure::cutOff:
+        rule.insert(QStringLiteral("action"), QStringLiteral("cutoff"));
+        break;
+    }
+    return rule;
+}
+
+std::string compact(const QJsonObject& rule) {
+    return QJsonDocument(rule).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::vector<std::string> failingRules(const std::string& pathPattern, const ServerError& error,
+                                      std::mt19937& random) {
+    const std::vector<Failure> turn = failures(random);
+    std::vector<std::string> rules;
+    for (size_t i = 0; i < turn.size(); ++i) {
+        QJsonObject rule = failureRule(turn[i], pathPattern, error);
+        if (i + 1 < turn.size())
+            rule.insert(QStringLiteral("times"), 1);
+        rules.push_back(compact(rule));
+    }
+    return rules;
+}
+
+} // namespace
+
+std::vector<std::string> faultRules(Fault fault, const std::string& pathPattern, const ServerError& error,
+                                    std::mt19937& random) {
     QJsonObject rule{{QStringLiteral("path"), QString::fromStdString(pathPattern)}};
     switch (fault) {
     case Fault::down:
@@ -134,8 +193,7 @@ std::string faultRule(Fault fault, const std::string& pathPattern, std::mt19937&
         rule.insert(QStringLiteral("delayMs"), 800);
         break;
     case Fault::failing:
-        rule.insert(QStringLiteral("action"), QStringLiteral("cutoff"));
-        break;
+        return failingRules(pathPattern, error, random);
     case Fault::hang:
         rule.insert(QStringLiteral("action"), QStringLiteral("delay"));
         rule.insert(QStringLiteral("delayMs"), 120'000);
@@ -170,7 +228,7 @@ std::string faultRule(Fault fault, const std::string& pathPattern, std::mt19937&
         break;
     }
     }
-    return QJsonDocument(rule).toJson(QJsonDocument::Compact).toStdString();
+    return {compact(rule)};
 }
 
 Road::Road(Journey& journey, Catalogue catalogue)

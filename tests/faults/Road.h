@@ -32,11 +32,25 @@ bool needsProvider(const SandboxProcess& sandbox, const std::string& guid);
 /// time-out the app sets, and those after them are answered.
 /// Down is a service answering 503, one that resets each connection before it answers, or every
 /// service's port refusing connections (they share one; see the sandbox's refusal).
+/// A service failing answers some requests with a server error and cuts others off mid-body.
 enum class Fault { down, reset, refused, slow, failing, rubbish, hang };
 const char* faultName(Fault fault);
-/// The rule for requests whose path matches `pathPattern`; rubbish bodies come from `random`. A
-/// refusal is no rule: the sandbox is asked to refuse its port (see ServiceFaultsTest).
-std::string faultRule(Fault fault, const std::string& pathPattern, std::mt19937& random);
+
+/// What a service of its kind answers when it fails on its own side: a 500's type and body.
+struct ServerError {
+    const char* contentType;
+    const char* body;
+};
+
+/// The rules for requests whose path matches `pathPattern`, in the order they are to be laid: the
+/// first matching rule with uses left answers. Rubbish bodies, and the order in which a failing
+/// service's answers come, are drawn from `random`. Failing is a run of single answers, each a 500
+/// with `error`, a 503 with a `Retry-After` or a body cut off, then a last one until cleared; the
+/// first answer is always an error status and the second a cut-off body, so that a service asked
+/// twice meets both. A refusal is no rule: the sandbox is asked to refuse its port (see
+/// ServiceFaultsTest).
+std::vector<std::string> faultRules(Fault fault, const std::string& pathPattern, const ServerError& error,
+                                    std::mt19937& random);
 
 /// How far the viewer got through a video, as the app's store holds it.
 struct Progress {

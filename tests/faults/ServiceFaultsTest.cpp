@@ -1,7 +1,7 @@
-// The main road with each outside service in turn down, slow, failing, answering rubbish and
-// hanging past the app's own time-outs: every screen settles, nothing the viewer did is lost (the
-// favourites marked and the progress made), no stream that needs a TV provider is asked for without
-// its authorisation, and no secret reaches a log.
+// The main road with each outside service in turn down, slow, failing (server errors and bodies cut
+// off), answering rubbish and hanging past the app's own time-outs: every screen settles, nothing
+// the viewer did is lost (the favourites marked and the progress made), no stream that needs a TV
+// provider is asked for without its authorisation, and no secret reaches a log.
 
 #include "faults/Road.h"
 
@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <regex>
 
 namespace ostrel::testing {
@@ -22,14 +26,19 @@ using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::Key;
 
+/// When the app reads a service: at every launch too, or only then.
+enum class Launch { notRead, read, readOnly };
+
 /// Services by the paths they answer under; some are read at every launch.
 struct Service {
     const char* name;
     const char* path;
+    /// What the service answers when it fails on its own side.
+    ServerError error;
     /// The longest time-out the app sets on the service's requests, which a hang outlasts. They
     /// run by the wall clock.
     int timeoutMsec;
-    bool readAtLaunch = false;
+    Launch launch = Launch::notRead;
     /// Met only when the live stream goes on into a programme open to everyone.
     bool intoNextProgramme = false;
     /// How long the app may take, by the wall clock, to give up on what the service answers
@@ -42,22 +51,35 @@ struct Group {
     std::vector<Service> services;
 };
 
+// What each kind of service says when it fails on its own side.
+constexpr ServerError kJsonApiError{
+    "application/vnd.api+json",
+    R"({"errors":[{"status":"500","code":"internal_error","title":"Internal Server Error"}]})"};
+constexpr ServerError kErrorPage{"text/html", "<html><head><title>500 Internal Server Error</title></head>"
+                                              "<body><h1>Internal Server Error</h1></body></html>"};
+constexpr ServerError kJsonError{"application/json", R"({"error":"internal server error"})"};
+constexpr ServerError kGeocoderError{"application/json", R"({"error":"geocoding backend unavailable"})"};
+constexpr ServerError kConfigurationError{"application/json",
+                                          R"({"error":"configuration store unavailable"})"};
+constexpr ServerError kPlainError{"text/plain", "Internal Server Error"};
+
 // Every service the road calls, in two groups of about the same running time.
 const Group kGroups[] = {
     {"catalogue",
-     {{"content", "^/api/", 60'000, true},             // the content API's sessions
-      {"artwork", "^/images/", 30'000},                // the picture downloader
-      {"stations", "^/stations/", 60'000},             // the station's documents, as the content API's
-      {"geocoder", "^/geocode/", 10'000, false, true}, // the device's reverse geocoder
-      {"analytics", "^/(analytics|measure)/", 10'000}}},
+     {{"content", "^/api/", kJsonApiError, 60'000, Launch::read}, // the content API's sessions
+      {"artwork", "^/images/", kErrorPage, 30'000},               // the picture downloader
+      {"stations", "^/stations/", kJsonError, 60'000}, // the station's documents, as the content API's
+      {"geocoder", "^/geocode/", kGeocoderError, 10'000, Launch::notRead,
+       true}, // the device's reverse geocoder
+      {"analytics", "^/(analytics|measure)/", kJsonError, 10'000}}},
     {"playback",
-     {{"configuration", "^/config/", 60'000, true},
-      {"platform", "^/platform/", 60'000, true}, // the geo end point; 30 s for the others
-      {"providers", "^/providers/", 30'000, true},
+     {{"configuration", "^/config/", kConfigurationError, 60'000, Launch::readOnly},
+      {"platform", "^/platform/", kJsonError, 60'000, Launch::read}, // the geo end point; 30 s for the others
+      {"providers", "^/providers/", kErrorPage, 30'000, Launch::read},
       // The player's own requests take 5 s. A stream that never shows a picture (one resumed where
       // the service answers rubbish never finishes its first seek) is started again three times and
       // given up at the fourth stall of 8 s, by the wall clock.
-      {"media", "^/media/", 30'000, false, false, 36'000}}},
+      {"media", "^/media/", kPlainError, 30'000, Launch::notRead, false, 36'000}}},
 };
 
 unsigned seed() {
@@ -98,11 +120,54 @@ Fault downForm(size_t serviceIndex) {
     return kForms[(seed() + serviceIndex) % std::size(kForms)];
 }
 
-/// Lays the fault on the service's requests, or has the sandbox refuse its port.
-bool startFault(SandboxProcess& sandbox, Fault fault, const std::string& rule) {
+/// Lays the fault's rules on the service's requests in order, or has the sandbox refuse its port.
+bool startFault(SandboxProcess& sandbox, Fault fault, const std::vector<std::string>& rules) {
     if (fault == Fault::refused)
         return sandbox.control("POST", "/sandbox/refuse?ms=300000");
-    return sandbox.control("POST", "/sandbox/faults", rule);
+    return std::ranges::all_of(
+        rules, [&](const std::string& rule) { return sandbox.control("POST", "/sandbox/faults", rule); });
+}
+
+/// The rules as the walk prints them: a run of answers by status ("500, cut off, then 503"), or
+/// the one rule whole.
+std::string inBrief(const std::vector<std::string>& rules) {
+    if (rules.empty())
+        return "connections refused";
+    if (rules.size() == 1)
+        return rules.front();
+    std::string text;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const QJsonObject rule = QJsonDocument::fromJson(QByteArray::fromStdString(rules[i])).object();
+        const bool cutOff = rule.value(QStringLiteral("action")).toString() == QStringLiteral("cutoff");
+        text +=
+            (i == 0                 ? ""
+             : i + 1 < rules.size() ? ", "
+                                    : ", then ") +
+            (cutOff ? std::string("cut off") : std::to_string(rule.value(QStringLiteral("status")).toInt()));
+    }
+    return text + " until cleared";
+}
+
+/// What the fault answered in the service's place during a turn, by status: "500 x2, cut off x3".
+std::string faultedAnswers(const std::vector<JournalEntry>& entries, const Service& service, Fault fault) {
+    std::map<int, int> byStatus;
+    for (const JournalEntry& entry : entries)
+        if (entry.service == "faults" && served(service, entry.path))
+            ++byStatus[entry.status];
+    std::string text;
+    for (const auto& [status, count] : byStatus) {
+        const std::string name = status == 0     ? std::string("reset")
+                                 : status == 200 ? std::string(fault == Fault::failing ? "cut off" : "200")
+                                                 : std::to_string(status);
+        text += (text.empty() ? "" : ", ") + name + " x" + std::to_string(count);
+    }
+    return text.empty() ? "none" : text;
+}
+
+bool answeredServerError(const std::vector<JournalEntry>& entries, const Service& service) {
+    return std::ranges::any_of(entries, [&](const JournalEntry& entry) {
+        return entry.service == "faults" && entry.status >= 500 && served(service, entry.path);
+    });
 }
 
 /// Clears the fault; after a refusal, once the sandbox listens again.
@@ -137,30 +202,44 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
     ASSERT_THAT(road.progress(), Contains(Key(catalogue.freeEpisode))) << "the road made no progress";
     road.watchEpisodeFor(0);
 
+    qint64 journalRead = 0;
+    (void)journey.sandbox().journalSince(journalRead);
     for (size_t index = 0; index < group.services.size(); ++index) {
         const Service& service = group.services[index];
         if (service.intoNextProgramme) {
             ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=all"));
         }
+        bool metServerError = false;
         for (Fault fault : {downForm(index), Fault::slow, Fault::failing, Fault::rubbish, Fault::hang}) {
-            const std::string rule = faultRule(fault, service.path, random);
-            SCOPED_TRACE(std::string(service.name) + " " + faultName(fault) + ": " + rule);
-            ASSERT_TRUE(startFault(journey.sandbox(), fault, rule));
+            const std::vector<std::string> rules = faultRules(fault, service.path, service.error, random);
+            std::string ruleText;
+            for (const std::string& rule : rules)
+                ruleText += (ruleText.empty() ? "" : " then ") + rule;
+            SCOPED_TRACE(std::string(service.name) + " " + faultName(fault) + ": " + ruleText);
+            std::cout << service.name << " " << faultName(fault) << ": " << inBrief(rules) << std::endl;
+            (void)journey.sandbox().journalSince(journalRead);
+            ASSERT_TRUE(startFault(journey.sandbox(), fault, rules));
             QElapsedTimer walked;
             walked.start();
             // A service that is down is met from a new launch, and so is rubbish or a hang that a
-            // launch reads.
+            // launch reads, and every fault of a service that only a launch reads.
             const bool down = fault == Fault::down || fault == Fault::reset || fault == Fault::refused;
             const bool relaunch =
-                down || (fault != Fault::slow && fault != Fault::failing && service.readAtLaunch);
+                down || service.launch == Launch::readOnly ||
+                (fault != Fault::slow && fault != Fault::failing && service.launch == Launch::read);
             road.allowFor(fault == Fault::hang ? service.timeoutMsec : service.recoveryMsec);
             road.watchLiveIntoTheNextProgramme(service.intoNextProgramme);
             EXPECT_THAT(road.walk(showIndex++, relaunch), IsEmpty());
+            const std::vector<JournalEntry> met = journey.sandbox().journalSince(journalRead);
+            metServerError = metServerError || answeredServerError(met, service);
+            // The other faults delay the service's own answers, or refuse connections, unjournaled.
+            const bool answered = fault != Fault::slow && fault != Fault::hang && fault != Fault::refused;
             std::cout << service.name << " " << faultName(fault) << ": " << walked.elapsed() << " ms"
-                      << std::endl;
+                      << (answered ? ", answered " + faultedAnswers(met, service, fault) : "") << std::endl;
             ASSERT_TRUE(endFault(journey, fault));
             EXPECT_THAT(road.progressProblems(), IsEmpty());
         }
+        EXPECT_TRUE(metServerError) << service.name << " never answered the road with a server error";
         ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=schedule"));
     }
     road.allowFor(0);

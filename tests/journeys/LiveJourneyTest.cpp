@@ -325,6 +325,8 @@ TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
                   c.message);
         EXPECT_EQ(journey->find(QStringLiteral("liveSignInButton"))->isVisible(), c.signInButton);
         // The message stands where the play button would: the button gives way, nothing can play.
+        // The controls themselves show, or the buttons would be hidden with them.
+        EXPECT_TRUE(journey->find(QStringLiteral("closeButton"))->isVisible());
         EXPECT_FALSE(journey->find(QStringLiteral("playPauseButton"))->isVisible());
         EXPECT_FALSE(journey->find(QStringLiteral("playerShareButton"))->isVisible());
         EXPECT_FALSE(journey->find(QStringLiteral("captionsButton"))->isVisible());
@@ -378,6 +380,15 @@ TEST_P(LiveWaitJourney, TheWaitForTheLocalStationSaysWhyTheStreamCannotPlay) {
         bool waited = player()->isWaiting();
         QObject::connect(player(), &PlayerController::changed, player(),
                          [&] { waited |= player() && player()->isWaiting(); });
+        if (c.fault) {
+            // The platform holds its answer: the wait's spinner and words stand alone over the
+            // controls that are left, with nothing to play, share or caption yet.
+            ASSERT_TRUE(journey->waitUntilVisible("waitScreen"));
+            EXPECT_TRUE(journey->find(QStringLiteral("closeButton"))->isVisible());
+            for (const char* hidden :
+                 {"playPauseButton", "playerShareButton", "captionsButton", "loadingSpinner"})
+                EXPECT_FALSE(journey->find(QLatin1String(hidden))->isVisible()) << hidden;
+        }
         ASSERT_TRUE(playUntil([&] { return alertShowing(c.message); }, 30'000)) << alertMessages();
         EXPECT_TRUE(waited) << "the wait screen stood first";
         EXPECT_FALSE(engine() && engine()->framesShown() > 0);

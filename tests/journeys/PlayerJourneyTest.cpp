@@ -247,6 +247,11 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     ASSERT_TRUE(card->isUpNext());
     EXPECT_FALSE(card->showTitle().isEmpty());
     EXPECT_TRUE(card->titleLine().contains(QStringLiteral("10"))) << card->titleLine().toStdString();
+    // The controls fade out beneath the card.
+    EXPECT_TRUE(journey.waitFor([&] {
+        const QQuickItem* rack = journey.find(QStringLiteral("controlRack"));
+        return rack && !rack->isVisible();
+    }));
     journey.screenshot(QStringLiteral("journey-tablet-end-card"));
     const QString next = card->episodeTitleLine();
     EXPECT_NE(next, first);

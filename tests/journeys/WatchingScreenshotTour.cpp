@@ -1,9 +1,9 @@
 // A tour of what lies beyond the browse screens, for looking at it: a show's peek and
 // description, the player with its controls and captions, the end card, the live player held
-// back by location and waiting for its station, and TV-provider sign-in (fork, picker, full list,
-// the provider's page). Every brand in OSTREL_TOUR_BRANDS (by default ostrel, zintar and
-// mirenda), as phone and tablet, upright and on its side. It decodes real frames, so it runs on
-// an X server:
+// back by location, waiting for its station and needing a provider, and TV-provider sign-in
+// (fork, picker, full list, the provider's page). Every brand in OSTREL_TOUR_BRANDS (by default
+// ostrel, zintar and mirenda), as phone and tablet, upright and on its side. It decodes real
+// frames, so it runs on an X server:
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb test_player_journeys
 //       --gtest_also_run_disabled_tests --gtest_filter='*WatchingJourney*Tour*'
 // The pictures land in build/screenshots/watch-<brand>-<device>-<orientation>-<screen>.png.
@@ -111,14 +111,23 @@ void tourOnce(Brand brand, DeviceIdiom device, bool turned) {
     if (player())
         player()->close();
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("playerPage")); }));
-    // With location on, it waits for the station, held back by the sandbox.
+    // With location on, it waits for the station, held back by the sandbox. The wait's spinner
+    // never settles, so the picture is taken as soon as the player has come in; the wait may
+    // have ended by the time a settled frame is found. Then the station needs a provider.
     journey.device().setLocationPermission(LocationPermission::authorized);
     journey.sandbox().control(
         "POST", "/sandbox/faults",
         R"({"path": "^/(stations|geocode)/", "action": "delay", "delayMs": 6000, "times": 4})");
     journey.app().navigation().navigateToLivePlayer(QStringLiteral("Menu"), false);
-    if (journey.waitFor([&] { return player() && player()->isWaiting(); }, 10'000))
-        journey.screenshot(prefix + QStringLiteral("live-wait"));
+    if (journey.waitFor(
+            [&] {
+                return player() && player()->isWaiting() &&
+                       !journey.app().navigation().transitionAnimationRunning();
+            },
+            10'000))
+        journey.grab(prefix + QStringLiteral("live-wait"));
+    ASSERT_TRUE(shown("liveMessaging", 30'000));
+    picture("live-sign-in", 600);
     if (player())
         player()->close();
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("playerPage")); }));

@@ -64,8 +64,50 @@ TEST(Faults, RulesFailDelayReplaceAndCutOffMatchingRequests) {
     EXPECT_EQ(status, 200);
 
     for (const auto& bad :
-         {json{{"action", "explode"}}, json{{"path", "("}}, json{{"status", 42}}, json::array()})
+         {json{{"action", "explode"}}, json{{"path", "("}}, json{{"status", 42}}, json::array(),
+          json{{"headers", json::array()}}, json{{"headers", {{"Retry-After", 5}}}}})
         EXPECT_EQ(add(bad), 400) << bad;
+}
+
+// Rules on one path answer in the order they were laid, each for its uses, with their own headers.
+TEST(Faults, RulesOnOnePathAnswerInTurnWithTheirHeaders) {
+    ContentServer server;
+    auto control = server.client(false);
+    const auto add = [&](const json& rule) {
+        return control.Post("/sandbox/faults", rule.dump(), "application/json")->status;
+    };
+    const std::string path = "^/api/v4\\.0\\.0/shows$";
+    ASSERT_EQ(add({{"path", path},
+                   {"action", "fail"},
+                   {"status", 503},
+                   {"headers", {{"Retry-After", "2"}}},
+                   {"times", 1}}),
+              201);
+    ASSERT_EQ(add({{"path", path},
+                   {"action", "fail"},
+                   {"status", 500},
+                   {"body", "<html><body>Internal Server Error</body></html>"},
+                   {"contentType", "text/html"},
+                   {"times", 1}}),
+              201);
+    ASSERT_EQ(add({{"path", path}, {"action", "cutoff"}}), 201);
+    EXPECT_EQ(json::parse(control.Get("/sandbox/faults")->body)[0]["headers"], json({{"Retry-After", "2"}}));
+
+    auto client = server.client();
+    const auto busy = client.Get("/api/v4.0.0/shows");
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->status, 503);
+    EXPECT_EQ(busy->get_header_value("Retry-After"), "2");
+    const auto failed = client.Get("/api/v4.0.0/shows");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(failed->get_header_value("Content-Type"), "text/html");
+    EXPECT_FALSE(failed->has_header("Retry-After"));
+    EXPECT_EQ(failed->body, "<html><body>Internal Server Error</body></html>");
+    for (int i = 0; i < 2; ++i) {
+        const auto cut = client.Get("/api/v4.0.0/shows");
+        EXPECT_TRUE(!cut || cut->body.size() < 100) << "the standing rule cuts every later answer off";
+    }
 }
 
 // A fault answers before it has read the request's body. The client's next request on the same

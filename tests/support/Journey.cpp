@@ -14,11 +14,13 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrel::testing {
 namespace {
@@ -235,6 +237,17 @@ QString Journey::screenshot(const QString& name) {
     // Rows appear one after another, each waiting its step before it fades in.
     waitFor([] { return ViewAnimator::runsInProgress() == 0 && ViewAnimation::animatedProperties() == 0; },
             3000);
+    // Home's carousel turns to its next slide every few seconds, a move longer than the wait for
+    // a still frame below: a picture taken during it shows two slides, each cut off.
+    waitFor(
+        [this] {
+            const QQuickItem* slides = find(QStringLiteral("carouselSlides"));
+            if (!slides || !slides->isVisible())
+                return true;
+            const double offset = slides->property("offset").toDouble(); // whole at rest
+            return std::abs(offset - std::round(offset)) < 1e-3;
+        },
+        2000);
     // Animations and bindings have settled when two frames in a row agree; a screen that keeps
     // moving (a spinner, a playing video) is taken as it is after a short while.
     QImage frame;

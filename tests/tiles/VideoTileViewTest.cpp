@@ -97,7 +97,7 @@ TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {
     }
 }
 
-TEST_F(VideoTileViewTest, AFocusedOrPressedTileSaysSoOverItsArtwork) {
+TEST_F(VideoTileViewTest, AFocusedHoveredOrPressedTileSaysSoOverItsArtwork) {
     show(R"(
         import QtQuick
         import Ostrel.Tiles
@@ -119,10 +119,15 @@ TEST_F(VideoTileViewTest, AFocusedOrPressedTileSaysSoOverItsArtwork) {
     EXPECT_EQ(window->grabWindow().pixelColor(edge).name(),
               ThemeRegistry::current().commonStyle().tintColor()->name())
         << "the focus ring stands behind the artwork";
+    QTest::mouseMove(window.get(), middle);
+    processEvents();
+    const int hovered = window->grabWindow().pixelColor(middle).lightness();
+    EXPECT_GT(hovered, plain.pixelColor(middle).lightness())
+        << "a pointer over the tile leaves the artwork as it was";
     QTest::mousePress(window.get(), Qt::LeftButton, {}, middle);
     processEvents();
-    EXPECT_GT(window->grabWindow().pixelColor(middle).lightness(), plain.pixelColor(middle).lightness())
-        << "a press leaves the artwork as it was";
+    EXPECT_GT(window->grabWindow().pixelColor(middle).lightness(), hovered)
+        << "a press looks no different from a pointer resting on the tile";
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, middle);
 }
 

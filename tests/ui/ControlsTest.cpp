@@ -4,6 +4,7 @@
 #include "ui/theme/Theme.h"
 
 #include <QColor>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -178,6 +179,37 @@ TEST_F(ControlsTest, GradientViewsPaintThemeGradients) {
     EXPECT_EQ(solid, (QList<QColor>{QColor(Qt::red), QColor(Qt::red)})); // one colour paints solid
     const auto fresh = find("fresh")->property("colors").value<QList<QColor>>();
     EXPECT_EQ(fresh, (QList<QColor>{QColor(Qt::transparent), QColor(Qt::black)}));
+}
+
+// A list's bar fades out just as a screen's transition, which a C++ animation drives, ends. Qt's
+// animation timer then runs its course without stopping its driver twice, which it warns of.
+TEST_F(ControlsTest, AScrollBarFadesOutAsAScreenTransitionEnds) {
+    QQuickItem* list = show(R"(
+        import QtQuick
+        import QtQuick.Templates as T
+        import Ostrel.Ui
+        Flickable {
+            contentHeight: 4000
+            T.ScrollBar.vertical: OstrelScrollBar { objectName: "bar" }
+        }
+    )");
+    ASSERT_TRUE(list);
+    QObject* bar = list->findChild<QObject*>(QStringLiteral("bar"));
+    ASSERT_TRUE(bar);
+    auto* handle = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(handle);
+    for (int round = 0; round < 3; ++round) {
+        bar->setProperty("active", true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handle->opacity() > 0.7; }, 2000));
+        QPropertyAnimation transition(list, "opacity");
+        transition.setDuration(60);
+        transition.setStartValue(0.5);
+        transition.setEndValue(1.0);
+        QObject::connect(&transition, &QAbstractAnimation::finished, bar,
+                         [bar] { bar->setProperty("active", false); });
+        transition.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handle->opacity() == 0; }, 3000));
+    }
 }
 
 } // namespace

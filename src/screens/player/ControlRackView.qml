@@ -14,6 +14,10 @@ Item {
     // The clock and the scrubber follow the picture only while the controls show: a change
     // beneath hidden controls still draws the window again, once a second.
     readonly property real position: visible ? controller.position : 0
+    // While the live player finds its station, or says what keeps its stream from playing, there
+    // is no picture: nothing to play, share or caption, and the wait's or the blocker's words hold
+    // the middle of the screen.
+    readonly property bool held: controller.waiting || controller.liveMessage.length > 0
 
     // The fade steps with the pictures, which redraw the window anyway: an animation here would
     // draw frames of its own between them.
@@ -29,13 +33,13 @@ Item {
         return m + ":" + (s % 60 < 10 ? "0" : "") + (s % 60);
     }
 
-    // Shades the picture so the controls read over it; a live blocker has no picture, and its
-    // message and button keep their full contrast.
+    // Shades the picture so the controls read over it; without one, the wait's and the blocker's
+    // words and button keep their full contrast.
     Rectangle {
         anchors.fill: parent
         color: Theme.color("black")
         opacity: 0.35
-        visible: rack.controller.liveMessage.length === 0
+        visible: !rack.held
     }
 
     // While the picture plays on another screen or a cast device, this one says so.
@@ -152,8 +156,7 @@ Item {
     OstrelButton {
         id: playPause
         objectName: "playPauseButton"
-        // Nothing plays while a live blocker's message stands where the button would be.
-        visible: rack.controller.liveMessage.length === 0
+        visible: !rack.held
         anchors.centerIn: parent
         iconName: rack.model.image(rack.controller.playing ? "Pause" : "Play", Style.sizeClass, down)
         iconSize: Theme.imageSize(iconName).width
@@ -267,8 +270,7 @@ Item {
         OstrelButton {
             id: share
             objectName: "playerShareButton"
-            // A live blocker shows no picture: nothing to share or caption until it plays.
-            visible: rack.controller.shareLink.length > 0 && rack.controller.liveMessage.length === 0
+            visible: rack.controller.shareLink.length > 0 && !rack.held
             width: visible ? implicitWidth : 0
             anchors.right: captions.left
             anchors.verticalCenter: parent.verticalCenter
@@ -282,7 +284,7 @@ Item {
         OstrelButton {
             id: captions
             objectName: "captionsButton"
-            visible: rack.controller.liveMessage.length === 0
+            visible: !rack.held
             width: visible ? implicitWidth : 0
             anchors.right: fullscreen.left
             anchors.verticalCenter: parent.verticalCenter

@@ -108,13 +108,16 @@ OstrelScreen {
             }
 
 
+            // The live player's wait for its station shows a spinner of its own, above its words.
             Spinner {
+                objectName: "loadingSpinner"
                 anchors.centerIn: parent
                 running: visible
                 large: true
-                visible: page.controller.state === PlayerController.Loading
-                         || (page.controller.state === PlayerController.Ready && !page.controller.started
-                             && !page.controller.live)
+                visible: !page.controller.waiting
+                         && (page.controller.state === PlayerController.Loading
+                             || (page.controller.state === PlayerController.Ready && !page.controller.started
+                                 && !page.controller.live))
             }
         }
 

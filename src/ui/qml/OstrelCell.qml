@@ -26,20 +26,15 @@ T.ItemDelegate {
         onClicked: control.peek()
     }
 
-    background: Rectangle {
-        radius: Theme.space(1)
-        color: control.hovered && !control.down ? Theme.color("white5") : "transparent"
-    }
-
-    // Pressed and focused are drawn over the cell's content: a tile's artwork covers all of its
-    // background, and with it any highlight drawn there.
+    // Hovered, pressed and focused are drawn over the cell's content: a tile's artwork covers
+    // most of its background, where a shade would light only the text below the picture.
     Rectangle {
         objectName: "cellStateOverlay"
         anchors.fill: parent
         z: 1
-        visible: control.down || control.visualFocus
+        visible: control.down || control.visualFocus || control.hovered
         radius: Theme.space(1)
-        color: control.down ? Theme.color("white10") : "transparent"
+        color: control.down ? Theme.color("white10") : control.hovered ? Theme.color("white5") : "transparent"
         border.width: control.visualFocus ? 2 : 0
         border.color: Style.style.tintColor
     }

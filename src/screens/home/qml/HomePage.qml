@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Ostrel.Ui
 import Ostrel.Tiles
 import Ostrel.Home
@@ -84,7 +84,7 @@ Item {
         spacing: Theme.space(3)
         bottomMargin: Theme.space(4)
         model: page.controller.rows
-        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        T.ScrollBar.vertical: OstrelScrollBar {}
         // Until the viewer scrolls, the page stays at its top while the carousel arrives.
         property bool scrolledByViewer: false
         onMovementStarted: scrolledByViewer = true

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Ostrel.Ui
 import Ostrel.Tiles
 import Ostrel.Show
@@ -50,7 +50,7 @@ Item {
         contentWidth: width
         contentHeight: content.height
         boundsBehavior: Flickable.StopAtBounds
-        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        T.ScrollBar.vertical: OstrelScrollBar {}
         onContentYChanged: page.fadeChrome()
         onContentHeightChanged: page.fadeChrome()
         // A step of the wheel moves the page as far wherever it is turned.

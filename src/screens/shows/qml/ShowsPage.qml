@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Ostrel.Ui
 import Ostrel.Tiles
 import Ostrel.Shows
@@ -120,7 +120,7 @@ Item {
                                            + Math.ceil(2 * tuneInMetrics.height) + Theme.space(3)
         model: rows
         visible: page.controller.state !== ContentState.Loading
-        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        T.ScrollBar.vertical: OstrelScrollBar {}
         onContentYChanged: page.fadeChrome()
         onCountChanged: page.fadeChrome()
 
