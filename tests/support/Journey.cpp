@@ -193,6 +193,10 @@ bool Journey::tap(const QString& objectName) {
         waitFor([&] { return !target || !coveredAt(window()->contentItem(), target, centre()); }, 5000);
         if (!target || !target->isVisible() || target->objectName() != objectName)
             continue;
+        // What came to rest outside the window (pushed down by content arriving above it, say)
+        // cannot be tapped; the caller brings it into view again.
+        if (!QRectF(QPointF(0, 0), QSizeF(window()->size())).contains(centre()))
+            return false;
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre().toPoint());
         return true;
     }
