@@ -52,6 +52,10 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // Every screen family's QML module, compiled in.
 Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
@@ -399,6 +403,13 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
                                                                             : DeviceKind::phone);
     applySceneGraphSettings();
+#if defined(__GLIBC__)
+    // Blocks of a quarter of a megabyte and more (decoded and converted pictures, about 0.9 MB
+    // each) come from the system and go back to it when freed. Left to itself, the C library
+    // raises that threshold to the largest block freed and serves them from the streaming
+    // threads' arenas instead, which each player that comes and goes leaves holding more.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     p.navigation = std::make_unique<NavigationContainer>(p.registry);
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
