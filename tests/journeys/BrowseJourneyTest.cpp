@@ -314,6 +314,36 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     EXPECT_TRUE(journey.waitUntilVisible("editorialShow_1_0")) << "the shelf of shows like this one";
 }
 
+TEST(BrowseJourney, AShowOpenedBeforeHomeHasLoadedShowsItsOwnKeyArt) {
+    // Home's lists carry their shows' artwork as well. A show opened while they are still on their
+    // way, as on a slow device, shows the key art it shows once they have come.
+    const QUrl link(QStringLiteral("ostreltve://shows/harbour-lights"));
+    QUrl keyArt[2];
+    for (const bool homeLate : {false, true}) {
+        Journey journey({DeviceIdiom::tablet});
+        ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+        if (homeLate) {
+            ASSERT_TRUE(holdBackHomesLists(journey));
+        }
+        ASSERT_TRUE(journey.waitUntilLaunched());
+        if (!homeLate) {
+            ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")));
+        }
+        journey.app().links().enqueueOrRoute(link);
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
+        ASSERT_TRUE(journey.waitFor([&] {
+            keyArt[homeLate] = journey.find(QStringLiteral("showKeyArt"))->property("url").toUrl();
+            return !keyArt[homeLate].isEmpty();
+        }));
+        if (homeLate) {
+            EXPECT_FALSE(journey.find(QStringLiteral("homeRow_0"))) << "home came before the show";
+            letHomesListsThrough(journey);
+        }
+    }
+    // Each journey has a sandbox of its own, on its own port.
+    EXPECT_EQ(keyArt[1].path().toStdString(), keyArt[0].path().toStdString());
+}
+
 TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {
     Journey journey(
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
