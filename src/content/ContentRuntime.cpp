@@ -43,4 +43,8 @@ ContentRuntime::ContentRuntime(StoreEnvironment storeEnvironment, Clock& clock, 
     m_env.watches = &m_watches;
 }
 
+ContentRuntime::~ContentRuntime() {
+    m_store->drain();
+}
+
 } // namespace ostrel

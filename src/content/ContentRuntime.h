@@ -23,6 +23,8 @@ public:
     ContentRuntime(StoreEnvironment storeEnvironment, Clock& clock, ContentServices services,
                    std::function<ContentSettings()> settings,
                    std::function<void(const AppError&)> reportError);
+    /// Waits for the writes already queued: they run while what they use still exists.
+    ~ContentRuntime();
 
     StoreSlot& store() { return m_store; }
     ContentEnvironment& environment() { return m_env; }

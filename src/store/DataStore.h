@@ -47,7 +47,8 @@ public:
 
     /// Queues `block` for the writer thread, which runs it inside one transaction. `done`
     /// receives the block's result (or the failure that rolled it back) on the GUI thread,
-    /// unless `receiver` is gone by then.
+    /// unless `receiver` is gone by then. Neither may hold this store: it closes, its writer
+    /// finishing what was queued, when its last holder lets go.
     template <typename R>
     void write(std::function<R(Context&)> block, std::function<void(Result<R>)> done = {},
                QObject* receiver = nullptr) {

@@ -15,8 +15,8 @@ public:
         : m_rules(std::move(rules)) {}
 
     void deleteOrphans(DataStore& store) const;
-    /// Runs the collection once, `delaySeconds` from now, on the store given.
-    void scheduleCollection(std::shared_ptr<DataStore> store, int delaySeconds, Clock& clock,
+    /// Runs the collection once, `delaySeconds` from now, on the store given if it is still open.
+    void scheduleCollection(const std::shared_ptr<DataStore>& store, int delaySeconds, Clock& clock,
                             QObject* context);
 
 private:

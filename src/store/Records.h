@@ -103,40 +103,35 @@ public:
         return found.empty() ? std::nullopt : std::optional<T>(std::move(found.front()));
     }
 
-    /// Finds or creates one record, sets it up and commits; `done` gets it as the main
-    /// context reads it after the commit, or the failure (which is also logged).
+    /// Finds or creates one record, sets it up and commits; `done` gets it as committed, or the
+    /// failure (which is also logged). The record is read back inside the write, so that no
+    /// completion holds the store: a queued write never keeps its store open past its owner.
     template <typename T>
     void save(std::optional<Filter> filters, bool forceExistingModelUpdate,
               std::function<void(T&, Context&)> setup, std::function<void(Result<std::optional<T>>)> done,
               QObject* receiver = nullptr) const {
-        auto store = storePointer();
-        store->write<RowId>(
+        store().write<std::optional<T>>(
             [filters = std::move(filters), forceExistingModelUpdate, setup = std::move(setup)](Context& c) {
-                return findOrCreate<T>(c, filters, false, forceExistingModelUpdate, setup).row;
+                return c.get<T>(findOrCreate<T>(c, filters, false, forceExistingModelUpdate, setup).row);
             },
-            [store, done = std::move(done)](Result<RowId> r) {
-                if (!r.ok()) {
+            [done = std::move(done)](Result<std::optional<T>> r) {
+                if (!r.ok())
                     logStoreFailure("Unable to retrieve " + T::entity().table() + " from CoreData",
                                     &r.error());
-                    if (done)
-                        done(r.error());
-                    return;
-                }
                 if (done)
-                    done(store->read<std::optional<T>>([&](Context& c) { return c.get<T>(r.value()); }));
+                    done(std::move(r));
             },
             receiver);
     }
 
     /// Finds or creates one record per transfer object, in order, and commits once. `done`
     /// gets the records in the order of the objects (one that names the same record twice
-    /// gets it twice).
+    /// gets it twice), as committed.
     template <typename T, typename D>
     void saveAll(std::vector<D> dtos, std::function<Filter(const D&)> filterOf,
                  std::function<void(const D&, T&, Context&)> setup,
                  std::function<void(Result<std::vector<T>>)> done, QObject* receiver = nullptr) const {
-        auto store = storePointer();
-        store->write<std::vector<RowId>>(
+        store().write<std::vector<T>>(
             [dtos = std::move(dtos), filterOf = std::move(filterOf), setup = std::move(setup)](Context& c) {
                 std::vector<RowId> rows;
                 rows.reserve(dtos.size());
@@ -145,17 +140,13 @@ public:
                         findOrCreate<T>(c, filterOf(dto), false, false, [&](T& record, Context& cc) {
                             setup(dto, record, cc);
                         }).row);
-                return rows;
+                return c.get<T>(rows);
             },
-            [store, done = std::move(done)](Result<std::vector<RowId>> r) {
-                if (!r.ok()) {
+            [done = std::move(done)](Result<std::vector<T>> r) {
+                if (!r.ok())
                     logStoreFailure("Unable to save " + T::entity().table() + " in CoreData", &r.error());
-                    if (done)
-                        done(r.error());
-                    return;
-                }
                 if (done)
-                    done(store->read<std::vector<T>>([&](Context& c) { return c.get<T>(r.value()); }));
+                    done(std::move(r));
             },
             receiver);
     }

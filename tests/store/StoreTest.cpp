@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 using namespace ostrel;
 
 namespace {
@@ -263,6 +265,25 @@ TEST_F(StoreTest, SaveFindsOrCreatesAndHandsBackTheCommittedRecord) {
     ASSERT_TRUE(test::runUntil([&] { return rows.size() == 3; }));
     EXPECT_NE(rows[0], rows[1]);
     EXPECT_EQ(store->mainContext().count<Note>(), 3);
+}
+
+// The owner letting go is the end of the store: its writer finishes what was queued and stops
+// there, and does not run on, unowned, while what it reads goes away.
+TEST_F(StoreTest, SavesQueuedWhenTheOwnerGoesAreCommittedAndTheWriterStopsWithIt) {
+    ManualClock clock;
+    const std::weak_ptr<DataStore> held = store;
+    auto slot = std::make_unique<StoreSlot>(std::exchange(store, nullptr));
+    Records records(*slot, clock, [] { return 100; });
+    records.save<Note>(std::nullopt, false, [](Note& n, Context&) { n.title = "one"; }, {});
+    records.saveAll<Note, std::string>(
+        {"two", "three"}, [](const std::string& t) { return Filter::of<Note>().eq("title", t); },
+        [](const std::string& t, Note& n, Context&) { n.title = t; }, {});
+    slot.reset();
+    EXPECT_TRUE(held.expired());
+
+    auto reopened = DataStore::openFile(dir.filePath("test.sqlite"), schema());
+    ASSERT_TRUE(reopened.ok()) << reopened.error().description();
+    EXPECT_EQ(reopened.value()->mainContext().count<Note>(), 3);
 }
 
 class StoreCreationTest : public ::testing::Test {
