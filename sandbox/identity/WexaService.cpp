@@ -1,3 +1,4 @@
+#include "core/Clock.h"
 #include "core/Server.h"
 #include "identity/Digests.h"
 
@@ -25,15 +26,6 @@ std::string sha256Hex(const std::string& text) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
     return identity::hex(digest, sizeof digest);
-}
-
-std::string httpDate(int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[64];
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &tm);
-    return text;
 }
 
 bool signatureMatches(const std::string& key, const std::string& secret, const std::string& sig) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,7 +25,18 @@ std::optional<std::string> brandOfKey(const std::string& key, const std::string&
     return brand;
 }
 
-constexpr const char* kLastModified = "Mon, 28 Dec 2026 12:00:00 GMT";
+/// The configuration names the sandbox's own origin, which changes with its port, so its date
+/// follows the origin: a copy cached from a sandbox on another port is not current here, while a
+/// sandbox started again on the same port answers "not modified" as before.
+std::string lastModifiedFor(const std::string& origin) {
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const unsigned char c : origin) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    constexpr int64_t kLatest = 1798459200; // Mon, 28 Dec 2026 12:00:00 GMT
+    return httpDate(kLatest - static_cast<int64_t>(hash % (365u * 86400u)));
+}
 
 json configurationDocument(const std::string& brand, const std::string& origin) {
     const std::string platform = origin + "/platform";
@@ -265,6 +277,7 @@ public:
         auto& http = context.http;
         Journal& journal = context.journal;
         const std::string origin = context.origin;
+        const std::string lastModified = lastModifiedFor(origin);
         auto finish = [&journal](const httplib::Request& req, httplib::Response& res, int status,
                                  const json& body) {
             res.status = status;
@@ -287,8 +300,8 @@ public:
                 return finish(req, res, 401, {{"error", "configuration token refused"}});
             if (req.get_header_value("Accept") != "application/zrk.config-v3+json")
                 return finish(req, res, 406, {{"error", "unsupported configuration version"}});
-            res.set_header("Last-Modified", kLastModified);
-            if (req.get_header_value("If-Modified-Since") == kLastModified) {
+            res.set_header("Last-Modified", lastModified);
+            if (req.get_header_value("If-Modified-Since") == lastModified) {
                 res.status = 304;
                 journal.record("platform", req, 304);
                 return;

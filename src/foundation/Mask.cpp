@@ -113,6 +113,25 @@ std::string secret(const QString& value) {
     return value.isEmpty() ? std::string() : std::string(kMasked);
 }
 
+std::string secretIn(std::string_view text, std::string_view secret, std::string_view encodedSecret) {
+    static constexpr std::string_view stars = "****";
+    std::string out(text);
+    // Each search goes on after the stars it wrote, and each form is masked once, so that a secret
+    // with a star in it is not found in the stars again.
+    const auto maskAll = [&out](std::string_view form) {
+        if (form.empty())
+            return;
+        for (size_t at = out.find(form); at != std::string::npos; at = out.find(form, at + stars.size()))
+            out.replace(at, form.size(), stars);
+    };
+    if (secret.empty())
+        return out;
+    maskAll(encodedSecret);
+    if (secret != encodedSecret)
+        maskAll(secret);
+    return out;
+}
+
 std::string json(std::string_view key, const nlohmann::json& value) {
     if (isSecretKey(key) && !value.is_null())
         return std::string(kMasked);

@@ -30,6 +30,12 @@ std::string value(std::string_view key, std::string_view value);
 std::string secret(std::string_view value);
 std::string secret(const QString& value);
 
+/// The text with a known secret (an app key in a request address) written as "****" wherever
+/// it stands, first in its percent-encoded form as the text carries it, then as it is. An empty
+/// secret masks nothing. Four stars, not kMasked, as the error texts that carry it have always
+/// been written.
+std::string secretIn(std::string_view text, std::string_view secret, std::string_view encodedSecret);
+
 /// A JSON value as one line, with every member under a secret key masked at any depth.
 /// The whole value is masked when `key` itself is secret.
 std::string json(std::string_view key, const nlohmann::json& value);

@@ -86,6 +86,23 @@ double width(const QString& text, double height, const QFont& font) {
     return QFontMetricsF(font).boundingRect(box, Qt::TextWordWrap, text).width();
 }
 
+std::string percentEncoded(std::string_view text, bool (*escaped)(unsigned char)) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (escaped(c)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 std::string asciiLowercase(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QFont;
 
@@ -29,6 +30,10 @@ template <typename Map> QString applyingReplacementMap(QString text, const Map& 
     }
     return text;
 }
+
+/// The text with every byte that `escaped` picks written as %XX (upper case); the others pass
+/// as they are.
+std::string percentEncoded(std::string_view text, bool (*escaped)(unsigned char));
 
 /// The text with its ASCII letters in lower case; every other byte stays.
 std::string asciiLowercase(std::string text);

@@ -1,6 +1,7 @@
 #include "net/UrlEncoding.h"
 
 #include "foundation/ErrorDefinitions.h"
+#include "foundation/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,20 +42,7 @@ void appendPairs(std::string& out, const std::string& key, const Json& value) {
 } // namespace
 
 std::string percentEncode(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isUnreserved(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return text::percentEncoded(text, [](unsigned char c) { return !isUnreserved(c); });
 }
 
 Result<std::string> encodeQuery(const Json& params) {

@@ -20,17 +20,6 @@ std::string percentEncodeForUrl(const std::string& text) {
     });
 }
 
-std::string maskedKeyInUrl(const std::string& url, const std::string& appKey) {
-    if (appKey.empty())
-        return url;
-    std::string out = url;
-    for (const std::string& form : {percentEncodeForUrl(appKey), appKey}) {
-        for (size_t at = out.find(form); at != std::string::npos; at = out.find(form, at + 1))
-            out.replace(at, form.size(), std::string(4, '*'));
-    }
-    return out;
-}
-
 NimbrelHTTPConfigurationLoader::NimbrelHTTPConfigurationLoader(NimbrelHttp& http, NimbrelFileCache& cache,
                                                                std::string clientName)
     : m_http(http)
@@ -73,7 +62,8 @@ void NimbrelHTTPConfigurationLoader::load(const std::string& appKey, const std::
             std::optional<NimbrelConfigurationError> error;
             if (response.isTransportFailure()) {
                 LOG_ERROR("Error loading configuration: " + response.transportError.toStdString());
-                error = NimbrelError::http(37, 6, maskedKeyInUrl(address, appKey), -1);
+                error = NimbrelError::http(37, 6,
+                                           mask::secretIn(address, appKey, percentEncodeForUrl(appKey)), -1);
             } else {
                 QByteArray document;
                 const int status = response.status;
@@ -83,7 +73,8 @@ void NimbrelHTTPConfigurationLoader::load(const std::string& appKey, const std::
                     document = response.body;
                     cached.reset();
                 } else {
-                    error = NimbrelError::http(37, 6, maskedKeyInUrl(address, appKey), status);
+                    error = NimbrelError::http(
+                        37, 6, mask::secretIn(address, appKey, percentEncodeForUrl(appKey)), status);
                     document = response.body;
                 }
                 const bool okStatus = status == 200 || status == 304;

@@ -47,7 +47,5 @@ private:
 
 /// Percent-encodes what may not appear anywhere in a URL; reserved characters pass.
 std::string percentEncodeForUrl(const std::string& text);
-/// The request address with the app key replaced by asterisks, for the log.
-std::string maskedKeyInUrl(const std::string& url, const std::string& appKey);
 
 } // namespace ostrel

@@ -9,6 +9,7 @@
 
 #include "foundation/Json.h"
 #include "foundation/Log.h"
+#include "foundation/Mask.h"
 #include "platform/Clock.h"
 
 #include <QUrl>
@@ -120,7 +121,7 @@ void EntitlementService::performRUVCheck(std::optional<std::string> mvpd, const 
     }
     const Json body = {{"user", user}, {"content", {{"mcp_video_id", channelId}}}};
     const std::string url = fillFormat(*format, {appKey});
-    LOG_DEBUG("making RUV request for url: " + maskedKeyInUrl(url, appKey));
+    LOG_DEBUG("making RUV request for url: " + mask::secretIn(url, appKey, percentEncodeForUrl(appKey)));
     LOG_VERBOSE("dict: " + json::dump(body));
 
     NimbrelHttpRequest request = jsonPost(url, body);
@@ -130,7 +131,7 @@ void EntitlementService::performRUVCheck(std::optional<std::string> mvpd, const 
         std::move(request), this, [facade, url, appKey, mvpd, assetId, completion](NimbrelHttpResponse r) {
             if (!facade)
                 return;
-            const std::string shownUrl = maskedKeyInUrl(url, appKey);
+            const std::string shownUrl = mask::secretIn(url, appKey, percentEncodeForUrl(appKey));
             LOG_DEBUG("service response: " + std::to_string(r.status));
             std::optional<NimbrelError> error;
             std::optional<Json> parsed;
@@ -454,7 +455,7 @@ void EntitlementService::performVODRetrans(std::optional<std::string> mvpd,
         std::move(request), this, [facade, url, appKey, mvpd, assetId, completion](NimbrelHttpResponse r) {
             if (!facade)
                 return;
-            const std::string shownUrl = maskedKeyInUrl(url, appKey);
+            const std::string shownUrl = mask::secretIn(url, appKey, percentEncodeForUrl(appKey));
             auto& s = facade->state();
             const auto userMvpd = s.user ? s.user->mvpd : std::nullopt;
             std::optional<NimbrelError> error;

@@ -1,5 +1,7 @@
 #include "nimbrel/WebCodec.h"
 
+#include "foundation/Text.h"
+
 #include <algorithm>
 
 namespace ostrel::webcodec {
@@ -65,20 +67,7 @@ QByteArray dataFromBase64(std::string_view text) {
 }
 
 std::string percentEncoded(std::string_view text, bool (*escaped)(unsigned char)) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (escaped(c)) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out;
+    return text::percentEncoded(text, escaped);
 }
 
 std::string urlEncodedFromData(const QByteArray& data) {

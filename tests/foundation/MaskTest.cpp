@@ -50,6 +50,26 @@ TEST(Mask, MasksQueryValuesAndPasswordsInUrls) {
         EXPECT_EQ(mask::url(std::string_view(c.in)), c.out) << c.in;
 }
 
+TEST(Mask, AKnownSecretIsMaskedInBothItsForms) {
+    struct Case {
+        const char* text;
+        const char* secret;
+        const char* encoded;
+        const char* out;
+    } cases[] = {
+        {"https://h/config?key=K1&version=", "K1", "K1", "https://h/config?key=****&version="},
+        {"https://h/a/K1/b?id=K1", "K1", "K1", "https://h/a/****/b?id=****"},
+        {"key=a%20b, or a b", "a b", "a%20b", "key=****, or ****"},
+        // The encoded form goes first, so that no tail of it is left behind the plain one.
+        {"key=a%25", "a%", "a%25", "key=****"},
+        {"https://h/?key=K1", "", "", "https://h/?key=K1"},
+        {"https://h/?key=K2", "K1", "K1", "https://h/?key=K2"},
+        {"x**y", "**", "**", "x****y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mask::secretIn(c.text, c.secret, c.encoded), c.out) << c.text;
+}
+
 TEST(Mask, FreeTextMasksPairsHeadersAndJsonMembers) {
     struct Case {
         const char* in;

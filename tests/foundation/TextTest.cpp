@@ -54,6 +54,13 @@ TEST(Text, HexValuesAppendingAndLineBreaks) {
     EXPECT_GT(text::width("one two", 100, font), text::width("one", 100, font));
 }
 
+TEST(Text, PercentEncodesTheBytesTheCallerPicks) {
+    const auto spaceAndHigh = [](unsigned char c) { return c == ' ' || c >= 0x80; };
+    EXPECT_EQ(text::percentEncoded("a b/\xc3\xa9\x7f", spaceAndHigh), "a%20b/%C3%A9\x7f");
+    EXPECT_EQ(text::percentEncoded("", spaceAndHigh), "");
+    EXPECT_EQ(text::percentEncoded("\n%", [](unsigned char) { return true; }), "%0A%25");
+}
+
 TEST(Text, PageScriptsAreExactSingleLines) {
     int calls = 0;
     const QString snippet = text::jsForEachElementByTagName("p", [&](const QString& e) {

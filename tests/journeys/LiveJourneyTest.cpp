@@ -13,6 +13,7 @@
 #include "screens/player/StationPresenter.h"
 #include "support/Journey.h"
 #include "support/LogCapture.h"
+#include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 
 #include <QDeadlineTimer>
@@ -89,7 +90,7 @@ protected:
     /// Lets the app's clock run beside real time until the condition holds; playback, its
     /// programmes and the idle monitor all run on that clock.
     bool playUntil(const std::function<bool()>& condition, int msec = 30'000) {
-        QDeadlineTimer deadline(msec);
+        QDeadlineTimer deadline(waitLimit(msec));
         while (!condition()) {
             if (deadline.hasExpired())
                 return false;

@@ -84,12 +84,13 @@ struct Flows : ::testing::Test {
         nim = makeFacade(cache.path().toStdString());
     }
 
-    std::unique_ptr<Nimbrel> makeFacade(const std::string& cacheDir) {
+    std::unique_ptr<Nimbrel> makeFacade(const std::string& cacheDir,
+                                        const std::string& origin = sandbox().origin()) {
         NimbrelDependencies deps;
         deps.http = &http;
         deps.clock = &clock;
         deps.location = &location;
-        deps.settings = NimbrelEnvironmentSettings::forServicesOrigin(sandbox().origin(), cacheDir);
+        deps.settings = NimbrelEnvironmentSettings::forServicesOrigin(origin, cacheDir);
         auto facade = std::make_unique<Nimbrel>(deps);
         facade->setPlayerFactory([this](const std::string&, const std::string&, const Json&) {
             return std::make_unique<FakePlayer>(&loads, &renewals);
@@ -189,6 +190,18 @@ TEST_F(Flows, ConfigurationLoadsOnceIsCachedAndRevalidated) {
     auto again = makeFacade(cache.path().toStdString());
     EXPECT_FALSE(load(*again));
     EXPECT_EQ(again->configuration()->allChannels().size(), 2u);
+
+    // The copy names this sandbox's addresses; a sandbox on another port sends its own.
+    SandboxProcess moved;
+    ASSERT_TRUE(moved.ok());
+    auto elsewhere = makeFacade(cache.path().toStdString(), moved.origin());
+    EXPECT_FALSE(load(*elsewhere));
+    const auto& answers = moved.journal();
+    const auto asked = std::find_if(answers.begin(), answers.end(), [](const JournalEntry& entry) {
+        return entry.path == "/platform/zrk/ws/services/config";
+    });
+    ASSERT_NE(asked, answers.end());
+    EXPECT_EQ(asked->status, 200) << "the other sandbox's configuration is not the one cached";
 
     QTemporaryDir other;
     auto refused = makeFacade(other.path().toStdString());

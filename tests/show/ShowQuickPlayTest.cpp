@@ -177,6 +177,28 @@ TEST_F(ShowQuickPlayTest, OnlyAnotherVideoIsNews) {
     EXPECT_EQ(told, 2);
 }
 
+TEST_F(ShowQuickPlayTest, ACaptionChangeOnTheSameVideoIsToldOnItsOwn) {
+    // The first choice is always a start; once the history counts, the same first episode is
+    // one to continue, and the page must hear of the caption though the video stays.
+    ShowQuickPlayModel model([this] { return userId; });
+    int videos = 0;
+    int captions = 0;
+    QObject::connect(&model, &ShowQuickPlayModel::didUpdateQuickPlayVideo, [&] { ++videos; });
+    QObject::connect(&model, &ShowQuickPlayModel::titleChanged, [&] { ++captions; });
+    model.setShow(ShowRef{"show", {}, false});
+    model.setVideos({episode("1", "1", 1, 0.3), episode("1", "2", 8)}, {});
+    EXPECT_EQ(model.title(), "Start Watching");
+    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(captions, 1);
+    model.updateQuickPlay();
+    EXPECT_EQ(chosen(model), "S1E1");
+    EXPECT_EQ(model.title(), "Continue Watching");
+    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(captions, 2);
+    model.updateQuickPlay();
+    EXPECT_EQ(captions, 2) << "the same caption again is no news";
+}
+
 TEST_F(ShowQuickPlayTest, TheWatchListSuggestsTheNewestUnfinished) {
     struct Case {
         const char* name;

@@ -1,6 +1,7 @@
 #include "station/DebugStations.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/Wait.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +49,7 @@ TEST(DebugStations, DecodesTheListAndFailsWholeOnOneBadStation) {
                 count = static_cast<int>(s.size());
             },
             [&](AppError) { ++answers; });
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(ostrel::testing::waitLimit(5000));
         while (answers == 0 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_EQ(answers, 1);

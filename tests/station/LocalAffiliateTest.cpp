@@ -9,6 +9,7 @@
 #include "nimbrel/NimbrelUserEntitlement.h"
 #include "platform/UserDefaults.h"
 #include "support/LocalHttpServer.h"
+#include "support/Wait.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,7 @@ namespace ostrel {
 namespace {
 
 template <typename Predicate> bool waitUntil(Predicate done, int msecs = 5000) {
-    QDeadlineTimer deadline(msecs);
+    QDeadlineTimer deadline(ostrel::testing::waitLimit(msecs));
     while (!done()) {
         if (deadline.hasExpired())
             return false;

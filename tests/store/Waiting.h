@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Wait.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -7,9 +9,10 @@
 
 namespace ostrel::test {
 
-/// Runs the GUI thread's events until `done` holds or five seconds have passed.
+/// Runs the GUI thread's events until `done` holds or five seconds have passed (longer where the
+/// run's waits are scaled).
 inline bool runUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(ostrel::testing::waitLimit(5000));
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();

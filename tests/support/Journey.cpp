@@ -163,7 +163,7 @@ bool Journey::waitUntilAtRest(const QString& objectName) {
         return target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
     };
     QRectF at = place();
-    for (const QDeadlineTimer deadline(10'000); !deadline.hasExpired();) {
+    for (const QDeadlineTimer deadline(waitLimit(10'000)); !deadline.hasExpired();) {
         QTest::qWait(20);
         if (!target)
             return false;

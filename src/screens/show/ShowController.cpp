@@ -53,6 +53,7 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
         m_quickPlayTiles.setVideos(video ? ShowQuickPlayModel::Videos{video} : ShowQuickPlayModel::Videos{});
         emit listStateChanged();
     });
+    connect(&m_quickPlay, &ShowQuickPlayModel::titleChanged, this, &ShowController::listStateChanged);
     for (auto* model : {&m_episodes, &m_clips}) {
         model->tiles()->setEnvironment(m_actions.tiles);
         connect(model, &VideoCollectionModel::didUpdateVideoCollection, this,

@@ -235,19 +235,19 @@ void ShowQuickPlayModel::updateQuickPlay() {
     switch (userQuickPlayState()) {
     case UserQuickPlayState::userPlaybackInMiddleOfAnEpisode:
         if (auto recent = mostRecentWatch()) {
-            m_title = caption("Smart-Tile-Continue-Watching");
+            setTitle(caption("Smart-Tile-Continue-Watching"));
             setQuickPlayVideo(recent);
         }
         return;
     case UserQuickPlayState::userInBetweenEpisodes:
         if (auto recent = mostRecentWatch())
             if (auto next = nextEpisode(*recent)) {
-                m_title = caption("Smart-Tile-Watch-Next");
+                setTitle(caption("Smart-Tile-Watch-Next"));
                 setQuickPlayVideo(next);
             }
         return;
     case UserQuickPlayState::userIsCaughtUpInSeries: {
-        m_title = caption("Smart-Tile-Watch-Again");
+        setTitle(caption("Smart-Tile-Watch-Again"));
         const Videos newest = episodesNewestFirst();
         setQuickPlayVideo(newest.empty() ? nullptr : newest.front());
         return;
@@ -256,15 +256,22 @@ void ShowQuickPlayModel::updateQuickPlay() {
         if (!m_show)
             return;
         if (auto first = firstEpisode()) {
-            m_title = caption("Smart-Tile-Start-Watching");
+            setTitle(caption("Smart-Tile-Start-Watching"));
             setQuickPlayVideo(first);
             return;
         }
-        m_title = caption("Smart-Tile-Watch-Latest");
+        setTitle(caption("Smart-Tile-Watch-Latest"));
         if (!m_episodes.empty())
             setQuickPlayVideo(episodesNewestFirst().front());
         return;
     }
+}
+
+void ShowQuickPlayModel::setTitle(const QString& title) {
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit titleChanged();
 }
 
 void ShowQuickPlayModel::setQuickPlayVideo(std::shared_ptr<VideoViewModel> video) {
@@ -296,7 +303,7 @@ void ShowQuickPlayModel::addVideos(const Videos& videos) {
     for (const auto& video : newest) {
         if (auto percent = percentViewed(*video)) {
             m_byWatchlist = *percent < complete ? video : newer;
-            m_title = caption("Continue Watching");
+            setTitle(caption("Continue Watching"));
             return;
         }
         newer = video;

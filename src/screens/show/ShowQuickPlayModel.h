@@ -66,9 +66,13 @@ public:
 
 signals:
     void didUpdateQuickPlayVideo();
+    /// The caption changed, with the video or without it: "Start Watching" becomes "Continue
+    /// Watching" on the same first episode once the viewer's history is known.
+    void titleChanged();
 
 private:
     void setEpisodes(Videos episodes);
+    void setTitle(const QString& title);
     void setQuickPlayVideo(std::shared_ptr<VideoViewModel> video);
     std::optional<double> percentViewed(const VideoViewModel& video) const;
     bool userHasShowHistory() const;
