@@ -162,6 +162,12 @@ void ProviderDirectory::readStoredList() {
         LOG_WARNING("The stored provider list is unreadable and will be fetched again");
         return;
     }
+    // The list names its logos by address, so a list fetched from another service (or by a
+    // version that did not note where from) is not this service's list.
+    if (json::string(*document, "source") != m_url) {
+        LOG_INFO("The stored provider list came from another service and will be fetched again");
+        return;
+    }
     m_cached = std::move(*list);
     m_globalErrors = readGlobalMappings(*document);
     m_storedAt = storedAt;
@@ -175,6 +181,7 @@ void ProviderDirectory::writeStoredList() const {
         list.push_back(record.toListEntry());
     Json document = Json::object();
     document["timestamp"] = *m_storedAt;
+    document["source"] = m_url;
     document["mvpdWhitelist"] = std::move(list);
     if (!m_globalErrors.empty())
         document["globalSettings"] = Json{{"adobePassErrorMappings", writeMappings(m_globalErrors)}};

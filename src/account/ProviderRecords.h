@@ -66,9 +66,10 @@ struct ProviderDetail {
 };
 
 /// Loads the providers a picker offers from the provider service and keeps the list, with the
-/// time it arrived, in a file of the data folder. A stored list is handed out at once; once it
-/// is as old as the time-to-live, that request also starts a refresh, whose list is stored for
-/// the next request. Requests made while a load runs share it.
+/// time it arrived and the address it came from, in a file of the data folder. A stored list from
+/// the same address is handed out at once; once it is as old as the time-to-live, that request
+/// also starts a refresh, whose list is stored for the next request. Requests made while a load
+/// runs share it.
 class ProviderDirectory {
 public:
     using Completion =

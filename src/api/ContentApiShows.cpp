@@ -8,8 +8,9 @@
 namespace ostrel {
 namespace {
 
-constexpr const char* kShowInclude = "image,iosProperties,iosProperties.image,iosProperties.compactImage,"
-                                     "iosProperties.showCollection,aggregates";
+constexpr const char* kShowInclude =
+    "image,showKeyart,iosProperties,iosProperties.image,iosProperties.compactImage,"
+    "iosProperties.showCollection,aggregates";
 
 std::string filterText(const ShowFilterValue& value) {
     if (const bool* flag = std::get_if<bool>(&value))

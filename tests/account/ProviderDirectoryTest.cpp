@@ -1,6 +1,7 @@
 #include "account/ProviderRecords.h"
 #include "platform/Clock.h"
 #include "support/LocalHttpServer.h"
+#include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
 #include <QFile>
@@ -119,6 +120,43 @@ TEST_F(StoredProviders, AnUnreadableStoredListIsFetchedAgain) {
     }
     auto d = directory();
     EXPECT_EQ(get(*d).names(), std::vector<std::string>{"Stellar Cable"});
+    EXPECT_EQ(served, 1);
+}
+
+TEST_F(StoredProviders, AListStoredFromAnotherServiceOrWithoutItsAddressIsFetchedAgain) {
+    // A sandbox names its logos under its own origin, which moves with its port.
+    testing::SandboxProcess& first = testing::SandboxProcess::shared();
+    testing::SandboxProcess moved;
+    ASSERT_TRUE(first.ok() && moved.ok());
+    auto at = [this](const std::string& origin) {
+        return std::make_unique<ProviderDirectory>(
+            origin + "/providers/whitelist",
+            ProviderDirectory::Storage{file(), &clock, [this] { return ttl; }});
+    };
+    auto logosUnder = [](const Answer& a, const std::string& origin) {
+        if (!a.list || a.list->empty())
+            return false;
+        for (const ProviderRecord& p : *a.list)
+            if (p.pickerImage.rfind(origin + "/providers/logos/", 0) != 0 ||
+                p.loggedInImage.rfind(origin + "/providers/logos/", 0) != 0)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(logosUnder(get(*at(first.origin())), first.origin()));
+    clock.advance(1'000); // still young
+    EXPECT_TRUE(logosUnder(get(*at(moved.origin())), moved.origin()))
+        << "the list stored from " << first.origin() << " was handed out for " << moved.origin();
+    EXPECT_TRUE(logosUnder(get(*at(moved.origin())), moved.origin())) << "the new list was stored";
+
+    // A list stored before its address was noted is fetched again too.
+    {
+        QFile stored(file());
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+        stored.write(QByteArray::number(clock.now().toSecsSinceEpoch()).prepend(R"({"timestamp": )") +
+                     R"(, "mvpdWhitelist": [{"mvpd": "kestrel", "mvpd_display_name": "Kestrel TV",
+            "apppickerImage_2x": "http://127.0.0.1:1/providers/logos/kestrel.svg"}]})");
+    }
+    EXPECT_EQ(get(*directory()).names(), std::vector<std::string>{"Stellar Cable"});
     EXPECT_EQ(served, 1);
 }
 

@@ -74,6 +74,18 @@ TEST(BrowseJourney, AFilterStripWiderThanThePhoneShowsTheChosenFilterAndNoButton
     })) << fault.toStdString();
 }
 
+// Holds back the requests for home's lists, and its carousel with them, as a slow network or
+// device would, until they are let through.
+bool holdBackHomesLists(Journey& journey) {
+    return journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"path": "^/api/v4\\.0\\.0/collections", "action": "delay", "delayMs": 60000})");
+}
+
+bool letHomesListsThrough(Journey& journey) {
+    return journey.sandbox().control("DELETE", "/sandbox/faults");
+}
+
 // Turns the carousel to each slide in turn and runs the check on the slide shown.
 void everySlide(Journey& journey, const std::function<void(int)>& check) {
     QQuickItem* slides = journey.find(QStringLiteral("carouselSlides"));
@@ -91,13 +103,32 @@ void everySlide(Journey& journey, const std::function<void(int)>& check) {
 }
 
 TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
-    // A narrow phone, a window narrowed by hand, and a phone on its side.
-    for (const QSize size : {QSize(320, 640), QSize(260, 633), QSize(844, 390)}) {
+    // A narrow phone whose home comes only once the window has its size, as on a slow device; a
+    // window narrowed by hand once home is up; and a phone on its side.
+    struct Case {
+        QSize size;
+        bool homeLate;
+    };
+    for (const auto& [size, homeLate] :
+         {Case{QSize(320, 640), true}, Case{QSize(260, 633), false}, Case{QSize(844, 390), false}}) {
         Journey journey({DeviceIdiom::phone});
         ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+        // Home's lists, and its carousel with them, are held back until the resize.
+        if (homeLate) {
+            ASSERT_TRUE(holdBackHomesLists(journey));
+        }
         ASSERT_TRUE(journey.waitUntilLaunched());
         journey.resize(size);
+        if (homeLate) {
+            ASSERT_TRUE(letHomesListsThrough(journey));
+        }
         ASSERT_TRUE(journey.waitUntilVisible("homeCarousel"));
+        // The page is read once its rows and its carousel have been placed.
+        QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
+        ASSERT_TRUE(journey.waitUntilSteady([&] {
+            return QVariantList{shelves->property("count"), shelves->property("contentY"),
+                                shelves->property("originY")};
+        }));
         QQuickItem* dots = journey.find(QStringLiteral("carouselDots"));
         ASSERT_TRUE(dots);
         const bool upright = size.height() > size.width();
@@ -172,14 +203,16 @@ TEST(BrowseJourney, TheRowsScrollUpOverThePinnedCarousel) {
         QCoreApplication::processEvents();
     };
     // At rest the first row reaches into the carousel's lower part; the page may still be
-    // settling as the fetched page follows the stored one, so the positions are read once they hold.
+    // settling as the fetched page follows the stored one, or its rows still sliding in, so the
+    // positions are read once they hold.
     double top = 0, rowTop = 0;
-    ASSERT_TRUE(journey.waitFor([&] {
+    ASSERT_TRUE(journey.waitUntilSteady([&] {
         scrollBy(0);
         top = sceneY(carousel);
         rowTop = sceneY(journey.find(QStringLiteral("homeRow_0")));
-        return rowTop < top + carousel->height();
+        return QVariantList{top, rowTop};
     }));
+    ASSERT_LT(rowTop, top + carousel->height());
     const double half = carousel->height() / 2;
     EXPECT_TRUE(journey.waitFor([&] {
         scrollBy(half);
@@ -224,13 +257,8 @@ TEST(BrowseJourney, TurningThePhoneKeepsTheHomeRowsInView) {
         return scrolled > 100 && std::abs(offset() - scrolled) < 1;
     })) << range();
     // The list may still place its rows exactly as they are made; the offset is read once it holds.
-    int steady = 0;
-    ASSERT_TRUE(journey.waitFor([&] {
-        journey.window()->grabWindow();
-        steady = std::abs(offset() - scrolled) < 0.5 ? steady + 1 : 0;
-        scrolled = offset();
-        return steady >= 3;
-    }));
+    ASSERT_TRUE(journey.waitUntilSteady([&] { return std::round(offset()); }));
+    scrolled = offset();
     journey.resize(upright.transposed());
     ASSERT_TRUE(journey.waitFor([&] { return shelves->width() > uprightWidth; }));
     EXPECT_TRUE(journey.waitFor([&] { return std::abs(offset() - std::min(scrolled, range())) < 1; }))
@@ -284,6 +312,36 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     QMetaObject::invokeMethod(journey.find(QStringLiteral("showScroll")), "positionViewAtEnd");
     EXPECT_TRUE(journey.waitUntilVisible("editorialRow_0"));
     EXPECT_TRUE(journey.waitUntilVisible("editorialShow_1_0")) << "the shelf of shows like this one";
+}
+
+TEST(BrowseJourney, AShowOpenedBeforeHomeHasLoadedShowsItsOwnKeyArt) {
+    // Home's lists carry their shows' artwork as well. A show opened while they are still on their
+    // way, as on a slow device, shows the key art it shows once they have come.
+    const QUrl link(QStringLiteral("ostreltve://shows/harbour-lights"));
+    QUrl keyArt[2];
+    for (const bool homeLate : {false, true}) {
+        Journey journey({DeviceIdiom::tablet});
+        ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+        if (homeLate) {
+            ASSERT_TRUE(holdBackHomesLists(journey));
+        }
+        ASSERT_TRUE(journey.waitUntilLaunched());
+        if (!homeLate) {
+            ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")));
+        }
+        journey.app().links().enqueueOrRoute(link);
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
+        ASSERT_TRUE(journey.waitFor([&] {
+            keyArt[homeLate] = journey.find(QStringLiteral("showKeyArt"))->property("url").toUrl();
+            return !keyArt[homeLate].isEmpty();
+        }));
+        if (homeLate) {
+            EXPECT_FALSE(journey.find(QStringLiteral("homeRow_0"))) << "home came before the show";
+            letHomesListsThrough(journey);
+        }
+    }
+    // Each journey has a sandbox of its own, on its own port.
+    EXPECT_EQ(keyArt[1].path().toStdString(), keyArt[0].path().toStdString());
 }
 
 TEST(BrowseJourney, TabletShowPageReachesEveryShelfByWheelAndKeyboard) {

@@ -3,6 +3,8 @@
 // on demand, on a real display with the OpenGL scene graph:
 //   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_journeys --gtest_also_run_disabled_tests
 //       --gtest_filter='*Tour*'
+// from build/release/tests/journeys with OSTREL_BINARY_DIR set to the build folder (docs/ui.md
+// gives the whole command).
 // The pictures land in build/screenshots/tour-<brand>-<device>-<orientation>-<screen>.png.
 
 #include "app/LinkIntake.h"

@@ -4,6 +4,8 @@
 // it on demand:
 //   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_journeys --gtest_also_run_disabled_tests
 //       --gtest_filter='*ShellJourney*Tour*'
+// from build/release/tests/journeys with OSTREL_BINARY_DIR set to the build folder (docs/ui.md
+// gives the whole command).
 // The pictures land in build/screenshots/shell-<brand>-<device>-<orientation>-<state>.png.
 
 #include "config/Brand.h"

@@ -6,6 +6,8 @@
 // frames, so it runs on an X server:
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb test_player_journeys
 //       --gtest_also_run_disabled_tests --gtest_filter='*WatchingJourney*Tour*'
+// from build/release/tests/journeys with OSTREL_BINARY_DIR set to the build folder (docs/ui.md
+// gives the whole command).
 // The pictures land in build/screenshots/watch-<brand>-<device>-<orientation>-<screen>.png.
 
 #include "app/LinkIntake.h"

@@ -64,8 +64,8 @@ TEST(ContentApi, EveryDocumentTheAppRequestsIsDecodable) {
     const std::vector<std::string> requests = {
         "shows?filter[urlAlias]=harbour-lights&filter[active]=1&fields[aggregatesShowProperties]="
         "videoSeasons&include="
-        "image,iosProperties,iosProperties.image,iosProperties.compactImage,iosProperties.showCollection,"
-        "aggregates" +
+        "image,showKeyart,iosProperties,iosProperties.image,iosProperties.compactImage,"
+        "iosProperties.showCollection,aggregates" +
             showFields + "&derivatives=" + kDerivatives,
         "shows?filter[frontends]=tv&filter[active]=1&sort=sortTitle&page[number]=1&include=image" +
             showFields + images,

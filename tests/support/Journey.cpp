@@ -175,6 +175,20 @@ bool Journey::waitUntilAtRest(const QString& objectName) {
     return false;
 }
 
+bool Journey::waitUntilSteady(const std::function<QVariant()>& reading, int msec) {
+    QVariant last = reading();
+    int steady = 0;
+    return waitFor(
+        [&] {
+            window()->grabWindow();
+            const QVariant now = reading();
+            steady = now == last ? steady + 1 : 0;
+            last = now;
+            return steady >= 3;
+        },
+        msec);
+}
+
 bool Journey::tap(const QString& objectName) {
     // A recycled delegate can take other content while the tap waits (a list whose rows re-flow
     // when a tile arrives ahead of them): the name is looked up again then.

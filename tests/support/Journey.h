@@ -7,6 +7,7 @@
 
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,9 @@ public:
     /// Waits until the item has come to rest where the viewer sees it (rows slide in as they
     /// appear); false when it is missing or gone, or still moving after ten seconds.
     bool waitUntilAtRest(const QString& objectName);
+    /// Runs the event loop until the reading has stayed the same over three drawn frames, as a
+    /// layout does once what arrived late has been placed; false when it still changes after `msec`.
+    bool waitUntilSteady(const std::function<QVariant()>& reading, int msec = 10'000);
     /// A left click at the centre of the item, once it has come to rest; false when it is
     /// missing or not visible.
     bool tap(const QString& objectName);

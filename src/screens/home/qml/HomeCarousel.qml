@@ -112,9 +112,11 @@ Item {
             elide: Text.ElideRight
             textColor: Style.style.color("carousel_title_subtitle_color") ?? Style.style.textColor
         }
+        // Out of the block when it keeps neither line: an emptied column may keep the height it had.
         Column {
             width: parent.width
             spacing: carousel.lineSpacing
+            visible: block.keepsVideoTitle || block.keepsTuneIn
             OstrelLabel {
                 id: videoTitleLabel
                 width: parent.width
