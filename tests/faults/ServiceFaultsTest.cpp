@@ -26,8 +26,9 @@ using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::Key;
 
-/// When the app reads a service: at every launch too, or only then.
-enum class Launch { notRead, read, readOnly };
+/// When the app reads a service: at every launch too, only then, or at every launch and on the road
+/// only as it leaves a screen, when the requests may go out after the turn is over.
+enum class Launch { notRead, read, readOnly, readAsTheRoadMovesOn };
 
 /// Services by the paths they answer under; some are read at every launch.
 struct Service {
@@ -68,7 +69,9 @@ const Group kGroups[] = {
     {"catalogue",
      {{"content", "^/api/", kJsonApiError, 60'000, Launch::read}, // the content API's sessions
       {"artwork", "^/images/", kErrorPage, 30'000},               // the picture downloader
-      {"stations", "^/stations/", kJsonError, 60'000}, // the station's documents, as the content API's
+      // The station's documents, as the content API's: the header's logo and its link at launch,
+      // and the live player's once it knows its station, as the road closes it.
+      {"stations", "^/stations/", kJsonError, 60'000, Launch::readAsTheRoadMovesOn},
       {"geocoder", "^/geocode/", kGeocoderError, 10'000, Launch::notRead,
        true}, // the device's reverse geocoder
       {"analytics", "^/(analytics|measure)/", kJsonError, 10'000}}},
@@ -222,10 +225,12 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
             QElapsedTimer walked;
             walked.start();
             // A service that is down is met from a new launch, and so is rubbish or a hang that a
-            // launch reads, and every fault of a service that only a launch reads.
+            // launch reads, every fault of a service that only a launch reads, and every fault but
+            // slowness of one that the road reaches only as it moves on.
             const bool down = fault == Fault::down || fault == Fault::reset || fault == Fault::refused;
             const bool relaunch =
                 down || service.launch == Launch::readOnly ||
+                (fault != Fault::slow && service.launch == Launch::readAsTheRoadMovesOn) ||
                 (fault != Fault::slow && fault != Fault::failing && service.launch == Launch::read);
             road.allowFor(fault == Fault::hang ? service.timeoutMsec : service.recoveryMsec);
             road.watchLiveIntoTheNextProgramme(service.intoNextProgramme);

@@ -543,7 +543,9 @@ Item {
             NumberAnimation { target: favoriteBox; property: "opacity"; to: 1; duration: 350 }
             NumberAnimation { target: favoriteOverlay; property: "opacity"; to: 0.95; duration: 350 }
         }
-        PauseAnimation { duration: 1300 }
+        // Held by an animation that runs, not a pause, as the scroll bar holds: the app never
+        // leaves Qt's animation timer only a pause to run (see OstrelScrollBar).
+        NumberAnimation { target: favoriteBox; property: "opacity"; to: 1; duration: 1300 }
         ParallelAnimation {
             NumberAnimation { target: favoriteBox; property: "opacity"; to: 0; duration: 350 }
             NumberAnimation { target: favoriteOverlay; property: "opacity"; to: 0; duration: 350 }
