@@ -30,7 +30,9 @@ ContentApiAdapter::ContentApiAdapter(const ContentApiCredentials& credentials, S
                                      const Clock& clock, ErrorReport reportError)
     : m_shared(std::make_shared<Shared>(credentials, std::move(settings), clock, std::move(reportError))) {}
 
-ContentApiAdapter::~ContentApiAdapter() = default;
+ContentApiAdapter::~ContentApiAdapter() {
+    m_shared->close();
+}
 
 Result<QUrl> ContentApiAdapter::endpoint(const ContentApiSettings& settings, const std::string& path,
                                          std::source_location where, const char* summary) {
@@ -92,19 +94,26 @@ std::string ContentApiAdapter::getRawResponse(const std::string& endpointPath,
         return shown;
     }
     auto toText = [](const AppError& e) { return "Error: " + e.description(); };
+    std::weak_ptr<Shared> weak = m_shared;
     m_shared->connector->getData(
         *url, nullptr,
-        [onSuccess](const QByteArray& body) -> Result<void> {
+        [weak, onSuccess](const QByteArray& body) -> Result<void> {
             auto value = json::parse(std::string_view(body.constData(), std::size_t(body.size())));
             if (!value || !value->is_object())
                 return AllErrorDefinitions::serviceJSONParseError.makeError(
                     "Could not serialize response data into a String");
             std::string pretty = value->dump(2, ' ', false, Json::error_handler_t::replace);
-            CallbackQueue::mainThread().post([onSuccess, pretty = std::move(pretty)] { onSuccess(pretty); });
+            CallbackQueue::mainThread().post([weak, onSuccess, pretty = std::move(pretty)] {
+                if (ifOpen(weak))
+                    onSuccess(pretty);
+            });
             return {};
         },
-        [onFailure, toText, keep = m_shared->connector](const AppError& error) {
-            CallbackQueue::mainThread().post([onFailure, text = toText(error)] { onFailure(text); });
+        [weak, onFailure, toText, keep = m_shared->connector](const AppError& error) {
+            CallbackQueue::mainThread().post([weak, onFailure, text = toText(error)] {
+                if (ifOpen(weak))
+                    onFailure(text);
+            });
         });
     return shown;
 }

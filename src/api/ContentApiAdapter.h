@@ -16,8 +16,9 @@ class JsonApiParser;
 /// The one implementation of the content services over the content API. Requests go out
 /// through its own connector with the content API session; answers are decoded on a worker
 /// thread and handed over on the GUI thread. It keeps no state between calls: nothing is
-/// cached, merged or retried here. A successful answer that arrives after the adapter is
-/// gone is dropped; failures, and the acknowledgements of writes, still arrive.
+/// cached, merged or retried here. Once the adapter is gone its reads answer nothing more,
+/// failures included, and ask for no further page or window. The failures of writes, and the
+/// acknowledgements of those whose answer is not read, still arrive: they are the caller's record.
 class ContentApiAdapter final : public VideoService,
                                 public ShowsService,
                                 public HomepageService,
@@ -95,6 +96,13 @@ public:
 
 private:
     struct Shared;
+    /// The shared state while the adapter is still there, or none.
+    static std::shared_ptr<Shared> ifOpen(const std::weak_ptr<Shared>& weak);
+    /// Hands a read's answer over on the GUI thread, unless the adapter is gone by then: its
+    /// callers went with it.
+    template <typename T>
+    static void deliverWhileOpen(const std::weak_ptr<Shared>& weak, const Completion<T>& done,
+                                 Result<T> result);
     /// Parses an answer on the worker that received it and hands `then` the shared state with
     /// the result. Nothing happens once the adapter is gone, for then no one waits for it.
     template <typename T, typename Then>
@@ -113,10 +121,11 @@ private:
                       const HttpHeaders& headers, std::function<Result<T>(JsonApiParser&)> parse,
                       Completion<T> done);
     template <typename T>
-    static void readPaged(const std::shared_ptr<Shared>& shared, const std::string& path,
-                          std::function<Json(int page)> query, int page,
-                          std::function<Result<std::vector<T>>(JsonApiParser&)> parse,
-                          PageHandler<ItemsPage<T>> onPage, std::source_location where);
+    static void
+    readPaged(const std::shared_ptr<Shared>& shared, const std::string& path,
+              std::function<Json(const ContentApiSettings&, const QDateTime& now, int page)> query, int page,
+              std::function<Result<std::vector<T>>(JsonApiParser&)> parse, PageHandler<ItemsPage<T>> onPage,
+              std::source_location where);
     static void availableShowsPage(const std::shared_ptr<Shared>& shared, int page,
                                    std::optional<std::string> sort,
                                    std::map<std::string, ShowFilterValue> filters,

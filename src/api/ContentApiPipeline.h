@@ -8,25 +8,68 @@
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
+#include <atomic>
+#include <mutex>
+#include <optional>
 #include <set>
 
 namespace ostrel {
 
 struct ContentApiAdapter::Shared {
     // Answers are decoded on the pool and handed over on the GUI thread.
-    // Every request holds the connector until it completes, so that failures and the
-    // acknowledgements of writes still arrive once the adapter is gone.
+    // Every request holds the connector until it completes, so that the outcomes of writes
+    // still arrive once the adapter is gone.
     std::shared_ptr<ApiConnector> connector;
-    SettingsSource settings;
     const Clock& clock;
-    ErrorReport reportError;
 
     Shared(const ContentApiCredentials& credentials, SettingsSource s, const Clock& c, ErrorReport r)
         : connector(std::make_shared<ApiConnector>(contentApiSessionConfiguration(credentials),
                                                    CallbackQueue::threadPool()))
-        , settings(std::move(s))
         , clock(c)
-        , reportError(std::move(r)) {}
+        , m_settings(std::move(s))
+        , m_reportError(std::move(r)) {}
+
+    /// The settings as they are now. The GUI thread asks while the adapter is open; a worker
+    /// asks through `moment`.
+    ContentApiSettings settings() const {
+        std::lock_guard lock(m_gate);
+        return m_settings();
+    }
+
+    /// What a page asked for from a worker reads of the adapter's owner: none once the
+    /// adapter is gone, for the settings and the clock may have gone with it.
+    struct Moment {
+        ContentApiSettings settings;
+        QDateTime now;
+    };
+    std::optional<Moment> moment() const {
+        std::lock_guard lock(m_gate);
+        if (!m_open)
+            return std::nullopt;
+        return Moment{m_settings(), clock.now()};
+    }
+
+    /// Errors met while decoding reach the owner's reporter only while the adapter is open.
+    void report(const AppError& error) const {
+        std::lock_guard lock(m_gate);
+        if (m_open && m_reportError)
+            m_reportError(error);
+    }
+
+    bool isOpen() const { return m_open; }
+
+    /// Called by the adapter as it goes: once this returns, no worker is inside the settings or
+    /// the reporter, and nothing started by the adapter reads them, nor answers a read, again.
+    void close() {
+        std::lock_guard lock(m_gate);
+        m_open = false;
+    }
+
+private:
+    SettingsSource m_settings;
+    ErrorReport m_reportError;
+    mutable std::mutex m_gate;
+    std::atomic<bool> m_open = true;
 };
 
 namespace adapter {
@@ -43,14 +86,31 @@ Result<std::optional<std::string>> joinedIds(const std::set<std::string>& ids);
 
 } // namespace adapter
 
+inline std::shared_ptr<ContentApiAdapter::Shared>
+ContentApiAdapter::ifOpen(const std::weak_ptr<Shared>& weak) {
+    auto alive = weak.lock();
+    return alive && alive->isOpen() ? alive : nullptr;
+}
+
+template <typename T>
+void ContentApiAdapter::deliverWhileOpen(const std::weak_ptr<Shared>& weak, const Completion<T>& done,
+                                         Result<T> result) {
+    CallbackQueue::mainThread().post([weak, done, result = std::move(result)]() mutable {
+        if (ifOpen(weak))
+            done(std::move(result));
+    });
+}
+
 template <typename T, typename Then>
 Result<void> ContentApiAdapter::decode(const std::weak_ptr<Shared>& weak, const QByteArray& body,
                                        const std::string& seasonsType,
                                        const std::function<Result<T>(JsonApiParser&)>& parse, Then then) {
-    auto alive = weak.lock();
+    auto alive = ifOpen(weak);
     if (!alive)
         return {};
-    auto parser = JsonApiParser::parse(body, {alive->reportError, seasonsType});
+    const Shared* owner = alive.get();
+    auto parser =
+        JsonApiParser::parse(body, {[owner](const AppError& error) { owner->report(error); }, seasonsType});
     return then(alive, parser ? parse(parser.value()) : Result<T>(parser.error()));
 }
 
@@ -70,15 +130,12 @@ void ContentApiAdapter::read(const std::shared_ptr<Shared>& shared, const Result
             return decode<T>(weak, body, seasons, parse, [&](const auto&, Result<T> result) -> Result<void> {
                 if (!result && form == ParseFailure::wrapped)
                     return result.error();
-                CallbackQueue::mainThread().post([weak, done, result = std::move(result)]() mutable {
-                    if (!result || !weak.expired())
-                        done(std::move(result));
-                });
+                deliverWhileOpen(weak, done, std::move(result));
                 return {};
             });
         },
-        [done, keep = shared->connector](const AppError& error) {
-            adapter::deliver(done, Result<T>(error));
+        [weak, done, keep = shared->connector](const AppError& error) {
+            deliverWhileOpen(weak, done, Result<T>(error));
         });
 }
 
@@ -104,21 +161,24 @@ void ContentApiAdapter::write(const std::shared_ptr<Shared>& shared, const QUrl&
 
 template <typename T>
 void ContentApiAdapter::readPaged(const std::shared_ptr<Shared>& shared, const std::string& path,
-                                  std::function<Json(int)> query, int page,
-                                  std::function<Result<std::vector<T>>(JsonApiParser&)> parse,
+                                  std::function<Json(const ContentApiSettings&, const QDateTime&, int)> query,
+                                  int page, std::function<Result<std::vector<T>>(JsonApiParser&)> parse,
                                   PageHandler<ItemsPage<T>> onPage, std::source_location where) {
-    const ContentApiSettings settings = shared->settings();
-    auto url = endpoint(settings, path, where);
+    // A later page is asked for on a worker, which may find the adapter gone meanwhile.
+    const auto moment = shared->moment();
+    if (!moment)
+        return;
+    std::weak_ptr<Shared> weak = shared;
+    auto url = endpoint(moment->settings, path, where);
     if (!url) {
-        // The first page answers before the call returns; a later one is asked for on a worker.
+        // The first page answers before the call returns.
         if (page == 1)
             onPage(url.error());
         else
-            adapter::deliver(onPage, Result<ItemsPage<T>>(url.error()));
+            deliverWhileOpen(weak, onPage, Result<ItemsPage<T>>(url.error()));
         return;
     }
-    std::weak_ptr<Shared> weak = shared;
-    const Json q = query(page);
+    const Json q = query(moment->settings, moment->now, page);
     const std::function<Result<ItemsPage<T>>(JsonApiParser&)> parsePage =
         [parse](JsonApiParser& parser) -> Result<ItemsPage<T>> {
         auto items = parse(parser);
@@ -138,15 +198,15 @@ void ContentApiAdapter::readPaged(const std::shared_ptr<Shared>& shared, const s
                     if (!result)
                         return result.error();
                     const bool hasMore = result->hasMore;
-                    adapter::deliver(onPage, std::move(result));
+                    deliverWhileOpen(weak, onPage, std::move(result));
                     // Delivered first, so that this page reaches the caller before the next one.
                     if (hasMore)
                         readPaged<T>(alive, path, query, page + 1, parse, onPage, where);
                     return {};
                 });
         },
-        [onPage, keep = shared->connector](const AppError& error) {
-            adapter::deliver(onPage, Result<ItemsPage<T>>(error));
+        [weak, onPage, keep = shared->connector](const AppError& error) {
+            deliverWhileOpen(weak, onPage, Result<ItemsPage<T>>(error));
         });
 }
 

@@ -48,7 +48,7 @@ void ContentApiAdapter::scheduleWindow(const std::shared_ptr<Shared>& shared, co
             const bool more = result.ok() && !remaining.empty();
             onWindow(result);
             if (more) {
-                if (auto alive = weak.lock())
+                if (auto alive = ifOpen(weak))
                     scheduleWindow(alive, callsign, remaining, onWindow);
             }
         });

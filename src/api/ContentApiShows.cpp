@@ -146,7 +146,7 @@ void ContentApiAdapter::availableShowsPage(const std::shared_ptr<Shared>& shared
                 // Asked from the GUI thread, which also hands this page over right after:
                 // the pages reach the caller one at a time and in order.
                 CallbackQueue::mainThread().post([weak, page, sort, filters, onPage] {
-                    if (auto alive = weak.lock())
+                    if (auto alive = ifOpen(weak))
                         availableShowsPage(alive, page + 1, sort, filters, onPage);
                 });
             }

@@ -36,12 +36,11 @@ void ContentApiAdapter::getShowFavorites(const std::string& userId,
         onPage(unsafeId().error());
         return;
     }
-    auto shared = m_shared;
     readPaged<ShowFavoritesDTO>(
         m_shared, "users/" + userId + "/favorites",
-        [shared](int page) {
+        [](const ContentApiSettings& settings, const QDateTime&, int page) {
             return Json{{"page[number]", std::to_string(page)},
-                        {"page[size]", std::to_string(shared->settings().videoPageSize)}};
+                        {"page[size]", std::to_string(settings.videoPageSize)}};
         },
         1, [](JsonApiParser& parser) { return parser.parseFavorites(); }, std::move(onPage),
         std::source_location::current());
@@ -116,12 +115,10 @@ void ContentApiAdapter::getWatches(const std::string& userId, PageHandler<ItemsP
         onPage(unsafeId().error());
         return;
     }
-    auto shared = m_shared;
     readPaged<WatchDTO>(
         m_shared, "users/" + userId + "/watches",
-        [shared](int page) {
-            const ContentApiSettings settings = shared->settings();
-            const TimeStepDefaults defaults{settings.timeStepMinutes, settings.timeZone, shared->clock.now()};
+        [](const ContentApiSettings& settings, const QDateTime& now, int page) {
+            const TimeStepDefaults defaults{settings.timeStepMinutes, settings.timeZone, now};
             return Json{
                 {"filter[dateTimeWatched][value]", std::to_string(qint64(DateUtil::timestamp(90, defaults)))},
                 {"filter[dateTimeWatched][operator]", ">"},

@@ -310,6 +310,38 @@ TEST_F(ContentApiAdapterTest, AnAdapterThatIsGoneAnswersNothingMore) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(ContentApiAdapterTest, AnAdapterThatIsGoneNeitherReadsItsSettingsNorContinuesItsReads) {
+    // The favourites stay in flight past the adapter; the first window of the schedule answers
+    // after it is gone, and would ask for the second.
+    ASSERT_TRUE(sandbox->control(
+        "POST", "/sandbox/faults",
+        Json{{"path", "^/content/users"}, {"action", "delay"}, {"delayMs", 400}, {"times", 1}}.dump()));
+    ASSERT_TRUE(sandbox->control(
+        "POST", "/sandbox/faults",
+        Json{{"path", "^/content/schedules"}, {"action", "delay"}, {"delayMs", 100}, {"times", 2}}.dump()));
+    bool owned = true;
+    int lateSettings = 0;
+    adapter = std::make_unique<ContentApiAdapter>(
+        ContentApiCredentials{"ostrel-sandbox-content-key", "ostrel-tests", "session-2"},
+        [&] {
+            lateSettings += owned ? 0 : 1;
+            return settings;
+        },
+        clock);
+    const std::size_t windowsAsked = requestsTo(*sandbox, "/content/schedules").size();
+    int answers = 0;
+    adapter->getShowFavorites("user-gone", [&](const auto&) { ++answers; });
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    adapter->getSchedule("KOST", {{start, start.addSecs(3600)}, {start.addSecs(3600), start.addSecs(7200)}},
+                         [&](const auto&) { ++answers; });
+    adapter.reset();
+    owned = false;
+    waitUntil([] { return false; }, 800);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(lateSettings, 0);
+    EXPECT_EQ(requestsTo(*sandbox, "/content/schedules").size(), windowsAsked + 1);
+}
+
 TEST_F(ContentApiAdapterTest, DebugRequestAnswersIndentedText) {
     std::optional<std::string> text, failure;
     const std::string shown = adapter->getRawResponse(

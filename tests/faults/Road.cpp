@@ -455,7 +455,7 @@ std::string Road::live() {
         const auto askedForZip = [&] { return log.contains("reverse geocoding location"); };
         for (QDeadlineTimer deadline(kProgrammeMsec); !askedForZip() && !deadline.hasExpired();) {
             m_journey.advance(100);
-            m_journey.waitFor(askedForZip, 100);
+            m_journey.waitExactly(askedForZip, 100);
         }
         if (!askedForZip())
             return "the next programme did not ask for the viewer's ZIP: " + scene();

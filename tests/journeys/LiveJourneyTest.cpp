@@ -95,7 +95,7 @@ protected:
             if (deadline.hasExpired())
                 return false;
             journey->advance(100);
-            journey->waitFor(condition, 100);
+            journey->waitExactly(condition, 100);
         }
         return true;
     }
@@ -423,7 +423,7 @@ TEST_P(LiveIdleJourney, AnIdleViewerIsAskedWhetherStillWatchingAndYesKeepsTheStr
     for (int passed = 0; passed <= IdleMonitor::kAlertMsec + 3000; passed += 500) {
         player()->userActivity();
         journey->advance(500);
-        journey->waitFor([] { return false; }, 100);
+        journey->waitExactly([] { return false; }, 100);
         ASSERT_NE(player(), nullptr) << "the minute after Yes closed the player";
     }
     EXPECT_FALSE(alertShowing(stillWatching));

@@ -129,6 +129,10 @@ bool Journey::waitFor(const std::function<bool()>& condition, int msec) {
     return waitUntil(condition, msec);
 }
 
+bool Journey::waitExactly(const std::function<bool()>& condition, int msec) {
+    return testing::waitExactly(condition, msec);
+}
+
 bool Journey::waitForItem(const QString& objectName, int msec) {
     return waitFor([&] { return find(objectName) != nullptr; }, msec);
 }

@@ -47,6 +47,8 @@ public:
     QQuickItem* find(const QString& objectName) const;
     /// Runs the event loop until the condition holds; false when time ran out.
     bool waitFor(const std::function<bool()>& condition, int msec = 10'000);
+    /// As waitFor, for `msec` however slow the build: a wait that paces a step of the app's clock.
+    bool waitExactly(const std::function<bool()>& condition, int msec);
     bool waitForItem(const QString& objectName, int msec = 10'000);
     /// Runs the event loop until the first item of that name is there and visible.
     bool waitUntilVisible(const QString& objectName, int msec = 10'000);

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <utility>
+
 namespace ostrel::testing {
 
 /// A wait's time limit in this run: `msecs` times OSTREL_TEST_WAIT_SCALE when that is set above one.
@@ -19,13 +21,15 @@ inline int waitLimit(int msecs) {
     return msecs * scale;
 }
 
-/// Runs the event loop until `done()` holds or the time is up; says which. Between two checks
-/// the loop runs at least three times as long as a check took, so that a costly condition never
-/// starves the timers, answers and frames it waits on. Objects handed to `deleteLater()` go as
-/// they would in the app's own loop: `processEvents` alone never deletes them, which would keep
-/// dismissed pages and their bindings alive until the engine goes.
-template <typename Predicate> bool waitUntil(Predicate done, int msecs = 10'000) {
-    QDeadlineTimer deadline(waitLimit(msecs));
+/// Runs the event loop until `done()` holds or `msecs` have passed, however slow the build; says
+/// which. For a wait that paces a step, such as the app's clock moved on beside real time, where
+/// a longer wait would change what the test does. Between two checks the loop runs at least three
+/// times as long as a check took, so that a costly condition never starves the timers, answers
+/// and frames it waits on. Objects handed to `deleteLater()` go as they would in the app's own
+/// loop: `processEvents` alone never deletes them, which would keep dismissed pages and their
+/// bindings alive until the engine goes.
+template <typename Predicate> bool waitExactly(Predicate done, int msecs) {
+    QDeadlineTimer deadline(msecs);
     QElapsedTimer check;
     for (;;) {
         check.start();
@@ -40,6 +44,12 @@ template <typename Predicate> bool waitUntil(Predicate done, int msecs = 10'000)
             QThread::yieldCurrentThread();
         } while (!turn.hasExpired() && !deadline.hasExpired());
     }
+}
+
+/// Runs the event loop until `done()` holds or the time is up (as `waitExactly`), the time
+/// scaled by `waitLimit`; says which.
+template <typename Predicate> bool waitUntil(Predicate done, int msecs = 10'000) {
+    return waitExactly(std::move(done), waitLimit(msecs));
 }
 
 } // namespace ostrel::testing

@@ -155,11 +155,12 @@ void limitDecoderThreads(GstElement*, GstElement* element, gpointer) {
 }
 
 /// The media library's HLS demuxer reuses each stream's download for the next one after a seek,
-/// and aborts the process when the one before is still being wound up. A seek that closely follows
-/// another, or the start while its streams fill, meets that about once in a few hundred; a seek
-/// on its own, the start's straight after the preroll among them, was not seen to. So a seek is
-/// sent only once the one before has completed and the pipeline has stood this long since it was
-/// last ready; seeks asked meanwhile are held, and only the last is sent.
+/// and aborts the process when the one before is still being wound up; a seek that cancels
+/// downloads as they finish may also crash its download thread. A seek that closely follows
+/// another, or one sent while the streams fill just after the preroll (as a start at a saved place
+/// did), meets that. So a seek is sent only once the one before has completed and the pipeline has
+/// stood this long since it was last ready, the start's too; seeks asked meanwhile are held, and
+/// only the last is sent.
 constexpr int kSeekSettleMsec = 300;
 
 /// An item that has left the scene shows nothing; the pipeline plays without a picture then.
@@ -336,13 +337,12 @@ public:
 
     void play() override {
         m_wantPlaying = true;
-        if (m_playbin && !m_buffering && m_phase != Phase::prerolling)
+        if (m_playbin && !m_buffering && !starting())
             gst_element_set_state(m_playbin, GST_STATE_PLAYING);
     }
     void pause() override {
         m_wantPlaying = false;
-        // While prerolling the pipeline heads for PAUSED anyway, and may still wait for its sink.
-        if (m_playbin && m_phase != Phase::prerolling)
+        if (m_playbin && !starting())
             gst_element_set_state(m_playbin, GST_STATE_PAUSED);
     }
     void stop() override { teardown(); }
@@ -403,6 +403,10 @@ public:
 
 private:
     enum class Phase { idle, prerolling, startSeek, ready, seeking };
+
+    /// Until the stream stands where it starts, it stays PAUSED (it may still wait for its sink, or
+    /// hold the seek to a saved place); it plays then if asked meanwhile.
+    bool starting() const { return m_phase == Phase::prerolling || m_phase == Phase::startSeek; }
 
     void build() {
         // GStreamer starts with the first stream, not with the player made at launch.
@@ -640,24 +644,18 @@ private:
         case Phase::prerolling:
             m_sinceReady.start();
             if (m_startSeconds > 0) {
-                // Straight from the preroll: a saved place is reached by one seek alone.
+                // A saved place is reached by one seek alone, held as any other.
                 m_phase = Phase::startSeek;
-                sendSeek(m_startSeconds);
+                m_heldSeek = m_startSeconds;
+                sendHeldSeek();
                 return;
             }
-            [[fallthrough]];
-        case Phase::startSeek: {
-            m_seekUnderWay = false;
-            m_sinceReady.start();
-            m_phase = Phase::ready;
-            const uint64_t generation = m_generation;
-            if (m_listener)
-                m_listener->pipelinePrerolled();
-            // The listener may have loaded another stream, which starts playing when it is ready.
-            if (generation == m_generation && m_wantPlaying && m_playbin)
-                gst_element_set_state(m_playbin, GST_STATE_PLAYING);
+            standReady();
             return;
-        }
+        case Phase::startSeek:
+            if (m_seekUnderWay)
+                standReady();
+            return;
         case Phase::seeking:
             if (!m_seekUnderWay)
                 return; // a state change's; the seek held is sent by its timer
@@ -675,6 +673,19 @@ private:
         case Phase::ready:
             return;
         }
+    }
+
+    /// The stream stands where it starts: prerolled, at its saved place if it has one.
+    void standReady() {
+        m_seekUnderWay = false;
+        m_sinceReady.start();
+        m_phase = Phase::ready;
+        const uint64_t generation = m_generation;
+        if (m_listener)
+            m_listener->pipelinePrerolled();
+        // The listener may have loaded another stream, which starts playing when it is ready.
+        if (generation == m_generation && m_wantPlaying && m_playbin)
+            gst_element_set_state(m_playbin, GST_STATE_PLAYING);
     }
 
     QObject m_context;
