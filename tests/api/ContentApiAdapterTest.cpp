@@ -12,6 +12,7 @@ namespace {
 
 using testing::JournalEntry;
 using testing::SandboxProcess;
+using testing::waitExactly;
 using testing::waitUntil;
 
 /// One answer of an asynchronous operation.
@@ -306,7 +307,7 @@ TEST_F(ContentApiAdapterTest, AnAdapterThatIsGoneAnswersNothingMore) {
     ASSERT_TRUE(waitUntil([&] { return migrated && failed; }));
     EXPECT_TRUE(migrated->ok());
     EXPECT_FALSE(failed->ok());
-    waitUntil([] { return false; }, 400);
+    waitExactly([] { return false; }, 400);
     EXPECT_EQ(calls, 0);
 }
 
@@ -336,7 +337,7 @@ TEST_F(ContentApiAdapterTest, AnAdapterThatIsGoneNeitherReadsItsSettingsNorConti
                          [&](const auto&) { ++answers; });
     adapter.reset();
     owned = false;
-    waitUntil([] { return false; }, 800);
+    waitExactly([] { return false; }, 800);
     EXPECT_EQ(answers, 0);
     EXPECT_EQ(lateSettings, 0);
     EXPECT_EQ(requestsTo(*sandbox, "/content/schedules").size(), windowsAsked + 1);

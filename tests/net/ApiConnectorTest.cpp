@@ -12,6 +12,7 @@ namespace ostrel {
 namespace {
 
 using testing::LocalHttpServer;
+using testing::waitExactly;
 using testing::waitUntil;
 
 std::string compress(const std::string& text, int windowBits) {
@@ -316,7 +317,7 @@ TEST_F(ApiConnectorTest, NoCallbackAfterTheConnectorIsGone) {
             },
             [&](const AppError&) { called = true; });
     }
-    waitUntil([] { return false; }, 1800);
+    waitExactly([] { return false; }, 1800);
     EXPECT_FALSE(called);
 }
 

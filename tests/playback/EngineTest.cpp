@@ -18,6 +18,7 @@ namespace {
 
 using testing::JournalEntry;
 using testing::MediaSandbox;
+using testing::waitExactly;
 using testing::waitUntil;
 
 /// Records the engine's signals as one line each, in order.
@@ -238,7 +239,7 @@ TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
     ASSERT_TRUE(waitUntil([&] { return engine->status() == PlaybackEngine::Status::paused; }, 5000));
     const uint64_t frames = engine->framesShown();
     const double at = engine->contentPosition();
-    waitUntil([] { return false; }, 1500);
+    waitExactly([] { return false; }, 1500);
     EXPECT_LE(engine->framesShown(), frames + 2); // a pause is no stall: the picture holds, no recovery
     EXPECT_FALSE(recorder->failure);
     engine->setVolume(0.25);
@@ -455,7 +456,7 @@ TEST_F(EngineTest, AProgrammeReportedAheadOfThePictureIsNotFollowedByTheOneBefor
         << ::testing::PrintToString(recorder->log);
     // The first looks come a second apart, so the corrected dating comes within two seconds; the
     // programme list is read again for the picture's time five seconds after it was first read.
-    waitUntil([] { return false; }, 8000);
+    waitExactly([] { return false; }, 8000);
     EXPECT_EQ(recorder->programmes.size(), 1u) << ::testing::PrintToString(recorder->programmes);
 }
 

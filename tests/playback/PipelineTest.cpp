@@ -15,6 +15,7 @@ namespace ostrel {
 namespace {
 
 using testing::MediaSandbox;
+using testing::waitExactly;
 using testing::waitUntil;
 
 /// Counts what the pipeline reports; `onPrerolled` may act on the pipeline from within its report.
@@ -70,9 +71,9 @@ TEST_F(PipelineTest, ReportsAsMessagesArriveAndWakesNobodyWhileNothingHappens) {
     pipeline->load(clip("quiet"), 0);
     ASSERT_TRUE(waitUntil([&] { return heard.prerolled == 1; }, 15000));
     // Paused on its first picture, the pipeline has nothing to say and no reason to look.
-    waitUntil([] { return false; }, 300);
+    waitExactly([] { return false; }, 300);
     TimerEvents timers;
-    waitUntil([] { return false; }, 1000);
+    waitExactly([] { return false; }, 1000);
     EXPECT_EQ(timers.count, 0);
     pipeline->play();
     ASSERT_TRUE(waitUntil([&] { return heard.playing == 1; }, 5000));
@@ -93,16 +94,16 @@ TEST_F(PipelineTest, APipelineReplacedOrDestroyedWithItsMessagesUnderWayLeavesNo
         pipeline->load(clip("replaced"), 0);
         pipeline->play();
         ASSERT_TRUE(waitUntil([&] { return heard->prerolled == 1; }, 15000));
-        waitUntil([] { return false; }, round * 7);
+        waitExactly([] { return false; }, round * 7);
         pipeline->load(clip("replacing"), 0);
         pipeline->play();
         ASSERT_TRUE(waitUntil([&] { return heard->prerolled == 2; }, 15000));
-        waitUntil([] { return false; }, round * 7);
+        waitExactly([] { return false; }, round * 7);
         EXPECT_EQ(heard->failed, 0);
         pipeline.reset();
         heard.reset();
     }
-    waitUntil([] { return false; }, 300);
+    waitExactly([] { return false; }, 300);
 }
 
 TEST_F(PipelineTest, SeeksAskedInQuickSuccessionEndAtTheLastAndAreReportedOnceItIsReached) {
@@ -124,7 +125,7 @@ TEST_F(PipelineTest, SeeksAskedInQuickSuccessionEndAtTheLastAndAreReportedOnceIt
         EXPECT_GE(at, last - 0.1);
         EXPECT_LT(at, last + 1.5);
         if (last == 4.0)
-            waitUntil([] { return false; }, 600);
+            waitExactly([] { return false; }, 600);
         EXPECT_EQ(heard.sought, reported + 1) << "only the last seek is reported";
     }
     const double later = pipeline->position().value_or(-1);

@@ -15,6 +15,7 @@
 namespace ostrel {
 namespace {
 
+using testing::waitExactly;
 using testing::waitUntil;
 
 /// Logo and call-to-action documents per call sign; the answers for "KSLO" wait until released.
@@ -103,7 +104,7 @@ TEST(StationPresenter, AppliesAChangedRecordAndIgnoresLateAnswersForTheStationBe
     }));
     documents.release();
     ASSERT_TRUE(waitUntil([&] { return documents.slowAnswered() == 3; }));
-    waitUntil([] { return false; }, 300); // the late answers arrive and are dropped
+    waitExactly([] { return false; }, 300); // the late answers arrive and are dropped
     EXPECT_TRUE(presenter.logo().toString().endsWith("wfst-phone.png"));
     EXPECT_EQ(presenter.websiteText(), QStringLiteral("Visit wfst"));
     EXPECT_EQ(presenter.bannerText(), QStringLiteral("Visit wfst"));
