@@ -1,5 +1,7 @@
 #include "app/AppShell.h"
 
+#include "screens/cast/CastMenuController.h"
+
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
 #include "app/ContentSession.h"
@@ -66,6 +68,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_CastPlugin)
 
 namespace ostrel {
 namespace {
@@ -187,8 +190,8 @@ struct AppShell::Parts {
             *clock,
             platform.errorReporter(),
             platform.urlOpener(),
-            [] { return false; },
-            [] { return std::optional<std::vector<std::string>>(); },
+            [this] { return context->nimbrel().chromecastEnabled(); },
+            [this] { return context->nimbrel().chromecastDeviceNames(); },
             [] { return ModalStack::instance().depth() > 0; },
             [](const QUrl& url) {
                 ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/WebPageSheet.qml")),
@@ -200,10 +203,25 @@ struct AppShell::Parts {
                     ZREventType::Chromecast, receiver,
                     [changed = std::move(changed)](const NimbrelEvent& event) { changed(event.subtype); });
             },
+            [this] { return context->nimbrel().chromecastIsConnected(); },
+            [this](std::function<void()> willConnect) { presentCastMenu(std::move(willConnect)); },
         });
         new HeaderStationLogo(*made, context->localAffiliateService(),
                               context->liveVideoAvailabilityManager(), platform.device().isTablet());
         return made;
+    }
+
+    /// The cast menu over everything, for as long as it is shown.
+    void presentCastMenu(std::function<void()> willConnect) {
+        Nimbrel* nimbrel = &context->nimbrel();
+        auto* menu = new CastMenuController(
+            *nimbrel, CastMenuController::PlayerScreen{
+                          [nimbrel] { return nimbrel->videoPlayer() != nullptr; }, {}, {}, {}, {}});
+        menu->willConnect = std::move(willConnect);
+        ModalStack& modals = ModalStack::instance();
+        const int id = modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Cast/CastMenu.qml")),
+                                      {{QStringLiteral("controller"), QVariant::fromValue(menu)}});
+        modals.whenDismissed(id, [menu] { menu->deleteLater(); });
     }
 
     /// The services and everything made from them: the context, the sign-in, the screens'

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Ostrel.Ui
 import Ostrel.Player
 
@@ -83,43 +82,10 @@ Item {
                 height: Theme.space(3)
                 anchors.verticalCenter: parent.verticalCenter
             }
-            T.Slider {
-                id: volume
+            CastVolumeSliderView {
                 objectName: "castVolumeSlider"
-                readonly property CastVolumeSlider model: rack.model.castVolume
-                implicitWidth: Theme.space(25)
-                implicitHeight: Theme.touchTarget
-                from: 0
-                to: 1
-                value: model.value
-                Behavior on value {
-                    enabled: volume.model.animated && !volume.pressed
-                    NumberAnimation { duration: 250 }
-                }
-                onMoved: model.move(value)
+                model: rack.model.castVolume
                 Accessible.name: Strings.get("Player-Cast-Volume")
-                background: Rectangle {
-                    x: volume.leftPadding
-                    y: volume.topPadding + volume.availableHeight / 2 - height / 2
-                    width: volume.availableWidth
-                    height: 4
-                    radius: 2
-                    color: Style.style.progressTrackColor
-                    Rectangle {
-                        width: volume.visualPosition * parent.width
-                        height: parent.height
-                        radius: 2
-                        color: Style.style.progressBarColor
-                    }
-                }
-                handle: Icon {
-                    x: volume.leftPadding + volume.visualPosition * (volume.availableWidth - width)
-                    y: volume.topPadding + volume.availableHeight / 2 - height / 2
-                    name: "GoogleCastVolumeHandle"
-                    tint: Theme.color("white")
-                    width: Theme.space(3)
-                    height: Theme.space(3)
-                }
             }
         }
     }

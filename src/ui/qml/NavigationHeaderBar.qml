@@ -46,9 +46,23 @@ Row {
         objectName: "googleCastButton"
         anchors.verticalCenter: parent.verticalCenter
         visible: bar.header.castButtonShown
-        iconName: "GoogleCastConnecting3IconSmall"
+        // While connecting the three frames turn once every half second.
+        property int frame: 0
+        readonly property string size: bar.large ? "Large" : "Small"
+        iconName: bar.header.castState === NavigationHeader.CastConnected ? "GoogleCastConnectedIcon" + size
+                : bar.header.castState === NavigationHeader.CastConnecting ? "GoogleCastConnecting" + (frame + 1) + "Icon" + size
+                : "GoogleCastIcon" + size
+        iconSize: bar.large ? 33 : 22
         colorKey: "navigation_button"
         Accessible.name: Strings.get("Navigation-Cast-Button-Accessibility-Label")
+        onClicked: bar.header.didTapGoogleCastButton()
+        Timer {
+            interval: 167
+            repeat: true
+            running: cast.visible && bar.header.castState === NavigationHeader.CastConnecting
+            onRunningChanged: cast.frame = 0
+            onTriggered: cast.frame = (cast.frame + 1) % 3
+        }
     }
 
     Popup {

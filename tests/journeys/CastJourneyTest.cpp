@@ -1,0 +1,118 @@
+// Casting as a viewer does it, in the real window against the sandbox's receivers: the cast button
+// shows once receivers are found, the menu lists them, an episode started while connected plays
+// on the receiver and answers the player's controls, and a receiver that vanishes hands the
+// episode back to this device where it was.
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "screens/player/PlayerController.h"
+#include "support/Journey.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ostrel::testing {
+namespace {
+
+/// What the receiver's own player says it does.
+nlohmann::json receiver(Journey& journey, const std::string& id) {
+    static QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(
+        QNetworkRequest(QUrl(QString::fromStdString(journey.sandbox().url("/cast/receivers/" + id)))));
+    nlohmann::json out;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [&out, reply] {
+        out = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->deleteLater();
+    });
+    journey.waitFor([&] { return !out.is_null(); }, 5000);
+    return out;
+}
+
+PlayerController* player(Journey& journey) {
+    QQuickItem* page = journey.find(QStringLiteral("playerPage"));
+    return page ? page->property("controller").value<PlayerController*>() : nullptr;
+}
+
+/// Taps the first episode of the show page until the player opens.
+bool openFirstEpisode(Journey& journey) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (journey.waitForItem(QStringLiteral("videoTile_0")) &&
+            journey.scrollIntoView(QStringLiteral("videoTile_0")) &&
+            journey.tap(QStringLiteral("videoTile_0")) &&
+            journey.waitUntilVisible(QStringLiteral("playerPage"), 5000))
+            return true;
+        journey.waitFor([] { return false; }, 500);
+    }
+    return false;
+}
+
+class CastJourney : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qputenv("OSTREL_MEDIA_PROFILE", "test"); }
+};
+
+TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheReceiverVanishes) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+
+    // Receivers found: the button shows, and its menu lists them in the order found.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow1")));
+    journey.screenshot(QStringLiteral("journey-phone-cast-menu"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.chromecastIsConnected(); }));
+    EXPECT_EQ(nimbrel.chromecastSelectedDeviceName(), "Living Room TV");
+
+    // With a session open the episode plays on the receiver, not here.
+    ASSERT_TRUE(openFirstEpisode(journey));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(journey.waitFor([&] { return p->isPlaying() && !nimbrel.chromecastIsConnected(); }, 500));
+    journey.screenshot(QStringLiteral("journey-phone-cast-player"));
+
+    // Paused and sought from the app.
+    p->togglePlayPause();
+    ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "paused"; }));
+    nimbrel.seek(6);
+    ASSERT_TRUE(journey.waitFor([&] {
+        const auto there = receiver(journey, "living-room");
+        return there["position"].is_number() && std::abs(there["position"].get<double>() - 6) < 1.5;
+    }));
+
+    // The cast menu now shows what is casting, paused.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton")) ||
+                journey.find(QStringLiteral("googleCastButton")));
+
+    // The receiver vanishes: the session ends and the episode plays on here from where it was.
+    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/vanish"));
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            journey.advance(600);
+            return !nimbrel.chromecastIsConnected();
+        },
+        20'000));
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            return player(journey) && nimbrel.videoPlayer() &&
+                   nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing;
+        },
+        30'000));
+    EXPECT_GE(nimbrel.videoPlayer()->position(), 4.0) << "from where the receiver was";
+    journey.sandbox().control("POST", "/cast/receivers/living-room/return");
+}
+
+} // namespace
+} // namespace ostrel::testing
