@@ -1,9 +1,8 @@
 #include "app/AppShell.h"
 
-#include "screens/cast/CastMenuController.h"
-
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
+#include "app/CastMenuPresenter.h"
 #include "app/ContentSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
@@ -204,24 +203,13 @@ struct AppShell::Parts {
                     [changed = std::move(changed)](const NimbrelEvent& event) { changed(event.subtype); });
             },
             [this] { return context->nimbrel().chromecastIsConnected(); },
-            [this](std::function<void()> willConnect) { presentCastMenu(std::move(willConnect)); },
+            [this](std::function<void()> willConnect) {
+                presentCastMenu(context->nimbrel(), std::move(willConnect));
+            },
         });
         new HeaderStationLogo(*made, context->localAffiliateService(),
                               context->liveVideoAvailabilityManager(), platform.device().isTablet());
         return made;
-    }
-
-    /// The cast menu over everything, for as long as it is shown.
-    void presentCastMenu(std::function<void()> willConnect) {
-        Nimbrel* nimbrel = &context->nimbrel();
-        auto* menu = new CastMenuController(
-            *nimbrel, CastMenuController::PlayerScreen{
-                          [nimbrel] { return nimbrel->videoPlayer() != nullptr; }, {}, {}, {}, {}});
-        menu->willConnect = std::move(willConnect);
-        ModalStack& modals = ModalStack::instance();
-        const int id = modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Cast/CastMenu.qml")),
-                                      {{QStringLiteral("controller"), QVariant::fromValue(menu)}});
-        modals.whenDismissed(id, [menu] { menu->deleteLater(); });
     }
 
     /// The services and everything made from them: the context, the sign-in, the screens'

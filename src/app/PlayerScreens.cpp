@@ -1,5 +1,7 @@
 #include "app/PlayerScreens.h"
 
+#include "app/CastMenuPresenter.h"
+
 #include "account/AuthenticationManager.h"
 #include "account/ProviderRecords.h"
 #include "account/SignInCompletion.h"
@@ -167,6 +169,7 @@ public:
             modals.whenDismissed(page, std::move(closed));
             return true;
         };
+        s.presentCastMenu = [context] { presentCastMenu(context->nimbrel(), {}); };
         s.share = [](const QString& link, const QString& title) {
             ShareParameters parameters;
             parameters.title = title;

@@ -29,8 +29,6 @@ void Nimbrel::chromecastConnect(const std::string& friendlyName) {
     if (playing) {
         m_state.resumeFrom = m_player->position();
         media = m_player->castMedia();
-        if (media)
-            media->position = media->live ? 0 : m_state.resumeFrom;
     }
     m_cast->connect(friendlyName, std::move(media));
 }
@@ -53,8 +51,10 @@ void Nimbrel::chromecastEventDidOccur(const NimbrelEvent& event) {
     }
     if (subtype != ZRChromecast::DidDisconnectFromDevice)
         return;
+    // The receiver counts the stream's time, ads included; the resume point counts content.
     if (event.info && event.info->sessionEndTime)
-        m_state.resumeFrom = *event.info->sessionEndTime;
+        m_state.resumeFrom =
+            m_player ? m_player->contentTimeOf(*event.info->sessionEndTime) : *event.info->sessionEndTime;
     const bool leftFromHere = event.info && event.info->extra.is_object() &&
                               event.info->extra.value("didOriginateCastSession", false);
     const auto media = m_cast->castMedia();

@@ -176,8 +176,9 @@ void Nimbrel::pause() {
         m_player->pause();
 }
 void Nimbrel::seek(double seconds) {
+    // The receiver plays the whole stream, ads and all.
     if (isCasting())
-        m_cast->seek(seconds);
+        m_cast->seek(m_player ? m_player->streamTimeOf(seconds) : seconds);
     else if (m_player)
         m_player->seek(seconds);
 }

@@ -102,8 +102,13 @@ public:
     virtual ZRPlaybackStatus status() const = 0;
     /// Content seconds played so far (ads not counted).
     virtual double position() const { return 0; }
-    /// The stream loaded last, for a receiver to play; none when the module cannot hand it over.
+    /// The stream loaded last, for a receiver to play from where it plays here (in the stream's
+    /// own time, ads included); none when the module cannot hand it over.
     virtual std::optional<NimbrelCastMedia> castMedia() const { return std::nullopt; }
+    /// The content seconds at a moment of the stream (ads before it taken out).
+    virtual double contentTimeOf(double streamSeconds) const { return streamSeconds; }
+    /// The moment of the stream at which that many content seconds have played.
+    virtual double streamTimeOf(double contentSeconds) const { return contentSeconds; }
 
     /// Called when the media service refuses the live stream mid-play (the programme on air came to
     /// need a provider, or the token ran out); the library answers with renewMediaToken.

@@ -86,10 +86,13 @@ TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheRecei
     // Paused and sought from the app.
     p->togglePlayPause();
     ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "paused"; }));
+    // Six seconds into the episode is later in the stream, which holds the ads too.
+    const double target = nimbrel.videoPlayer()->streamTimeOf(6);
+    EXPECT_GT(target, 6);
     nimbrel.seek(6);
     ASSERT_TRUE(journey.waitFor([&] {
         const auto there = receiver(journey, "living-room");
-        return there["position"].is_number() && std::abs(there["position"].get<double>() - 6) < 1.5;
+        return there["position"].is_number() && std::abs(there["position"].get<double>() - target) < 1.5;
     }));
 
     // The cast menu now shows what is casting, paused.
@@ -110,8 +113,56 @@ TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheRecei
                    nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing;
         },
         30'000));
-    EXPECT_GE(nimbrel.videoPlayer()->position(), 4.0) << "from where the receiver was";
+    EXPECT_NEAR(nimbrel.videoPlayer()->position(), 6, 1.5) << "from where the receiver was";
     journey.sandbox().control("POST", "/cast/receivers/living-room/return");
+}
+
+TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(openFirstEpisode(journey));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    Nimbrel& nimbrel = Nimbrel::manager();
+    // Past the pre-roll, into the episode.
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying() && p->position() > 1.0; }, 40'000));
+
+    // The player's own cast button opens the menu over it.
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow0")));
+    const double here = nimbrel.videoPlayer()->castMedia()->position;
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+
+    // The receiver takes over where the episode was; the picture here waits, paused.
+    ASSERT_TRUE(
+        journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000));
+    EXPECT_GE(receiver(journey, "living-room")["position"].get<double>(), here - 0.5);
+    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Paused; }));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("streamingOverlay")));
+    journey.screenshot(QStringLiteral("journey-phone-cast-handed-over"));
+
+    // The cast menu shows what is casting, and pauses it.
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuPlayPause")));
+    EXPECT_EQ(journey.find(QStringLiteral("castMenuVideoTitle"))->property("text").toString(), p->title());
+    journey.screenshot(QStringLiteral("journey-phone-cast-casting"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castMenuPlayPause")));
+    ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "paused"; }));
+
+    // Stop Casting: the episode plays on here.
+    ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
+    ASSERT_TRUE(journey.waitFor([&] { return !nimbrel.chromecastIsConnected(); }));
+    ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "idle"; }));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing; },
+        30'000));
 }
 
 } // namespace

@@ -380,10 +380,18 @@ std::optional<NimbrelCastMedia> EnginePlayerModule::castMedia() const {
     if (m_request.mediaToken && !m_request.mediaToken->empty())
         media.authorization = m_request.mediaToken;
     media.live = *m_eventId == kLiveAssetId;
-    media.position = media.live ? 0 : position();
+    media.position = media.live ? 0 : m_service.engine().streamPosition();
     media.title = m_title;
     media.captions = m_service.engine().captionsEnabled();
     return media;
+}
+
+double EnginePlayerModule::contentTimeOf(double streamSeconds) const {
+    return m_service.engine().timeline().toContent(streamSeconds);
+}
+
+double EnginePlayerModule::streamTimeOf(double contentSeconds) const {
+    return m_service.engine().timeline().toStream(contentSeconds);
 }
 
 ZRPlaybackStatus EnginePlayerModule::status() const {

@@ -225,12 +225,27 @@ Item {
             id: remaining
             objectName: "durationLabel"
             visible: !rack.controller.live && !rack.controller.ads.inAd
-            anchors.right: share.left
+            anchors.right: castButton.left
             anchors.rightMargin: Theme.space(1)
             anchors.verticalCenter: parent.verticalCenter
             text: rack.clock(rack.controller.duration)
             fontKey: "timebar_"
             textColor: Theme.color("white")
+        }
+
+        // Casting from the player: shown while receivers are known.
+        OstrelButton {
+            id: castButton
+            objectName: "playerCastButton"
+            visible: rack.model.castAvailable && !rack.held
+            width: visible ? implicitWidth : 0
+            anchors.right: share.left
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: rack.model.casting ? "GoogleCastConnectedIconSmall" : "GoogleCastIconSmall"
+            iconSize: 22
+            colorKey: ""
+            Accessible.name: Strings.get("Navigation-Cast-Button-Accessibility-Label")
+            onClicked: rack.controller.openCastMenu()
         }
 
         OstrelButton {
