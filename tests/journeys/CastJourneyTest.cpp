@@ -4,11 +4,18 @@
 // episode back to this device where it was.
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackEngine.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "screens/player/ControlRack.h"
 #include "screens/player/PlayerController.h"
+#include "support/DeviceProviderAccount.h"
 #include "support/Journey.h"
+#include "support/Wait.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQuickItem>
@@ -163,6 +170,62 @@ TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {
     ASSERT_TRUE(journey.waitFor(
         [&] { return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing; },
         30'000));
+}
+
+/// Lets the app's clock run beside real time until the condition holds.
+bool playUntil(Journey& journey, const std::function<bool()>& condition, int msec = 60'000) {
+    QDeadlineTimer deadline(waitLimit(msec));
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        journey.advance(100);
+        journey.waitExactly(condition, 100);
+    }
+    return true;
+}
+
+TEST_F(CastJourney, LiveCastsFromItsLiveEdgeWithTheStationsAuthorisation) {
+    // Every programme needs a provider: the stream plays only with a token.
+    qputenv("OSTREL_MEDIA_FREE_PROGRAMMES", "none");
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, {}, 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // The device holds a provider account the viewer lets the app use.
+    giveDeviceProviderAccount(journey.dataDir());
+    for (const auto& [name, body] :
+         {std::pair{"device/granted-provider-account.json",
+                    R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})"},
+          std::pair{"device/provider-permission.json", R"({"access": 3})"}}) {
+        QFile file(QDir(journey.dataDir()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+    }
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    journey.app().navigation().navigateToLivePlayer(QStringLiteral("Menu"), false);
+    ASSERT_TRUE(playUntil(journey, [&] {
+        PlayerController* p = player(journey);
+        auto* engine = p ? qobject_cast<PlaybackEngine*>(p->engineObject()) : nullptr;
+        return engine && engine->framesShown() > 10;
+    })) << "no live picture";
+    PlayerController* p = player(journey);
+    Nimbrel& nimbrel = Nimbrel::manager();
+
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow1")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow1")));
+    ASSERT_TRUE(playUntil(journey, [&] { return receiver(journey, "bedroom")["state"] == "playing"; }));
+    const auto there = receiver(journey, "bedroom");
+    EXPECT_EQ(there["live"], true);
+    EXPECT_EQ(there["authorized"], true) << "the station's token went with it";
+    EXPECT_EQ(there["media"]["eventId"], "#LIVE");
+    EXPECT_EQ(nimbrel.chromecastPlayerType(), 1u);
+    journey.screenshot(QStringLiteral("journey-phone-cast-live"));
+    nimbrel.chromecastDisconnect();
+    qunsetenv("OSTREL_MEDIA_FREE_PROGRAMMES");
 }
 
 } // namespace
