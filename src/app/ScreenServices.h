@@ -43,17 +43,15 @@ public:
     }
 
     /// The model of type `T`, made by `make()` (which answers a `std::unique_ptr<T>`) the first time.
-    template <class T, class Make>
-    T& get(Make make) {
+    template <class T, class Make> T& get(Make make) {
         for (auto& [type, model] : m_models)
             if (type == std::type_index(typeid(T)))
                 return *static_cast<T*>(model.get());
         std::unique_ptr<T> made = make();
         T& result = *made;
         m_models.emplace_back(std::type_index(typeid(T)),
-                              std::unique_ptr<void, void (*)(void*)>(made.release(), [](void* model) {
-                                  delete static_cast<T*>(model);
-                              }));
+                              std::unique_ptr<void, void (*)(void*)>(
+                                  made.release(), [](void* model) { delete static_cast<T*>(model); }));
         return result;
     }
 
