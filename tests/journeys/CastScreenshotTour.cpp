@@ -28,10 +28,12 @@ TEST(CastTour, DISABLED_ScreenshotTour) {
                 ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
                 if (side)
                     journey.resize(journey.window()->size().transposed());
-                const QString prefix = QStringLiteral("cast-%1-%2-%3-")
-                                           .arg(QString::fromStdString(std::string(brandRawKey(brand))),
-                                                device == DeviceIdiom::tablet ? "tablet" : "phone",
-                                                side ? "landscape" : "portrait");
+                const QString prefix =
+                    QStringLiteral("cast-%1-%2-%3-")
+                        .arg(QString::fromStdString(std::string(brandRawKey(brand))),
+                             device == DeviceIdiom::tablet ? "tablet" : "phone",
+                             journey.window()->width() > journey.window()->height() ? "landscape"
+                                                                                    : "portrait");
                 ASSERT_TRUE(journey.waitUntilLaunched());
                 journey.sandbox().control("POST", "/cast/receivers",
                                           R"({"name": "<b>Den</b> & Study", "model": "Ostrel Stick"})");

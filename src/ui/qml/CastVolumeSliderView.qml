@@ -7,7 +7,7 @@ Item {
     id: slider
     required property CastVolumeSlider model
     /// The handle's position while dragged, else the model's value.
-    property real value: model.value
+    property real value: model ? model.value : 0
     property bool grabbed: false
 
     implicitWidth: Theme.space(25)
@@ -16,12 +16,12 @@ Item {
     activeFocusOnTab: true
 
     Binding on value {
-        when: !slider.grabbed
-        value: slider.model.value
+        when: !slider.grabbed && slider.model !== null
+        value: slider.model ? slider.model.value : 0
         restoreMode: Binding.RestoreNone
     }
     Behavior on value {
-        enabled: slider.model.animated && !slider.grabbed
+        enabled: slider.model !== null && slider.model.animated && !slider.grabbed
         NumberAnimation { duration: 250 }
     }
 
@@ -64,20 +64,22 @@ Item {
                 slider.value = valueAt(mouse.x)
         }
         onPositionChanged: (mouse) => { if (slider.grabbed) slider.value = valueAt(mouse.x) }
+        // The value is taken before the handle lets go, which hands it back to the model.
         onReleased: (mouse) => {
             if (!slider.grabbed)
                 return
-            slider.value = valueAt(mouse.x)
+            const chosen = valueAt(mouse.x)
             slider.grabbed = false
-            slider.model.move(slider.value)
+            slider.model.move(chosen)
         }
         onCanceled: {
             if (!slider.grabbed)
                 return
+            const chosen = slider.value
             slider.grabbed = false
-            slider.model.move(slider.value)
+            slider.model.move(chosen)
         }
     }
-    Keys.onLeftPressed: model.move(Math.max(0, model.value - 0.1))
-    Keys.onRightPressed: model.move(Math.min(1, model.value + 0.1))
+    Keys.onLeftPressed: if (model) model.move(Math.max(0, model.value - 0.1))
+    Keys.onRightPressed: if (model) model.move(Math.min(1, model.value + 0.1))
 }

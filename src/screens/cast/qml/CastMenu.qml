@@ -68,8 +68,10 @@ Rectangle {
             objectName: "GoogleCastDeviceList"
             visible: menu.controller.screen === CastMenuController.Menu
             width: parent.width
-            height: Math.min(count, 6) * menu.controller.rowHeight
-            interactive: !menu.controller.devices.empty && count > 6
+            // As many rows as the window leaves room for beside the header; the rest scroll.
+            height: Math.min(count * menu.controller.rowHeight,
+                             Math.max(menu.controller.rowHeight, menu.height - Theme.space(11)))
+            interactive: !menu.controller.devices.empty && contentHeight > height
             clip: true
             model: menu.controller.devices
             delegate: CastDeviceRow {
