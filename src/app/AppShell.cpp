@@ -66,6 +66,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_SearchPlugin)
 
 namespace ostrel {
 namespace {
