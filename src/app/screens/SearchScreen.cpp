@@ -1,4 +1,5 @@
-#include "app/SearchScreens.h"
+#include "app/ScreenServices.h"
+#include "app/screens/Screens.h"
 
 #include "analytics/AnalyticsTracker.h"
 #include "api/ServiceManagers.h"
@@ -7,12 +8,10 @@
 #include "content/ContentRuntime.h"
 #include "content/load/ShowCollections.h"
 #include "context/AppContext.h"
-#include "foundation/Log.h"
 #include "platform/Platform.h"
 #include "screens/search/SearchController.h"
 #include "screens/search/SearchViewModel.h"
 #include "ui/navigation/GlobalNavigation.h"
-#include "ui/navigation/Screen.h"
 #include "ui/navigation/ViewAnimator.h"
 #include "ui/tiles/StoredItems.h"
 
@@ -47,10 +46,10 @@ ShowQo searchShow(Context& c, const Show& show) {
     return value;
 }
 
-/// What the search screens of one app share: the services manager pair and the view model.
-class SearchServices : public QObject {
+/// What the search screens of one app share for the run: the services manager pair and the view model.
+class SearchModels {
 public:
-    explicit SearchServices(AppContext& context)
+    explicit SearchModels(AppContext& context)
         : m_remote(
               ContentApiCredentials{std::nullopt, context.configuration().vornApiRequestor().toStdString(),
                                     QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
@@ -103,48 +102,38 @@ public:
     std::unique_ptr<SearchViewModel> m_model;
 };
 
-SearchAnalytics searchAnalytics() {
+SearchAnalytics searchAnalytics(analytics::AnalyticsTracker& tracker) {
     SearchAnalytics a;
-    a.pageView = [] { analytics::AnalyticsTracker::shared().trackSearchPageView(); };
-    a.search = [](const std::optional<QString>& term) {
-        analytics::AnalyticsTracker::shared().trackSearchWithTerm(term);
+    a.pageView = [&tracker] { tracker.trackSearchPageView(); };
+    a.search = [&tracker](const std::optional<QString>& term) { tracker.trackSearchWithTerm(term); };
+    a.selectResult = [&tracker](const QString& term, int results, int page, const QString& title,
+                                const QString& guid, int index) {
+        tracker.trackSearchSelectResult(term, results, page, title, guid, index);
     };
-    a.selectResult = [](const QString& term, int results, int page, const QString& title, const QString& guid,
-                        int index) {
-        analytics::AnalyticsTracker::shared().trackSearchSelectResult(term, results, page, title, guid,
-                                                                      index);
-    };
-    a.browse = [](const QString& term, int results, int page) {
-        analytics::AnalyticsTracker::shared().trackSearchBrowse(term, results, page);
+    a.browse = [&tracker](const QString& term, int results, int page) {
+        tracker.trackSearchBrowse(term, results, page);
     };
     return a;
 }
 
 } // namespace
 
-std::unique_ptr<QObject> registerSearchScreens(ScreenRegistry& registry, AppContext& context,
-                                               GlobalNavigation& navigation) {
-    auto owner = std::make_unique<SearchServices>(context);
-    SearchServices* services = owner.get();
-    registry.registerScreen(Destination::search, [services, &context, &navigation](const ScreenRequest&) {
-        SearchActions actions;
-        actions.navigation = &navigation;
-        actions.appearance = &services->m_appearance;
-        actions.analytics = searchAnalytics();
-        actions.openShow = [&navigation](const QString& alias) {
-            if (!navigation.open(Destination::showDetail, {{QStringLiteral("urlAlias"), alias}}))
-                LOG_ERROR("Failed to init ShowDetailViewController");
-        };
-        actions.placeholderTweak = [&context]() -> std::optional<QString> {
-            if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
-                return mobile->tweaks().searchFieldDefaultText();
-            return std::nullopt;
-        };
-        return std::optional<Screen>(
-            Screen{Destination::search, QUrl(QStringLiteral("qrc:/Ostrel/Search/SearchPage.qml")),
-                   std::make_unique<SearchController>(*services->m_model, std::move(actions))});
-    });
-    return owner;
+std::optional<Screen> searchScreen(const SearchRequest&, ScreenServices& s) {
+    AppContext& context = s.context;
+    SearchModels& models =
+        s.models.get<SearchModels>([&context] { return std::make_unique<SearchModels>(context); });
+    SearchActions actions;
+    actions.navigation = &s.navigation;
+    actions.appearance = &models.m_appearance;
+    actions.analytics = searchAnalytics(s.tracker);
+    actions.openShow = showOpener(s.navigation);
+    actions.placeholderTweak = [&context]() -> std::optional<QString> {
+        if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
+            return mobile->tweaks().searchFieldDefaultText();
+        return std::nullopt;
+    };
+    return Screen{Destination::search, QUrl(QStringLiteral("qrc:/Ostrel/Search/SearchPage.qml")),
+                  std::make_unique<SearchController>(*models.m_model, std::move(actions))};
 }
 
 } // namespace ostrel
