@@ -36,4 +36,7 @@ std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& reques
 // Search (screens/search)
 std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices& services);
 
+// Casting (screens/cast)
+std::optional<Screen> castScreen(const CastRequest& request, ScreenServices& services);
+
 } // namespace ostrel
