@@ -1,5 +1,7 @@
 #include "app/AppShell.h"
 
+#include "account/Credentials.h"
+
 #include "account/AuthenticationManager.h"
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
@@ -325,6 +327,20 @@ struct AppShell::Parts {
             [] {
                 ModalStack::instance().showAlert(
                     playbackNotAllowedAlert([] { SystemSettings::instance().openSettings(); }));
+            },
+            [](const QString& title, const QString& message, std::function<void()> ok) {
+                ModalStack::instance().showAlert(
+                    Alert{title, message, {{I18Strings::ok(), AlertAction::Role::normal, std::move(ok)}}});
+            },
+            [auth = &signIn->authentication()](const QString& email, const QString& signature,
+                                               const std::optional<QString>& assetId,
+                                               std::function<void(Result<WexaActivationVerdict>)> done) {
+                const auto address = ValidEmail::make(email);
+                if (!address) {
+                    done(WexaActivationVerdict::forged);
+                    return;
+                }
+                auth->checkTrialActivation(*address, signature, assetId, std::move(done));
             },
         };
     }
