@@ -188,8 +188,8 @@ struct AppShell::Parts {
             *clock,
             platform.errorReporter(),
             platform.urlOpener(),
-            [] { return false; },
-            [] { return std::optional<std::vector<std::string>>(); },
+            [this] { return context->nimbrel().chromecastEnabled(); },
+            [this] { return context->nimbrel().chromecastDeviceNames(); },
             [this] { return ui.modals().depth() > 0; },
             [this](const QUrl& url) {
                 ui.modals().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/WebPageSheet.qml")),
@@ -200,6 +200,10 @@ struct AppShell::Parts {
                 context->nimbrel().events().subscribe(
                     ZREventType::Chromecast, receiver,
                     [changed = std::move(changed)](const NimbrelEvent& event) { changed(event.subtype); });
+            },
+            [this] { return context->nimbrel().chromecastIsConnected(); },
+            [this](std::function<void()> willConnect) {
+                navigation->open(CastRequest{std::move(willConnect)});
             },
         });
         new HeaderStationLogo(*made, context->localAffiliateService(),

@@ -28,6 +28,8 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, signInHelpScreen);
     add(registry, services, signInForkScreen);
     add(registry, services, profileBridgeScreen);
+    add(registry, services, searchScreen);
+    add(registry, services, castScreen);
 }
 
 } // namespace ostrel

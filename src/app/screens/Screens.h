@@ -29,4 +29,10 @@ std::optional<Screen> signInHelpScreen(const SignInHelpRequest& request, ScreenS
 std::optional<Screen> signInForkScreen(const SignInForkRequest& request, ScreenServices& services);
 std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, ScreenServices& services);
 
+// Search (screens/search)
+std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices& services);
+
+// Casting (screens/cast)
+std::optional<Screen> castScreen(const CastRequest& request, ScreenServices& services);
+
 } // namespace ostrel
