@@ -529,6 +529,15 @@ SignInServices& AppShell::signIn() {
     m->makeServices(window());
     return *m->signIn;
 }
+
+ScreenRegistry& AppShell::screenRegistry() {
+    return m->registry;
+}
+
+ScreenServices& AppShell::screenServices() {
+    m->makeServices(window());
+    return *m->screens;
+}
 Platform& AppShell::platform() {
     return m->platform;
 }
