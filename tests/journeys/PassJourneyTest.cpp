@@ -100,6 +100,12 @@ protected:
 TEST_F(PassJourney, SignUpThenTheMailedLinkOpensTheCreditScreenAndWatchNowPlays) {
     route(QStringLiteral("ostreltve://trialsignup"));
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("trialSignupEmail")));
+    // How it works, and back to the form.
+    ASSERT_TRUE(journey->tap(QStringLiteral("trialSignupHowItWorks")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("trialHowItWorks")));
+    journey->screenshot(QStringLiteral("journey-phone-pass-how-it-works"));
+    ASSERT_TRUE(journey->tap(QStringLiteral("howItWorksBack")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("trialSignupEmail")));
     ASSERT_TRUE(journey->tap(QStringLiteral("trialSignupEmail")));
     type(QStringLiteral("not an address"));
     ASSERT_TRUE(journey->tap(QStringLiteral("trialSignupSend")));

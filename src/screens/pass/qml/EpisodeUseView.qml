@@ -7,6 +7,8 @@ import Ostrel.Pass
 Column {
     id: view
     required property EpisodeUseController controller
+    /// The viewer asked how the pass works.
+    signal howItWorks()
     spacing: Theme.space(2)
 
     Component.onCompleted: view.controller.appear()
@@ -114,6 +116,14 @@ Column {
             text: Strings.get("TrialSignupConfirmation-Cancel-Button-Title")
             onClicked: view.controller.cancel()
         }
+    }
+
+    OstrelButton {
+        objectName: "episodeUseHowItWorks"
+        width: parent.width
+        colorKey: ""
+        text: Strings.get("TrialEpisodeUse-Help-Label-WatchThree") + " " + Strings.get("TrialEpisodeUse-Help-Label-HowItWorks")
+        onClicked: view.howItWorks()
     }
 
     Rectangle {
