@@ -118,11 +118,19 @@ Column {
         }
     }
 
+    OstrelLabel {
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        textColor: Style.style.color("open_idm_trial_body_text_color") ?? Style.style.textColor
+        text: Strings.get("TrialEpisodeUse-Help-Label-WatchThree")
+    }
     OstrelButton {
         objectName: "episodeUseHowItWorks"
-        width: parent.width
+        anchors.horizontalCenter: parent.horizontalCenter
         colorKey: ""
-        text: Strings.get("TrialEpisodeUse-Help-Label-WatchThree") + " " + Strings.get("TrialEpisodeUse-Help-Label-HowItWorks")
+        sizeToFitTitle: true
+        text: Strings.get("TrialEpisodeUse-Help-Label-HowItWorks")
         onClicked: view.howItWorks()
     }
 
