@@ -29,6 +29,7 @@
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Screen.h"
 #include "ui/text/Strings.h"
+#include "ui/theme/Theme.h"
 
 #include <QUuid>
 
@@ -279,14 +280,30 @@ std::unique_ptr<QObject> registerPlayerScreens(ScreenRegistry& registry, AppCont
     AppContext* appContext = &context;
     const QUrl page(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
     // A player with its analytics reporter, ready once the library's configuration is.
-    auto makePlayer = [=, &navigation](const QString& origin,
-                                       const std::function<void(PlayerController&)>& configure,
-                                       const QVariant& contentOrigin = {}) {
+    auto makePlayer = [=, &navigation, &registry](const QString& origin,
+                                                  const std::function<void(PlayerController&)>& configure,
+                                                  const QVariant& contentOrigin = {}) {
         auto reporter = std::make_unique<PlaybackAnalytics>(*appContext, origin);
         if (contentOrigin.canConvert<analytics::ContentOrigin>())
             reporter->setContentOrigin(contentOrigin.value<analytics::ContentOrigin>());
         PlayerServices services = environment->services(navigation);
         services.reporter = reporter.get();
+        // The station's schedule goes with the live player: over it, and under its picture.
+        if (registry.isRegistered(Destination::playerSchedule)) {
+            services.openSchedule = [&navigation] { navigation.open(Destination::playerSchedule); };
+            services.makeSchedule = [&registry]() -> std::pair<QUrl, std::unique_ptr<QObject>> {
+                auto screen =
+                    registry.make(Destination::playerSchedule, {{QStringLiteral("embedded"), true}});
+                if (!screen)
+                    return {};
+                return {screen->page, std::move(screen->controller)};
+            };
+            services.hidesExpandableSchedule =
+                ThemeRegistry::current()
+                    .screenStyle(ScreenStyleType::Player)
+                    .customProperty<bool>(ScreenStyleKey::HidesPlayerExpandableSchedule)
+                    .value_or(true);
+        }
         auto controller = std::make_unique<PlayerController>(std::move(services));
         reporter->follow(controller.get());
         reporter.release()->setParent(controller.get());

@@ -1,6 +1,7 @@
 #include "app/ScreenRegistrations.h"
 
 #include "app/BrowseScreens.h"
+#include "app/ScheduleScreens.h"
 
 #include "context/AppContext.h"
 #include "ui/navigation/GlobalNavigation.h"
@@ -15,7 +16,9 @@ std::unique_ptr<QObject> registerScreens(ScreenRegistry& registry, AppContext& c
     //       return Screen{Destination::home, QUrl(u"qrc:/Ostrel/Home/HomePage.qml"_qs),
     //                     std::make_unique<HomeController>(...)};
     //   });
-    return registerBrowseScreens(registry, context, navigation, authentication, std::move(route));
+    auto browse = registerBrowseScreens(registry, context, navigation, authentication, std::move(route));
+    registerScheduleScreens(registry, context, navigation).release()->setParent(browse.get());
+    return browse;
 }
 
 } // namespace ostrel

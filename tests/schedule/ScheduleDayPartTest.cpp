@@ -1,5 +1,5 @@
-#include "screens/schedule/ScheduleCalendar.h"
 #include "screens/schedule/ScheduleDayPart.h"
+#include "screens/schedule/ScheduleCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,9 @@ TEST(ScheduleDayPart, PartAtEachBoundary) {
     const struct {
         int hour, minute;
         ScheduleDayPart part;
-    } cases[] = {{1, 59, ScheduleDayPart::latenight}, {2, 0, ScheduleDayPart::dawn},
-                 {7, 59, ScheduleDayPart::dawn},      {8, 0, ScheduleDayPart::day},
-                 {19, 59, ScheduleDayPart::day},      {20, 0, ScheduleDayPart::primetime},
+    } cases[] = {{1, 59, ScheduleDayPart::latenight},  {2, 0, ScheduleDayPart::dawn},
+                 {7, 59, ScheduleDayPart::dawn},       {8, 0, ScheduleDayPart::day},
+                 {19, 59, ScheduleDayPart::day},       {20, 0, ScheduleDayPart::primetime},
                  {22, 59, ScheduleDayPart::primetime}, {23, 0, ScheduleDayPart::latenight}};
     for (const auto& c : cases)
         EXPECT_EQ(DayParts::partAt(local(2027, 3, 2, c.hour, c.minute), newYork), c.part)
@@ -70,10 +70,16 @@ TEST(ScheduleSections, FirstAndLastSection) {
         // Starting mid-morning, exactly at a cutoff, and after 23:00.
         {local(2027, 3, 1, 9, 30), local(2027, 3, 1, 21), {local(2027, 3, 1, 20), ScheduleDayPart::day}, 2},
         {local(2027, 3, 1, 8), local(2027, 3, 1, 20), {local(2027, 3, 1, 20), ScheduleDayPart::day}, 2},
-        {local(2027, 3, 1, 23, 30), local(2027, 3, 2, 3), {local(2027, 3, 2, 2), ScheduleDayPart::latenight}, 2},
+        {local(2027, 3, 1, 23, 30),
+         local(2027, 3, 2, 3),
+         {local(2027, 3, 2, 2), ScheduleDayPart::latenight},
+         2},
         // Ending exactly at a cutoff, and one second after it.
         {local(2027, 3, 1, 0), local(2027, 3, 1, 8), {local(2027, 3, 1, 2), ScheduleDayPart::latenight}, 2},
-        {local(2027, 3, 1, 0), local(2027, 3, 1, 8, 0, 1), {local(2027, 3, 1, 2), ScheduleDayPart::latenight}, 3},
+        {local(2027, 3, 1, 0),
+         local(2027, 3, 1, 8, 0, 1),
+         {local(2027, 3, 1, 2), ScheduleDayPart::latenight},
+         3},
     };
     for (const auto& c : cases) {
         const auto sections = formSections(c.start, c.end, newYork);
@@ -86,7 +92,8 @@ TEST(ScheduleSections, FirstAndLastSection) {
 TEST(ScheduleCalendar, ClockChanges) {
     // 14 March 2027: New York's clocks jump from 2:00 to 3:00; 7 November: 1:00 to 2:00 twice.
     EXPECT_EQ(ScheduleCalendar::atHour(QDate(2027, 3, 14), 2, newYork), at("2027-03-14T07:00:00Z"));
-    EXPECT_EQ(ScheduleCalendar::atHour(QDate(2027, 3, 14), 2, newYork).toTimeZone(newYork).time(), QTime(3, 0));
+    EXPECT_EQ(ScheduleCalendar::atHour(QDate(2027, 3, 14), 2, newYork).toTimeZone(newYork).time(),
+              QTime(3, 0));
     EXPECT_EQ(ScheduleCalendar::atHour(QDate(2027, 11, 7), 1, newYork), at("2027-11-07T05:00:00Z"));
     const auto sections = formSections(local(2027, 3, 14, 0), local(2027, 3, 15, 0), newYork);
     ASSERT_FALSE(sections.empty());

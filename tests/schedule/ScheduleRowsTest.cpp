@@ -8,7 +8,9 @@ namespace {
 
 const QTimeZone newYork("America/New_York");
 
-QDateTime local(int d, int h, int mi = 0) { return QDateTime(QDate(2027, 3, d), QTime(h, mi), newYork); }
+QDateTime local(int d, int h, int mi = 0) {
+    return QDateTime(QDate(2027, 3, d), QTime(h, mi), newYork);
+}
 
 ScheduleListing airing(QString id, QDateTime start, QDateTime end) {
     ScheduleListing l;
@@ -20,8 +22,9 @@ ScheduleListing airing(QString id, QDateTime start, QDateTime end) {
 }
 
 TEST(ScheduleRows, Ratings) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"TVPG", "TV-PG"}, {"TV14", "TV-14"}, {"TV-PG", "TV-PG"}, {"TV-MA", "TV-MA"}, {"", ""}, {"PG-13", "PG-13"}};
+    const std::pair<const char*, const char*> cases[] = {{"TVPG", "TV-PG"},  {"TV14", "TV-14"},
+                                                         {"TV-PG", "TV-PG"}, {"TV-MA", "TV-MA"},
+                                                         {"", ""},           {"PG-13", "PG-13"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(hyphenatedRating(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
@@ -46,8 +49,8 @@ TEST(ScheduleRows, TitlesAndDescriptions) {
     EXPECT_EQ(row.description, "A town by the sea."); // the programme has none of its own
     EXPECT_EQ(row.rating, "TV-PG");
     EXPECT_EQ(row.time, "8:00pm");
-    const ScheduleRow bare = ScheduleRow::listing(ScheduleDayPart::day, airing("b", local(2, 9), local(2, 10)),
-                                                  newYork, true);
+    const ScheduleRow bare =
+        ScheduleRow::listing(ScheduleDayPart::day, airing("b", local(2, 9), local(2, 10)), newYork, true);
     EXPECT_FALSE(bare.showTitle);
     EXPECT_FALSE(bare.videoTitle);
     EXPECT_TRUE(bare.description.isEmpty());
@@ -55,19 +58,22 @@ TEST(ScheduleRows, TitlesAndDescriptions) {
 }
 
 TEST(ScheduleRows, LiveStateIsStrictAndReportsChanges) {
-    ScheduleRow row = ScheduleRow::listing(ScheduleDayPart::day, airing("a", local(2, 9), local(2, 10)), newYork, true);
-    EXPECT_FALSE(row.updateLiveState(true, local(2, 9)));  // at the start: not yet
+    ScheduleRow row =
+        ScheduleRow::listing(ScheduleDayPart::day, airing("a", local(2, 9), local(2, 10)), newYork, true);
+    EXPECT_FALSE(row.updateLiveState(true, local(2, 9))); // at the start: not yet
     EXPECT_TRUE(row.updateLiveState(true, local(2, 9, 30)));
     EXPECT_FALSE(row.updateLiveState(true, local(2, 9, 30)));
     EXPECT_TRUE(row.updateLiveState(false, local(2, 9, 30))); // the marker goes
     EXPECT_FALSE(row.updateLiveState(true, local(2, 10)));    // at the end: over
-    ScheduleRow off = ScheduleRow::listing(ScheduleDayPart::day, airing("b", local(2, 9), local(2, 10)), newYork, false);
+    ScheduleRow off =
+        ScheduleRow::listing(ScheduleDayPart::day, airing("b", local(2, 9), local(2, 10)), newYork, false);
     EXPECT_FALSE(off.updateLiveState(true, local(2, 9, 30)));
     EXPECT_FALSE(off.shouldDisplayLiveTile);
 }
 
 TEST(ScheduleRows, Heights) {
-    ScheduleRow row = ScheduleRow::listing(ScheduleDayPart::day, airing("a", local(2, 9), local(2, 10)), newYork, true);
+    ScheduleRow row =
+        ScheduleRow::listing(ScheduleDayPart::day, airing("a", local(2, 9), local(2, 10)), newYork, true);
     row.indexPath = IndexPath{1, 2};
     row.expandedHeight = 140;
     EXPECT_EQ(row.rowHeight(std::nullopt, true), 75.0);
@@ -95,12 +101,20 @@ TEST(ScheduleRows, BadListingsAreDroppedOrCut) {
     longName.programTitle = QString(5000, QLatin1Char('x'));
     longName.programmeDescription = QString(5000, QLatin1Char('y'));
     in.push_back(longName);
+    in.push_back(airing("same-time", local(2, 10), local(2, 11)));
     const auto kept = sanitizedListings(in);
-    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept.size(), 3u);
+    // Each airing that starts inside the one before cuts it short; of two at one time the later stays.
     EXPECT_EQ(kept[0].id, "ok");
-    EXPECT_EQ(kept[1].id, "long");
-    EXPECT_LE(kept[1].programTitle.size(), ScheduleMetrics::longestText);
-    EXPECT_LE(kept[1].programmeDescription.size(), ScheduleMetrics::longestText);
+    EXPECT_EQ(kept[0].endDate, local(2, 9, 30));
+    EXPECT_EQ(kept[1].id, "overlap");
+    EXPECT_EQ(kept[1].endDate, local(2, 10));
+    EXPECT_EQ(kept[2].id, "same-time");
+    std::vector<ScheduleListing> longOne{longName};
+    const auto cut = sanitizedListings(longOne);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_LE(cut[0].programTitle.size(), ScheduleMetrics::longestText);
+    EXPECT_LE(cut[0].programmeDescription.size(), ScheduleMetrics::longestText);
 }
 
 TEST(ScheduleDateCells, LabelsInTheChosenZone) {
@@ -113,9 +127,10 @@ TEST(ScheduleDateCells, LabelsInTheChosenZone) {
     const auto fallback = ScheduleDateCellViewModel::make(early, true, zone);
     EXPECT_EQ(fallback.dayString, "SAT");
     EXPECT_EQ(fallback.dateString, "3/6");
-    EXPECT_EQ(ScheduleDateCellViewModel::make(QDateTime(QDate(2027, 12, 25), QTime(12, 0), newYork), false, zone)
-                  .dateString,
-              "12/25");
+    EXPECT_EQ(
+        ScheduleDateCellViewModel::make(QDateTime(QDate(2027, 12, 25), QTime(12, 0), newYork), false, zone)
+            .dateString,
+        "12/25");
     EXPECT_EQ(ScheduleDateCellViewModel::weekdayLabel(8), "UNKNOWN: 8");
     // Without a zone of that name the device's decides.
     ScheduleZone unknown(newYork, QStringLiteral("XYZ"));

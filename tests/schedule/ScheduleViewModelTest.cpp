@@ -115,12 +115,23 @@ TEST_F(ScheduleModel, FailureKeepsTheRowsAndEndsTheLoading) {
 }
 
 TEST_F(ScheduleModel, StatesSayWhyTheyAreEmpty) {
+    int told = 0;
+    QObject::connect(&model, &ScheduleViewModel::stateChanged, [&] { ++told; });
     EXPECT_EQ(model.state(), ScheduleViewModel::State::loading);
+    {
+        ScheduleViewModel rows(fake.source);
+        int ready = 0;
+        QObject::connect(&rows, &ScheduleViewModel::stateChanged, [&] { ++ready; });
+        rows.updateSchedules({{}, {airing("a", ny(2, 9), 30)}, false, false, 1});
+        EXPECT_EQ(rows.state(), ScheduleViewModel::State::ready);
+        EXPECT_EQ(ready, 1);
+    }
     model.noStation();
     EXPECT_EQ(model.state(), ScheduleViewModel::State::empty);
     EXPECT_EQ(model.emptyReason(), ScheduleViewModel::EmptyReason::noStation);
     answer({}, 3);
     EXPECT_EQ(model.emptyReason(), ScheduleViewModel::EmptyReason::noListings);
+    EXPECT_EQ(told, 2);
 }
 
 TEST_F(ScheduleModel, DaysAndDateCells) {

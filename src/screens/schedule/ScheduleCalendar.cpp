@@ -40,13 +40,21 @@ QDateTime nextAtHour(const QDateTime& after, int hourOfDay, const QTimeZone& zon
     return atHour(date, hourOfDay, zone);
 }
 
-QDateTime startOfDay(const QDateTime& date, const QTimeZone& zone) { return atHour(date, 0, zone); }
+QDateTime startOfDay(const QDateTime& date, const QTimeZone& zone) {
+    return atHour(date, 0, zone);
+}
 
-int dayOfMonth(const QDateTime& date, const QTimeZone& zone) { return date.toTimeZone(zone).date().day(); }
+int dayOfMonth(const QDateTime& date, const QTimeZone& zone) {
+    return date.toTimeZone(zone).date().day();
+}
 
-int hour(const QDateTime& date, const QTimeZone& zone) { return date.toTimeZone(zone).time().hour(); }
+int hour(const QDateTime& date, const QTimeZone& zone) {
+    return date.toTimeZone(zone).time().hour();
+}
 
-int minute(const QDateTime& date, const QTimeZone& zone) { return date.toTimeZone(zone).time().minute(); }
+int minute(const QDateTime& date, const QTimeZone& zone) {
+    return date.toTimeZone(zone).time().minute();
+}
 
 QDateTime sameTimeOn(const QDateTime& day, const QDateTime& time, const QTimeZone& zone) {
     const QDateTime start = atHour(day, hour(time, zone), zone);
@@ -55,13 +63,27 @@ QDateTime sameTimeOn(const QDateTime& day, const QDateTime& time, const QTimeZon
 
 std::optional<QTimeZone> zoneNamed(const QString& name) {
     static const std::array<std::pair<const char*, const char*>, 22> abbreviations{{
-        {"ET", "America/New_York"},     {"EST", "America/New_York"},    {"EDT", "America/New_York"},
-        {"CT", "America/Chicago"},      {"CST", "America/Chicago"},     {"CDT", "America/Chicago"},
-        {"MT", "America/Denver"},       {"MST", "America/Denver"},      {"MDT", "America/Denver"},
-        {"PT", "America/Los_Angeles"},  {"PST", "America/Los_Angeles"}, {"PDT", "America/Los_Angeles"},
-        {"AKT", "America/Anchorage"},   {"AKST", "America/Anchorage"},  {"AKDT", "America/Anchorage"},
-        {"HT", "Pacific/Honolulu"},     {"HST", "Pacific/Honolulu"},    {"AT", "America/Halifax"},
-        {"AST", "America/Puerto_Rico"}, {"GMT", "UTC"},                 {"UTC", "UTC"},
+        {"ET", "America/New_York"},
+        {"EST", "America/New_York"},
+        {"EDT", "America/New_York"},
+        {"CT", "America/Chicago"},
+        {"CST", "America/Chicago"},
+        {"CDT", "America/Chicago"},
+        {"MT", "America/Denver"},
+        {"MST", "America/Denver"},
+        {"MDT", "America/Denver"},
+        {"PT", "America/Los_Angeles"},
+        {"PST", "America/Los_Angeles"},
+        {"PDT", "America/Los_Angeles"},
+        {"AKT", "America/Anchorage"},
+        {"AKST", "America/Anchorage"},
+        {"AKDT", "America/Anchorage"},
+        {"HT", "Pacific/Honolulu"},
+        {"HST", "Pacific/Honolulu"},
+        {"AT", "America/Halifax"},
+        {"AST", "America/Puerto_Rico"},
+        {"GMT", "UTC"},
+        {"UTC", "UTC"},
         {"Z", "UTC"},
     }};
     const QString upper = name.trimmed().toUpper();

@@ -36,7 +36,9 @@ int startHour(ScheduleDayPart part) {
     return 23;
 }
 
-int cutoffHour(ScheduleDayPart part) { return startHour(next(part)); }
+int cutoffHour(ScheduleDayPart part) {
+    return startHour(next(part));
+}
 
 QDateTime startDate(ScheduleDayPart part, const QDateTime& date, const QTimeZone& zone) {
     return ScheduleCalendar::atHour(date, startHour(part), zone);
@@ -76,7 +78,8 @@ std::vector<ScheduleTableSection> formSections(const QDateTime& start, const QDa
         }
     // After 23:00 the first section is the late night that ends on the following day.
     if (!current)
-        current = ScheduleTableSection{ScheduleCalendar::nextAtHour(start, 2, zone), ScheduleDayPart::latenight};
+        current =
+            ScheduleTableSection{ScheduleCalendar::nextAtHour(start, 2, zone), ScheduleDayPart::latenight};
     while (true) {
         sections.push_back(*current);
         const ScheduleDayPart part = DayParts::next(current->dayPart);

@@ -65,12 +65,13 @@ ScheduleRow ScheduleRow::daySeparator(const QDateTime& start) {
 
 bool ScheduleRow::updateLiveState(bool liveVideoAvailable, const QDateTime& now) {
     const bool old = shouldDisplayLiveTile;
-    shouldDisplayLiveTile = isListing() && liveVideoAvailable && liveEnabledInAppConfig && startDate < now &&
-                            now < endDate;
+    shouldDisplayLiveTile =
+        isListing() && liveVideoAvailable && liveEnabledInAppConfig && startDate < now && now < endDate;
     return old != shouldDisplayLiveTile;
 }
 
-std::optional<double> ScheduleRow::rowHeight(const std::optional<IndexPath>& expanded, bool collapsable) const {
+std::optional<double> ScheduleRow::rowHeight(const std::optional<IndexPath>& expanded,
+                                             bool collapsable) const {
     if (!isListing())
         return ScheduleMetrics::daySeparatorHeight;
     if (!collapsable)
@@ -105,9 +106,16 @@ std::vector<ScheduleListing> sanitizedListings(std::vector<ScheduleListing> list
             LOG_ERROR("Dropping schedule " + id + ": it ends before it starts");
             continue;
         }
-        if (!kept.empty() && l.startDate < kept.back().endDate && l.startDate >= kept.back().startDate) {
-            LOG_ERROR("Dropping schedule " + id + ": it overlaps " + kept.back().id.toStdString());
-            continue;
+        if (!kept.empty() && l.startDate < kept.back().endDate) {
+            ScheduleListing& before = kept.back();
+            if (l.startDate <= before.startDate) {
+                // Two airings at one time: the later in the list is the newer.
+                LOG_ERROR("Dropping schedule " + before.id.toStdString() + ": " + id + " airs at its time");
+                kept.pop_back();
+            } else {
+                LOG_ERROR("Cutting schedule " + before.id.toStdString() + " short where " + id + " starts");
+                before.endDate = l.startDate;
+            }
         }
         l.programTitle = clipped(l.programTitle, l.id, "title");
         if (l.seriesTitle)

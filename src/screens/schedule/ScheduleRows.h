@@ -35,6 +35,8 @@ struct ScheduleListing {
 namespace ScheduleMetrics {
 constexpr double collapsableHeight = 75.0;
 constexpr double nonCollapsableHeight = 165.0;
+/// A row that never collapses, with up to three lines of its description.
+constexpr double describedHeight = 140.0;
 constexpr double daySeparatorHeight = 5.0;
 constexpr double headerHeight = 15.0;
 /// The longest title or description a row keeps; longer ones are cut there.
@@ -80,8 +82,9 @@ QString listingTime(const QDateTime& start, const QTimeZone& zone);
 /// The header over a late-night or primetime section; "INVALID SECTION" for the others.
 QString sectionHeaderText(ScheduleDayPart part);
 
-/// Drops listings without times, ending before they start or overlapping the one before, and cuts
-/// overlong texts, logging each. Keeps the order (ascending start) of what it keeps.
+/// Drops listings without times or ending before they start, cuts short a listing that the next
+/// one starts inside, keeps the later of two at one time, and cuts overlong texts, logging each.
+/// Keeps the order (ascending start) of what it keeps.
 std::vector<ScheduleListing> sanitizedListings(std::vector<ScheduleListing> listings);
 
 } // namespace ostrel

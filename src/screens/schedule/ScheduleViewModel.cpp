@@ -11,7 +11,8 @@
 namespace ostrel {
 
 ScheduleViewModel::ScheduleViewModel(ScheduleSource& source, QObject* parent)
-    : QObject(parent), m_source(source) {
+    : QObject(parent)
+    , m_source(source) {
     const auto [start, end] = scheduleWindow(source);
     m_sections = formSections(start, end, deviceZone());
     m_rows.resize(m_sections.size());
@@ -32,8 +33,8 @@ std::pair<QDateTime, QDateTime> currentWindow(const ScheduleSource& source) {
     const ScheduleSettings settings = source.settings();
     const QDateTime now = source.clock->now();
     const QTimeZone zone = source.zone->scheduleTimeZone();
-    const RoundedDateRange window = DateUtil::timeStepWindow(now, now, settings.stepMinutes, zone,
-                                                             TimeStepDefaults{settings.stepMinutes, zone, now});
+    const RoundedDateRange window = DateUtil::timeStepWindow(
+        now, now, settings.stepMinutes, zone, TimeStepDefaults{settings.stepMinutes, zone, now});
     return {window.startDate, window.endDate};
 }
 
@@ -211,6 +212,8 @@ void ScheduleViewModel::updateSchedules(ScheduleAnswer answer) {
         listings = std::move(answer.updated);
     }
     listings = sanitizedListings(std::move(listings));
+    LOG_DEBUG("Placing " + std::to_string(listings.size()) + " schedules of data set " +
+              std::to_string(m_dataToken) + (replaced ? " anew" : ""));
     std::vector<int> changed;
     for (int i = 0; i < static_cast<int>(m_sections.size()); ++i)
         if (fillSection(i, listings, live))
@@ -218,6 +221,8 @@ void ScheduleViewModel::updateSchedules(ScheduleAnswer answer) {
     indexEndDates();
     if (answer.firstUpdateWithFreshData || answer.lastUpdate || hasRows())
         finishLoading(EmptyReason::noListings, false);
+    else
+        noteState();
     if (m_delegate)
         m_delegate->scheduleDidUpdate(*this, changed, answer.firstUpdateWithFreshData, answer.lastUpdate,
                                       replaced);
@@ -238,13 +243,18 @@ void ScheduleViewModel::noStation() {
 }
 
 void ScheduleViewModel::finishLoading(EmptyReason reason, bool failed) {
-    const State old = state();
-    const EmptyReason oldReason = m_emptyReason;
     m_answered = true;
     m_failed = failed;
     m_emptyReason = hasRows() ? EmptyReason::none : reason;
-    if (state() != old || m_emptyReason != oldReason)
-        emit stateChanged();
+    noteState();
+}
+
+void ScheduleViewModel::noteState() {
+    const auto now = std::pair{state(), m_emptyReason};
+    if (now == m_reported)
+        return;
+    m_reported = now;
+    emit stateChanged();
 }
 
 ScheduleViewModel::State ScheduleViewModel::state() const {
@@ -272,8 +282,8 @@ void fetchSchedule(ScheduleSource& source, ScheduleViewModel* model,
         }
         const ScheduleSettings settings = s->settings();
         s->zone->setUsesFallbackStation(
-            !station->hasTveRights &&
-            QString::fromStdString(station->callsign).compare(settings.fallbackCallsign, Qt::CaseInsensitive) == 0);
+            !station->hasTveRights && QString::fromStdString(station->callsign)
+                                              .compare(settings.fallbackCallsign, Qt::CaseInsensitive) == 0);
         auto window = range;
         if (!window || settings.liveHasFullSchedule)
             window = scheduleWindow(*s);

@@ -123,7 +123,6 @@ public:
     EmptyReason emptyReason() const { return m_emptyReason; }
     std::int64_t dataToken() const { return m_dataToken; }
 
-
 signals:
     void stateChanged();
     /// The days of the window changed: the strip and the table load again.
@@ -137,6 +136,8 @@ private:
     void indexEndDates();
     std::vector<QDateTime> daysOf(const std::vector<ScheduleTableSection>& sections) const;
     void finishLoading(EmptyReason reason, bool failed);
+    /// Tells of a state that differs from the one last told.
+    void noteState();
     QTimeZone deviceZone() const { return m_source.zone->deviceZone(); }
 
     ScheduleSource& m_source;
@@ -153,6 +154,7 @@ private:
     bool m_answered = false;
     bool m_failed = false;
     EmptyReason m_emptyReason = EmptyReason::none;
+    std::pair<State, EmptyReason> m_reported{State::loading, EmptyReason::none};
 };
 
 /// The default window: days before and after now on schedule time steps, in the schedule zone.

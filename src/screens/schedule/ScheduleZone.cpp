@@ -9,7 +9,8 @@
 namespace ostrel {
 
 ScheduleZone::ScheduleZone(QTimeZone deviceZone, const QString& fallbackZoneName)
-    : m_device(std::move(deviceZone)), m_fallback(ScheduleCalendar::zoneNamed(fallbackZoneName)) {}
+    : m_device(std::move(deviceZone))
+    , m_fallback(ScheduleCalendar::zoneNamed(fallbackZoneName)) {}
 
 QTimeZone ScheduleZone::scheduleTimeZone() const {
     return m_usesFallback && m_fallback ? *m_fallback : m_device;

@@ -23,8 +23,10 @@ void StationTile::configure(const std::optional<OstrelStationDTO>& station) {
     if (!station)
         return;
     m_callSign = QString::fromStdString(station->callSign);
-    m_coordinates = stationCoordinate(station->latitude) + QStringLiteral(", ") + stationCoordinate(station->longitude);
-    m_location = QString::fromStdString(station->city) + QStringLiteral(", ") + QString::fromStdString(station->zipCode);
+    m_coordinates =
+        stationCoordinate(station->latitude) + QStringLiteral(", ") + stationCoordinate(station->longitude);
+    m_location = QString::fromStdString(station->city) + QStringLiteral(", ") +
+                 QString::fromStdString(station->zipCode);
     emit changed();
 }
 
