@@ -109,6 +109,7 @@ void ScheduleController::setLayout(double stripWidth, bool regularByRegular, boo
     if (stripWidth == m_stripWidth && regularByRegular == m_regularByRegular && landscape == m_landscape)
         return;
     // The day in the middle stays in the middle.
+    const double oldStrip = m_stripWidth;
     const double oldWidth = dateCellWidth();
     const double oldInset = dateCollectionInset();
     const bool collapsing = regularByRegular != m_regularByRegular;
@@ -121,7 +122,7 @@ void ScheduleController::setLayout(double stripWidth, bool regularByRegular, boo
         return;
     if (collapsing)
         m_table->redisplayCells();
-    if (oldWidth > 0 && oldWidth != dateCellWidth()) {
+    if (oldStrip > 0 && oldWidth != dateCellWidth()) {
         const int day = static_cast<int>(std::round((m_stripX + oldInset) / oldWidth));
         m_coordinator->updateDateCollectionOffset(day * dateCellWidth() - dateCollectionInset(), true, false);
     }
@@ -195,9 +196,8 @@ void ScheduleController::scheduleDidUpdate(ScheduleViewModel&, const std::vector
         m_coordinator->daysChanged();
     }
     m_didReloadData = true;
+    // A full reload brings the programme on air to the top, and the strip follows it to its day.
     m_table->updateTable(sections, first || replacedAll, animated);
-    if (first || replacedAll)
-        m_coordinator->updateDateCollectionOffset(m_stripX, false);
 }
 
 void ScheduleController::handleDateCollectionOffsetUpdate(bool animated) {

@@ -10,11 +10,15 @@ Item {
 
     required property LiveScheduleController controller
 
-    function noteLayout() { view.controller.setRegularByRegular(Style.sizeClass === 2) }
+    function noteLayout() {
+        // The player's loader can place the view before it hands it its controller.
+        if (view.controller)
+            view.controller.setRegularByRegular(Style.sizeClass === 2)
+    }
     Style.onSizeClassChanged: noteLayout()
     property bool onScreen: false
     function noteVisibility() {
-        if (visible === onScreen)
+        if (visible === onScreen || !view.controller)
             return
         onScreen = visible
         if (visible)

@@ -76,7 +76,7 @@ Item {
 
     T.AbstractButton {
         id: cell
-        objectName: "scheduleRow"
+        objectName: row.live ? "scheduleRowOnAir" : (row.listing ? "scheduleRow" : "")
         anchors.fill: parent
         visible: row.listing
         enabled: row.listing
@@ -106,7 +106,7 @@ Item {
                 textColor: Style.style.color("schedule_video_title_color") ?? Style.style.textColor
             }
             Icon {
-                objectName: "scheduleLiveMarker"
+                objectName: row.live ? "scheduleLiveMarker" : ""
                 visible: row.live
                 name: "LiveVideoIconSmall"
                 width: Theme.space(5)
@@ -115,7 +115,7 @@ Item {
             }
         }
         OstrelButton {
-            objectName: "schedulePlayLiveButton"
+            objectName: row.playButton ? "schedulePlayLiveButton" : ""
             visible: row.playButton
             x: Theme.space(1)
             y: timeColumn.y + timeColumn.height
@@ -170,7 +170,7 @@ Item {
                 }
             }
             OstrelLabel {
-                objectName: "scheduleDescription"
+                objectName: visible ? "scheduleDescription" : ""
                 width: parent.width
                 visible: !row.collapsed && row.rowDescription.length > 0
                 text: row.rowDescription
