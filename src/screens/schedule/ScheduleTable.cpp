@@ -138,8 +138,7 @@ double ScheduleTable::heightOf(const ScheduleRow& row, const IndexPath& path) co
         return row.expandedHeight.value_or(ScheduleMetrics::collapsableHeight);
     }
     // Rows that never collapse show their description in a fixed frame.
-    return row.description.isEmpty() ? ScheduleMetrics::collapsableHeight
-                                     : ScheduleMetrics::nonCollapsableHeight;
+    return row.description.isEmpty() ? ScheduleMetrics::collapsableHeight : ScheduleMetrics::describedHeight;
 }
 
 void ScheduleTable::relayout() {
