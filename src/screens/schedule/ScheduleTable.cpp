@@ -27,7 +27,19 @@ ScheduleTable::ScheduleTable(ScheduleTableOwner& owner, Clock& clock, Actions ac
 ScheduleTable::~ScheduleTable() = default;
 
 int ScheduleTable::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_last - m_first;
+    return parent.isValid() ? 0 : m_slots;
+}
+
+int ScheduleTable::layoutIndexOfSlot(int slot) const {
+    if (m_slots <= 0 || slot < 0 || slot >= m_slots || m_first >= m_last)
+        return -1;
+    // The one element of the window whose index leaves this remainder.
+    const int at = m_first + ((slot - m_first % m_slots) % m_slots + m_slots) % m_slots;
+    return at < m_last ? at : -1;
+}
+
+int ScheduleTable::slotOf(int layoutIndex) const {
+    return m_slots > 0 ? layoutIndex % m_slots : -1;
 }
 
 QHash<int, QByteArray> ScheduleTable::roleNames() const {
@@ -63,9 +75,15 @@ ScheduleRow* ScheduleTable::rowOf(const Item& item) {
 }
 
 QVariant ScheduleTable::data(const QModelIndex& index, int role) const {
-    const int at = m_first + index.row();
-    if (!index.isValid() || at < m_first || at >= m_last)
+    const int at = index.isValid() ? layoutIndexOfSlot(index.row()) : -1;
+    if (at < 0) {
+        // A slot the window does not use now.
+        if (role == KindRole)
+            return Unused;
+        if (role == HeightRole || role == YRole)
+            return 0.0;
         return {};
+    }
     const Item& item = m_layout[static_cast<std::size_t>(at)];
     switch (role) {
     case KindRole:
@@ -188,33 +206,35 @@ void ScheduleTable::refreshWindow(bool reset) {
     auto last = std::partition_point(first, m_layout.end(), [bottom](const Item& i) { return i.y < bottom; });
     const int newFirst = static_cast<int>(first - m_layout.begin());
     const int newLast = static_cast<int>(last - m_layout.begin());
-    if (reset || newFirst >= m_last || newLast <= m_first) {
+    // The views are kept and given new elements as the window moves: element i shows in slot
+    // i modulo the number of slots, which only grows.
+    if (newLast - newFirst > m_slots) {
         beginResetModel();
+        m_slots = newLast - newFirst + 8;
         m_first = newFirst;
         m_last = newLast;
         endResetModel();
         updateTopHeader();
         return;
     }
-    if (newFirst > m_first) {
-        beginRemoveRows({}, 0, newFirst - m_first - 1);
-        m_first = newFirst;
-        endRemoveRows();
-    }
-    if (newLast < m_last) {
-        beginRemoveRows({}, newLast - m_first, m_last - m_first - 1);
-        m_last = newLast;
-        endRemoveRows();
-    }
-    if (newFirst < m_first) {
-        beginInsertRows({}, 0, m_first - newFirst - 1);
-        m_first = newFirst;
-        endInsertRows();
-    }
-    if (newLast > m_last) {
-        beginInsertRows({}, m_last - m_first, newLast - m_first - 1);
-        m_last = newLast;
-        endInsertRows();
+    const int oldFirst = m_first, oldLast = m_last;
+    m_first = newFirst;
+    m_last = newLast;
+    if (reset) {
+        if (m_slots > 0)
+            emit dataChanged(index(0), index(m_slots - 1));
+    } else {
+        // Only the slots whose element came or went change.
+        auto changed = [&](int at) {
+            const int slot = slotOf(at);
+            emit dataChanged(index(slot), index(slot));
+        };
+        for (int at = oldFirst; at < oldLast; ++at)
+            if (at < newFirst || at >= newLast)
+                changed(at);
+        for (int at = newFirst; at < newLast; ++at)
+            if (at < oldFirst || at >= oldLast)
+                changed(at);
     }
     updateTopHeader();
 }
@@ -359,8 +379,8 @@ void ScheduleTable::redisplayCells() {
 }
 
 void ScheduleTable::select(int row) {
-    const int at = m_first + row;
-    if (at >= m_first && at < m_last) {
+    const int at = layoutIndexOfSlot(row);
+    if (at >= 0) {
         const Item item = m_layout[static_cast<std::size_t>(at)];
         const ScheduleRow* r = rowOf(item);
         if (r && r->isListing() && m_owner.cellsAreCollapsable() && !r->description.isEmpty()) {
@@ -381,8 +401,8 @@ void ScheduleTable::select(int row) {
 }
 
 void ScheduleTable::reportHeight(int row, double height) {
-    const int at = m_first + row;
-    if (at < m_first || at >= m_last || height <= 0)
+    const int at = layoutIndexOfSlot(row);
+    if (at < 0 || height <= 0)
         return;
     const Item item = m_layout[static_cast<std::size_t>(at)];
     ScheduleRow* r = rowOf(item);
@@ -424,7 +444,7 @@ void ScheduleTable::refreshLiveStates() {
             continue;
         if (ScheduleRow* row = model.rowViewModel(IndexPath{item.section, item.item});
             row && row->updateLiveState(live, now))
-            emit dataChanged(index(at - m_first), index(at - m_first), {LiveRole, PlayButtonRole});
+            emit dataChanged(index(slotOf(at)), index(slotOf(at)), {LiveRole, PlayButtonRole});
     }
 }
 

@@ -31,8 +31,9 @@ public:
 
 /// The schedule as a table: day-part headers, day separators and programme rows, one of which
 /// may be expanded. It keeps every row's exact place and height, and shows the rows near the
-/// viewport as its list (the QML view positions them by their `y`), so scrolling makes and drops
-/// only the rows that come and go. It brings the programme on air to the top until the viewer
+/// viewport as its list (the QML view positions them by their `y`): a fixed set of slots that
+/// take new elements as the window moves, so scrolling makes no views, and only the slots whose
+/// element changed are told. It brings the programme on air to the top until the viewer
 /// scrolls, keeps a spinner above and below the rows while they still arrive, and opens the live
 /// player from a live row's play button.
 class ScheduleTable : public QAbstractListModel {
@@ -47,7 +48,7 @@ class ScheduleTable : public QAbstractListModel {
     Q_PROPERTY(bool gradientHeaders READ gradientHeaders CONSTANT)
 
 public:
-    enum Kind { Spinner, Header, Listing, Separator };
+    enum Kind { Spinner, Header, Listing, Separator, Unused };
     Q_ENUM(Kind)
     enum Role {
         KindRole = Qt::UserRole + 1,
@@ -140,6 +141,9 @@ private:
     };
     void relayout();
     void refreshWindow(bool reset);
+    /// The element a slot of the list shows now; -1 for a slot the window leaves unused.
+    int layoutIndexOfSlot(int slot) const;
+    int slotOf(int layoutIndex) const;
     double heightOf(const ScheduleRow& row, const IndexPath& path) const;
     const ScheduleRow* rowOf(const Item& item) const;
     ScheduleRow* rowOf(const Item& item);
@@ -158,6 +162,7 @@ private:
     std::vector<Item> m_layout;
     double m_contentHeight = 0;
     int m_first = 0, m_last = 0;
+    int m_slots = 0;
     double m_contentY = 0, m_viewportHeight = 0;
     bool m_topSpinner = true, m_bottomSpinner = true;
     bool m_shown = false;

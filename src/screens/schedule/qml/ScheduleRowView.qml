@@ -36,6 +36,7 @@ Item {
     y: rowY
     width: parent ? parent.width : 0
     height: rowHeight
+    visible: kind !== ScheduleTable.Unused
     clip: true
     transform: Translate { y: row.appearanceOffset }
 
