@@ -108,10 +108,17 @@ TEST_P(ScheduleJourney, OpensFromTheMenuWithTheProgrammeOnAirAtTheTop) {
     if (schedule()->cellsAreCollapsable()) {
         // Back to today, where the programme on air opens.
         ASSERT_TRUE(journey->tap(QStringLiteral("scheduleDay_%1").arg(today)));
+        ASSERT_TRUE(journey->waitFor([&] {
+            return !schedule()->coordinator()->shouldIgnoreScheduleTableOffsetChange() && topRow() &&
+                   topRow()->shouldDisplayLiveTile;
+        }));
         ASSERT_TRUE(journey->waitUntilVisible("scheduleRowOnAir"));
         ASSERT_TRUE(journey->tap(QStringLiteral("scheduleRowOnAir")));
         ASSERT_TRUE(journey->waitFor([&] { return table->expandedIndexPath().has_value(); }));
         EXPECT_TRUE(journey->waitUntilVisible("scheduleDescription"));
+        // The open row is as tall as its description needs.
+        EXPECT_TRUE(
+            journey->waitFor([&] { return table->rectForRow(*table->expandedIndexPath())->second > 100; }));
         journey->screenshot(QString::fromStdString(name("expanded")));
     } else {
         EXPECT_TRUE(journey->waitUntilVisible("scheduleDescription"));

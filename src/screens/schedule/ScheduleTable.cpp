@@ -5,6 +5,7 @@
 #include "ui/navigation/ViewAnimator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrel {
 
@@ -183,6 +184,11 @@ void ScheduleTable::relayout() {
             ScheduleRow* row = model.rowViewModel(IndexPath{s, i});
             if (row->isListing()) {
                 row->updateLiveState(live, now);
+                // A row placed again by a new answer keeps the height it was measured at.
+                if (!row->expandedHeight)
+                    if (const auto it = m_measuredHeights.find(row->scheduleID);
+                        it != m_measuredHeights.end())
+                        row->expandedHeight = it->second;
                 // No divider over the next section's header.
                 if (i + 1 == static_cast<int>(rows->size()) && headers.contains(s + 1))
                     row->shouldDisplaySeparator = false;
@@ -406,9 +412,12 @@ void ScheduleTable::reportHeight(int row, double height) {
         return;
     const Item item = m_layout[static_cast<std::size_t>(at)];
     ScheduleRow* r = rowOf(item);
-    if (!r || !r->isListing() || r->expandedHeight || m_expanded != r->indexPath)
+    // The first report may come before the description has wrapped: a later one corrects it.
+    if (!r || !r->isListing() || m_expanded != r->indexPath ||
+        (r->expandedHeight && std::abs(*r->expandedHeight - height) < 0.5))
         return;
     r->expandedHeight = height;
+    m_measuredHeights[r->scheduleID] = height;
     relayout();
     refreshWindow(true);
     if (m_keepVisibleAfterMeasure == r->indexPath) {

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -172,6 +173,8 @@ private:
     std::optional<IndexPath> m_expanded;
     std::optional<IndexPath> m_keepVisibleAfterMeasure;
     QString m_topHeader;
+    /// Each expanded row's measured height by its listing, for rows the model builds again.
+    std::map<QString, double> m_measuredHeights;
 };
 
 } // namespace ostrel

@@ -46,12 +46,12 @@ Item {
             row.table.appearance.animateView(row)
     }
 
-    // An expanded row tells the table how tall it is laid out, once.
+    // An expanded row tells the table how tall it is laid out.
     readonly property real naturalHeight: content.y + content.implicitHeight + Theme.space(1.25)
     onNaturalHeightChanged: reportIfNeeded()
     onMeasuredChanged: reportIfNeeded()
     function reportIfNeeded() {
-        if (row.listing && !row.measured && !row.collapsed && content.implicitHeight > 0)
+        if (row.listing && row.rowsCollapse && !row.collapsed && content.implicitHeight > 0)
             Qt.callLater(() => row.table.reportHeight(row.index, row.naturalHeight)) // qmllint disable type
     }
 
