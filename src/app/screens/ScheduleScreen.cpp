@@ -1,4 +1,5 @@
-#include "app/ScheduleScreens.h"
+#include "app/ScreenServices.h"
+#include "app/screens/Screens.h"
 
 #include "analytics/AnalyticsTracker.h"
 #include "config/AppConfiguration.h"
@@ -13,10 +14,8 @@
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"
 #include "ui/modal/Alerts.h"
-#include "ui/modal/ModalStack.h"
 #include "ui/modal/SystemSettings.h"
 #include "ui/navigation/GlobalNavigation.h"
-#include "ui/navigation/Screen.h"
 #include "ui/navigation/ViewAnimator.h"
 #include "ui/theme/Theme.h"
 
@@ -53,10 +52,6 @@ ScheduleListing listingOf(Context& c, const Schedule& s) {
             l.seriesDescription = text(p->longDescription);
         }
     return l;
-}
-
-bool themeFlag(ScreenStyleType style, ScreenStyleKey key, bool fallback) {
-    return ThemeRegistry::current().screenStyle(style).customProperty<bool>(key).value_or(fallback);
 }
 
 /// What the schedule screens of one run share.
@@ -129,68 +124,61 @@ private:
     std::unique_ptr<ScheduleViewModel> m_model;
 };
 
+bool hidesShowName(ScreenServices& s) {
+    return s.theme()
+        .screenStyle(ScreenStyleType::Schedule)
+        .customProperty<bool>(ScreenStyleKey::ScheduleHidesShowName)
+        .value_or(false);
+}
+
+ScheduleServices& scheduleServices(ScreenServices& s) {
+    return s.models.get<ScheduleServices>([&s] { return std::make_unique<ScheduleServices>(s.context); });
+}
+
 } // namespace
 
-std::unique_ptr<QObject> registerScheduleScreens(ScreenRegistry& registry, AppContext& context,
-                                                 GlobalNavigation& navigation) {
-    auto owner = std::make_unique<ScheduleServices>(context);
-    ScheduleServices* services = owner.get();
-    AppContext* appContext = &context;
-    const bool hidesShowName =
-        themeFlag(ScreenStyleType::Schedule, ScreenStyleKey::ScheduleHidesShowName, false);
-    auto openLive = [appContext, &navigation] {
-        if (!validateVideoPlaybackAllowedOrDisplayError(appContext->isVideoPlaybackAllowedOnCurrentNetwork(),
-                                                        ModalStack::instance(),
-                                                        [] { SystemSettings::instance().openSettings(); }))
-            return;
+std::optional<Screen> scheduleScreen(const ScheduleRequest&, ScreenServices& s) {
+    GlobalNavigation& navigation = s.navigation;
+    // Brands that put the schedule beside the live player open the player instead.
+    if (s.theme()
+            .screenStyle(ScreenStyleType::Schedule)
+            .customProperty<bool>(ScreenStyleKey::CombinesScheduleLivePlayer)
+            .value_or(false)) {
         navigation.navigateToLivePlayer(QStringLiteral("Schedule"), true);
+        return std::nullopt;
+    }
+    ScheduleServices& schedule = scheduleServices(s);
+    ScheduleActions actions;
+    actions.openLive = [&s, &navigation] {
+        if (validateVideoPlaybackAllowedOrDisplayError(s.context.isVideoPlaybackAllowedOnCurrentNetwork(),
+                                                       s.modals, [&s] { s.systemSettings.openSettings(); }))
+            navigation.openPlayer(LivePlayerRequest{QStringLiteral("Schedule")}, PlayerReturn::toOpener);
     };
+    actions.trackPageView = [&s] { s.tracker.trackSchedule(); };
+    actions.appearance = &schedule.appearance();
+    actions.hidesShowName = hidesShowName(s);
+    auto controller =
+        std::make_unique<ScheduleController>(schedule.model(), *schedule.source().clock, std::move(actions));
+    // Fetched again whenever the local station becomes known.
+    Disposable subscription = s.context.liveVideoAvailabilityManager().didSetupLocalAffiliateDTO.addHandler(
+        controller.get(),
+        [](ScheduleController& screen, const std::monostate&) { screen.refreshScheduleData(); });
+    QObject::connect(controller.get(), &QObject::destroyed,
+                     [subscription]() mutable { subscription.dispose(); });
+    return Screen{Destination::schedule, QUrl(QStringLiteral("qrc:/Ostrel/Schedule/SchedulePage.qml")),
+                  std::move(controller)};
+}
 
-    registry.registerScreen(
-        Destination::schedule, [=, &navigation](const ScreenRequest&) -> std::optional<Screen> {
-            // Brands that put the schedule beside the live player open the player instead.
-            if (themeFlag(ScreenStyleType::Schedule, ScreenStyleKey::CombinesScheduleLivePlayer, false)) {
-                navigation.navigateToLivePlayer(QStringLiteral("Schedule"), true);
-                return std::nullopt;
-            }
-            ScheduleActions actions;
-            actions.openLive = openLive;
-            actions.trackPageView = [] { analytics::AnalyticsTracker::shared().trackSchedule(); };
-            actions.appearance = &services->appearance();
-            actions.hidesShowName = hidesShowName;
-            auto controller = std::make_unique<ScheduleController>(
-                services->model(), *services->source().clock, std::move(actions));
-            // Fetched again whenever the local station becomes known.
-            ScheduleController* screen = controller.get();
-            Disposable subscription =
-                appContext->liveVideoAvailabilityManager().didSetupLocalAffiliateDTO.addHandler(
-                    screen, [](ScheduleController& schedule, const std::monostate&) {
-                        schedule.refreshScheduleData();
-                    });
-            QObject::connect(screen, &QObject::destroyed,
-                             [subscription]() mutable { subscription.dispose(); });
-            return Screen{Destination::schedule,
-                          QUrl(QStringLiteral("qrc:/Ostrel/Schedule/SchedulePage.qml")),
-                          std::move(controller)};
-        });
-
-    auto makeLive = [=, &navigation](bool panel) {
-        LiveScheduleActions actions;
-        actions.trackPageView = [] { analytics::AnalyticsTracker::shared().trackSchedule(); };
-        actions.hidesShowName = hidesShowName;
-        if (panel)
-            actions.close = [&navigation] { navigation.dismissPresented(true); };
-        return std::make_unique<LiveScheduleController>(services->source(), std::move(actions));
-    };
-    registry.registerScreen(
-        Destination::playerSchedule, [=](const ScreenRequest& request) -> std::optional<Screen> {
-            const bool embedded = request.parameters.value(QStringLiteral("embedded")).toBool();
-            return Screen{Destination::playerSchedule,
-                          QUrl(embedded ? QStringLiteral("qrc:/Ostrel/Schedule/LiveScheduleView.qml")
+std::optional<Screen> playerScheduleScreen(const PlayerScheduleRequest& request, ScreenServices& s) {
+    LiveScheduleActions actions;
+    actions.trackPageView = [&s] { s.tracker.trackSchedule(); };
+    actions.hidesShowName = hidesShowName(s);
+    if (!request.embedded)
+        actions.close = [&navigation = s.navigation] { navigation.dismissPresented(true); };
+    return Screen{Destination::playerSchedule,
+                  QUrl(request.embedded ? QStringLiteral("qrc:/Ostrel/Schedule/LiveScheduleView.qml")
                                         : QStringLiteral("qrc:/Ostrel/Schedule/PlayerSchedulePage.qml")),
-                          makeLive(!embedded)};
-        });
-    return owner;
+                  std::make_unique<LiveScheduleController>(scheduleServices(s).source(), std::move(actions))};
 }
 
 } // namespace ostrel
