@@ -152,7 +152,15 @@ TEST_P(ScheduleJourney, AnOnAirRowPlaysTheLiveStreamWhoseScheduleButtonLaysTheSc
         },
         20'000));
     // Beside the player the live row has its marker and no play button.
-    EXPECT_TRUE(journey->waitUntilVisible("scheduleLiveMarker"));
+    QQuickItem* panel = journey->find("playerSchedulePage");
+    ScheduleTable* panelTable =
+        qobject_cast<LiveScheduleController*>(panel->property("controller").value<QObject*>())->table();
+    EXPECT_TRUE(journey->waitFor([&] {
+        for (int slot = 0; slot < panelTable->rowCount(); ++slot)
+            if (panelTable->data(panelTable->index(slot), ScheduleTable::LiveRole).toBool())
+                return !panelTable->data(panelTable->index(slot), ScheduleTable::PlayButtonRole).toBool();
+        return false;
+    }));
     journey->screenshot(QString::fromStdString(name("panel")));
     ASSERT_TRUE(journey->tap("playerScheduleCloseButton"));
     ASSERT_TRUE(journey->waitFor([&] {

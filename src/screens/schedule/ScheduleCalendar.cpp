@@ -33,7 +33,7 @@ QDateTime atHour(const QDateTime& day, int hourOfDay, const QTimeZone& zone) {
 QDateTime nextAtHour(const QDateTime& after, int hourOfDay, const QTimeZone& zone) {
     QDate date = after.toTimeZone(zone).date();
     for (int i = 0; i < 3; ++i, date = date.addDays(1)) {
-        const QDateTime candidate = atHour(date, hourOfDay, zone);
+        QDateTime candidate = atHour(date, hourOfDay, zone);
         if (candidate > after)
             return candidate;
     }

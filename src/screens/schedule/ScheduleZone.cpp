@@ -8,8 +8,8 @@
 
 namespace ostrel {
 
-ScheduleZone::ScheduleZone(QTimeZone deviceZone, const QString& fallbackZoneName)
-    : m_device(std::move(deviceZone))
+ScheduleZone::ScheduleZone(const QTimeZone& deviceZone, const QString& fallbackZoneName)
+    : m_device(deviceZone)
     , m_fallback(ScheduleCalendar::zoneNamed(fallbackZoneName)) {}
 
 QTimeZone ScheduleZone::scheduleTimeZone() const {

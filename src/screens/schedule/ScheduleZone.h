@@ -15,7 +15,7 @@ namespace ostrel {
 class ScheduleZone {
 public:
     /// `fallbackZoneName` is the configured abbreviation ("ET") or an IANA name.
-    ScheduleZone(QTimeZone deviceZone, const QString& fallbackZoneName);
+    ScheduleZone(const QTimeZone& deviceZone, const QString& fallbackZoneName);
 
     const QTimeZone& deviceZone() const { return m_device; }
     const std::optional<QTimeZone>& fallbackZone() const { return m_fallback; }
