@@ -118,7 +118,7 @@ TEST_F(ScheduleTableFixture, OneRowExpandsAtATime) {
     ASSERT_TRUE(table.expandedIndexPath());
     const IndexPath first = *table.expandedIndexPath();
     EXPECT_FALSE(table.data(table.index(listings[0]), ScheduleTable::MeasuredRole).toBool());
-    table.reportHeight(listings[0], 180);
+    table.reportHeight(listings[0], 179.6);
     EXPECT_EQ(table.rectForRow(first)->second, 180.0);
     table.select(listings[1]);
     EXPECT_NE(table.expandedIndexPath(), first);

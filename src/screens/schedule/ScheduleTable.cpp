@@ -183,10 +183,8 @@ void ScheduleTable::setDescriptionLayout(double width, const QFont& font, double
     m_descriptionFont = font;
     m_descriptionLineHeight = lineHeight;
     m_descriptionLines.clear();
-    if (!m_owner.cellsAreCollapsable()) {
-        relayout();
-        refreshWindow(true);
-    }
+    if (!m_owner.cellsAreCollapsable())
+        redisplayCells();
 }
 
 void ScheduleTable::relayout() {
@@ -196,7 +194,10 @@ void ScheduleTable::relayout() {
     const QDateTime now = m_clock.now();
     m_layout.clear();
     double y = 0;
+    // Whole points, as the view scrolls by whole pixels: a row then starts exactly where the view
+    // stops on it.
     auto add = [&](Kind kind, int section, int item, double height) {
+        height = std::ceil(height - 0.01);
         m_layout.push_back({kind, section, item, y, height});
         y += height;
     };
@@ -409,8 +410,15 @@ void ScheduleTable::scrollToCurrentListing() {
 }
 
 void ScheduleTable::redisplayCells() {
+    // New heights keep the row at the top where it was: the programme on air until the viewer
+    // has scrolled, else the one the viewer left there.
+    const auto top = rowAt(m_contentY);
     relayout();
     refreshWindow(true);
+    if (!m_userDidScroll)
+        scrollToCurrentListing();
+    else if (const auto rect = top ? rectForRow(*top) : std::nullopt)
+        moveTo(rect->first, false);
 }
 
 void ScheduleTable::select(int row) {
