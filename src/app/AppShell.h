@@ -18,7 +18,10 @@ class LinkIntake;
 class NavigationContainer;
 class Platform;
 class Router;
+class ScreenRegistry;
+struct ScreenServices;
 class SignInServices;
+class UiServices;
 
 /// One running app, wired in launch order: platform, configuration, the root container, the
 /// link intake and the window; once the window's first frame is up, the services, the router
@@ -43,6 +46,8 @@ public:
 
     QQuickWindow* window() const;
     NavigationContainer& navigation();
+    /// The modal stack, gate, banners and device of the app's window.
+    UiServices& ui();
     LinkIntake& links();
     Platform& platform();
     /// Made once the first frame is up; asking before then makes them at once.
@@ -50,6 +55,9 @@ public:
     Router& router();
     AppContext& context();
     SignInServices& signIn();
+    /// The screens' factories and what they are made from, for a test that adds a family.
+    ScreenRegistry& screenRegistry();
+    ScreenServices& screenServices();
 
 private:
     AppShell();
