@@ -1,6 +1,7 @@
 #include "app/ScreenRegistrations.h"
 
 #include "app/BrowseScreens.h"
+#include "app/FavoritesScreens.h"
 
 #include "context/AppContext.h"
 #include "ui/navigation/GlobalNavigation.h"
@@ -15,7 +16,10 @@ std::unique_ptr<QObject> registerScreens(ScreenRegistry& registry, AppContext& c
     //       return Screen{Destination::home, QUrl(u"qrc:/Ostrel/Home/HomePage.qml"_qs),
     //                     std::make_unique<HomeController>(...)};
     //   });
-    return registerBrowseScreens(registry, context, navigation, authentication, std::move(route));
+    auto owner = registerBrowseScreens(registry, context, navigation, authentication, std::move(route));
+    // Goes with the browse screens' models, after them.
+    registerFavoritesScreens(registry, context, navigation).release()->setParent(owner.get());
+    return owner;
 }
 
 } // namespace ostrel

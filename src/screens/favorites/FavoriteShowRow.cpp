@@ -29,6 +29,22 @@ FavoriteShowRow::FavoriteShowRow(FavoriteShow show, VideoPageSource& pages,
     selectInitialSeason();
 }
 
+void FavoriteShowRow::noteTilesChanged() {
+    ++m_tilesRevision;
+    emit tilesChanged();
+}
+
+QVariantMap FavoriteShowRow::tileData(int tile) const {
+    QVariantMap data;
+    if (tile < 0 || tile >= m_tiles.count())
+        return data;
+    const QModelIndex index = m_tiles.index(tile);
+    const auto names = m_tiles.roleNames();
+    for (auto role = names.cbegin(); role != names.cend(); ++role)
+        data.insert(QString::fromLatin1(role.value()), m_tiles.data(index, role.key()));
+    return data;
+}
+
 QString FavoriteShowRow::displayTitle() const {
     return QString::fromStdString(m_show.shortTitle.value_or(""));
 }

@@ -19,11 +19,17 @@ class FavoriteShowRow : public QObject {
     Q_PROPERTY(QString showId READ showIdText CONSTANT)
     /// The first episodes, at most `kMaxEpisodeTiles`; the tile for more follows them.
     Q_PROPERTY(ostrel::VideoTileListModel* tiles READ tiles CONSTANT)
+    /// How many of them there are; `tileData` gives each.
+    Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
+    /// Counts the changes of the tiles, for a binding to `tileData` to follow them.
+    Q_PROPERTY(int tilesRevision READ tilesRevision NOTIFY tilesChanged)
     /// How far the viewer scrolled the row sideways, for a recycled view to come back to.
     Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset)
 
 public:
-    static constexpr int kMaxEpisodeTiles = 5;
+    enum Limits { MaxEpisodeTiles = 5 };
+    Q_ENUM(Limits)
+    static constexpr int kMaxEpisodeTiles = MaxEpisodeTiles;
 
     FavoriteShowRow(FavoriteShow show, VideoPageSource& pages, std::shared_ptr<const TileEnvironment> tiles,
                     std::function<int()> cacheRefreshSeconds, QObject* parent = nullptr);
@@ -45,6 +51,11 @@ public:
     VideoTileListModel* tiles() { return &m_tiles; }
     const VideoCollectionModel& episodes() const { return m_episodes; }
     std::shared_ptr<VideoViewModel> video(int tile) const { return m_tiles.at(tile); }
+    int tileCount() const { return m_tiles.count(); }
+    int tilesRevision() const { return m_tilesRevision; }
+    /// What the tile at that place draws, by the tile list's role names; empty past the end. A view
+    /// keeps its tiles and binds them to the row it is given, so a recycled row makes none anew.
+    Q_INVOKABLE QVariantMap tileData(int tile) const;
     qreal horizontalOffset() const { return m_horizontalOffset; }
     void setHorizontalOffset(qreal offset) { m_horizontalOffset = offset; }
 
@@ -58,10 +69,13 @@ public:
 
 signals:
     void showChanged();
+    /// Some tile changed, came or went.
+    void tilesChanged();
 
 private:
     void selectInitialSeason();
     void showEpisodes();
+    void noteTilesChanged();
 
     FavoriteShow m_show;
     std::function<int()> m_cacheRefreshSeconds;
@@ -70,6 +84,7 @@ private:
     std::optional<std::optional<std::int64_t>> m_selectedSeason;
     bool m_loaded = false;
     qreal m_horizontalOffset = 0;
+    int m_tilesRevision = 0;
 };
 
 } // namespace ostrel

@@ -179,8 +179,9 @@ OstrelScreen {
         objectName: "navigationMenu"
         z: 2
         visible: root.chromeShown
+        // The rows follow from the columns: setting both lets a turn pass through a moment where
+        // the two disagree (one column, one row) and warns of the items that do not fit.
         columns: root.bottomMenu ? Math.max(1, repeater.count) : 1
-        rows: root.bottomMenu ? 1 : Math.max(1, repeater.count)
         x: 0
         y: root.bottomMenu ? root.height - root.menuExtent : header.height
         width: root.bottomMenu ? root.width : root.menuExtent

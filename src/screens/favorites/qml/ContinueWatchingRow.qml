@@ -41,7 +41,8 @@ Column {
     }
     Item {
         width: parent.width
-        height: Math.max(strip.height, row.minimumHeight - title.height - row.spacing)
+        height: Math.max(row.controller.hasContinueWatching ? strip.height : description.implicitHeight,
+                         row.minimumHeight - title.height - row.spacing)
         FavoriteStrip {
             id: strip
             namePrefix: "continueWatching"
