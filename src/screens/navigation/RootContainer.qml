@@ -179,8 +179,8 @@ OstrelScreen {
         objectName: "navigationMenu"
         z: 2
         visible: root.chromeShown
-        // The rows follow from the columns: setting both lets a turn pass through a moment where
-        // the two disagree (one column, one row) and warns of the items that do not fit.
+        // The rows follow from the columns: two bindings, changed one after the other as the window
+        // turns, would for a moment hold fewer cells than buttons.
         columns: root.bottomMenu ? Math.max(1, repeater.count) : 1
         x: 0
         y: root.bottomMenu ? root.height - root.menuExtent : header.height
