@@ -128,6 +128,7 @@ TEST_F(FavoritesPageTest, RecycledRowsShowTheirOwnShowsEpisodes) {
         std::vector<QQuickItem*> rows;
         collect(window->contentItem(), QStringLiteral("favoriteShowRow_"), rows);
         ASSERT_FALSE(rows.empty());
+        int checked = 0;
         for (auto* row : rows) {
             if (!row->isVisible())
                 continue;
@@ -137,12 +138,14 @@ TEST_F(FavoritesPageTest, RecycledRowsShowTheirOwnShowsEpisodes) {
             collect(row, QStringLiteral("favorite_"), tiles);
             for (auto* tile : tiles)
                 if (tile->isVisible() && tile->objectName().contains(QStringLiteral("_Tile_"))) {
+                    ++checked;
                     // An episode's own title is its subtitle on a show's row.
                     EXPECT_TRUE(tile->property("subtitle").toString().startsWith(model->showIdText()))
                         << tile->property("subtitle").toString().toStdString() << " under "
                         << model->showIdText().toStdString();
                 }
         }
+        EXPECT_GT(checked, 0) << "the rows in view show their episodes";
     }
 }
 

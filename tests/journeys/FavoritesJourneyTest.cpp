@@ -86,8 +86,9 @@ QQuickItem* rowTitled(Journey& journey, const QString& title) {
     return nullptr;
 }
 
-/// Opens the screen from the menu's entry, or by its link.
-bool openFavorites(Journey& journey, bool fromMenu = false) {
+/// Opens the screen from the menu's entry, or by the brand's link: the network's own names it
+/// "favorites", the others "watchlist".
+bool openFavorites(Journey& journey, bool fromMenu = false, Brand brand = Brand::Ostrel) {
     if (fromMenu) {
         const auto tappable = [&] {
             QQuickItem* button = journey.find(QStringLiteral("menuButton_favorites"));
@@ -96,7 +97,9 @@ bool openFavorites(Journey& journey, bool fromMenu = false) {
         if (!journey.waitFor(tappable) || !journey.tap(QStringLiteral("menuButton_favorites")))
             return false;
     } else {
-        journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://favorites")));
+        const QString path =
+            brand == Brand::Ostrel ? QStringLiteral("favorites") : QStringLiteral("watchlist");
+        journey.app().links().enqueueOrRoute(QUrl(brandUrlScheme(brand) + QStringLiteral("://") + path));
     }
     return journey.waitUntilVisible(QStringLiteral("favoritesPage"));
 }
@@ -211,7 +214,7 @@ TEST(FavoritesJourney, DISABLED_ScreenshotTour) {
                                              .arg(QString::fromStdString(std::string(brandRawKey(brand))),
                                                   device == DeviceIdiom::tablet ? "tablet" : "phone",
                                                   landscape ? "landscape" : "portrait");
-                    ASSERT_TRUE(openFavorites(journey, true));
+                    ASSERT_TRUE(openFavorites(journey, false, brand));
                     if (empty) {
                         ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("emptyFavoritesDescription")));
                         journey.screenshot(name + QStringLiteral("-empty"));

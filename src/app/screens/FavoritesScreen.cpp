@@ -28,7 +28,8 @@ public:
         , m_lists(context.content().environment()) {
         ContentRuntime& content = context.content();
         model = std::make_unique<FavoritesViewModel>(FavoritesViewModel::Sources{
-            m_lists, browse.pages, browse.tiles, [&content] { return content.userIds().currentUserIDState(); },
+            m_lists, browse.pages, browse.tiles,
+            [&content] { return content.userIds().currentUserIDState(); },
             [&context] { return context.configuration().viewModelCacheRefreshTimeInSeconds(); }});
         // A new viewer's screen empties at once and fills with their lists.
         content.userIds().registerChangeHandler(
@@ -72,7 +73,8 @@ std::optional<Screen> favoritesScreen(const FavoritesRequest&, ScreenServices& s
     actions.currentUser = [&content] { return content.userIds().currentUserIDState(); };
     actions.playbackAllowed = [&s] {
         return validateVideoPlaybackAllowedOrDisplayError(s.context.isVideoPlaybackAllowedOnCurrentNetwork(),
-                                                          s.modals, [&s] { s.systemSettings.openSettings(); });
+                                                          s.modals,
+                                                          [&s] { s.systemSettings.openSettings(); });
     };
     actions.play = [&navigation](const std::string& guid, const QString& origin) {
         playOverScreen(navigation, origin)(guid, std::nullopt);

@@ -26,11 +26,15 @@ FavoriteShowRow::FavoriteShowRow(FavoriteShow show, VideoPageSource& pages,
             &FavoriteShowRow::showEpisodes);
     connect(&m_episodes, &VideoCollectionModel::didCompleteFirstPageLoad, this,
             &FavoriteShowRow::showEpisodes);
+    // A view that keeps its tiles reads them again on each change.
+    connect(&m_tiles, &QAbstractItemModel::rowsInserted, this, &FavoriteShowRow::noteTilesChanged);
+    connect(&m_tiles, &QAbstractItemModel::rowsRemoved, this, &FavoriteShowRow::noteTilesChanged);
+    connect(&m_tiles, &QAbstractItemModel::dataChanged, this, &FavoriteShowRow::noteTilesChanged);
+    connect(&m_tiles, &QAbstractItemModel::modelReset, this, &FavoriteShowRow::noteTilesChanged);
     selectInitialSeason();
 }
 
 void FavoriteShowRow::noteTilesChanged() {
-    ++m_tilesRevision;
     emit tilesChanged();
 }
 

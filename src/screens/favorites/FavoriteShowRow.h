@@ -21,8 +21,6 @@ class FavoriteShowRow : public QObject {
     Q_PROPERTY(ostrel::VideoTileListModel* tiles READ tiles CONSTANT)
     /// How many of them there are; `tileData` gives each.
     Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
-    /// Counts the changes of the tiles, for a binding to `tileData` to follow them.
-    Q_PROPERTY(int tilesRevision READ tilesRevision NOTIFY tilesChanged)
     /// How far the viewer scrolled the row sideways, for a recycled view to come back to.
     Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset)
 
@@ -52,7 +50,6 @@ public:
     const VideoCollectionModel& episodes() const { return m_episodes; }
     std::shared_ptr<VideoViewModel> video(int tile) const { return m_tiles.at(tile); }
     int tileCount() const { return m_tiles.count(); }
-    int tilesRevision() const { return m_tilesRevision; }
     /// What the tile at that place draws, by the tile list's role names; empty past the end. A view
     /// keeps its tiles and binds them to the row it is given, so a recycled row makes none anew.
     Q_INVOKABLE QVariantMap tileData(int tile) const;
@@ -84,7 +81,6 @@ private:
     std::optional<std::optional<std::int64_t>> m_selectedSeason;
     bool m_loaded = false;
     qreal m_horizontalOffset = 0;
-    int m_tilesRevision = 0;
 };
 
 } // namespace ostrel

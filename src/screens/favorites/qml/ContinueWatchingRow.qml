@@ -52,7 +52,8 @@ Column {
             pageFlickable: row.pageFlickable
             editMode: row.controller.editMode
             animateEdit: row.animateEdit
-            tileDelay: (index) => controller.entrance.tileDelay(0, index)
+            entrance: row.controller.entrance
+            tableRow: 0
             tileDuration: 0.5
             onVideoChosen: (index) => row.controller.playContinueWatching(index)
             onVideoPeek: (index, title) => row.peekRequested(index, title)

@@ -86,7 +86,8 @@ Item {
             row: rowView.row
             pageFlickable: rowView.pageFlickable
             editMode: rowView.controller.editMode
-            tileDelay: (index) => controller.entrance.tileDelay(rowView.index + 1, index)
+            entrance: rowView.controller.entrance
+            tableRow: rowView.index + 1
             onContentXChanged: if (rowView.attached && !rowView.attaching && rowView.row)
                                    rowView.row.horizontalOffset = contentX
             onVideoChosen: (tile) => rowView.controller.playEpisode(rowView.index, tile)

@@ -17,14 +17,32 @@ Flickable {
     property bool editMode: false
     /// Tiles still to slide in as the row enters; their delay and distance.
     property int tilesToAnimate: 0
-    property var tileDelay: (index) => 0
+    /// Times the tiles' slide-in, for the table's row `tableRow`.
+    property FavoritesEntrance entrance: null
+    property int tableRow: 0
+    function tileDelay(index: int): real {
+        return entrance ? entrance.tileDelay(tableRow, index) : 0
+    }
     property real tileShift: width
     readonly property real tileWidth: Style.tablet ? Theme.space(36) : Theme.space(28)
     readonly property real artHeight: Math.round(tileWidth * 9 / 16)
     readonly property real spacing: Theme.space(2)
     readonly property real leftMargin: Theme.space(2)
     readonly property real rightMargin: Theme.space(2)
-    readonly property int count: row ? row.tileCount : 0
+    /// The row's tile count and a count of its changes, read again whenever the row's tiles change
+    /// or the strip is given another row.
+    property int count: 0
+    property int revision: 0
+    function reread() {
+        count = row ? row.tileCount : 0
+        ++revision
+    }
+    onRowChanged: reread()
+    Component.onCompleted: reread()
+    Connections {
+        target: strip.row
+        function onTilesChanged() { strip.reread() }
+    }
     /// How many tiles fit the strip's width.
     readonly property int fittingTiles: Math.max(1, Math.floor(width / tileWidth))
 
@@ -65,8 +83,7 @@ Flickable {
             delegate: VideoTile {
                 id: tile
                 required property int index
-                // Read again whenever the row's tiles change, or the strip is given another row.
-                readonly property var tileData: strip.row && strip.row.tilesRevision >= 0 ? strip.row.tileData(index) : ({})
+                readonly property var tileData: strip.row && strip.revision >= 0 ? strip.row.tileData(index) : ({})
                 property real entranceShift: 0
                 transform: Translate { x: tile.entranceShift }
                 objectName: strip.namePrefix + "Tile_" + index

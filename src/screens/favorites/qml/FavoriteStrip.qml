@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrel.Ui
 import Ostrel.Tiles
+import Ostrel.Favorites
 
 // Continue watching's tiles, sideways, recycling, with the remove button of each in edit mode.
 // Object names are `<namePrefix>Tile_<i>`.
@@ -16,7 +17,12 @@ ListView {
     property bool animateEdit: false
     /// Tiles still to slide in as the row enters; their delay and distance.
     property int tilesToAnimate: 0
-    property var tileDelay: (index) => 0
+    /// Times the tiles' slide-in, for the table's row `tableRow`.
+    property FavoritesEntrance entrance: null
+    property int tableRow: 0
+    function tileDelay(index: int): real {
+        return entrance ? entrance.tileDelay(tableRow, index) : 0
+    }
     property real tileDuration: 0.75
     /// How many tiles fit the strip's width.
     readonly property int fittingTiles: Math.max(1, Math.floor(width / tileWidth))
