@@ -110,7 +110,12 @@ PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager&
         });
 }
 
+PlayerController* PlayerEnvironment::currentPlayer() const {
+    return m_current.data();
+}
+
 void PlayerEnvironment::readyWhenLoaded(PlayerController* player) {
+    m_current = player;
     player->setLibraryReady(false);
     m_waiting.emplace_back(player);
     m_context.nimbrelLoadQueue().performWhenLoaded(
@@ -173,6 +178,7 @@ void PlayerEnvironment::addPresentation(PlayerServices& s, ScreenServices& scree
         modals.whenDismissed(page, std::move(closed));
         return true;
     };
+    s.presentCastMenu = [&navigation] { navigation.open(CastRequest{}); };
     s.share = [&sharing = screens.sharing](const QString& link, const QString& title) {
         ShareParameters parameters;
         parameters.title = title;

@@ -32,7 +32,14 @@ std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, S
 // Favourites (screens/favorites)
 std::optional<Screen> favoritesScreen(const FavoritesRequest& request, ScreenServices& services);
 
+// Preview pass (screens/pass)
+std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
+std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
+
 // Search (screens/search)
 std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices& services);
+
+// Casting (screens/cast)
+std::optional<Screen> castScreen(const CastRequest& request, ScreenServices& services);
 
 } // namespace ostrel
