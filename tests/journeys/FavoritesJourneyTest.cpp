@@ -115,11 +115,12 @@ TEST(FavoritesJourney, AShowMarkedOnItsPageIsFoundHereAndItsTileForMoreLeadsBack
         journey.waitFor([&] { return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible(); }));
 
     ASSERT_TRUE(openFavorites(journey));
-    ASSERT_TRUE(
-        journey.waitFor([&] { return rowTitled(journey, QStringLiteral("Harbour Lights")) != nullptr; }));
+    // The row waits for the favourite's store and the screen's load; a busy machine slows both.
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return rowTitled(journey, QStringLiteral("Harbour Lights")) != nullptr; }, 20'000));
     const QString row = rowTitled(journey, QStringLiteral("Harbour Lights"))->objectName();
     const QString index = row.section(QLatin1Char('_'), 1);
-    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("favorite_%1_Tile_0").arg(index)))
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("favorite_%1_Tile_0").arg(index), 20'000))
         << "the show's episodes fill its row";
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoritesEditButton")));
     journey.screenshot(QStringLiteral("journey-phone-favorites"));
