@@ -94,8 +94,13 @@ bool openFavorites(Journey& journey, bool fromMenu = false, Brand brand = Brand:
             QQuickItem* button = journey.find(QStringLiteral("menuButton_favorites"));
             return button && button->isVisible() && button->isEnabled();
         };
-        if (!journey.waitFor(tappable) || !journey.tap(QStringLiteral("menuButton_favorites")))
-            return false;
+        // Home may still be settling under the first tap (its rows arriving move the chrome), as a
+        // viewer's first tap may miss: the journey taps again, as the viewer would.
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (journey.waitFor(tappable) && journey.tap(QStringLiteral("menuButton_favorites")) &&
+                journey.waitUntilVisible(QStringLiteral("favoritesPage"), 5000))
+                return true;
+        return false;
     } else {
         const QString path =
             brand == Brand::Ostrel ? QStringLiteral("favorites") : QStringLiteral("watchlist");
