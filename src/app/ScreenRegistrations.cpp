@@ -30,6 +30,7 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, signInHelpScreen);
     add(registry, services, signInForkScreen);
     add(registry, services, profileBridgeScreen);
+    add(registry, services, favoritesScreen);
     add(registry, services, searchScreen);
     add(registry, services, castScreen);
 }

@@ -33,6 +33,9 @@ std::optional<Screen> signInHelpScreen(const SignInHelpRequest& request, ScreenS
 std::optional<Screen> signInForkScreen(const SignInForkRequest& request, ScreenServices& services);
 std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, ScreenServices& services);
 
+// Favourites (screens/favorites)
+std::optional<Screen> favoritesScreen(const FavoritesRequest& request, ScreenServices& services);
+
 // Preview pass (screens/pass)
 std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
