@@ -1,5 +1,7 @@
 #include "core/Server.h"
+#include "core/Text.h"
 #include "identity/Digests.h"
+#include "identity/FacebookDialog.h"
 #include "identity/IdentityAccounts.h"
 
 #include <openssl/hmac.h>
@@ -90,8 +92,12 @@ public:
                           finish(req, res, 404, errorBody(404, "Not Found", "No such realm"));
                           return;
                       }
-                      const auto token = accounts->authenticate(req.get_header_value("x-openam-username"),
-                                                                req.get_header_value("x-openam-password"));
+                      const std::string user = req.get_header_value("x-openam-username");
+                      if (accounts->locked(user)) {
+                          finish(req, res, 403, errorBody(403, "Forbidden", "This profile is locked"));
+                          return;
+                      }
+                      const auto token = accounts->authenticate(user, req.get_header_value("x-openam-password"));
                       if (!token) {
                           finish(req, res, 401, errorBody(401, "Unauthorized", "Authentication Failed"));
                           return;
@@ -190,7 +196,7 @@ public:
         // The Facebook log-in the app's dialog stands for: a known test user gets a signed token.
         http.Post("/identity/facebook/login", [=](const httplib::Request& req, httplib::Response& res) {
             const json body = json::parse(req.body, nullptr, false);
-            const bool known = body.is_object() && body.value("email", "") == kFacebookEmail &&
+            const bool known = body.is_object() && lower(body.value("email", "")) == kFacebookEmail &&
                                body.value("password", "") == IdentityAccounts::demoPassword;
             if (!known) {
                 finish(req, res, 401, {{"error", "access_denied"}});
@@ -201,6 +207,52 @@ public:
                    {{"access_token", facebookToken(kFacebookEmail, nowSecs() + kFacebookTokenSeconds)},
                     {"email", shareEmail ? json(kFacebookEmail) : json()},
                     {"expires_in", kFacebookTokenSeconds}});
+        });
+
+        // The log-in page the app shows: it hands a signed token back to the app's own address.
+        http.Get("/identity/facebook/dialog", [=](const httplib::Request& req, httplib::Response& res) {
+            const std::string redirect = req.get_param_value("redirect_uri");
+            if (!FacebookDialog::acceptsRedirect(redirect)) {
+                finish(req, res, 400, {{"error", "redirect_uri is not the app's"}});
+                return;
+            }
+            res.status = 200;
+            res.set_content(FacebookDialog::page(redirect, req.get_param_value("scope"), ""), "text/html; charset=utf-8");
+            journal->record("identity", req, 200);
+        });
+        http.Post("/identity/facebook/dialog", [=](const httplib::Request& req, httplib::Response& res) {
+            const auto fields = FacebookDialog::formFields(req.body);
+            auto field = [&](const char* name) {
+                const auto it = fields.find(name);
+                return it == fields.end() ? std::string() : it->second;
+            };
+            const std::string redirect = field("redirect_uri");
+            if (!FacebookDialog::acceptsRedirect(redirect)) {
+                finish(req, res, 400, {{"error", "redirect_uri is not the app's"}});
+                return;
+            }
+            const char* separator = redirect.find('?') == std::string::npos ? "?" : "&";
+            if (field("action") == "cancel") {
+                res.status = 302;
+                res.set_header("Location", redirect + separator + "error=access_denied");
+                journal->record("identity", req, 302);
+                return;
+            }
+            if (lower(field("email")) != kFacebookEmail || field("password") != IdentityAccounts::demoPassword) {
+                res.status = 401;
+                res.set_content(FacebookDialog::page(redirect, field("scope"),
+                                                     "The e-mail address or password is not right."),
+                                "text/html; charset=utf-8");
+                journal->record("identity", req, 401);
+                return;
+            }
+            const std::string granted = field("share_email") == "yes" ? "email,public_profile" : "public_profile";
+            res.status = 302;
+            res.set_header("Location", redirect + separator + "access_token=" +
+                                           queryEscaped(facebookToken(
+                                               kFacebookEmail, nowSecs() + kFacebookTokenSeconds)) +
+                                           "&granted_scopes=" + queryEscaped(granted));
+            journal->record("identity", req, 302);
         });
 
         http.Get("/identity/facebook/graph/me", [=](const httplib::Request& req, httplib::Response& res) {

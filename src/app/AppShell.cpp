@@ -15,6 +15,7 @@
 #include "app/SceneGraphSettings.h"
 #include "app/ScreenRegistrations.h"
 #include "app/ServiceWiring.h"
+#include "app/ProfileDestinations.h"
 #include "app/SignInServices.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/TweakValues.h"
@@ -66,6 +67,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_ProfilePlugin)
 
 namespace ostrel {
 namespace {
@@ -229,6 +231,10 @@ struct AppShell::Parts {
             registerScreens(registry, *context, *navigation, signIn->authentication(),
                             [this](const QUrl& url) { return router && router->route(url).isSuccess(); });
         signIn->registerScreens(registry, *navigation);
+        profile = std::make_unique<ProfileDestinations>(ProfileDestinations::Parts{
+            *context, *config, *signIn, *clock,
+            options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/identity/facebook/")});
+        profile->registerScreens(registry, *navigation);
         player = registerPlayerScreens(registry, *context, *navigation, signIn->authentication(),
                                        signIn->providerDirectory(), *clock);
         NavigationContainer* container = navigation.get();
@@ -258,6 +264,7 @@ struct AppShell::Parts {
             forcedUpdate->displayIfNecessary(config->forcedUpdateDTO());
             banner->update();
             messageBar->update();
+            profile->checkSession(*navigation);
             // The launch's own use is counted once the splash has gone.
             if (navigation->isReadyToNavigateToRoutes())
                 ratings->appDidBecomeActive();
@@ -308,6 +315,7 @@ struct AppShell::Parts {
     std::unique_ptr<MobileAppConfiguration> config;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<SignInServices> signIn;
+    std::unique_ptr<ProfileDestinations> profile;
     // Outlives the navigation, whose players use it, and goes before the sign-in services it calls
     // (its watch recorder reports watches to the authentication).
     std::unique_ptr<QObject> player;

@@ -168,6 +168,9 @@
     X(taupe, "taupe")                                                                                        \
     X(teal, "teal")                                                                                          \
     X(torchRed, "torchRed")                                                                                  \
+    X(crimson, "crimson")                                                                                    \
+    X(malibu, "malibu")                                                                                      \
+    X(malibu50, "malibu50")                                                                                  \
     X(trueBlue, "trueBlue")                                                                                  \
     X(tuftsBlue, "tuftsBlue")                                                                                \
     X(tuna, "tuna")                                                                                          \
@@ -388,6 +391,10 @@
     X(OpenIDMTrialSecondaryButton, "open_idm_trial_secondary_button")                                        \
     X(OpenIDMTrialBodyTextColor, "open_idm_trial_body_text_color")                                           \
     X(OpenIDMBridgeButtonColor, "open_idm_bridge_button_color")                                              \
+    X(OpenIDMLinkColor, "open_idm_link_color")                                                               \
+    X(OpenIDMUnderlineColor, "open_idm_underline_color")                                                     \
+    X(OpenIDMUnderlineErrorColor, "open_idm_underline_error_color")                                          \
+    X(OpenIDMShowPasswordButton, "open_idm_show_password_button")                                            \
     X(FavoritesCTAButtonTextColor, "cta_button_text_color")                                                  \
     X(FavoritesCTAButtonColor, "cta_button_color")                                                           \
     X(ValuePropButtonTextColor, "value_prop_button_text_color")                                              \
@@ -449,6 +456,13 @@
     X(Presearch, "pre_search_")                                                                              \
     X(PassCount, "pass_count_")                                                                              \
     X(OpenIDMButton1, "open_idm_btn1_")                                                                      \
+    X(OpenIDMPrompt, "open_idm_prompt_")                                                                     \
+    X(OpenIDMLink, "open_idm_link_")                                                                         \
+    X(OpenIDMLegal, "open_idm_legal_")                                                                       \
+    X(OpenIDMLegalLink, "open_idm_legal_link_")                                                              \
+    X(OpenIDMLegalPressed, "open_idm_legal_pressed_")                                                        \
+    X(OpenIDMStatusEmail, "open_idm_status_email_")                                                          \
+    X(OpenIDMField, "open_idm_field_")                                                                       \
     X(OpenIDMTextButton1, "open_idm_text_btn1_")                                                             \
     X(OpenIDMTextButton1Bold, "open_idm_text_btn1_bold_")                                                    \
     X(SearchResult, "search_result_")                                                                        \
