@@ -1,6 +1,6 @@
 #include "identity/IdentityAccounts.h"
-#include "identity/Digests.h"
 #include "core/Text.h"
+#include "identity/Digests.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

@@ -9,8 +9,8 @@
 
 namespace sandbox::identity {
 
-/// The profile accounts and their sessions, keyed by the lower-cased address, kept in one JSON file so they outlive a restart.
-/// Passwords are stored as salted SHA-256 digests; session tokens are random.
+/// The profile accounts and their sessions, keyed by the lower-cased address, kept in one JSON file so they
+/// outlive a restart. Passwords are stored as salted SHA-256 digests; session tokens are random.
 class IdentityAccounts {
 public:
     explicit IdentityAccounts(std::string stateFile);

@@ -85,25 +85,25 @@ public:
         };
         auto& http = context.http;
 
-        http.Post(R"(/identity/am/json/(/?[^/]*)/authenticate)",
-                  [=](const httplib::Request& req, httplib::Response& res) {
-                      static const std::regex realm("^/?[a-z]+$");
-                      if (!std::regex_match(std::string(req.matches[1]), realm)) {
-                          finish(req, res, 404, errorBody(404, "Not Found", "No such realm"));
-                          return;
-                      }
-                      const std::string user = req.get_header_value("x-openam-username");
-                      if (accounts->locked(user)) {
-                          finish(req, res, 403, errorBody(403, "Forbidden", "This profile is locked"));
-                          return;
-                      }
-                      const auto token = accounts->authenticate(user, req.get_header_value("x-openam-password"));
-                      if (!token) {
-                          finish(req, res, 401, errorBody(401, "Unauthorized", "Authentication Failed"));
-                          return;
-                      }
-                      finish(req, res, 200, {{"tokenId", *token}, {"successUrl", "/console"}});
-                  });
+        http.Post(R"(/identity/am/json/(/?[^/]*)/authenticate)", [=](const httplib::Request& req,
+                                                                     httplib::Response& res) {
+            static const std::regex realm("^/?[a-z]+$");
+            if (!std::regex_match(std::string(req.matches[1]), realm)) {
+                finish(req, res, 404, errorBody(404, "Not Found", "No such realm"));
+                return;
+            }
+            const std::string user = req.get_header_value("x-openam-username");
+            if (accounts->locked(user)) {
+                finish(req, res, 403, errorBody(403, "Forbidden", "This profile is locked"));
+                return;
+            }
+            const auto token = accounts->authenticate(user, req.get_header_value("x-openam-password"));
+            if (!token) {
+                finish(req, res, 401, errorBody(401, "Unauthorized", "Authentication Failed"));
+                return;
+            }
+            finish(req, res, 200, {{"tokenId", *token}, {"successUrl", "/console"}});
+        });
 
         http.Post("/identity/am/json/sessions/", [=](const httplib::Request& req, httplib::Response& res) {
             const std::string action = req.get_param_value("_action");
@@ -217,7 +217,8 @@ public:
                 return;
             }
             res.status = 200;
-            res.set_content(FacebookDialog::page(redirect, req.get_param_value("scope"), ""), "text/html; charset=utf-8");
+            res.set_content(FacebookDialog::page(redirect, req.get_param_value("scope"), ""),
+                            "text/html; charset=utf-8");
             journal->record("identity", req, 200);
         });
         http.Post("/identity/facebook/dialog", [=](const httplib::Request& req, httplib::Response& res) {
@@ -238,7 +239,8 @@ public:
                 journal->record("identity", req, 302);
                 return;
             }
-            if (lower(field("email")) != kFacebookEmail || field("password") != IdentityAccounts::demoPassword) {
+            if (lower(field("email")) != kFacebookEmail ||
+                field("password") != IdentityAccounts::demoPassword) {
                 res.status = 401;
                 res.set_content(FacebookDialog::page(redirect, field("scope"),
                                                      "The e-mail address or password is not right."),
@@ -246,11 +248,12 @@ public:
                 journal->record("identity", req, 401);
                 return;
             }
-            const std::string granted = field("share_email") == "yes" ? "email,public_profile" : "public_profile";
+            const std::string granted =
+                field("share_email") == "yes" ? "email,public_profile" : "public_profile";
             res.status = 302;
             res.set_header("Location", redirect + separator + "access_token=" +
-                                           queryEscaped(facebookToken(
-                                               kFacebookEmail, nowSecs() + kFacebookTokenSeconds)) +
+                                           queryEscaped(facebookToken(kFacebookEmail,
+                                                                      nowSecs() + kFacebookTokenSeconds)) +
                                            "&granted_scopes=" + queryEscaped(granted));
             journal->record("identity", req, 302);
         });

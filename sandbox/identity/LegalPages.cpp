@@ -41,21 +41,25 @@ public:
 
     void install(Context& context) override {
         Journal* journal = &context.journal;
-        context.http.Get(R"(/web/([a-z]+)/([a-z-]+))", [journal](const httplib::Request& req, httplib::Response& res) {
-            const std::string page = req.matches[2];
-            for (const LegalPage& p : kPages) {
-                if (page != p.path)
-                    continue;
-                res.status = 200;
-                res.set_content(document(p.title, "<p>" + htmlEscaped(p.body) + "</p>"), "text/html; charset=utf-8");
-                journal->record("web", req, 200);
-                return;
-            }
-            res.status = 404;
-            res.set_content(document("Not Found", "<p>There is no such page.</p>"), "text/html; charset=utf-8");
-            journal->record("web", req, 404);
-        });
-        context.http.Get("/idm/reset-password", [journal](const httplib::Request& req, httplib::Response& res) {
+        context.http.Get(R"(/web/([a-z]+)/([a-z-]+))",
+                         [journal](const httplib::Request& req, httplib::Response& res) {
+                             const std::string page = req.matches[2];
+                             for (const LegalPage& p : kPages) {
+                                 if (page != p.path)
+                                     continue;
+                                 res.status = 200;
+                                 res.set_content(document(p.title, "<p>" + htmlEscaped(p.body) + "</p>"),
+                                                 "text/html; charset=utf-8");
+                                 journal->record("web", req, 200);
+                                 return;
+                             }
+                             res.status = 404;
+                             res.set_content(document("Not Found", "<p>There is no such page.</p>"),
+                                             "text/html; charset=utf-8");
+                             journal->record("web", req, 404);
+                         });
+        context.http.Get("/idm/reset-password", [journal](const httplib::Request& req,
+                                                          httplib::Response& res) {
             res.status = 200;
             res.set_content(document("Reset your password",
                                      "<p>Enter the e-mail address of your profile and we will send you a "

@@ -17,9 +17,8 @@ HttpFacebookFacility::HttpFacebookFacility(std::string baseUrl, Prompt prompt)
 
 HttpFacebookFacility::~HttpFacebookFacility() = default;
 
-std::unique_ptr<HttpFacebookFacility> HttpFacebookFacility::withLoginPage(std::string baseUrl,
-                                                                          std::string redirectUri,
-                                                                          PagePrompt prompt) {
+std::unique_ptr<HttpFacebookFacility>
+HttpFacebookFacility::withLoginPage(std::string baseUrl, std::string redirectUri, PagePrompt prompt) {
     auto facility = std::make_unique<HttpFacebookFacility>(std::move(baseUrl), Prompt());
     facility->m_redirectUri = std::move(redirectUri);
     facility->m_pagePrompt = std::move(prompt);
@@ -48,20 +47,20 @@ void HttpFacebookFacility::logInOnPage(
     query.addQueryItem(QStringLiteral("scope"), QStringLiteral("email,public_profile"));
     page.setQuery(query);
     std::weak_ptr<int> alive = m_alive;
-    m_pagePrompt(page.toString(QUrl::FullyEncoded).toStdString(),
-                 [this, alive, done](std::optional<std::string> redirect) {
-                     if (alive.expired())
-                         return;
-                     // Closing the page, or the page's own cancel, is a cancelled log-in.
-                     const QUrlQuery answer(QUrl(QString::fromStdString(redirect.value_or(std::string()))).query());
-                     if (!redirect || answer.hasQueryItem(QStringLiteral("error")))
-                         return done(std::nullopt, FacebookLoginResult{{}, {}, true});
-                     auto result = resultFromRedirect(*redirect);
-                     if (!result)
-                         return done(std::string("The Facebook log-in answered without a token"), std::nullopt);
-                     m_token = result->accessToken;
-                     done(std::nullopt, *result);
-                 });
+    m_pagePrompt(page.toString(QUrl::FullyEncoded).toStdString(), [this, alive, done](
+                                                                      std::optional<std::string> redirect) {
+        if (alive.expired())
+            return;
+        // Closing the page, or the page's own cancel, is a cancelled log-in.
+        const QUrlQuery answer(QUrl(QString::fromStdString(redirect.value_or(std::string()))).query());
+        if (!redirect || answer.hasQueryItem(QStringLiteral("error")))
+            return done(std::nullopt, FacebookLoginResult{{}, {}, true});
+        auto result = resultFromRedirect(*redirect);
+        if (!result)
+            return done(std::string("The Facebook log-in answered without a token"), std::nullopt);
+        m_token = result->accessToken;
+        done(std::nullopt, *result);
+    });
 }
 
 void HttpFacebookFacility::logIn(

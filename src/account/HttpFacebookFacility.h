@@ -45,7 +45,8 @@ public:
     static std::optional<FacebookLoginResult> resultFromRedirect(const std::string& redirectUrl);
 
 private:
-    void logInOnPage(std::function<void(std::optional<std::string>, std::optional<FacebookLoginResult>)> done);
+    void
+    logInOnPage(std::function<void(std::optional<std::string>, std::optional<FacebookLoginResult>)> done);
 
     std::string m_base;
     Prompt m_prompt;

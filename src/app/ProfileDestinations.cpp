@@ -51,9 +51,10 @@ ProfileSettings settingsFrom(MobileAppConfiguration& config) {
     s.facebookDeclinedErrorTitle = config.facebookDeclinedErrorTitle();
     s.facebookDeclinedErrorDescription = config.facebookDeclinedErrorDescription();
     const TweakValues& tweaks = config.tweaks();
-    s.successLines = {tweaks.openIDMRegistrationSuccessMessageLine1().value_or(config.openIDMSuccessMessageLine1()),
-                      tweaks.openIDMRegistrationSuccessMessageLine2().value_or(config.openIDMSuccessMessageLine2()),
-                      tweaks.openIDMRegistrationSuccessMessageLine3().value_or(config.openIDMSuccessMessageLine3())};
+    s.successLines = {
+        tweaks.openIDMRegistrationSuccessMessageLine1().value_or(config.openIDMSuccessMessageLine1()),
+        tweaks.openIDMRegistrationSuccessMessageLine2().value_or(config.openIDMSuccessMessageLine2()),
+        tweaks.openIDMRegistrationSuccessMessageLine3().value_or(config.openIDMSuccessMessageLine3())};
     s.initialCreditBalance = config.openIDMInitialCreditBalance();
     return s;
 }
@@ -78,7 +79,8 @@ ProfileDestinations::ProfileDestinations(Parts parts)
             base, FacebookLoginPageController::kRedirectUri,
             [prompt](const std::string& page, std::function<void(std::optional<std::string>)> done) {
                 prompt(QUrl(QString::fromStdString(page)), [done](std::optional<QUrl> redirect) {
-                    done(redirect ? std::optional<std::string>(redirect->toString().toStdString()) : std::nullopt);
+                    done(redirect ? std::optional<std::string>(redirect->toString().toStdString())
+                                  : std::nullopt);
                 });
             });
     };
@@ -105,33 +107,35 @@ void ProfileDestinations::registerScreens(ScreenRegistry& registry, GlobalNaviga
             return Screen{destination, ProfileScreens::flowPage(), std::move(flow)};
         };
     };
-    registry.registerScreen(Destination::profileSignIn,
-                            flowOf(Destination::profileSignIn, [screens](ProfileFlow& f, const ProfileFlowRequest& r) {
-                                screens->presentSignIn(f, r.context, r.showingForTokenExpirationHandling,
-                                                       r.showingForValuePropNavigation);
-                            }));
-    registry.registerScreen(Destination::profileRegistration,
-                            flowOf(Destination::profileRegistration,
-                                   [screens](ProfileFlow& f, const ProfileFlowRequest& r) {
-                                       screens->presentRegistration(f, r.context);
-                                   }));
-    registry.registerScreen(Destination::profileLanding,
-                            flowOf(Destination::profileLanding, [screens](ProfileFlow& f, const ProfileFlowRequest& r) {
-                                screens->presentValueProp(f, r.context.delegate);
-                            }));
-    // The invitation shows once a session, and not to a viewer who has a profile.
     registry.registerScreen(
-        Destination::favoritesRegistration,
-        flowOf(Destination::favoritesRegistration, [this, screens, manager](ProfileFlow& f, const ProfileFlowRequest& r) {
-            if (m_invitationShown || manager->isProfileUserSignedIn())
-                return;
-            analytics::ReferralProperties referral;
-            if (r.context.show)
-                referral.show = r.context.show->toStdString();
-            referral.season = r.context.season;
-            referral.origin = analytics::Referrer::ShowHomePage;
-            screens->presentFavoritesInvitation(f, r.referral.value_or(referral));
+        Destination::profileSignIn,
+        flowOf(Destination::profileSignIn, [screens](ProfileFlow& f, const ProfileFlowRequest& r) {
+            screens->presentSignIn(f, r.context, r.showingForTokenExpirationHandling,
+                                   r.showingForValuePropNavigation);
         }));
+    registry.registerScreen(
+        Destination::profileRegistration,
+        flowOf(Destination::profileRegistration, [screens](ProfileFlow& f, const ProfileFlowRequest& r) {
+            screens->presentRegistration(f, r.context);
+        }));
+    registry.registerScreen(
+        Destination::profileLanding,
+        flowOf(Destination::profileLanding, [screens](ProfileFlow& f, const ProfileFlowRequest& r) {
+            screens->presentValueProp(f, r.context.delegate);
+        }));
+    // The invitation shows once a session, and not to a viewer who has a profile.
+    registry.registerScreen(Destination::favoritesRegistration,
+                            flowOf(Destination::favoritesRegistration,
+                                   [this, screens, manager](ProfileFlow& f, const ProfileFlowRequest& r) {
+                                       if (m_invitationShown || manager->isProfileUserSignedIn())
+                                           return;
+                                       analytics::ReferralProperties referral;
+                                       if (r.context.show)
+                                           referral.show = r.context.show->toStdString();
+                                       referral.season = r.context.season;
+                                       referral.origin = analytics::Referrer::ShowHomePage;
+                                       screens->presentFavoritesInvitation(f, r.referral.value_or(referral));
+                                   }));
 }
 
 void ProfileDestinations::checkSession(GlobalNavigation& navigation) {
@@ -141,19 +145,20 @@ void ProfileDestinations::checkSession(GlobalNavigation& navigation) {
     m_checking = true;
     QPointer<QObject> lifetime(&m_lifetime);
     const ProfileUser user = *manager.idmUser();
-    m_parts.signIn.identity().refresh(user, [this, lifetime, &navigation, &manager, user](IdentityResult<ProfileUser> result) {
-        if (!lifetime)
-            return;
-        m_checking = false;
-        // Only a session the service says has ended signs the viewer out; an outage changes nothing.
-        if (result.ok() || result.error().reason() != IdentityErrorReason::invalidToken)
-            return;
-        if (!manager.idmUser() || manager.idmUser()->token != user.token)
-            return;
-        LOG_INFO("The profile session has expired");
-        manager.logoutOfIDM(false);
-        handleInvalidToken(navigation);
-    });
+    m_parts.signIn.identity().refresh(
+        user, [this, lifetime, &navigation, &manager, user](IdentityResult<ProfileUser> result) {
+            if (!lifetime)
+                return;
+            m_checking = false;
+            // Only a session the service says has ended signs the viewer out; an outage changes nothing.
+            if (result.ok() || result.error().reason() != IdentityErrorReason::invalidToken)
+                return;
+            if (!manager.idmUser() || manager.idmUser()->token != user.token)
+                return;
+            LOG_INFO("The profile session has expired");
+            manager.logoutOfIDM(false);
+            handleInvalidToken(navigation);
+        });
 }
 
 void ProfileDestinations::handleInvalidToken(GlobalNavigation& navigation) {
@@ -167,8 +172,10 @@ void ProfileDestinations::handleInvalidToken(GlobalNavigation& navigation) {
                                  navigation.open(Destination::profileSignIn,
                                                  {{QStringLiteral("request"), QVariant::fromValue(request)}});
                              }});
-    alert.actions.push_back({Strings::text(QStringLiteral("Open-IDM-Token-Expire-Error-Action-Title-Secondary")),
-                             AlertAction::Role::cancel, {}});
+    alert.actions.push_back(
+        {Strings::text(QStringLiteral("Open-IDM-Token-Expire-Error-Action-Title-Secondary")),
+         AlertAction::Role::cancel,
+         {}});
     ModalStack::instance().showAlert(std::move(alert));
 }
 

@@ -9,8 +9,8 @@
 
 namespace ostrel {
 
-LegalText::LegalText(QString text, QString termsPhrase, QString privacyPhrase, QString videoPhrase, QUrl terms,
-                     QUrl privacy, QUrl video)
+LegalText::LegalText(QString text, QString termsPhrase, QString privacyPhrase, QString videoPhrase,
+                     QUrl terms, QUrl privacy, QUrl video)
     : m_text(std::move(text)) {
     const std::array<std::pair<QString, QUrl>, 3> phrases{
         std::pair{termsPhrase, terms}, std::pair{privacyPhrase, privacy}, std::pair{videoPhrase, video}};
@@ -28,7 +28,8 @@ LegalText::LegalText(QString text, QString termsPhrase, QString privacyPhrase, Q
         if (!overlaps)
             m_links.push_back({at, phrase.size(), Link(i), url});
     }
-    std::sort(m_links.begin(), m_links.end(), [](const Found& a, const Found& b) { return a.start < b.start; });
+    std::sort(m_links.begin(), m_links.end(),
+              [](const Found& a, const Found& b) { return a.start < b.start; });
 }
 
 LegalText LegalText::fromStrings(QUrl terms, QUrl privacy, QUrl video) {

@@ -45,7 +45,9 @@ QVariant ProfileFlow::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ProfileFlow::roleNames() const {
-    return {{PageRole, "page"}, {ControllerRole, "controller"}, {SeeThroughRole, "seeThrough"},
+    return {{PageRole, "page"},
+            {ControllerRole, "controller"},
+            {SeeThroughRole, "seeThrough"},
             {CoveredRole, "covered"}};
 }
 

@@ -171,8 +171,8 @@ void ProfileForm::presentFacebookSignUp(const std::string& linkedEmail,
                                         std::function<void(std::optional<IdentityError>)> done) {
     if (!flow())
         return done(IdentityError(IdentityErrorType::other, std::nullopt, IdentityErrorReason::unknown));
-    ProfileScreen* signUp = m_screens.presentFacebookSignUp(*flow(), flowContext(),
-                                                            QString::fromStdString(linkedEmail), std::move(done));
+    ProfileScreen* signUp = m_screens.presentFacebookSignUp(
+        *flow(), flowContext(), QString::fromStdString(linkedEmail), std::move(done));
     if (auto* receiver = dynamic_cast<ProfileResultReceiver*>(signUp))
         setViewModelDelegate(receiver);
 }

@@ -42,8 +42,8 @@ ProfileValuePropController::ProfileValuePropController(ProfileScreens& screens,
 QString ProfileValuePropController::line3() const {
     const std::vector<std::pair<QString, QString>> values{
         {QStringLiteral("credits"), QString::number(m_screens.settings().initialCreditBalance)}};
-    return text::applyingReplacementMap(Strings::text(QStringLiteral("Ostrel-Profile-Value-Prop-Message-Line3")),
-                                        values);
+    return text::applyingReplacementMap(
+        Strings::text(QStringLiteral("Ostrel-Profile-Value-Prop-Message-Line3")), values);
 }
 
 void ProfileValuePropController::load() {
@@ -94,8 +94,8 @@ std::optional<int> FavoritesInvitationController::season() const {
 }
 
 void FavoritesInvitationController::load() {
-    analytics::AnalyticsTracker::shared().trackFavoritesMarketingPage(show(), season(), AuthenticationType::Marketing,
-                                                                      analytics::Referrer::ShowHomePage);
+    analytics::AnalyticsTracker::shared().trackFavoritesMarketingPage(
+        show(), season(), AuthenticationType::Marketing, analytics::Referrer::ShowHomePage);
     if (const auto& shown = m_screens.services().favoritesInvitationShown)
         shown();
 }

@@ -50,7 +50,8 @@ class FavoritesInvitationController : public ProfileScreen {
     QML_UNCREATABLE("Made by the profile flow")
     Q_PROPERTY(bool signInLinkPressed READ signInLinkPressed NOTIFY changed)
 public:
-    FavoritesInvitationController(ProfileScreens& screens, std::optional<analytics::ReferralProperties> referral,
+    FavoritesInvitationController(ProfileScreens& screens,
+                                  std::optional<analytics::ReferralProperties> referral,
                                   QObject* parent = nullptr);
 
     std::optional<QString> show() const override;

@@ -16,8 +16,8 @@ namespace ostrel {
 
 using analytics::MixpanelValue;
 
-ProfileRegistrationController::ProfileRegistrationController(ProfileScreens& screens, ProfileFlowContext context,
-                                                             QObject* parent)
+ProfileRegistrationController::ProfileRegistrationController(ProfileScreens& screens,
+                                                             ProfileFlowContext context, QObject* parent)
     : ProfileForm(screens, std::move(context), parent) {
     m_mustRegisterUser = true;
     // Back from the background, the legal links look as they did before one was tapped.
@@ -38,7 +38,8 @@ ProfileViewModel* ProfileRegistrationController::makeViewModel(FacebookFacility*
 
 QVariantList ProfileRegistrationController::legalRuns() const {
     const ProfileSettings s = m_screens.settings();
-    return LegalText::fromStrings(s.termsConditions, s.privacyPolicy, s.videoServices).runList(m_pressedLegal);
+    return LegalText::fromStrings(s.termsConditions, s.privacyPolicy, s.videoServices)
+        .runList(m_pressedLegal);
 }
 
 void ProfileRegistrationController::load() {
@@ -185,7 +186,8 @@ void ProfileRegistrationController::tapSignIn() {
 void ProfileRegistrationController::openLegalLink(const QString& url) {
     const ProfileSettings s = m_screens.settings();
     const QUrl address(url);
-    m_pressedLegal = LegalText::fromStrings(s.termsConditions, s.privacyPolicy, s.videoServices).linkFor(address);
+    m_pressedLegal =
+        LegalText::fromStrings(s.termsConditions, s.privacyPolicy, s.videoServices).linkFor(address);
     changed();
     if (UrlOpener* opener = m_screens.services().urlOpener; opener && m_pressedLegal)
         (void)opener->open(address);
@@ -207,7 +209,8 @@ void ProfileRegistrationController::didAuthenticateUser(const ProfileUser& user)
     trackAuthenticationSuccess(user, m_mustRegisterUser);
 }
 
-void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError& error, const QString& email) {
+void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError& error,
+                                                            const QString& email) {
     hideActivityIndicator();
     auto& tracker = analytics::AnalyticsTracker::shared();
     const std::optional<int> code =
@@ -219,7 +222,8 @@ void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError&
         if (error.facebookReason() && error.facebookReason()->kind == FacebookLoginError::Kind::canceled)
             break;
         tracker.trackFacebookRegistrationFailure(
-            QString::fromStdString(error.facebookReason() ? error.facebookReason()->message() : error.message()),
+            QString::fromStdString(error.facebookReason() ? error.facebookReason()->message()
+                                                          : error.message()),
             code);
         showTwoButtonError(error);
         break;
@@ -229,8 +233,9 @@ void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError&
         break;
     case IdentityErrorReason::emailNotUnique:
         showEmailAlreadyUsedAlert();
-        tracker.trackRegistrationError(analytics::wire(analytics::rawValue(MixpanelValue::OpenIDMDuplicateEmailError)),
-                                       code, type, address);
+        tracker.trackRegistrationError(
+            analytics::wire(analytics::rawValue(MixpanelValue::OpenIDMDuplicateEmailError)), code, type,
+            address);
         break;
     case IdentityErrorReason::emailNotValid:
         showEmailError(address);

@@ -23,7 +23,8 @@ class ProfileRegistrationController : public ProfileForm {
     Q_PROPERTY(bool boxChecked READ boxChecked NOTIFY formChanged)
     Q_PROPERTY(QVariantList legalRuns READ legalRuns NOTIFY formChanged)
 public:
-    ProfileRegistrationController(ProfileScreens& screens, ProfileFlowContext context, QObject* parent = nullptr);
+    ProfileRegistrationController(ProfileScreens& screens, ProfileFlowContext context,
+                                  QObject* parent = nullptr);
     ~ProfileRegistrationController() override;
 
     bool boxChecked() const { return m_boxChecked; }

@@ -47,8 +47,8 @@ void ProfileScreen::showEmailAlreadyUsedAlert() {
     Alert alert;
     alert.title = Strings::text(QStringLiteral("Open-IDM-Duplicate-Email-Error-Title"));
     alert.message = Strings::text(QStringLiteral("Open-IDM-Duplicate-Email-Error-Message"));
-    alert.actions.push_back({Strings::text(QStringLiteral("Open-IDM-Continue-Button-Title")),
-                             AlertAction::Role::normal, {}});
+    alert.actions.push_back(
+        {Strings::text(QStringLiteral("Open-IDM-Continue-Button-Title")), AlertAction::Role::normal, {}});
     ModalStack::instance().showAlert(std::move(alert));
 }
 

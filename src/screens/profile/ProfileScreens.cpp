@@ -25,8 +25,8 @@ QUrl ProfileScreens::flowPage() {
     return QUrl(QStringLiteral("qrc:/Ostrel/Profile/ProfileFlowPage.qml"));
 }
 
-ProfileScreen* ProfileScreens::present(ProfileFlow& flow, std::unique_ptr<ProfileScreen> screen, const char* page,
-                                       bool seeThrough) {
+ProfileScreen* ProfileScreens::present(ProfileFlow& flow, std::unique_ptr<ProfileScreen> screen,
+                                       const char* page, bool seeThrough) {
     ProfileScreen* shown = screen.get();
     flow.present(std::move(screen), QUrl(QStringLiteral("qrc:/Ostrel/Profile/") + QLatin1String(page)),
                  seeThrough);
@@ -35,8 +35,9 @@ ProfileScreen* ProfileScreens::present(ProfileFlow& flow, std::unique_ptr<Profil
 
 ProfileScreen* ProfileScreens::presentSignIn(ProfileFlow& flow, ProfileFlowContext context, bool tokenExpiry,
                                              bool valueProp) {
-    return present(flow, std::make_unique<ProfileSignInController>(*this, std::move(context), tokenExpiry, valueProp),
-                   "ProfileSignInPage.qml", false);
+    return present(
+        flow, std::make_unique<ProfileSignInController>(*this, std::move(context), tokenExpiry, valueProp),
+        "ProfileSignInPage.qml", false);
 }
 
 ProfileScreen* ProfileScreens::presentRegistration(ProfileFlow& flow, ProfileFlowContext context) {
@@ -44,12 +45,13 @@ ProfileScreen* ProfileScreens::presentRegistration(ProfileFlow& flow, ProfileFlo
                    "ProfileRegistrationPage.qml", false);
 }
 
-ProfileScreen* ProfileScreens::presentFacebookSignUp(ProfileFlow& flow, ProfileFlowContext context,
-                                                     std::optional<QString> linkedEmail,
-                                                     std::function<void(std::optional<IdentityError>)> promise) {
+ProfileScreen*
+ProfileScreens::presentFacebookSignUp(ProfileFlow& flow, ProfileFlowContext context,
+                                      std::optional<QString> linkedEmail,
+                                      std::function<void(std::optional<IdentityError>)> promise) {
     return present(flow,
-                   std::make_unique<FacebookSignUpController>(*this, std::move(context), std::move(linkedEmail),
-                                                              std::move(promise)),
+                   std::make_unique<FacebookSignUpController>(*this, std::move(context),
+                                                              std::move(linkedEmail), std::move(promise)),
                    "FacebookSignUpPage.qml", true);
 }
 
@@ -60,18 +62,21 @@ ProfileScreen* ProfileScreens::presentSuccess(ProfileFlow& flow, ProfileFlowCont
 
 ProfileScreen* ProfileScreens::presentLoginBridge(ProfileFlow& flow, ProfileFlowContext context,
                                                   LoginBridgeOffer offer, bool registered) {
-    return present(flow,
-                   std::make_unique<LoginBridgeController>(*this, std::move(context), std::move(offer), registered),
-                   "LoginBridgePage.qml", true);
+    return present(
+        flow,
+        std::make_unique<LoginBridgeController>(*this, std::move(context), std::move(offer), registered),
+        "LoginBridgePage.qml", true);
 }
 
-ProfileScreen* ProfileScreens::presentValueProp(ProfileFlow& flow, std::weak_ptr<ProfileFlowDelegate> delegate) {
+ProfileScreen* ProfileScreens::presentValueProp(ProfileFlow& flow,
+                                                std::weak_ptr<ProfileFlowDelegate> delegate) {
     return present(flow, std::make_unique<ProfileValuePropController>(*this, delegate.lock()),
                    "ProfileValuePropPage.qml", false);
 }
 
-ProfileScreen* ProfileScreens::presentFavoritesInvitation(ProfileFlow& flow,
-                                                          std::optional<analytics::ReferralProperties> referral) {
+ProfileScreen*
+ProfileScreens::presentFavoritesInvitation(ProfileFlow& flow,
+                                           std::optional<analytics::ReferralProperties> referral) {
     return present(flow, std::make_unique<FavoritesInvitationController>(*this, std::move(referral)),
                    "FavoritesInvitationPage.qml", false);
 }
@@ -80,8 +85,8 @@ ProfileScreen* ProfileScreens::presentError(ProfileFlow& flow, ProfileScreen* de
                                             std::optional<IdentityError> error, bool twoButtons) {
     ProfileFlowContext context = delegate ? delegate->flowContext() : ProfileFlowContext{};
     return present(flow,
-                   std::make_unique<ProfileErrorController>(*this, std::move(context), delegate, std::move(error),
-                                                            twoButtons),
+                   std::make_unique<ProfileErrorController>(*this, std::move(context), delegate,
+                                                            std::move(error), twoButtons),
                    "ProfileErrorPage.qml", true);
 }
 

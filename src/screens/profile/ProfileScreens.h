@@ -73,23 +73,26 @@ public:
 
     // Screens shown in a flow, over its top screen.
     ProfileScreen* presentSignIn(ProfileFlow& flow, ProfileFlowContext context, bool tokenExpiry = false,
-                       bool valueProp = false);
+                                 bool valueProp = false);
     ProfileScreen* presentRegistration(ProfileFlow& flow, ProfileFlowContext context);
-    ProfileScreen* presentFacebookSignUp(ProfileFlow& flow, ProfileFlowContext context, std::optional<QString> linkedEmail,
-                               std::function<void(std::optional<IdentityError>)> promise);
+    ProfileScreen* presentFacebookSignUp(ProfileFlow& flow, ProfileFlowContext context,
+                                         std::optional<QString> linkedEmail,
+                                         std::function<void(std::optional<IdentityError>)> promise);
     ProfileScreen* presentSuccess(ProfileFlow& flow, ProfileFlowContext context);
     ProfileScreen* presentLoginBridge(ProfileFlow& flow, ProfileFlowContext context, LoginBridgeOffer offer,
-                            bool registered);
+                                      bool registered);
     ProfileScreen* presentValueProp(ProfileFlow& flow, std::weak_ptr<ProfileFlowDelegate> delegate);
-    ProfileScreen* presentFavoritesInvitation(ProfileFlow& flow, std::optional<analytics::ReferralProperties> referral);
+    ProfileScreen* presentFavoritesInvitation(ProfileFlow& flow,
+                                              std::optional<analytics::ReferralProperties> referral);
     /// The timeout screen (no error, no delegate) or the two-button screen for an error.
-    ProfileScreen* presentError(ProfileFlow& flow, ProfileScreen* delegate, std::optional<IdentityError> error,
-                      bool twoButtons);
+    ProfileScreen* presentError(ProfileFlow& flow, ProfileScreen* delegate,
+                                std::optional<IdentityError> error, bool twoButtons);
     ProfileScreen* presentFacebookLoginPage(ProfileFlow& flow, const QUrl& page,
-                                  std::function<void(std::optional<QUrl>)> done);
+                                            std::function<void(std::optional<QUrl>)> done);
 
 private:
-    ProfileScreen* present(ProfileFlow& flow, std::unique_ptr<ProfileScreen> screen, const char* page, bool seeThrough);
+    ProfileScreen* present(ProfileFlow& flow, std::unique_ptr<ProfileScreen> screen, const char* page,
+                           bool seeThrough);
 
     ProfileServices m_services;
 };

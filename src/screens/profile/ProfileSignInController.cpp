@@ -63,8 +63,9 @@ void ProfileSignInController::trackFormError(MixpanelValue kind) {
     auto& tracker = analytics::AnalyticsTracker::shared();
     const std::optional<QString> typed = email().isEmpty() ? std::nullopt : std::optional<QString>(email());
     tracker.trackOpenIDMFormError(kind, MixpanelValue::SignIn, typed);
-    tracker.trackOstrelAuthenticationFailure(MixpanelValue::OpenIDMCredentialsError, show(), season(), authType(),
-                                             analytics::SignInType(int(m_signInType.value_or(SignInType::email))));
+    tracker.trackOstrelAuthenticationFailure(
+        MixpanelValue::OpenIDMCredentialsError, show(), season(), authType(),
+        analytics::SignInType(int(m_signInType.value_or(SignInType::email))));
 }
 
 void ProfileSignInController::showEmailError() {
@@ -177,8 +178,9 @@ void ProfileSignInController::didFailAuthenticateUser(const IdentityError& error
         switch (error.reason()) {
         case IdentityErrorReason::emailNotUnique:
             showEmailAlreadyUsedAlert();
-            tracker.trackSignInError(analytics::wire(analytics::rawValue(MixpanelValue::OpenIDMDuplicateEmailError)),
-                                     code, type, email);
+            tracker.trackSignInError(
+                analytics::wire(analytics::rawValue(MixpanelValue::OpenIDMDuplicateEmailError)), code, type,
+                email);
             break;
         case IdentityErrorReason::unauthorized:
             setEmailErrorLine(QStringLiteral("Open-IDM-Error-Incorrect-Credentials"));

@@ -24,8 +24,8 @@ LoginBridgeController::LoginBridgeController(ProfileScreens& screens, ProfileFlo
     , m_registered(registered) {}
 
 void LoginBridgeController::load() {
-    analytics::AnalyticsTracker::shared().trackLoginBridgePage(QString::fromLatin1(kPageName), show(), season(),
-                                                               origin());
+    analytics::AnalyticsTracker::shared().trackLoginBridgePage(QString::fromLatin1(kPageName), show(),
+                                                               season(), origin());
 }
 
 void LoginBridgeController::yes() {
