@@ -29,7 +29,6 @@ T.AbstractButton {
             Shape {
                 anchors.fill: parent
                 visible: control.ticked
-                preferredRendererType: Shape.CurveRenderer
                 ShapePath {
                     strokeColor: Style.style.backgroundColor
                     strokeWidth: 2.5

@@ -12,9 +12,13 @@ ProfileFlow::ProfileFlow(std::function<void(std::function<void()>)> close, QObje
     , m_close(std::move(close)) {}
 
 ProfileFlow::~ProfileFlow() {
-    // The page has gone with the flow: a screen still waiting on something is told it disappears.
-    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it)
-        it->screen->willDisappear();
+    // The page has gone with the flow: a screen still waiting on something is told it disappears,
+    // and nothing it sets off may change the flow any more.
+    m_closing = true;
+    auto layers = std::move(m_layers);
+    m_layers.clear();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        (*it).screen->willDisappear();
 }
 
 int ProfileFlow::rowCount(const QModelIndex& parent) const {
@@ -105,15 +109,17 @@ void ProfileFlow::present(std::unique_ptr<ProfileScreen> screen, const QUrl& pag
 void ProfileFlow::removeFrom(int index) {
     while (depth() > index) {
         const int last = depth() - 1;
-        m_layers.back().screen->willDisappear();
         beginRemoveRows({}, last, last);
         // The page goes with this turn and its screen with the next, so the page's bindings
         // never see the screen vanish.
-        QObject* retired = m_layers.back().screen.release();
+        ProfileScreen* retired = m_layers.back().screen.release();
         m_layers.pop_back();
         endRemoveRows();
         m_retired.emplace_back(retired);
         QTimer::singleShot(0, retired, [retired] { retired->deleteLater(); });
+        // Told once it is out of the flow, so that what it sets off (a cancelled log-in's answer)
+        // finds it gone and the flow unchanged beneath it.
+        retired->willDisappear();
     }
     std::erase_if(m_retired, [](const QPointer<QObject>& r) { return r.isNull(); });
     refreshCovered();
@@ -132,22 +138,27 @@ void ProfileFlow::dismiss(const ProfileScreen* screen, std::function<void()> com
     // The screen uncovered takes its part back, also when a see-through screen had only lain over it.
     if (ProfileScreen* uncovered = top(); uncovered && uncovered != before)
         uncovered->willAppear();
+    // The page closes only once no dismissal's completion is still to run, since any of them may
+    // show the next screen.
+    ++m_pendingDismissals;
     QTimer::singleShot(0, this, [this, completion = std::move(completion)] {
         if (completion)
             completion();
+        --m_pendingDismissals;
         closeIfEmpty();
     });
 }
 
 void ProfileFlow::closeIfEmpty() {
-    if (m_layers.empty() && !m_closing)
+    if (m_layers.empty() && !m_closing && m_pendingDismissals == 0)
         dismissAll();
 }
 
 void ProfileFlow::dismissAll(std::function<void()> completion) {
+    if (!completion)
+        completion = [] {};
     if (m_closing) {
-        if (completion)
-            QTimer::singleShot(0, std::move(completion));
+        QTimer::singleShot(0, std::move(completion));
         return;
     }
     removeFrom(0);
@@ -158,10 +169,9 @@ void ProfileFlow::dismissAll(std::function<void()> completion) {
         // The page is a modal screen: it goes, and the completion follows once it has.
         ModalStack& modals = ModalStack::instance();
         const int id = m_modalId;
-        if (completion)
-            modals.whenDismissed(id, std::move(completion));
+        modals.whenDismissed(id, std::move(completion));
         modals.dismiss(id);
-    } else if (completion) {
+    } else {
         QTimer::singleShot(0, std::move(completion));
     }
 }

@@ -75,6 +75,7 @@ private:
     /// Screens taken away, deleted a turn after their pages.
     std::vector<QPointer<QObject>> m_retired;
     int m_modalId = 0;
+    int m_pendingDismissals = 0;
     bool m_closing = false;
 };
 
