@@ -159,15 +159,20 @@ private:
 /// Destinations that present a modal screen over home: sign-in, the fork, the pass, profile.
 class ModalRouteEndpoint : public RouteEndpoint {
 public:
-    ModalRouteEndpoint(RouteServices services, Destination destination, std::string failure)
+    /// `fixed` parameters go with the link's own (and win over them).
+    ModalRouteEndpoint(RouteServices services, Destination destination, std::string failure,
+                       QVariantMap fixed = {})
         : m_services(std::move(services))
         , m_destination(destination)
-        , m_failure(std::move(failure)) {}
+        , m_failure(std::move(failure))
+        , m_fixed(std::move(fixed)) {}
     RouteDispatchResult dispatch(const MatchPtr& match) override {
         if (!m_services.navigation.isAvailable(m_destination))
             return RouteDispatchResult::failure(match, m_failure);
         m_services.navigation.navigateToMenuItem(MenuItem::home, std::nullopt, false);
-        m_services.navigation.open(m_destination, asVariant(*match), true);
+        QVariantMap parameters = asVariant(*match);
+        parameters.insert(m_fixed);
+        m_services.navigation.open(m_destination, parameters, true);
         return RouteDispatchResult::success(match);
     }
 
@@ -175,6 +180,7 @@ private:
     RouteServices m_services;
     Destination m_destination;
     std::string m_failure;
+    QVariantMap m_fixed;
 };
 
 /// A row of the settings screen ("signIn", "faq", "privacyPolicy", "termsAndConditions").
@@ -281,8 +287,8 @@ struct Endpoints {
         auto listing = [&](const char* filter) {
             return std::make_shared<ShowListingRouteEndpoint>(services, QString::fromLatin1(filter));
         };
-        auto modal = [&](Destination destination, const char* failure) {
-            return std::make_shared<ModalRouteEndpoint>(services, destination, failure);
+        auto modal = [&](Destination destination, const char* failure, QVariantMap fixed = {}) {
+            return std::make_shared<ModalRouteEndpoint>(services, destination, failure, std::move(fixed));
         };
         auto setting = [&](const char* name) {
             return std::make_shared<SettingsRouteEndpoint>(services, QString::fromLatin1(name));
@@ -302,8 +308,10 @@ struct Endpoints {
         trialSignup = modal(Destination::trialSignup, "TrialSignupViewController could not be created");
         mvpdPicker = modal(Destination::signIn, "MVPDNavigationController could not be created");
         mvpdHowCanWeHelp = modal(Destination::signInHelp, "MVPDNavigationController could not be created");
-        registration = modal(Destination::profileRegistration, "Endpoint is not available.");
-        signIn = modal(Destination::profileSignIn, "Endpoint is not available.");
+        // A profile flow opened by a link says so in its analytics.
+        const QVariantMap deepLink{{QStringLiteral("authType"), QStringLiteral("Deep-Link")}};
+        registration = modal(Destination::profileRegistration, "Endpoint is not available.", deepLink);
+        signIn = modal(Destination::profileSignIn, "Endpoint is not available.", deepLink);
         profileLanding = modal(Destination::profileLanding, "Endpoint is not available.");
         settings = menu(MenuItem::settings);
         settingsSignIn = setting("signIn");

@@ -141,10 +141,16 @@ void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInFlow
 void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const SignInFlow& flow,
                                         SignInCompletion completion) {
     // After the viewer's answer the opener carries on; a yes first opens the profile sign-in.
-    SignInCompletion answered = [&navigation, completion](bool signInToProfile) {
-        navigation.dismissPresented(!signInToProfile, [&navigation, completion, signInToProfile] {
+    // The profile sign-in carries the flow's show and season, and its origin.
+    QVariantMap profile{{QStringLiteral("origin"), QStringLiteral("Sign In")}};
+    if (flow.show)
+        profile.insert(QStringLiteral("show"), *flow.show);
+    if (flow.season)
+        profile.insert(QStringLiteral("season"), *flow.season);
+    SignInCompletion answered = [&navigation, completion, profile](bool signInToProfile) {
+        navigation.dismissPresented(!signInToProfile, [&navigation, completion, signInToProfile, profile] {
             if (signInToProfile)
-                navigation.open(Destination::profileSignIn);
+                navigation.open(Destination::profileSignIn, profile);
             if (completion)
                 completion(true);
         });

@@ -20,6 +20,19 @@ FocusScope {
     signal cleared()
 
     readonly property bool floated: field.activeFocus || field.length > 0 || field.preeditText.length > 0
+    /// 0 with the label in the field, 1 with it floated above; moves over 0.15 s.
+    property real lift: 0
+    onFloatedChanged: {
+        liftAnimation.to = floated ? 1 : 0
+        liftAnimation.restart()
+    }
+    Component.onCompleted: lift = floated ? 1 : 0
+    NumberAnimation {
+        id: liftAnimation
+        target: root
+        property: "lift"
+        duration: 150
+    }
 
     implicitHeight: Theme.space(8)
     implicitWidth: Theme.space(40)
@@ -32,12 +45,10 @@ FocusScope {
         textColor: Theme.color("white60")
         transformOrigin: Item.TopLeft
         x: 0
-        y: root.floated ? 0 : field.y + (field.height - height) / 2
-        scale: root.floated ? 0.75 : 1
+        y: (1 - root.lift) * (field.y + (field.height - height) / 2)
+        scale: 1 - 0.25 * root.lift
         width: (root.width - root.trailingInset) / scale
         elide: Text.ElideRight
-        Behavior on y { NumberAnimation { duration: 150 } }
-        Behavior on scale { NumberAnimation { duration: 150 } }
         Accessible.ignored: true
     }
 
