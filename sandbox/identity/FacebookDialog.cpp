@@ -47,8 +47,8 @@ std::string queryEscaped(const std::string& text) {
     return out;
 }
 
-bool FacebookDialog::acceptsRedirect(const std::string& redirect) {
-    return redirect.rfind(redirectScheme, 0) == 0 && redirect.find_first_of("\r\n\"<> ") == std::string::npos;
+bool FacebookDialog::acceptsRedirect(const std::string& redirect, const std::string& origin) {
+    return redirect == origin + redirectPath;
 }
 
 std::map<std::string, std::string> FacebookDialog::formFields(const std::string& body) {

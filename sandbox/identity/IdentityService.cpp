@@ -84,6 +84,7 @@ public:
             journal->record("identity", req, status);
         };
         auto& http = context.http;
+        const std::string origin = context.origin;
 
         http.Post(R"(/identity/am/json/(/?[^/]*)/authenticate)", [=](const httplib::Request& req,
                                                                      httplib::Response& res) {
@@ -212,13 +213,21 @@ public:
         // The log-in page the app shows: it hands a signed token back to the app's own address.
         http.Get("/identity/facebook/dialog", [=](const httplib::Request& req, httplib::Response& res) {
             const std::string redirect = req.get_param_value("redirect_uri");
-            if (!FacebookDialog::acceptsRedirect(redirect)) {
+            if (!FacebookDialog::acceptsRedirect(redirect, origin)) {
                 finish(req, res, 400, {{"error", "redirect_uri is not the app's"}});
                 return;
             }
             res.status = 200;
             res.set_content(FacebookDialog::page(redirect, req.get_param_value("scope"), ""),
                             "text/html; charset=utf-8");
+            journal->record("identity", req, 200);
+        });
+        http.Get(FacebookDialog::redirectPath, [=](const httplib::Request& req, httplib::Response& res) {
+            res.status = 200;
+            res.set_content(
+                "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Facebook</title>"
+                "</head><body><p>You can go back to the app.</p></body></html>",
+                "text/html; charset=utf-8");
             journal->record("identity", req, 200);
         });
         http.Post("/identity/facebook/dialog", [=](const httplib::Request& req, httplib::Response& res) {
@@ -228,7 +237,7 @@ public:
                 return it == fields.end() ? std::string() : it->second;
             };
             const std::string redirect = field("redirect_uri");
-            if (!FacebookDialog::acceptsRedirect(redirect)) {
+            if (!FacebookDialog::acceptsRedirect(redirect, origin)) {
                 finish(req, res, 400, {{"error", "redirect_uri is not the app's"}});
                 return;
             }

@@ -1,20 +1,23 @@
 #include "app/AppShell.h"
 
+#include "account/AuthenticationManager.h"
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
+#include "app/BrowseModels.h"
 #include "app/ContentSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/HeaderStationLogo.h"
 #include "app/LinkIntake.h"
 #include "app/PermissionPrompts.h"
-#include "app/PlayerScreens.h"
+#include "app/PlayerEnvironment.h"
 #include "app/ProfileDestinations.h"
 #include "app/RatingsManager.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/SceneGraphSettings.h"
 #include "app/ScreenRegistrations.h"
+#include "app/ScreenServices.h"
 #include "app/ServiceWiring.h"
 #include "app/SignInServices.h"
 #include "config/ConfigurationLaunch.h"
@@ -37,7 +40,9 @@
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/ParentalGate.h"
+#include "ui/modal/Sharing.h"
 #include "ui/modal/SystemSettings.h"
+#include "ui/navigation/MessageBanner.h"
 #include "ui/navigation/NavigationHeader.h"
 #include "ui/navigation/Router.h"
 #include "ui/style/DeviceProfile.h"
@@ -57,17 +62,11 @@
 #include <malloc.h>
 #endif
 
-// Every screen family's QML module, compiled in.
+// The UI kit's QML modules, compiled in; every screen family's follows from its folder.
+#include "ScreenPlugins.h"
 Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_ProfilePlugin)
 
 namespace ostrel {
 namespace {
@@ -226,17 +225,7 @@ struct AppShell::Parts {
             *context, *clock, platform.keychain(), platform.errorReporter(),
             options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
             platform.folder().root()});
-        // A carousel slide's in-app link goes through the router, which is made further down.
-        browse =
-            registerScreens(registry, *context, *navigation, signIn->authentication(),
-                            [this](const QUrl& url) { return router && router->route(url).isSuccess(); });
-        signIn->registerScreens(registry, *navigation);
-        profile = std::make_unique<ProfileDestinations>(ProfileDestinations::Parts{
-            *context, *config, *signIn, *clock,
-            options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/identity/facebook/")});
-        profile->registerScreens(registry, *navigation);
-        player = registerPlayerScreens(registry, *context, *navigation, signIn->authentication(),
-                                       signIn->providerDirectory(), *clock);
+        makeScreens();
         NavigationContainer* container = navigation.get();
         messageBar = std::make_unique<GlobalMessageBar>(signIn->authentication(), [container] {
             // The common style decides whether the brand gates this.
@@ -255,6 +244,33 @@ struct AppShell::Parts {
         beginSessions(window);
     }
 
+    /// The models the screens share, what every screen's factory is handed, and the factories.
+    void makeScreens() {
+        AuthenticationManager& authentication = signIn->authentication();
+        analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+        browse = std::make_unique<BrowseModels>(*context, authentication, tracker);
+        players = std::make_unique<PlayerEnvironment>(*context, authentication, signIn->providerDirectory(),
+                                                      *clock);
+        screens.reset(new ScreenServices{
+            *context,
+            *navigation,
+            *signIn,
+            authentication,
+            tracker,
+            ModalStack::instance(),
+            ParentalGate::instance(),
+            SystemSettings::instance(),
+            Sharing::instance(),
+            MessageBanner::instance(),
+            []() -> const Theme& { return ThemeRegistry::current(); },
+            // A carousel slide's in-app link goes through the router, which is made after this.
+            [this](const QUrl& url) { return router && router->route(url).isSuccess(); },
+            *browse,
+            *players,
+        });
+        registerScreens(registry, *screens);
+    }
+
     /// Coming to the foreground, quitting, and the analytics and content sessions.
     void beginSessions(QQuickWindow* window) {
         // Foreground is the window shown and not minimised, never a change of focus.
@@ -264,7 +280,7 @@ struct AppShell::Parts {
             forcedUpdate->displayIfNecessary(config->forcedUpdateDTO());
             banner->update();
             messageBar->update();
-            profile->checkSession(*navigation);
+            profileDestinations(*screens).checkSession(*navigation);
             // The launch's own use is counted once the splash has gone.
             if (navigation->isReadyToNavigateToRoutes())
                 ratings->appDidBecomeActive();
@@ -315,13 +331,14 @@ struct AppShell::Parts {
     std::unique_ptr<MobileAppConfiguration> config;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<SignInServices> signIn;
-    std::unique_ptr<ProfileDestinations> profile;
     // Outlives the navigation, whose players use it, and goes before the sign-in services it calls
     // (its watch recorder reports watches to the authentication).
-    std::unique_ptr<QObject> player;
+    std::unique_ptr<PlayerEnvironment> players;
     // The browse screens' models: after the context and the sign-in they read, and outliving the
     // navigation whose screens use them.
-    std::unique_ptr<QObject> browse;
+    std::unique_ptr<BrowseModels> browse;
+    // What the factories are handed; it names the two above and outlives the navigation.
+    std::unique_ptr<ScreenServices> screens;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
     std::unique_ptr<ConnectionBanner> banner;

@@ -1,37 +1,26 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
 #include <memory>
 
 namespace ostrel {
 
-class AppContext;
-class Clock;
 class GlobalNavigation;
-class MobileAppConfiguration;
 class ProfileScreens;
-class ScreenRegistry;
-class SignInServices;
+struct ScreenServices;
 
-/// The profile destinations (sign-in, registration, the landing page, the favourites
-/// invitation) over the identity services, and the expired-session notice: a profile session
-/// the service no longer knows signs the viewer out and offers the sign-in again.
+/// What the profile destinations share for the whole run: the family's screens over the
+/// identity services, whether the favourites invitation has shown this session, and the
+/// expired-session notice (a session the service has ended signs the viewer out and offers the
+/// sign-in again).
 class ProfileDestinations {
 public:
-    struct Parts {
-        AppContext& context;
-        MobileAppConfiguration& configuration;
-        SignInServices& signIn;
-        Clock& clock;
-        /// The Facebook log-in's base address ends with "/".
-        QString facebookBase;
-    };
-    explicit ProfileDestinations(Parts parts);
+    explicit ProfileDestinations(ScreenServices& services);
     ~ProfileDestinations();
 
-    void registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation);
+    ProfileScreens& screens() { return *m_screens; }
+    bool invitationShown() const { return m_invitationShown; }
     /// Asks the identity service whether the stored profile session still holds; one it has
     /// ended leads to `handleInvalidToken`.
     void checkSession(GlobalNavigation& navigation);
@@ -39,11 +28,14 @@ public:
     void handleInvalidToken(GlobalNavigation& navigation);
 
 private:
-    Parts m_parts;
+    ScreenServices& m_services;
     std::unique_ptr<ProfileScreens> m_screens;
     QObject m_lifetime;
     bool m_invitationShown = false;
     bool m_checking = false;
 };
+
+/// The profile family's shared part, made the first time a factory or the shell asks.
+ProfileDestinations& profileDestinations(ScreenServices& services);
 
 } // namespace ostrel

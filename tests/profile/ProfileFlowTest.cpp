@@ -73,8 +73,9 @@ TEST_F(Flow, ASuccessGoesToTheStartersBridgeElseToTheWelcomeOrTheEnd) {
         bool registered;
         const char* shown; // the screen on top afterwards, or "" for a closed flow
     };
-    for (const Case& c : {Case{true, false, "LoginBridgeController"}, Case{true, true, "LoginBridgeController"},
-                          Case{false, true, "ProfileSuccessController"}, Case{false, false, ""}}) {
+    for (const Case& c :
+         {Case{true, false, "LoginBridgeController"}, Case{true, true, "LoginBridgeController"},
+          Case{false, true, "ProfileSuccessController"}, Case{false, false, ""}}) {
         SCOPED_TRACE(std::string(c.shown) + (c.registered ? " registered" : " signed in"));
         Starter starter;
         if (c.offersBridge)
@@ -192,14 +193,16 @@ TEST_F(Flow, ErrorScreenTextsFollowTheFacebookReason) {
         bool tryAgain;
     };
     const QString generic = ostrel::Strings::text(QStringLiteral("Open-IDM-Error-Title"));
-    for (const Case& c : {Case{std::nullopt, generic, true},
-                          Case{FacebookLoginError::Kind::emailDeclined,
-                               ostrel::Strings::text(QStringLiteral("Open-IDM-FB-Email-Declined-Error-Title")), false},
-                          Case{FacebookLoginError::Kind::accessDeclined, QStringLiteral("Declined"), true},
-                          Case{FacebookLoginError::Kind::error, generic, true}}) {
+    for (const Case& c :
+         {Case{std::nullopt, generic, true},
+          Case{FacebookLoginError::Kind::emailDeclined,
+               ostrel::Strings::text(QStringLiteral("Open-IDM-FB-Email-Declined-Error-Title")), false},
+          Case{FacebookLoginError::Kind::accessDeclined, QStringLiteral("Declined"), true},
+          Case{FacebookLoginError::Kind::error, generic, true}}) {
         std::optional<IdentityError> error;
         if (c.kind)
-            error = IdentityError::facebookFailure(IdentityErrorType::other, FacebookLoginError{*c.kind, "text"});
+            error =
+                IdentityError::facebookFailure(IdentityErrorType::other, FacebookLoginError{*c.kind, "text"});
         ProfileErrorController screen(*screens, {}, nullptr, error, true);
         EXPECT_EQ(screen.title(), c.title);
         EXPECT_EQ(screen.showsTryAgain(), c.tryAgain);

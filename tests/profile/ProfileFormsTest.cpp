@@ -40,8 +40,8 @@ struct Forms : ProfileRig {
     void facebookPageAnswers() {
         settle();
         ASSERT_TRUE(facebook && facebook->pendingLogIn);
-        std::exchange(facebook->pendingLogIn, nullptr)(std::nullopt,
-                                                       FacebookLoginResult{"fb-token", {"email", "public_profile"}});
+        std::exchange(facebook->pendingLogIn,
+                      nullptr)(std::nullopt, FacebookLoginResult{"fb-token", {"email", "public_profile"}});
         settle();
     }
 };
@@ -59,15 +59,17 @@ TEST_F(Forms, BadInputShowsAMessageUnderItsFieldAndSendsNothing) {
     const std::vector<Case> cases{
         {"no e-mail", {}, pass, true, nullptr},
         {"not an address", QStringLiteral("viewer at ostrel"), pass, true, nullptr},
-        {"ten thousand characters pasted", QString(10'000, QLatin1Char('a')) + QStringLiteral("@ostrel.test"), pass,
-         true, nullptr},
+        {"ten thousand characters pasted", QString(10'000, QLatin1Char('a')) + QStringLiteral("@ostrel.test"),
+         pass, true, nullptr},
         {"a control character", QStringLiteral("viewer\u0007@ostrel.test"), pass, true, nullptr},
         {"right-to-left text", QStringLiteral("\u05d0\u05d1\u05d2 \u05d3@ostrel.test"), pass, true, nullptr},
         {"no password", good, {}, false, "Open-IDM-Password-Error"},
         {"four characters", good, QStringLiteral("abcd"), false, "Open-IDM-Password-Error"},
         {"fifty characters", good, QString(50, QLatin1Char('x')), false, "Open-IDM-Password-Error"},
-        {"ten thousand characters", good, QString(10'000, QLatin1Char('x')), false, "Open-IDM-Password-Error"},
-        {"a space at the end", good, QStringLiteral("ostrel-demo "), false, "Open-IDM-Invalid-Chars-Password-Error"},
+        {"ten thousand characters", good, QString(10'000, QLatin1Char('x')), false,
+         "Open-IDM-Password-Error"},
+        {"a space at the end", good, QStringLiteral("ostrel-demo "), false,
+         "Open-IDM-Invalid-Chars-Password-Error"},
         {"outside ASCII", good, QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c1"), false,
          "Open-IDM-Invalid-Chars-Password-Error"},
         {"right-to-left password", good, QStringLiteral("\u05d0\u05d1\u05d2\u05d3\u05d4\u05d5"), false,
@@ -102,7 +104,8 @@ TEST_F(Forms, SignInSendsTheTrimmedAddressAndThePasswordAsTyped) {
     signIn->setEmail(QStringLiteral("  Viewer@Ostrel.test \n"));
     signIn->setPassword(QStringLiteral(" ostrel-demo"));
     signIn->signIn();
-    EXPECT_EQ(signIn->passwordError(), text("Open-IDM-Invalid-Chars-Password-Error")) << "a space at the start";
+    EXPECT_EQ(signIn->passwordError(), text("Open-IDM-Invalid-Chars-Password-Error"))
+        << "a space at the start";
     signIn->setPassword(QStringLiteral("Ostrel-Demo"));
     signIn->signIn();
     ASSERT_EQ(identity.calls.size(), 1u);
@@ -155,8 +158,8 @@ TEST_F(Forms, ATimedOutSignInShowsTheTimeoutScreenAndALateAnswerClosesItFirst) {
     settle();
     EXPECT_EQ(flow->depth(), 0);
     EXPECT_EQ(starter.completed, 1);
-    identity.calls.front().done(IdentityError(IdentityErrorType::authenticationError, 500,
-                                              IdentityErrorReason::unknown));
+    identity.calls.front().done(
+        IdentityError(IdentityErrorType::authenticationError, 500, IdentityErrorReason::unknown));
     settle();
     EXPECT_EQ(flow->depth(), 0) << "the first attempt's answer finds a closed screen";
 }

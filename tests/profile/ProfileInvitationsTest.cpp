@@ -73,7 +73,8 @@ TEST_F(Invitations, TheFavouritesInvitationCarriesItsShowAndSeason) {
 }
 
 TEST(LegalText, LinksAreThePhrasesFoundInTheText) {
-    const QUrl terms(QStringLiteral("http://t")), privacy(QStringLiteral("http://p")), video(QStringLiteral("http://v"));
+    const QUrl terms(QStringLiteral("http://t")), privacy(QStringLiteral("http://p")),
+        video(QStringLiteral("http://v"));
     const LegalText legal(QStringLiteral("Read the Terms of Use, Privacy Policy and Video Viewing Policy."),
                           QStringLiteral("Terms of Use"), QStringLiteral("Privacy Policy"),
                           QStringLiteral("Video Viewing Policy"), terms, privacy, video);
@@ -93,11 +94,12 @@ TEST(LegalText, LinksAreThePhrasesFoundInTheText) {
 
     // A translation without one phrase keeps that part plain; the packaged text has all three.
     const LegalText missing(QStringLiteral("Accept the Terms of Use."), QStringLiteral("Terms of Use"),
-                            QStringLiteral("Privacy Policy"), QStringLiteral("Video Viewing Policy"), terms, privacy,
-                            video);
+                            QStringLiteral("Privacy Policy"), QStringLiteral("Video Viewing Policy"), terms,
+                            privacy, video);
     EXPECT_EQ(describe(missing.runs()), "Accept the |@Terms of Use|.");
     const auto packaged = LegalText::fromStrings(terms, privacy, video).runs();
-    EXPECT_EQ(std::count_if(packaged.begin(), packaged.end(), [](const auto& r) { return !r.url.isEmpty(); }), 3);
+    EXPECT_EQ(std::count_if(packaged.begin(), packaged.end(), [](const auto& r) { return !r.url.isEmpty(); }),
+              3);
 }
 
 } // namespace

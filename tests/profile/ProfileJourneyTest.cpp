@@ -3,8 +3,10 @@
 // terms screen.
 
 #include "account/AuthenticationManager.h"
+#include "account/ProfileUser.h"
 #include "app/LinkIntake.h"
 #include "app/SignInServices.h"
+#include "platform/Platform.h"
 #include "support/Journey.h"
 #include "support/ProviderPage.h"
 #include "ui/text/Strings.h"
@@ -84,6 +86,16 @@ TEST_P(ProfileJourney, SignInByEmailSurvivesARestart) {
     ASSERT_TRUE(journey.waitFor(
         [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
     EXPECT_FALSE(appFilesHold(journey, kPassword.toUtf8())) << "the password is in no file the app wrote";
+    // The keychain layer writes on its own turn; the restart comes after it has.
+    ProfileUserStore stored(journey.app().platform().keychain());
+    ASSERT_TRUE(journey.waitFor([&] {
+        bool found = false, answered = false;
+        stored.load([&](std::optional<ProfileUser> user) {
+            found = user.has_value();
+            answered = true;
+        });
+        return journey.waitFor([&] { return answered; }, 2000) && found;
+    }));
 
     ASSERT_TRUE(journey.relaunch());
     ASSERT_TRUE(journey.waitUntilLaunched());

@@ -72,7 +72,8 @@ TEST_F(Pages, EveryScreenDrawsOnEveryDeviceAndBrand) {
         {"success", [&](ProfileFlow& f) { screens->presentSuccess(f, {}); }},
         {"bridge", [&](ProfileFlow& f) { screens->presentLoginBridge(f, {}, LoginBridgeOffer{}, false); }},
         {"landing", [&](ProfileFlow& f) { screens->presentValueProp(f, {}); }},
-        {"favorites-invitation", [&](ProfileFlow& f) { screens->presentFavoritesInvitation(f, std::nullopt); }},
+        {"favorites-invitation",
+         [&](ProfileFlow& f) { screens->presentFavoritesInvitation(f, std::nullopt); }},
     };
     for (Brand brand : {Brand::Ostrel, Brand::Zintar, Brand::Mirenda}) {
         ThemeRegistry::setBrand(brand);

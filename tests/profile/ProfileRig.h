@@ -6,8 +6,8 @@
 #include "TrackerFixture.h"
 #include "account/FacebookLogin.h"
 #include "account/IdentityService.h"
-#include "platform/UrlOpener.h"
 #include "account/ManagerRig.h"
+#include "platform/UrlOpener.h"
 #include "ui/modal/ModalStack.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,8 @@ public:
     };
     std::vector<Call> calls;
 
-    void signIn(const std::string& email, const std::string& password, IdentityCompletion<ProfileUser> done) override {
+    void signIn(const std::string& email, const std::string& password,
+                IdentityCompletion<ProfileUser> done) override {
         calls.push_back({"signIn", email, password, std::move(done)});
     }
     void registerAndSignIn(const std::string& email, const std::string& password,
@@ -52,7 +53,8 @@ public:
         calls.back().done(user);
     }
     void fail(IdentityErrorReason reason, std::optional<std::int64_t> code = 500) {
-        calls.back().done(IdentityError(IdentityErrorType::authenticationError, code, reason, "Service said no"));
+        calls.back().done(
+            IdentityError(IdentityErrorType::authenticationError, code, reason, "Service said no"));
     }
 };
 
@@ -61,8 +63,9 @@ class ScriptedFacebook : public FacebookFacility {
 public:
     std::function<void(std::optional<std::string>, std::optional<FacebookLoginResult>)> pendingLogIn;
     void logOutIfSignedIn() override {}
-    void logIn(const std::vector<std::string>&,
-               std::function<void(std::optional<std::string>, std::optional<FacebookLoginResult>)> done) override {
+    void
+    logIn(const std::vector<std::string>&,
+          std::function<void(std::optional<std::string>, std::optional<FacebookLoginResult>)> done) override {
         pendingLogIn = std::move(done);
     }
     void graph(const std::string&, const std::string&,
@@ -108,7 +111,8 @@ struct ProfileRig : TrackerFixture {
             settings.resetPassword = QUrl(QStringLiteral("http://legal.test/reset"));
             settings.facebookDeclinedErrorTitle = QStringLiteral("Declined");
             settings.facebookDeclinedErrorDescription = QStringLiteral("We need your e-mail");
-            settings.successLines = {QStringLiteral("Welcome"), QStringLiteral("Ready"), QStringLiteral("Enjoy")};
+            settings.successLines = {QStringLiteral("Welcome"), QStringLiteral("Ready"),
+                                     QStringLiteral("Enjoy")};
             settings.initialCreditBalance = 25;
             return settings;
         };

@@ -1,5 +1,7 @@
 #include "FacebookLoginPageController.h"
 
+#include <QUrlQuery>
+
 namespace ostrel {
 
 FacebookLoginPageController::FacebookLoginPageController(ProfileScreens& screens, QUrl page,
@@ -7,6 +9,7 @@ FacebookLoginPageController::FacebookLoginPageController(ProfileScreens& screens
                                                          QObject* parent)
     : ProfileScreen(screens, ProfileFlowContext{}, parent)
     , m_page(std::move(page))
+    , m_redirect(QUrlQuery(m_page.query()).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded))
     , m_done(std::move(done)) {}
 
 FacebookLoginPageController::~FacebookLoginPageController() {
@@ -23,8 +26,9 @@ void FacebookLoginPageController::answer(std::optional<QUrl> redirect) {
 }
 
 bool FacebookLoginPageController::interceptNavigation(const QUrl& url) {
-    const QUrl redirect(QString::fromLatin1(kRedirectUri));
-    if (url.scheme() != redirect.scheme() || url.host() != redirect.host())
+    // The answer's query holds the token: only the address without it is compared.
+    if (!m_redirect.isValid() || m_redirect.isEmpty() ||
+        url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) != m_redirect)
         return false;
     answer(url);
     return true;

@@ -9,17 +9,14 @@
 
 namespace ostrel {
 
-/// The Facebook log-in page in the web engine. When the page hands back to the app's address
-/// the screen closes and passes that address on; closing it answers none.
-class FacebookLoginPageController : public ProfileScreen {
+/// The Facebook log-in page in the web engine. When the page hands back to the address its
+/// `redirect_uri` names, the screen closes and passes that address on; closing it answers none.
+class FacebookLoginPageController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
     Q_PROPERTY(QUrl url READ url CONSTANT)
 public:
-    /// Where the page hands back; the app reads the answer from its query.
-    static constexpr const char* kRedirectUri = "ostrel-facebook://login";
-
     FacebookLoginPageController(ProfileScreens& screens, QUrl page,
                                 std::function<void(std::optional<QUrl>)> done, QObject* parent = nullptr);
     ~FacebookLoginPageController() override;
@@ -35,6 +32,7 @@ private:
     void answer(std::optional<QUrl> redirect);
 
     QUrl m_page;
+    QUrl m_redirect;
     std::function<void(std::optional<QUrl>)> m_done;
 };
 

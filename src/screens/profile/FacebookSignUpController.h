@@ -13,7 +13,7 @@ namespace ostrel {
 /// account is linked to and asks for the terms box. Continue hands the address back to the
 /// waiting log-in; leaving the screen in any other way (back, the sign-in link, the flow
 /// closing) fails it as a cancelled Facebook log-in, once. The log-in's outcome comes back here.
-class FacebookSignUpController : public ProfileScreen, public ProfileResultReceiver {
+class FacebookSignUpController : public ostrel::ProfileScreen, public ProfileResultReceiver {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")

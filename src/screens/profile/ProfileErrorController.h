@@ -11,7 +11,7 @@ namespace ostrel {
 /// only closes it) and the two-button screen for an error, whose buttons report back to the
 /// screen that presented it after the error screen has closed: Try Again is button two, Cancel
 /// button one.
-class ProfileErrorController : public ProfileScreen {
+class ProfileErrorController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")

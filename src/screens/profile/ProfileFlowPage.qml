@@ -1,5 +1,4 @@
 import QtQuick
-import Ostrel.Ui
 import Ostrel.Profile
 
 // One profile flow: its screens over one another, each covering the one beneath or drawn over

@@ -41,7 +41,7 @@ public:
 /// What the sign-in and registration forms share: the two fields with their error lines, the
 /// password's visibility, the view model and where its results go, and the Facebook log-in with
 /// its sign-up screen.
-class ProfileForm : public ProfileScreen, public ProfileResultReceiver, public FacebookSignUpHandler {
+class ProfileForm : public ostrel::ProfileScreen, public ProfileResultReceiver, public FacebookSignUpHandler {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")

@@ -11,7 +11,7 @@ namespace ostrel {
 
 /// What a profile gives a viewer, with the free-credit count: get started (registration), sign
 /// in, or close. The flow it opens takes its place; its starter hears how that flow ended.
-class ProfileValuePropController : public ProfileScreen {
+class ProfileValuePropController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
@@ -44,7 +44,7 @@ private:
 
 /// After a show became a favourite: keep favourites on every device with a profile. Sign up or
 /// sign in takes its place with the show and season of the invitation.
-class FavoritesInvitationController : public ProfileScreen {
+class FavoritesInvitationController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")

@@ -16,7 +16,7 @@ class ProfileErrorController;
 /// The profile registration screen: e-mail, password and the terms box, or Facebook; the legal
 /// links and the sign-in line. A request slower than half a second shows a spinner over the
 /// sign-up button and holds the form until its answer; taps during a request start nothing.
-class ProfileRegistrationController : public ProfileForm {
+class ProfileRegistrationController : public ostrel::ProfileForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")

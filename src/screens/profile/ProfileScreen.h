@@ -23,6 +23,8 @@ struct ProfileUser;
 /// or ends (the bridge, the success screen, closing with "completed" or "cancelled"), the error
 /// screens and alerts, and the analytics of a success. A screen reads its context through the
 /// virtual accessors, so a screen that keeps its own (the favourites invitation) overrides them.
+/// Derived screens name this base with its namespace (`public ostrel::ProfileScreen`): the QML
+/// tools find the base's properties by the name as written.
 class ProfileScreen : public QObject {
     Q_OBJECT
     QML_ELEMENT

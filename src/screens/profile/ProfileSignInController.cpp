@@ -226,9 +226,9 @@ void ProfileSignInController::openRegistration() {
 }
 
 void ProfileSignInController::tapSignUp() {
-    if (m_tokenExpiry) {
-        openRegistration();
-    } else if (m_valueProp) {
+    const bool registrationBeneath =
+        flow() && qobject_cast<ProfileRegistrationController*>(flow()->presenterOf(this));
+    if (!m_tokenExpiry && m_valueProp) {
         // The value proposition had opened this screen in its place: registration takes it.
         QPointer<ProfileFlow> shownIn = flow();
         const ProfileFlowContext context = flowContext();
@@ -237,10 +237,11 @@ void ProfileSignInController::tapSignUp() {
             if (shownIn)
                 screens->presentRegistration(*shownIn, context);
         });
-    } else if (flow() && qobject_cast<ProfileRegistrationController*>(flow()->presenterOf(this))) {
+    } else if (!m_tokenExpiry && registrationBeneath) {
         // Opened from the registration screen's sign-in link: going back uncovers it.
         dismiss();
     } else {
+        // Opened for an expired session, or anywhere else: registration over this screen.
         openRegistration();
     }
     setLinkPressed(true);

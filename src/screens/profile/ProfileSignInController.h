@@ -16,7 +16,7 @@ class ProfileErrorController;
 /// The profile sign-in screen: e-mail and password, or Facebook; the password-reset and sign-up
 /// links. An e-mail sign-in that has no answer after the timeout shows the timeout screen; an
 /// answer that comes later closes that screen and is handled then.
-class ProfileSignInController : public ProfileForm {
+class ProfileSignInController : public ostrel::ProfileForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")

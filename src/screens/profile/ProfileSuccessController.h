@@ -6,7 +6,7 @@ namespace ostrel {
 
 /// The last screen after a registration: three welcome lines and Start Watching, which closes
 /// every profile screen and then tells the starter the flow completed.
-class ProfileSuccessController : public ProfileScreen {
+class ProfileSuccessController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
@@ -30,7 +30,7 @@ private:
 /// After a success, when the starter offers it: sign in with a TV provider as well? Yes closes
 /// every profile screen and then starts the provider sign-in; Skip shows the success screen
 /// after a registration, or closes the flow as cancelled after a sign-in.
-class LoginBridgeController : public ProfileScreen {
+class LoginBridgeController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
