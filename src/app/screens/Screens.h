@@ -29,6 +29,10 @@ std::optional<Screen> signInHelpScreen(const SignInHelpRequest& request, ScreenS
 std::optional<Screen> signInForkScreen(const SignInForkRequest& request, ScreenServices& services);
 std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, ScreenServices& services);
 
+// Preview pass (screens/pass)
+std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
+std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
+
 // Profile (screens/profile)
 std::optional<Screen> profileSignInScreen(const ProfileSignInRequest& request, ScreenServices& services);
 std::optional<Screen> profileRegistrationScreen(const ProfileRegistrationRequest& request,
@@ -39,5 +43,8 @@ std::optional<Screen> favoritesRegistrationScreen(const FavoritesRegistrationReq
 
 // Search (screens/search)
 std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices& services);
+
+// Casting (screens/cast)
+std::optional<Screen> castScreen(const CastRequest& request, ScreenServices& services);
 
 } // namespace ostrel
