@@ -83,7 +83,7 @@ TEST(ThemeVocabulary, ParsesWholeNamesExactly) {
     EXPECT_FALSE(paletteColorFromName("black5"));
     EXPECT_EQ(paletteColorCount(), 190);
     EXPECT_EQ(screenStyleTypeCount(), 33);
-    EXPECT_EQ(screenStyleKeyCount(), 167);
+    EXPECT_EQ(screenStyleKeyCount(), 166);
     EXPECT_EQ(fontStyleTypeCount(), 94);
     for (int i = 0; i < screenStyleKeyCount(); ++i) {
         const auto key = static_cast<ScreenStyleKey>(i);

@@ -123,16 +123,11 @@ OstrelScreen {
                         onCleared: page.controller.fieldCleared("password")
                         onActiveFocusChanged: if (activeFocus) scroll.ensureVisible(passwordField)
                     }
-                    OstrelButton {
+                    ProfileTextButton {
                         id: showButton
                         objectName: "profileRegistrationShowPassword"
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
-                        colorKey: "open_idm_show_password_button"
-                        sizeToFitTitle: true
-                        fontKey: "open_idm_link_"
-                        horizontalPadding: Theme.space(1)
-                        focusPolicy: Qt.TabFocus
                         text: Strings.get(page.controller.passwordHidden ? "OpenIDM-Show-Password" : "OpenIDM-Hide-Password")
                         onClicked: page.controller.togglePasswordVisibility()
                     }

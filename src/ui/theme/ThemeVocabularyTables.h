@@ -399,8 +399,7 @@
     X(OpenIDMBridgeSkipButton, "open_idm_bridge_skip_button")                                                \
     X(OpenIDMLinkColor, "open_idm_link_color")                                                               \
     X(OpenIDMUnderlineColor, "open_idm_underline_color")                                                     \
-    X(OpenIDMUnderlineErrorColor, "open_idm_underline_error_color")                                          \
-    X(OpenIDMShowPasswordButton, "open_idm_show_password_button")
+    X(OpenIDMUnderlineErrorColor, "open_idm_underline_error_color")
 
 // Font style keys: the member names of "font_styles".
 #define OSTREL_FONT_STYLE_TYPES(X)                                                                           \
