@@ -56,6 +56,7 @@ WexaSettings wexaSettings(AppConfiguration& config, bool tablet) {
 
 SignInServices::SignInServices(Parts parts)
     : m_context(parts.context)
+    , m_banners(parts.banners)
     , m_servicesOrigin(parts.servicesOrigin) {
     AppContext& context = parts.context;
     const QString& servicesOrigin = parts.servicesOrigin;
@@ -111,7 +112,7 @@ bool SignInServices::offersProfileBridge(const GlobalNavigation& navigation) con
 void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInRequest& flow, bool signedIn) {
     if (signedIn) {
         if (flow.showBanner)
-            MessageBanner::instance().present(BannerMessage::Linked);
+            m_banners.present(BannerMessage::Linked);
         // The flow normally ends with the sign-in verified; only an unverified one waits as pending.
         if (!m_manager->isAuthenticated())
             m_manager->markMvpdAuthenticationPending();
