@@ -45,6 +45,8 @@ ProfileDestinations::ProfileDestinations(ScreenServices& services)
     AppContext& context = services.context;
     ProfileServices s;
     s.identity = &services.signIn.identity();
+    s.tracker = &services.tracker;
+    s.modals = &services.modals;
     s.manager = &services.authentication;
     s.clock = &services.players.clock();
     s.urlOpener = &context.platform().urlOpener();

@@ -185,9 +185,9 @@ TEST_F(Forms, SignInFailuresByReason) {
 
     signIn->signIn();
     identity.fail(IdentityErrorReason::emailNotUnique, 403);
-    EXPECT_EQ(ModalStack::instance().depth(), 1) << "the duplicate address alert";
+    EXPECT_EQ(ui.modals().depth(), 1) << "the duplicate address alert";
     EXPECT_EQ(flow->depth(), 1);
-    ModalStack::instance().dismissAll();
+    ui.modals().dismissAll();
 
     // Any other failure: the two-button screen, whose Try Again sends what the fields hold now.
     signIn->signIn();
@@ -289,8 +289,8 @@ TEST_F(Forms, RegistrationFailuresByReasonAndTheErrorScreensButtons) {
 
     registration->registerAccount();
     identity.fail(IdentityErrorReason::emailNotUnique, 403);
-    EXPECT_EQ(ModalStack::instance().depth(), 1);
-    ModalStack::instance().dismissAll();
+    EXPECT_EQ(ui.modals().depth(), 1);
+    ui.modals().dismissAll();
 
     registration->registerAccount();
     identity.fail(IdentityErrorReason::passwordToShort, 403);

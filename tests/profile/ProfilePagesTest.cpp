@@ -22,7 +22,6 @@ void typeText(QWindow* window, const QString& text) {
 
 struct Pages : ProfileRig {
     void TearDown() override {
-        DeviceProfile::instance().setKind(DeviceKind::phone);
         ThemeRegistry::setBrand(Brand::Ostrel);
         ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
         ProfileRig::TearDown();
@@ -82,10 +81,9 @@ TEST_F(Pages, EveryScreenDrawsOnEveryDeviceAndBrand) {
         for (const auto& [name, present] : pages) {
             for (const Shape& shape : shapes) {
                 const std::string where = brandName.toStdString() + " " + name + " " + shape.name;
-                DeviceProfile::instance().setKind(shape.kind);
                 ProfileFlow shown([](std::function<void()> done) { done(); });
                 present(shown);
-                DrawnPage drawn(ProfileScreens::flowPage(), &shown, shape.size);
+                DrawnPage drawn(ProfileScreens::flowPage(), &shown, shape.size, shape.kind);
                 ASSERT_TRUE(drawn.page) << where << ": " << drawn.error.toStdString();
                 // Everything fits the window's width: no control runs off its side.
                 expectTargets(drawn.item(), where);

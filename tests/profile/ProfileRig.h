@@ -9,6 +9,7 @@
 #include "account/ManagerRig.h"
 #include "platform/UrlOpener.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/UiServices.h"
 
 #include <QCoreApplication>
 
@@ -77,6 +78,7 @@ public:
 /// The profile screens over a scripted identity service, a manual clock and a recording tracker.
 struct ProfileRig : TrackerFixture {
     ManagerRig manager;
+    UiServices ui;
     ScriptedIdentity identity;
     ScriptedFacebook* facebook = nullptr;
     std::optional<QString> storedEmail;
@@ -96,10 +98,11 @@ struct ProfileRig : TrackerFixture {
 
     void SetUp() override {
         TrackerFixture::SetUp();
-        analytics::AnalyticsTracker::setShared(&tracker);
         opener.opened = &opened;
         ProfileServices s;
         s.identity = &identity;
+        s.tracker = &tracker;
+        s.modals = &ui.modals();
         s.manager = &manager.manager;
         s.clock = &manager.clock;
         s.urlOpener = &opener;
@@ -133,9 +136,8 @@ struct ProfileRig : TrackerFixture {
     }
     void TearDown() override {
         flow.reset();
-        ModalStack::instance().dismissAll();
+        ui.modals().dismissAll();
         settle();
-        analytics::AnalyticsTracker::setShared(nullptr);
     }
     /// Runs the turns the flow hands its completions and notices over.
     static void settle() {

@@ -15,7 +15,7 @@ std::optional<Screen> flowScreen(Destination destination, ScreenServices& servic
                                  const std::function<void(ProfileScreens&, ProfileFlow&)>& first) {
     if (!services.authentication.isIDMEnabled())
         return std::nullopt;
-    auto flow = std::make_unique<ProfileFlow>();
+    auto flow = std::make_unique<ProfileFlow>(nullptr, &services.modals);
     first(profileDestinations(services).screens(), *flow);
     if (flow->depth() == 0)
         return std::nullopt;

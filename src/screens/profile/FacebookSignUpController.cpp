@@ -49,7 +49,7 @@ std::optional<QString> FacebookSignUpController::email() const {
 }
 
 void FacebookSignUpController::load() {
-    analytics::AnalyticsTracker::shared().trackAcceptTermsPage(show(), season(), authType());
+    tracker().trackAcceptTermsPage(show(), season(), authType());
 }
 
 void FacebookSignUpController::failPromise() {

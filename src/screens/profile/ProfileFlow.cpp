@@ -7,9 +7,11 @@
 
 namespace ostrel {
 
-ProfileFlow::ProfileFlow(std::function<void(std::function<void()>)> close, QObject* parent)
+ProfileFlow::ProfileFlow(std::function<void(std::function<void()>)> close, ModalStack* modals,
+                         QObject* parent)
     : QAbstractListModel(parent)
-    , m_close(std::move(close)) {}
+    , m_close(std::move(close))
+    , m_modals(modals) {}
 
 ProfileFlow::~ProfileFlow() {
     // The page has gone with the flow: a screen still waiting on something is told it disappears,
@@ -165,12 +167,11 @@ void ProfileFlow::dismissAll(std::function<void()> completion) {
     m_closing = true;
     if (m_close) {
         m_close(std::move(completion));
-    } else if (m_modalId > 0) {
+    } else if (m_modals && m_modalId > 0) {
         // The page is a modal screen: it goes, and the completion follows once it has.
-        ModalStack& modals = ModalStack::instance();
         const int id = m_modalId;
-        modals.whenDismissed(id, std::move(completion));
-        modals.dismiss(id);
+        m_modals->whenDismissed(id, std::move(completion));
+        m_modals->dismiss(id);
     } else {
         QTimer::singleShot(0, std::move(completion));
     }

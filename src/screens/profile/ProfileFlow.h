@@ -11,6 +11,7 @@
 
 namespace ostrel {
 
+class ModalStack;
 class ProfileScreen;
 
 /// The screens of one profile flow, shown over one another in one modal page: each screen was
@@ -29,7 +30,8 @@ public:
 
     /// `close` takes the whole page away and runs its completion once it has gone; without one
     /// the flow dismisses its modal page by its id.
-    explicit ProfileFlow(std::function<void(std::function<void()>)> close = {}, QObject* parent = nullptr);
+    explicit ProfileFlow(std::function<void(std::function<void()>)> close = {}, ModalStack* modals = nullptr,
+                         QObject* parent = nullptr);
     ~ProfileFlow() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -71,6 +73,7 @@ private:
     void refreshCovered();
 
     std::function<void(std::function<void()>)> m_close;
+    ModalStack* m_modals;
     std::vector<Layer> m_layers;
     /// Screens taken away, deleted a turn after their pages.
     std::vector<QPointer<QObject>> m_retired;

@@ -52,7 +52,7 @@ void ProfileRegistrationController::setupView() {
     m_boxChecked = false;
     clearFieldErrors();
     hideActivityIndicator();
-    analytics::AnalyticsTracker::shared().trackRegistrationPage(show(), season(), authType(), origin());
+    tracker().trackRegistrationPage(show(), season(), authType(), origin());
 }
 
 void ProfileRegistrationController::willAppear() {
@@ -70,16 +70,15 @@ void ProfileRegistrationController::showEmailError(const std::optional<QString>&
     m_validEmail = false;
     setEmailErrorLine(QStringLiteral("OpenIDM-Email-Registration-Error"));
     setEmailLook(true);
-    analytics::AnalyticsTracker::shared().trackOpenIDMFormError(MixpanelValue::OpenIDMEmailError,
-                                                                MixpanelValue::OpenIDMRegistration, typed);
+    tracker().trackOpenIDMFormError(MixpanelValue::OpenIDMEmailError, MixpanelValue::OpenIDMRegistration,
+                                    typed);
 }
 
 void ProfileRegistrationController::showPasswordError(std::optional<ValidPasswordError> reason) {
     m_validPassword = false;
     setPasswordErrorLine(reason ? description(*reason) : QStringLiteral("Open-IDM-Password-Error"));
     setPasswordLook(true);
-    analytics::AnalyticsTracker::shared().trackOpenIDMFormError(MixpanelValue::OpenIDMPasswordError,
-                                                                MixpanelValue::OpenIDMRegistration);
+    tracker().trackOpenIDMFormError(MixpanelValue::OpenIDMPasswordError, MixpanelValue::OpenIDMRegistration);
 }
 
 void ProfileRegistrationController::validateEmailField() {
@@ -212,7 +211,7 @@ void ProfileRegistrationController::didAuthenticateUser(const ProfileUser& user)
 void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError& error,
                                                             const QString& email) {
     hideActivityIndicator();
-    auto& tracker = analytics::AnalyticsTracker::shared();
+    analytics::AnalyticsTracker& events = tracker();
     const std::optional<int> code =
         error.code() ? std::optional<int>(static_cast<int>(*error.code())) : std::nullopt;
     const auto type = analytics::SignInType(int(m_registrationType.value_or(SignInType::email)));
@@ -221,10 +220,10 @@ void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError&
     case IdentityErrorReason::facebook:
         if (error.facebookReason() && error.facebookReason()->kind == FacebookLoginError::Kind::canceled)
             break;
-        tracker.trackFacebookRegistrationFailure(
-            QString::fromStdString(error.facebookReason() ? error.facebookReason()->message()
-                                                          : error.message()),
-            code);
+        events.trackFacebookRegistrationFailure(QString::fromStdString(error.facebookReason()
+                                                                           ? error.facebookReason()->message()
+                                                                           : error.message()),
+                                                code);
         showTwoButtonError(error);
         break;
     case IdentityErrorReason::passwordNotValid:
@@ -233,7 +232,7 @@ void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError&
         break;
     case IdentityErrorReason::emailNotUnique:
         showEmailAlreadyUsedAlert();
-        tracker.trackRegistrationError(
+        events.trackRegistrationError(
             analytics::wire(analytics::rawValue(MixpanelValue::OpenIDMDuplicateEmailError)), code, type,
             address);
         break;
@@ -242,7 +241,7 @@ void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError&
         break;
     default:
         showTwoButtonError(error);
-        tracker.trackRegistrationError(QString::fromStdString(error.message()), code, type, address);
+        events.trackRegistrationError(QString::fromStdString(error.message()), code, type, address);
         break;
     }
     logFailure(error);

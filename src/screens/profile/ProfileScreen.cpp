@@ -22,6 +22,10 @@ ProfileScreen::~ProfileScreen() {
     LOG_DEBUG(std::string("Deinit profile screen ") + metaObject()->className());
 }
 
+analytics::AnalyticsTracker& ProfileScreen::tracker() const {
+    return *m_screens.services().tracker;
+}
+
 ProfileFlowContext ProfileScreen::flowContext() const {
     ProfileFlowContext context;
     context.show = show();
@@ -49,7 +53,7 @@ void ProfileScreen::showEmailAlreadyUsedAlert() {
     alert.message = Strings::text(QStringLiteral("Open-IDM-Duplicate-Email-Error-Message"));
     alert.actions.push_back(
         {Strings::text(QStringLiteral("Open-IDM-Continue-Button-Title")), AlertAction::Role::normal, {}});
-    ModalStack::instance().showAlert(std::move(alert));
+    m_screens.services().modals->showAlert(std::move(alert));
 }
 
 void ProfileScreen::showBridgeScreenIfNeeded(bool registered) {
@@ -103,15 +107,15 @@ void ProfileScreen::showTwoButtonError(const IdentityError& error) {
 }
 
 void ProfileScreen::trackAuthenticationSuccess(const ProfileUser& user, bool isRegistration) {
-    auto& tracker = analytics::AnalyticsTracker::shared();
+    analytics::AnalyticsTracker& events = tracker();
     const analytics::AnalyticsUser analyticsUser{user.userId, user.email,
                                                  analytics::SignInType(static_cast<int>(user.signInType)),
                                                  static_cast<int>(user.episodeCount)};
     if (isRegistration)
-        tracker.trackRegistrationSuccess(analyticsUser, show(), season(), authType());
-    tracker.trackOstrelAuthenticationSuccess(analyticsUser, show(), season(), authType());
-    tracker.loginToMParticle(QString::fromStdString(user.userId), QString::fromStdString(user.email),
-                             isRegistration);
+        events.trackRegistrationSuccess(analyticsUser, show(), season(), authType());
+    events.trackOstrelAuthenticationSuccess(analyticsUser, show(), season(), authType());
+    events.loginToMParticle(QString::fromStdString(user.userId), QString::fromStdString(user.email),
+                            isRegistration);
 }
 
 } // namespace ostrel

@@ -13,6 +13,10 @@
 
 namespace ostrel {
 
+namespace analytics {
+class AnalyticsTracker;
+}
+
 class IdentityError;
 class ProfileErrorController;
 class ProfileFlow;
@@ -70,6 +74,9 @@ public:
     void trackAuthenticationSuccess(const ProfileUser& user, bool isRegistration);
 
 protected:
+    /// The app's tracker, as the family was handed it.
+    analytics::AnalyticsTracker& tracker() const;
+
     ProfileScreens& m_screens;
 
 private:

@@ -13,11 +13,16 @@
 
 namespace ostrel {
 
+namespace analytics {
+class AnalyticsTracker;
+}
+
 class AuthenticationManager;
 class Clock;
 class FacebookFacility;
 class IdentityError;
 class IdentityService;
+class ModalStack;
 class ProfileFlow;
 class ProfileScreen;
 class UrlOpener;
@@ -43,6 +48,9 @@ using FacebookLoginPagePrompt =
 /// What the profile screens use of the app.
 struct ProfileServices {
     IdentityService* identity = nullptr;
+    analytics::AnalyticsTracker* tracker = nullptr;
+    /// Where alerts show, and the flows' pages.
+    ModalStack* modals = nullptr;
     AuthenticationManager* manager = nullptr;
     Clock* clock = nullptr;
     UrlOpener* urlOpener = nullptr;

@@ -35,7 +35,7 @@ bool ProfileSignInController::offersResetPassword() const {
 }
 
 void ProfileSignInController::load() {
-    analytics::AnalyticsTracker::shared().trackSignInPage(show(), season(), authType(), origin());
+    tracker().trackSignInPage(show(), season(), authType(), origin());
     // The address of the last sign-in is offered again, and checked at once.
     const auto& stored = m_screens.services().identityEmail;
     if (auto email = stored ? stored() : std::nullopt; email && !email->trimmed().isEmpty()) {
@@ -60,10 +60,10 @@ void ProfileSignInController::stopTimer() {
 }
 
 void ProfileSignInController::trackFormError(MixpanelValue kind) {
-    auto& tracker = analytics::AnalyticsTracker::shared();
+    analytics::AnalyticsTracker& events = tracker();
     const std::optional<QString> typed = email().isEmpty() ? std::nullopt : std::optional<QString>(email());
-    tracker.trackOpenIDMFormError(kind, MixpanelValue::SignIn, typed);
-    tracker.trackOstrelAuthenticationFailure(
+    events.trackOpenIDMFormError(kind, MixpanelValue::SignIn, typed);
+    events.trackOstrelAuthenticationFailure(
         MixpanelValue::OpenIDMCredentialsError, show(), season(), authType(),
         analytics::SignInType(int(m_signInType.value_or(SignInType::email))));
 }
@@ -138,7 +138,7 @@ void ProfileSignInController::signInWithFacebook() {
 
 void ProfileSignInController::handleLoginTimeout() {
     m_timerRunning = false;
-    analytics::AnalyticsTracker::shared().trackIDMSignInTimeout(analytics::SignInType::email);
+    tracker().trackIDMSignInTimeout(analytics::SignInType::email);
     if (flow())
         m_timeoutScreen = m_screens.presentError(*flow(), nullptr, std::nullopt, false);
 }
@@ -171,14 +171,14 @@ void ProfileSignInController::didFailAuthenticateUser(const IdentityError& error
     stopTimer();
     logFailure(error);
     afterTimeoutScreen([this, error, email] {
-        auto& tracker = analytics::AnalyticsTracker::shared();
+        analytics::AnalyticsTracker& events = tracker();
         const auto type = analytics::SignInType(int(m_signInType.value_or(SignInType::email)));
         const std::optional<int> code =
             error.code() ? std::optional<int>(static_cast<int>(*error.code())) : std::nullopt;
         switch (error.reason()) {
         case IdentityErrorReason::emailNotUnique:
             showEmailAlreadyUsedAlert();
-            tracker.trackSignInError(
+            events.trackSignInError(
                 analytics::wire(analytics::rawValue(MixpanelValue::OpenIDMDuplicateEmailError)), code, type,
                 email);
             break;
@@ -191,7 +191,7 @@ void ProfileSignInController::didFailAuthenticateUser(const IdentityError& error
             break;
         default:
             showTwoButtonError(error);
-            tracker.trackSignInError(QString::fromStdString(error.message()), code, type, email);
+            events.trackSignInError(QString::fromStdString(error.message()), code, type, email);
             break;
         }
     });

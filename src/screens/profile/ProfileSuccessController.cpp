@@ -24,15 +24,14 @@ LoginBridgeController::LoginBridgeController(ProfileScreens& screens, ProfileFlo
     , m_registered(registered) {}
 
 void LoginBridgeController::load() {
-    analytics::AnalyticsTracker::shared().trackLoginBridgePage(QString::fromLatin1(kPageName), show(),
-                                                               season(), origin());
+    tracker().trackLoginBridgePage(QString::fromLatin1(kPageName), show(), season(), origin());
 }
 
 void LoginBridgeController::yes() {
     if (std::exchange(m_answered, true))
         return;
-    analytics::AnalyticsTracker::shared().trackLoginBridgeNavOption(QString::fromLatin1(kPageName), show(),
-                                                                    season(), QStringLiteral("Yes"));
+    tracker().trackLoginBridgeNavOption(QString::fromLatin1(kPageName), show(), season(),
+                                        QStringLiteral("Yes"));
     // The starter's provider sign-in begins once every profile screen has gone; the flow's own
     // starter hears nothing of it.
     std::function<void()> selected = m_offer.didSelectMVPDLogin;
@@ -46,8 +45,8 @@ void LoginBridgeController::yes() {
 }
 
 void LoginBridgeController::skip() {
-    analytics::AnalyticsTracker::shared().trackLoginBridgeNavOption(QString::fromLatin1(kPageName), show(),
-                                                                    season(), QStringLiteral("Skip"));
+    tracker().trackLoginBridgeNavOption(QString::fromLatin1(kPageName), show(), season(),
+                                        QStringLiteral("Skip"));
     if (m_registered) {
         showSuccessScreen();
         return;
