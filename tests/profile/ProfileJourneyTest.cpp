@@ -109,7 +109,7 @@ TEST_P(ProfileJourney, ASlowServiceShowsTheTimeoutScreenAndItsLateAnswerStillSig
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
     ASSERT_TRUE(journey.sandbox().control(
         "POST", "/sandbox/faults",
-        R"({"method": "POST", "path": "/authenticate$", "action": "delay", "delayMs": 3000, "times": 1})"));
+        R"({"method": "POST", "path": "/authenticate$", "action": "delay", "delayMs": 8000, "times": 1})"));
     ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
     ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
     ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
