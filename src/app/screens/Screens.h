@@ -40,6 +40,14 @@ std::optional<Screen> favoritesScreen(const FavoritesRequest& request, ScreenSer
 std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
 
+// Profile (screens/profile)
+std::optional<Screen> profileSignInScreen(const ProfileSignInRequest& request, ScreenServices& services);
+std::optional<Screen> profileRegistrationScreen(const ProfileRegistrationRequest& request,
+                                                ScreenServices& services);
+std::optional<Screen> profileLandingScreen(const ProfileLandingRequest& request, ScreenServices& services);
+std::optional<Screen> favoritesRegistrationScreen(const FavoritesRegistrationRequest& request,
+                                                  ScreenServices& services);
+
 // Search (screens/search)
 std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices& services);
 
