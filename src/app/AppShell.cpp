@@ -1,5 +1,7 @@
 #include "app/AppShell.h"
 
+#include "account/Credentials.h"
+
 #include "account/AuthenticationManager.h"
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
@@ -199,7 +201,14 @@ struct AppShell::Parts {
             [this](QObject* receiver, std::function<void(std::optional<unsigned>)> changed) {
                 context->nimbrel().events().subscribe(
                     ZREventType::Chromecast, receiver,
-                    [changed = std::move(changed)](const NimbrelEvent& event) { changed(event.subtype); });
+                    [this, changed = std::move(changed)](const NimbrelEvent& event) {
+                        // A session started or resumed marks the analytics session as one that cast.
+                        const auto started = static_cast<unsigned>(ZRChromecast::DidConnectToDevice);
+                        const auto resumed = static_cast<unsigned>(ZRChromecast::DidResumeSession);
+                        if (analytics && (event.subtype == started || event.subtype == resumed))
+                            analytics->tracker().setGoogleCastEnabled();
+                        changed(event.subtype);
+                    });
             },
             [this] { return context->nimbrel().chromecastIsConnected(); },
             [this](std::function<void()> willConnect) {
@@ -325,6 +334,20 @@ struct AppShell::Parts {
             [this] {
                 ui.modals().showAlert(
                     playbackNotAllowedAlert([this] { ui.systemSettings().openSettings(); }));
+            },
+            [](const QString& title, const QString& message, std::function<void()> ok) {
+                ModalStack::instance().showAlert(
+                    Alert{title, message, {{I18Strings::ok(), AlertAction::Role::normal, std::move(ok)}}});
+            },
+            [auth = &signIn->authentication()](const QString& email, const QString& signature,
+                                               const std::optional<QString>& assetId,
+                                               std::function<void(Result<WexaActivationVerdict>)> done) {
+                const auto address = ValidEmail::make(email);
+                if (!address) {
+                    done(WexaActivationVerdict::forged);
+                    return;
+                }
+                auth->checkTrialActivation(*address, signature, assetId, std::move(done));
             },
         };
     }
