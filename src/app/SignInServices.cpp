@@ -20,11 +20,14 @@
 #include "nimbrel/Nimbrel.h"
 #include "platform/Platform.h"
 #include "station/LocalAffiliateManager.h"
+#include "station/NimbrelAffiliateProvider.h"
+#include "ui/modal/ModalStack.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/MessageBanner.h"
 #include "ui/navigation/Screen.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 
 namespace ostrel {
@@ -75,6 +78,14 @@ SignInServices::SignInServices(Parts parts)
     m_nimbrel = &context.nimbrel();
     m_library = std::make_unique<NimbrelProviderLibrary>(*m_nimbrel);
     m_queue = std::make_unique<ProviderRequestQueue>(*m_library, parts.clock);
+    // The station checks wait in the same queue as the provider checks.
+    context.affiliateProvider().routeChecksThrough(
+        [queue = QPointer<ProviderRequestQueue>(m_queue.get())](const std::string& channelId,
+                                                                NimbrelStationCompletion done) {
+            // Without the queue (the app is closing) the check's own time-out answers.
+            if (queue)
+                queue->queuedCheckEstimatedStation(channelId, std::move(done));
+        });
     m_profiles = std::make_unique<ProfileUserStore>(parts.keychain);
     AppConfiguration* config = &context.configuration();
     m_identity = std::make_unique<IdentityService>([config] { return identitySettings(*config); },
@@ -103,7 +114,7 @@ void SignInServices::loadLibrary() {
     queue.onLoadFailed([this] { m_queue->failLoad(); });
     queue.performWhenLoaded([this] {
         // The library sets itself up and runs its own check first.
-        QTimer::singleShot(3000, &m_lifetime, [this] {
+        QTimer::singleShot(3000, Qt::PreciseTimer, &m_lifetime, [this] {
             m_manager->refreshMvpdAuthenticationStatus();
             m_queue->release();
         });
@@ -124,7 +135,8 @@ void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInFlow
         if (!m_manager->isAuthenticated())
             m_manager->markMvpdAuthenticationPending();
         if (flow.deepLink)
-            QTimer::singleShot(1000, &m_lifetime, [this] { m_manager->refreshMvpdAuthenticationStatus(); });
+            QTimer::singleShot(1000, Qt::PreciseTimer, &m_lifetime,
+                               [this] { m_manager->refreshMvpdAuthenticationStatus(); });
     }
     const SignInCompletion completion = flow.completion;
     const bool bridge = signedIn && flow.offerProfile && offersProfileBridge(navigation);
@@ -194,6 +206,8 @@ void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation&
                 {flow.show, flow.season, optionalText(p, QStringLiteral("providerId"))});
             controller->setUrlOpener(&m_context.platform().urlOpener());
             controller->setDmaSource([this] { return dmaCode(); });
+            controller->setAlertPresenter(
+                [](Alert alert) { ModalStack::instance().showAlert(std::move(alert)); });
             return Screen{destination, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")),
                           std::move(controller)};
         };

@@ -1,16 +1,20 @@
 // The app as a user meets it: splash, the frame, the no-connection notice and links.
 
 #include "app/LinkIntake.h"
+#include "foundation/Log.h"
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
 #include "ui/modal/ModalStack.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,49 @@ TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {
         journey.screenshot(QStringLiteral("journey-%1-forced-update-turned").arg(kind));
         modals.dismissAll();
     }
+}
+
+/// When each log line that holds `text` was written, in milliseconds of `since`.
+struct LineTimes : LogSink {
+    LineTimes() { Log::addSink(this); }
+    ~LineTimes() override { Log::removeSink(this); }
+    LineTimes(const LineTimes&) = delete;
+    LineTimes& operator=(const LineTimes&) = delete;
+    void write(LogLevel, const std::string& line) override {
+        for (auto& [text, times] : seen)
+            if (line.find(text) != std::string::npos)
+                times.push_back(since.elapsed());
+    }
+    QElapsedTimer since;
+    std::map<std::string, std::vector<qint64>> seen;
+};
+
+// Provider and station checks wait in one queue, opened no sooner than three seconds after the
+// video library has loaded; the station lookup of the launch goes through it too.
+TEST(ShellJourney, StationAndProviderChecksWaitForTheQueuesReleaseAfterTheLibraryLoads) {
+    // The app's log service takes the log's sinks when it starts: listen once the app runs.
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    const LogLevelFilter previous = Log::filter();
+    Log::setFilter(LogLevelFilter::verbose);
+    LineTimes lines;
+    lines.since.start();
+    for (const char* text :
+         {"The video library's configuration has loaded", "#### queuedCheckEstimatedStation queueing",
+          "#### queuedCheckEstimatedStation starting", "#### queuedCheckAuthentication starting"})
+        lines.seen[text];
+    // The station is looked up once the device may tell where it is.
+    journey.device().setLocationPermission(LocationPermission::authorized);
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return !lines.seen["#### queuedCheckEstimatedStation starting"].empty(); }, 30'000));
+    ASSERT_FALSE(lines.seen["The video library's configuration has loaded"].empty());
+    const qint64 loadedAt = lines.seen["The video library's configuration has loaded"].front();
+    EXPECT_FALSE(lines.seen["#### queuedCheckEstimatedStation queueing"].empty());
+    ASSERT_FALSE(lines.seen["#### queuedCheckAuthentication starting"].empty());
+    const qint64 released = std::min(lines.seen["#### queuedCheckAuthentication starting"].front(),
+                                     lines.seen["#### queuedCheckEstimatedStation starting"].front());
+    EXPECT_GE(released - loadedAt, 3000) << "the queue opened early";
+    Log::setFilter(previous);
 }
 
 } // namespace

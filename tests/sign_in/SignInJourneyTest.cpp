@@ -65,6 +65,21 @@ TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     ASSERT_TRUE(page);
     journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-provider-page"));
 
+    // A wrong password is the provider's own answer, on its page, with the form to type again.
+    ASSERT_TRUE(
+        typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"), QStringLiteral("wrong")));
+    EXPECT_TRUE(journey.waitFor(
+        [&] {
+            return runInPage(journey, page, QStringLiteral("document.body.innerText"))
+                .toString()
+                .contains(QStringLiteral("That e-mail and password do not match an account."));
+        },
+        20'000))
+        << "the provider's answer is not shown";
+    EXPECT_FALSE(page->property("failed").toBool())
+        << "the provider's answer reads as its page being unavailable";
+    journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-wrong-password"));
+
     // Types the credentials into the provider's form as a viewer would, then sends it.
     ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
                                         QStringLiteral("ostrel")));
