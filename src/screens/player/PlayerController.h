@@ -124,6 +124,8 @@ public:
     const PlayerErrorAlerts& errors() const { return *m_errors; }
     bool isClosed() const { return m_closed; }
     const std::optional<VideoDTO>& video() const { return m_playback.video; }
+    /// The short title of the loaded video's show; empty when it has none.
+    const std::string& showTitle() const { return m_playback.showTitle; }
     const LiveMessagingErrors& liveMessaging() const { return m_liveMessaging; }
     int playVideoAttempts() const;
     QObject* engineObject() const;
