@@ -30,8 +30,6 @@
 #include "ui/navigation/Screen.h"
 #include "ui/text/Strings.h"
 
-#include <QUuid>
-
 namespace ostrel {
 
 namespace {
@@ -40,15 +38,6 @@ std::optional<std::string> optionalText(const QString& value) {
     if (value.isEmpty())
         return std::nullopt;
     return value.toStdString();
-}
-
-ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
-    ContentApiSettings settings;
-    settings.baseUrl = configuration.vornApiUrl().toString().toStdString();
-    settings.videoPageSize = static_cast<int>(configuration.videoPageSize());
-    settings.tveAuthWindowsEnabled = configuration.tveAuthWindowsEnabled();
-    settings.timeStepMinutes = static_cast<int>(configuration.timeStepMinutes());
-    return settings;
 }
 
 /// The device's now-playing information. The system has no centre of its own for it here, so the
@@ -79,9 +68,8 @@ public:
         , m_providers(providers)
         , m_clock(clock)
         , m_api(
-              ContentApiCredentials{key(context), context.configuration().vornApiRequestor().toStdString(),
-                                    QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
-              [&context] { return playerContentSettings(context.configuration()); },
+              contentApiCredentials(context.configuration()),
+              [&context] { return contentApiSettings(context.configuration(), context.brand()); },
               context.platform().clock())
         , m_watches(StoreWatchRecorder::Parts{
               context.content().environment(), context.content().watches(),
@@ -103,11 +91,6 @@ public:
                 if (type)
                     self.m_context.nimbrelLoadQueue().connectionReturned();
             });
-    }
-
-    static std::optional<std::string> key(AppContext& context) {
-        auto key = context.configuration().vornApiKey();
-        return key ? std::optional<std::string>(key->toStdString()) : std::nullopt;
     }
 
     /// Runs `task` once the library's configuration has loaded.

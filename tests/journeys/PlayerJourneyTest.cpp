@@ -2,6 +2,7 @@
 // a show page plays, its controls answer, an ad break passes, the episode resumes after a
 // restart, the end card leads to the next one, and a locked one plays once the viewer signs in.
 
+#include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "config/Brand.h"
 #include "nimbrel/playback/PlaybackEngine.h"
@@ -147,8 +148,15 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
         << p->position() << " of " << duration;
 
     // Captions on, and full screen fills the window with the picture.
-    ASSERT_TRUE(journey.tap(QStringLiteral("captionsButton")));
-    EXPECT_TRUE(journey.waitFor([&] { return p->captionsEnabled(); }));
+    // The button shows the switch as the player holds it, through every tap.
+    QQuickItem* captions = journey.find(QStringLiteral("captionsButton"));
+    ASSERT_TRUE(captions);
+    for (bool on : {true, false, true}) {
+        ASSERT_TRUE(controlsShown(journey));
+        ASSERT_TRUE(journey.tap(QStringLiteral("captionsButton")));
+        EXPECT_TRUE(journey.waitFor([&] { return p->captionsEnabled() == on; }));
+        EXPECT_EQ(captions->property("checked").toBool(), on);
+    }
     ASSERT_TRUE(journey.tap(QStringLiteral("fullscreenButton")));
     QQuickItem* picture = journey.find(QStringLiteral("playerContainer"));
     // On a portrait phone the picture turns on its side and fills the window.
@@ -261,6 +269,23 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     EXPECT_TRUE(journey.waitFor(
         [&] { return p->hasStarted() && p->isPlaying() && engine(journey)->framesShown() > 5; }, 30'000));
     journey.screenshot(QStringLiteral("journey-tablet-next-episode"));
+    // The next episode is an episode, never a clip: the player's content requests ask by the
+    // configured episode types, as the app's do, and every one of them carries the analytics
+    // session's id.
+    ASSERT_TRUE(p->video());
+    EXPECT_EQ(p->video()->type.value_or(""), "Full Episode");
+    const std::string session = analytics::AnalyticsTracker::processSessionId().toStdString();
+    int contentRequests = 0;
+    for (const JournalEntry& entry : journey.sandbox().journal()) {
+        if (!entry.path.starts_with("/api/"))
+            continue;
+        ++contentRequests;
+        EXPECT_EQ(entry.header("sid").value_or(""), session) << entry.path;
+        if (entry.path.ends_with("/videos") && entry.queryItem("filter[show]")) {
+            EXPECT_TRUE(entry.queryItem("filter[type][value][0]")) << entry.path << " asks for every type";
+        }
+    }
+    EXPECT_GT(contentRequests, 0);
 }
 
 TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {

@@ -504,6 +504,9 @@ void PlayerController::handleError(const VideoErrorInformation& info, bool conte
     if (m_closed)
         return;
     m_measurement.failed(info);
+    // The ad that was playing went with the stream: its chip and its advertiser's link with it.
+    if (m_ads->inAd())
+        m_ads->breakEnded();
     if (!m_errors->shown())
         setState(Failed);
     if (contentLoad)
