@@ -7,7 +7,7 @@ import Ostrel.Navigation
 OstrelScreen {
     id: root
     styleName: "navigation"
-    screenName: "navigation"
+    screenController: container
 
     required property NavigationContainer container
 
