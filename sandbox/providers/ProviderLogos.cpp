@@ -27,7 +27,7 @@ const std::map<std::string, Mark>& marks() {
          {R"(<circle cx="40" cy="40" r="30" fill="none" stroke="#00857F" stroke-width="5"/>)"
           R"(<path d="M40 14 L50 44 L40 38 L30 44 Z" fill="#00A3A1"/>)"
           R"(<path d="M40 66 L30 44 L40 50 L50 44 Z" fill="#0B3B3A"/>)",
-          R"(<text x="84" y="50" font-family="Inter" font-size="21" font-weight="800" letter-spacing="1" fill="#0B3B3A">NORTHWIRE</text>)"}},
+          R"(<text x="84" y="50" font-family="Inter" font-size="17" font-weight="800" fill="#0B3B3A">NORTHWIRE</text>)"}},
         // A holly leaf, in green.
         {"Hollin_SSO",
          {R"(<path d="M14 58 C22 30 42 14 68 12 C64 40 46 60 14 58 Z" fill="#3C8D3F"/>)"
@@ -44,7 +44,7 @@ const std::map<std::string, Mark>& marks() {
         {"blockedtv",
          {R"svg(<ellipse cx="40" cy="40" rx="31" ry="12" fill="none" stroke="#7B3FE4" stroke-width="4" transform="rotate(-25 40 40)"/>)svg"
           R"(<circle cx="40" cy="40" r="12" fill="#7B3FE4"/><circle cx="66" cy="26" r="5" fill="#F5B700"/>)",
-          R"(<text x="84" y="42" font-family="Inter" font-size="21" font-weight="800" fill="#2E1065">BRIGHTLINE</text>)"
+          R"(<text x="84" y="42" font-family="Inter" font-size="17" font-weight="800" fill="#2E1065">BRIGHTLINE</text>)"
           R"(<text x="86" y="62" font-family="Inter" font-size="12" font-weight="600" letter-spacing="3" fill="#7B3FE4">SATELLITE</text>)"}},
     };
     return all;

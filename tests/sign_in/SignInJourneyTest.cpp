@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -68,16 +69,21 @@ TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     // A wrong password is the provider's own answer, on its page, with the form to type again.
     ASSERT_TRUE(
         typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"), QStringLiteral("wrong")));
+    // The page is looked up afresh each time: one that failed would have gone.
+    QPointer<QQuickItem> shown;
     EXPECT_TRUE(journey.waitFor(
         [&] {
-            return runInPage(journey, page, QStringLiteral("document.body.innerText"))
-                .toString()
-                .contains(QStringLiteral("That e-mail and password do not match an account."));
+            shown = journey.find(QStringLiteral("providerLoginWeb"));
+            return shown && !shown->property("loading").toBool() &&
+                   runInPage(journey, shown, QStringLiteral("document.body.innerText"))
+                       .toString()
+                       .contains(QStringLiteral("That e-mail and password do not match an account."));
         },
         20'000))
         << "the provider's answer is not shown";
-    EXPECT_FALSE(page->property("failed").toBool())
-        << "the provider's answer reads as its page being unavailable";
+    ASSERT_TRUE(shown) << "the provider's answer reads as its page being unavailable";
+    EXPECT_FALSE(shown->property("failed").toBool());
+    page = shown;
     journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-wrong-password"));
 
     // Types the credentials into the provider's form as a viewer would, then sends it.

@@ -16,7 +16,7 @@ WebEngineView {
     // saying why (a wrong password), which stays on screen so the viewer can type again; only an
     // address that cannot be reached, or a provider that fails itself, leaves no page to show.
     function answeredByProvider(request) {
-        return request.errorDomain === WebEngineView.HttpErrorDomain
+        return request.errorDomain === WebEngineLoadingInfo.HttpStatusCodeDomain
                && request.errorCode >= 400 && request.errorCode < 500
     }
     onLoadingChanged: (request) => {
