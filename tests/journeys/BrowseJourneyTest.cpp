@@ -127,14 +127,17 @@ TEST(BrowseJourney, ArrowsMoveBetweenShelvesAndReturnOpensTheFocusedTile) {
     };
     ASSERT_EQ(focused(), QStringLiteral("homeTile_0_1"));
     QTest::keyClick(journey.window(), Qt::Key_Right);
-    EXPECT_TRUE(journey.waitFor([&] { return focused() == QStringLiteral("homeTile_0_2"); })) << focused().toStdString();
+    EXPECT_TRUE(journey.waitFor([&] { return focused() == QStringLiteral("homeTile_0_2"); }))
+        << focused().toStdString();
     QTest::keyClick(journey.window(), Qt::Key_Down);
-    EXPECT_TRUE(journey.waitFor([&] { return focused().contains(QStringLiteral("_1_")); })) << focused().toStdString();
+    EXPECT_TRUE(journey.waitFor([&] { return focused().contains(QStringLiteral("_1_")); }))
+        << focused().toStdString();
     QTest::keyClick(journey.window(), Qt::Key_Up);
     EXPECT_TRUE(journey.waitFor([&] { return focused().startsWith(QStringLiteral("homeTile_0_")); }))
         << focused().toStdString();
     QTest::keyClick(journey.window(), Qt::Key_Return);
-    EXPECT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) != nullptr; }, 15'000))
+    EXPECT_TRUE(
+        journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) != nullptr; }, 15'000))
         << "Return opens the focused episode";
 }
 
