@@ -12,4 +12,28 @@ inline std::string lower(std::string text) {
     return text;
 }
 
+/// The text as it may stand in HTML, in an element or a quoted attribute.
+inline std::string html(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace sandbox

@@ -298,4 +298,12 @@ std::vector<Brand> tourBrands() {
     return brands;
 }
 
+QString tourPrefix(const Journey& journey, Brand brand, DeviceIdiom device) {
+    const bool landscape = journey.window()->width() > journey.window()->height();
+    return QStringLiteral("tour-%1-%2-%3-")
+        .arg(QString::fromStdString(std::string(brandRawKey(brand))),
+             device == DeviceIdiom::tablet ? QStringLiteral("tablet") : QStringLiteral("phone"),
+             landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+}
+
 } // namespace ostrel::testing

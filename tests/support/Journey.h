@@ -91,5 +91,8 @@ private:
 /// commas), by default the three that differ most: ostrel (a blue accent, round buttons), zintar
 /// (a light yellow accent, square buttons, no live tile) and mirenda (magenta, the parental gate).
 std::vector<Brand> tourBrands();
+/// The start of a tour picture's name: "tour-<brand>-<phone|tablet>-<portrait|landscape>-", by the
+/// window's shape as it is now.
+QString tourPrefix(const Journey& journey, Brand brand, DeviceIdiom device);
 
 } // namespace ostrel::testing

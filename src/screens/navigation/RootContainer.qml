@@ -179,8 +179,9 @@ OstrelScreen {
         objectName: "navigationMenu"
         z: 2
         visible: root.chromeShown
+        // The rows follow from the columns: two bindings, changed one after the other as the window
+        // turns, would for a moment hold fewer cells than buttons.
         columns: root.bottomMenu ? Math.max(1, repeater.count) : 1
-        rows: root.bottomMenu ? 1 : Math.max(1, repeater.count)
         x: 0
         y: root.bottomMenu ? root.height - root.menuExtent : header.height
         width: root.bottomMenu ? root.width : root.menuExtent
