@@ -5,7 +5,12 @@
 #include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "config/Brand.h"
+#include "content/ContentRuntime.h"
+#include "content/model/Show.h"
+#include "content/model/Video.h"
+#include "context/AppContext.h"
 #include "nimbrel/playback/PlaybackEngine.h"
+#include "screens/navigation/NavigationContainer.h"
 #include "screens/player/PlayerController.h"
 #include "support/Journey.h"
 #include "support/ProviderPage.h"
@@ -215,6 +220,61 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     ASSERT_TRUE(
         journey.waitFor([&] { return p->hasStarted() && !p->ads()->inAd() && p->position() > 0; }, 30'000));
     EXPECT_GE(p->position(), stoppedAt - 1.5) << "resumed where it stopped";
+}
+
+/// The guids of the free full episodes of the show the store holds, in air order.
+std::vector<QString> freeEpisodes(Journey& journey, const std::string& showAlias) {
+    std::vector<QString> guids;
+    auto& records = journey.app().context().content().environment().records();
+    const auto shows = records.read<Show>(Filter::of<Show>().eq("name", showAlias));
+    if (shows.empty())
+        return guids;
+    for (const Video& v :
+         Video::sortedByAirDate(records.read<Video>(Filter::of<Video>().eq("show", shows[0].row))))
+        if (v.isFullEpisode() && v.entitlement == std::optional<std::string>("free") && v.guid)
+            guids.push_back(QString::fromStdString(*v.guid));
+    return guids;
+}
+
+// A link's player closes onto its show's page over the show listing, Shows chosen; a second
+// link while a video plays closes the first and ends on the new picture, not on a spinner.
+TEST_F(PlayerJourney, ALinksPlayerClosesOntoItsShowAndASecondLinkPlaysItsOwnPicture) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/starlight-diner")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
+    std::vector<QString> episodes;
+    ASSERT_TRUE(
+        journey.waitFor([&] { return (episodes = freeEpisodes(journey, "starlight-diner")).size() >= 2; }));
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShelves")));
+
+    const auto openLink = [&](const QString& guid) {
+        journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://video/") + guid));
+    };
+    const auto playing = [&](const QString& guid) {
+        PlayerController* p = player(journey);
+        PlaybackEngine* e = engine(journey);
+        return p && p->video() && QString::fromStdString(p->video()->guid) == guid && p->hasStarted() && e &&
+               e->framesShown() > 10;
+    };
+    openLink(episodes[0]);
+    ASSERT_TRUE(journey.waitFor([&] { return playing(episodes[0]); }, 30'000));
+    openLink(episodes[1]);
+    ASSERT_TRUE(journey.waitFor([&] { return playing(episodes[1]); }, 30'000))
+        << "the new player stays on its spinner";
+    const uint64_t frames = engine(journey)->framesShown();
+    EXPECT_TRUE(journey.waitFor([&] {
+        return engine(journey) && engine(journey)->framesShown() > frames + 10;
+    })) << "the new picture stands still";
+    EXPECT_EQ(ModalStack::instance().depth(), 1) << "one player, the first one gone";
+
+    player(journey)->close();
+    ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; }));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
+    EXPECT_EQ(journey.app().navigation().selectedMenuItem(), MenuItem::shows);
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("navigationBackButton"))) << "over the show listing";
+    journey.screenshot(QStringLiteral("journey-phone-link-player-closed"));
 }
 
 TEST_F(PlayerJourney, AnotherBrandPlaysOnItsOwnChannel) {

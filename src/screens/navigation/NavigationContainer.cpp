@@ -396,10 +396,13 @@ void NavigationContainer::dismissScreenPresentations() {
 }
 
 void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {
-    for (auto& presented : m_presented) {
-        auto* player = dynamic_cast<PlayerScreenDelegate*>(presented.controller.get());
-        if (!player)
-            continue;
+    // A player that closes dismisses its page, which leaves the presented list: take the players
+    // first. Their controllers are deleted later, never within this loop.
+    std::vector<PlayerScreenDelegate*> players;
+    for (auto& presented : m_presented)
+        if (auto* player = dynamic_cast<PlayerScreenDelegate*>(presented.controller.get()))
+            players.push_back(player);
+    for (PlayerScreenDelegate* player : players) {
         if (options.minimizePlayerIfOpenAndPossible && player->isCasting()) {
             LOG_DEBUG("NavigationViewController minimizing player");
             player->minimize();
