@@ -146,6 +146,35 @@ TEST(ShellJourney, ScrollingHomeTheShowListOrAShowPageFadesTheChromeAndScrolling
     }
 }
 
+// Turned on its side with home scrolled, a phone's menu moves to the left and keeps its buttons,
+// which the bottom bar's fade had taken away.
+TEST(ShellJourney, TheMenuKeepsItsButtonsWhenAPhoneTurnsOnItsSideOverAScrolledHome) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    NavigationContainer& navigation = journey.app().navigation();
+    ASSERT_TRUE(journey.waitFor([&] {
+        auto* list = journey.find(QStringLiteral("homeShelves"));
+        return list && list->isVisible() && list->property("contentHeight").toReal() > list->height() + 200 &&
+               !navigation.transitionAnimationRunning();
+    }));
+    QQuickItem* list = journey.find(QStringLiteral("homeShelves"));
+    const qreal top = list->property("contentY").toReal();
+    for (qreal step : {10.0, 20.0, 120.0})
+        list->setProperty("contentY", top + step);
+    ASSERT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() < 0.5; }, 2000));
+    journey.resize(QSize(844, 390));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return journey.app().navigation().currentMenuPosition() == MenuPosition::leftVertical; }));
+    QQuickItem* shows = journey.find(QStringLiteral("menuButton_shows"));
+    ASSERT_TRUE(shows);
+    EXPECT_TRUE(journey.waitFor([&] { return shows->opacity() > 0.5 && shows->isEnabled(); }, 2000))
+        << shows->opacity();
+    journey.screenshot(QStringLiteral("journey-phone-landscape-scrolled-home"));
+    EXPECT_TRUE(journey.tap(QStringLiteral("menuButton_shows")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showsGrid")));
+}
+
 TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {
     for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
         const QString kind =
