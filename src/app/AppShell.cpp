@@ -187,8 +187,8 @@ struct AppShell::Parts {
             *clock,
             platform.errorReporter(),
             platform.urlOpener(),
-            [] { return false; },
-            [] { return std::optional<std::vector<std::string>>(); },
+            [this] { return context->nimbrel().chromecastEnabled(); },
+            [this] { return context->nimbrel().chromecastDeviceNames(); },
             [] { return ModalStack::instance().depth() > 0; },
             [](const QUrl& url) {
                 ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/WebPageSheet.qml")),
@@ -199,6 +199,10 @@ struct AppShell::Parts {
                 context->nimbrel().events().subscribe(
                     ZREventType::Chromecast, receiver,
                     [changed = std::move(changed)](const NimbrelEvent& event) { changed(event.subtype); });
+            },
+            [this] { return context->nimbrel().chromecastIsConnected(); },
+            [this](std::function<void()> willConnect) {
+                navigation->open(CastRequest{std::move(willConnect)});
             },
         });
         new HeaderStationLogo(*made, context->localAffiliateService(),

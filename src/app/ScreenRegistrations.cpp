@@ -29,6 +29,7 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, signInForkScreen);
     add(registry, services, profileBridgeScreen);
     add(registry, services, searchScreen);
+    add(registry, services, castScreen);
 }
 
 } // namespace ostrel

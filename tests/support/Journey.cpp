@@ -61,7 +61,8 @@ QString save(const QImage& frame, const QString& name) {
 } // namespace
 
 Journey::Journey(Options options)
-    : m_options(std::move(options)) {
+    : m_options(std::move(options))
+    , m_sandbox(40, m_options.receivers) {
     if (!m_sandbox.ok()) {
         m_error = QStringLiteral("the sandbox did not start");
         return;

@@ -24,6 +24,8 @@ public:
         DeviceIdiom device = DeviceIdiom::phone;
         Brand brand = Brand::Ostrel;
         QString link;
+        /// Cast receivers the sandbox starts with.
+        int receivers = 0;
     };
     explicit Journey(Options options);
     ~Journey();

@@ -32,4 +32,7 @@ std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, S
 // Search (screens/search)
 std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices& services);
 
+// Casting (screens/cast)
+std::optional<Screen> castScreen(const CastRequest& request, ScreenServices& services);
+
 } // namespace ostrel

@@ -160,6 +160,8 @@ struct SettingsRequest {
 
 struct CastRequest {
     static constexpr Destination destination = Destination::cast;
+    /// Told when the viewer chose a receiver (the cast button then shows the connection coming).
+    std::function<void()> willConnect;
 };
 
 struct DebugRequest {
