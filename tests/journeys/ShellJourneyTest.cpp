@@ -175,6 +175,50 @@ TEST(ShellJourney, TheMenuKeepsItsButtonsWhenAPhoneTurnsOnItsSideOverAScrolledHo
     EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showsGrid")));
 }
 
+// Escape and Alt+Left go back where the back button would; with a sheet over the screen, Escape
+// is the sheet's.
+TEST(ShellJourney, EscapeAndAltLeftGoBackWhereBackWould) {
+    Journey journey({DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows-all")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    NavigationContainer& navigation = journey.app().navigation();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case c : {Case{Qt::Key_Escape, Qt::NoModifier}, Case{Qt::Key_Left, Qt::AltModifier}}) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showTile_1")));
+        ASSERT_TRUE(journey.waitFor([&] { return !navigation.transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey.tap(QStringLiteral("showTile_1")));
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
+        ASSERT_TRUE(journey.waitFor(
+            [&] { return navigation.backButtonShown() && !navigation.transitionAnimationRunning(); }));
+        QTest::keyClick(journey.window(), c.key, c.modifiers);
+        EXPECT_TRUE(journey.waitFor([&] {
+            QQuickItem* page = journey.find(QStringLiteral("showPage"));
+            return (!page || !page->isVisible()) && !navigation.backButtonShown();
+        }));
+        EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showsGrid")));
+    }
+}
+
+// The share sheet belongs to the screen it was opened over: a link that leaves that screen takes
+// the sheet with it.
+TEST(ShellJourney, ALinkThatLeavesAScreenClosesTheShareSheetItLeftOpen) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("shareButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return !journey.app().navigation().transitionAnimationRunning(); }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("shareButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("shareSheetTarget")));
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-all")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showsGrid")));
+    EXPECT_TRUE(journey.waitFor([&] { return ModalStack::instance().depth() == 0; }))
+        << "the share sheet stayed over the show list";
+}
+
 TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {
     for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
         const QString kind =

@@ -393,6 +393,8 @@ void NavigationContainer::dismissScreenPresentations() {
     }
     for (auto it = ids.rbegin(); it != ids.rend(); ++it)
         ModalStack::instance().dismiss(*it);
+    // A sheet the screen left showing goes with it.
+    ModalStack::instance().dismissScreenSheets();
 }
 
 void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {

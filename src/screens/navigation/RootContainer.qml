@@ -168,6 +168,14 @@ OstrelScreen {
         Component.onCompleted: root.container.attachStackView(stack)
     }
 
+    // Escape and Alt+Left go back where the back button would, while nothing is shown over the
+    // screens (a sheet or an alert takes Escape for itself).
+    Shortcut {
+        sequences: ["Escape", "Alt+Left"]
+        enabled: root.container.backButtonShown && Modals.depth === 0
+        onActivated: root.container.backButtonTapped()
+    }
+
     GradientView {
         visible: root.bottomMenu && root.chromeShown
         anchors.fill: menu

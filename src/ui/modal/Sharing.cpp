@@ -58,7 +58,7 @@ void Sharing::share(const ShareParameters& parameters, std::function<void(bool)>
         return;
     }
     const int id =
-        ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ShareSheet.qml")),
+        ModalStack::instance().presentForScreen(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ShareSheet.qml")),
                                        {{QStringLiteral("shareTitle"), items.title.value_or(QString())},
                                         {QStringLiteral("subject"), parameters.subject.value_or(QString())},
                                         {QStringLiteral("target"), items.target.value_or(QString())},
