@@ -29,6 +29,10 @@ std::optional<Screen> signInHelpScreen(const SignInHelpRequest& request, ScreenS
 std::optional<Screen> signInForkScreen(const SignInForkRequest& request, ScreenServices& services);
 std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, ScreenServices& services);
 
+// Preview pass (screens/pass)
+std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
+std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
+
 // Search (screens/search)
 std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices& services);
 
