@@ -267,7 +267,7 @@ TEST_F(PlayerJourney, ALinksPlayerClosesOntoItsShowAndASecondLinkPlaysItsOwnPict
     EXPECT_TRUE(journey.waitFor([&] {
         return engine(journey) && engine(journey)->framesShown() > frames + 10;
     })) << "the new picture stands still";
-    EXPECT_EQ(ModalStack::instance().depth(), 1) << "one player, the first one gone";
+    EXPECT_EQ(journey.modals().depth(), 1) << "one player, the first one gone";
 
     player(journey)->close();
     ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; }));

@@ -215,7 +215,7 @@ TEST(ShellJourney, ALinkThatLeavesAScreenClosesTheShareSheetItLeftOpen) {
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("shareSheetTarget")));
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-all")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showsGrid")));
-    EXPECT_TRUE(journey.waitFor([&] { return ModalStack::instance().depth() == 0; }))
+    EXPECT_TRUE(journey.waitFor([&] { return journey.modals().depth() == 0; }))
         << "the share sheet stayed over the show list";
 }
 
