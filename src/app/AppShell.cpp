@@ -536,15 +536,6 @@ SignInServices& AppShell::signIn() {
     m->makeServices(window());
     return *m->signIn;
 }
-
-ScreenRegistry& AppShell::screenRegistry() {
-    return m->registry;
-}
-
-ScreenServices& AppShell::screenServices() {
-    m->makeServices(window());
-    return *m->screens;
-}
 Platform& AppShell::platform() {
     return m->platform;
 }

@@ -18,8 +18,6 @@ class LinkIntake;
 class NavigationContainer;
 class Platform;
 class Router;
-class ScreenRegistry;
-struct ScreenServices;
 class SignInServices;
 
 /// One running app, wired in launch order: platform, configuration, the root container, the
@@ -52,9 +50,6 @@ public:
     Router& router();
     AppContext& context();
     SignInServices& signIn();
-    /// The screens' factories and what they are made from, for a test that adds a family.
-    ScreenRegistry& screenRegistry();
-    ScreenServices& screenServices();
 
 private:
     AppShell();

@@ -30,6 +30,8 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, profileBridgeScreen);
     add(registry, services, searchScreen);
     add(registry, services, castScreen);
+    add(registry, services, trialSignupScreen);
+    add(registry, services, trialEpisodeUseScreen);
 }
 
 } // namespace ostrel
