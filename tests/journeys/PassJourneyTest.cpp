@@ -27,8 +27,7 @@ namespace ostrel::testing {
 namespace {
 
 /// The message and title of the alerts up now, with their ids.
-std::optional<int> alertWith(const QString& text) {
-    ModalStack& modals = ModalStack::instance();
+std::optional<int> alertWith(ModalStack& modals, const QString& text) {
     for (int row = 0; row < modals.rowCount(); ++row) {
         const QVariantMap entry = modals.data(modals.index(row), ModalStack::EntryRole).toMap();
         if (entry.value(QStringLiteral("message")).toString().startsWith(text) ||
@@ -72,9 +71,9 @@ protected:
     }
     /// Waits for the alert and taps its button.
     bool answer(const QString& text, int button = 0) {
-        if (!journey->waitFor([&] { return alertWith(text).has_value(); }))
+        if (!journey->waitFor([&] { return alertWith(journey->modals(), text).has_value(); }))
             return false;
-        ModalStack::instance().answerAlert(*alertWith(text), button);
+        journey->modals().answerAlert(*alertWith(journey->modals(), text), button);
         return true;
     }
     void signInProfile(const QString& address) {
@@ -236,7 +235,7 @@ TEST_F(PassJourney, AForgedOrBareLinkIsRefusedAndSpendsNothing) {
     EXPECT_TRUE(answer(QStringLiteral("Invalid Activation Link")));
     route(QStringLiteral("ostreltve://activate?email=") + address); // no signature
     QTest::qWait(300);
-    EXPECT_FALSE(alertWith(QStringLiteral("Invalid Activation Link")));
+    EXPECT_FALSE(alertWith(journey->modals(), QStringLiteral("Invalid Activation Link")));
     // The genuine link still activates: nothing was spent on the forgery.
     route(link.toString());
     EXPECT_TRUE(journey->waitUntilVisible(QStringLiteral("episodeUsePage"), 15'000));

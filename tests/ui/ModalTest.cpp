@@ -19,10 +19,10 @@ namespace {
 class ModalTest : public testing::QmlFixture {
 protected:
     void TearDown() override {
-        ModalStack::instance().dismissAll();
+        modals.dismissAll();
         ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
     }
-    ModalStack& modals = ModalStack::instance();
+    ModalStack& modals = ui().modals();
 
     QVariantMap top() const {
         return modals.data(modals.index(modals.depth() - 1), ModalStack::EntryRole).toMap();
@@ -128,7 +128,7 @@ TEST_F(ModalTest, ParentalGateFollowsTheStyleAndFailsClosed) {
         const ScreenStyle* nearest =
             c.nearestIsSettings ? &theme->screenStyle(ScreenStyleType::Settings) : nullptr;
         int ran = 0;
-        ParentalGate::instance().prompt(nearest, true, [&] { ++ran; });
+        ui().gate().prompt(nearest, true, [&] { ++ran; });
         EXPECT_EQ(ran, c.gated ? 0 : 1) << c.common;
         EXPECT_EQ(modals.depth(), c.gated ? 1 : 0) << c.common;
         modals.dismissAll();
@@ -141,17 +141,17 @@ TEST_F(ModalTest, PassingTheGateRunsTheFeatureOnceAfterItCloses) {
     for (bool waits : {true, false}) {
         int ran = 0;
         int depthWhenRun = -1;
-        ParentalGate::instance().prompt(nullptr, waits, [&] {
+        ui().gate().prompt(nullptr, waits, [&] {
             ++ran;
             depthWhenRun = modals.depth();
         });
         const int gate = top().value(QStringLiteral("id")).toInt();
-        const QVariantMap q = ParentalGate::instance().question(gate);
+        const QVariantMap q = ui().gate().question(gate);
         const int sum = q.value(QStringLiteral("first")).toInt() + q.value(QStringLiteral("second")).toInt();
-        EXPECT_FALSE(ParentalGate::instance().answer(gate, QString::number(sum + 1)));
+        EXPECT_FALSE(ui().gate().answer(gate, QString::number(sum + 1)));
         EXPECT_EQ(ran, 0);
-        EXPECT_TRUE(ParentalGate::instance().answer(gate, QString::number(sum)));
-        EXPECT_FALSE(ParentalGate::instance().answer(gate, QString::number(sum)));
+        EXPECT_TRUE(ui().gate().answer(gate, QString::number(sum)));
+        EXPECT_FALSE(ui().gate().answer(gate, QString::number(sum)));
         EXPECT_EQ(ran, 1);
         EXPECT_EQ(depthWhenRun, waits ? 0 : 1);
         EXPECT_EQ(modals.depth(), 0);
@@ -159,7 +159,7 @@ TEST_F(ModalTest, PassingTheGateRunsTheFeatureOnceAfterItCloses) {
 }
 
 TEST_F(ModalTest, PermissionPromptAsksOnceAndRemembersTheAnswer) {
-    auto& settings = SystemSettings::instance();
+    auto& settings = ui().systemSettings();
     settings.setState(SystemSettings::Notifications, SystemSettings::NotDetermined);
     std::vector<bool> answers;
     settings.request(SystemSettings::Notifications, [&](bool granted) { answers.push_back(granted); });
@@ -173,7 +173,7 @@ TEST_F(ModalTest, PermissionPromptAsksOnceAndRemembersTheAnswer) {
 }
 
 TEST_F(ModalTest, APromptTakenAwayUnansweredAnswersNoAndAsksAgainNextTime) {
-    auto& settings = SystemSettings::instance();
+    auto& settings = ui().systemSettings();
     settings.setState(SystemSettings::Location, SystemSettings::NotDetermined);
     std::vector<bool> answers;
     settings.request(SystemSettings::Location, [&](bool granted) { answers.push_back(granted); });
@@ -211,20 +211,20 @@ TEST(ShareItems, TheFirstUsableOfLinkPictureAndMessageIsOffered) {
 
 TEST_F(ModalTest, ShareSheetCopiesItsTargetAndAnswersOnce) {
     std::vector<bool> done;
-    Sharing::instance().share({QStringLiteral("Night Harbor"),
-                               QStringLiteral("https://example.test/s/1"),
-                               {},
-                               QStringLiteral("Night Harbor"),
-                               QStringLiteral("Night Harbor")},
-                              [&](bool completed) { done.push_back(completed); });
+    ui().sharing().share({QStringLiteral("Night Harbor"),
+                          QStringLiteral("https://example.test/s/1"),
+                          {},
+                          QStringLiteral("Night Harbor"),
+                          QStringLiteral("Night Harbor")},
+                         [&](bool completed) { done.push_back(completed); });
     EXPECT_EQ(top().value(QStringLiteral("properties")).toMap().value(QStringLiteral("target")).toString(),
               QStringLiteral("https://example.test/s/1"));
     const int sheet = top().value(QStringLiteral("id")).toInt();
-    Sharing::instance().finish(sheet, true);
+    ui().sharing().finish(sheet, true);
     modals.dismissAll();
     EXPECT_EQ(done, std::vector<bool>{true});
     // Nothing to share: no sheet, and the answer is "not completed".
-    Sharing::instance().share({}, [&](bool completed) { done.push_back(completed); });
+    ui().sharing().share({}, [&](bool completed) { done.push_back(completed); });
     EXPECT_EQ(modals.depth(), 0);
     EXPECT_EQ(done, (std::vector<bool>{true, false}));
 }
@@ -239,12 +239,12 @@ TEST_F(ModalTest, ATapOnTheBackdropClosesASheetThatTakesItselfAway) {
     )");
     std::vector<bool> done;
     for (int round = 0; round < 3; ++round) {
-        Sharing::instance().share({QStringLiteral("Night Harbor"),
-                                   QStringLiteral("https://example.test/s/1"),
-                                   {},
-                                   QStringLiteral("Night Harbor"),
-                                   QStringLiteral("Night Harbor")},
-                                  [&](bool completed) { done.push_back(completed); });
+        ui().sharing().share({QStringLiteral("Night Harbor"),
+                              QStringLiteral("https://example.test/s/1"),
+                              {},
+                              QStringLiteral("Night Harbor"),
+                              QStringLiteral("Night Harbor")},
+                             [&](bool completed) { done.push_back(completed); });
         processEvents();
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(4, 4));
         processEvents();

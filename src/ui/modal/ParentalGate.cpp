@@ -1,6 +1,7 @@
 #include "ui/modal/ParentalGate.h"
 
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/UiServices.h"
 #include "ui/style/Style.h"
 #include "ui/theme/Theme.h"
 
@@ -8,14 +9,12 @@
 
 namespace ostrel {
 
-ParentalGate& ParentalGate::instance() {
-    static ParentalGate* gate = new ParentalGate;
-    return *gate;
-}
+ParentalGate::ParentalGate(ModalStack& modals, QObject* parent)
+    : QObject(parent)
+    , m_modals(modals) {}
 
-ParentalGate* ParentalGate::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
+ParentalGate* ParentalGate::create(QQmlEngine* engine, QJSEngine*) {
+    return UiServices::singletonOf(engine, &UiServices::gate);
 }
 
 bool ParentalGate::isRequired(const ScreenStyle* nearestStyle, const Theme& theme) {
@@ -29,10 +28,9 @@ void ParentalGate::prompt(const ScreenStyle* nearestStyle, bool waitsUntilDismis
         block();
         return;
     }
-    const int id =
-        ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")));
+    const int id = m_modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")));
     m_pending[id] = Pending{std::move(block), waitsUntilDismiss, -1};
-    ModalStack::instance().whenDismissed(id, [this, id] { m_pending.erase(id); });
+    m_modals.whenDismissed(id, [this, id] { m_pending.erase(id); });
 }
 
 void ParentalGate::prompt(QObject* from, bool waitsUntilDismiss, const QJSValue& block) {
@@ -65,17 +63,17 @@ bool ParentalGate::answer(int gate, const QString& text) {
     m_pending.erase(found);
     // The block runs once: the entry is gone before it runs.
     if (pending.waitsUntilDismiss) {
-        ModalStack::instance().whenDismissed(gate, std::move(pending.block));
-        ModalStack::instance().dismiss(gate);
+        m_modals.whenDismissed(gate, std::move(pending.block));
+        m_modals.dismiss(gate);
     } else {
         pending.block();
-        ModalStack::instance().dismiss(gate);
+        m_modals.dismiss(gate);
     }
     return true;
 }
 
 void ParentalGate::cancel(int gate) {
-    ModalStack::instance().dismiss(gate);
+    m_modals.dismiss(gate);
 }
 
 } // namespace ostrel

@@ -11,6 +11,7 @@
 
 namespace ostrel {
 
+class ModalStack;
 class ScreenStyle;
 class Theme;
 
@@ -23,8 +24,10 @@ class ParentalGate : public QObject {
     QML_SINGLETON
 
 public:
-    static ParentalGate& instance();
-    static ParentalGate* create(QQmlEngine*, QJSEngine*);
+    /// Presents its question on `modals`.
+    explicit ParentalGate(ModalStack& modals, QObject* parent = nullptr);
+    /// The engine's own gate (`UiServices`).
+    static ParentalGate* create(QQmlEngine* engine, QJSEngine*);
 
     static bool isRequired(const ScreenStyle* nearestStyle, const Theme& theme);
 
@@ -43,12 +46,12 @@ public:
     Q_INVOKABLE void cancel(int gate);
 
 private:
-    ParentalGate() = default;
     struct Pending {
         std::function<void()> block;
         bool waitsUntilDismiss = true;
         int expected = -1;
     };
+    ModalStack& m_modals;
     std::map<int, Pending> m_pending;
 };
 
