@@ -10,6 +10,7 @@
 #include "app/PermissionPrompts.h"
 #include "app/PlayerScreens.h"
 #include "app/RatingsManager.h"
+#include "app/SettingsScreens.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/SceneGraphSettings.h"
@@ -31,6 +32,7 @@
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/GlobalMessageBar.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "screens/settings/HelpDesk.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocationService.h"
 #include "ui/modal/Alerts.h"
@@ -66,6 +68,7 @@ Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_SettingsPlugin)
 
 namespace ostrel {
 namespace {
@@ -162,8 +165,18 @@ struct AppShell::Parts {
             QString::fromStdString(Bundle::main().shortVersion()),
             storePage,
             [](const QString& answer) { analytics::AnalyticsTracker::shared().trackRatingsTrap(answer); },
-            {},
+            feedbackForm(),
         });
+    }
+
+    /// Opens the feedback form of the help desk; none while the configuration sets up no help desk.
+    std::function<void()> feedbackForm() {
+        if (!HelpDeskSettings::from(config->zendeskAppId(), config->zendeskURL(), config->zendeskClientId()))
+            return {};
+        return [this] {
+            if (!navigation->open(Destination::feedback, {}, true))
+                LOG_ERROR("Failed to init FeedbackNavigationController");
+        };
     }
 
     /// The app's settings page shows and changes what the device and the user's settings hold:
@@ -229,6 +242,7 @@ struct AppShell::Parts {
             registerScreens(registry, *context, *navigation, signIn->authentication(),
                             [this](const QUrl& url) { return router && router->route(url).isSuccess(); });
         signIn->registerScreens(registry, *navigation);
+        settingsScreens = std::make_unique<SettingsScreens>(registry, *context, *navigation, signIn->authentication());
         player = registerPlayerScreens(registry, *context, *navigation, signIn->authentication(),
                                        signIn->providerDirectory(), *clock);
         NavigationContainer* container = navigation.get();
@@ -314,6 +328,8 @@ struct AppShell::Parts {
     // The browse screens' models: after the context and the sign-in they read, and outliving the
     // navigation whose screens use them.
     std::unique_ptr<QObject> browse;
+    // The settings screens' help desk: after the context and sign-in, outliving the navigation.
+    std::unique_ptr<SettingsScreens> settingsScreens;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
     std::unique_ptr<ConnectionBanner> banner;

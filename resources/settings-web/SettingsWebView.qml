@@ -1,0 +1,45 @@
+import QtQuick
+import QtWebEngine
+
+// The web engine part of the web page screen, loaded only when a page opens. Every navigation
+// asks the screen's controller first: only http and https load, and a page's close address
+// closes it. Once a load has finished, the theme's scripts run in order.
+WebEngineView {
+    id: view
+    objectName: "webPageView"
+    property var controller
+    property int sizeClass: -1
+
+    backgroundColor: "transparent"
+    settings.localContentCanAccessFileUrls: false
+    settings.localContentCanAccessRemoteUrls: false
+    settings.javascriptCanOpenWindows: false
+    settings.javascriptCanAccessClipboard: false
+    settings.pluginsEnabled: false
+
+    function restyle() {
+        if (!view.controller)
+            return
+        const scripts = view.controller.stylingScripts(view.sizeClass)
+        for (let i = 0; i < scripts.length; ++i)
+            view.runJavaScript(scripts[i])
+    }
+
+    onSizeClassChanged: if (!view.loading && view.controller && view.controller.state === 1) restyle()
+    onNavigationRequested: (request) => {
+        if (!view.controller || view.controller.decideNavigation(request.url) !== 0)
+            request.reject()
+    }
+    onLoadingChanged: (info) => {
+        if (!view.controller)
+            return
+        if (info.status === WebEngineView.LoadStartedStatus) {
+            view.controller.loadStarted()
+        } else if (info.status === WebEngineView.LoadSucceededStatus) {
+            view.restyle()
+            view.controller.loadFinished(true)
+        } else if (info.status === WebEngineView.LoadFailedStatus && info.errorDomain !== WebEngineView.NoErrorDomain) {
+            view.controller.loadFinished(false)
+        }
+    }
+}
