@@ -8,6 +8,8 @@ ModalSheet {
     objectName: "parentalGate"
     property int animal: 0
     readonly property var names: ["Owl", "Butterfly", "Ladybug"]
+    readonly property var nameKeys: ["ParentalGating-Animal-Label-Owl", "ParentalGating-Animal-Label-Butterfly",
+                                     "ParentalGating-Animal-Label-Ladybug"]
     // A tablet held sideways draws its wider artwork.
     readonly property bool wideArt: Style.sizeClass === 2 && Style.landscape
 
@@ -22,7 +24,7 @@ ModalSheet {
         horizontalAlignment: Text.AlignHCenter
         fontKey: "body1_"
         text: Strings.format("ParentalGating-Description-Label-Text",
-                             {animal: Strings.get("ParentalGating-Animal-Label-" + sheet.names[sheet.animal])})
+                             {animal: Strings.get(sheet.nameKeys[sheet.animal])})
     }
 
     Row {
@@ -41,7 +43,7 @@ ModalSheet {
                 height: animals.side
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: Strings.get("ParentalGating-Animal-Label-" + sheet.names[index])
+                Accessible.name: Strings.get(sheet.nameKeys[index])
                 Accessible.description: Strings.get("ParentalGating-Hold-Accessibility-Hint")
 
                 Rectangle {
