@@ -16,6 +16,8 @@ WebEngineView {
     settings.javascriptCanOpenWindows: false
     settings.javascriptCanAccessClipboard: false
     settings.pluginsEnabled: false
+    // Links of other schemes (mail, telephone, the app's own) go nowhere: nothing is handed to the system.
+    settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
 
     function restyle() {
         if (!view.controller)

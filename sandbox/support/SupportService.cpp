@@ -203,7 +203,7 @@ public:
         context.http.Get("/support/nielsen/opt-out", [&journal](const httplib::Request& req,
                                                                 httplib::Response& res) {
             // The video platform library's close address, which the app watches for.
-            res.set_content(optOutPage(req.get_param_value("choice"), "nimbrel-optout://close"),
+            res.set_content(optOutPage(req.get_param_value("choice"), "https://optout-close.invalid/"),
                             "text/html; charset=utf-8");
             journal.record("support", req, 200);
         });

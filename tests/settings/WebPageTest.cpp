@@ -109,14 +109,14 @@ TEST(WebContentStyling, NumbersAndInjectedTextAreWrittenSafely) {
 
 TEST(WebNavigationPolicy, OnlyWebAddressesLoadAndTheCloseAddressClosesThePage) {
     std::vector<QString> reported;
-    const WebNavigationPolicy policy(QStringLiteral("nimbrel-optout://close"),
+    const WebNavigationPolicy policy(QStringLiteral("https://optout-close.invalid/"),
                                      [&](const QString& address) { reported.push_back(address); });
     using D = WebNavigationPolicy::Decision;
     const std::pair<const char*, D> cases[] = {
         {"http://127.0.0.1:8480/support/nielsen/opt-out", D::allow},
         {"https://example.test/page?choice=out", D::allow},
-        {"nimbrel-optout://close", D::close},
-        {"nimbrel-optout://close?after=1", D::close},
+        {"https://optout-close.invalid/", D::close},
+        {"https://optout-close.invalid/done?after=1", D::close},
         {"file:///etc/passwd", D::reject},
         {"javascript:alert(1)", D::reject},
         {"data:text/html,<b>x</b>", D::reject},

@@ -1,0 +1,121 @@
+// A tour of the settings screens for looking at them: the list, the parental gate, a help page
+// pushed and one presented, the contact form and the feedback form with its alert, for every
+// brand in OSTREL_TOUR_BRANDS (by default ostrel, zintar and mirenda, the brand with the gate),
+// as phone and tablet, upright and on its side. Run it on demand from build/release/tests/journeys
+// with OSTREL_BINARY_DIR set to the build folder (docs/ui.md gives the whole command):
+//   xvfb-run -a -s '-screen 0 1280x1280x24' ../../bin/test_settings_journeys
+//       --gtest_also_run_disabled_tests --gtest_filter='*Tour*'
+// The pictures land in build/screenshots/settings-<brand>-<device>-<orientation>-<state>.png.
+
+#include "config/Brand.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "support/Journey.h"
+#include "support/ProviderPage.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/modal/ParentalGate.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ostrel::testing {
+namespace {
+
+const bool webPagesReady = prepareWebPagesForJourneys();
+
+TEST(SettingsJourney, DISABLED_ScreenshotTour) {
+    ASSERT_TRUE(webPagesReady);
+    WebEngineNotesPass notes;
+    for (Brand brand : tourBrands()) {
+        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+            for (bool turned : {false, true}) {
+                Journey journey({device, brand});
+                ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+                if (turned)
+                    journey.resize(journey.window()->size().transposed());
+                const QString prefix =
+                    QStringLiteral("settings-%1-%2-%3-")
+                        .arg(QString::fromStdString(std::string(brandRawKey(brand))),
+                             device == DeviceIdiom::tablet ? "tablet" : "phone",
+                             journey.window()->width() > journey.window()->height() ? "landscape" : "portrait");
+                const auto picture = [&](const char* state, int settle = 800) {
+                    QTest::qWait(settle);
+                    journey.screenshot(prefix + QLatin1String(state));
+                };
+                const auto pageReady = [&] {
+                    return journey.waitFor([&] {
+                        QQuickItem* screen = journey.find(QStringLiteral("webPageScreen"));
+                        QObject* controller = screen ? screen->property("controller").value<QObject*>() : nullptr;
+                        return controller && controller->property("state").toInt() == 1;
+                    }, 20'000);
+                };
+                ASSERT_TRUE(journey.waitUntilLaunched());
+                ASSERT_TRUE(journey.waitFor([&] { return !journey.app().navigation().transitionAnimationRunning(); }));
+                ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_settings")));
+                ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_contact")));
+                picture("list", 1500);
+
+                ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_faq")));
+                if (journey.waitUntilVisible(QStringLiteral("parentalGate"), 3000)) {
+                    picture("gate");
+                    ParentalGate::instance().cancel(ModalStack::instance().depth() > 0
+                                                        ? ModalStack::instance()
+                                                              .data(ModalStack::instance().index(0),
+                                                                    ModalStack::EntryRole)
+                                                              .toMap()
+                                                              .value(QStringLiteral("id"))
+                                                              .toInt()
+                                                        : -1);
+                    QTest::qWait(600);
+                    journey.app().navigation().open(Destination::webPage,
+                                                    {{QStringLiteral("url"), QUrl(QString::fromStdString(
+                                                                                 journey.sandbox().url("/web/" + std::string(brandRawKey(brand)) + "/faq")))},
+                                                     {QStringLiteral("styling"), QStringLiteral("faq")},
+                                                     {QStringLiteral("hidesNavigationBar"), true}},
+                                                    true);
+                }
+                ASSERT_TRUE(pageReady());
+                picture("faq", 1500);
+                ASSERT_TRUE(journey.tap(QStringLiteral("navigationBackButton")));
+                QTest::qWait(1500);
+
+                journey.app().navigation().open(
+                    Destination::modalWebPage,
+                    {{QStringLiteral("url"),
+                      QUrl(QString::fromStdString(journey.sandbox().url("/web/" + std::string(brandRawKey(brand)) + "/privacy")))},
+                     {QStringLiteral("styling"), QStringLiteral("privacyPolicy")},
+                     {QStringLiteral("title"), QStringLiteral("Privacy Policy")}},
+                    true);
+                ASSERT_TRUE(pageReady());
+                picture("privacy", 1500);
+                journey.app().navigation().dismissPresented(false);
+                QTest::qWait(600);
+
+                ASSERT_TRUE(journey.app().navigation().open(Destination::contactUs, {}, true));
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("contactForm")));
+                picture("contact");
+                ASSERT_TRUE(journey.tap(QStringLiteral("contactTopicField")));
+                picture("contact-topics");
+                QQuickItem* picker = journey.find(QStringLiteral("contactTopicPicker"));
+                QTest::mouseClick(journey.window(), Qt::LeftButton, Qt::NoModifier,
+                                  picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint());
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("contactLowerForm")));
+                ASSERT_TRUE(journey.tap(QStringLiteral("contactSubmit")));
+                picture("contact-errors");
+                journey.app().navigation().dismissPresented(false);
+                QTest::qWait(600);
+
+                ASSERT_TRUE(journey.app().navigation().open(Destination::feedback, {}, true));
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("feedbackForm")));
+                picture("feedback");
+                ASSERT_TRUE(journey.tap(QStringLiteral("feedbackInfo")));
+                picture("feedback-alert");
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ostrel::testing
