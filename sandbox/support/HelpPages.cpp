@@ -97,12 +97,23 @@ std::string escapeHtml(const std::string& text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -122,7 +133,7 @@ std::optional<std::string> helpPage(const std::string& brand, const std::string&
 }
 
 std::string optOutPage(const std::string& choice, const std::string& closeAddress) {
-    const std::string state = choice == "out" ? "You have opted out of measurement on this device."
+    const std::string state = choice == "out"  ? "You have opted out of measurement on this device."
                               : choice == "in" ? "Measurement is on for this device."
                                                : "Measurement is on unless you opt out.";
     return page("About Measurement and Your Choices",

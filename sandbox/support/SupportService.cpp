@@ -73,9 +73,12 @@ bool plausibleEmail(const std::string& email) {
 }
 
 nlohmann::json describe(const Ticket& ticket) {
-    nlohmann::json out = {{"id", ticket.id},          {"status", "new"},
-                          {"brand", ticket.brand},    {"subject", ticket.subject},
-                          {"description", ticket.description}, {"tags", ticket.tags}};
+    nlohmann::json out = {{"id", ticket.id},
+                          {"status", "new"},
+                          {"brand", ticket.brand},
+                          {"subject", ticket.subject},
+                          {"description", ticket.description},
+                          {"tags", ticket.tags}};
     if (!ticket.email.empty())
         out["requester"] = {{"email", ticket.email}};
     return out;
@@ -97,8 +100,8 @@ std::pair<int, std::string> check(const nlohmann::json& body, Ticket& ticket) {
     if (!body.contains("request") || !body["request"].is_object())
         return {400, "request is required"};
     const nlohmann::json& request = body["request"];
-    if (!request.contains("subject") || !request["subject"].is_string() ||
-        !request.contains("description") || !request["description"].is_string())
+    if (!request.contains("subject") || !request["subject"].is_string() || !request.contains("description") ||
+        !request["description"].is_string())
         return {400, "subject and description are required"};
     ticket.subject = request["subject"];
     ticket.description = request["description"];
@@ -143,7 +146,8 @@ std::string listingPage(const std::vector<Ticket>& tickets) {
     }
     if (rows.empty())
         rows = "<tr><td colspan=\"6\">No requests yet.</td></tr>\n";
-    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Help desk requests</title>"
+    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Help desk "
+           "requests</title>"
            "<style>body{font:14px sans-serif;margin:24px}table{border-collapse:collapse}"
            "td,th{border:1px solid #ccc;padding:4px 8px;vertical-align:top;text-align:left}"
            "pre{margin:0;white-space:pre-wrap}</style></head><body>\n<h1>Help desk requests</h1>\n"
@@ -160,68 +164,68 @@ public:
         Journal& journal = context.journal;
         auto desk = std::make_shared<Desk>();
 
-        context.http.Post("/support/api/v2/requests", [desk, &journal](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-            Ticket ticket;
-            const auto body = nlohmann::json::parse(req.body, nullptr, false);
-            const auto [status, why] = check(body, ticket);
-            if (status != 0) {
-                answer(res, status, {{"error", why}});
-                journal.record("support", req, status);
-                return;
-            }
-            std::lock_guard lock(desk->mutex);
-            ticket.id = desk->next++;
-            desk->tickets.push_back(ticket);
-            answer(res, 201, {{"request", describe(ticket)}});
-            journal.record("support", req, 201);
-        });
+        context.http.Post("/support/api/v2/requests",
+                          [desk, &journal](const httplib::Request& req, httplib::Response& res) {
+                              Ticket ticket;
+                              const auto body = nlohmann::json::parse(req.body, nullptr, false);
+                              const auto [status, why] = check(body, ticket);
+                              if (status != 0) {
+                                  answer(res, status, {{"error", why}});
+                                  journal.record("support", req, status);
+                                  return;
+                              }
+                              std::lock_guard lock(desk->mutex);
+                              ticket.id = desk->next++;
+                              desk->tickets.push_back(ticket);
+                              answer(res, 201, {{"request", describe(ticket)}});
+                              journal.record("support", req, 201);
+                          });
 
-        context.http.Get("/support/api/v2/requests", [desk, &journal](const httplib::Request& req,
-                                                                      httplib::Response& res) {
-            nlohmann::json list = nlohmann::json::array();
-            {
-                std::lock_guard lock(desk->mutex);
-                for (const Ticket& t : desk->tickets)
-                    list.push_back(describe(t));
-            }
-            answer(res, 200, {{"requests", list}});
-            journal.record("support", req, 200);
-        });
+        context.http.Get("/support/api/v2/requests",
+                         [desk, &journal](const httplib::Request& req, httplib::Response& res) {
+                             nlohmann::json list = nlohmann::json::array();
+                             {
+                                 std::lock_guard lock(desk->mutex);
+                                 for (const Ticket& t : desk->tickets)
+                                     list.push_back(describe(t));
+                             }
+                             answer(res, 200, {{"requests", list}});
+                             journal.record("support", req, 200);
+                         });
 
-        context.http.Get("/support/requests", [desk, &journal](const httplib::Request& req,
-                                                               httplib::Response& res) {
-            std::vector<Ticket> copy;
-            {
-                std::lock_guard lock(desk->mutex);
-                copy = desk->tickets;
-            }
-            res.set_content(listingPage(copy), "text/html; charset=utf-8");
-            journal.record("support", req, 200);
-        });
+        context.http.Get("/support/requests",
+                         [desk, &journal](const httplib::Request& req, httplib::Response& res) {
+                             std::vector<Ticket> copy;
+                             {
+                                 std::lock_guard lock(desk->mutex);
+                                 copy = desk->tickets;
+                             }
+                             res.set_content(listingPage(copy), "text/html; charset=utf-8");
+                             journal.record("support", req, 200);
+                         });
 
-        context.http.Get("/support/nielsen/opt-out", [&journal](const httplib::Request& req,
-                                                                httplib::Response& res) {
-            // The video platform library's close address, which the app watches for.
-            res.set_content(optOutPage(req.get_param_value("choice"), "https://optout-close.invalid/"),
-                            "text/html; charset=utf-8");
-            journal.record("support", req, 200);
-        });
-
-        context.http.Get(R"(/web/([a-z]+)/([a-z\-]+))", [&journal](const httplib::Request& req,
-                                                                  httplib::Response& res) {
-            const std::string brand = req.matches[1];
-            const auto html = kBrands.count(brand) ? helpPage(brand, req.matches[2]) : std::nullopt;
-            if (!html) {
-                res.status = 404;
-                res.set_content("<!DOCTYPE html><html><body><h1>Not found</h1></body></html>",
+        context.http.Get(
+            "/support/nielsen/opt-out", [&journal](const httplib::Request& req, httplib::Response& res) {
+                // The video platform library's close address, which the app watches for.
+                res.set_content(optOutPage(req.get_param_value("choice"), "https://optout-close.invalid/"),
                                 "text/html; charset=utf-8");
-                journal.record("support", req, 404);
-                return;
-            }
-            res.set_content(*html, "text/html; charset=utf-8");
-            journal.record("support", req, 200);
-        });
+                journal.record("support", req, 200);
+            });
+
+        context.http.Get(
+            R"(/web/([a-z]+)/([a-z\-]+))", [&journal](const httplib::Request& req, httplib::Response& res) {
+                const std::string brand = req.matches[1];
+                const auto html = kBrands.count(brand) ? helpPage(brand, req.matches[2]) : std::nullopt;
+                if (!html) {
+                    res.status = 404;
+                    res.set_content("<!DOCTYPE html><html><body><h1>Not found</h1></body></html>",
+                                    "text/html; charset=utf-8");
+                    journal.record("support", req, 404);
+                    return;
+                }
+                res.set_content(*html, "text/html; charset=utf-8");
+                journal.record("support", req, 200);
+            });
     }
 };
 

@@ -10,12 +10,12 @@
 #include "app/PermissionPrompts.h"
 #include "app/PlayerScreens.h"
 #include "app/RatingsManager.h"
-#include "app/SettingsScreens.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/SceneGraphSettings.h"
 #include "app/ScreenRegistrations.h"
 #include "app/ServiceWiring.h"
+#include "app/SettingsScreens.h"
 #include "app/SignInServices.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/TweakValues.h"
@@ -242,7 +242,8 @@ struct AppShell::Parts {
             registerScreens(registry, *context, *navigation, signIn->authentication(),
                             [this](const QUrl& url) { return router && router->route(url).isSuccess(); });
         signIn->registerScreens(registry, *navigation);
-        settingsScreens = std::make_unique<SettingsScreens>(registry, *context, *navigation, signIn->authentication());
+        settingsScreens =
+            std::make_unique<SettingsScreens>(registry, *context, *navigation, signIn->authentication());
         player = registerPlayerScreens(registry, *context, *navigation, signIn->authentication(),
                                        signIn->providerDirectory(), *clock);
         NavigationContainer* container = navigation.get();

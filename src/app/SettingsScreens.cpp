@@ -76,7 +76,8 @@ struct SettingsScreens::Services {
         if (const auto& station = context.localAffiliateManager().currentLocalAffiliate())
             facts.callSign = QString::fromStdString(station->callsign);
         if (const auto type = context.connectionService().currentNetworkType())
-            facts.connectionType = *type == NetworkType::mobile ? QStringLiteral("WWAN") : QStringLiteral("WIFI");
+            facts.connectionType =
+                *type == NetworkType::mobile ? QStringLiteral("WWAN") : QStringLiteral("WIFI");
         if (const auto mvpd = authentication.mvpd(); mvpd && authentication.isAuthenticated() && mvpd->ID)
             facts.providerId = QString::fromStdString(*mvpd->ID);
         const auto& tracker = analytics::AnalyticsTracker::shared();
@@ -91,11 +92,20 @@ struct SettingsScreens::Services {
         auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration());
         QUrl url;
         switch (page) {
-        case WebPageKind::faq: url = mobile ? mobile->faq() : QUrl(); break;
-        case WebPageKind::terms: url = mobile ? mobile->termsConditions() : QUrl(); break;
-        case WebPageKind::privacyPolicy: url = mobile ? mobile->privacyPolicy() : QUrl(); break;
-        case WebPageKind::videoServices: url = context.configuration().videoServices(); break;
-        case WebPageKind::plain: break;
+        case WebPageKind::faq:
+            url = mobile ? mobile->faq() : QUrl();
+            break;
+        case WebPageKind::terms:
+            url = mobile ? mobile->termsConditions() : QUrl();
+            break;
+        case WebPageKind::privacyPolicy:
+            url = mobile ? mobile->privacyPolicy() : QUrl();
+            break;
+        case WebPageKind::videoServices:
+            url = context.configuration().videoServices();
+            break;
+        case WebPageKind::plain:
+            break;
         }
         if (!url.isValid() || url.isEmpty())
             return std::nullopt;
@@ -109,9 +119,10 @@ struct SettingsScreens::Services {
         // The FAQ and the terms sit under the header; the two policies come up with a Done button.
         const bool pushed = page == WebPageKind::faq || page == WebPageKind::terms;
         request.hidesNavigationBar = pushed;
-        request.title = pushed ? QString() : Strings::text(QStringLiteral("Settings-PrivacyPolicy-Header-Label-Title"));
-        if (!navigation.open(pushed ? Destination::webPage : Destination::modalWebPage, request.toParameters(),
-                             true))
+        request.title =
+            pushed ? QString() : Strings::text(QStringLiteral("Settings-PrivacyPolicy-Header-Label-Title"));
+        if (!navigation.open(pushed ? Destination::webPage : Destination::modalWebPage,
+                             request.toParameters(), true))
             LOG_ERROR("Failed to open the help page " + std::string(webPageKindName(page)));
     }
 
@@ -158,7 +169,8 @@ struct SettingsScreens::Services {
         };
         sources.providerName = [this] {
             const auto mvpd = authentication.mvpd();
-            return mvpd ? QString::fromStdString(mvpd->displayName.value_or(mvpd->ID.value_or(""))) : QString();
+            return mvpd ? QString::fromStdString(mvpd->displayName.value_or(mvpd->ID.value_or("")))
+                        : QString();
         };
         sources.providerLogo = [this] {
             const auto mvpd = authentication.mvpd();
@@ -203,8 +215,8 @@ struct SettingsScreens::Services {
             authentication.signOutOfProvider([] { LOG_DEBUG("User logged out"); });
         };
         a.openProfileRegistration = [this] {
-            navigation.open(Destination::profileRegistration, {{QStringLiteral("origin"), QStringLiteral("Settings")}},
-                            true);
+            navigation.open(Destination::profileRegistration,
+                            {{QStringLiteral("origin"), QStringLiteral("Settings")}}, true);
         };
         a.signOutOfProfile = [this] { authentication.logoutOfIDM(true); };
         a.alert = [this](const QString& title, const QString& message,
@@ -221,28 +233,34 @@ SettingsScreens::SettingsScreens(ScreenRegistry& registry, AppContext& context, 
                                  AuthenticationManager& authentication)
     : m(std::make_unique<Services>(context, navigation, authentication)) {
     const AppConfiguration& config = context.configuration();
-    m->helpDesk = HelpDeskSettings::from(config.zendeskAppId(), config.zendeskURL(), config.zendeskClientId());
+    m->helpDesk =
+        HelpDeskSettings::from(config.zendeskAppId(), config.zendeskURL(), config.zendeskClientId());
     if (m->helpDesk)
         LOG_DEBUG("Zendesk Init: " + m->helpDesk->appId.toStdString() + "  " +
                   m->helpDesk->url.toString().toStdString());
     Services* s = m.get();
 
-    registry.registerScreen(Destination::settings, [s](const ScreenRequest& request) -> std::optional<Screen> {
-        std::optional<Setting> routed;
-        if (const QString name = request.parameters.value(QStringLiteral("setting")).toString(); !name.isEmpty())
-            routed = settingFromName(name.toStdString());
-        auto controller = std::make_unique<SettingsController>(
-            s->rowSources(), s->actions(), QString::fromStdString(Bundle::main().shortVersion()),
-            QString::fromStdString(Bundle::main().buildNumber()), routed);
-        SettingsViewModel* rows = controller->rows();
-        QObject::connect(&s->authentication, &AuthenticationManager::statusChanged, rows, &SettingsViewModel::rebuild);
-        QObject::connect(&s->authentication, &AuthenticationManager::profileChanged, rows, &SettingsViewModel::rebuild);
-        SettingsController* settings = controller.get();
-        QObject::connect(&SystemSettings::instance(), &SystemSettings::changed, settings,
-                         &SettingsController::applicationDidBecomeActive);
-        return Screen{Destination::settings, QUrl(QStringLiteral("qrc:/Ostrel/Settings/SettingsPage.qml")),
-                      std::move(controller)};
-    });
+    registry.registerScreen(
+        Destination::settings, [s](const ScreenRequest& request) -> std::optional<Screen> {
+            std::optional<Setting> routed;
+            if (const QString name = request.parameters.value(QStringLiteral("setting")).toString();
+                !name.isEmpty())
+                routed = settingFromName(name.toStdString());
+            auto controller = std::make_unique<SettingsController>(
+                s->rowSources(), s->actions(), QString::fromStdString(Bundle::main().shortVersion()),
+                QString::fromStdString(Bundle::main().buildNumber()), routed);
+            SettingsViewModel* rows = controller->rows();
+            QObject::connect(&s->authentication, &AuthenticationManager::statusChanged, rows,
+                             &SettingsViewModel::rebuild);
+            QObject::connect(&s->authentication, &AuthenticationManager::profileChanged, rows,
+                             &SettingsViewModel::rebuild);
+            SettingsController* settings = controller.get();
+            QObject::connect(&SystemSettings::instance(), &SystemSettings::changed, settings,
+                             &SettingsController::applicationDidBecomeActive);
+            return Screen{Destination::settings,
+                          QUrl(QStringLiteral("qrc:/Ostrel/Settings/SettingsPage.qml")),
+                          std::move(controller)};
+        });
 
     auto webPage = [s](Destination destination) {
         return [s, destination](const ScreenRequest& request) -> std::optional<Screen> {
@@ -286,8 +304,8 @@ SettingsScreens::SettingsScreens(ScreenRegistry& registry, AppContext& context, 
             });
         };
         parts.notSent = [](const QString& title, const QString& message) {
-            ModalStack::instance().showAlert(
-                Alert{title, message, {{Strings::text(QStringLiteral("OK")), AlertAction::Role::normal, {}}}});
+            ModalStack::instance().showAlert(Alert{
+                title, message, {{Strings::text(QStringLiteral("OK")), AlertAction::Role::normal, {}}}});
         };
         parts.close = [navigation] { navigation->dismissPresented(true); };
         return Screen{Destination::contactUs, QUrl(QStringLiteral("qrc:/Ostrel/Settings/ContactForm.qml")),

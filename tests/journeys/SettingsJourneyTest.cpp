@@ -84,19 +84,22 @@ protected:
     }
     /// The web page of that path has loaded and been styled.
     bool pageLoaded(const char* path) {
-        return journey->waitFor([this, path] {
-            QObject* controller = webController();
-            QQuickItem* view = journey->find(QStringLiteral("webPageView"));
-            return controller && controller->property("state").toInt() == ContentState::Ready && view &&
-                   !view->property("loading").toBool() &&
-                   view->property("url").toUrl().path() == QLatin1String(path);
-        }, 20'000);
+        return journey->waitFor(
+            [this, path] {
+                QObject* controller = webController();
+                QQuickItem* view = journey->find(QStringLiteral("webPageView"));
+                return controller && controller->property("state").toInt() == ContentState::Ready && view &&
+                       !view->property("loading").toBool() &&
+                       view->property("url").toUrl().path() == QLatin1String(path);
+            },
+            20'000);
     }
     /// Clicks the page's element of that id; the page may go on to load another, so no answer is awaited.
     static void click(QQuickItem* view, const char* id) {
-        QMetaObject::invokeMethod(view, "runJavaScript",
-                                  Q_ARG(QString, QStringLiteral("document.getElementById('%1').click()")
-                                                     .arg(QString::fromLatin1(id))));
+        QMetaObject::invokeMethod(
+            view, "runJavaScript",
+            Q_ARG(QString,
+                  QStringLiteral("document.getElementById('%1').click()").arg(QString::fromLatin1(id))));
     }
     void typeInto(const QString& name, const QString& text) {
         QTest::mouseClick(journey->window(), Qt::LeftButton, Qt::NoModifier, centre(name));
@@ -108,7 +111,8 @@ protected:
         ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("contactTopicPicker")));
         QTest::qWait(400);
         // A tap on the picker's selected row chooses it: the first topic.
-        QTest::mouseClick(journey->window(), Qt::LeftButton, Qt::NoModifier, centre(QStringLiteral("contactTopicPicker")));
+        QTest::mouseClick(journey->window(), Qt::LeftButton, Qt::NoModifier,
+                          centre(QStringLiteral("contactTopicPicker")));
         ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("contactLowerForm")));
         typeInto(QStringLiteral("contactEmail"), QStringLiteral("viewer@ostrel.test"));
         typeInto(QStringLiteral("contactDescription"), description);
@@ -120,9 +124,9 @@ protected:
 
 TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
     open(Brand::Ostrel);
-    for (const char* row : {"settingRow_signIn", "settingRow_allowVideoOverCellular", "settingRow_contact",
-                            "settingRow_faq", "settingRow_privacyPolicy", "settingRow_termsAndConditions",
-                            "settingRow_nielsenOptOut"})
+    for (const char* row :
+         {"settingRow_signIn", "settingRow_allowVideoOverCellular", "settingRow_contact", "settingRow_faq",
+          "settingRow_privacyPolicy", "settingRow_termsAndConditions", "settingRow_nielsenOptOut"})
         EXPECT_TRUE(visible(row)) << row;
     EXPECT_FALSE(journey->find(QStringLiteral("settingRow_debug")));
     EXPECT_FALSE(journey->find(QStringLiteral("settingRow_registration")));
@@ -138,9 +142,10 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
     QQuickItem* faq = journey->find(QStringLiteral("webPageView"));
     EXPECT_EQ(runInPage(*journey, faq, QStringLiteral("document.body.style.backgroundColor")).toString(),
               QStringLiteral("rgba(0, 0, 0, 0)"));
-    EXPECT_TRUE(runInPage(*journey, faq, QStringLiteral("document.getElementsByClassName('body')[0].style.font"))
-                    .toString()
-                    .contains(QStringLiteral("Inter")));
+    EXPECT_TRUE(
+        runInPage(*journey, faq, QStringLiteral("document.getElementsByClassName('body')[0].style.font"))
+            .toString()
+            .contains(QStringLiteral("Inter")));
     back();
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("settingsPage")));
 
@@ -176,7 +181,8 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
 
     // The cellular switch turns on at once in a brand without the gate.
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_allowVideoOverCellular")));
-    EXPECT_TRUE(journey->waitFor([this] { return journey->app().context().userSettings().allowsVideoOverCellular(); }));
+    EXPECT_TRUE(journey->waitFor(
+        [this] { return journey->app().context().userSettings().allowsVideoOverCellular(); }));
 
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_contact")));
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("contactForm")));
@@ -193,8 +199,10 @@ TEST_F(SettingsJourney, TheGateOpensGrownUpRowsOnlyForTheNamedAnimalHeldTwoSecon
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_faq")));
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("parentalGate")));
     QTest::qWait(400);
-    EXPECT_TRUE(journey->find(QStringLiteral("parentalGateDescription"))->property("text").toString().endsWith(
-        QStringLiteral("owl")));
+    EXPECT_TRUE(journey->find(QStringLiteral("parentalGateDescription"))
+                    ->property("text")
+                    .toString()
+                    .endsWith(QStringLiteral("owl")));
     hold(QStringLiteral("parentalGateAnimalLadybug"), 3000); // another animal
     hold(QStringLiteral("parentalGateAnimalOwl"), 1900);     // too short
     EXPECT_TRUE(visible("parentalGate"));
@@ -220,7 +228,8 @@ TEST_F(SettingsJourney, TheGateOpensGrownUpRowsOnlyForTheNamedAnimalHeldTwoSecon
     ASSERT_TRUE(journey->tap(QStringLiteral("parentalGateClose")));
     ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("parentalGate")); }));
     EXPECT_FALSE(journey->app().context().userSettings().allowsVideoOverCellular());
-    EXPECT_FALSE(journey->find(QStringLiteral("settingRow_allowVideoOverCellular"))->property("checked").toBool());
+    EXPECT_FALSE(
+        journey->find(QStringLiteral("settingRow_allowVideoOverCellular"))->property("checked").toBool());
 }
 
 TEST_F(SettingsJourney, AContactRequestTheDeskRefusesKeepsTheFormAndOneItTakesClosesIt) {
@@ -247,7 +256,8 @@ TEST_F(SettingsJourney, AContactRequestTheDeskRefusesKeepsTheFormAndOneItTakesCl
     for (const auto& entry : journey->sandbox().journal()) {
         if (entry.path == "/support/api/v2/requests" && entry.status == 201) {
             EXPECT_NE(entry.body.find("t_live_issues"), std::string::npos);
-            EXPECT_NE(entry.body.find("The live stream stops after a minute.\\n\\n\\nApp Version: "), std::string::npos);
+            EXPECT_NE(entry.body.find("The live stream stops after a minute.\\n\\n\\nApp Version: "),
+                      std::string::npos);
         }
     }
 }

@@ -25,7 +25,7 @@ namespace {
 
 const bool webPagesReady = prepareWebPagesForJourneys();
 
-TEST(SettingsJourney, DISABLED_ScreenshotTour) {
+TEST(SettingsTour, DISABLED_ScreenshotTour) {
     ASSERT_TRUE(webPagesReady);
     WebEngineNotesPass notes;
     for (Brand brand : tourBrands()) {
@@ -39,20 +39,25 @@ TEST(SettingsJourney, DISABLED_ScreenshotTour) {
                     QStringLiteral("settings-%1-%2-%3-")
                         .arg(QString::fromStdString(std::string(brandRawKey(brand))),
                              device == DeviceIdiom::tablet ? "tablet" : "phone",
-                             journey.window()->width() > journey.window()->height() ? "landscape" : "portrait");
+                             journey.window()->width() > journey.window()->height() ? "landscape"
+                                                                                    : "portrait");
                 const auto picture = [&](const char* state, int settle = 800) {
                     QTest::qWait(settle);
                     journey.screenshot(prefix + QLatin1String(state));
                 };
                 const auto pageReady = [&] {
-                    return journey.waitFor([&] {
-                        QQuickItem* screen = journey.find(QStringLiteral("webPageScreen"));
-                        QObject* controller = screen ? screen->property("controller").value<QObject*>() : nullptr;
-                        return controller && controller->property("state").toInt() == 1;
-                    }, 20'000);
+                    return journey.waitFor(
+                        [&] {
+                            QQuickItem* screen = journey.find(QStringLiteral("webPageScreen"));
+                            QObject* controller =
+                                screen ? screen->property("controller").value<QObject*>() : nullptr;
+                            return controller && controller->property("state").toInt() == 1;
+                        },
+                        20'000);
                 };
                 ASSERT_TRUE(journey.waitUntilLaunched());
-                ASSERT_TRUE(journey.waitFor([&] { return !journey.app().navigation().transitionAnimationRunning(); }));
+                ASSERT_TRUE(journey.waitFor(
+                    [&] { return !journey.app().navigation().transitionAnimationRunning(); }));
                 ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_settings")));
                 ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_contact")));
                 picture("list", 1500);
@@ -60,21 +65,22 @@ TEST(SettingsJourney, DISABLED_ScreenshotTour) {
                 ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_faq")));
                 if (journey.waitUntilVisible(QStringLiteral("parentalGate"), 3000)) {
                     picture("gate");
-                    ParentalGate::instance().cancel(ModalStack::instance().depth() > 0
-                                                        ? ModalStack::instance()
-                                                              .data(ModalStack::instance().index(0),
-                                                                    ModalStack::EntryRole)
-                                                              .toMap()
-                                                              .value(QStringLiteral("id"))
-                                                              .toInt()
-                                                        : -1);
+                    ParentalGate::instance().cancel(
+                        ModalStack::instance().depth() > 0
+                            ? ModalStack::instance()
+                                  .data(ModalStack::instance().index(0), ModalStack::EntryRole)
+                                  .toMap()
+                                  .value(QStringLiteral("id"))
+                                  .toInt()
+                            : -1);
                     QTest::qWait(600);
-                    journey.app().navigation().open(Destination::webPage,
-                                                    {{QStringLiteral("url"), QUrl(QString::fromStdString(
-                                                                                 journey.sandbox().url("/web/" + std::string(brandRawKey(brand)) + "/faq")))},
-                                                     {QStringLiteral("styling"), QStringLiteral("faq")},
-                                                     {QStringLiteral("hidesNavigationBar"), true}},
-                                                    true);
+                    journey.app().navigation().open(
+                        Destination::webPage,
+                        {{QStringLiteral("url"), QUrl(QString::fromStdString(journey.sandbox().url(
+                                                     "/web/" + std::string(brandRawKey(brand)) + "/faq")))},
+                         {QStringLiteral("styling"), QStringLiteral("faq")},
+                         {QStringLiteral("hidesNavigationBar"), true}},
+                        true);
                 }
                 ASSERT_TRUE(pageReady());
                 picture("faq", 1500);
@@ -83,8 +89,8 @@ TEST(SettingsJourney, DISABLED_ScreenshotTour) {
 
                 journey.app().navigation().open(
                     Destination::modalWebPage,
-                    {{QStringLiteral("url"),
-                      QUrl(QString::fromStdString(journey.sandbox().url("/web/" + std::string(brandRawKey(brand)) + "/privacy")))},
+                    {{QStringLiteral("url"), QUrl(QString::fromStdString(journey.sandbox().url(
+                                                 "/web/" + std::string(brandRawKey(brand)) + "/privacy")))},
                      {QStringLiteral("styling"), QStringLiteral("privacyPolicy")},
                      {QStringLiteral("title"), QStringLiteral("Privacy Policy")}},
                     true);
@@ -99,8 +105,9 @@ TEST(SettingsJourney, DISABLED_ScreenshotTour) {
                 ASSERT_TRUE(journey.tap(QStringLiteral("contactTopicField")));
                 picture("contact-topics");
                 QQuickItem* picker = journey.find(QStringLiteral("contactTopicPicker"));
-                QTest::mouseClick(journey.window(), Qt::LeftButton, Qt::NoModifier,
-                                  picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint());
+                QTest::mouseClick(
+                    journey.window(), Qt::LeftButton, Qt::NoModifier,
+                    picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint());
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("contactLowerForm")));
                 ASSERT_TRUE(journey.tap(QStringLiteral("contactSubmit")));
                 picture("contact-errors");

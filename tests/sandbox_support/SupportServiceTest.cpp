@@ -100,8 +100,14 @@ TEST(SupportService, RefusesUnknownClientsAndMalformedRequests) {
         {request("ostrel", {{"subject", "S"}, {"description", "bell\u0007"}}).dump(), 422},
         {request("ostrel", {{"subject", "S"}, {"description", std::string(70000, 'x')}}).dump(), 422},
         {request("ostrel", {{"subject", "S"}, {"description", "D"}, {"tags", {"Bad Tag"}}}).dump(), 422},
-        {request("ostrel", {{"subject", "S"}, {"description", "D"}, {"requester", {{"email", "a@b.test\nBcc: c@d.test"}}}}).dump(), 422},
-        {request("ostrel", {{"subject", "S"}, {"description", "D"}, {"requester", {{"email", "no-at-sign"}}}}).dump(), 422},
+        {request(
+             "ostrel",
+             {{"subject", "S"}, {"description", "D"}, {"requester", {{"email", "a@b.test\nBcc: c@d.test"}}}})
+             .dump(),
+         422},
+        {request("ostrel", {{"subject", "S"}, {"description", "D"}, {"requester", {{"email", "no-at-sign"}}}})
+             .dump(),
+         422},
     };
     for (const auto& [body, status] : cases) {
         const auto res = client.Post("/support/api/v2/requests", body, "application/json");

@@ -35,13 +35,21 @@ TEST(SettingsRows, FollowSignInStateConfigurationAndChoices) {
     noNielsen.nielsenEnabled = false;
     noNielsen.profileRowsOffered = true;
     const Case cases[] = {
-        {"signed in everywhere", everything, {S::openIDMSignOut, S::signOut, S::allowVideoOverCellular, S::contact},
+        {"signed in everywhere",
+         everything,
+         {S::openIDMSignOut, S::signOut, S::allowVideoOverCellular, S::contact},
          {S::faq, S::privacyPolicy, S::termsAndConditions, S::videoServices, S::nielsenOptOut}},
-        {"signed out, no profile rows", {}, {S::signIn, S::allowVideoOverCellular, S::contact},
+        {"signed out, no profile rows",
+         {},
+         {S::signIn, S::allowVideoOverCellular, S::contact},
          {S::faq, S::privacyPolicy, S::termsAndConditions, S::nielsenOptOut}},
-        {"opted in, debug build", optedIn, {S::signIn, S::allowVideoOverCellular, S::contact},
+        {"opted in, debug build",
+         optedIn,
+         {S::signIn, S::allowVideoOverCellular, S::contact},
          {S::faq, S::privacyPolicy, S::termsAndConditions, S::videoServices, S::nielsenOptOut, S::debug}},
-        {"nielsen off, profile signed out", noNielsen, {S::registration, S::signIn, S::allowVideoOverCellular, S::contact},
+        {"nielsen off, profile signed out",
+         noNielsen,
+         {S::registration, S::signIn, S::allowVideoOverCellular, S::contact},
          {S::faq, S::privacyPolicy, S::termsAndConditions}},
     };
     for (const Case& c : cases) {
@@ -90,7 +98,9 @@ struct Fixture {
             if (gatePasses)
                 heldFeature = std::move(feature);
         };
-        a.openHelpPage = [this](WebPageKind page) { calls.push_back("page " + std::string(webPageKindName(page))); };
+        a.openHelpPage = [this](WebPageKind page) {
+            calls.push_back("page " + std::string(webPageKindName(page)));
+        };
         a.openOptOutPage = [this] { calls.emplace_back("opt-out"); };
         a.openContactForm = [this] {
             calls.emplace_back("contact");

@@ -50,8 +50,10 @@ TEST(HelpDesk, SendsOneRequestAndAnswersItsIdOrWhyNot) {
     const HelpDeskClient client = desk.client();
     std::vector<std::pair<std::optional<qint64>, QString>> answers;
     auto record = [&](std::optional<qint64> id, const QString& why) { answers.emplace_back(id, why); };
-    HelpDeskRequest request{QStringLiteral("App Feedback"), QStringLiteral("It froze\n\n\nApp Version: 4.2"),
-                            {QStringLiteral("t_live_issues")}, QStringLiteral("viewer@ostrel.test")};
+    HelpDeskRequest request{QStringLiteral("App Feedback"),
+                            QStringLiteral("It froze\n\n\nApp Version: 4.2"),
+                            {QStringLiteral("t_live_issues")},
+                            QStringLiteral("viewer@ostrel.test")};
     client.create(request, record);
     client.create(HelpDeskRequest{QStringLiteral("S"), QStringLiteral("D"), {}, std::nullopt}, record);
     client.create(request, record);
@@ -151,8 +153,8 @@ TEST(ContactForm, ChecksTheAddressThenTheDescriptionThenTheTopic) {
     form->submit(QStringLiteral("  viewer@ostrel.test "));
     ASSERT_EQ(f.desk.sent.size(), 1U);
     const Json body = f.desk.body();
-    EXPECT_EQ(body["request"]["tags"],
-              Json::array({"technical_problem", "external_ticket", "ostrel_app__ios___android_", "t_app_crashing"}));
+    EXPECT_EQ(body["request"]["tags"], Json::array({"technical_problem", "external_ticket",
+                                                    "ostrel_app__ios___android_", "t_app_crashing"}));
     EXPECT_EQ(body["request"]["requester"]["email"], "viewer@ostrel.test");
     EXPECT_EQ(body["request"]["description"], "The live stream stops\n\n\nApp Version: 4.2");
     EXPECT_EQ(body["request"]["subject"], "App Feedback");
@@ -216,7 +218,8 @@ TEST(ContactForm, CountsAndLimitsTheResultingText) {
     EXPECT_FALSE(form->proposeDescription(QString(10000, QLatin1Char('x'))));
     EXPECT_EQ(form->remaining(), 100);
     // Characters are what the viewer sees: a family emoji or an accented letter counts once.
-    EXPECT_TRUE(form->proposeDescription(QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467e\u0301")));
+    EXPECT_TRUE(
+        form->proposeDescription(QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467e\u0301")));
     EXPECT_EQ(form->remaining(), 4998);
     EXPECT_TRUE(form->proposeDescription(QString()));
     EXPECT_EQ(form->remaining(), 5000);

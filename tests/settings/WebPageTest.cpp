@@ -36,7 +36,8 @@ std::shared_ptr<const Theme> theme(const std::string& settingsProperties) {
 }
 
 QStringList scripts(WebPageKind kind, const Theme& t, std::optional<SizeClass> size, bool mainBrand = false) {
-    return WebContentStyling::forPage(kind, mainBrand).scripts(&t.screenStyle(ScreenStyleType::Settings), t, size);
+    return WebContentStyling::forPage(kind, mainBrand)
+        .scripts(&t.screenStyle(ScreenStyleType::Settings), t, size);
 }
 
 const QString kTransparent = QStringLiteral("document.body.style.backgroundColor = 'rgba(0, 0, 0, 0.0)';");
@@ -46,10 +47,12 @@ TEST(WebContentStyling, TheFaqTakesTheThemesFontsColoursAndMarginsInOrder) {
     const QStringList out = scripts(WebPageKind::faq, *t, SizeClass::RxR);
     ASSERT_EQ(out.size(), 8);
     EXPECT_EQ(out[0], kTransparent);
-    EXPECT_TRUE(out[1].contains(QStringLiteral("a { color: rgba(51, 153, 255, 1.0); text-decoration: none; }")));
+    EXPECT_TRUE(
+        out[1].contains(QStringLiteral("a { color: rgba(51, 153, 255, 1.0); text-decoration: none; }")));
     EXPECT_TRUE(out[2].contains(QStringLiteral("h1 { font-family: Inter-SemiBold; font-weight: normal }")));
     EXPECT_TRUE(out[3].contains(QStringLiteral("getElementsByClassName('body')")));
-    EXPECT_TRUE(out[3].contains(QStringLiteral("nodes[i].style.font = 'normal 13.600000000000001pt Inter';")));
+    EXPECT_TRUE(
+        out[3].contains(QStringLiteral("nodes[i].style.font = 'normal 13.600000000000001pt Inter';")));
     EXPECT_TRUE(out[4].contains(QStringLiteral("nodes[i].style.color = 'rgba(179, 179, 179, 1.0)';")));
     EXPECT_TRUE(out[5].contains(QStringLiteral("getElementsByTagName('body')")));
     EXPECT_TRUE(out[6].contains(QStringLiteral("body { margin: 0.0px 145.0px 0.0px 15.0px }")));
@@ -88,14 +91,18 @@ TEST(WebContentStyling, OnlyTheVideoPoliciesIgnoreTheThemesSwitches) {
             "video_services_text_color": "silver"}}}})"))
                          .value();
     const ScreenStyle* style = &off->screenStyle(ScreenStyleType::Settings);
-    for (WebPageKind kind : {WebPageKind::faq, WebPageKind::terms, WebPageKind::privacyPolicy, WebPageKind::plain})
+    for (WebPageKind kind :
+         {WebPageKind::faq, WebPageKind::terms, WebPageKind::privacyPolicy, WebPageKind::plain})
         EXPECT_TRUE(WebContentStyling::forPage(kind, false).scripts(style, *off, SizeClass::CxR).isEmpty());
-    const QStringList video = WebContentStyling::forPage(WebPageKind::videoServices, false).scripts(style, *off, SizeClass::CxR);
+    const QStringList video =
+        WebContentStyling::forPage(WebPageKind::videoServices, false).scripts(style, *off, SizeClass::CxR);
     ASSERT_EQ(video.size(), 3);
     EXPECT_TRUE(video[2].contains(QStringLiteral("rgba(179, 179, 179, 1.0)")));
-    EXPECT_FALSE(WebContentStyling::forPage(WebPageKind::videoServices, false).shouldAdaptLayoutForNavigation);
+    EXPECT_FALSE(
+        WebContentStyling::forPage(WebPageKind::videoServices, false).shouldAdaptLayoutForNavigation);
     EXPECT_TRUE(WebContentStyling::forPage(WebPageKind::faq, false).shouldAdaptLayoutForNavigation);
-    EXPECT_TRUE(WebContentStyling::forPage(WebPageKind::faq, false).scripts(nullptr, *off, SizeClass::CxR).isEmpty());
+    EXPECT_TRUE(
+        WebContentStyling::forPage(WebPageKind::faq, false).scripts(nullptr, *off, SizeClass::CxR).isEmpty());
 }
 
 TEST(WebContentStyling, NumbersAndInjectedTextAreWrittenSafely) {
@@ -104,7 +111,8 @@ TEST(WebContentStyling, NumbersAndInjectedTextAreWrittenSafely) {
     EXPECT_EQ(cssNumber(145), QStringLiteral("145.0"));
     EXPECT_EQ(cssNumber(0), QStringLiteral("0.0"));
     // A quote in the CSS cannot end the script's string early.
-    EXPECT_TRUE(jsInjectCSS(QStringLiteral("a { content: 'x' }")).contains(QStringLiteral("content: \\'x\\'")));
+    EXPECT_TRUE(
+        jsInjectCSS(QStringLiteral("a { content: 'x' }")).contains(QStringLiteral("content: \\'x\\'")));
 }
 
 TEST(WebNavigationPolicy, OnlyWebAddressesLoadAndTheCloseAddressClosesThePage) {
@@ -188,8 +196,9 @@ TEST(WebPageRequest, SurvivesTheTripThroughParameters) {
     EXPECT_EQ(back.adaptsLayoutForNavigation, std::optional<bool>(false));
     EXPECT_FALSE(WebPageRequest::fromParameters({{QStringLiteral("url"), QString()}}).url);
     // A link's text works as well as a caller's address.
-    EXPECT_EQ(WebPageRequest::fromParameters({{QStringLiteral("url"), QStringLiteral("https://a.test/x")}}).url,
-              QUrl(QStringLiteral("https://a.test/x")));
+    EXPECT_EQ(
+        WebPageRequest::fromParameters({{QStringLiteral("url"), QStringLiteral("https://a.test/x")}}).url,
+        QUrl(QStringLiteral("https://a.test/x")));
 }
 
 } // namespace

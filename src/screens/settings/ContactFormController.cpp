@@ -37,11 +37,13 @@ QString withoutControlCharacters(const QString& text) {
 const std::vector<ContactTopic>& contactTopics() {
     static const std::vector<ContactTopic> topics = {
         {QStringLiteral("I am having trouble with the live stream"), QStringLiteral("t_live_issues")},
-        {QStringLiteral("I am having trouble streaming episodes or highlights"), QStringLiteral("t_video_issues")},
+        {QStringLiteral("I am having trouble streaming episodes or highlights"),
+         QStringLiteral("t_video_issues")},
         {QStringLiteral("I am getting an error message that video is not available in my country"),
          QStringLiteral("t_geo_ip_restriction")},
         {QStringLiteral("I am having trouble with closed captioning"), QStringLiteral("t_closed_captioning")},
-        {QStringLiteral("I am having trouble logging in with my TV Provider"), QStringLiteral("t_mvpd_issues")},
+        {QStringLiteral("I am having trouble logging in with my TV Provider"),
+         QStringLiteral("t_mvpd_issues")},
         {QStringLiteral("The app is crashing or failing to open"), QStringLiteral("t_app_crashing")},
         {QStringLiteral("My issue is not listed"), QStringLiteral("t_not_listed")},
     };

@@ -51,7 +51,9 @@ public:
         /// The device-information block, built anew for each request.
         std::function<QString()> deviceInformation = [] { return QString(); };
         /// Shows "Message Sent!"; `done` runs when the banner has gone.
-        std::function<void(std::function<void()> done)> sentBanner = [](std::function<void()> done) { done(); };
+        std::function<void(std::function<void()> done)> sentBanner = [](std::function<void()> done) {
+            done();
+        };
         /// Tells the viewer the request was not sent: title, message.
         std::function<void(const QString&, const QString&)> notSent = [](const QString&, const QString&) {};
         std::function<void()> close = [] {};

@@ -59,7 +59,9 @@ void SettingsController::performAction(Setting setting) {
         gated([page](SettingsController& screen) { screen.m_actions.openHelpPage(page); });
         return;
     }
-    case Setting::nielsenOptOut: m_actions.openOptOutPage(); return;
+    case Setting::nielsenOptOut:
+        m_actions.openOptOutPage();
+        return;
     case Setting::contact:
         gated([](SettingsController& screen) {
             if (!screen.m_actions.openContactForm())
@@ -69,11 +71,19 @@ void SettingsController::performAction(Setting setting) {
     case Setting::signIn:
         gated([](SettingsController& screen) { screen.m_actions.signInWithProvider(); });
         return;
-    case Setting::signOut: handleSignOut(); return;
-    case Setting::allowVideoOverCellular: return; // the switch acts
-    case Setting::debug: return;                  // no debug tools in this build
-    case Setting::registration: m_actions.openProfileRegistration(); return;
-    case Setting::openIDMSignOut: presentProfileSignOutPrompt(); return;
+    case Setting::signOut:
+        handleSignOut();
+        return;
+    case Setting::allowVideoOverCellular:
+        return; // the switch acts
+    case Setting::debug:
+        return; // no debug tools in this build
+    case Setting::registration:
+        m_actions.openProfileRegistration();
+        return;
+    case Setting::openIDMSignOut:
+        presentProfileSignOutPrompt();
+        return;
     }
 }
 
@@ -131,14 +141,15 @@ void SettingsController::presentProfileSignOutPrompt() {
     if (!m_actions.alert)
         return;
     QPointer<SettingsController> self(this);
-    m_actions.alert(Strings::text(QStringLiteral("Settings-SettingMVPDCollectionViewCell-Label-OpenIDMSignOut-Text")),
-                    Strings::text(QStringLiteral("Open-IDM-Sign-Out-Prompt")),
-                    {{QStringLiteral("Yes"),
-                      [self] {
-                          if (self)
-                              self->m_actions.signOutOfProfile();
-                      }},
-                     {QStringLiteral("No"), [] { std::cout << "NO STAY SIGNED IN" << std::endl; }}});
+    m_actions.alert(
+        Strings::text(QStringLiteral("Settings-SettingMVPDCollectionViewCell-Label-OpenIDMSignOut-Text")),
+        Strings::text(QStringLiteral("Open-IDM-Sign-Out-Prompt")),
+        {{QStringLiteral("Yes"),
+          [self] {
+              if (self)
+                  self->m_actions.signOutOfProfile();
+          }},
+         {QStringLiteral("No"), [] { std::cout << "NO STAY SIGNED IN" << std::endl; }}});
 }
 
 } // namespace ostrel

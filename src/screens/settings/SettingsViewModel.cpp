@@ -6,9 +6,12 @@ namespace {
 
 QString kindName(SettingRowKind kind) {
     switch (kind) {
-    case SettingRowKind::toggle: return QStringLiteral("toggle");
-    case SettingRowKind::provider: return QStringLiteral("provider");
-    case SettingRowKind::plain: break;
+    case SettingRowKind::toggle:
+        return QStringLiteral("toggle");
+    case SettingRowKind::provider:
+        return QStringLiteral("provider");
+    case SettingRowKind::plain:
+        break;
     }
     return QStringLiteral("plain");
 }
@@ -42,18 +45,25 @@ QVariant SettingsViewModel::data(const QModelIndex& index, int role) const {
     if (!model)
         return {};
     switch (role) {
-    case SettingRole: return QString::fromLatin1(settingName(model->setting).data());
-    case TitleRole: return settingTitle(model->setting);
-    case KindRole: return kindName(model->kind());
-    case SwitchOnRole: return model->isSwitchOn;
-    case ShowsLogoRole: return !model->shouldHideMVPDButton;
-    case SectionRole: return section;
-    default: return {};
+    case SettingRole:
+        return QString::fromLatin1(settingName(model->setting).data());
+    case TitleRole:
+        return settingTitle(model->setting);
+    case KindRole:
+        return kindName(model->kind());
+    case SwitchOnRole:
+        return model->isSwitchOn;
+    case ShowsLogoRole:
+        return !model->shouldHideMVPDButton;
+    case SectionRole:
+        return section;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> SettingsViewModel::roleNames() const {
-    return {{SettingRole, "setting"}, {TitleRole, "title"},         {KindRole, "kind"},
+    return {{SettingRole, "setting"},   {TitleRole, "title"},         {KindRole, "kind"},
             {SwitchOnRole, "switchOn"}, {ShowsLogoRole, "showsLogo"}, {SectionRole, "section"}};
 }
 

@@ -22,7 +22,14 @@ class SettingsViewModel : public QAbstractListModel {
     Q_PROPERTY(QUrl providerLogo READ providerLogo NOTIFY updated)
 
 public:
-    enum Role { SettingRole = Qt::UserRole + 1, TitleRole, KindRole, SwitchOnRole, ShowsLogoRole, SectionRole };
+    enum Role {
+        SettingRole = Qt::UserRole + 1,
+        TitleRole,
+        KindRole,
+        SwitchOnRole,
+        ShowsLogoRole,
+        SectionRole
+    };
     Q_ENUM(Role)
 
     struct Sources {

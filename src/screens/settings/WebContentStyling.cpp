@@ -36,8 +36,8 @@ std::optional<WebFont> webFont(const Theme& theme, FontStyleType type, std::opti
 }
 
 QString fontStatement(const WebFont& font) {
-    return QStringLiteral("nodes[i].style.font = 'normal ") + cssNumber(font.size * 0.8) + QStringLiteral("pt ") +
-           font.name + QStringLiteral("';");
+    return QStringLiteral("nodes[i].style.font = 'normal ") + cssNumber(font.size * 0.8) +
+           QStringLiteral("pt ") + font.name + QStringLiteral("';");
 }
 
 QString colourStatement(const QColor& colour) {
@@ -54,14 +54,22 @@ std::optional<QString> marginRule(std::optional<SizeClass> sizeClass) {
         return std::nullopt;
     double right = 15;
     switch (*sizeClass) {
-    case SizeClass::CxC: right = 65; break;
-    case SizeClass::CxR: right = 15; break;
-    case SizeClass::RxR: right = 145; break;
-    case SizeClass::RxC: right = 170; break;
+    case SizeClass::CxC:
+        right = 65;
+        break;
+    case SizeClass::CxR:
+        right = 15;
+        break;
+    case SizeClass::RxR:
+        right = 145;
+        break;
+    case SizeClass::RxC:
+        right = 170;
+        break;
     }
-    return jsInjectCSS(QStringLiteral("body { margin: ") + cssNumber(0) + QStringLiteral("px ") + cssNumber(right) +
-                       QStringLiteral("px ") + cssNumber(0) + QStringLiteral("px ") + cssNumber(15) +
-                       QStringLiteral("px }"));
+    return jsInjectCSS(QStringLiteral("body { margin: ") + cssNumber(0) + QStringLiteral("px ") +
+                       cssNumber(right) + QStringLiteral("px ") + cssNumber(0) + QStringLiteral("px ") +
+                       cssNumber(15) + QStringLiteral("px }"));
 }
 
 void baseRules(QStringList& out, const ScreenStyle* style) {
@@ -74,11 +82,12 @@ void baseRules(QStringList& out, const ScreenStyle* style) {
                            QStringLiteral("; text-decoration: none; }"));
 }
 
-void faqRules(QStringList& out, const ScreenStyle* style, const Theme& theme, std::optional<SizeClass> sizeClass,
-              bool mainBrand) {
+void faqRules(QStringList& out, const ScreenStyle* style, const Theme& theme,
+              std::optional<SizeClass> sizeClass, bool mainBrand) {
     const auto heading = webFont(theme, FontStyleType::Title5, sizeClass);
     const auto body = webFont(theme, FontStyleType::Body1, sizeClass);
-    const auto colour = style ? style->customProperty<QColor>(ScreenStyleKey::FAQBodyTextColor) : std::nullopt;
+    const auto colour =
+        style ? style->customProperty<QColor>(ScreenStyleKey::FAQBodyTextColor) : std::nullopt;
     if (!heading || !body || !style || !colour)
         return;
     out << jsInjectCSS(QStringLiteral("h1 { font-family: ") + heading->name +
@@ -152,8 +161,9 @@ std::optional<WebPageKind> webPageKindFromName(std::string_view name) {
 QString cssNumber(double value) {
     std::array<char, 64> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    QString text = error == std::errc() ? QString::fromLatin1(buffer.data(), static_cast<int>(end - buffer.data()))
-                                        : QString::number(value);
+    QString text = error == std::errc()
+                       ? QString::fromLatin1(buffer.data(), static_cast<int>(end - buffer.data()))
+                       : QString::number(value);
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
         text += QStringLiteral(".0");
     return text;
@@ -161,20 +171,24 @@ QString cssNumber(double value) {
 
 QString jsInjectCSS(const QString& css) {
     QString quoted = css;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    return QStringLiteral("(function() { var style = document.createElement('style'); style.type = 'text/css'; "
-                          "style.appendChild(document.createTextNode('") +
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QStringLiteral(
+               "(function() { var style = document.createElement('style'); style.type = 'text/css'; "
+               "style.appendChild(document.createTextNode('") +
            quoted + QStringLiteral("')); document.head.appendChild(style); })();");
 }
 
 QString jsForEachElementByClassName(const QString& className, const QString& statement) {
     return QStringLiteral("(function() { var nodes = document.getElementsByClassName('") + className +
-           QStringLiteral("'); for (var i = 0; i < nodes.length; i++) { ") + statement + QStringLiteral(" } })();");
+           QStringLiteral("'); for (var i = 0; i < nodes.length; i++) { ") + statement +
+           QStringLiteral(" } })();");
 }
 
 QString jsForEachElementByTagName(const QString& tagName, const QString& statement) {
     return QStringLiteral("(function() { var nodes = document.getElementsByTagName('") + tagName +
-           QStringLiteral("'); for (var i = 0; i < nodes.length; i++) { ") + statement + QStringLiteral(" } })();");
+           QStringLiteral("'); for (var i = 0; i < nodes.length; i++) { ") + statement +
+           QStringLiteral(" } })();");
 }
 
 WebContentStyling WebContentStyling::forPage(WebPageKind kind, bool mainBrand) {
@@ -189,14 +203,17 @@ bool WebContentStyling::shouldStyle(WebPageKind kind, const ScreenStyle* style) 
     if (!style)
         return false;
     switch (kind) {
-    case WebPageKind::videoServices: return true;
+    case WebPageKind::videoServices:
+        return true;
     case WebPageKind::faq:
         return style->requiredCustomProperty<bool>(ScreenStyleKey::ShouldStyleFAQHtml).value_or(false);
     case WebPageKind::privacyPolicy:
-        return style->requiredCustomProperty<bool>(ScreenStyleKey::ShouldStylePrivacyPolicyHtml).value_or(false);
+        return style->requiredCustomProperty<bool>(ScreenStyleKey::ShouldStylePrivacyPolicyHtml)
+            .value_or(false);
     case WebPageKind::terms:
         return style->requiredCustomProperty<bool>(ScreenStyleKey::ShouldStyleTermsHtml).value_or(false);
-    case WebPageKind::plain: return false;
+    case WebPageKind::plain:
+        return false;
     }
     return false;
 }
@@ -208,11 +225,18 @@ QStringList WebContentStyling::scripts(const ScreenStyle* style, const Theme& th
         return out;
     baseRules(out, style);
     switch (kind) {
-    case WebPageKind::faq: faqRules(out, style, theme, sizeClass, mainBrand); break;
-    case WebPageKind::terms: termsRules(out, style, theme, sizeClass); break;
-    case WebPageKind::videoServices: videoServicesRules(out, style, theme, sizeClass); break;
+    case WebPageKind::faq:
+        faqRules(out, style, theme, sizeClass, mainBrand);
+        break;
+    case WebPageKind::terms:
+        termsRules(out, style, theme, sizeClass);
+        break;
+    case WebPageKind::videoServices:
+        videoServicesRules(out, style, theme, sizeClass);
+        break;
     case WebPageKind::privacyPolicy:
-    case WebPageKind::plain: break;
+    case WebPageKind::plain:
+        break;
     }
     return out;
 }

@@ -30,7 +30,8 @@ struct WebContentStyling {
     /// Whether the theme asks for this page to be restyled at all.
     static bool shouldStyle(WebPageKind kind, const ScreenStyle* style);
     /// None to run when the style is absent or does not ask for it.
-    QStringList scripts(const ScreenStyle* style, const Theme& theme, std::optional<SizeClass> sizeClass) const;
+    QStringList scripts(const ScreenStyle* style, const Theme& theme,
+                        std::optional<SizeClass> sizeClass) const;
 };
 
 /// A double as the scripts write it: the shortest form that reads back the same, with at least one

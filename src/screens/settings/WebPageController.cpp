@@ -57,7 +57,9 @@ QStringList WebPageController::stylingScripts(int sizeClass) const {
 
 int WebPageController::decideNavigation(const QUrl& url) {
     switch (m_parts.policy.decide(url)) {
-    case WebNavigationPolicy::Decision::allow: m_refusing = false; return 0;
+    case WebNavigationPolicy::Decision::allow:
+        m_refusing = false;
+        return 0;
     case WebNavigationPolicy::Decision::reject:
         // The engine may report the refused load as started and failed; the page shown stays.
         m_refusing = true;

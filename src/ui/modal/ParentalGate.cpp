@@ -34,8 +34,9 @@ void ParentalGate::prompt(const ScreenStyle* nearestStyle, bool waitsUntilDismis
         return;
     }
     const Animal animal = m_pickAnimal();
-    const int id = ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")),
-                                                  {{QStringLiteral("animal"), static_cast<int>(animal)}});
+    const int id =
+        ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")),
+                                       {{QStringLiteral("animal"), static_cast<int>(animal)}});
     m_pending[id] = Pending{std::move(block), waitsUntilDismiss, animal, nullptr};
     // Closing the gate, whatever closes it, ends a hold in progress with it.
     ModalStack::instance().whenDismissed(id, [this, id] { m_pending.erase(id); });
@@ -82,7 +83,8 @@ void ParentalGate::pass(int gate) {
     auto pending = std::move(found->second);
     m_pending.erase(found);
     // The hold's timer is the caller: it goes once its callback has returned.
-    QMetaObject::invokeMethod(this, [hold = std::move(pending.hold)] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [hold = std::move(pending.hold)] {}, Qt::QueuedConnection);
     // The block runs once: the entry is gone before it runs.
     if (pending.waitsUntilDismiss) {
         ModalStack::instance().whenDismissed(gate, std::move(pending.block));
