@@ -68,6 +68,10 @@ function(ostrel_add_qml_library name)
   add_library(ostrel::${name} ALIAS ostrel_${name})
   set_target_properties(ostrel_${name} PROPERTIES OSTREL_QML_URI ${ARG_URI})
   set_property(GLOBAL APPEND PROPERTY OSTREL_QML_MODULES ostrel_${name})
+  # A screen family is linked into the app, and its QML module imported, by being here.
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/src/screens/")
+    set_property(GLOBAL APPEND PROPERTY OSTREL_SCREEN_FAMILIES ${name})
+  endif()
   qt_add_qml_module(ostrel_${name}
     URI ${ARG_URI}
     VERSION 1.0

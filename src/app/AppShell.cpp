@@ -1,21 +1,23 @@
 #include "app/AppShell.h"
 
+#include "account/AuthenticationManager.h"
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
+#include "app/BrowseModels.h"
 #include "app/ContentSession.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/HeaderStationLogo.h"
 #include "app/LinkIntake.h"
 #include "app/PermissionPrompts.h"
-#include "app/PlayerScreens.h"
+#include "app/PlayerEnvironment.h"
 #include "app/RatingsManager.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
 #include "app/SceneGraphSettings.h"
 #include "app/ScreenRegistrations.h"
+#include "app/ScreenServices.h"
 #include "app/ServiceWiring.h"
-#include "app/SettingsScreens.h"
 #include "app/SignInServices.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/TweakValues.h"
@@ -38,7 +40,9 @@
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/ParentalGate.h"
+#include "ui/modal/Sharing.h"
 #include "ui/modal/SystemSettings.h"
+#include "ui/navigation/MessageBanner.h"
 #include "ui/navigation/NavigationHeader.h"
 #include "ui/navigation/Router.h"
 #include "ui/style/DeviceProfile.h"
@@ -58,17 +62,11 @@
 #include <malloc.h>
 #endif
 
-// Every screen family's QML module, compiled in.
+// The UI kit's QML modules, compiled in; every screen family's follows from its folder.
+#include "ScreenPlugins.h"
 Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_ShowPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_ShowsPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_SignInPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
-Q_IMPORT_QML_PLUGIN(Ostrel_SettingsPlugin)
 
 namespace ostrel {
 namespace {
@@ -169,12 +167,12 @@ struct AppShell::Parts {
         });
     }
 
-    /// Opens the feedback form of the help desk; none while the configuration sets up no help desk.
+    /// Opens the help desk's feedback form; none while the configuration sets up no help desk.
     std::function<void()> feedbackForm() {
         if (!HelpDeskSettings::from(config->zendeskAppId(), config->zendeskURL(), config->zendeskClientId()))
             return {};
         return [this] {
-            if (!navigation->open(Destination::feedback, {}, true))
+            if (!navigation->open(Destination::feedback))
                 LOG_ERROR("Failed to init FeedbackNavigationController");
         };
     }
@@ -237,15 +235,7 @@ struct AppShell::Parts {
             *context, *clock, platform.keychain(), platform.errorReporter(),
             options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
             platform.folder().root()});
-        // A carousel slide's in-app link goes through the router, which is made further down.
-        browse =
-            registerScreens(registry, *context, *navigation, signIn->authentication(),
-                            [this](const QUrl& url) { return router && router->route(url).isSuccess(); });
-        signIn->registerScreens(registry, *navigation);
-        settingsScreens =
-            std::make_unique<SettingsScreens>(registry, *context, *navigation, signIn->authentication());
-        player = registerPlayerScreens(registry, *context, *navigation, signIn->authentication(),
-                                       signIn->providerDirectory(), *clock);
+        makeScreens();
         NavigationContainer* container = navigation.get();
         messageBar = std::make_unique<GlobalMessageBar>(signIn->authentication(), [container] {
             // The common style decides whether the brand gates this.
@@ -262,6 +252,33 @@ struct AppShell::Parts {
         navigation->setLaunchHooks({[this] { return links->queued().has_value(); },
                                     [this] { links->becomeReady(); }, [this] { postSplashTasks(); }});
         beginSessions(window);
+    }
+
+    /// The models the screens share, what every screen's factory is handed, and the factories.
+    void makeScreens() {
+        AuthenticationManager& authentication = signIn->authentication();
+        analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+        browse = std::make_unique<BrowseModels>(*context, authentication, tracker);
+        players = std::make_unique<PlayerEnvironment>(*context, authentication, signIn->providerDirectory(),
+                                                      *clock);
+        screens.reset(new ScreenServices{
+            *context,
+            *navigation,
+            *signIn,
+            authentication,
+            tracker,
+            ModalStack::instance(),
+            ParentalGate::instance(),
+            SystemSettings::instance(),
+            Sharing::instance(),
+            MessageBanner::instance(),
+            []() -> const Theme& { return ThemeRegistry::current(); },
+            // A carousel slide's in-app link goes through the router, which is made after this.
+            [this](const QUrl& url) { return router && router->route(url).isSuccess(); },
+            *browse,
+            *players,
+        });
+        registerScreens(registry, *screens);
     }
 
     /// Coming to the foreground, quitting, and the analytics and content sessions.
@@ -325,12 +342,12 @@ struct AppShell::Parts {
     std::unique_ptr<SignInServices> signIn;
     // Outlives the navigation, whose players use it, and goes before the sign-in services it calls
     // (its watch recorder reports watches to the authentication).
-    std::unique_ptr<QObject> player;
+    std::unique_ptr<PlayerEnvironment> players;
     // The browse screens' models: after the context and the sign-in they read, and outliving the
     // navigation whose screens use them.
-    std::unique_ptr<QObject> browse;
-    // The settings screens' help desk: after the context and sign-in, outliving the navigation.
-    std::unique_ptr<SettingsScreens> settingsScreens;
+    std::unique_ptr<BrowseModels> browse;
+    // What the factories are handed; it names the two above and outlives the navigation.
+    std::unique_ptr<ScreenServices> screens;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
     std::unique_ptr<ConnectionBanner> banner;

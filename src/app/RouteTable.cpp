@@ -17,13 +17,6 @@ bool ask(const std::function<bool()>& question) {
     return question && question();
 }
 
-QVariantMap asVariant(const RouteMatch& match) {
-    QVariantMap map;
-    for (const auto& [key, value] : match.paramsParsedFromURL)
-        map.insert(key, value);
-    return map;
-}
-
 /// A top-level menu item; one whose screen nobody registered fails.
 class MenuRouteEndpoint : public RouteEndpoint {
 public:
@@ -64,11 +57,8 @@ public:
         auto& nav = m_services.navigation;
         if (!nav.isAvailable(Destination::shows))
             return RouteDispatchResult::failure(match, "Failed to create view controller");
-        auto params = asVariant(*match);
-        params.insert(QStringLiteral("filter"), m_filter);
         // The list reports a load the server had no data for.
-        params.insert(QStringLiteral("routeFailure"), QVariant::fromValue(failureReport(match)));
-        auto screen = nav.makeScreen(Destination::shows, params);
+        auto screen = nav.makeScreen(ShowsRequest{m_filter, failureReport(match)});
         if (!screen)
             return RouteDispatchResult::failure(match, "Failed to create view controller");
         nav.navigateToMenuItem(MenuItem::shows, std::move(screen), NavigationOptions::minimizeOrClosePlayer(),
@@ -88,10 +78,10 @@ public:
     RouteDispatchResult dispatch(const MatchPtr& match) override {
         if (!match->parameter(QStringLiteral("show-title")))
             return RouteDispatchResult::failure(match, "show-title not present in the URL parameters");
-        QVariantMap parameters = asVariant(*match);
+        auto request = ShowDetailRequest::fromLink(match->paramsParsedFromURL);
         // The show page reports a show that turns out not to exist to the link's handler.
-        parameters.insert(QStringLiteral("routeFailure"), QVariant::fromValue(failureReport(match)));
-        auto page = m_services.navigation.makeScreen(Destination::showDetail, parameters);
+        request.linkFailed = failureReport(match);
+        auto page = m_services.navigation.makeScreen(std::move(request));
         if (!page)
             return RouteDispatchResult::failure(match,
                                                 "Failed to init or configure ShowDetailViewController");
@@ -156,24 +146,26 @@ private:
     RouteServices m_services;
 };
 
-/// Destinations that present a modal screen over home: sign-in, the fork, the pass, profile.
-class ModalRouteEndpoint : public RouteEndpoint {
+/// Destinations that present a modal screen over home: sign-in, the pass, profile. A request
+/// that reads links is made from the link's parameters.
+template <DestinationRequest Request> class ModalRouteEndpoint : public RouteEndpoint {
 public:
-    ModalRouteEndpoint(RouteServices services, Destination destination, std::string failure)
+    ModalRouteEndpoint(RouteServices services, std::string failure)
         : m_services(std::move(services))
-        , m_destination(destination)
         , m_failure(std::move(failure)) {}
     RouteDispatchResult dispatch(const MatchPtr& match) override {
-        if (!m_services.navigation.isAvailable(m_destination))
+        if (!m_services.navigation.isAvailable(Request::destination))
             return RouteDispatchResult::failure(match, m_failure);
         m_services.navigation.navigateToMenuItem(MenuItem::home, std::nullopt, false);
-        m_services.navigation.open(m_destination, asVariant(*match), true);
+        if constexpr (requires { Request::fromLink(match->paramsParsedFromURL); })
+            m_services.navigation.open(Request::fromLink(match->paramsParsedFromURL), true);
+        else
+            m_services.navigation.open(Request{}, true);
         return RouteDispatchResult::success(match);
     }
 
 private:
     RouteServices m_services;
-    Destination m_destination;
     std::string m_failure;
 };
 
@@ -244,9 +236,9 @@ public:
         : m_services(std::move(services)) {}
     RouteDispatchResult dispatch(const MatchPtr& match) override {
         auto& nav = m_services.navigation;
-        auto fork = nav.makeScreen(Destination::signInFork,
-                                   {{QStringLiteral("authType"), QStringLiteral("DeepLink")},
-                                    {QStringLiteral("configuration"), QStringLiteral("generic")}});
+        SignInForkRequest request;
+        request.deepLink = true;
+        auto fork = nav.makeScreen(std::move(request));
         if (!fork)
             return RouteDispatchResult::failure(match, "AuthForkViewController could not be created");
         nav.resetUIStateToHomeAndPresent(std::move(*fork), false, {});
@@ -281,8 +273,8 @@ struct Endpoints {
         auto listing = [&](const char* filter) {
             return std::make_shared<ShowListingRouteEndpoint>(services, QString::fromLatin1(filter));
         };
-        auto modal = [&](Destination destination, const char* failure) {
-            return std::make_shared<ModalRouteEndpoint>(services, destination, failure);
+        auto modal = [&]<DestinationRequest Request>(Request, const char* failure) {
+            return std::make_shared<ModalRouteEndpoint<Request>>(services, failure);
         };
         auto setting = [&](const char* name) {
             return std::make_shared<SettingsRouteEndpoint>(services, QString::fromLatin1(name));
@@ -299,12 +291,12 @@ struct Endpoints {
         schedule = menu(MenuItem::schedule);
         authFork = std::make_shared<AuthForkRouteEndpoint>(services);
         trialActivation = std::make_shared<TrialActivationRouteEndpoint>();
-        trialSignup = modal(Destination::trialSignup, "TrialSignupViewController could not be created");
-        mvpdPicker = modal(Destination::signIn, "MVPDNavigationController could not be created");
-        mvpdHowCanWeHelp = modal(Destination::signInHelp, "MVPDNavigationController could not be created");
-        registration = modal(Destination::profileRegistration, "Endpoint is not available.");
-        signIn = modal(Destination::profileSignIn, "Endpoint is not available.");
-        profileLanding = modal(Destination::profileLanding, "Endpoint is not available.");
+        trialSignup = modal(TrialSignupRequest{}, "TrialSignupViewController could not be created");
+        mvpdPicker = modal(SignInRequest{}, "MVPDNavigationController could not be created");
+        mvpdHowCanWeHelp = modal(SignInHelpRequest{}, "MVPDNavigationController could not be created");
+        registration = modal(ProfileRegistrationRequest{}, "Endpoint is not available.");
+        signIn = modal(ProfileSignInRequest{}, "Endpoint is not available.");
+        profileLanding = modal(ProfileLandingRequest{}, "Endpoint is not available.");
         settings = menu(MenuItem::settings);
         settingsSignIn = setting("signIn");
         faq = setting("faq");

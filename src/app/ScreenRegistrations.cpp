@@ -1,21 +1,38 @@
 #include "app/ScreenRegistrations.h"
 
-#include "app/BrowseScreens.h"
-
-#include "context/AppContext.h"
-#include "ui/navigation/GlobalNavigation.h"
+#include "app/ScreenServices.h"
+#include "app/screens/Screens.h"
 
 namespace ostrel {
+namespace {
 
-std::unique_ptr<QObject> registerScreens(ScreenRegistry& registry, AppContext& context,
-                                         GlobalNavigation& navigation, AuthenticationManager& authentication,
-                                         std::function<bool(const QUrl&)> route) {
-    // Each family adds its factories here, e.g.
-    //   registry.registerScreen(Destination::home, [&](const ScreenRequest&) -> std::optional<Screen> {
-    //       return Screen{Destination::home, QUrl(u"qrc:/Ostrel/Home/HomePage.qml"_qs),
-    //                     std::make_unique<HomeController>(...)};
-    //   });
-    return registerBrowseScreens(registry, context, navigation, authentication, std::move(route));
+/// Registers one factory of `app/screens`, handing it the services on every call.
+template <DestinationRequest Request>
+void add(ScreenRegistry& registry, ScreenServices& services,
+         std::optional<Screen> (*factory)(const Request&, ScreenServices&)) {
+    registry.registerScreen([&services, factory](const Request& request) -> std::optional<Screen> {
+        return factory(request, services);
+    });
+}
+
+} // namespace
+
+void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
+    add(registry, services, homeScreen);
+    add(registry, services, showsScreen);
+    add(registry, services, showDetailScreen);
+    add(registry, services, videoPlayerScreen);
+    add(registry, services, livePlayerScreen);
+    add(registry, services, liveLocationCheckScreen);
+    add(registry, services, signInScreen);
+    add(registry, services, signInHelpScreen);
+    add(registry, services, signInForkScreen);
+    add(registry, services, profileBridgeScreen);
+    add(registry, services, settingsScreen);
+    add(registry, services, webPageScreen);
+    add(registry, services, modalWebPageScreen);
+    add(registry, services, contactUsScreen);
+    add(registry, services, feedbackScreen);
 }
 
 } // namespace ostrel

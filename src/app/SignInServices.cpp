@@ -1,8 +1,5 @@
 #include "app/SignInServices.h"
 
-#include "ProfileBridgeController.h"
-#include "SignInController.h"
-#include "SignInForkController.h"
 #include "account/AuthenticationManager.h"
 #include "account/IdentityService.h"
 #include "account/ProfileUser.h"
@@ -22,18 +19,12 @@
 #include "station/LocalAffiliateManager.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/MessageBanner.h"
-#include "ui/navigation/Screen.h"
 
 #include <QDir>
 #include <QTimer>
 
 namespace ostrel {
 namespace {
-
-std::optional<QString> optionalText(const QVariantMap& parameters, const QString& key) {
-    const QString text = parameters.value(key).toString();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
 
 IdentitySettings identitySettings(AppConfiguration& config) {
     IdentitySettings s;
@@ -116,7 +107,7 @@ bool SignInServices::offersProfileBridge(const GlobalNavigation& navigation) con
            navigation.isAvailable(Destination::profileSignIn);
 }
 
-void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInFlow& flow, bool signedIn) {
+void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInRequest& flow, bool signedIn) {
     if (signedIn) {
         if (flow.showBanner)
             MessageBanner::instance().present(BannerMessage::Linked);
@@ -138,7 +129,7 @@ void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInFlow
     });
 }
 
-void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const SignInFlow& flow,
+void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const SignInRequest& flow,
                                         SignInCompletion completion) {
     // After the viewer's answer the opener carries on; a yes first opens the profile sign-in.
     SignInCompletion answered = [&navigation, completion](bool signInToProfile) {
@@ -149,120 +140,18 @@ void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const Sign
                 completion(true);
         });
     };
-    QVariantMap parameters{{QStringLiteral("answered"), QVariant::fromValue(answered)}};
-    if (flow.show)
-        parameters.insert(QStringLiteral("show"), *flow.show);
+    ProfileBridgeRequest bridge;
+    bridge.answered = std::move(answered);
+    bridge.show = flow.show;
     if (flow.season)
-        parameters.insert(QStringLiteral("season"), *flow.season);
-    if (!navigation.open(Destination::profileBridge, parameters) && completion)
+        bridge.season = flow.season->toInt();
+    if (!navigation.open(std::move(bridge)) && completion)
         completion(true);
 }
 
 QString SignInServices::dmaCode() {
     const auto& station = m_context.localAffiliateManager().currentLocalAffiliate();
     return station && station->dmaCode ? QString::fromStdString(*station->dmaCode) : QString();
-}
-
-void SignInServices::registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation) {
-    // The help screen offers the network's own account only once its screens exist.
-    auto helpOptions = [&navigation](bool startWithHelp) {
-        SignInController::HelpOptions options;
-        options.startWithHelp = startWithHelp;
-        if (navigation.isAvailable(Destination::profileRegistration))
-            options.signUp = [&navigation] { navigation.open(Destination::profileRegistration); };
-        return options;
-    };
-    auto signIn = [this, &navigation, helpOptions](Destination destination, bool startWithHelp) {
-        return [this, &navigation, helpOptions, destination,
-                startWithHelp](const ScreenRequest& request) -> std::optional<Screen> {
-            const QVariantMap& p = request.parameters;
-            SignInFlow flow;
-            flow.completion = p.value(QStringLiteral("completion")).value<SignInCompletion>();
-            flow.deepLink = p.value(QStringLiteral("authType")).toString() ==
-                            QString::fromStdString(rawValue(AuthenticationType::DeepLink));
-            flow.showBanner = p.value(QStringLiteral("showBanner"), true).toBool();
-            flow.offerProfile = p.value(QStringLiteral("offerProfile"), false).toBool();
-            flow.show = optionalText(p, QStringLiteral("show"));
-            flow.season = optionalText(p, QStringLiteral("season"));
-            auto controller = std::make_unique<SignInController>(
-                *m_manager, *m_directory, m_permission.get(),
-                [this, &navigation, flow](SignInController::Outcome outcome) {
-                    finishSignIn(navigation, flow, outcome == SignInController::Outcome::signedIn);
-                });
-            controller->setHelpOptions(helpOptions(startWithHelp));
-            controller->setFlowContext(
-                {flow.show, flow.season, optionalText(p, QStringLiteral("providerId"))});
-            controller->setUrlOpener(&m_context.platform().urlOpener());
-            controller->setDmaSource([this] { return dmaCode(); });
-            return Screen{destination, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")),
-                          std::move(controller)};
-        };
-    };
-    registry.registerScreen(Destination::signIn, signIn(Destination::signIn, false));
-    registry.registerScreen(Destination::signInHelp, signIn(Destination::signInHelp, true));
-    registry.registerScreen(Destination::profileBridge,
-                            [](const ScreenRequest& request) -> std::optional<Screen> {
-                                const QVariantMap& p = request.parameters;
-                                ProfileBridgeController::Referral referral;
-                                referral.show = optionalText(p, QStringLiteral("show"));
-                                if (p.contains(QStringLiteral("season")))
-                                    referral.season = p.value(QStringLiteral("season")).toInt();
-                                // The opener hears the first answer only; it dismisses the page.
-                                auto answered = std::make_shared<SignInCompletion>(
-                                    p.value(QStringLiteral("answered")).value<SignInCompletion>());
-                                auto controller = std::make_unique<ProfileBridgeController>(
-                                    referral, [answered](ProfileBridgeController::Answer answer) {
-                                        if (auto once = std::exchange(*answered, nullptr))
-                                            once(answer == ProfileBridgeController::Answer::signIn);
-                                    });
-                                return Screen{Destination::profileBridge,
-                                              QUrl(QStringLiteral("qrc:/Ostrel/SignIn/ProfileBridge.qml")),
-                                              std::move(controller)};
-                            });
-    registry.registerScreen(
-        Destination::signInFork, [this, &navigation](const ScreenRequest& request) -> std::optional<Screen> {
-            // The opener hears how the fork's flow ended, once: through the sign-in it leads to, or
-            // here when the viewer closes it or single sign-on signs the viewer in on the way.
-            const SignInCompletion completion =
-                request.parameters.value(QStringLiteral("completion")).value<SignInCompletion>();
-            auto finish = [&navigation, completion](bool signedIn) {
-                navigation.dismissPresented(true, [completion, signedIn] {
-                    if (completion)
-                        completion(signedIn);
-                });
-            };
-            SignInForkController::Callbacks callbacks;
-            callbacks.mvpdAuthSelected = [&navigation, completion] {
-                navigation.dismissPresented(true, [&navigation, completion] {
-                    navigation.open(Destination::signIn,
-                                    {{QStringLiteral("completion"), QVariant::fromValue(completion)}});
-                });
-            };
-            callbacks.episodeTrialAuthSelected = [&navigation] { navigation.open(Destination::trialSignup); };
-            callbacks.userCancelledAuth = [this, finish] {
-                m_nimbrel->assignContainerView(nullptr);
-                finish(false);
-            };
-            callbacks.ssoAuthCompleted = [finish] { finish(true); };
-            const QVariantMap& p = request.parameters;
-            std::unique_ptr<SignInForkController> controller;
-            if (p.value(QStringLiteral("video")).canConvert<VideoItem>()) {
-                // The fork's tile is drawn as for a viewer who is not signed in.
-                auto tiles = std::make_shared<TileEnvironment>();
-                tiles->mainBrand = m_context.brand() == Brand::Ostrel;
-                tiles->requiresSignIn = [](const VideoItem& video) {
-                    return video.entitlement.value_or("free") != "free";
-                };
-                controller = std::make_unique<SignInForkController>(
-                    *m_manager, p.value(QStringLiteral("video")).value<VideoItem>(), std::move(tiles),
-                    std::move(callbacks));
-            } else
-                controller = std::make_unique<SignInForkController>(
-                    *m_manager, m_context.configuration().genericAuthForkImageURL(), std::move(callbacks));
-            controller->setDmaSource([this] { return dmaCode(); });
-            return Screen{Destination::signInFork, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInFork.qml")),
-                          std::move(controller)};
-        });
 }
 
 } // namespace ostrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/SignInCompletion.h"
+#include "ui/navigation/DestinationRequests.h"
 
 #include <QObject>
 #include <QString>
@@ -23,13 +24,12 @@ class NimbrelProviderLibrary;
 class ProfileUserStore;
 class ProviderDirectory;
 class ProviderRequestQueue;
-class ScreenRegistry;
 class SingleSignOnPermission;
 class WexaService;
 
 /// The video-platform library and the sign-in services built on it, for the life of the app:
-/// the library loads its configuration at once, the provider checks wait for it, and the sign-in
-/// destination is registered here.
+/// the library loads its configuration at once and the provider checks wait for it. The sign-in
+/// screens' factories (`app/screens/SignInScreens.cpp`) draw on it.
 class SignInServices {
 public:
     struct Parts {
@@ -48,29 +48,25 @@ public:
     IdentityService& identity() { return *m_identity; }
     /// The provider list and its wording of provider failures (see `ProviderDirectory::wordFailure`).
     ProviderDirectory& providerDirectory() { return *m_directory; }
-    void registerScreens(ScreenRegistry& registry, GlobalNavigation& navigation);
+    /// The device's provider account, shared with the library while the viewer allows it.
+    SingleSignOnPermission* permission() { return m_permission.get(); }
+    Nimbrel& nimbrel() { return *m_nimbrel; }
+    /// The designated market area of the local station, empty while none is known.
+    QString dmaCode();
 
     /// Whether a successful provider sign-in may offer a profile account: profiles are on, none
     /// is signed in, and the profile sign-in exists.
     bool offersProfileBridge(const GlobalNavigation& navigation) const;
 
+    /// Closes the sign-in its opener asked for with `flow`: the linked banner and, for a deep
+    /// link, a second look at the provider state; the profile offer where asked for; then the
+    /// opener hears the outcome, once.
+    void finishSignIn(GlobalNavigation& navigation, const SignInRequest& flow, bool signedIn);
+
 private:
-    /// What the opener of a provider sign-in asked for.
-    struct SignInFlow {
-        SignInCompletion completion;
-        bool deepLink = false;
-        bool showBanner = true;
-        bool offerProfile = false;
-        std::optional<QString> show;
-        std::optional<QString> season;
-    };
-    /// Closes the sign-in: the linked banner and, for a deep link, a second look at the provider
-    /// state; the profile offer where asked for; then the opener hears the outcome, once.
-    void finishSignIn(GlobalNavigation& navigation, const SignInFlow& flow, bool signedIn);
-    void offerProfileBridge(GlobalNavigation& navigation, const SignInFlow& flow,
+    void offerProfileBridge(GlobalNavigation& navigation, const SignInRequest& flow,
                             SignInCompletion completion);
     void loadLibrary();
-    QString dmaCode();
 
     AppContext& m_context;
     QObject m_lifetime;

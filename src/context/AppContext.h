@@ -27,8 +27,9 @@ class PlaybackService;
 class PlayerConfigurationManager;
 class UserDefaultsManager;
 
-/// The services of one running app, handed to screens. Made once by `src/app` after the
-/// platform layer and the configuration; owns what it creates, and only borrows the two.
+/// The services of one running app, which `src/app` builds and draws from; screens never see
+/// it. Made once after the platform layer and the configuration; owns what it creates, and only
+/// borrows the two.
 /// Below this module take the few services you need, not the whole container.
 class AppContext {
 public:

@@ -17,17 +17,25 @@ struct RecordingNavigation : GlobalNavigation {
     std::optional<int> resumeFrom;
     QString guid;
     QString origin;
-    QVariantMap lastParameters;
+    std::optional<ScreenRequest> lastRequest;
+
+    /// The last request made or opened, when it is of type `R`.
+    template <DestinationRequest R> const R* last() const {
+        return lastRequest ? lastRequest->as<R>() : nullptr;
+    }
 
     bool isAvailable(Destination d) const override { return registered.count(d) > 0; }
-    std::optional<Screen> makeScreen(Destination d, const QVariantMap& parameters) const override {
+    std::optional<Screen> makeScreen(ScreenRequest request) const override {
+        const Destination d = request.destination();
         if (!isAvailable(d))
             return std::nullopt;
-        const_cast<RecordingNavigation*>(this)->lastParameters = parameters;
+        const_cast<RecordingNavigation*>(this)->lastRequest = std::move(request);
         return Screen{d, {}, nullptr};
     }
-    bool open(Destination d, const QVariantMap&, bool) override {
+    bool open(ScreenRequest request, bool) override {
+        const Destination d = request.destination();
         calls.push_back("open " + std::string(destinationName(d)));
+        lastRequest = std::move(request);
         return isAvailable(d);
     }
     void push(Screen, bool) override {}
@@ -53,20 +61,19 @@ struct RecordingNavigation : GlobalNavigation {
     }
     bool presentInitialScreenIfNeeded() override { return false; }
     MenuPosition currentMenuPosition() const override { return MenuPosition::bottomHorizontal; }
-    void navigateToVODPlayer(const QString& g, const QString& o, bool, bool) override {
-        calls.push_back("vod");
-        guid = g;
-        origin = o;
-        resumeFrom.reset();
+    bool showPlayer(ScreenRequest player, PlayerReturn, bool) override {
+        if (const auto* video = player.as<VideoPlayerRequest>()) {
+            calls.push_back("vod");
+            guid = video->videoGuid;
+            origin = video->origin;
+            resumeFrom.reset();
+            if (video->resumeFrom)
+                resumeFrom = static_cast<int>(*video->resumeFrom);
+        } else {
+            calls.push_back("live");
+        }
+        return true;
     }
-    void navigateToVODPlayerWithResume(const QString& g, const QString&, bool, std::optional<int> r,
-                                       bool) override {
-        calls.push_back("vod");
-        guid = g;
-        resumeFrom = r;
-    }
-    void navigateToVODPlayerWithResume(const Video&, const QString&, bool) override {}
-    void navigateToLivePlayer(const QString&, bool) override { calls.push_back("live"); }
     void showCastControls(bool) override {}
     void setStatusBarVisible(bool) override {}
     void setMenuAlpha(qreal, qreal) override {}

@@ -125,7 +125,8 @@ TEST_F(RouteTableTest, TheForkOpensOverHomeAsALinkSignIn) {
     navigation.registered.insert(Destination::signInFork);
     EXPECT_TRUE(route("ostreltve://authfork").isSuccess());
     EXPECT_EQ(navigation.calls, std::vector<std::string>{"home+signInFork"});
-    EXPECT_EQ(navigation.lastParameters.value("authType").toString(), "DeepLink");
+    ASSERT_NE(navigation.last<SignInForkRequest>(), nullptr);
+    EXPECT_TRUE(navigation.last<SignInForkRequest>()->deepLink);
 }
 
 TEST_F(RouteTableTest, EachBrandServesItsOwnTable) {
@@ -167,7 +168,7 @@ TEST_F(RouteTableTest, EachBrandServesItsOwnTable) {
     for (const Case& c : cases) {
         registerFor(c.brand);
         navigation.calls.clear();
-        navigation.lastParameters.clear();
+        navigation.lastRequest.reset();
         const auto result = route(c.link);
         if (!c.call) {
             EXPECT_FALSE(result.isSuccess()) << c.link;
@@ -177,7 +178,9 @@ TEST_F(RouteTableTest, EachBrandServesItsOwnTable) {
         EXPECT_TRUE(result.isSuccess()) << c.link << " " << result.message;
         EXPECT_EQ(navigation.calls, std::vector<std::string>{c.call}) << c.link;
         if (c.filter) {
-            EXPECT_EQ(navigation.lastParameters.value("filter").toString(), c.filter) << c.link;
+            const auto* shows = navigation.last<ShowsRequest>();
+            ASSERT_NE(shows, nullptr) << c.link;
+            EXPECT_EQ(shows->filter, QString::fromLatin1(c.filter)) << c.link;
         }
     }
 }
@@ -202,10 +205,31 @@ TEST_F(RouteTableTest, UnregisteredDestinationsAndMissingParametersFail) {
 TEST_F(RouteTableTest, ShowLinksPushTheShowOverTheListingWithTheirSegments) {
     EXPECT_TRUE(route("ostreltve://shows/some-show/3/clips").isSuccess());
     EXPECT_EQ(navigation.calls, std::vector<std::string>{"shows+showDetail"});
-    EXPECT_EQ(navigation.lastParameters.value("season-number").toString(), "3");
-    EXPECT_EQ(navigation.lastParameters.value("video-type").toString(), "clips");
+    const auto* show = navigation.last<ShowDetailRequest>();
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->urlAlias, "some-show");
+    EXPECT_EQ(show->season, 3);
+    EXPECT_TRUE(show->linkFailed);
+    // A season that is not a number opens the page on its default season.
+    EXPECT_TRUE(route("ostreltve://shows/some-show/latest").isSuccess());
+    ASSERT_NE(navigation.last<ShowDetailRequest>(), nullptr);
+    EXPECT_EQ(navigation.last<ShowDetailRequest>()->season, std::nullopt);
     EXPECT_TRUE(route("ostreltve://series").isSuccess());
-    EXPECT_EQ(navigation.lastParameters.value("filter").toString(), "Current");
+    ASSERT_NE(navigation.last<ShowsRequest>(), nullptr);
+    EXPECT_EQ(navigation.last<ShowsRequest>()->filter, "Current");
+}
+
+TEST_F(RouteTableTest, ASignInLinkCarriesItsFlowInItsRequest) {
+    navigation.registered.insert(Destination::signIn);
+    EXPECT_TRUE(route("ostreltve://mvpd-picker?authType=Deep-Link&showBanner=false&providerId=cable-one")
+                    .isSuccess());
+    const auto* signIn = navigation.last<SignInRequest>();
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_TRUE(signIn->deepLink);
+    EXPECT_FALSE(signIn->showBanner);
+    EXPECT_FALSE(signIn->offerProfile);
+    EXPECT_EQ(signIn->providerId, "cable-one");
+    EXPECT_EQ(signIn->show, std::nullopt);
 }
 
 TEST(ForcedUpdateLinkTest, OnlyWebLinksLeaveTheApp) {

@@ -264,7 +264,7 @@ TEST_F(SettingsJourney, AContactRequestTheDeskRefusesKeepsTheFormAndOneItTakesCl
 
 TEST_F(SettingsJourney, TheFeedbackFormSendsToTheDeskAndCloses) {
     open(Brand::Zintar, DeviceIdiom::tablet);
-    ASSERT_TRUE(journey->app().navigation().open(Destination::feedback, {}, true));
+    ASSERT_TRUE(journey->app().navigation().open(Destination::feedback));
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("feedbackForm")));
     ASSERT_TRUE(journey->tap(QStringLiteral("feedbackInfo")));
     ASSERT_TRUE(journey->waitUntilOpaque(QStringLiteral("feedbackAlert")));

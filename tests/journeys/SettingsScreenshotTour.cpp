@@ -12,7 +12,6 @@
 #include "support/Journey.h"
 #include "support/ProviderPage.h"
 #include "ui/modal/ModalStack.h"
-#include "ui/modal/ParentalGate.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -35,6 +34,7 @@ TEST(SettingsTour, DISABLED_ScreenshotTour) {
                 ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
                 if (turned)
                     journey.resize(journey.window()->size().transposed());
+                const std::string key(brandRawKey(brand));
                 const QString prefix =
                     QStringLiteral("settings-%1-%2-%3-")
                         .arg(QString::fromStdString(std::string(brandRawKey(brand))),
@@ -65,41 +65,32 @@ TEST(SettingsTour, DISABLED_ScreenshotTour) {
                 ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_faq")));
                 if (journey.waitUntilVisible(QStringLiteral("parentalGate"), 3000)) {
                     picture("gate");
-                    ParentalGate::instance().cancel(
-                        ModalStack::instance().depth() > 0
-                            ? ModalStack::instance()
-                                  .data(ModalStack::instance().index(0), ModalStack::EntryRole)
-                                  .toMap()
-                                  .value(QStringLiteral("id"))
-                                  .toInt()
-                            : -1);
+                    ASSERT_TRUE(journey.tap(QStringLiteral("parentalGateClose")));
                     QTest::qWait(600);
-                    journey.app().navigation().open(
-                        Destination::webPage,
-                        {{QStringLiteral("url"), QUrl(QString::fromStdString(journey.sandbox().url(
-                                                     "/web/" + std::string(brandRawKey(brand)) + "/faq")))},
-                         {QStringLiteral("styling"), QStringLiteral("faq")},
-                         {QStringLiteral("hidesNavigationBar"), true}},
-                        true);
+                    WebPageRequest faq;
+                    faq.url = QUrl(QString::fromStdString(journey.sandbox().url("/web/" + key + "/faq")));
+                    faq.styling = QStringLiteral("faq");
+                    faq.hidesNavigationBar = true;
+                    journey.app().navigation().open(faq);
                 }
                 ASSERT_TRUE(pageReady());
                 picture("faq", 1500);
+                ASSERT_TRUE(journey.waitFor(
+                    [&] { return !journey.app().navigation().transitionAnimationRunning(); }));
                 ASSERT_TRUE(journey.tap(QStringLiteral("navigationBackButton")));
                 QTest::qWait(1500);
 
-                journey.app().navigation().open(
-                    Destination::modalWebPage,
-                    {{QStringLiteral("url"), QUrl(QString::fromStdString(journey.sandbox().url(
-                                                 "/web/" + std::string(brandRawKey(brand)) + "/privacy")))},
-                     {QStringLiteral("styling"), QStringLiteral("privacyPolicy")},
-                     {QStringLiteral("title"), QStringLiteral("Privacy Policy")}},
-                    true);
+                ModalWebPageRequest privacy;
+                privacy.url = QUrl(QString::fromStdString(journey.sandbox().url("/web/" + key + "/privacy")));
+                privacy.styling = QStringLiteral("privacyPolicy");
+                privacy.title = QStringLiteral("Privacy Policy");
+                journey.app().navigation().open(privacy);
                 ASSERT_TRUE(pageReady());
                 picture("privacy", 1500);
                 journey.app().navigation().dismissPresented(false);
                 QTest::qWait(600);
 
-                ASSERT_TRUE(journey.app().navigation().open(Destination::contactUs, {}, true));
+                ASSERT_TRUE(journey.app().navigation().open(Destination::contactUs));
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("contactForm")));
                 picture("contact");
                 ASSERT_TRUE(journey.tap(QStringLiteral("contactTopicField")));
@@ -114,7 +105,7 @@ TEST(SettingsTour, DISABLED_ScreenshotTour) {
                 journey.app().navigation().dismissPresented(false);
                 QTest::qWait(600);
 
-                ASSERT_TRUE(journey.app().navigation().open(Destination::feedback, {}, true));
+                ASSERT_TRUE(journey.app().navigation().open(Destination::feedback));
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("feedbackForm")));
                 picture("feedback");
                 ASSERT_TRUE(journey.tap(QStringLiteral("feedbackInfo")));

@@ -113,7 +113,7 @@ TEST_F(NavigationContainerTest, InitialScreenIsHomeOnceAndPushesShowBackButton) 
     EXPECT_FALSE(container.secondLevel());
     EXPECT_NE(find("page_home"), nullptr);
 
-    EXPECT_TRUE(container.open(Destination::showDetail, {}, false));
+    EXPECT_TRUE(container.open(Destination::showDetail, false));
     EXPECT_EQ(container.depth(), 2);
     EXPECT_EQ(container.title(), "A Show");
     EXPECT_TRUE(container.secondLevel());
@@ -258,7 +258,7 @@ TEST(NavigationContainerLifetime, PresentedPagesLeaveTheModalStackBeforeTheirCon
     QPointer<QObject> controller;
     {
         NavigationContainer container(registry);
-        auto screen = pageFactory("player")(ScreenRequest{});
+        auto screen = pageFactory("player")(ScreenRequest(Destination::vodPlayer));
         controller = screen->controller.get();
         container.present(std::move(*screen), false);
         EXPECT_EQ(ModalStack::instance().depth(), depthBefore + 1);

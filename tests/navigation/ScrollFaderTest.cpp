@@ -35,8 +35,8 @@ struct Chrome : GlobalNavigation {
     bool transitionAnimationRunning() const override { return transitioning; }
 
     bool isAvailable(Destination) const override { return false; }
-    bool open(Destination, const QVariantMap&, bool) override { return false; }
-    std::optional<Screen> makeScreen(Destination, const QVariantMap&) const override { return std::nullopt; }
+    bool open(ScreenRequest, bool) override { return false; }
+    std::optional<Screen> makeScreen(ScreenRequest) const override { return std::nullopt; }
     void push(Screen, bool) override {}
     void pop(bool) override {}
     void present(Screen, bool, std::function<void()>) override {}
@@ -49,11 +49,7 @@ struct Chrome : GlobalNavigation {
     void resetUIStateToHomeAndPresent(Screen, bool, std::function<void()>) override {}
     bool presentInitialScreenIfNeeded() override { return false; }
     MenuPosition currentMenuPosition() const override { return MenuPosition::bottomHorizontal; }
-    void navigateToVODPlayer(const QString&, const QString&, bool, bool) override {}
-    void navigateToVODPlayerWithResume(const QString&, const QString&, bool, std::optional<int>,
-                                       bool) override {}
-    void navigateToVODPlayerWithResume(const Video&, const QString&, bool) override {}
-    void navigateToLivePlayer(const QString&, bool) override {}
+    bool showPlayer(ScreenRequest, PlayerReturn, bool) override { return false; }
     void showCastControls(bool) override {}
     void setStatusBarVisible(bool) override {}
     qreal leftVerticalMenuBottomY() const override { return 0; }

@@ -183,23 +183,5 @@ TEST(WebPageController, SaysWhenThePageHasNoAddressOrFailsAndClosesAfterTheClose
     EXPECT_EQ(closed, 1);
 }
 
-TEST(WebPageRequest, SurvivesTheTripThroughParameters) {
-    WebPageRequest request;
-    request.title = QStringLiteral("Privacy Policy");
-    request.url = QUrl(QStringLiteral("https://example.test/privacy"));
-    request.styling = QStringLiteral("privacyPolicy");
-    request.adaptsLayoutForNavigation = false;
-    const WebPageRequest back = WebPageRequest::fromParameters(request.toParameters());
-    EXPECT_EQ(back.title, request.title);
-    EXPECT_EQ(back.url, request.url);
-    EXPECT_EQ(back.styling, request.styling);
-    EXPECT_EQ(back.adaptsLayoutForNavigation, std::optional<bool>(false));
-    EXPECT_FALSE(WebPageRequest::fromParameters({{QStringLiteral("url"), QString()}}).url);
-    // A link's text works as well as a caller's address.
-    EXPECT_EQ(
-        WebPageRequest::fromParameters({{QStringLiteral("url"), QStringLiteral("https://a.test/x")}}).url,
-        QUrl(QStringLiteral("https://a.test/x")));
-}
-
 } // namespace
 } // namespace ostrel

@@ -212,8 +212,9 @@ bool NavigationContainer::isAvailable(Destination destination) const {
     return m_registry.isRegistered(destination);
 }
 
-bool NavigationContainer::open(Destination destination, const QVariantMap& parameters, bool animated) {
-    auto screen = m_registry.make(destination, parameters);
+bool NavigationContainer::open(ScreenRequest request, bool animated) {
+    const Destination destination = request.destination();
+    auto screen = m_registry.make(request);
     if (!screen)
         return false;
     if (destinationPresentation(destination) == Presentation::modal)
@@ -337,7 +338,7 @@ void NavigationContainer::navigateToShowsMenuItem(Screen pushing, std::optional<
 }
 
 void NavigationContainer::navigateToSettings(const QString& setting) {
-    auto screen = m_registry.make(Destination::settings, {{QStringLiteral("setting"), setting}});
+    auto screen = m_registry.make(SettingsRequest{setting});
     if (!screen)
         return;
     navigateToMenuItem(MenuItem::settings, std::move(screen), NavigationOptions::closePlayer(), false);

@@ -206,10 +206,9 @@ public:
 
     // GlobalNavigation
     bool isAvailable(Destination destination) const override;
-    bool open(Destination destination, const QVariantMap& parameters = {}, bool animated = true) override;
-    std::optional<Screen> makeScreen(Destination destination,
-                                     const QVariantMap& parameters = {}) const override {
-        return m_registry.make(destination, parameters);
+    bool open(ScreenRequest request, bool animated = true) override;
+    std::optional<Screen> makeScreen(ScreenRequest request) const override {
+        return m_registry.make(request);
     }
     void push(Screen screen, bool animated = true) override;
     void pop(bool animated = true) override;
@@ -225,13 +224,6 @@ public:
                                       std::function<void()> completion) override;
     bool presentInitialScreenIfNeeded() override;
     MenuPosition currentMenuPosition() const override { return m_menuPosition; }
-    void navigateToVODPlayer(const QString& videoGuid, const QString& origin, bool suppressTrialUsePrompt,
-                             bool animated) override;
-    void navigateToVODPlayerWithResume(const QString& videoGuid, const QString& origin,
-                                       bool suppressTrialUsePrompt, std::optional<int> resumeFrom,
-                                       bool animated) override;
-    void navigateToVODPlayerWithResume(const Video& video, const QString& origin, bool animated) override;
-    void navigateToLivePlayer(const QString& origin, bool animated) override;
     void showCastControls(bool show) override;
     void setStatusBarVisible(bool visible) override;
     void setMenuAlpha(qreal menuAlpha, qreal otherIconsAlpha) override;
@@ -292,7 +284,7 @@ private:
     void writeMessageBarAlpha(qreal value);
     /// After a menu action: the bar hides, animated as configured.
     void updateMessageBarAfterMenuAction() { setGlobalMessageBar(false, m_messageBarAnimated); }
-    bool openPlayer(Destination destination, const QVariantMap& parameters, bool animated, bool handlesExit);
+    bool showPlayer(ScreenRequest player, PlayerReturn exit, bool animated) override;
     void playerWillClose(const PlayerExit& exit, bool animated);
     void goHomeClosingPlayer();
 

@@ -1,28 +1,28 @@
 #include "screens/navigation/NavigationContainer.h"
 
-#include "content/model/Video.h"
 #include "foundation/Log.h"
 
 #include <QPointer>
 
-// Opening the on-demand and live players over home, and where closing one leads.
+// Opening the on-demand and live players, and where closing one leads.
 
 namespace ostrel {
 
-bool NavigationContainer::openPlayer(Destination destination, const QVariantMap& parameters, bool animated,
-                                     bool handlesExit) {
-    auto screen = m_registry.make(destination, parameters);
-    // An open player closes before the new one opens, always over home.
-    goHomeClosingPlayer();
+bool NavigationContainer::showPlayer(ScreenRequest player, PlayerReturn exit, bool animated) {
+    auto screen = m_registry.make(player);
+    // Except over its opener, an open player closes before the new one opens, always over home.
+    if (exit != PlayerReturn::toOpener)
+        goHomeClosingPlayer();
     if (!screen) {
         LOG_ERROR("Failed to init PlayerViewController");
         return false;
     }
-    if (auto* player = dynamic_cast<PlayerScreenDelegate*>(screen->controller.get()); player && handlesExit) {
+    if (auto* delegate = dynamic_cast<PlayerScreenDelegate*>(screen->controller.get());
+        delegate && exit == PlayerReturn::toShowPage) {
         QPointer<NavigationContainer> self(this);
-        player->willClose = [self, animated](const PlayerExit& exit) {
+        delegate->willClose = [self, animated](const PlayerExit& closed) {
             if (self)
-                self->playerWillClose(exit, animated);
+                self->playerWillClose(closed, animated);
         };
     }
     present(std::move(*screen), animated);
@@ -38,54 +38,12 @@ void NavigationContainer::playerWillClose(const PlayerExit& exit, bool animated)
         LOG_ERROR("Show name missing from show");
         return;
     }
-    auto page = m_registry.make(Destination::showDetail, {{QStringLiteral("show-title"), *exit.showName}});
+    auto page = m_registry.make(ShowDetailRequest{*exit.showName, std::nullopt, {}});
     if (!page) {
         goHomeClosingPlayer();
         return;
     }
     navigateToShowsMenuItem(std::move(*page), std::nullopt, animated);
-}
-
-void NavigationContainer::navigateToVODPlayer(const QString& videoGuid, const QString& origin,
-                                              bool suppressTrialUsePrompt, bool animated) {
-    openPlayer(Destination::vodPlayer,
-               {{QStringLiteral("videoGuid"), videoGuid},
-                {QStringLiteral("origin"), origin},
-                {QStringLiteral("suppressTrialUsePrompt"), suppressTrialUsePrompt}},
-               animated, true);
-}
-
-void NavigationContainer::navigateToVODPlayerWithResume(const QString& videoGuid, const QString& origin,
-                                                        bool suppressTrialUsePrompt,
-                                                        std::optional<int> resumeFrom, bool animated) {
-    if (!resumeFrom) {
-        LOG_ERROR("Failed to init PlayerViewController");
-        goHomeClosingPlayer();
-        return;
-    }
-    openPlayer(Destination::vodPlayer,
-               {{QStringLiteral("videoGuid"), videoGuid},
-                {QStringLiteral("origin"), origin},
-                {QStringLiteral("suppressTrialUsePrompt"), suppressTrialUsePrompt},
-                {QStringLiteral("resumeFrom"), *resumeFrom}},
-               animated, true);
-}
-
-void NavigationContainer::navigateToVODPlayerWithResume(const Video& video, const QString& origin,
-                                                        bool animated) {
-    if (!video.guid) {
-        LOG_ERROR("Failed to init PlayerViewController or show name nil");
-        goHomeClosingPlayer();
-        return;
-    }
-    openPlayer(Destination::vodPlayer,
-               {{QStringLiteral("videoGuid"), QString::fromStdString(*video.guid)},
-                {QStringLiteral("origin"), origin}},
-               animated, true);
-}
-
-void NavigationContainer::navigateToLivePlayer(const QString& origin, bool animated) {
-    openPlayer(Destination::livePlayer, {{QStringLiteral("origin"), origin}}, animated, false);
 }
 
 } // namespace ostrel

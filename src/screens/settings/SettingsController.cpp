@@ -74,10 +74,9 @@ void SettingsController::performAction(Setting setting) {
     case Setting::signOut:
         handleSignOut();
         return;
-    case Setting::allowVideoOverCellular:
-        return; // the switch acts
-    case Setting::debug:
-        return; // no debug tools in this build
+    case Setting::allowVideoOverCellular: // the switch acts
+    case Setting::debug:                  // no debug tools in this build
+        return;
     case Setting::registration:
         m_actions.openProfileRegistration();
         return;

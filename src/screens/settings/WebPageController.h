@@ -2,7 +2,7 @@
 
 #include "WebContentStyling.h"
 
-#include "ui/kit/WebPageRequest.h"
+#include "ui/navigation/DestinationRequests.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
 #include <QColor>

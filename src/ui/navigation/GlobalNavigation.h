@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/navigation/DestinationRequests.h"
 #include "ui/navigation/MenuItem.h"
 #include "ui/navigation/NavigationOptions.h"
 #include "ui/navigation/Screen.h"
@@ -13,9 +14,20 @@ namespace ostrel {
 
 struct Video;
 
+/// Where the viewer is once a player opened by `GlobalNavigation::openPlayer` closes.
+enum class PlayerReturn {
+    /// The player opens over the screen that opened it, which shows again when it closes.
+    toOpener,
+    /// The stack goes home first, closing any open player; closing the player leaves home.
+    toHome,
+    /// The stack goes home first, closing any open player; a normal close lands on the video's
+    /// show page under the shows item, a close on an error on home.
+    toShowPage,
+};
+
 /// How the rest of the app drives the root container. Screen families hold a reference to
 /// it (handed to their factories) and never include one another: they open destinations by
-/// name. All operations run on the GUI thread; none reports failure to its caller, a screen
+/// their requests (`DestinationRequests.h`). All operations run on the GUI thread; a screen
 /// that cannot be made is logged and leaves the container as it was.
 class GlobalNavigation {
 public:
@@ -26,11 +38,12 @@ public:
     /// A screen family registered the destination (its menu entry and links are live).
     virtual bool isAvailable(Destination destination) const = 0;
     /// Pushes a stacked destination onto the current menu item's stack, or presents a modal
-    /// one. False when the destination is not registered or its factory gave no screen.
-    virtual bool open(Destination destination, const QVariantMap& parameters = {}, bool animated = true) = 0;
+    /// one: `open(ShowDetailRequest{alias})`, `open(Destination::profileSignIn)`. False when the
+    /// destination is not registered or its factory gave no screen. Players open through
+    /// `openPlayer`.
+    virtual bool open(ScreenRequest request, bool animated = true) = 0;
     /// Builds a registered destination's screen without showing it; none when unregistered.
-    virtual std::optional<Screen> makeScreen(Destination destination,
-                                             const QVariantMap& parameters = {}) const = 0;
+    virtual std::optional<Screen> makeScreen(ScreenRequest request) const = 0;
     /// Pushes a ready screen onto the current stack.
     virtual void push(Screen screen, bool animated = true) = 0;
     /// Pops the top screen of the current stack (never the last).
@@ -62,14 +75,25 @@ public:
 
     // Player. `origin` is the play-mode origin's tracking name ("Deeplink", "Menu").
 
-    virtual void navigateToVODPlayer(const QString& videoGuid, const QString& origin,
-                                     bool suppressTrialUsePrompt, bool animated) = 0;
-    /// `resumeFrom` in whole seconds; none when the link's position was unreadable.
-    virtual void navigateToVODPlayerWithResume(const QString& videoGuid, const QString& origin,
-                                               bool suppressTrialUsePrompt, std::optional<int> resumeFrom,
-                                               bool animated) = 0;
-    virtual void navigateToVODPlayerWithResume(const Video& video, const QString& origin, bool animated) = 0;
-    virtual void navigateToLivePlayer(const QString& origin, bool animated) = 0;
+    /// Opens a player: the one way every screen family and the container do. `exit` is where
+    /// closing it leads. False, logged, when its screen could not be made.
+    bool openPlayer(VideoPlayerRequest request, PlayerReturn exit, bool animated = true) {
+        return showPlayer(std::move(request), exit, animated);
+    }
+    bool openPlayer(LivePlayerRequest request, PlayerReturn exit, bool animated = true) {
+        return showPlayer(std::move(request), exit, animated);
+    }
+    /// The container's roads to an on-demand player (links, the end card): over home, landing
+    /// on the video's show page when it closes normally.
+    void navigateToVODPlayer(const QString& videoGuid, const QString& origin, bool suppressTrialUsePrompt,
+                             bool animated);
+    /// `resumeFrom` in whole seconds; none (the link's position was unreadable) goes home instead.
+    void navigateToVODPlayerWithResume(const QString& videoGuid, const QString& origin,
+                                       bool suppressTrialUsePrompt, std::optional<int> resumeFrom,
+                                       bool animated);
+    void navigateToVODPlayerWithResume(const Video& video, const QString& origin, bool animated);
+    /// The live player over home; closing it leaves home.
+    void navigateToLivePlayer(const QString& origin, bool animated);
     virtual void showCastControls(bool show) = 0;
 
     // Chrome
@@ -93,6 +117,10 @@ public:
     virtual qreal menuIconAlpha() const { return 1; }
     /// A screen transition or the launch animation plays; faders leave the chrome alone.
     virtual bool transitionAnimationRunning() const { return false; }
+
+protected:
+    /// Shows a player's screen (`VideoPlayerRequest` or `LivePlayerRequest`) as `exit` says.
+    virtual bool showPlayer(ScreenRequest player, PlayerReturn exit, bool animated) = 0;
 };
 
 } // namespace ostrel

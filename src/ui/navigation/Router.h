@@ -17,6 +17,9 @@ class ErrorReporter;
 class GlobalNavigation;
 struct RouteMatch;
 
+/// A link's named segments and query items, as text.
+using LinkParameters = std::map<QString, QString>;
+
 /// The link schemes the router can serve: the two web schemes and each brand's app scheme.
 /// A scheme string is served only when it equals one of these raw values exactly.
 bool isKnownRouterScheme(const QString& scheme);
@@ -56,7 +59,7 @@ struct RouteMatch {
     QUrl routeURLMatched;
     QString routePatternUsed;
     /// Named segments and query items, as text; a named segment wins over a query item.
-    std::map<QString, QString> paramsParsedFromURL;
+    LinkParameters paramsParsedFromURL;
     std::shared_ptr<RouteDispatchFailureHandler> routeDispatchFailureHandler;
 
     std::optional<QString> parameter(const QString& key) const;
@@ -65,7 +68,7 @@ struct RouteMatch {
 };
 
 /// Reports a failure found after an endpoint took its link over, with its details; a screen
-/// opened by a link receives one under the parameter "routeFailure".
+/// opened by a link receives one in its request (`linkFailed`).
 using RouteFailureReport = std::function<void(const QString& details)>;
 
 /// Serves one matched link: takes it over (success) or refuses it with a message.
@@ -150,5 +153,3 @@ private:
 std::vector<QString> routeSegments(const QUrl& url);
 
 } // namespace ostrel
-
-Q_DECLARE_METATYPE(ostrel::RouteFailureReport)

@@ -13,15 +13,15 @@ bool ScreenRegistry::isRegistered(Destination destination) const {
 }
 
 std::optional<Screen> ScreenRegistry::make(const ScreenRequest& request) const {
-    auto found = m_factories.find(request.destination);
+    auto found = m_factories.find(request.destination());
     if (found == m_factories.end() || !found->second)
         return std::nullopt;
     auto screen = found->second(request);
     if (!screen) {
-        LOG_ERROR("Failed to make the screen for " + std::string(destinationName(request.destination)));
+        LOG_ERROR("Failed to make the screen for " + std::string(destinationName(request.destination())));
         return std::nullopt;
     }
-    screen->destination = request.destination;
+    screen->destination = request.destination();
     return screen;
 }
 

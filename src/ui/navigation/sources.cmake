@@ -2,7 +2,8 @@
 list(APPEND UI_SOURCES
   navigation/AnimationPipeline.cpp navigation/AnimationPipeline.h
   navigation/Destination.cpp navigation/Destination.h
-  navigation/GlobalNavigation.h
+  navigation/DestinationRequests.cpp navigation/DestinationRequests.h
+  navigation/GlobalNavigation.cpp navigation/GlobalNavigation.h
   navigation/MenuItem.cpp navigation/MenuItem.h
   navigation/MessageBanner.cpp navigation/MessageBanner.h
   navigation/NavigationHeader.cpp navigation/NavigationHeader.h
@@ -10,7 +11,7 @@ list(APPEND UI_SOURCES
   navigation/NavigationScrollFader.cpp navigation/NavigationScrollFader.h
   navigation/NavigationScreenDelegate.h
   navigation/Router.cpp navigation/Router.h
-  navigation/Screen.cpp navigation/Screen.h
+  navigation/Screen.cpp navigation/Screen.h navigation/ScreenRequest.h
   navigation/ViewAnimation.cpp navigation/ViewAnimation.h
   navigation/ViewAnimator.cpp navigation/ViewAnimator.h
 )

@@ -59,6 +59,16 @@ void VideoTileListModel::setVideos(std::vector<std::shared_ptr<VideoViewModel>> 
         emit countChanged();
 }
 
+void VideoTileListModel::removeVideo(int row) {
+    if (row < 0 || row >= count())
+        return;
+    beginRemoveRows({}, row, row);
+    m_videos.erase(m_videos.begin() + row);
+    m_states.erase(m_states.begin() + row);
+    endRemoveRows();
+    emit countChanged();
+}
+
 void VideoTileListModel::refreshItems() {
     for (auto& state : m_states)
         state.reset();

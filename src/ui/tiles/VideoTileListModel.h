@@ -46,6 +46,8 @@ public:
     using Relabel = std::function<void(VideoViewModel&, VideoTileState&)>;
     void setRelabel(Relabel relabel) { m_relabel = std::move(relabel); }
     void setVideos(std::vector<std::shared_ptr<VideoViewModel>> videos);
+    /// Takes one tile out from its place, so that a view animates that tile's going.
+    void removeVideo(int row);
     /// Fills every tile again (a sign-in or a watch changed).
     void refreshItems();
 

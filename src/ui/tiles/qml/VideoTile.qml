@@ -21,6 +21,8 @@ OstrelCell {
     /// The continue-watching row's edit mode, with its remove button.
     property bool editMode: false
     property bool animateEdit: false
+    /// The remove button's own fade, for a row that animates a tile's going.
+    property real removeButtonOpacity: 1
     property bool hidesBottomContent: false
     signal removeTapped()
 
@@ -168,7 +170,9 @@ OstrelCell {
                 visible: false
                 color: Theme.color("black60")
                 OstrelButton {
+                    objectName: "removeEpisodeButton"
                     anchors.centerIn: parent
+                    opacity: tile.removeButtonOpacity
                     iconName: "DeleteIcon"
                     text: Strings.get("VideoCell-Remove")
                     onClicked: tile.removeTapped()

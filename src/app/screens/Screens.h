@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/navigation/DestinationRequests.h"
+#include "ui/navigation/Screen.h"
+
+#include <optional>
+
+namespace ostrel {
+
+struct ScreenServices;
+
+// One factory per screen: it makes the screen's controller from its request and what the
+// composition root hands it, and names the QML page. `ScreenRegistrations.cpp` registers each.
+
+// Browse (screens/home, screens/shows, screens/show)
+std::optional<Screen> homeScreen(const HomeRequest& request, ScreenServices& services);
+std::optional<Screen> showsScreen(const ShowsRequest& request, ScreenServices& services);
+std::optional<Screen> showDetailScreen(const ShowDetailRequest& request, ScreenServices& services);
+
+// Player (screens/player)
+std::optional<Screen> videoPlayerScreen(const VideoPlayerRequest& request, ScreenServices& services);
+std::optional<Screen> livePlayerScreen(const LivePlayerRequest& request, ScreenServices& services);
+std::optional<Screen> liveLocationCheckScreen(const LiveLocationCheckRequest& request,
+                                              ScreenServices& services);
+
+// Sign-in (screens/sign_in)
+std::optional<Screen> signInScreen(const SignInRequest& request, ScreenServices& services);
+std::optional<Screen> signInHelpScreen(const SignInHelpRequest& request, ScreenServices& services);
+std::optional<Screen> signInForkScreen(const SignInForkRequest& request, ScreenServices& services);
+std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, ScreenServices& services);
+
+// Settings and support (screens/settings)
+std::optional<Screen> settingsScreen(const SettingsRequest& request, ScreenServices& services);
+std::optional<Screen> webPageScreen(const WebPageRequest& request, ScreenServices& services);
+std::optional<Screen> modalWebPageScreen(const ModalWebPageRequest& request, ScreenServices& services);
+std::optional<Screen> contactUsScreen(const ContactUsRequest& request, ScreenServices& services);
+std::optional<Screen> feedbackScreen(const FeedbackRequest& request, ScreenServices& services);
+
+} // namespace ostrel

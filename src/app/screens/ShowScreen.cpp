@@ -1,0 +1,83 @@
+#include "app/BrowseModels.h"
+#include "app/ScreenServices.h"
+#include "app/screens/Screens.h"
+
+#include "account/AuthenticationManager.h"
+#include "config/AppConfiguration.h"
+#include "config/Brand.h"
+#include "context/AppContext.h"
+#include "platform/Platform.h"
+#include "screens/show/ShowController.h"
+#include "ui/modal/Alerts.h"
+#include "ui/modal/ModalStack.h"
+#include "ui/modal/ParentalGate.h"
+#include "ui/modal/Sharing.h"
+#include "ui/navigation/GlobalNavigation.h"
+#include "ui/theme/Theme.h"
+
+namespace ostrel {
+namespace {
+
+/// After a show was added to the favourites, a viewer without a profile is offered one; the
+/// offer screen keeps to once a session itself.
+std::function<void(const QString&, std::optional<std::int64_t>)> registrationOffer(ScreenServices& s) {
+    return [&s](const QString& title, std::optional<std::int64_t> season) {
+        if (!s.authentication.isIDMEnabled() || s.authentication.isProfileUserSignedIn() ||
+            !s.navigation.isAvailable(Destination::favoritesRegistration))
+            return;
+        s.navigation.open(FavoritesRegistrationRequest{title, QStringLiteral("Show Home Page"), season});
+    };
+}
+
+} // namespace
+
+std::optional<Screen> showDetailScreen(const ShowDetailRequest& request, ScreenServices& s) {
+    if (request.urlAlias.isEmpty())
+        return std::nullopt;
+    GlobalNavigation& navigation = s.navigation;
+    AppContext& context = s.context;
+    BrowseModels& browse = s.browse;
+    ShowActions actions;
+    actions.navigation = &navigation;
+    actions.appearanceClock = &context.platform().clock();
+    actions.linkFailed = request.linkFailed;
+    actions.reportError = [&context](const AppError& error) {
+        context.platform().errorReporter().report(error);
+    };
+    actions.play = playOverScreen(navigation, QStringLiteral("Show Home Page"));
+    actions.playPicked = [&navigation](const std::string& guid, const analytics::ContentOrigin& where) {
+        navigation.openPlayer(VideoPlayerRequest{QString::fromStdString(guid),
+                                                 QStringLiteral("Show Home Page"), std::nullopt, where,
+                                                 false},
+                              PlayerReturn::toOpener);
+    };
+    actions.tiles = browse.tiles;
+    actions.collections = &browse.api;
+    actions.openShow = showOpener(navigation);
+    actions.userId = [&browse] { return browse.currentUserId(); };
+    actions.showHistory = [&browse](const VideoItem& video, const std::optional<std::string>& user) {
+        return browse.pages.showHasHistory(video, user);
+    };
+    actions.isFavorite = [&browse](const std::string& alias) { return browse.isFavorite(alias); };
+    actions.setFavorite = [&browse](const std::string& alias, bool add, std::function<void(bool)> done) {
+        return browse.setFavorite(alias, add, std::move(done));
+    };
+    actions.alert = [&s](const QString& message) { s.modals.showAlert(errorAlert(message)); };
+    actions.offerRegistration = registrationOffer(s);
+    actions.share = [&s](const ShareParameters& parameters) {
+        // The gate's block holds the parameters only, so a page gone meanwhile is no matter.
+        const ScreenStyle& style = s.theme().screenStyle(ScreenStyleType::ShowDetail);
+        s.gate.prompt(&style, true, [&s, parameters] { s.sharing.share(parameters, [](bool) {}); });
+    };
+    actions.appName = brandDisplayName(context.brand());
+    actions.shareLink = [&context] {
+        // The question mark stands even when either part is empty.
+        return context.configuration().showDetailShareUrl() + QLatin1Char('?') +
+               context.configuration().showDetailShareUrlParameters();
+    };
+    return Screen{Destination::showDetail, QUrl(QStringLiteral("qrc:/Ostrel/Show/ShowPage.qml")),
+                  std::make_unique<ShowController>(browse.showDetails, browse.pages, std::move(actions),
+                                                   request.urlAlias, request.season)};
+}
+
+} // namespace ostrel

@@ -1,0 +1,124 @@
+#include "screens/favorites/StoredFavoriteLists.h"
+
+#include "content/ContentEnvironment.h"
+#include "content/model/Show.h"
+#include "content/model/UserRecords.h"
+#include "content/model/Video.h"
+#include "content/user/Favorites.h"
+#include "content/user/Watches.h"
+#include "foundation/Log.h"
+#include "ui/tiles/StoredItems.h"
+
+#include <QPointer>
+
+namespace ostrel {
+namespace {
+
+FavoriteShow favoriteShow(Context& c, const Show& show) {
+    FavoriteShow out;
+    out.id = show.id.value_or("");
+    out.shortTitle = show.shortTitle;
+    out.sortTitle = show.sortTitle;
+    out.genre = show.genre;
+    out.urlAlias = show.name;
+    out.isClassic = show.isClassic();
+    if (show.hasSeasons(c)) {
+        out.seasons.emplace();
+        for (const Season& season : show.sortedSeasons(c))
+            out.seasons->push_back(season.number);
+    }
+    return out;
+}
+
+/// Runs `fn` once: the first of the answers that a store write gives (stored, then uploaded).
+std::function<void()> once(std::function<void()> fn) {
+    auto held = std::make_shared<std::function<void()>>(std::move(fn));
+    return [held] {
+        if (auto f = std::exchange(*held, nullptr))
+            f();
+    };
+}
+
+} // namespace
+
+StoredFavoriteLists::StoredFavoriteLists(ContentEnvironment& env, QObject* parent)
+    : QObject(parent)
+    , m_env(env) {}
+
+void StoredFavoriteLists::continueWatching(const UserIdState& user,
+                                           std::function<void(Result<std::vector<VideoItem>>)> done) {
+    QPointer<StoredFavoriteLists> self(this);
+    m_env.watches->provider().getCollection(
+        user, true,
+        [self, done, userId = user.currentID](const WatchCollection& collection) {
+            if (!self)
+                return;
+            const double now = self->m_env.now();
+            done(self->m_env.records().store().read<std::vector<VideoItem>>([&](Context& c) {
+                std::vector<VideoItem> videos;
+                for (const Watch& watch : Watches::watchesForContinueWatchingList(c, collection, now)) {
+                    auto video = watch.video ? c.get<Video>(*watch.video) : std::nullopt;
+                    if (video && video->viewable(now))
+                        videos.push_back(videoItem(c, *video, userId));
+                }
+                return videos;
+            }));
+        },
+        [done](const AppError& error) { done(error); });
+}
+
+void StoredFavoriteLists::favoriteShows(const UserIdState& user,
+                                        std::function<void(Result<std::vector<FavoriteShow>>)> done) {
+    QPointer<StoredFavoriteLists> self(this);
+    m_env.favorites->provider().getCollection(
+        user, true,
+        [self, done](const FavoriteCollection& collection) {
+            if (!self)
+                return;
+            done(self->m_env.records().store().read<std::vector<FavoriteShow>>([&](Context& c) {
+                std::vector<FavoriteShow> shows;
+                for (const Favorite& favorite : Favorites::favoritesForFavoritesPage(c, collection))
+                    if (auto show = favorite.show ? c.get<Show>(*favorite.show) : std::nullopt)
+                        if (show->id)
+                            shows.push_back(favoriteShow(c, *show));
+                return shows;
+            }));
+        },
+        [done](const AppError& error) { done(error); });
+}
+
+bool StoredFavoriteLists::takeOffContinueWatching(const UserIdState& user, const VideoItem& item,
+                                                  std::function<void()> stored, Failed failed) {
+    auto found = m_env.records().store().read<std::optional<std::pair<Video, Watch>>>(
+        [&](Context& c) -> std::optional<std::pair<Video, Watch>> {
+            auto video = c.first<Video>(Filter::of<Video>().eq("id", item.id));
+            if (!video)
+                return std::nullopt;
+            auto watch = video->watchFor(c, user.currentID);
+            if (!watch)
+                return std::nullopt;
+            return std::pair{*video, *watch};
+        });
+    if (!found.ok() || !found.value())
+        return false;
+    const auto& [video, watch] = *found.value();
+    m_env.watches->updateWatch(
+        user, video, watch.percentViewed.value_or(0), watch.watchDuration.value_or(0), false,
+        [stored = once(std::move(stored))](const Watch&) { stored(); }, std::move(failed));
+    return true;
+}
+
+bool StoredFavoriteLists::deleteFavorite(const UserIdState& user, const std::string& showId,
+                                         std::function<void()> stored, Failed failed) {
+    auto favorite =
+        m_env.records().store().read<std::optional<Favorite>>([&](Context& c) -> std::optional<Favorite> {
+            auto show = c.first<Show>(Filter::of<Show>().eq("id", showId));
+            return show ? show->favorite(c, user.currentID) : std::nullopt;
+        });
+    if (!favorite.ok() || !favorite.value())
+        return false;
+    m_env.favorites->deleteFavorite(*favorite.value(), once(std::move(stored)), std::move(failed));
+    return true;
+}
+
+} // namespace ostrel

@@ -1,0 +1,111 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Tiles
+
+// A row's tiles, sideways, recycling: the videos, and for a show its tile for more at the end.
+// Object names are `<namePrefix>Tile_<i>` and `<namePrefix>More`.
+ListView {
+    id: strip
+
+    property string namePrefix
+    /// The page that scrolls up and down: the wheel turned over the row scrolls it.
+    property Flickable pageFlickable: null
+    readonly property real tileWidth: Style.tablet ? Theme.space(36) : Theme.space(28)
+    readonly property real artHeight: Math.round(tileWidth * 9 / 16)
+    /// The show of a row with a tile for more; empty for continue watching.
+    property string moreTitle
+    property bool hasMore: false
+    property bool editMode: false
+    property bool animateEdit: false
+    /// Tiles still to slide in as the row enters; their delay and distance.
+    property int tilesToAnimate: 0
+    property var tileDelay: (index) => 0
+    property real tileShift: 0
+    property real tileDuration: 0.75
+    /// How many tiles fit the strip's width.
+    readonly property int fittingTiles: Math.max(1, Math.floor(width / tileWidth))
+
+    signal videoChosen(int index)
+    signal videoPeek(int index, string title)
+    signal removeChosen(int index)
+    signal moreChosen()
+
+    height: artHeight + Theme.space(10)
+    orientation: ListView.Horizontal
+    spacing: Theme.space(2)
+    leftMargin: Theme.space(2)
+    rightMargin: Theme.space(2)
+    reuseItems: true
+    clip: true
+    interactive: !editMode || !hasMore
+    PageWheel { page: strip.pageFlickable }
+
+    function takeEntrance() {
+        if (tilesToAnimate <= 0)
+            return false
+        --tilesToAnimate
+        return true
+    }
+
+    delegate: VideoTile {
+        id: tile
+        required property int index
+        property real entranceShift: 0
+        transform: Translate { x: tile.entranceShift }
+        objectName: strip.namePrefix + "Tile_" + index
+        width: strip.tileWidth
+        enabled: !strip.editMode || !strip.hasMore
+        editMode: strip.editMode && !strip.hasMore
+        animateEdit: strip.animateEdit
+        onClicked: strip.videoChosen(index)
+        onPeek: strip.videoPeek(index, title)
+        onRemoveTapped: strip.removeChosen(index)
+        Component.onCompleted: if (strip.takeEntrance()) entrance.start()
+        ListView.onReused: {
+            entrance.settle()
+            scale = 1
+            removeButtonOpacity = 1
+        }
+        SlideIn {
+            id: entrance
+            item: tile
+            distance: strip.tileShift > 0 ? strip.tileShift : tile.width / 3
+            delay: strip.tileDelay(tile.index)
+            duration: strip.tileDuration
+        }
+    }
+
+    footer: Item {
+        width: strip.hasMore ? strip.tileWidth + strip.spacing : 0
+        height: strip.artHeight
+        MoreEpisodesTile {
+            id: more
+            objectName: strip.namePrefix + "More"
+            visible: strip.hasMore
+            x: strip.count > 0 ? strip.spacing : 0
+            width: strip.tileWidth
+            showTitle: strip.moreTitle
+            enabled: !strip.editMode
+            onClicked: strip.moreChosen()
+            Component.onCompleted: if (strip.hasMore && strip.takeEntrance()) moreEntrance.start()
+            SlideIn {
+                id: moreEntrance
+                item: more
+                distance: strip.tileShift
+                delay: strip.tileDelay(strip.count)
+                duration: strip.tileDuration
+            }
+        }
+    }
+
+    // A tile taken off the list: its remove button fades, then it shrinks away, and the tiles
+    // after it close up.
+    remove: Transition {
+        SequentialAnimation {
+            NumberAnimation { property: "removeButtonOpacity"; to: 0; duration: 300 }
+            NumberAnimation { property: "removeButtonOpacity"; to: 0; duration: 100 }
+            NumberAnimation { property: "scale"; to: 0.01; duration: 300 }
+        }
+    }
+    displaced: Transition { NumberAnimation { properties: "x"; duration: 300 } }
+}

@@ -1,0 +1,214 @@
+import QtQuick
+import QtQuick.Templates as T
+import Ostrel.Ui
+import Ostrel.Tiles
+import Ostrel.Favorites
+
+// The favourites screen: the edit button, then continue watching and one row per favourite show,
+// in one list that scrolls by touch, wheel and keyboard.
+Item {
+    id: page
+    objectName: "favoritesPage"
+
+    required property FavoritesController controller
+    property int peekRow: -1
+    property int peekTile: -1
+    /// Edit mode was just switched: the rows fade their overlays in or out.
+    property bool editAnimating: false
+
+    // The chrome fades as continue watching slides up under it.
+    function fadeChrome() {
+        const fader = page.controller.fader
+        if (!fader || !page.visible)
+            return
+        const first = rows.headerItem
+        const top = first ? first.mapToItem(null, 0, 0).y : undefined
+        const listTop = rows.mapToItem(null, 0, 0).y
+        const firstShown = first && top + first.height > listTop
+        fader.update(Style.sizeClass, first !== null, firstShown ? top : undefined,
+                     rows.contentY - rows.originY, rows.contentHeight, rows.height, 0)
+    }
+    function openPeek(row, tile, title) {
+        page.peekRow = row
+        page.peekTile = tile
+        peek.title = title
+        peek.open()
+        page.controller.peekOpened()
+    }
+    // Each time the page comes on screen both lists load again; each time it goes, the rows are
+    // armed to slide in on the next visit. Visibility can flicker while the page is put in
+    // place, so it is read once things have settled.
+    property bool onScreen: false
+    function noteVisibility() {
+        if (visible === onScreen)
+            return
+        onScreen = visible
+        if (visible) {
+            controller.appeared()
+            fadeChrome()
+        } else {
+            controller.disappeared()
+        }
+    }
+    onVisibleChanged: Qt.callLater(noteVisibility) // qmllint disable type
+    Component.onCompleted: {
+        controller.entrance.setViewportHeight(rows.height)
+        Qt.callLater(noteVisibility) // qmllint disable type
+    }
+    // A turn draws the rows again without their slide-in.
+    property bool laidOut: false
+    onWidthChanged: if (laidOut) controller.resized()
+    onHeightChanged: if (laidOut) controller.resized()
+
+    Timer {
+        id: editFade
+        interval: 500
+        onTriggered: page.editAnimating = false
+    }
+    Connections {
+        target: page.controller
+        function onEditModeChanged() {
+            page.editAnimating = true
+            editFade.restart()
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Style.style.color("watchlist_background_color") ?? Style.style.backgroundColor
+    }
+
+    Item {
+        id: editBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: editButton.visible ? editButton.height + Theme.space(1) : 0
+        Behavior on height {
+            enabled: editHide.running
+            NumberAnimation { duration: 500 }
+        }
+        // Shown while there is something to edit; it fades away as the last item goes.
+        OstrelButton {
+            id: editButton
+            objectName: "favoritesEditButton"
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.space(1)
+            anchors.top: parent.top
+            visible: page.controller.hasContent || editHide.running
+            onVisibleChanged: if (visible) opacity = 1
+            NumberAnimation {
+                id: editHide
+                target: editButton
+                property: "opacity"
+                to: 0
+                duration: 500
+            }
+            Connections {
+                target: page.controller
+                function onContentChanged() {
+                    if (!page.controller.hasContent && editButton.opacity === 1 && page.onScreen)
+                        editHide.restart()
+                }
+            }
+            colorKey: ""
+            sizeToFitTitle: true
+            checkable: false
+            checked: page.controller.editMode
+            text: page.controller.editMode ? Strings.get("Favorites-TopBar-Button-DoneTitle")
+                                           : Strings.get("Favorites-TopBar-Button-EditTitle")
+            iconTint: titleColor
+            onClicked: page.controller.toggleEditMode()
+        }
+    }
+
+    ListView {
+        id: rows
+        objectName: "favoritesList"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: editBar.bottom
+        anchors.topMargin: Style.compactWidth ? 4 : 6
+        anchors.bottom: parent.bottom
+        clip: true
+        focus: true
+        reuseItems: true
+        cacheBuffer: 400
+        bottomMargin: Theme.space(4)
+        boundsBehavior: Flickable.StopAtBounds
+        model: page.controller.shows
+        T.ScrollBar.vertical: OstrelScrollBar {}
+        PageWheel { page: rows }
+        onContentYChanged: {
+            page.fadeChrome()
+            if (page.laidOut && page.visible)
+                page.controller.listOffset = contentY - originY
+        }
+        onHeightChanged: page.controller.entrance.setViewportHeight(height)
+        Component.onCompleted: Qt.callLater(() => { // qmllint disable type
+            rows.forceLayout()
+            rows.contentY = rows.originY + Math.max(0, Math.min(page.controller.listOffset,
+                                                                rows.contentHeight + rows.bottomMargin - rows.height))
+            page.laidOut = true
+        })
+        Keys.onUpPressed: contentY = Math.max(originY, contentY - Theme.space(10))
+        Keys.onDownPressed: contentY = Math.min(originY + contentHeight - height, contentY + Theme.space(10))
+
+        header: ContinueWatchingRow {
+            width: rows.width
+            controller: page.controller
+            pageFlickable: rows
+            animateEdit: page.editAnimating
+            listWidth: rows.width
+            onPeekRequested: (tile, title) => page.openPeek(-1, tile, title)
+            Component.onCompleted: enter(Math.max(1, page.controller.shows.count) + 1)
+        }
+        delegate: FavoriteShowRowView {
+            width: rows.width
+            controller: page.controller
+            pageFlickable: rows
+            animateEdit: page.editAnimating
+            listWidth: rows.width
+            onPeekRequested: (tile, title) => page.openPeek(index, tile, title)
+        }
+        footer: Item {
+            width: rows.width
+            height: page.controller.hasFavoriteShows ? 0 : emptyRow.height
+            EmptyFavoritesRow {
+                id: emptyRow
+                width: parent.width
+                visible: !page.controller.hasFavoriteShows
+                controller: page.controller
+                listWidth: rows.width
+                Component.onCompleted: if (visible) enter(2)
+            }
+        }
+
+        // A show taken out of the favourites: its title and delete controls fade, the row
+        // shrinks away, and the rows below close up.
+        remove: Transition {
+            SequentialAnimation {
+                NumberAnimation { property: "contentOpacity"; to: 0; duration: 200 }
+                NumberAnimation { property: "contentOpacity"; to: 0; duration: 100 }
+                NumberAnimation { property: "scale"; to: 0.01; duration: 200 }
+            }
+        }
+        displaced: Transition { NumberAnimation { properties: "y"; duration: 300 } }
+    }
+
+    PeekPopup {
+        id: peek
+        objectName: "videoPeek"
+        preview: Component {
+            VideoPeekCard {
+                video: page.peekTile >= 0 ? page.controller.peekVideo(page.peekRow, page.peekTile) : ({})
+                title: peek.title
+                actions: page.peekTile >= 0 ? page.controller.peekActions(page.peekRow, page.peekTile) : []
+                onActionChosen: (action) => {
+                    peek.close()
+                    page.controller.performPeekAction(page.peekRow, page.peekTile, action)
+                }
+            }
+        }
+    }
+}

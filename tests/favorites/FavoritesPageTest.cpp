@@ -1,0 +1,172 @@
+#include "FavoritesFakes.h"
+
+#include "platform/Clock.h"
+#include "screens/favorites/FavoritesController.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
+Q_IMPORT_QML_PLUGIN(Ostrel_FavoritesPlugin)
+
+namespace ostrel {
+namespace {
+
+using testing::show;
+using testing::user;
+using testing::video;
+
+void collect(QQuickItem* item, const QString& prefix, std::vector<QQuickItem*>& out) {
+    if (item->objectName().startsWith(prefix))
+        out.push_back(item);
+    for (auto* child : item->childItems())
+        collect(child, prefix, out);
+}
+
+class FavoritesPageTest : public ::testing::Test {
+protected:
+    FavoritesPageTest() {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        FavoritesActions actions;
+        actions.clock = &clock;
+        actions.currentUser = [] { return user("u"); };
+        controller = std::make_unique<FavoritesController>(model, std::move(actions));
+    }
+    ~FavoritesPageTest() override {
+        page.reset();
+        window.reset();
+    }
+    void showPage(QSize size = QSize(390, 844)) {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Ostrel/Favorites/FavoritesPage.qml")));
+        window = std::make_unique<QQuickWindow>();
+        window->resize(size);
+        page.reset(
+            component.createWithInitialProperties({{"controller", QVariant::fromValue(controller.get())}}));
+        ASSERT_TRUE(page) << component.errorString().toStdString();
+        auto* item = qobject_cast<QQuickItem*>(page.get());
+        item->setParentItem(window->contentItem());
+        item->setSize(QSizeF(size));
+        window->show();
+        settle();
+    }
+    /// Lets queued work run and the list lay out its rows, as a frame would.
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            if (auto* list = page ? find("favoritesList") : nullptr)
+                QMetaObject::invokeMethod(list, "forceLayout");
+        }
+    }
+    QQuickItem* find(const char* name) const {
+        return page->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    ManualClock clock;
+    testing::FakeLists lists;
+    testing::FakePages pages;
+    FavoritesViewModel model{{lists, pages, nullptr, [] { return user("u"); }}};
+    std::unique_ptr<FavoritesController> controller;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QObject> page;
+};
+
+TEST_F(FavoritesPageTest, WithNothingYetBothRowsSayWhatToDoAndThereIsNothingToEdit) {
+    showPage();
+    ASSERT_FALSE(lists.episodeRequests.empty()) << "the page loads as it shows";
+    lists.answerEpisodes({});
+    lists.answerShows({});
+    settle();
+    auto* edit = find("favoritesEditButton");
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(controller->hasContent());
+    EXPECT_TRUE(find("continueWatchingDescription")->isVisible());
+    auto* empty = find("emptyFavoritesDescription");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_TRUE(empty->property("text").toString().contains("image://ostrel-icon/FavoritesPlusIconSmall"));
+    EXPECT_FALSE(empty->property("text").toString().contains("#{add-icon}"));
+
+    lists.answerShows({show("a")});
+    lists.answerEpisodes({video("v1")});
+    settle();
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(find("continueWatchingDescription")->isVisible());
+    EXPECT_EQ(edit->property("text").toString(), "Edit");
+    controller->toggleEditMode();
+    settle();
+    EXPECT_EQ(edit->property("text").toString(), "Done");
+}
+
+TEST_F(FavoritesPageTest, RecycledRowsShowTheirOwnShowsEpisodes) {
+    showPage();
+    std::vector<FavoriteShow> shows;
+    shows.reserve(40);
+    for (int i = 0; i < 40; ++i)
+        shows.push_back(show("show" + std::to_string(100 + i)));
+    lists.answerEpisodes({});
+    lists.answerShows(shows);
+    settle();
+    auto* list = qobject_cast<QQuickItem*>(find("favoritesList"));
+    ASSERT_TRUE(list);
+    // Every row shown asks for its episodes; answer them as they come, then scroll on.
+    const double end = list->property("contentHeight").toDouble();
+    for (double y = 0; y < end; y += 300) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, static_cast<int>(y / 250)),
+                                  Q_ARG(int, 0));
+        settle();
+        for (const auto& s : shows)
+            pages.answer(s.id, 3);
+        settle();
+        std::vector<QQuickItem*> rows;
+        collect(window->contentItem(), QStringLiteral("favoriteShowRow_"), rows);
+        ASSERT_FALSE(rows.empty());
+        for (auto* row : rows) {
+            if (!row->isVisible())
+                continue;
+            auto* model = row->property("row").value<FavoriteShowRow*>();
+            ASSERT_TRUE(model);
+            std::vector<QQuickItem*> tiles;
+            collect(row, QStringLiteral("favorite_"), tiles);
+            for (auto* tile : tiles)
+                if (tile->isVisible() && !tile->objectName().endsWith("More")) {
+                    // An episode's own title is its subtitle on a show's row.
+                    EXPECT_TRUE(tile->property("subtitle").toString().startsWith(model->showIdText()))
+                        << tile->property("subtitle").toString().toStdString() << " under "
+                        << model->showIdText().toStdString();
+                }
+        }
+    }
+}
+
+TEST_F(FavoritesPageTest, ARemovedShowsRowShrinksAwayAndTheListCountsTrue) {
+    showPage();
+    lists.answerEpisodes({});
+    lists.answerShows({show("a"), show("b"), show("c")});
+    settle();
+    controller->toggleEditMode();
+    settle();
+    std::vector<QQuickItem*> deleteButtons;
+    collect(window->contentItem(), QStringLiteral("favoriteShowDeleteButton"), deleteButtons);
+    ASSERT_EQ(deleteButtons.size(), 3u);
+    EXPECT_TRUE(deleteButtons[1]->isVisible()) << "edit mode offers each show's removal";
+    QMetaObject::invokeMethod(deleteButtons[1], "clicked");
+    settle();
+    auto* list = find("favoritesList");
+    EXPECT_EQ(list->property("count").toInt(), 2);
+    EXPECT_EQ(model.shows()->indexOf("b"), -1);
+    // A reload that lands while the row is still shrinking leaves it out.
+    controller->appeared();
+    lists.answerShows({show("a"), show("b"), show("c")});
+    settle();
+    EXPECT_EQ(list->property("count").toInt(), 2);
+}
+
+} // namespace
+} // namespace ostrel
