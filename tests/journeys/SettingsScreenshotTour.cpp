@@ -100,6 +100,7 @@ TEST(SettingsTour, DISABLED_ScreenshotTour) {
                     journey.window(), Qt::LeftButton, Qt::NoModifier,
                     picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint());
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("contactLowerForm")));
+                ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("contactSubmit")));
                 ASSERT_TRUE(journey.tap(QStringLiteral("contactSubmit")));
                 picture("contact-errors");
                 journey.app().navigation().dismissPresented(false);

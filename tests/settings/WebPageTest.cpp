@@ -49,7 +49,7 @@ TEST(WebContentStyling, TheFaqTakesTheThemesFontsColoursAndMarginsInOrder) {
     EXPECT_EQ(out[0], kTransparent);
     EXPECT_TRUE(
         out[1].contains(QStringLiteral("a { color: rgba(51, 153, 255, 1.0); text-decoration: none; }")));
-    EXPECT_TRUE(out[2].contains(QStringLiteral("h1 { font-family: Inter-SemiBold; font-weight: normal }")));
+    EXPECT_TRUE(out[2].contains(QStringLiteral("h1 { font-family: Inter Semi Bold; font-weight: normal }")));
     EXPECT_TRUE(out[3].contains(QStringLiteral("getElementsByClassName('body')")));
     EXPECT_TRUE(
         out[3].contains(QStringLiteral("nodes[i].style.font = 'normal 13.600000000000001pt Inter';")));
@@ -77,7 +77,7 @@ TEST(WebContentStyling, AMissingValueStopsThereAndKeepsWhatCameBefore) {
     ASSERT_EQ(out.size(), 12);
     EXPECT_TRUE(out[1].contains(QStringLiteral("getElementsByClassName('container')")));
     EXPECT_TRUE(out[4].contains(QStringLiteral("getElementsByTagName('h2')")));
-    EXPECT_TRUE(out[4].contains(QStringLiteral("'normal 15.200000000000001pt Inter-SemiBold'")));
+    EXPECT_TRUE(out[4].contains(QStringLiteral("'normal 15.200000000000001pt Inter Semi Bold'")));
     EXPECT_TRUE(out[5].contains(QStringLiteral("rgba(255, 255, 255, 1.0)")));
     EXPECT_TRUE(out[10].contains(QStringLiteral("h2,h3 { text-align: left; }")));
     EXPECT_TRUE(out[11].contains(QStringLiteral("body { margin: 0.0px 65.0px 0.0px 15.0px }")));

@@ -29,6 +29,7 @@
 #include "ui/text/Strings.h"
 #include "ui/theme/Theme.h"
 
+#include <QGuiApplication>
 #include <QSysInfo>
 
 namespace ostrel {
@@ -265,6 +266,12 @@ std::optional<Screen> settingsScreen(const SettingsRequest& request, ScreenServi
     // The device's settings page changes the same cellular choice.
     QObject::connect(&s.systemSettings, &SystemSettings::changed, controller.get(),
                      &SettingsController::applicationDidBecomeActive);
+    // So may coming back to the app.
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, controller.get(),
+                     [settings = controller.get()](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             settings->applicationDidBecomeActive();
+                     });
     return Screen{Destination::settings, QUrl(QStringLiteral("qrc:/Ostrel/Settings/SettingsPage.qml")),
                   std::move(controller)};
 }

@@ -28,11 +28,26 @@ struct WebFont {
     double size = 0;
 };
 
+/// The family a web page knows a theme font by: "Inter-SemiBold" is "Inter Semi Bold".
+QString webFamily(const QString& themeName) {
+    const qsizetype dash = themeName.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return themeName;
+    QString family = themeName.left(dash);
+    const QString style = themeName.mid(dash + 1);
+    for (qsizetype i = 0; i < style.size(); ++i) {
+        if (i == 0 || style[i].isUpper())
+            family += QLatin1Char(' ');
+        family += style[i];
+    }
+    return family;
+}
+
 std::optional<WebFont> webFont(const Theme& theme, FontStyleType type, std::optional<SizeClass> sizeClass) {
     const FontStyle* style = theme.fontStyle(type);
     if (!style || !sizeClass)
         return std::nullopt;
-    return WebFont{style->name(), style->size(*sizeClass)};
+    return WebFont{webFamily(style->name()), style->size(*sizeClass)};
 }
 
 QString fontStatement(const WebFont& font) {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Ostrel.Ui
 import Ostrel.Settings
 
@@ -78,8 +79,7 @@ OstrelScreen {
                 objectName: "contactTopicField"
                 width: parent.width
                 text: page.controller.selectedTopicTitle
-                Rectangle {
-                    anchors.fill: parent
+                background: Rectangle {
                     radius: Theme.space(1)
                     color: Style.style.textField("contactus_text_field_color")?.background ?? Theme.color("mineShaft")
                 }
@@ -123,6 +123,23 @@ OstrelScreen {
                     id: picker
                     anchors.fill: parent
                     model: page.controller.topics
+                    visibleItemCount: 3
+                    // The topics are long: each wraps to two lines and shrinks to fit its row.
+                    delegate: OstrelLabel {
+                        required property var modelData
+                        required property int index
+                        width: picker.width - Theme.space(4)
+                        height: picker.availableHeight / picker.visibleItemCount
+                        text: modelData
+                        fontKey: "body2_"
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 8
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        opacity: 1.0 - Math.abs(T.Tumbler.displacement) / (picker.visibleItemCount / 2)
+                    }
                     onTappedSelectedRow: (row) => page.controller.chooseTopic(row)
                 }
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Ostrel.Ui
 import Ostrel.Settings
 
@@ -18,16 +17,12 @@ OstrelScreen {
                                      : Style.sizeClass === 3 ? Theme.space(2.5)
                                      : Style.sizeClass === 2 ? Theme.space(5) : Theme.space(2)
 
-    Component.onCompleted: Qt.callLater(() => page.controller.appear())
     onVisibleChanged: if (visible) page.controller.appear()
-
-    // The stored cellular choice may have changed in the device's settings meanwhile.
-    Connections {
-        target: Qt.application
-        function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
-                page.controller.applicationDidBecomeActive()
-        }
+    // A row a link names runs once the page is up, not while it is being made.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.controller.appear()
     }
 
     ListView {

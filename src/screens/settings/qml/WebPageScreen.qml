@@ -53,6 +53,9 @@ OstrelScreen {
         active: page.visible && page.controller.hasAddress
         source: "qrc:/settings-web/SettingsWebView.qml"
         onLoaded: {
+            // The page's own background gives way to the screen's: the engine paints it, opaque.
+            item.backgroundColor = page.controller.pageBackground.a > 0 ? page.controller.pageBackground // qmllint disable type
+                                                                        : Style.style.backgroundColor
             item.controller = page.controller // qmllint disable type
             item.sizeClass = Qt.binding(() => Style.sizeClass) // qmllint disable type
             item.url = page.controller.url // qmllint disable type
@@ -61,7 +64,12 @@ OstrelScreen {
 
     // A turn reloads the page, which is styled again for the new size; a window that only grows
     // or shrinks keeps its page.
-    onLandscapeChanged: if (web.item) web.item.reload() // qmllint disable type
+    onLandscapeChanged: {
+        if (!web.item)
+            return
+        web.item.styled = false // qmllint disable type
+        web.item.reload() // qmllint disable type
+    }
 
     StateView {
         objectName: "webPageState"
