@@ -1,5 +1,6 @@
 #include "core/Clock.h"
 #include "core/Server.h"
+#include "core/Text.h"
 #include "media/MediaToken.h"
 #include "providers/ProviderDirectory.h"
 
@@ -19,26 +20,7 @@ constexpr int64_t kSessionSeconds = 30 * 24 * 3600;
 constexpr int64_t kTokenSeconds = 2 * 3600;
 
 std::string html(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return escapeHtml(text);
 }
 
 std::string loginPage(const Provider& p, const httplib::Request& req, const std::string& error) {

@@ -1,5 +1,7 @@
 #include "support/HelpPages.h"
 
+#include "core/Text.h"
+
 #include <cctype>
 #include <map>
 
@@ -91,33 +93,6 @@ std::string videoServices(const std::string& name) {
 }
 
 } // namespace
-
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::optional<std::string> helpPage(const std::string& brand, const std::string& name) {
     const std::string shown = displayName(brand);

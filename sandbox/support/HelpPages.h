@@ -14,7 +14,4 @@ std::optional<std::string> helpPage(const std::string& brand, const std::string&
 /// close button navigates to `closeAddress`, which the app catches to close the page.
 std::string optOutPage(const std::string& choice, const std::string& closeAddress);
 
-/// Text for an HTML element's content or an attribute value.
-std::string escapeHtml(const std::string& text);
-
 } // namespace sandbox

@@ -9,6 +9,7 @@
 // A client id belongs to one brand and names its app id; any other pair is refused with 401.
 
 #include "core/Server.h"
+#include "core/Text.h"
 #include "support/HelpPages.h"
 
 #include <nlohmann/json.hpp>
@@ -51,7 +52,7 @@ std::string brandOf(const std::string& appId, const std::string& clientId) {
     const std::string prefix = "mobile_sdk_client_";
     if (clientId.rfind(prefix, 0) != 0)
         return {};
-    const std::string brand = clientId.substr(prefix.size());
+    std::string brand = clientId.substr(prefix.size());
     if (!kBrands.count(brand) || appId != "sandbox-" + brand + "-helpdesk-app")
         return {};
     return brand;

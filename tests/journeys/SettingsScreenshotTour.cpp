@@ -100,8 +100,10 @@ TEST(SettingsTour, DISABLED_ScreenshotTour) {
                     journey.window(), Qt::LeftButton, Qt::NoModifier,
                     picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint());
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("contactLowerForm")));
-                ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("contactSubmit")));
-                ASSERT_TRUE(journey.tap(QStringLiteral("contactSubmit")));
+                // Sent empty, as a tap on SUBMIT would, wherever the button lies on a short window.
+                QMetaObject::invokeMethod(
+                    journey.find(QStringLiteral("contactForm"))->property("controller").value<QObject*>(),
+                    "submit", Q_ARG(QString, QString()));
                 picture("contact-errors");
                 journey.app().navigation().dismissPresented(false);
                 QTest::qWait(600);

@@ -2,10 +2,10 @@
 
 #include "account/Credentials.h"
 #include "foundation/Log.h"
+#include "foundation/Text.h"
 #include "ui/text/Strings.h"
 
 #include <QPointer>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -50,14 +50,6 @@ const std::vector<ContactTopic>& contactTopics() {
     return topics;
 }
 
-int graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 ContactFormController::ContactFormController(Parts parts, QObject* parent)
     : QObject(parent)
     , m_parts(std::move(parts)) {}
@@ -76,7 +68,7 @@ QString ContactFormController::selectedTopicTitle() const {
 }
 
 int ContactFormController::remaining() const {
-    return std::clamp(kMaxCharacterCount - graphemeCount(m_description), 0, kMaxCharacterCount);
+    return std::clamp(kMaxCharacterCount - text::graphemeCount(m_description), 0, kMaxCharacterCount);
 }
 
 QString ContactFormController::remainingText() const {
@@ -99,7 +91,7 @@ void ContactFormController::chooseTopic(int row) {
 }
 
 bool ContactFormController::proposeDescription(const QString& text) {
-    if (graphemeCount(text) > kMaxCharacterCount) {
+    if (text::graphemeCount(text) > kMaxCharacterCount) {
         setErrors(m_emailError, m_descriptionError, true);
         return false;
     }

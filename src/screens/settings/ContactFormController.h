@@ -20,9 +20,6 @@ struct ContactTopic {
 /// The seven topics, in the order the picker shows them.
 const std::vector<ContactTopic>& contactTopics();
 
-/// The number of user-perceived characters (grapheme clusters) of a text.
-int graphemeCount(const QString& text);
-
 /// The contact form: a topic, the viewer's e-mail address and a description of at most 5000
 /// characters, sent as one help-desk request. One request is sent at a time; the form shows
 /// "Message Sent!" and closes only once the desk has accepted it, and keeps its texts and says so
