@@ -59,6 +59,8 @@ TEST(SettingsTour, DISABLED_ScreenshotTour) {
                 ASSERT_TRUE(journey.waitFor(
                     [&] { return !journey.app().navigation().transitionAnimationRunning(); }));
                 ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_settings")));
+                if (!journey.waitUntilVisible(QStringLiteral("settingsPage"), 3000))
+                    journey.screenshot(prefix + QLatin1String("menu-debug"));
                 ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_contact")));
                 picture("list", 1500);
 

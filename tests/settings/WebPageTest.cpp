@@ -45,42 +45,46 @@ const QString kTransparent = QStringLiteral("document.body.style.backgroundColor
 TEST(WebContentStyling, TheFaqTakesTheThemesFontsColoursAndMarginsInOrder) {
     const auto t = theme(R"({"web_settings_link_color": "cerulean", "faq_body_text_color": "silver"})");
     const QStringList out = scripts(WebPageKind::faq, *t, SizeClass::RxR);
-    ASSERT_EQ(out.size(), 8);
+    ASSERT_EQ(out.size(), 9);
     EXPECT_EQ(out[0], kTransparent);
     EXPECT_TRUE(
         out[1].contains(QStringLiteral("a { color: rgba(51, 153, 255, 1.0); text-decoration: none; }")));
-    EXPECT_TRUE(out[2].contains(QStringLiteral("h1 { font-family: Inter Semi Bold; font-weight: normal }")));
-    EXPECT_TRUE(out[3].contains(QStringLiteral("getElementsByClassName('body')")));
+    // What the rules do not colour takes the screen's text colour.
     EXPECT_TRUE(
-        out[3].contains(QStringLiteral("nodes[i].style.font = 'normal 13.600000000000001pt Inter';")));
-    EXPECT_TRUE(out[4].contains(QStringLiteral("nodes[i].style.color = 'rgba(179, 179, 179, 1.0)';")));
-    EXPECT_TRUE(out[5].contains(QStringLiteral("getElementsByTagName('body')")));
-    EXPECT_TRUE(out[6].contains(QStringLiteral("body { margin: 0.0px 145.0px 0.0px 15.0px }")));
-    EXPECT_TRUE(out[7].contains(QStringLiteral("html { -webkit-text-size-adjust: 100%; }")));
+        out[2].contains(QStringLiteral("h4, h5, h6, p, li, td, th { color: rgba(255, 255, 255, 1.0); }")));
+    EXPECT_TRUE(out[3].contains(QStringLiteral("h1 { font-family: Inter Semi Bold; font-weight: normal }")));
+    EXPECT_TRUE(out[4].contains(QStringLiteral("getElementsByClassName('body')")));
+    EXPECT_TRUE(
+        out[4].contains(QStringLiteral("nodes[i].style.font = 'normal 13.600000000000001pt Inter';")));
+    EXPECT_TRUE(out[5].contains(QStringLiteral("nodes[i].style.color = 'rgba(179, 179, 179, 1.0)';")));
+    EXPECT_TRUE(out[6].contains(QStringLiteral("getElementsByTagName('body')")));
+    EXPECT_TRUE(out[7].contains(QStringLiteral("body { margin: 0.0px 145.0px 0.0px 15.0px }")));
+    EXPECT_TRUE(out[8].contains(QStringLiteral("html { -webkit-text-size-adjust: 100%; }")));
     const QStringList phone = scripts(WebPageKind::faq, *t, SizeClass::CxR);
-    EXPECT_TRUE(phone[6].contains(QStringLiteral("body { margin: 0.0px 15.0px 0.0px 15.0px }")));
-    EXPECT_TRUE(phone[3].contains(QStringLiteral("'normal 12.8pt Inter'")));
+    EXPECT_TRUE(phone[7].contains(QStringLiteral("body { margin: 0.0px 15.0px 0.0px 15.0px }")));
+    EXPECT_TRUE(phone[4].contains(QStringLiteral("'normal 12.8pt Inter'")));
     // The main brand restyles the "container" elements too.
-    EXPECT_EQ(scripts(WebPageKind::faq, *t, SizeClass::RxR, true).size(), 11);
+    EXPECT_EQ(scripts(WebPageKind::faq, *t, SizeClass::RxR, true).size(), 12);
     // Without a size class the fonts have no size: the base rules only.
-    EXPECT_EQ(scripts(WebPageKind::faq, *t, std::nullopt).size(), 2);
+    EXPECT_EQ(scripts(WebPageKind::faq, *t, std::nullopt).size(), 3);
 }
 
 TEST(WebContentStyling, AMissingValueStopsThereAndKeepsWhatCameBefore) {
     const auto plain = theme("{}");
     // No link colour and no FAQ colour: the page only turns transparent.
-    EXPECT_EQ(scripts(WebPageKind::faq, *plain, SizeClass::CxR), QStringList{kTransparent});
+    EXPECT_EQ(scripts(WebPageKind::faq, *plain, SizeClass::CxR).size(), 2);
+    EXPECT_EQ(scripts(WebPageKind::faq, *plain, SizeClass::CxR).first(), kTransparent);
     // Terms without their text colour: the base rules only.
-    EXPECT_EQ(scripts(WebPageKind::terms, *plain, SizeClass::CxR), QStringList{kTransparent});
+    EXPECT_EQ(scripts(WebPageKind::terms, *plain, SizeClass::CxR).size(), 2);
     const auto terms = theme(R"({"terms_conditions_text_color": "silver"})");
     const QStringList out = scripts(WebPageKind::terms, *terms, SizeClass::CxC);
-    ASSERT_EQ(out.size(), 12);
-    EXPECT_TRUE(out[1].contains(QStringLiteral("getElementsByClassName('container')")));
-    EXPECT_TRUE(out[4].contains(QStringLiteral("getElementsByTagName('h2')")));
-    EXPECT_TRUE(out[4].contains(QStringLiteral("'normal 15.200000000000001pt Inter Semi Bold'")));
-    EXPECT_TRUE(out[5].contains(QStringLiteral("rgba(255, 255, 255, 1.0)")));
-    EXPECT_TRUE(out[10].contains(QStringLiteral("h2,h3 { text-align: left; }")));
-    EXPECT_TRUE(out[11].contains(QStringLiteral("body { margin: 0.0px 65.0px 0.0px 15.0px }")));
+    ASSERT_EQ(out.size(), 13);
+    EXPECT_TRUE(out[2].contains(QStringLiteral("getElementsByClassName('container')")));
+    EXPECT_TRUE(out[5].contains(QStringLiteral("getElementsByTagName('h2')")));
+    EXPECT_TRUE(out[5].contains(QStringLiteral("'normal 15.200000000000001pt Inter Semi Bold'")));
+    EXPECT_TRUE(out[6].contains(QStringLiteral("rgba(255, 255, 255, 1.0)")));
+    EXPECT_TRUE(out[11].contains(QStringLiteral("h2,h3 { text-align: left; }")));
+    EXPECT_TRUE(out[12].contains(QStringLiteral("body { margin: 0.0px 65.0px 0.0px 15.0px }")));
 }
 
 TEST(WebContentStyling, OnlyTheVideoPoliciesIgnoreTheThemesSwitches) {
@@ -170,7 +174,7 @@ TEST(WebPageController, SaysWhenThePageHasNoAddressOrFailsAndClosesAfterTheClose
     page->loadStarted();
     page->loadFinished(false);
     EXPECT_EQ(page->state(), ContentState::Ready);
-    EXPECT_EQ(page->stylingScripts(1), QStringList{kTransparent});
+    EXPECT_EQ(page->stylingScripts(1).first(), kTransparent);
     EXPECT_TRUE(page->adaptsLayoutForNavigation());
 
     EXPECT_EQ(page->decideNavigation(QUrl(QStringLiteral("close://now"))), 2);

@@ -179,8 +179,8 @@ OstrelScreen {
         objectName: "navigationMenu"
         z: 2
         visible: root.chromeShown
+        // Columns alone: the rows follow, so that a turn never asks for fewer cells than buttons.
         columns: root.bottomMenu ? Math.max(1, repeater.count) : 1
-        rows: root.bottomMenu ? 1 : Math.max(1, repeater.count)
         x: 0
         y: root.bottomMenu ? root.height - root.menuExtent : header.height
         width: root.bottomMenu ? root.width : root.menuExtent

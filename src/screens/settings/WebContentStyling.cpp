@@ -95,6 +95,15 @@ void baseRules(QStringList& out, const ScreenStyle* style) {
     if (auto link = style->customProperty<QColor>(ScreenStyleKey::WebSettingsLinkColor))
         out << jsInjectCSS(QStringLiteral("a { color: ") + rgbaString(*link) +
                            QStringLiteral("; text-decoration: none; }"));
+    // A page made for a light background keeps its dark text, which the screen's own colour
+    // would hide: what the rules below do not colour takes the screen's text colour, and the
+    // scroll bar the screen's look.
+    if (auto text = style->textColor())
+        out << jsInjectCSS(QStringLiteral("body, h1, h2, h3, h4, h5, h6, p, li, td, th { color: ") +
+                           rgbaString(*text) +
+                           QStringLiteral("; } ::-webkit-scrollbar { width: 4px; background: transparent; } "
+                                          "::-webkit-scrollbar-thumb { background: rgba(255, 255, 255, 0.3); "
+                                          "border-radius: 2px; }"));
 }
 
 void faqRules(QStringList& out, const ScreenStyle* style, const Theme& theme,
