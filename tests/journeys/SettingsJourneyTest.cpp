@@ -34,6 +34,7 @@ protected:
         NavigationContainer& navigation = journey->app().navigation();
         for (int attempt = 0; attempt < 5 && !visible("settingsPage"); ++attempt) {
             ASSERT_TRUE(journey->waitFor([&] { return !navigation.transitionAnimationRunning(); }));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(journey->window()));
             ASSERT_TRUE(journey->tap(QStringLiteral("menuButton_settings")));
             journey->waitUntilVisible(QStringLiteral("settingsPage"), 2000);
         }

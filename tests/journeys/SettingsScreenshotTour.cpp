@@ -56,11 +56,16 @@ TEST(SettingsTour, DISABLED_ScreenshotTour) {
                         20'000);
                 };
                 ASSERT_TRUE(journey.waitUntilLaunched());
-                ASSERT_TRUE(journey.waitFor(
-                    [&] { return !journey.app().navigation().transitionAnimationRunning(); }));
-                ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_settings")));
-                if (!journey.waitUntilVisible(QStringLiteral("settingsPage"), 3000))
-                    journey.screenshot(prefix + QLatin1String("menu-debug"));
+                // The chrome's entrance may still be gathering the menu in: a tap then goes unheard.
+                for (int attempt = 0;
+                     attempt < 5 && !journey.waitUntilVisible(QStringLiteral("settingsPage"), 10);
+                     ++attempt) {
+                    ASSERT_TRUE(journey.waitFor(
+                        [&] { return !journey.app().navigation().transitionAnimationRunning(); }));
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(journey.window()));
+                    ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_settings")));
+                    journey.waitUntilVisible(QStringLiteral("settingsPage"), 2000);
+                }
                 ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_contact")));
                 picture("list", 1500);
 
