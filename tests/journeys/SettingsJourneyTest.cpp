@@ -4,6 +4,7 @@
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "support/DeviceProviderAccount.h"
 #include "support/Journey.h"
 #include "support/ProviderPage.h"
 #include "ui/kit/ContentState.h"
@@ -29,6 +30,10 @@ protected:
         journey = std::make_unique<Journey>(Journey::Options{device, brand, {}});
         ASSERT_TRUE(journey->ok()) << journey->error().toStdString();
         ParentalGate::instance().setClock(&journey->clock());
+        enterSettings();
+    }
+    /// From the menu, as a viewer opens it.
+    void enterSettings() {
         ASSERT_TRUE(journey->waitUntilLaunched());
         // The chrome's entrance may still be gathering the menu in: a tap then goes unheard.
         NavigationContainer& navigation = journey->app().navigation();
@@ -275,6 +280,35 @@ TEST_F(SettingsJourney, TheFeedbackFormSendsToTheDeskAndCloses) {
     ASSERT_TRUE(journey->tap(QStringLiteral("feedbackSubmit")));
     ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("feedbackForm")); }));
     ASSERT_TRUE(journey->waitFor([this] { return answered("POST", "/support/api/v2/requests", 201) == 1; }));
+}
+
+TEST_F(SettingsJourney, AProviderSignedInBySingleSignOnIsExplainedNotSignedOut) {
+    open(Brand::Ostrel);
+    journey->quit();
+    giveDeviceProviderAccount(journey->dataDir());
+    ASSERT_TRUE(journey->relaunch()) << journey->error().toStdString();
+    enterSettings();
+    ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_signIn")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("singleSignOnAllow"), 30'000));
+    ASSERT_TRUE(journey->tap(QStringLiteral("singleSignOnAllow")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("signInDone"), 30'000));
+    ASSERT_TRUE(journey->tap(QStringLiteral("signInDone")));
+    // The rows follow the sign-in: the provider's row now signs out, with its logo.
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("settingRow_signOut"), 15'000));
+    EXPECT_FALSE(journey->find(QStringLiteral("settingRow_signIn")));
+    EXPECT_TRUE(visible("settingsProviderLogo"));
+    ASSERT_TRUE(journey->waitFor([] { return ModalStack::instance().depth() == 0; }));
+    ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_signOut")));
+    ASSERT_TRUE(journey->waitFor([] { return ModalStack::instance().depth() == 1; }));
+    ModalStack& modals = ModalStack::instance();
+    const QVariantMap alert = modals.data(modals.index(0), ModalStack::EntryRole).toMap();
+    EXPECT_TRUE(alert.value(QStringLiteral("message"))
+                    .toString()
+                    .contains(QStringLiteral("device's TV provider settings")))
+        << alert.value(QStringLiteral("message")).toString().toStdString();
+    EXPECT_EQ(alert.value(QStringLiteral("actions")).toList().size(), 1);
+    modals.answerAlert(alert.value(QStringLiteral("id")).toInt(), 0);
+    EXPECT_TRUE(visible("settingRow_signOut")) << "the viewer stays signed in";
 }
 
 } // namespace

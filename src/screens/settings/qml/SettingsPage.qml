@@ -28,9 +28,10 @@ OstrelScreen {
     ListView {
         id: list
         objectName: "settingsList"
+        // A wide window keeps the rows to a readable column, its switch within reach of its title.
+        width: Math.min(parent.width, Theme.space(90) + 2 * page.sideMargin)
         anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: page.footerBuildInformation ? parent.bottom : panel.top
         anchors.topMargin: Style.sizeClass === 2 ? Theme.space(2) : 0
         leftMargin: page.sideMargin
