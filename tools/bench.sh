@@ -63,15 +63,17 @@ elif ! "$root/tools/build.sh" release; then
   why="the build failed"
 fi
 
-echo "== the record store, decoding and logging"
+echo "== the record store, decoding, logging and search"
 if [ $built -eq 1 ]; then
   for program in bench_log bench_api_decode; do
     run_program "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
   done
   # The store's program prints its own ratios beside their floors.
   run_program bench_store
+  # Search over 5,000 shows: its own medians beside their floors.
+  run_program bench_search
 else
-  echo "bench_log, bench_api_decode, bench_store: NOT MEASURED ($why)"
+  echo "bench_log, bench_api_decode, bench_store, bench_search: NOT MEASURED ($why)"
   status=1
 fi
 

@@ -362,6 +362,7 @@ std::vector<std::string> Catalogue::collectionNames() const {
             "home-recent-clips",
             "available-shows",
             "end-card-recommendations",
+            "default-search-show-collection",
             "tv-row-1",
             "tv-row-2",
             "tv-row-3",
@@ -462,6 +463,11 @@ std::optional<Collection> Catalogue::collectionByName(const std::string& request
         c.title = "All Shows";
         c.elementType = "shows";
         showsWhere([](const Show&) { return true; }, static_cast<std::size_t>(-1));
+    } else if (name == "default-search-show-collection") {
+        // Offered by search when a text finds nothing.
+        c.title = "Popular Shows";
+        c.elementType = "shows";
+        c.members = featuredShowIds(10, 1);
     } else if (name == "end-card-recommendations") {
         c.title = "You May Also Like";
         c.elementType = "shows";

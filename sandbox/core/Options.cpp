@@ -31,7 +31,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             parsed.help = true;
             return parsed;
         }
-        if (arg != "--port" && arg != "--shows" && arg != "--journal" && arg != "--data-dir")
+        if (arg != "--port" && arg != "--shows" && arg != "--journal" && arg != "--data-dir" &&
+            arg != "--receivers")
             return refuse("unknown option " + arg);
         if (!value || value->empty())
             return refuse(arg + " needs a value");
@@ -46,6 +47,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             if (!shows)
                 return refuse("--shows needs a positive number, not \"" + *value + "\"");
             options.shows = *shows;
+        } else if (arg == "--receivers") {
+            auto receivers = wholeNumber(*value, 0, 16);
+            if (!receivers)
+                return refuse("--receivers needs a number from 0 to 16, not \"" + *value + "\"");
+            options.receivers = *receivers;
         } else if (arg == "--journal") {
             options.journal = *value;
         } else {

@@ -9,7 +9,7 @@
 namespace sandbox {
 
 inline constexpr const char* kUsage =
-    "usage: ostrel-sandbox [--port N] [--shows N] [--journal FILE] [--data-dir DIR]";
+    "usage: ostrel-sandbox [--port N] [--shows N] [--journal FILE] [--data-dir DIR] [--receivers N]";
 
 /// The command line read: options to run with, the help to print, or why it is refused.
 struct ParsedOptions {

@@ -16,6 +16,8 @@ struct Options {
     int shows = 40;
     std::string journal;
     std::string dataDir;
+    /// Cast receivers started at launch.
+    int receivers = 2;
 };
 
 /// What every service folder gets: the HTTP server to add its routes to, the journal,

@@ -12,26 +12,22 @@ inline std::string lower(std::string text) {
     return text;
 }
 
-/// Text for an HTML element's content or a quoted attribute value.
-inline std::string escapeHtml(const std::string& text) {
+/// The text as it may stand in HTML, in an element or a quoted attribute.
+inline std::string html(const std::string& text) {
     std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
+    for (char c : text) {
         switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
         case '<':
             out += "&lt;";
             break;
         case '>':
             out += "&gt;";
             break;
+        case '&':
+            out += "&amp;";
+            break;
         case '"':
             out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
             break;
         default:
             out += c;

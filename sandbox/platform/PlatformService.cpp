@@ -74,7 +74,11 @@ json configurationDocument(const std::string& brand, const std::string& origin) 
                      {"forceServiceZip", false},
                      {"enableAuthkill", true},
                      {"allowUnlistedChannels", false},
-                     {"chromecast", {{"enabled", false}, {"cc-language", "en"}}},
+                     {"chromecast",
+                      {{"enabled", true},
+                       {"cc-language", "en"},
+                       {"app-id", "5EB4A1C0"},
+                       {"app-id-name", "Ostrel Receiver"}}},
                      {"conviva", {{"default", {{"enableConviva", false}}}}},
                      {"comscore", {{"default", {{"enableComscore", false}}}}}};
     json channels = json::array();

@@ -19,10 +19,6 @@ using nlohmann::json;
 constexpr int64_t kSessionSeconds = 30 * 24 * 3600;
 constexpr int64_t kTokenSeconds = 2 * 3600;
 
-std::string html(const std::string& text) {
-    return escapeHtml(text);
-}
-
 std::string loginPage(const Provider& p, const httplib::Request& req, const std::string& error) {
     auto hidden = [&](const char* name) {
         return "<input type=\"hidden\" name=\"" + std::string(name) + "\" value=\"" +

@@ -19,7 +19,7 @@ std::string displayName(std::string brand) {
 std::string page(const std::string& title, const std::string& body) {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           escapeHtml(title) +
+           html(title) +
            "</title>\n<style>\n"
            "body { background: #ffffff; color: #222222; font: 16px Georgia, serif; margin: 24px; }\n"
            "a { color: #0645ad; text-decoration: underline; }\n"
@@ -116,12 +116,12 @@ std::string optOutPage(const std::string& choice, const std::string& closeAddres
                 "<p>Our measurement partner counts how many people watch, so that programmes can be "
                 "ranked. It collects no name or e-mail address.</p>\n"
                 "<p id=\"state\">" +
-                    escapeHtml(state) +
+                    html(state) +
                     "</p>\n"
                     "<p><a id=\"opt-out\" href=\"?choice=out\">Opt out</a> &middot; "
                     "<a id=\"opt-in\" href=\"?choice=in\">Opt back in</a></p>\n"
                     "<p><a id=\"close\" href=\"" +
-                    escapeHtml(closeAddress) + "\">Close</a></p>\n</div>\n");
+                    html(closeAddress) + "\">Close</a></p>\n</div>\n");
 }
 
 } // namespace sandbox

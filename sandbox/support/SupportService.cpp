@@ -140,10 +140,10 @@ std::string listingPage(const std::vector<Ticket>& tickets) {
     for (const Ticket& t : tickets) {
         std::string tags;
         for (const auto& tag : t.tags)
-            tags += (tags.empty() ? "" : ", ") + escapeHtml(tag);
-        rows += "<tr><td>" + std::to_string(t.id) + "</td><td>" + escapeHtml(t.brand) + "</td><td>" +
-                escapeHtml(t.email.empty() ? "(none)" : t.email) + "</td><td>" + escapeHtml(t.subject) +
-                "</td><td>" + tags + "</td><td><pre>" + escapeHtml(t.description) + "</pre></td></tr>\n";
+            tags += (tags.empty() ? "" : ", ") + html(tag);
+        rows += "<tr><td>" + std::to_string(t.id) + "</td><td>" + html(t.brand) + "</td><td>" +
+                html(t.email.empty() ? "(none)" : t.email) + "</td><td>" + html(t.subject) +
+                "</td><td>" + tags + "</td><td><pre>" + html(t.description) + "</pre></td></tr>\n";
     }
     if (rows.empty())
         rows = "<tr><td colspan=\"6\">No requests yet.</td></tr>\n";

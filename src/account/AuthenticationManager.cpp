@@ -212,9 +212,11 @@ void AuthenticationManager::addTrialEpisode(const std::string& guid) {
 }
 
 std::int64_t AuthenticationManager::remainingTrialCredits() const {
-    if (isAuthenticated() || !m_profile)
+    // A provider sign-in under way spends no credits either: the pass is for viewers without one.
+    if (m_state == MvpdAuthenticationState::authenticated ||
+        m_state == MvpdAuthenticationState::pendingAuthentication || !isProfileUserSignedIn())
         return 0;
-    return m_profile->episodeCount;
+    return std::max<std::int64_t>(0, m_profile->episodeCount);
 }
 
 namespace {
@@ -228,6 +230,59 @@ AppError wexaError(const AppError& cause, bool isCausedByTimeMismatch) {
 }
 
 } // namespace
+
+void AuthenticationManager::registerForTrial(const ValidEmail& email, const std::optional<QString>& mpxGuid,
+                                             TrialRegistered onSuccess, TrialFailed onFailure) {
+    m_trialEmail = email;
+    if (!m_wexa) {
+        onFailure(AllErrorDefinitions::wexaServiceError.makeError("No preview-pass service"), false);
+        return;
+    }
+    m_wexa->registerUser(
+        email, mpxGuid,
+        [onSuccess, onFailure](const WexaRegistration& registration) {
+            if (registration.code == WexaResponseCode::newEmailRegistered) {
+                onSuccess(false, false, 0);
+                return;
+            }
+            if (!registration.pass) {
+                onFailure(AllErrorDefinitions::wexaServiceError.makeError(
+                              "The service did not say which pass the address holds"),
+                          false);
+                return;
+            }
+            switch (registration.pass->state) {
+            case WexaPass::State::pending:
+                onSuccess(false, false, 0);
+                break;
+            case WexaPass::State::active:
+                onSuccess(true, false, registration.pass->credits);
+                break;
+            case WexaPass::State::spent:
+                onSuccess(true, false, 0);
+                break;
+            case WexaPass::State::expired:
+                onSuccess(false, true, 0);
+                break;
+            }
+        },
+        [onFailure](const AppError& error, bool mismatch) {
+            onFailure(wexaError(error, mismatch), mismatch);
+        });
+}
+
+void AuthenticationManager::checkTrialActivation(const ValidEmail& email, const QString& linkSignature,
+                                                 const std::optional<QString>& assetId,
+                                                 std::function<void(Result<WexaActivationVerdict>)> done) {
+    if (!m_wexa) {
+        done(AllErrorDefinitions::wexaServiceError.makeError("No preview-pass service"));
+        return;
+    }
+    const QString profile = isProfileUserSignedIn() ? QString::fromStdString(m_profile->email) : QString();
+    m_wexa->checkActivation(
+        email, linkSignature, assetId, profile, [done](WexaActivationVerdict verdict) { done(verdict); },
+        [done](const AppError& error, bool mismatch) { done(wexaError(error, mismatch)); });
+}
 
 void AuthenticationManager::trackWatchInWexa(const TrialWatch& watch) {
     if (watch.isFree || m_state == MvpdAuthenticationState::authenticated ||

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "account/Credentials.h"
 #include "account/IdentityError.h"
 #include "account/ProfileUser.h"
+#include "account/WexaService.h"
 #include "nimbrel/NimbrelError.h"
 #include "nimbrel/NimbrelMVPD.h"
 
@@ -99,7 +101,27 @@ public:
     void logoutOfIDM(bool userInitiated);
     /// Records a preview-pass episode on the profile user.
     void addTrialEpisode(const std::string& guid);
+    /// The preview-pass credits left: the signed-in profile user's episode count while no TV
+    /// provider is signed in or pending; 0 otherwise.
     std::int64_t remainingTrialCredits() const;
+
+    // Preview pass.
+    using TrialRegistered = std::function<void(bool alreadyActive, bool expired, std::int64_t credits)>;
+    using TrialFailed = std::function<void(const AppError& error, bool isClockDifference)>;
+    /// Sends the WEXA subscribe request for the address (and the episode it started from) and keeps
+    /// the address as `trialEmail`. Exactly one handler runs, on the GUI thread: a new address, or
+    /// one whose pass still waits for activation, succeeds as neither active nor expired (its link
+    /// was mailed); an active pass with credits as active with its count; a spent pass as active
+    /// with none; an expired one as expired. Any other answer fails.
+    void registerForTrial(const ValidEmail& email, const std::optional<QString>& mpxGuid,
+                          TrialRegistered onSuccess, TrialFailed onFailure);
+    /// The address the preview pass was last requested for.
+    const std::optional<ValidEmail>& trialEmail() const { return m_trialEmail; }
+    /// Asks the service that issued an activation link for its verdict, for the signed-in profile
+    /// user (none: the verdict says a sign-in is needed). The link's signature is passed on unread.
+    void checkTrialActivation(const ValidEmail& email, const QString& linkSignature,
+                              const std::optional<QString>& assetId,
+                              std::function<void(Result<WexaActivationVerdict>)> done);
     bool isEpisodeTrialSignupEnabled() const { return false; }
     TrialStatus trialStatus() const { return TrialStatus::InTrial; }
 
@@ -134,6 +156,7 @@ private:
     MvpdAuthenticationState m_state = MvpdAuthenticationState::unknown;
     std::optional<NimbrelMVPD> m_mvpd;
     std::optional<ProfileUser> m_profile;
+    std::optional<ValidEmail> m_trialEmail;
     bool m_idmEnabled = true;
 };
 

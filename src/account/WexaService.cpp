@@ -78,17 +78,63 @@ void WexaAdapter::send(Request request, std::function<Result<void>(const QByteAr
         });
 }
 
+namespace {
+
+std::optional<WexaPass> passOf(const Json& answer) {
+    const Json* pass = json::member(answer, "pass");
+    if (!pass || !pass->is_object())
+        return std::nullopt;
+    const auto state = json::string(*pass, "state").value_or("");
+    WexaPass out;
+    if (state == "pending")
+        out.state = WexaPass::State::pending;
+    else if (state == "active")
+        out.state = WexaPass::State::active;
+    else if (state == "spent")
+        out.state = WexaPass::State::spent;
+    else if (state == "expired")
+        out.state = WexaPass::State::expired;
+    else
+        return std::nullopt;
+    out.credits = std::max<std::int64_t>(0, json::integer(*pass, "credits").value_or(0));
+    return out;
+}
+
+std::optional<WexaActivationVerdict> verdictFromRaw(const std::string& raw) {
+    static const std::pair<const char*, WexaActivationVerdict> table[] = {
+        {"valid", WexaActivationVerdict::valid},
+        {"alreadyActivated", WexaActivationVerdict::alreadyActivated},
+        {"expired", WexaActivationVerdict::expired},
+        {"forged", WexaActivationVerdict::forged},
+        {"profileSignInNeeded", WexaActivationVerdict::profileSignInNeeded}};
+    for (const auto& [text, verdict] : table)
+        if (raw == text)
+            return verdict;
+    return std::nullopt;
+}
+
+/// The answer's JSON object, or the failure told to `onFailure`.
+std::optional<Json> answerObject(const QByteArray& body, const WexaFailure& onFailure) {
+    auto parsed = json::parse(std::string_view(body.constData(), size_t(body.size())));
+    if (!parsed.ok()) {
+        onFailure(parsed.error(), false);
+        return std::nullopt;
+    }
+    return std::move(parsed).value();
+}
+
+} // namespace
+
 void WexaAdapter::registerUser(const ValidEmail& email, const std::optional<QString>& mpxGuid,
-                               std::function<void(WexaResponseCode)> onSuccess, WexaFailure onFailure) {
+                               std::function<void(const WexaRegistration&)> onSuccess,
+                               WexaFailure onFailure) {
     send(
         Request{QStringLiteral("subscribe"), email, mpxGuid},
         [onSuccess, onFailure](const QByteArray& body) -> Result<void> {
-            auto parsed = json::parse(std::string_view(body.constData(), size_t(body.size())));
-            if (!parsed.ok()) {
-                onFailure(parsed.error(), false);
+            const auto answer = answerObject(body, onFailure);
+            if (!answer)
                 return {};
-            }
-            const auto code = json::integer(*parsed, "code");
+            const auto code = json::integer(*answer, "code");
             if (!code) {
                 onFailure(AllErrorDefinitions::serviceJSONParseError.makeError(
                               std::nullopt, "The answer has no integer \"code\""),
@@ -96,10 +142,33 @@ void WexaAdapter::registerUser(const ValidEmail& email, const std::optional<QStr
                 return {};
             }
             if (const auto known = wexaResponseCodeFromRaw(*code))
-                onSuccess(*known);
+                onSuccess(WexaRegistration{*known, passOf(*answer)});
             else
                 onFailure(AllErrorDefinitions::serviceAPIError.makeError("Unrecognized WEXA response code: " +
                                                                          std::to_string(*code)),
+                          false);
+            return {};
+        },
+        onFailure);
+}
+
+void WexaAdapter::checkActivation(const ValidEmail& email, const QString& linkSignature,
+                                  const std::optional<QString>& assetId, const QString& profileEmail,
+                                  std::function<void(WexaActivationVerdict)> onSuccess,
+                                  WexaFailure onFailure) {
+    Request request{QStringLiteral("activation/check"), email, assetId};
+    request.extra =
+        Json{{"link_sig", linkSignature.toStdString()}, {"profile_email", profileEmail.toStdString()}};
+    send(
+        std::move(request),
+        [onSuccess, onFailure](const QByteArray& body) -> Result<void> {
+            const auto answer = answerObject(body, onFailure);
+            if (!answer)
+                return {};
+            if (const auto verdict = verdictFromRaw(json::string(*answer, "verdict").value_or("")))
+                onSuccess(*verdict);
+            else
+                onFailure(AllErrorDefinitions::serviceAPIError.makeError("Unrecognized activation verdict"),
                           false);
             return {};
         },

@@ -20,6 +20,22 @@ class ValidEmail;
 enum class WexaResponseCode { newEmailRegistered = 100, emailAlreadyRegistered = 101 };
 std::optional<WexaResponseCode> wexaResponseCodeFromRaw(std::int64_t raw);
 
+/// An address's preview pass as the service reports it beside a registration or a check.
+struct WexaPass {
+    enum class State { pending, active, spent, expired };
+    State state = State::pending;
+    std::int64_t credits = 0;
+};
+
+/// A registration's answer: new or known, and the pass the address holds when the service says.
+struct WexaRegistration {
+    WexaResponseCode code = WexaResponseCode::newEmailRegistered;
+    std::optional<WexaPass> pass;
+};
+
+/// The issuing service's verdict on an activation link.
+enum class WexaActivationVerdict { valid, alreadyActivated, expired, forged, profileSignInNeeded };
+
 /// Where the WEXA service lives and how requests are signed; read anew for every request.
 struct WexaSettings {
     QUrl url;                        // wexa_url
@@ -40,12 +56,19 @@ class WexaService {
 public:
     virtual ~WexaService() = default;
     virtual void registerUser(const ValidEmail& email, const std::optional<QString>& mpxGuid,
-                              std::function<void(WexaResponseCode)> onSuccess, WexaFailure onFailure) = 0;
+                              std::function<void(const WexaRegistration&)> onSuccess,
+                              WexaFailure onFailure) = 0;
     virtual void addWatchForUser(const ValidEmail& email, const QString& mpxGuid, const QString& assetTitle,
                                  const QString& assetSeriesTitle, double elapsed, double duration,
                                  std::function<void()> onSuccess, WexaFailure onFailure) = 0;
     virtual void updateMvpdForUser(const ValidEmail& email, std::function<void()> onSuccess,
                                    WexaFailure onFailure) = 0;
+    /// Asks the service that issued an activation link whether it holds: the link's address, its
+    /// opaque signature and episode, and the signed-in profile user's address (empty for none).
+    virtual void checkActivation(const ValidEmail& email, const QString& linkSignature,
+                                 const std::optional<QString>& assetId, const QString& profileEmail,
+                                 std::function<void(WexaActivationVerdict)> onSuccess,
+                                 WexaFailure onFailure) = 0;
 };
 
 /// The WEXA client over its own connector. Every request is a GET whose query carries the
@@ -60,12 +83,16 @@ public:
     ~WexaAdapter() override;
 
     void registerUser(const ValidEmail& email, const std::optional<QString>& mpxGuid,
-                      std::function<void(WexaResponseCode)> onSuccess, WexaFailure onFailure) override;
+                      std::function<void(const WexaRegistration&)> onSuccess, WexaFailure onFailure) override;
     void addWatchForUser(const ValidEmail& email, const QString& mpxGuid, const QString& assetTitle,
                          const QString& assetSeriesTitle, double elapsed, double duration,
                          std::function<void()> onSuccess, WexaFailure onFailure) override;
     void updateMvpdForUser(const ValidEmail& email, std::function<void()> onSuccess,
                            WexaFailure onFailure) override;
+    void checkActivation(const ValidEmail& email, const QString& linkSignature,
+                         const std::optional<QString>& assetId, const QString& profileEmail,
+                         std::function<void(WexaActivationVerdict)> onSuccess,
+                         WexaFailure onFailure) override;
 
     /// The request signature for a moment: the fraction of a second is cut, not rounded.
     static QString signature(const QString& apiKey, const QString& secret, std::int64_t secondsSince1970);

@@ -198,8 +198,8 @@ struct AppShell::Parts {
             *clock,
             platform.errorReporter(),
             platform.urlOpener(),
-            [] { return false; },
-            [] { return std::optional<std::vector<std::string>>(); },
+            [this] { return context->nimbrel().chromecastEnabled(); },
+            [this] { return context->nimbrel().chromecastDeviceNames(); },
             [] { return ModalStack::instance().depth() > 0; },
             [](const QUrl& url) {
                 ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/WebPageSheet.qml")),
@@ -209,7 +209,18 @@ struct AppShell::Parts {
             [this](QObject* receiver, std::function<void(std::optional<unsigned>)> changed) {
                 context->nimbrel().events().subscribe(
                     ZREventType::Chromecast, receiver,
-                    [changed = std::move(changed)](const NimbrelEvent& event) { changed(event.subtype); });
+                    [this, changed = std::move(changed)](const NimbrelEvent& event) {
+                        // A session started or resumed marks the analytics session as one that cast.
+                        const auto started = static_cast<unsigned>(ZRChromecast::DidConnectToDevice);
+                        const auto resumed = static_cast<unsigned>(ZRChromecast::DidResumeSession);
+                        if (analytics && (event.subtype == started || event.subtype == resumed))
+                            analytics->tracker().setGoogleCastEnabled();
+                        changed(event.subtype);
+                    });
+            },
+            [this] { return context->nimbrel().chromecastIsConnected(); },
+            [this](std::function<void()> willConnect) {
+                navigation->open(CastRequest{std::move(willConnect)});
             },
         });
         new HeaderStationLogo(*made, context->localAffiliateService(),

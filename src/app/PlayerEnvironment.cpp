@@ -173,6 +173,7 @@ void PlayerEnvironment::addPresentation(PlayerServices& s, ScreenServices& scree
         modals.whenDismissed(page, std::move(closed));
         return true;
     };
+    s.presentCastMenu = [&navigation] { navigation.open(CastRequest{}); };
     s.share = [&sharing = screens.sharing](const QString& link, const QString& title) {
         ShareParameters parameters;
         parameters.title = title;

@@ -33,6 +33,8 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, modalWebPageScreen);
     add(registry, services, contactUsScreen);
     add(registry, services, feedbackScreen);
+    add(registry, services, searchScreen);
+    add(registry, services, castScreen);
 }
 
 } // namespace ostrel

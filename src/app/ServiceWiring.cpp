@@ -20,6 +20,7 @@
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelError.h"
+#include "nimbrel/ReceiverCastManager.h"
 #include "nimbrel/playback/PlaybackService.h"
 #include "nimbrel/playback/VideoPipeline.h"
 #include "platform/AppBundle.h"
@@ -100,6 +101,10 @@ void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices&
     // first frame (AppShell).
     s.playback = std::make_unique<PlaybackService>(s.nimbrel->events(), context.network(), platform.clock());
     s.playback->install(*s.nimbrel);
+    // Receivers are found through the directory beside the other services.
+    if (const std::string& directory = s.nimbrel->environmentSettings().castDirectory; !directory.empty())
+        s.nimbrel->setCastManager(std::make_unique<ReceiverCastManager>(s.nimbrel->events(), *s.libraryHttp,
+                                                                        platform.clock(), directory));
 }
 
 /// Warms the stored schedule of the local station: refreshes the station, then loads its default

@@ -119,7 +119,9 @@ enum class MParticleEnvironment { autoDetect = 0, development = 1, production = 
 #define OSTREL_OPTIONAL_BOOL_ACCESSORS(X)                                                                    \
     X(omnitureEnabled, OmnitureEnabled)                                                                      \
     X(answersEnabled, AnswersEnabled)
-#define OSTREL_OPTIONAL_URL_ACCESSORS(X) X(genericAuthForkImageURL, GenericAuthForkImageURL)
+#define OSTREL_OPTIONAL_URL_ACCESSORS(X)                                                                     \
+    X(genericAuthForkImageURL, GenericAuthForkImageURL)                                                      \
+    X(searchServiceURL, SearchServiceURL)
 // Optional reads of the combined configuration with a default: accessor, key, default.
 #define OSTREL_DEFAULTED_INTEGER_ACCESSORS(X)                                                                \
     X(searchDelayInMilliseconds, SearchDelayInMilliseconds, 100)                                             \

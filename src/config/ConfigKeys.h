@@ -115,7 +115,8 @@ enum class ConfigConstraint { requiredForInit, required, optional };
     X(OpenAMClientId, "open_am_client_id", String, optional)                                                 \
     X(OpenIDMRegistrationCredential, "open_idm_registration_credential", String, optional)                   \
     X(NimbrelAppKey, "nimbrel_app_key", String, optional)                                                    \
-    X(NimbrelAppSecret, "nimbrel_app_secret", String, optional)
+    X(NimbrelAppSecret, "nimbrel_app_secret", String, optional)                                              \
+    X(SearchServiceURL, "search_service_url", Url, optional)
 
 // The keys that only the phone and tablet app reads. "supportdesk_tracking_enabled" is the
 // profile switch: documents have always carried it under that name.
@@ -155,7 +156,7 @@ struct ConfigKeyInfo {
     ConfigConstraint constraint;
 };
 
-constexpr std::size_t kCoreConfigKeyCount = 99;
+constexpr std::size_t kCoreConfigKeyCount = 100;
 constexpr std::size_t kAppConfigKeyCount = 17;
 
 const ConfigKeyInfo& configKeyInfo(CoreConfigId key);

@@ -77,6 +77,7 @@ NimbrelEnvironmentSettings NimbrelEnvironmentSettings::forServicesOrigin(const s
     const QDir folder(QString::fromStdString(dataFolder));
     s.cacheDirectory = folder.filePath("caches/nimbrel").toStdString();
     s.deviceAccountFile = folder.filePath("device/provider-account.json").toStdString();
+    s.castDirectory = origin + "/cast/receivers";
     return s;
 }
 

@@ -59,6 +59,9 @@ struct NimbrelEnvironmentSettings {
     std::string deviceModel = "iphone";
     /// Where the single-sign-on account of the (simulated) device is kept, or empty for none.
     std::string deviceAccountFile;
+    /// Where cast discovery finds the receivers on the network (a directory of them), or empty
+    /// for none.
+    std::string castDirectory;
 
     /// The settings for services that all live under one origin (the sandbox, or `--services`):
     /// the platform at "<origin>/platform/zrk/ws/services", providers at "<origin>/providers", and
@@ -114,8 +117,18 @@ struct NimbrelChromecastDevice {
     std::optional<std::string> modelName;
 };
 
-/// The cast manager seam: discovery, sessions, receiver settings. Without receivers it finds
-/// nothing and connects to nothing; its events reach the facade as Chromecast events.
+/// What the receiver of a session plays, as it last said.
+struct NimbrelCastPlayback {
+    ZRPlaybackStatus status = ZRPlaybackStatus::Unknown;
+    double position = 0;
+    std::optional<double> duration;
+    bool live = false;
+    std::string title;
+};
+
+/// The cast manager seam: discovery, sessions, receiver settings and the media played there.
+/// Without receivers it finds nothing and connects to nothing; its events reach the facade as
+/// Chromecast events, posted after the call that caused them has returned.
 class NimbrelCastManager {
 public:
     virtual ~NimbrelCastManager() = default;
@@ -135,16 +148,25 @@ public:
     virtual void setReceiverVolume(double volume) { (void)volume; }
     /// The receivers known to discovery, in the order found.
     virtual std::vector<NimbrelChromecastDevice> availableDevices() const { return {}; }
-    /// Asks for a session with the named receiver; `castNow` starts the media playing there.
-    virtual void connect(const std::string& friendlyName, bool castNow) {
+    /// Asks for a session with the named receiver; with `media` it starts playing there.
+    virtual void connect(const std::string& friendlyName, std::optional<NimbrelCastMedia> media) {
         (void)friendlyName;
-        (void)castNow;
+        (void)media;
     }
+    /// Ends the session from this side: the receiver stops and the media comes back here.
     virtual void disconnect() {}
     virtual bool isConnected() const { return status() >= 2; }
     virtual std::optional<std::string> selectedDeviceName() const { return std::nullopt; }
     /// The channel and event the receiver plays, while casting.
     virtual std::optional<std::pair<std::string, std::string>> castMedia() const { return std::nullopt; }
+    /// Plays the media on the receiver of the open session.
+    virtual void cast(const NimbrelCastMedia& media) { (void)media; }
+    /// The receiver's media controls, while casting.
+    virtual void play() {}
+    virtual void pause() {}
+    virtual void seek(double seconds) { (void)seconds; }
+    virtual void setCaptions(bool shown) { (void)shown; }
+    virtual std::optional<NimbrelCastPlayback> playback() const { return std::nullopt; }
 };
 
 /// A failure the library reports as a content-load error: its own error object or a domain error.
@@ -258,6 +280,10 @@ public:
     /// comes of it arrives as Chromecast events.
     void chromecastConnect(const std::string& friendlyName);
     void chromecastDisconnect() { m_cast->disconnect(); }
+    /// What the receiver plays: 0 on demand, 1 live, 2 anything else (nothing).
+    unsigned chromecastPlayerType() const;
+    /// The receiver's playback while casting, or none.
+    std::optional<NimbrelCastPlayback> chromecastPlayback() const { return m_cast->playback(); }
     bool chromecastIsConnected() const { return m_cast->isConnected(); }
     std::optional<std::string> chromecastSelectedDeviceName() const { return m_cast->selectedDeviceName(); }
     /// A Chromecast event: a session left from this device hands the media back to the local
@@ -316,6 +342,9 @@ public:
 
 private:
     void configurationDidLoad();
+    bool isCasting() const { return m_cast->status() == 3; }
+    /// Hands the current player's media to the receiver of the open session, from `position`.
+    void castCurrentMedia(double position);
     void observePlaybackEvents();
     void configureMeasurement(const Json& settings);
 

@@ -1,5 +1,8 @@
-// The facade's side of casting: receivers found, sessions asked for, and media handed back.
+// The facade's side of casting: receivers found, sessions asked for, media handed over to a
+// receiver and back.
 #include "nimbrel/Nimbrel.h"
+
+#include "foundation/Log.h"
 
 #include <QQuickItem>
 
@@ -13,30 +16,70 @@ std::optional<std::vector<std::string>> Nimbrel::chromecastDeviceNames() const {
     return names.empty() ? std::nullopt : std::optional(std::move(names));
 }
 
+unsigned Nimbrel::chromecastPlayerType() const {
+    const auto playback = m_cast->playback();
+    if (!playback || !m_cast->castMedia())
+        return 2;
+    return playback->live ? 1 : 0;
+}
+
 void Nimbrel::chromecastConnect(const std::string& friendlyName) {
     const bool playing = m_player && m_player->status() == ZRPlaybackStatus::Playing;
-    if (playing)
+    std::optional<NimbrelCastMedia> media;
+    if (playing) {
         m_state.resumeFrom = m_player->position();
-    m_cast->connect(friendlyName, playing);
+        media = m_player->castMedia();
+    }
+    m_cast->connect(friendlyName, std::move(media));
+}
+
+void Nimbrel::castCurrentMedia(double position) {
+    auto media = m_player ? m_player->castMedia() : std::nullopt;
+    if (!media)
+        return;
+    media->position = media->live ? 0 : position;
+    m_cast->cast(*media);
 }
 
 void Nimbrel::chromecastEventDidOccur(const NimbrelEvent& event) {
-    if (event.subtype != static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice))
+    const auto subtype = static_cast<ZRChromecast>(event.subtype.value_or(0));
+    if (subtype == ZRChromecast::DidConnectToDevice) {
+        // The receiver took the media over: the picture here waits, paused where it handed over.
+        if (isCasting() && m_player && m_player->status() == ZRPlaybackStatus::Playing)
+            m_player->pause();
         return;
+    }
+    if (subtype != ZRChromecast::DidDisconnectFromDevice)
+        return;
+    // The receiver counts the stream's time, ads included; the resume point counts content.
     if (event.info && event.info->sessionEndTime)
-        m_state.resumeFrom = *event.info->sessionEndTime;
+        m_state.resumeFrom =
+            m_player ? m_player->contentTimeOf(*event.info->sessionEndTime) : *event.info->sessionEndTime;
     const bool leftFromHere = event.info && event.info->extra.is_object() &&
                               event.info->extra.value("didOriginateCastSession", false);
     const auto media = m_cast->castMedia();
-    if (!leftFromHere || !media || !m_containerView)
+    // Only a player still open here takes the media back; a closed one stays closed.
+    if (!leftFromHere || !media || !m_containerView || !m_player) {
+        LOG_DEBUG(std::string("cast: the media stays where it is (") + (leftFromHere ? "" : "stopped, ") +
+                  (media ? "" : "nothing cast, ") + (m_containerView ? "" : "no view, ") +
+                  (m_player ? "" : "no player") + ")");
         return;
+    }
+    LOG_INFO("cast: the media comes back to this device");
     const auto [channelId, eventId] = *media;
     const double from = eventId == kLiveAssetId ? 0 : m_state.resumeFrom;
     onMain([this, channelId, eventId, from] {
-        if (m_player) {
-            auto player = std::move(m_player);
-            player->stopAndClose();
+        if (!m_player || m_cast->isConnected())
+            return;
+        // The player that held the media while it was cast plays on from where the receiver was.
+        if (m_player->currentEventId() == eventId && m_player->currentChannelId() == channelId) {
+            if (eventId != kLiveAssetId)
+                m_player->seek(from);
+            m_player->play();
+            return;
         }
+        auto player = std::move(m_player);
+        player->stopAndClose();
         playVideo(eventId, channelId, Json{{"resumeFrom", from}});
     });
 }

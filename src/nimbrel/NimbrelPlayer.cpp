@@ -133,7 +133,13 @@ void Nimbrel::loadEvent(const std::string& assetId, const std::string& channelId
     request.autoPlay = m_state.autoPlay.value_or(m_state.settings.autoPlay);
     request.closedCaptionDisplayEnabled = m_state.closedCaptionDisplayEnabled;
     m_state.currentChannelId = channelId;
+    // With a cast session open the receiver plays it; the local player only holds it, paused.
+    const bool toReceiver = m_cast->isConnected();
+    if (toReceiver)
+        request.autoPlay = false;
     m_player->load(request);
+    if (toReceiver)
+        castCurrentMedia(request.resumeFrom);
 }
 
 void Nimbrel::stop() {
@@ -159,16 +165,24 @@ void Nimbrel::stop() {
     m_state.researchMetadata.appSessionId = m_state.appSessionId.value_or("NA");
 }
 
+// While casting the receiver is the current player.
 void Nimbrel::play() {
-    if (m_player)
+    if (isCasting())
+        m_cast->play();
+    else if (m_player)
         m_player->play();
 }
 void Nimbrel::pause() {
-    if (m_player)
+    if (isCasting())
+        m_cast->pause();
+    else if (m_player)
         m_player->pause();
 }
 void Nimbrel::seek(double seconds) {
-    if (m_player)
+    // The receiver plays the whole stream, ads and all.
+    if (isCasting())
+        m_cast->seek(m_player ? m_player->streamTimeOf(seconds) : seconds);
+    else if (m_player)
         m_player->seek(seconds);
 }
 void Nimbrel::setMuted(bool muted) {
@@ -200,6 +214,8 @@ double Nimbrel::volume() const {
 
 void Nimbrel::setClosedCaptionDisplayEnabled(bool enabled) {
     m_state.closedCaptionDisplayEnabled = enabled;
+    if (isCasting())
+        m_cast->setCaptions(enabled);
     if (m_player)
         m_player->setClosedCaptionDisplayEnabled(enabled);
 }

@@ -50,6 +50,20 @@ struct NimbrelLoadRequest {
     bool closedCaptionDisplayEnabled = false;
 };
 
+/// What a receiver needs to play the stream a player module plays: its address and the
+/// authorisation that goes with it, apart, so that the address can be shown and the token can not.
+struct NimbrelCastMedia {
+    std::string channelId;
+    std::string eventId;
+    std::string address;
+    std::optional<std::string> authorization;
+    bool live = false;
+    double position = 0;
+    std::string title;
+    /// Captions are shown; the receiver shows them in the library's caption language.
+    bool captions = false;
+};
+
 /// A player module (NimbrelVideoPlayerProtocol). The playback side implements it; the facade owns the
 /// current one and drops it on stop. Modules post their playback, progress and ad events on the
 /// facade's event bus.
@@ -88,6 +102,13 @@ public:
     virtual ZRPlaybackStatus status() const = 0;
     /// Content seconds played so far (ads not counted).
     virtual double position() const { return 0; }
+    /// The stream loaded last, for a receiver to play from where it plays here (in the stream's
+    /// own time, ads included); none when the module cannot hand it over.
+    virtual std::optional<NimbrelCastMedia> castMedia() const { return std::nullopt; }
+    /// The content seconds at a moment of the stream (ads before it taken out).
+    virtual double contentTimeOf(double streamSeconds) const { return streamSeconds; }
+    /// The moment of the stream at which that many content seconds have played.
+    virtual double streamTimeOf(double contentSeconds) const { return contentSeconds; }
 
     /// Called when the media service refuses the live stream mid-play (the programme on air came to
     /// need a provider, or the token ran out); the library answers with renewMediaToken.

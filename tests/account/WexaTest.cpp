@@ -9,6 +9,10 @@
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,6 +30,7 @@ SandboxProcess& sandbox() {
 
 struct Outcome {
     std::optional<WexaResponseCode> code;
+    std::optional<WexaPass> pass;
     bool succeeded = false;
     std::optional<AppError> error;
     bool mismatch = false;
@@ -62,8 +67,9 @@ struct Wexa : ::testing::Test {
         Outcome out;
         adapter.registerUser(
             email, guid,
-            [&out](WexaResponseCode c) {
-                out.code = c;
+            [&out](const WexaRegistration& r) {
+                out.code = r.code;
+                out.pass = r.pass;
                 out.succeeded = true;
             },
             failure(out));
@@ -119,6 +125,57 @@ TEST_F(Wexa, RegistersOnceThenKnowsTheAddressAndSignsWithTheCutSecond) {
     EXPECT_EQ(again.code, WexaResponseCode::emailAlreadyRegistered);
     EXPECT_EQ(item(lastQuery(), "asset_id"), QStringLiteral("guid-7"));
     EXPECT_NE(item(lastQuery(), "sig"), item(query, "sig"));
+}
+
+/// The activation link of the newest mail to the address, from the sandbox's mailbox.
+QUrl activationLink(const ValidEmail& email) {
+    QUrl url(QString::fromStdString(sandbox().origin() + "/wexa/mailbox"));
+    url.setQuery(QStringLiteral("format=json&to=") + QUrl::toPercentEncoding(email.emailString()));
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(url));
+    EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+    const auto doc = json::parse(reply->readAll().toStdString());
+    reply->deleteLater();
+    if (!doc || !json::member(*doc, "mails") || (*doc)["mails"].empty())
+        return {};
+    return QUrl(QString::fromStdString((*doc)["mails"][0]["link"].get<std::string>()));
+}
+
+TEST_F(Wexa, TheServiceJudgesItsOwnActivationLinkAndActivatesOnce) {
+    const Outcome registered = subscribe(QStringLiteral("guid-9"));
+    ASSERT_TRUE(registered.succeeded);
+    ASSERT_TRUE(registered.pass);
+    EXPECT_EQ(registered.pass->state, WexaPass::State::pending);
+    const QUrl link = activationLink(email);
+    ASSERT_EQ(link.host(), QStringLiteral("activate")) << link.toString().toStdString();
+    const QUrlQuery query(link);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded), email.emailString());
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("asset_id")), QStringLiteral("guid-9"));
+    const QString sig = query.queryItemValue(QStringLiteral("sig"), QUrl::FullyDecoded);
+
+    const auto check = [&](const QString& linkSig, const std::optional<QString>& asset,
+                           const QString& profile) {
+        std::optional<WexaActivationVerdict> verdict;
+        std::optional<AppError> error;
+        adapter.checkActivation(
+            email, linkSig, asset, profile, [&](WexaActivationVerdict v) { verdict = v; },
+            [&](const AppError& e, bool) { error = e; });
+        EXPECT_TRUE(waitUntil([&] { return verdict || error; }));
+        return verdict;
+    };
+    const QString owner = email.emailString();
+    EXPECT_EQ(check(sig + QLatin1Char('0'), QStringLiteral("guid-9"), owner), WexaActivationVerdict::forged);
+    EXPECT_EQ(check(sig, QStringLiteral("guid-8"), owner), WexaActivationVerdict::forged); // another episode
+    EXPECT_EQ(check(QStringLiteral("not-a-signature"), std::nullopt, owner), WexaActivationVerdict::forged);
+    EXPECT_EQ(check(sig, QStringLiteral("guid-9"), QString()), WexaActivationVerdict::profileSignInNeeded);
+    EXPECT_EQ(check(sig, QStringLiteral("guid-9"), QStringLiteral("someone@else.test")),
+              WexaActivationVerdict::profileSignInNeeded);
+    EXPECT_EQ(check(sig, QStringLiteral("guid-9"), owner.toUpper()), WexaActivationVerdict::valid);
+    EXPECT_EQ(check(sig, QStringLiteral("guid-9"), owner), WexaActivationVerdict::alreadyActivated);
+    const Outcome again = subscribe();
+    ASSERT_TRUE(again.pass);
+    EXPECT_EQ(again.pass->state, WexaPass::State::active);
+    EXPECT_EQ(again.pass->credits, 3);
 }
 
 TEST_F(Wexa, WatchesNeedARegisteredAddressAndProviderSignInSendsNoAsset) {
@@ -197,8 +254,9 @@ struct ScriptedWexa : ::testing::Test {
         Outcome out;
         adapter.registerUser(
             email, std::nullopt,
-            [&out](WexaResponseCode c) {
-                out.code = c;
+            [&out](const WexaRegistration& r) {
+                out.code = r.code;
+                out.pass = r.pass;
                 out.succeeded = true;
             },
             [&out](const AppError& e, bool mismatch) {
@@ -250,9 +308,19 @@ TEST_F(ScriptedWexa, TheClockDifferenceCountsOnlyForFailuresFromTheToleranceOn) 
 struct RecordingWexa final : WexaService {
     std::vector<std::string> calls;
     bool fail = false;
-    void registerUser(const ValidEmail&, const std::optional<QString>&, std::function<void(WexaResponseCode)>,
-                      WexaFailure) override {
-        calls.push_back("subscribe");
+    /// The next registration's answer; none fails it.
+    std::optional<WexaRegistration> registration;
+    void registerUser(const ValidEmail&, const std::optional<QString>& guid,
+                      std::function<void(const WexaRegistration&)> ok, WexaFailure failed) override {
+        calls.push_back("subscribe" + (guid ? " " + guid->toStdString() : std::string()));
+        if (registration)
+            ok(*registration);
+        else
+            failed(AllErrorDefinitions::serviceAPIError.makeError(), true);
+    }
+    void checkActivation(const ValidEmail&, const QString&, const std::optional<QString>&, const QString&,
+                         std::function<void(WexaActivationVerdict)>, WexaFailure) override {
+        calls.push_back("check");
     }
     void addWatchForUser(const ValidEmail& email, const QString& guid, const QString&, const QString&, double,
                          double, std::function<void()> ok, WexaFailure failed) override {
@@ -316,6 +384,58 @@ TEST_F(TrialTracking, AFailureIsLoggedWithTheClockWordingAndAProviderSignInIsRec
     ASSERT_TRUE(answerCheck(true, "stellarcable"));
     ASSERT_TRUE(done);
     EXPECT_EQ(wexa.calls.back(), "provider viewer@ostrel.test");
+}
+
+TEST_F(TrialTracking, ARegistrationCallsExactlyOneHandlerWithWhatThePassSays) {
+    using State = WexaPass::State;
+    const struct {
+        const char* name;
+        std::optional<WexaRegistration> answer;
+        std::string outcome;
+    } cases[] = {
+        {"new address", WexaRegistration{WexaResponseCode::newEmailRegistered, std::nullopt}, "ok 0 0 0"},
+        {"known, waiting",
+         WexaRegistration{WexaResponseCode::emailAlreadyRegistered, WexaPass{State::pending, 3}}, "ok 0 0 0"},
+        {"known, active",
+         WexaRegistration{WexaResponseCode::emailAlreadyRegistered, WexaPass{State::active, 2}}, "ok 1 0 2"},
+        {"known, spent",
+         WexaRegistration{WexaResponseCode::emailAlreadyRegistered, WexaPass{State::spent, 0}}, "ok 1 0 0"},
+        {"known, expired",
+         WexaRegistration{WexaResponseCode::emailAlreadyRegistered, WexaPass{State::expired, 1}}, "ok 0 1 0"},
+        {"known, pass unsaid", WexaRegistration{WexaResponseCode::emailAlreadyRegistered, std::nullopt},
+         "failed clock 0"},
+        {"refused", std::nullopt, "failed clock 1"},
+    };
+    const auto email = *ValidEmail::make(QStringLiteral("pass@ostrel.test"));
+    for (const auto& c : cases) {
+        wexa.registration = c.answer;
+        std::vector<std::string> heard;
+        manager.registerForTrial(
+            email, QStringLiteral("guid-4"),
+            [&](bool active, bool expired, std::int64_t credits) {
+                heard.push_back("ok " + std::to_string(active) + " " + std::to_string(expired) + " " +
+                                std::to_string(credits));
+            },
+            [&](const AppError& error, bool clock) {
+                EXPECT_EQ(error.definition().code, ErrorCode::wexaServiceError) << c.name;
+                heard.push_back(std::string("failed clock ") + (clock ? "1" : "0"));
+            });
+        EXPECT_EQ(heard, std::vector<std::string>{c.outcome}) << c.name;
+    }
+    EXPECT_EQ(wexa.calls.back(), "subscribe guid-4");
+    ASSERT_TRUE(manager.trialEmail());
+    EXPECT_EQ(manager.trialEmail()->emailString(), QStringLiteral("pass@ostrel.test"));
+}
+
+TEST_F(TrialTracking, CreditsAreTheProfilesWhileNoProviderIsSignedInOrPending) {
+    EXPECT_EQ(manager.remainingTrialCredits(), 0) << "no profile user";
+    signInProfile();
+    EXPECT_EQ(manager.remainingTrialCredits(), 3);
+    manager.addTrialEpisode("guid-1");
+    manager.addTrialEpisode("guid-1");
+    EXPECT_EQ(manager.remainingTrialCredits(), 2) << "an episode is spent once";
+    manager.markMvpdAuthenticationPending();
+    EXPECT_EQ(manager.remainingTrialCredits(), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "api/ServiceManagers.h"
 
+#include "support/PoolAnswer.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
@@ -13,28 +14,9 @@
 namespace ostrel {
 namespace {
 
+using testing::PoolAnswer;
 using testing::SandboxProcess;
 using testing::waitUntil;
-
-/// An answer that arrives on a worker thread.
-template <typename T> struct PoolAnswer {
-    std::mutex mutex;
-    std::optional<Result<T>> result;
-    Completion<T> handler() {
-        return [this](Result<T> r) {
-            std::lock_guard lock(mutex);
-            result.emplace(std::move(r));
-        };
-    }
-    Result<T> wait() {
-        EXPECT_TRUE(waitUntil([&] {
-            std::lock_guard lock(mutex);
-            return result.has_value();
-        }));
-        std::lock_guard lock(mutex);
-        return *result;
-    }
-};
 
 class VersionedRoadTest : public ::testing::Test {
 protected:

@@ -25,8 +25,8 @@ TEST(ConfigKeys, RawKeysRoundTripAndAreExact) {
 TEST(ConfigKeys, MetadataRegistersCoreAndAppKeys) {
     auto core = ConfigurationMetadata::core();
     auto app = ConfigurationMetadata::app();
-    EXPECT_EQ(core->size(), 99u);
-    EXPECT_EQ(app->size(), 116u);
+    EXPECT_EQ(core->size(), 100u);
+    EXPECT_EQ(app->size(), 117u);
     const ConfigProperty* idm = app->property("supportdesk_tracking_enabled");
     ASSERT_TRUE(idm);
     EXPECT_EQ(idm->type, ConfigValueType::Bool);

@@ -63,7 +63,7 @@ TEST(Document, BuildNeedsAnUpdatedStamp) {
 TEST(Document, KeepsOnlyRegisteredKeysWithNullsForMissingOnes) {
     auto d = doc(R"({"updated": 1, "no_such_key": 5, "video_page_size": 20})");
     Json o = d->jsonObject();
-    EXPECT_EQ(o.size(), 99u);
+    EXPECT_EQ(o.size(), 100u);
     EXPECT_FALSE(o.contains("no_such_key"));
     EXPECT_TRUE(o["vorn_api_url"].is_null());
     EXPECT_EQ(o["video_page_size"], 20);

@@ -31,11 +31,7 @@ TEST(BrowseJourney, DISABLED_ScreenshotTour) {
                 ASSERT_TRUE(journey.waitUntilLaunched());
                 if (turned)
                     journey.resize(journey.window()->size().transposed());
-                const bool landscape = journey.window()->width() > journey.window()->height();
-                const QString prefix = QStringLiteral("tour-%1-%2-%3-")
-                                           .arg(QString::fromStdString(std::string(brandRawKey(brand))),
-                                                device == DeviceIdiom::tablet ? "tablet" : "phone",
-                                                landscape ? "landscape" : "portrait");
+                const QString prefix = tourPrefix(journey, brand, device);
                 const auto picture = [&](const char* screen) {
                     QTest::qWait(1500); // pictures arrive from the sandbox
                     journey.screenshot(prefix + QLatin1String(screen));

@@ -132,3 +132,46 @@ TEST_F(NavigationHeaderTest, StationLogoLeadsToTheAppLinkElseTheWebPage) {
 }
 
 } // namespace
+
+TEST_F(NavigationHeaderTest, CastButtonShowsTheSessionAndAnimatesOnlyWhileConnecting) {
+    devices = std::vector<std::string>{"Living room"};
+    bool connected = false;
+    std::function<void()> chosen;
+    int menus = 0;
+    auto header = std::make_unique<NavigationHeader>(NavigationHeader::Parts{
+        defaults, clock, reporter, opener, [] { return true; }, [this] { return devices; },
+        [] { return false; }, [](const QUrl&) { return true; },
+        [this](QObject*, std::function<void(std::optional<unsigned>)> changed) { castChanged = changed; },
+        [&] { return connected; },
+        [&](std::function<void()> willConnect) {
+            ++menus;
+            chosen = std::move(willConnect);
+        }});
+    EXPECT_EQ(header->castState(), NavigationHeader::CastDisconnected);
+    header->didTapGoogleCastButton();
+    ASSERT_EQ(menus, 1);
+    chosen(); // a receiver was picked in the menu
+    // Rows: the event, whether the library then has a session, the button's state after it.
+    struct Row {
+        unsigned event;
+        bool session;
+        NavigationHeader::CastState shown;
+    };
+    const Row rows[] = {
+        {9, false, NavigationHeader::CastConnecting},   // the list changing leaves the animation
+        {3, false, NavigationHeader::CastDisconnected}, // the connection failed
+        {4, true, NavigationHeader::CastConnected},
+        {6, false, NavigationHeader::CastDisconnected}, // suspended
+        {7, true, NavigationHeader::CastConnected},     // resumed
+        {5, false, NavigationHeader::CastDisconnected},
+    };
+    EXPECT_EQ(header->castState(), NavigationHeader::CastConnecting);
+    for (const Row& row : rows) {
+        connected = row.session;
+        castChanged(row.event);
+        EXPECT_EQ(header->castState(), row.shown) << "after event " << row.event;
+    }
+    // A session found on a later look (a layout pass) shows as connected.
+    connected = true;
+    EXPECT_EQ(header->castState(), NavigationHeader::CastConnected);
+}

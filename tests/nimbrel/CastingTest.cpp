@@ -16,10 +16,12 @@ namespace {
 
 struct FakeCast final : NimbrelCastManager {
     std::vector<NimbrelChromecastDevice> devices;
-    std::vector<std::pair<std::string, bool>> connects;
+    std::vector<std::pair<std::string, std::optional<NimbrelCastMedia>>> connects;
     std::optional<std::pair<std::string, std::string>> media;
     std::vector<NimbrelChromecastDevice> availableDevices() const override { return devices; }
-    void connect(const std::string& name, bool castNow) override { connects.emplace_back(name, castNow); }
+    void connect(const std::string& name, std::optional<NimbrelCastMedia> media) override {
+        connects.emplace_back(name, std::move(media));
+    }
     std::optional<std::pair<std::string, std::string>> castMedia() const override { return media; }
 };
 
@@ -61,13 +63,22 @@ TEST_F(Casting, ConnectingWhilePlayingKeepsTheResumePointAndCastsAtOnce) {
     cast->devices = {{"Den", "Varn Cast"}, {std::nullopt, "Varn Cast"}, {"Kitchen", std::nullopt}};
     EXPECT_EQ(nim.chromecastDeviceNames(), (std::vector<std::string>{"Den", "Kitchen"}));
     nim.chromecastConnect("Den");
-    auto player = std::make_unique<FakePlayer>(&loads);
+    auto made = std::make_unique<FakePlayer>(&loads);
+    FakePlayer* player = made.get();
+    nim.setVideoPlayer(std::move(made));
+    NimbrelLoadRequest request;
+    request.assetId = "OST12-101-A1";
+    request.channelId = "ostrel";
+    player->load(request);
     player->at = 312.5;
-    nim.setVideoPlayer(std::move(player));
     nim.chromecastConnect("Kitchen");
     ASSERT_EQ(cast->connects.size(), 2u);
-    EXPECT_EQ(cast->connects[0], (std::pair<std::string, bool>{"Den", false})) << "nothing played yet";
-    EXPECT_EQ(cast->connects[1], (std::pair<std::string, bool>{"Kitchen", true}));
+    EXPECT_EQ(cast->connects[0].first, "Den");
+    EXPECT_FALSE(cast->connects[0].second) << "nothing played yet";
+    EXPECT_EQ(cast->connects[1].first, "Kitchen");
+    ASSERT_TRUE(cast->connects[1].second);
+    EXPECT_EQ(cast->connects[1].second->eventId, "OST12-101-A1");
+    EXPECT_DOUBLE_EQ(cast->connects[1].second->position, 312.5) << "handed over where it played";
     EXPECT_DOUBLE_EQ(nim.state().resumeFrom, 312.5);
 }
 
@@ -82,6 +93,11 @@ TEST_F(Casting, ASessionLeftFromHerePlaysTheMediaLocallyWhereTheReceiverWas) {
     EXPECT_DOUBLE_EQ(nim.state().resumeFrom, 41);
 
     nim.assignContainerView(&container);
+    nim.chromecastEventDidOccur(disconnected(42, true));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(flow->plays.empty()) << "the player was closed meanwhile: nothing plays here";
+
+    nim.setVideoPlayer(std::make_unique<FakePlayer>(&loads));
     nim.chromecastEventDidOccur(disconnected(95, true));
     QCoreApplication::processEvents();
     ASSERT_EQ(flow->plays.size(), 1u);
@@ -91,6 +107,7 @@ TEST_F(Casting, ASessionLeftFromHerePlaysTheMediaLocallyWhereTheReceiverWas) {
 
     // The live stream comes back at its live edge.
     cast->media = std::pair<std::string, std::string>{"ostrel", "#LIVE"};
+    nim.setVideoPlayer(std::make_unique<FakePlayer>(&loads));
     nim.chromecastEventDidOccur(disconnected(300, true));
     QCoreApplication::processEvents();
     ASSERT_EQ(flow->plays.size(), 2u);

@@ -79,6 +79,18 @@ public:
     void setRatingShown(bool shown) override { ratings.push_back(shown); }
     ZRPlaybackStatus status() const override { return ZRPlaybackStatus::Playing; }
     double position() const override { return at; }
+    std::optional<NimbrelCastMedia> castMedia() const override {
+        if (!m_event)
+            return std::nullopt;
+        return NimbrelCastMedia{*m_channel,
+                                *m_event,
+                                "https://media.test/" + *m_event + "/master.m3u8",
+                                "media-token",
+                                *m_event == "#LIVE",
+                                at,
+                                "A title",
+                                false};
+    }
     void setAuthorisationRenewal(std::function<void()> renew) override { renewal = std::move(renew); }
     void renewMediaToken(const std::optional<std::string>& token) override {
         if (m_renewals)

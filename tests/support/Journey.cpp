@@ -61,7 +61,8 @@ QString save(const QImage& frame, const QString& name) {
 } // namespace
 
 Journey::Journey(Options options)
-    : m_options(std::move(options)) {
+    : m_options(std::move(options))
+    , m_sandbox(40, m_options.receivers) {
     if (!m_sandbox.ok()) {
         m_error = QStringLiteral("the sandbox did not start");
         return;
@@ -296,6 +297,14 @@ std::vector<Brand> tourBrands() {
         if (auto brand = brandFromRawKey(key.trimmed().toStdString()))
             brands.push_back(*brand);
     return brands;
+}
+
+QString tourPrefix(const Journey& journey, Brand brand, DeviceIdiom device) {
+    const bool landscape = journey.window()->width() > journey.window()->height();
+    return QStringLiteral("tour-%1-%2-%3-")
+        .arg(QString::fromStdString(std::string(brandRawKey(brand))),
+             device == DeviceIdiom::tablet ? QStringLiteral("tablet") : QStringLiteral("phone"),
+             landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
 }
 
 } // namespace ostrel::testing

@@ -24,6 +24,8 @@ public:
         DeviceIdiom device = DeviceIdiom::phone;
         Brand brand = Brand::Ostrel;
         QString link;
+        /// Cast receivers the sandbox starts with.
+        int receivers = 0;
     };
     explicit Journey(Options options);
     ~Journey();
@@ -91,5 +93,8 @@ private:
 /// commas), by default the three that differ most: ostrel (a blue accent, round buttons), zintar
 /// (a light yellow accent, square buttons, no live tile) and mirenda (magenta, the parental gate).
 std::vector<Brand> tourBrands();
+/// The start of a tour picture's name: "tour-<brand>-<phone|tablet>-<portrait|landscape>-", by the
+/// window's shape as it is now.
+QString tourPrefix(const Journey& journey, Brand brand, DeviceIdiom device);
 
 } // namespace ostrel::testing

@@ -17,8 +17,9 @@ SandboxProcess& SandboxProcess::shared() {
     return process;
 }
 
-SandboxProcess::SandboxProcess(int shows)
-    : m_shows(shows) {
+SandboxProcess::SandboxProcess(int shows, int receivers)
+    : m_shows(shows)
+    , m_receivers(receivers) {
     start();
 }
 
@@ -29,6 +30,7 @@ void SandboxProcess::start() {
     m_process.setProgram(binary);
     m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--shows"),
                             QString::number(m_shows), QStringLiteral("--data-dir"), m_dataDir.path(),
+                            QStringLiteral("--receivers"), QString::number(m_receivers),
                             QStringLiteral("--journal"),
                             m_dataDir.filePath(QStringLiteral("journal.jsonl"))});
     // Each test's sandbox keeps its own state, but they share the media, which takes far longer to

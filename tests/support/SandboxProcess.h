@@ -14,7 +14,9 @@ namespace ostrel::testing {
 /// Tests that use it depend on the ostrel-sandbox target.
 class SandboxProcess {
 public:
-    explicit SandboxProcess(int shows = 40);
+    /// Tests see cast receivers only where they ask for them: a found receiver brings the cast
+    /// button and its introduction into every header.
+    explicit SandboxProcess(int shows = 40, int receivers = 0);
     ~SandboxProcess();
 
     /// One sandbox with the default catalogue for the whole test program: it is a server with
@@ -44,6 +46,7 @@ private:
     void stop();
 
     int m_shows;
+    int m_receivers;
     QTemporaryDir m_dataDir;
     QProcess m_process;
     std::string m_origin;

@@ -1,5 +1,6 @@
 #include "QmlFixture.h"
 
+#include "ui/kit/CastVolumeSlider.h"
 #include "ui/kit/WebPages.h"
 
 #include <QSignalSpy>
@@ -83,6 +84,65 @@ TEST_F(InputTest, WebPageLoadsNoEngineUntilAPageOpens) {
     }
     EXPECT_TRUE(webSandboxMustBeOff(0));
     EXPECT_FALSE(webSandboxMustBeOff(1000));
+}
+
+TEST_F(InputTest, TheCastVolumeMovesOnlyFromItsHandleAndIsSentOnceOnRelease) {
+    CastVolumeSlider volume;
+    volume.setValue(0.5, false);
+    std::vector<double> sent;
+    volume.onMoved = [&](double value) { sent.push_back(value); };
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item {
+            id: host
+            property CastVolumeSlider model
+            Loader {
+                active: host.model !== null
+                x: 40; y: 300
+                sourceComponent: CastVolumeSliderView { objectName: "volume"; width: 200; model: host.model }
+            }
+        }
+    )");
+    root->setProperty("model", QVariant::fromValue(&volume));
+    processEvents();
+    QQuickItem* slider = find("volume");
+    ASSERT_TRUE(slider);
+    const auto at = [&](double x) { return slider->mapToScene(QPointF(x, slider->height() / 2)).toPoint(); };
+    const double handle = 0.5 * (200 - slider->property("handleSize").toDouble()); // its left edge
+    const double right = handle + slider->property("handleSize").toDouble();
+
+    struct Drag {
+        const char* what;
+        double from, to;
+        std::vector<double> sent;
+    };
+    const Drag drags[] = {
+        {"a press on the track away from the handle moves nothing, even dragged over it", 5, right + 30, {}},
+        {"8 points past the handle's edge still grabs it; a release there sends that point",
+         right + 8,
+         right + 8,
+         {(right + 8) / 200}},
+        {"dragged past the end it sends 1", handle + 4, 260, {1.0}},
+        {"dragged left of the slider it sends 0", handle + 4, -30, {0.0}},
+    };
+    for (const Drag& drag : drags) {
+        volume.setValue(0.5, false);
+        processEvents();
+        sent.clear();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, at(drag.from));
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(window.get(), at(drag.from + (drag.to - drag.from) * step / 4));
+        EXPECT_TRUE(sent.empty()) << drag.what << ": nothing is sent while dragging";
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at(drag.to));
+        processEvents();
+        ASSERT_EQ(sent.size(), drag.sent.size()) << drag.what;
+        for (size_t i = 0; i < sent.size(); ++i)
+            EXPECT_NEAR(sent[i], drag.sent[i], 0.01) << drag.what;
+        if (drag.sent.empty()) {
+            EXPECT_DOUBLE_EQ(volume.value(), 0.5) << drag.what;
+        }
+    }
 }
 
 } // namespace

@@ -366,6 +366,34 @@ double EnginePlayerModule::position() const {
     return m_service.engine().contentPosition();
 }
 
+std::optional<NimbrelCastMedia> EnginePlayerModule::castMedia() const {
+    if (m_closed || !m_channelId || !m_eventId)
+        return std::nullopt;
+    const auto url = streamUrl(m_request, m_streamConfig);
+    if (!url)
+        return std::nullopt;
+    NimbrelCastMedia media;
+    media.channelId = *m_channelId;
+    media.eventId = *m_eventId;
+    // The token travels apart from the address, which may be shown.
+    media.address = url->adjusted(QUrl::RemoveQuery).toString().toStdString();
+    if (m_request.mediaToken && !m_request.mediaToken->empty())
+        media.authorization = m_request.mediaToken;
+    media.live = *m_eventId == kLiveAssetId;
+    media.position = media.live ? 0 : m_service.engine().streamPosition();
+    media.title = m_title;
+    media.captions = m_service.engine().captionsEnabled();
+    return media;
+}
+
+double EnginePlayerModule::contentTimeOf(double streamSeconds) const {
+    return m_service.engine().timeline().toContent(streamSeconds);
+}
+
+double EnginePlayerModule::streamTimeOf(double contentSeconds) const {
+    return m_service.engine().timeline().toStream(contentSeconds);
+}
+
 ZRPlaybackStatus EnginePlayerModule::status() const {
     return static_cast<ZRPlaybackStatus>(static_cast<unsigned>(m_service.engine().status()));
 }

@@ -49,6 +49,9 @@ public:
     void setRatingShown(bool shown) override;
     ZRPlaybackStatus status() const override;
     double position() const override;
+    std::optional<NimbrelCastMedia> castMedia() const override;
+    double contentTimeOf(double streamSeconds) const override;
+    double streamTimeOf(double contentSeconds) const override;
     void setAuthorisationRenewal(std::function<void()> renew) override { m_renewal = std::move(renew); }
     void renewMediaToken(const std::optional<std::string>& token) override;
 

@@ -179,7 +179,8 @@ OstrelScreen {
         objectName: "navigationMenu"
         z: 2
         visible: root.chromeShown
-        // Columns alone: the rows follow, so that a turn never asks for fewer cells than buttons.
+        // The rows follow from the columns: two bindings, changed one after the other as the window
+        // turns, would for a moment hold fewer cells than buttons.
         columns: root.bottomMenu ? Math.max(1, repeater.count) : 1
         x: 0
         y: root.bottomMenu ? root.height - root.menuExtent : header.height

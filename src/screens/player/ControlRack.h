@@ -30,6 +30,8 @@ class ControlRack : public QObject {
     Q_PROPERTY(bool streaming READ isStreaming NOTIFY changed)
     Q_PROPERTY(bool airplay READ isAirplay NOTIFY changed)
     Q_PROPERTY(bool casting READ isCasting NOTIFY changed)
+    /// Receivers are known, so the cast button shows.
+    Q_PROPERTY(bool castAvailable READ isCastAvailable NOTIFY changed)
     Q_PROPERTY(ostrel::CastVolumeSlider* castVolume READ castVolume CONSTANT)
 
 public:
@@ -63,6 +65,13 @@ public:
     bool castStatusChanged(unsigned status);
     bool isAirplay() const { return m_airplay; }
     bool isCasting() const { return m_casting; }
+    bool isCastAvailable() const { return m_castAvailable; }
+    void setCastAvailable(bool available) {
+        if (available == m_castAvailable)
+            return;
+        m_castAvailable = available;
+        emit changed();
+    }
     /// The receiver's volume while casting; it follows the other cast volume sliders as they move.
     CastVolumeSlider* castVolume() const { return m_castVolume; }
     /// While the picture plays elsewhere the rack stays up.
@@ -91,6 +100,7 @@ private:
     bool m_fullscreen = false;
     bool m_airplay = false;
     bool m_casting = false;
+    bool m_castAvailable = false;
     bool m_endCard = false;
     int m_animationMsec = 0;
 };

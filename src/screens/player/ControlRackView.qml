@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Ostrel.Ui
 import Ostrel.Player
 
@@ -83,43 +82,10 @@ Item {
                 height: Theme.space(3)
                 anchors.verticalCenter: parent.verticalCenter
             }
-            T.Slider {
-                id: volume
+            CastVolumeSliderView {
                 objectName: "castVolumeSlider"
-                readonly property CastVolumeSlider model: rack.model.castVolume
-                implicitWidth: Theme.space(25)
-                implicitHeight: Theme.touchTarget
-                from: 0
-                to: 1
-                value: model.value
-                Behavior on value {
-                    enabled: volume.model.animated && !volume.pressed
-                    NumberAnimation { duration: 250 }
-                }
-                onMoved: model.move(value)
+                model: rack.model.castVolume
                 Accessible.name: Strings.get("Player-Cast-Volume")
-                background: Rectangle {
-                    x: volume.leftPadding
-                    y: volume.topPadding + volume.availableHeight / 2 - height / 2
-                    width: volume.availableWidth
-                    height: 4
-                    radius: 2
-                    color: Style.style.progressTrackColor
-                    Rectangle {
-                        width: volume.visualPosition * parent.width
-                        height: parent.height
-                        radius: 2
-                        color: Style.style.progressBarColor
-                    }
-                }
-                handle: Icon {
-                    x: volume.leftPadding + volume.visualPosition * (volume.availableWidth - width)
-                    y: volume.topPadding + volume.availableHeight / 2 - height / 2
-                    name: "GoogleCastVolumeHandle"
-                    tint: Theme.color("white")
-                    width: Theme.space(3)
-                    height: Theme.space(3)
-                }
             }
         }
     }
@@ -259,12 +225,27 @@ Item {
             id: remaining
             objectName: "durationLabel"
             visible: !rack.controller.live && !rack.controller.ads.inAd
-            anchors.right: share.left
+            anchors.right: castButton.left
             anchors.rightMargin: Theme.space(1)
             anchors.verticalCenter: parent.verticalCenter
             text: rack.clock(rack.controller.duration)
             fontKey: "timebar_"
             textColor: Theme.color("white")
+        }
+
+        // Casting from the player: shown while receivers are known.
+        OstrelButton {
+            id: castButton
+            objectName: "playerCastButton"
+            visible: rack.model.castAvailable && !rack.held
+            width: visible ? implicitWidth : 0
+            anchors.right: share.left
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: rack.model.casting ? "GoogleCastConnectedIconSmall" : "GoogleCastIconSmall"
+            iconSize: 22
+            colorKey: ""
+            Accessible.name: Strings.get("Navigation-Cast-Button-Accessibility-Label")
+            onClicked: rack.controller.openCastMenu()
         }
 
         OstrelButton {

@@ -576,6 +576,11 @@ void PlayerController::toggleCaptions() {
     emit playbackChanged();
 }
 
+void PlayerController::openCastMenu() {
+    if (m_services.presentCastMenu)
+        m_services.presentCastMenu();
+}
+
 void PlayerController::shareVideo() {
     pausePlayback();
     QPointer<PlayerController> self(this);

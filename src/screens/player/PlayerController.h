@@ -94,6 +94,8 @@ public:
     Q_INVOKABLE void toggleCaptions();
     /// Pauses and offers the share link, behind the parental gate.
     Q_INVOKABLE void shareVideo();
+    /// The cast button: the cast menu opens over the player.
+    Q_INVOKABLE void openCastMenu();
     Q_INVOKABLE void beginSignIn();
     /// Any touch on the screen: keeps a live viewer from timing out.
     Q_INVOKABLE void userActivity();

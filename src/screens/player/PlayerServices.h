@@ -65,6 +65,8 @@ struct PlayerServices {
     /// Shows a web page inside the app; `closed` runs once the viewer has closed it. False when
     /// no page could be shown.
     std::function<bool(const QUrl&, std::function<void()> closed)> presentWebPage;
+    /// Opens the cast menu over the player; none shows no cast button.
+    std::function<void()> presentCastMenu;
     /// Offers a link to share (the share sheet).
     std::function<void(const QString& link, const QString& title)> share;
     /// Runs a grown-up feature behind the parental gate, once the gate has gone.

@@ -15,6 +15,14 @@ SecondScreens::SecondScreens(Nimbrel& nimbrel, ControlRack& rack, AdPresenter& a
     , m_ads(ads)
     , m_pause(std::move(pause)) {
     m_rack.castVolume()->onMoved = [this](double volume) { m_nimbrel.setVolume(volume); };
+    updateCastAvailable();
+    // A player opened during a session plays to its receiver from the start.
+    if (m_nimbrel.chromecastIsConnected())
+        castChanged(static_cast<unsigned>(ZRChromecast::DidConnectToDevice));
+}
+
+void SecondScreens::updateCastAvailable() {
+    m_rack.setCastAvailable(m_nimbrel.chromecastEnabled() && m_nimbrel.chromecastDeviceNames().has_value());
 }
 
 SecondScreens::~SecondScreens() {
@@ -29,6 +37,7 @@ void SecondScreens::airplayChanged(unsigned event) {
 }
 
 void SecondScreens::castChanged(unsigned status) {
+    updateCastAvailable();
     if (m_rack.castStatusChanged(status)) {
         m_ads.setCasting(m_rack.isCasting());
         if (m_rack.isCasting())

@@ -23,6 +23,8 @@ public:
     void castChanged(unsigned status);
 
 private:
+    void updateCastAvailable();
+
     Nimbrel& m_nimbrel;
     ControlRack& m_rack;
     AdPresenter& m_ads;

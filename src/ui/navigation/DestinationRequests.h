@@ -197,6 +197,8 @@ struct FeedbackRequest {
 
 struct CastRequest {
     static constexpr Destination destination = Destination::cast;
+    /// Told when the viewer chose a receiver (the cast button then shows the connection coming).
+    std::function<void()> willConnect;
 };
 
 struct DebugRequest {

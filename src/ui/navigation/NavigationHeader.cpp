@@ -8,6 +8,8 @@
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 
+#include <QPointer>
+
 namespace ostrel {
 
 NavigationHeader::NavigationHeader(Parts parts, QObject* parent)
@@ -28,9 +30,54 @@ void NavigationHeader::updateGoogleCastButton() {
 }
 
 void NavigationHeader::googleCastStatusDidChange(std::optional<unsigned> subtype) {
-    // Only a device coming online (1), going offline (2) or the list changing (9) matters.
-    if (subtype == 1u || subtype == 2u || subtype == 9u)
+    if (!subtype)
+        return;
+    LOG_DEBUG("#### ZRK: GoogleCastStatus: " + std::to_string(*subtype));
+    switch (*subtype) {
+    case 1: // a device came online, went offline, or the list changed
+    case 2:
+    case 9:
         updateGoogleCastButton();
+        return;
+    case 3: // the session failed, ended or was suspended
+    case 5:
+    case 6:
+    case 8:
+        m_castConnecting = false;
+        m_castSession = false;
+        emit changed();
+        return;
+    case 4: // the session started or resumed
+    case 7:
+        m_castConnecting = false;
+        m_castSession = true;
+        emit changed();
+        return;
+    default:
+        return;
+    }
+}
+
+int NavigationHeader::castState() const {
+    if (m_castConnecting)
+        return CastConnecting;
+    const bool connected = m_parts.castConnected ? m_parts.castConnected() : m_castSession.value_or(false);
+    return connected ? CastConnected : CastDisconnected;
+}
+
+void NavigationHeader::didTapGoogleCastButton() {
+    if (!m_parts.presentCastMenu)
+        return;
+    QPointer<NavigationHeader> self(this);
+    m_parts.presentCastMenu([self] {
+        if (self)
+            self->willConnectToGoogleCastDevice();
+    });
+}
+
+void NavigationHeader::willConnectToGoogleCastDevice() {
+    m_castConnecting = true;
+    emit changed();
 }
 
 void NavigationHeader::showGoogleCastButton(bool show) {

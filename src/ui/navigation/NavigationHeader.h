@@ -28,6 +28,7 @@ class NavigationHeader : public QObject {
     QML_UNCREATABLE("made by its owner")
     Q_PROPERTY(bool castButtonShown READ castButtonShown NOTIFY changed)
     Q_PROPERTY(bool castIntroShown READ castIntroShown NOTIFY changed)
+    Q_PROPERTY(int castState READ castState NOTIFY changed)
     Q_PROPERTY(QUrl affiliateLogo READ affiliateLogo NOTIFY changed)
     Q_PROPERTY(bool affiliateLogoShown READ affiliateLogoShown NOTIFY changed)
     Q_PROPERTY(bool affiliateLogoEnabled READ affiliateLogoEnabled NOTIFY changed)
@@ -51,12 +52,20 @@ public:
         /// Subscribes the receiver to the library's cast notification (its subtype), for as long as
         /// the receiver lives; none leaves the button to updateGoogleCastButton().
         std::function<void(QObject* receiver, std::function<void(std::optional<unsigned>)>)> observeCast;
+        /// A cast session is open.
+        std::function<bool()> castConnected = {};
+        /// Opens the cast menu; the header hears of a receiver chosen there through the callback.
+        std::function<void(std::function<void()> willConnect)> presentCastMenu = {};
     };
+    /// The cast button's look: disconnected, connecting (animated) or connected.
+    enum CastState { CastDisconnected = 0, CastConnecting = 1, CastConnected = 2 };
+    Q_ENUM(CastState)
     explicit NavigationHeader(Parts parts, QObject* parent = nullptr);
     ~NavigationHeader() override;
 
     bool castButtonShown() const { return m_castShown; }
     bool castIntroShown() const { return m_introShown; }
+    int castState() const;
     QUrl affiliateLogo() const { return m_logo; }
     bool affiliateLogoShown() const { return m_logoShown; }
     bool affiliateLogoEnabled() const { return m_logoEnabled; }
@@ -67,6 +76,10 @@ public:
     /// From the view: the logo finished loading, or failed.
     Q_INVOKABLE void affiliateLogoLoaded(bool ok);
     Q_INVOKABLE void didTapOnAffiliateLogoButton();
+    /// The cast button was tapped: the cast menu opens.
+    Q_INVOKABLE void didTapGoogleCastButton();
+    /// A receiver was chosen in the cast menu: the button animates until the session answers.
+    void willConnectToGoogleCastDevice();
     /// The introduction overlay was closed by the viewer.
     Q_INVOKABLE void didCloseGoogleCastIntroView();
 
@@ -86,6 +99,8 @@ private:
 
     Parts m_parts;
     bool m_castShown = false;
+    bool m_castConnecting = false;
+    std::optional<bool> m_castSession; // as the last session event said
     bool m_introPrepared = false;
     bool m_introShown = false;
     std::unique_ptr<TimerHandle> m_introTimer;

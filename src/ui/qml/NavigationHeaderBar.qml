@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Ostrel.Ui
 
 // The station's logo and the cast button, for a header; the introduction to the cast button
@@ -46,29 +47,81 @@ Row {
         objectName: "googleCastButton"
         anchors.verticalCenter: parent.verticalCenter
         visible: bar.header.castButtonShown
-        iconName: "GoogleCastConnecting3IconSmall"
+        // While connecting the three frames turn once every half second.
+        property int frame: 0
+        readonly property string size: bar.large ? "Large" : "Small"
+        iconName: bar.header.castState === NavigationHeader.CastConnected ? "GoogleCastConnectedIcon" + size
+                : bar.header.castState === NavigationHeader.CastConnecting ? "GoogleCastConnecting" + (frame + 1) + "Icon" + size
+                : "GoogleCastIcon" + size
+        iconSize: bar.large ? 33 : 22
         colorKey: "navigation_button"
         Accessible.name: Strings.get("Navigation-Cast-Button-Accessibility-Label")
+        onClicked: bar.header.didTapGoogleCastButton()
+        Timer {
+            interval: 167
+            repeat: true
+            running: cast.visible && bar.header.castState === NavigationHeader.CastConnecting
+            onRunningChanged: cast.frame = 0
+            onTriggered: cast.frame = (cast.frame + 1) % 3
+        }
     }
 
     Popup {
+        id: intro
         objectName: "googleCastIntro"
         parent: Overlay.overlay
         visible: bar.header.castIntroShown
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         closePolicy: Popup.NoAutoClose
+        padding: 0
         onClosed: if (bar.header.castIntroShown) bar.header.didCloseGoogleCastIntroView()
-        background: Rectangle { color: Theme.color("codGray"); opacity: 0.92 }
+        // The darkening has a round hole over the cast button, so the button shows through.
+        // Read again as it shows and as the window changes size.
+        readonly property point centre: visible && width > 0 && height > 0
+                                        ? cast.mapToItem(null, cast.width / 2, cast.height / 2) : Qt.point(0, 0)
+        readonly property real hole: bar.large ? 54 : 44
+        background: Shape {
+            id: shade
+            readonly property color tone: Theme.color("codGray")
+            ShapePath {
+                fillRule: ShapePath.OddEvenFill
+                fillColor: Qt.rgba(shade.tone.r, shade.tone.g, shade.tone.b, 0.92)
+                strokeColor: "transparent"
+                startX: 0
+                startY: 0
+                PathLine { x: shade.width; y: 0 }
+                PathLine { x: shade.width; y: shade.height }
+                PathLine { x: 0; y: shade.height }
+                PathLine { x: 0; y: 0 }
+                PathMove { x: intro.centre.x - intro.hole / 2; y: intro.centre.y }
+                PathArc {
+                    x: intro.centre.x + intro.hole / 2
+                    y: intro.centre.y
+                    radiusX: intro.hole / 2
+                    radiusY: intro.hole / 2
+                }
+                PathArc {
+                    x: intro.centre.x - intro.hole / 2
+                    y: intro.centre.y
+                    radiusX: intro.hole / 2
+                    radiusY: intro.hole / 2
+                }
+            }
+        }
         contentItem: Item {
-            // The highlight sits over the cast button where it is.
-            readonly property point centre: cast.mapToItem(null, cast.width / 2, cast.height / 2)
+            // A tap anywhere closes it, as OK does.
+            MouseArea {
+                anchors.fill: parent
+                onClicked: bar.header.didCloseGoogleCastIntroView()
+            }
+            // The highlight ring sits over the cast button where it is.
             Rectangle {
-                x: parent.centre.x - width / 2
-                y: parent.centre.y - height / 2
-                width: 64
-                height: 64
-                radius: 32
+                x: intro.centre.x - width / 2
+                y: intro.centre.y - height / 2
+                width: 60
+                height: 60
+                radius: 30
                 color: "transparent"
                 border.color: Style.style.tintColor
                 border.width: 2

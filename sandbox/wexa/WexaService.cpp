@@ -1,26 +1,73 @@
 #include "core/Clock.h"
 #include "core/Server.h"
+#include "core/Text.h"
 #include "identity/Digests.h"
+#include "wexa/Mailbox.h"
 
 #include <nlohmann/json.hpp>
+#include <openssl/hmac.h>
 #include <openssl/sha.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <regex>
+#include <set>
 
 // The preview-pass service under /wexa. Each brand's key is "sandbox-<brand>-wexa-key" and its
 // secret "sandbox-<brand>-wexa-secret-not-real". The signature covers key, secret and the client's
-// whole seconds, which do not travel, so every second within the tolerance is tried.
+// whole seconds, which do not travel, so every second within the tolerance is tried. A new address
+// is "sent" an activation mail, kept in the mailbox page, whose link carries a signature of the
+// service's own; the app asks the service to check it.
 namespace sandbox::wexa {
 namespace {
 
 using nlohmann::json;
 
 constexpr int64_t kToleranceSeconds = 300;
+constexpr int64_t kLinkLifetimeSeconds = 7 * 24 * 3600;
+constexpr int64_t kPassLifetimeSeconds = 28 * 24 * 3600;
+constexpr int kPassEpisodes = 3;
+constexpr const char* kLinkSecret = "sandbox-wexa-activation-link-secret";
+constexpr const char* kSender = "passes@varnholm-mail.example";
+
+/// The brands' link schemes, as their apps register them.
+std::string linkScheme(const std::string& brand) {
+    if (brand == "corvane")
+        return "corvane";
+    if (brand == "mirenda")
+        return "ostrelmirendatve";
+    return brand + "tve";
+}
+
+/// "<issued seconds>.<HMAC-SHA256 of brand, address, episode and issue time>".
+std::string linkSignature(const std::string& brand, const std::string& email, const std::string& asset,
+                          int64_t issued) {
+    const std::string text = brand + "\n" + email + "\n" + asset + "\n" + std::to_string(issued);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), kLinkSecret, static_cast<int>(std::strlen(kLinkSecret)),
+         reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &length);
+    return std::to_string(issued) + "." + identity::hex(digest, length);
+}
+
+std::string percentEncoded(const std::string& text) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
 
 std::string sha256Hex(const std::string& text) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -62,6 +109,36 @@ public:
             entry["asset"] = asset;
         save();
         return fresh;
+    }
+    /// The pass of an address: "pending" until activated, then "active" with credits left,
+    /// "spent" with none, or "expired" four weeks after activation.
+    json pass(const std::string& brand, const std::string& email) {
+        std::lock_guard lock(m_mutex);
+        const json& entry = m_state[brand][email];
+        std::set<std::string> assets;
+        for (const auto& watch : entry.value("watched", json::array()))
+            assets.insert(watch.value("asset", ""));
+        const int credits = std::max(0, kPassEpisodes - static_cast<int>(assets.size()));
+        std::string state = "pending";
+        if (entry.contains("activated"))
+            state = nowSecs() > entry["activated"].get<int64_t>() + kPassLifetimeSeconds ? "expired"
+                    : credits == 0                                                       ? "spent"
+                                                                                         : "active";
+        return {{"state", state}, {"credits", credits}};
+    }
+    bool isSubscribed(const std::string& brand, const std::string& email) {
+        std::lock_guard lock(m_mutex);
+        return m_state[brand].contains(email);
+    }
+    /// True when this call activated the pass; false when it was active already.
+    bool activate(const std::string& brand, const std::string& email) {
+        std::lock_guard lock(m_mutex);
+        json& entry = m_state[brand][email];
+        if (entry.contains("activated"))
+            return false;
+        entry["activated"] = nowSecs();
+        save();
+        return true;
     }
     bool addWatch(const std::string& brand, const std::string& email, json watch) {
         std::lock_guard lock(m_mutex);
@@ -141,13 +218,71 @@ public:
         };
         auto& http = context.http;
 
+        auto mailbox = std::make_shared<Mailbox>();
+        // The activation mail, with a link that names the address, the episode and when it was issued.
+        auto sendActivation = [mailbox](const std::string& brand, const std::string& email,
+                                        const std::string& asset) {
+            const std::string link = linkScheme(brand) + "://activate?email=" + percentEncoded(email) +
+                                     "&sig=" + percentEncoded(linkSignature(brand, email, asset, nowSecs())) +
+                                     (asset.empty() ? "" : "&asset_id=" + percentEncoded(asset));
+            mailbox->send({email, kSender, "Activate your 3-Episode Pass",
+                           "Follow the link on the device you watch on to activate your pass of " +
+                               std::to_string(kPassEpisodes) + " episodes. The link works for seven days.",
+                           link, nowSecs()});
+        };
+
         http.Get("/wexa/subscribe", [=](const httplib::Request& req, httplib::Response& res) {
             const auto brand = authorise(req, res, false);
             if (!brand)
                 return;
-            const bool fresh =
-                subscribers->subscribe(*brand, req.get_param_value("email"), req.get_param_value("asset_id"));
-            finish(req, res, 200, {{"code", fresh ? 100 : 101}});
+            const std::string email = req.get_param_value("email");
+            const bool fresh = subscribers->subscribe(*brand, email, req.get_param_value("asset_id"));
+            json pass = subscribers->pass(*brand, email);
+            // A pass still waiting for its activation gets its link again.
+            if (pass["state"] == "pending")
+                sendActivation(*brand, email, req.get_param_value("asset_id"));
+            finish(req, res, 200, {{"code", fresh ? 100 : 101}, {"pass", pass}});
+        });
+        http.Get("/wexa/activation/check", [=](const httplib::Request& req, httplib::Response& res) {
+            const auto brand = authorise(req, res, false);
+            if (!brand)
+                return;
+            const std::string email = req.get_param_value("email");
+            const std::string asset = req.get_param_value("asset_id");
+            const std::string linkSig = req.get_param_value("link_sig");
+            const auto dot = linkSig.find('.');
+            int64_t issued = 0;
+            bool readable = dot != std::string::npos && dot > 0 && dot < 20;
+            for (std::size_t i = 0; readable && i < dot; ++i)
+                readable = std::isdigit(static_cast<unsigned char>(linkSig[i])) != 0;
+            if (readable)
+                issued = std::stoll(linkSig.substr(0, dot));
+            std::string verdict;
+            if (!readable || linkSignature(*brand, email, asset, issued) != linkSig ||
+                !subscribers->isSubscribed(*brand, email)) {
+                verdict = "forged";
+            } else if (nowSecs() > issued + kLinkLifetimeSeconds) {
+                verdict = "expired";
+                if (subscribers->pass(*brand, email)["state"] == "pending")
+                    sendActivation(*brand, email, asset);
+            } else if (subscribers->pass(*brand, email)["state"] != "pending") {
+                verdict = "alreadyActivated";
+            } else if (lower(req.get_param_value("profile_email")) != lower(email)) {
+                verdict = "profileSignInNeeded";
+            } else {
+                subscribers->activate(*brand, email);
+                verdict = "valid";
+            }
+            finish(req, res, 200, {{"verdict", verdict}, {"pass", subscribers->pass(*brand, email)}});
+        });
+        // The mailbox is the viewer's own mail, not the service: no key, no signature.
+        http.Get("/wexa/mailbox", [=](const httplib::Request& req, httplib::Response& res) {
+            const std::string to = req.get_param_value("to");
+            if (req.get_param_value("format") == "json")
+                res.set_content(mailbox->json(to).dump(), "application/json");
+            else
+                res.set_content(mailbox->page(to), "text/html; charset=utf-8");
+            journal->record("wexa", req, 200);
         });
         http.Get("/wexa/add-recently-watched", [=](const httplib::Request& req, httplib::Response& res) {
             const auto brand = authorise(req, res, true);

@@ -1,0 +1,313 @@
+#include "nimbrel/ReceiverCastManager.h"
+
+#include "foundation/Log.h"
+#include "platform/Clock.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrel {
+
+namespace {
+
+ZRPlaybackStatus playbackStatusOf(const ReceiverStatus& s) {
+    if (s.state == "playing")
+        return ZRPlaybackStatus::Playing;
+    if (s.state == "paused")
+        return ZRPlaybackStatus::Paused;
+    if (s.state == "buffering")
+        return ZRPlaybackStatus::Seeking;
+    return ZRPlaybackStatus::Stopped;
+}
+
+} // namespace
+
+ReceiverCastManager::ReceiverCastManager(NimbrelEventBus& events, NimbrelHttp& http, Clock& clock,
+                                         std::string directory, QObject* parent)
+    : QObject(parent)
+    , m_events(events)
+    , m_clock(clock)
+    , m_directory(http, clock, std::move(directory), this) {
+    m_directory.onCame = [this](const FoundReceiver&) { post(ZRChromecast::DeviceCameOnline); };
+    m_directory.onWent = [this](const FoundReceiver&) { post(ZRChromecast::DeviceWentOffline); };
+    m_directory.onUpdated = [this] { post(ZRChromecast::DeviceListUpdated); };
+    // The local player, holding the media paused, also reports; while casting the receiver's word
+    // is the one that stands.
+    m_events.subscribe(ZREventType::PlaybackStatus, this,
+                       [this](const NimbrelEvent& e) { m_lastReported = e.subtype.value_or(0); });
+}
+
+ReceiverCastManager::~ReceiverCastManager() {
+    if (m_channel)
+        m_channel->abort();
+}
+
+void ReceiverCastManager::configure(const std::string& appId, const std::string& livePosterUrl,
+                                    const std::string& liveThumbnailUrl, const std::string& captionLanguage) {
+    (void)livePosterUrl;
+    (void)liveThumbnailUrl;
+    m_appId = appId;
+    m_captionLanguage = captionLanguage.empty() ? "en" : captionLanguage;
+}
+
+void ReceiverCastManager::post(ZRChromecast subtype, std::optional<NimbrelEventInfo> info) {
+    m_events.postEventQueued(ZREventType::Chromecast, static_cast<unsigned>(subtype), std::move(info));
+}
+
+unsigned ReceiverCastManager::status() const {
+    switch (m_phase) {
+    case Phase::idle:
+        return 0;
+    case Phase::connecting:
+        return 1;
+    case Phase::connected:
+    case Phase::suspended:
+        return m_casting ? 3 : 2;
+    }
+    return 0;
+}
+
+std::vector<NimbrelChromecastDevice> ReceiverCastManager::availableDevices() const {
+    std::vector<NimbrelChromecastDevice> devices;
+    for (const FoundReceiver& r : m_directory.receivers())
+        devices.push_back({r.name, r.model});
+    return devices;
+}
+
+std::optional<std::string> ReceiverCastManager::selectedDeviceName() const {
+    if (status() < 2 || !m_receiver)
+        return std::nullopt;
+    return m_receiver->name;
+}
+
+void ReceiverCastManager::connect(const std::string& friendlyName, std::optional<NimbrelCastMedia> media) {
+    const FoundReceiver* found = friendlyName.empty() ? nullptr : m_directory.byName(friendlyName);
+    if (!found || m_appId.empty()) {
+        LOG_WARNING("cast: no receiver of that name to connect to");
+        post(ZRChromecast::ConnectionError);
+        return;
+    }
+    if (m_phase != Phase::idle)
+        endSession(false, false); // the session elsewhere gives way; its media does not come back
+    m_receiver = *found;
+    m_pending = std::move(media);
+    m_media.reset();
+    m_session.reset();
+    m_casting = false;
+    m_playback = NimbrelCastPlayback{};
+    m_phase = Phase::connecting;
+    LOG_INFO("cast: connecting to " + friendlyName);
+    m_channel = std::make_unique<ReceiverChannel>(m_clock, this);
+    wireChannel();
+    m_channel->open(m_receiver->host, m_receiver->port, m_appId);
+}
+
+void ReceiverCastManager::wireChannel() {
+    m_channel->onConnected = [this](const std::string& session, bool resumed) {
+        m_session = session;
+        sessionStarted(resumed);
+    };
+    m_channel->onRefused = [this](const std::string& reason) {
+        if (m_phase == Phase::suspended) {
+            channelLost();
+            return;
+        }
+        LOG_WARNING("cast: the receiver refused the session (" + reason + ")");
+        m_phase = Phase::idle;
+        m_receiver.reset();
+        m_pending.reset();
+        post(ZRChromecast::ConnectionError);
+    };
+    m_channel->onStatus = [this](const ReceiverStatus& s) { statusArrived(s); };
+    m_channel->onClosed = [this](const std::string&) { endSession(false, false); };
+    m_channel->onLost = [this] { channelLost(); };
+}
+
+void ReceiverCastManager::sessionStarted(bool resumed) {
+    const bool wasSuspended = m_phase == Phase::suspended;
+    m_phase = Phase::connected;
+    m_resumeTries = 0;
+    m_resumeTimer.reset();
+    if (wasSuspended && resumed) {
+        LOG_INFO("cast: the session resumed");
+        m_awaitingResumedMedia = m_casting;
+        post(ZRChromecast::DidResumeSession);
+        post(ZRChromecast::DidConnectToDevice);
+        return;
+    }
+    if (wasSuspended) {
+        // The receiver forgot the session while it was away: it ended there.
+        endSession(true, true);
+        return;
+    }
+    LOG_INFO("cast: session started");
+    if (m_pending) {
+        const NimbrelCastMedia media = *m_pending;
+        m_pending.reset();
+        cast(media);
+    }
+    post(ZRChromecast::DidConnectToDevice);
+}
+
+void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
+    if (m_phase != Phase::connected || !m_channel)
+        return;
+    Json load = {{"type", "load"},
+                 {"url", media.address},
+                 {"live", media.live},
+                 {"position", media.live ? 0.0 : std::max(0.0, media.position)},
+                 {"autoplay", true},
+                 {"title", media.title},
+                 {"captions", media.captions ? Json(m_captionLanguage) : Json(nullptr)},
+                 {"media", {{"channelId", media.channelId}, {"eventId", media.eventId}}}};
+    if (media.authorization)
+        load["authorization"] = *media.authorization;
+    m_channel->send(load);
+    m_casting = true;
+    m_media = std::pair{media.channelId, media.eventId};
+    m_playback = NimbrelCastPlayback{ZRPlaybackStatus::Unknown, load["position"].get<double>(), std::nullopt,
+                                     media.live, media.title};
+}
+
+void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
+    m_volume = s.volume;
+    if (!m_casting)
+        return;
+    const ZRPlaybackStatus before = m_playback.status;
+    m_playback.status = playbackStatusOf(s);
+    const bool misreported = m_lastReported != static_cast<unsigned>(m_playback.status);
+    m_playback.position = s.position;
+    m_playback.duration = s.duration;
+    m_playback.live = s.live;
+    if (m_playback.status != before || misreported) {
+        NimbrelEventInfo info;
+        info.position = s.position;
+        m_events.postEventQueued(ZREventType::PlaybackStatus, static_cast<unsigned>(m_playback.status), info);
+        if (m_playback.status != before && s.state == "idle" && s.idleReason == "finished")
+            m_events.postEventQueued(ZREventType::PlaybackProgressObserver,
+                                     static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
+    }
+    if (m_awaitingResumedMedia && (s.state == "playing" || s.state == "paused")) {
+        m_awaitingResumedMedia = false;
+        post(ZRChromecast::DidResumeWhileCasting);
+        if (m_media) {
+            NimbrelEventInfo info;
+            info.extra = {{"ChromecastMetadata", {{"video", m_media->second}}}};
+            m_events.postEventQueued(ZREventType::ChromecastMediaMetadata, 2, info);
+        }
+    }
+}
+
+void ReceiverCastManager::channelLost() {
+    if (m_phase == Phase::connecting) {
+        LOG_WARNING("cast: could not reach the receiver");
+        m_phase = Phase::idle;
+        m_receiver.reset();
+        m_pending.reset();
+        post(ZRChromecast::ConnectionError);
+        return;
+    }
+    if (m_phase == Phase::connected) {
+        LOG_WARNING("cast: the receiver stopped answering");
+        m_phase = Phase::suspended;
+        m_resumeTries = 0;
+        post(ZRChromecast::DidSuspendSession);
+    }
+    if (m_phase != Phase::suspended)
+        return;
+    if (m_resumeTries >= kResumeAttempts) {
+        endSession(true, true);
+        return;
+    }
+    m_resumeTimer = m_clock.after(kResumeDelayMsec, this, [this] { tryResume(); });
+}
+
+void ReceiverCastManager::tryResume() {
+    if (m_phase != Phase::suspended || !m_receiver)
+        return;
+    ++m_resumeTries;
+    // The receiver may have come back elsewhere on the network.
+    const auto it = std::find_if(m_directory.receivers().begin(), m_directory.receivers().end(),
+                                 [this](const FoundReceiver& r) { return r.id == m_receiver->id; });
+    if (it != m_directory.receivers().end())
+        m_receiver = *it;
+    m_channel = std::make_unique<ReceiverChannel>(m_clock, this);
+    wireChannel();
+    m_channel->open(m_receiver->host, m_receiver->port, m_appId, m_session);
+}
+
+void ReceiverCastManager::disconnect() {
+    if (m_phase == Phase::idle)
+        return;
+    if (m_channel)
+        m_channel->leave();
+    endSession(true, false);
+}
+
+void ReceiverCastManager::endSession(bool leftWithoutStopping, bool withError) {
+    const bool hadSession = m_phase == Phase::connected || m_phase == Phase::suspended;
+    const bool wasConnecting = m_phase == Phase::connecting;
+    if (m_channel) {
+        m_channel->abort();
+        m_channel.release()->deleteLater(); // this may run inside one of its callbacks
+    }
+    m_resumeTimer.reset();
+    m_phase = Phase::idle;
+    m_casting = false;
+    m_awaitingResumedMedia = false;
+    m_pending.reset();
+    m_session.reset();
+    m_receiver.reset();
+    if (wasConnecting) {
+        post(ZRChromecast::ConnectionError);
+        return;
+    }
+    if (!hadSession)
+        return;
+    LOG_INFO(std::string("cast: session ended") + (withError ? " with an error" : ""));
+    if (withError)
+        post(ZRChromecast::DisconnectError);
+    NimbrelEventInfo info;
+    info.sessionEndTime = m_playback.position;
+    info.extra = {{"didOriginateCastSession", leftWithoutStopping}};
+    post(ZRChromecast::DidDisconnectFromDevice, info);
+}
+
+void ReceiverCastManager::setReceiverVolume(double volume) {
+    if (!std::isfinite(volume))
+        return;
+    m_volume = std::clamp(volume, 0.0, 1.0);
+    if (m_channel && m_phase == Phase::connected)
+        m_channel->send({{"type", "volume"}, {"level", m_volume}});
+}
+
+void ReceiverCastManager::play() {
+    if (m_channel && m_casting)
+        m_channel->send({{"type", "play"}});
+}
+
+void ReceiverCastManager::pause() {
+    if (m_channel && m_casting)
+        m_channel->send({{"type", "pause"}});
+}
+
+void ReceiverCastManager::seek(double seconds) {
+    if (m_channel && m_casting && std::isfinite(seconds))
+        m_channel->send({{"type", "seek"}, {"position", std::max(0.0, seconds)}});
+}
+
+void ReceiverCastManager::setCaptions(bool shown) {
+    if (m_channel && m_casting)
+        m_channel->send(
+            {{"type", "captions"}, {"language", shown ? Json(m_captionLanguage) : Json(nullptr)}});
+}
+
+std::optional<NimbrelCastPlayback> ReceiverCastManager::playback() const {
+    if (!m_casting)
+        return std::nullopt;
+    return m_playback;
+}
+
+} // namespace ostrel

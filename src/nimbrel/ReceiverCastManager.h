@@ -1,0 +1,90 @@
+#pragma once
+
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/ReceiverChannel.h"
+#include "nimbrel/ReceiverDirectory.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ostrel {
+
+class Clock;
+class NimbrelEventBus;
+class NimbrelHttp;
+class TimerHandle;
+
+/// Casting to the receivers on the network: discovery through their directory, one session at a
+/// time with the receiver application of the library's settings, and the media channel. Its
+/// Chromecast events post on the GUI thread after the call that caused them, in this order:
+/// 1, 2 then 9 as receivers come and go; 4 when a session starts and 3 when it cannot; 6 when
+/// the receiver stops answering, then 7 and 4 when it answers again, and 10 once it reports its
+/// media; 8 and 5 when it never does. How a session ends decides "didOriginateCastSession":
+/// ended here (Stop Casting) or lost with the receiver, the media was left without being
+/// stopped and comes back to this device; stopped at the receiver, it does not.
+class ReceiverCastManager final : public QObject, public NimbrelCastManager {
+public:
+    static constexpr int kResumeAttempts = 2;
+    static constexpr int kResumeDelayMsec = 1000;
+
+    ReceiverCastManager(NimbrelEventBus& events, NimbrelHttp& http, Clock& clock, std::string directory,
+                        QObject* parent = nullptr);
+    ~ReceiverCastManager() override;
+
+    void configure(const std::string& appId, const std::string& livePosterUrl,
+                   const std::string& liveThumbnailUrl, const std::string& captionLanguage) override;
+    void startScanning() override { m_directory.start(); }
+    void stopScanning() override { m_directory.stop(); }
+    unsigned status() const override;
+    double receiverVolume() const override { return m_volume; }
+    void setReceiverVolume(double volume) override;
+    std::vector<NimbrelChromecastDevice> availableDevices() const override;
+    void connect(const std::string& friendlyName, std::optional<NimbrelCastMedia> media) override;
+    void disconnect() override;
+    std::optional<std::string> selectedDeviceName() const override;
+    /// The media of the session, or of the one that ended last until another starts.
+    std::optional<std::pair<std::string, std::string>> castMedia() const override { return m_media; }
+    void cast(const NimbrelCastMedia& media) override;
+    void play() override;
+    void pause() override;
+    void seek(double seconds) override;
+    void setCaptions(bool shown) override;
+    std::optional<NimbrelCastPlayback> playback() const override;
+
+    ReceiverDirectory& directory() { return m_directory; }
+
+private:
+    enum class Phase { idle, connecting, connected, suspended };
+
+    void post(ZRChromecast subtype, std::optional<NimbrelEventInfo> info = std::nullopt);
+    void wireChannel();
+    void sessionStarted(bool resumed);
+    void statusArrived(const ReceiverStatus& status);
+    void channelLost();
+    void tryResume();
+    void endSession(bool leftWithoutStopping, bool withError);
+
+    NimbrelEventBus& m_events;
+    Clock& m_clock;
+    ReceiverDirectory m_directory;
+    std::unique_ptr<ReceiverChannel> m_channel;
+    std::unique_ptr<TimerHandle> m_resumeTimer;
+    std::string m_appId;
+    std::string m_captionLanguage = "en";
+    Phase m_phase = Phase::idle;
+    std::optional<FoundReceiver> m_receiver;
+    std::optional<std::string> m_session;
+    std::optional<NimbrelCastMedia> m_pending;
+    std::optional<std::pair<std::string, std::string>> m_media;
+    bool m_casting = false;
+    bool m_awaitingResumedMedia = false;
+    int m_resumeTries = 0;
+    std::optional<unsigned> m_lastReported; // the playback status the bus carried last
+    NimbrelCastPlayback m_playback;
+    double m_volume = 1;
+};
+
+} // namespace ostrel

@@ -1,0 +1,127 @@
+#include "screens/cast/CastMenuController.h"
+
+#include "foundation/Log.h"
+#include "nimbrel/Nimbrel.h"
+#include "ui/text/Strings.h"
+
+namespace ostrel {
+
+CastMenuController::CastMenuController(Nimbrel& nimbrel, PlayerScreen player, QObject* parent)
+    : QObject(parent)
+    , m_nimbrel(nimbrel)
+    , m_player(std::move(player)) {
+    nimbrel.events().subscribe(ZREventType::Chromecast, this, [this](const NimbrelEvent& event) {
+        if (event.subtype)
+            googleCastStatusDidChange(*event.subtype);
+    });
+    // The play/pause button follows the receiver.
+    nimbrel.events().subscribe(ZREventType::PlaybackStatus, this,
+                               [this](const NimbrelEvent&) { emit changed(); });
+    m_volume.onMoved = [this](double value) { m_nimbrel.setVolume(value); };
+    if (nimbrel.chromecastEnabled())
+        m_devices.setDevices(nimbrel.chromecastAvailableDevices());
+    showScreen(nimbrel.chromecastIsConnected() ? connectedScreen() : Menu);
+}
+
+CastMenuController::Screen CastMenuController::connectedScreen() const {
+    return m_player.exists && m_player.exists() ? Casting : Connected;
+}
+
+void CastMenuController::showScreen(Screen screen) {
+    m_screen = screen;
+    if (screen != Menu)
+        m_volume.setValue(m_nimbrel.volume(), false);
+    emit changed();
+}
+
+QString CastMenuController::title() const {
+    if (m_screen == Menu)
+        return Strings::text(QStringLiteral("Googlecast-Menu-Header-Title"));
+    const auto name = m_nimbrel.chromecastSelectedDeviceName();
+    return name ? QString::fromStdString(*name) : QString();
+}
+
+QString CastMenuController::videoTitle() const {
+    if (m_player.title)
+        return m_player.title();
+    const auto playback = m_nimbrel.chromecastPlayback();
+    return playback ? QString::fromStdString(playback->title) : QString();
+}
+
+QString CastMenuController::videoEpisodeInfo() const {
+    return m_player.episodeInfo ? m_player.episodeInfo() : QString();
+}
+
+bool CastMenuController::live() const {
+    if (m_player.live)
+        return m_player.live();
+    const auto playback = m_nimbrel.chromecastPlayback();
+    return playback && playback->live;
+}
+
+bool CastMenuController::showsPause() const {
+    const auto playback = m_nimbrel.chromecastPlayback();
+    const auto status = playback ? playback->status : ZRPlaybackStatus::Stopped;
+    return status == ZRPlaybackStatus::Unknown || status == ZRPlaybackStatus::Playing ||
+           status == ZRPlaybackStatus::Seeking;
+}
+
+void CastMenuController::select(int row) {
+    // A receiver without a name cannot be asked for by it.
+    const auto name = m_devices.nameAt(row);
+    if (!name)
+        return;
+    m_nimbrel.chromecastConnect(*name);
+    m_devices.setConnecting(row);
+    if (willConnect)
+        willConnect();
+    emit closeRequested();
+}
+
+void CastMenuController::stopCasting() {
+    m_nimbrel.chromecastDisconnect();
+    emit closeRequested();
+}
+
+void CastMenuController::togglePlayPause() {
+    if (showsPause())
+        m_nimbrel.pause();
+    else
+        m_nimbrel.play();
+}
+
+void CastMenuController::showPlayer() {
+    if (!m_player.exists || !m_player.exists())
+        return;
+    if (m_player.show)
+        m_player.show();
+    emit closeRequested();
+}
+
+void CastMenuController::close() {
+    emit closeRequested();
+}
+
+void CastMenuController::googleCastStatusDidChange(unsigned subtype) {
+    switch (static_cast<ZRChromecast>(subtype)) {
+    case ZRChromecast::DeviceCameOnline:
+    case ZRChromecast::DeviceWentOffline:
+    case ZRChromecast::DeviceListUpdated:
+        m_devices.setDevices(m_nimbrel.chromecastAvailableDevices());
+        break;
+    case ZRChromecast::DidConnectToDevice:
+    case ZRChromecast::DidResumeSession:
+        showScreen(connectedScreen());
+        break;
+    case ZRChromecast::Unknown:
+    case ZRChromecast::DidResumeWhileCasting:
+        break;
+    default:
+        m_devices.setDevices(m_nimbrel.chromecastAvailableDevices());
+        showScreen(Menu);
+        break;
+    }
+    LOG_DEBUG("#### ZRK: GoogleCastStatus: " + ZRChromecastName(subtype));
+}
+
+} // namespace ostrel

@@ -1,0 +1,108 @@
+#include "screens/cast/CastMiniController.h"
+
+#include "foundation/Log.h"
+#include "nimbrel/Nimbrel.h"
+
+#include <algorithm>
+
+namespace ostrel {
+
+CastMiniController::CastMiniController(Nimbrel& nimbrel, PlayerScreen player, QObject* parent)
+    : QObject(parent)
+    , m_nimbrel(nimbrel)
+    , m_player(std::move(player)) {
+    nimbrel.events().subscribe(ZREventType::Chromecast, this, [this](const NimbrelEvent& event) {
+        if (event.subtype)
+            googleCastStatusDidChange(*event.subtype);
+    });
+    // Progress and play/pause follow the receiver's status, once a second.
+    nimbrel.events().subscribe(ZREventType::PlaybackStatus, this, [this](const NimbrelEvent&) {
+        if (m_shown)
+            emit changed();
+    });
+}
+
+QString CastMiniController::title() const {
+    if (m_player.title)
+        return m_player.title();
+    const auto playback = m_nimbrel.chromecastPlayback();
+    return playback ? QString::fromStdString(playback->title) : QString();
+}
+
+QString CastMiniController::episodeInfo() const {
+    return m_player.episodeInfo ? m_player.episodeInfo() : QString();
+}
+
+bool CastMiniController::live() const {
+    const auto playback = m_nimbrel.chromecastPlayback();
+    return playback && playback->live;
+}
+
+double CastMiniController::progress() const {
+    const auto playback = m_nimbrel.chromecastPlayback();
+    if (!playback || !playback->duration || *playback->duration <= 0)
+        return 0;
+    return std::clamp(playback->position / *playback->duration, 0.0, 1.0);
+}
+
+bool CastMiniController::showsPause() const {
+    const auto playback = m_nimbrel.chromecastPlayback();
+    const auto status = playback ? playback->status : ZRPlaybackStatus::Stopped;
+    return status == ZRPlaybackStatus::Unknown || status == ZRPlaybackStatus::Playing ||
+           status == ZRPlaybackStatus::Seeking;
+}
+
+void CastMiniController::updateView() {
+    if (!m_player.exists || !m_player.exists())
+        return;
+    m_shown = true;
+    emit changed();
+}
+
+void CastMiniController::didTapBar() {
+    if (!m_player.exists || !m_player.exists())
+        return;
+    if (m_player.show)
+        m_player.show();
+    closeBar();
+}
+
+void CastMiniController::togglePlayPause() {
+    if (!m_player.exists || !m_player.exists())
+        return;
+    if (showsPause())
+        m_nimbrel.pause();
+    else
+        m_nimbrel.play();
+}
+
+void CastMiniController::googleCastStatusDidChange(unsigned subtype) {
+    if (subtype != static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice))
+        return;
+    closeBar();
+    closePlayerIfHidden();
+}
+
+void CastMiniController::closeBar() {
+    if (!m_shown)
+        return;
+    m_shown = false;
+    emit changed();
+}
+
+void CastMiniController::closePlayerIfHidden() {
+    LOG_DEBUG("#### Checking for a playerViewController!=nil on AppContext");
+    if (!m_player.exists || !m_player.exists())
+        return;
+    const bool hidden = m_player.hidden && m_player.hidden();
+    LOG_DEBUG(std::string("#### We have a playerViewController on AppContext, playerIsHidden = ") +
+              (hidden ? "true" : "false"));
+    if (!hidden)
+        return;
+    LOG_DEBUG("#### playerViewController is currently hidden, try to close it");
+    if (m_player.close)
+        m_player.close();
+    closeBar();
+}
+
+} // namespace ostrel

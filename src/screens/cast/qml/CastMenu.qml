@@ -1,0 +1,197 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Cast
+
+// The cast menu over the whole window: the receivers to choose from, or what the receiver of the
+// open session plays, its volume and Stop Casting.
+Rectangle {
+    id: menu
+    required property CastMenuController controller
+    property int modalId
+
+    Style.name: "cast_menu"
+    color: Style.style.color("googlecast_overlay_color") ?? Theme.color("codGray")
+    Accessible.role: Accessible.Dialog
+    Accessible.name: menu.controller.title
+
+    function colour(key, fallback) {
+        const c = Style.style.color(key)
+        return c === undefined ? fallback : c
+    }
+
+    Connections {
+        target: menu.controller
+        function onCloseRequested() { Modals.dismiss(menu.modalId) }
+    }
+
+    // A tap beside the card closes the menu.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: menu.controller.close()
+    }
+
+    Column {
+        id: card
+        objectName: "castMenuCard"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - Theme.space(4), 480)
+
+        // Header: the title and the close button.
+        Rectangle {
+            width: parent.width
+            height: Theme.space(7)
+            color: menu.colour("googlecast_list_header_color", Theme.color("mineShaft"))
+            OstrelLabel {
+                objectName: "castMenuTitle"
+                anchors.left: parent.left
+                anchors.leftMargin: Theme.space(2)
+                anchors.right: closeButton.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: menu.controller.title
+                fontKey: "title2_"
+            }
+            OstrelButton {
+                id: closeButton
+                objectName: "castMenuClose"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: Style.sizeClass === 2 ? "CloseIconLarge" : "CloseIconSmall"
+                colorKey: ""
+                Accessible.name: Strings.get("Googlecast-Menu-Close-Button")
+                onClicked: menu.controller.close()
+            }
+        }
+
+        // The receivers, in the order they were found.
+        ListView {
+            id: list
+            objectName: "GoogleCastDeviceList"
+            visible: menu.controller.screen === CastMenuController.Menu
+            width: parent.width
+            // As many rows as the window leaves room for beside the header; the rest scroll.
+            height: Math.min(count * menu.controller.rowHeight,
+                             Math.max(menu.controller.rowHeight, menu.height - Theme.space(11)))
+            interactive: !menu.controller.devices.empty && contentHeight > height
+            clip: true
+            model: menu.controller.devices
+            delegate: CastDeviceRow {
+                width: list.width
+                height: menu.controller.rowHeight
+                onChosen: (row) => menu.controller.select(row)
+            }
+            Rectangle {
+                anchors.fill: parent
+                z: -1
+                color: menu.colour("googlecast_list_background_color", Theme.color("codGray"))
+            }
+        }
+
+        // A session, nothing cast yet.
+        Rectangle {
+            objectName: "castMenuConnected"
+            visible: menu.controller.screen === CastMenuController.Connected
+            width: parent.width
+            height: connectedColumn.implicitHeight + Theme.space(4)
+            color: menu.colour("googlecast_connected_background_color", Theme.color("codGray"))
+            Column {
+                id: connectedColumn
+                anchors.centerIn: parent
+                width: parent.width - Theme.space(4)
+                spacing: Theme.space(2)
+                OstrelLabel {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Strings.get("Googlecast-No-Media-Selected-Label-Text")
+                    textColor: menu.colour("googlecast_body_color", Theme.color("white"))
+                }
+                CastVolumeRow { width: parent.width; model: menu.controller.volume }
+            }
+        }
+
+        // What the receiver plays.
+        Rectangle {
+            objectName: "castMenuCasting"
+            visible: menu.controller.screen === CastMenuController.Casting
+            width: parent.width
+            height: castingColumn.implicitHeight + Theme.space(4)
+            color: menu.colour("googlecast_casting_background_color", Theme.color("mineShaft"))
+            Column {
+                id: castingColumn
+                anchors.centerIn: parent
+                width: parent.width - Theme.space(4)
+                spacing: Theme.space(2)
+                Item {
+                    width: parent.width
+                    height: Math.max(picture.height, texts.implicitHeight)
+                    Icon {
+                        id: picture
+                        visible: menu.controller.live
+                        name: "LiveThumbnailLarge"
+                        width: visible ? Theme.space(14) : 0
+                        height: visible ? width * 9 / 16 : 0
+                    }
+                    Column {
+                        id: texts
+                        anchors.left: picture.right
+                        anchors.leftMargin: picture.visible ? Theme.space(2) : 0
+                        anchors.right: playPause.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: Theme.space(0.5)
+                        OstrelLabel {
+                            objectName: "castMenuVideoTitle"
+                            width: parent.width
+                            text: menu.controller.videoTitle
+                            fontKey: "subtitle1_"
+                            textColor: menu.colour("video_title_color", Theme.color("white"))
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                        }
+                        OstrelLabel {
+                            width: parent.width
+                            visible: text.length > 0
+                            text: menu.controller.videoEpisodeInfo
+                            textColor: menu.colour("video_subtitle_color", Theme.color("silver"))
+                        }
+                    }
+                    OstrelButton {
+                        id: playPause
+                        objectName: "castMenuPlayPause"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        iconName: menu.controller.showsPause ? "PauseIconSmall" : "PlayIconSmall"
+                        colorKey: ""
+                        Accessible.name: menu.controller.showsPause ? Strings.get("Player-Pause-Button")
+                                                                    : Strings.get("Player-Play-Button")
+                        onClicked: menu.controller.togglePlayPause()
+                    }
+                    MouseArea {
+                        anchors.left: parent.left
+                        anchors.right: playPause.left
+                        height: parent.height
+                        onClicked: menu.controller.showPlayer()
+                    }
+                }
+                CastVolumeRow { width: parent.width; model: menu.controller.volume }
+            }
+        }
+
+        // Stop Casting.
+        Rectangle {
+            visible: menu.controller.screen !== CastMenuController.Menu
+            width: parent.width
+            height: Theme.space(7)
+            color: menu.controller.screen === CastMenuController.Casting
+                   ? menu.colour("googlecast_casting_background_color", Theme.color("mineShaft"))
+                   : menu.colour("googlecast_list_footer_color", Theme.color("mineShaft"))
+            OstrelButton {
+                objectName: "castMenuStopCasting"
+                anchors.centerIn: parent
+                text: Strings.get("Googlecast-StopCasting-Button-Title")
+                colorKey: ""
+                sizeToFitTitle: true
+                Accessible.name: text
+                onClicked: menu.controller.stopCasting()
+            }
+        }
+    }
+}

@@ -1,0 +1,171 @@
+// The cast menu, its rows and the mini controller over the library's cast state and events.
+#include "nimbrel/Nimbrel.h"
+#include "screens/cast/CastDeviceListModel.h"
+#include "screens/cast/CastMenuController.h"
+#include "screens/cast/CastMiniController.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+
+namespace {
+
+struct FakeCast final : NimbrelCastManager {
+    std::vector<NimbrelChromecastDevice> devices;
+    std::vector<std::string> connects;
+    unsigned state = 0;
+    double level = 0.6;
+    std::optional<NimbrelCastPlayback> now;
+    int disconnects = 0, plays = 0, pauses = 0;
+    std::vector<NimbrelChromecastDevice> availableDevices() const override { return devices; }
+    void connect(const std::string& name, std::optional<NimbrelCastMedia>) override {
+        connects.push_back(name);
+    }
+    void disconnect() override { ++disconnects; }
+    unsigned status() const override { return state; }
+    double receiverVolume() const override { return level; }
+    void setReceiverVolume(double v) override { level = v; }
+    std::optional<std::string> selectedDeviceName() const override {
+        return state >= 2 ? std::optional<std::string>("Living Room TV") : std::nullopt;
+    }
+    void play() override { ++plays; }
+    void pause() override { ++pauses; }
+    std::optional<NimbrelCastPlayback> playback() const override { return now; }
+};
+
+struct CastScreens : ::testing::Test {
+    Nimbrel nim{NimbrelDependencies{}};
+    FakeCast* cast = nullptr;
+    bool playerOpen = false;
+    void SetUp() override {
+        auto c = std::make_unique<FakeCast>();
+        cast = c.get();
+        nim.setCastManager(std::move(c));
+        nim.state().settings.chromecastEnabled = true;
+    }
+    CastMenuController::PlayerScreen player() {
+        return {[this] { return playerOpen; }, {}, {}, {}, {}};
+    }
+    void post(ZRChromecast subtype) {
+        nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(subtype));
+    }
+};
+
+} // namespace
+
+TEST_F(CastScreens, TheMenuListsReceiversInOrderAndOnlyNamedOnesCanBeChosen) {
+    CastMenuController empty(nim, player());
+    CastDeviceListModel& none = *empty.devices();
+    ASSERT_EQ(none.rowCount(), 1) << "one row says there are none";
+    EXPECT_EQ(none.data(none.index(0), CastDeviceListModel::SelectableRole), false);
+    int closed = 0;
+    QObject::connect(&empty, &CastMenuController::closeRequested, [&] { ++closed; });
+    empty.select(0);
+    EXPECT_TRUE(cast->connects.empty());
+    EXPECT_EQ(closed, 0);
+
+    cast->devices = {
+        {"Living Room TV", "Ostrel Screen 55"}, {std::nullopt, "Ostrel Stick"}, {"<b>Den</b>", std::nullopt}};
+    post(ZRChromecast::DeviceListUpdated);
+    ASSERT_EQ(none.rowCount(), 3);
+    EXPECT_EQ(none.data(none.index(0), CastDeviceListModel::TitleRole), "LIVING ROOM TV");
+    EXPECT_EQ(none.data(none.index(0), CastDeviceListModel::DetailRole), "Ostrel Screen 55");
+    EXPECT_EQ(none.data(none.index(1), CastDeviceListModel::SelectableRole), false) << "no name, no choice";
+    EXPECT_EQ(none.data(none.index(2), CastDeviceListModel::TitleRole), "<B>DEN</B>") << "plain text";
+
+    bool told = false;
+    empty.willConnect = [&] { told = true; };
+    empty.select(1);
+    EXPECT_TRUE(cast->connects.empty());
+    empty.select(0);
+    EXPECT_EQ(cast->connects, (std::vector<std::string>{"Living Room TV"}));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(none.data(none.index(0), CastDeviceListModel::ConnectingRole), true);
+}
+
+TEST_F(CastScreens, TheMenuFollowsTheSessionAndControlsTheReceiver) {
+    CastMenuController menu(nim, player());
+    EXPECT_EQ(menu.screen(), CastMenuController::Menu);
+    // Table of events: what the menu shows after each, with and without a player screen.
+    struct Step {
+        ZRChromecast event;
+        unsigned state;
+        bool player;
+        CastMenuController::Screen shown;
+    };
+    const Step steps[] = {
+        {ZRChromecast::DidConnectToDevice, 2, false, CastMenuController::Connected},
+        {ZRChromecast::DidResumeWhileCasting, 2, true, CastMenuController::Connected},
+        {ZRChromecast::DidSuspendSession, 2, true, CastMenuController::Menu},
+        {ZRChromecast::DidResumeSession, 3, true, CastMenuController::Casting},
+        {ZRChromecast::Unknown, 3, true, CastMenuController::Casting},
+        {ZRChromecast::DisconnectError, 0, true, CastMenuController::Menu},
+        {ZRChromecast::DidConnectToDevice, 3, true, CastMenuController::Casting},
+    };
+    for (const Step& step : steps) {
+        cast->state = step.state;
+        playerOpen = step.player;
+        post(step.event);
+        EXPECT_EQ(menu.screen(), step.shown) << ZRChromecastName(static_cast<unsigned>(step.event));
+    }
+    EXPECT_EQ(menu.title(), "Living Room TV");
+    EXPECT_DOUBLE_EQ(menu.volume()->value(), 0.6) << "the slider shows the receiver's volume";
+    menu.volume()->move(0.25);
+    EXPECT_DOUBLE_EQ(cast->level, 0.25);
+
+    cast->now = NimbrelCastPlayback{ZRPlaybackStatus::Playing, 10, 600, false, "The Quiet Harbour"};
+    EXPECT_EQ(menu.videoTitle(), "The Quiet Harbour");
+    EXPECT_TRUE(menu.showsPause());
+    menu.togglePlayPause();
+    EXPECT_EQ(cast->pauses, 1);
+    cast->now->status = ZRPlaybackStatus::Paused;
+    EXPECT_FALSE(menu.showsPause());
+    menu.togglePlayPause();
+    EXPECT_EQ(cast->plays, 1);
+    menu.stopCasting();
+    EXPECT_EQ(cast->disconnects, 1);
+
+    // Opened with a session open, the menu starts on it.
+    CastMenuController again(nim, player());
+    EXPECT_EQ(again.screen(), CastMenuController::Casting);
+}
+
+TEST_F(CastScreens, TheMiniControllerGoesWithTheSessionAndTakesAHiddenPlayer) {
+    bool hidden = true;
+    int closes = 0, shows = 0;
+    CastMiniController bar(nim, CastMiniController::PlayerScreen{[this] { return playerOpen; },
+                                                                 [&] { return hidden; },
+                                                                 {},
+                                                                 {},
+                                                                 [&] { ++shows; },
+                                                                 [&] { ++closes; }});
+    bar.updateView();
+    EXPECT_FALSE(bar.shown()) << "nothing to stand in for";
+    playerOpen = true;
+    cast->state = 3;
+    cast->now = NimbrelCastPlayback{ZRPlaybackStatus::Seeking, 150, 600, false, "The Quiet Harbour"};
+    bar.updateView();
+    EXPECT_TRUE(bar.shown());
+    EXPECT_DOUBLE_EQ(bar.progress(), 0.25);
+    EXPECT_TRUE(bar.showsPause()) << "seeking shows pause";
+    post(ZRChromecast::DidConnectToDevice);
+    EXPECT_TRUE(bar.shown());
+
+    post(ZRChromecast::DidDisconnectFromDevice);
+    EXPECT_FALSE(bar.shown());
+    EXPECT_EQ(closes, 1) << "the hidden player goes too";
+
+    hidden = false;
+    bar.updateView();
+    post(ZRChromecast::DidDisconnectFromDevice);
+    EXPECT_FALSE(bar.shown());
+    EXPECT_EQ(closes, 1) << "a visible player stays";
+
+    bar.updateView();
+    bar.didTapBar();
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(bar.shown());
+}

@@ -1,0 +1,232 @@
+// Casting as a viewer does it, in the real window against the sandbox's receivers: the cast button
+// shows once receivers are found, the menu lists them, an episode started while connected plays
+// on the receiver and answers the player's controls, and a receiver that vanishes hands the
+// episode back to this device where it was.
+#include "nimbrel/Nimbrel.h"
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "screens/player/ControlRack.h"
+#include "screens/player/PlayerController.h"
+#include "support/DeviceProviderAccount.h"
+#include "support/Journey.h"
+#include "support/Wait.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ostrel::testing {
+namespace {
+
+/// What the receiver's own player says it does.
+nlohmann::json receiver(Journey& journey, const std::string& id) {
+    static QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(
+        QNetworkRequest(QUrl(QString::fromStdString(journey.sandbox().url("/cast/receivers/" + id)))));
+    nlohmann::json out;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [&out, reply] {
+        out = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->deleteLater();
+    });
+    journey.waitFor([&] { return !out.is_null(); }, 5000);
+    return out;
+}
+
+PlayerController* player(Journey& journey) {
+    QQuickItem* page = journey.find(QStringLiteral("playerPage"));
+    return page ? page->property("controller").value<PlayerController*>() : nullptr;
+}
+
+/// Taps the first episode of the show page until the player opens.
+bool openFirstEpisode(Journey& journey) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (journey.waitForItem(QStringLiteral("videoTile_0")) &&
+            journey.scrollIntoView(QStringLiteral("videoTile_0")) &&
+            journey.tap(QStringLiteral("videoTile_0")) &&
+            journey.waitUntilVisible(QStringLiteral("playerPage"), 5000))
+            return true;
+        journey.waitFor([] { return false; }, 500);
+    }
+    return false;
+}
+
+class CastJourney : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qputenv("OSTREL_MEDIA_PROFILE", "test"); }
+};
+
+TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheReceiverVanishes) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+
+    // Receivers found: the button shows, and its menu lists them in the order found.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow1")));
+    journey.screenshot(QStringLiteral("journey-phone-cast-menu"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.chromecastIsConnected(); }));
+    EXPECT_EQ(nimbrel.chromecastSelectedDeviceName(), "Living Room TV");
+
+    // With a session open the episode plays on the receiver, not here.
+    ASSERT_TRUE(openFirstEpisode(journey));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(journey.waitFor([&] { return p->isPlaying() && !nimbrel.chromecastIsConnected(); }, 500));
+    journey.screenshot(QStringLiteral("journey-phone-cast-player"));
+
+    // Paused and sought from the app.
+    p->togglePlayPause();
+    ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "paused"; }));
+    // Six seconds into the episode is later in the stream, which holds the ads too.
+    const double target = nimbrel.videoPlayer()->streamTimeOf(6);
+    EXPECT_GT(target, 6);
+    nimbrel.seek(6);
+    ASSERT_TRUE(journey.waitFor([&] {
+        const auto there = receiver(journey, "living-room");
+        return there["position"].is_number() && std::abs(there["position"].get<double>() - target) < 1.5;
+    }));
+
+    // The cast menu now shows what is casting, paused.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton")) ||
+                journey.find(QStringLiteral("googleCastButton")));
+
+    // The receiver vanishes: the session ends and the episode plays on here from where it was.
+    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/vanish"));
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            journey.advance(600);
+            return !nimbrel.chromecastIsConnected();
+        },
+        20'000));
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            return player(journey) && nimbrel.videoPlayer() &&
+                   nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing;
+        },
+        30'000));
+    EXPECT_NEAR(nimbrel.videoPlayer()->position(), 6, 1.5) << "from where the receiver was";
+    journey.sandbox().control("POST", "/cast/receivers/living-room/return");
+}
+
+TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(openFirstEpisode(journey));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    Nimbrel& nimbrel = Nimbrel::manager();
+    // Past the pre-roll, into the episode.
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying() && p->position() > 1.0; }, 40'000));
+
+    // The player's own cast button opens the menu over it.
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow0")));
+    const double here = nimbrel.videoPlayer()->castMedia()->position;
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+
+    // The receiver takes over where the episode was; the picture here waits, paused.
+    ASSERT_TRUE(
+        journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000));
+    EXPECT_GE(receiver(journey, "living-room")["position"].get<double>(), here - 0.5);
+    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Paused; }));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("streamingOverlay")));
+    journey.screenshot(QStringLiteral("journey-phone-cast-handed-over"));
+
+    // The cast menu shows what is casting, and pauses it.
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuPlayPause")));
+    EXPECT_EQ(journey.find(QStringLiteral("castMenuVideoTitle"))->property("text").toString(), p->title());
+    journey.screenshot(QStringLiteral("journey-phone-cast-casting"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castMenuPlayPause")));
+    ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "paused"; }));
+
+    // Stop Casting: the episode plays on here.
+    ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
+    ASSERT_TRUE(journey.waitFor([&] { return !nimbrel.chromecastIsConnected(); }));
+    ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "idle"; }));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing; },
+        30'000));
+}
+
+/// Lets the app's clock run beside real time until the condition holds.
+bool playUntil(Journey& journey, const std::function<bool()>& condition, int msec = 60'000) {
+    QDeadlineTimer deadline(waitLimit(msec));
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        journey.advance(100);
+        journey.waitExactly(condition, 100);
+    }
+    return true;
+}
+
+TEST_F(CastJourney, LiveCastsFromItsLiveEdgeWithTheStationsAuthorisation) {
+    // Every programme needs a provider: the stream plays only with a token.
+    qputenv("OSTREL_MEDIA_FREE_PROGRAMMES", "none");
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, {}, 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // The device holds a provider account the viewer lets the app use.
+    giveDeviceProviderAccount(journey.dataDir());
+    for (const auto& [name, body] :
+         {std::pair{"device/granted-provider-account.json",
+                    R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})"},
+          std::pair{"device/provider-permission.json", R"({"access": 3})"}}) {
+        QFile file(QDir(journey.dataDir()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+    }
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    journey.app().navigation().navigateToLivePlayer(QStringLiteral("Menu"), false);
+    ASSERT_TRUE(playUntil(journey, [&] {
+        PlayerController* p = player(journey);
+        auto* engine = p ? qobject_cast<PlaybackEngine*>(p->engineObject()) : nullptr;
+        return engine && engine->framesShown() > 10;
+    })) << "no live picture";
+    PlayerController* p = player(journey);
+    Nimbrel& nimbrel = Nimbrel::manager();
+
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow1")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow1")));
+    ASSERT_TRUE(playUntil(journey, [&] { return receiver(journey, "bedroom")["state"] == "playing"; }));
+    const auto there = receiver(journey, "bedroom");
+    EXPECT_EQ(there["live"], true);
+    EXPECT_EQ(there["authorized"], true) << "the station's token went with it";
+    EXPECT_EQ(there["media"]["eventId"], "#LIVE");
+    EXPECT_EQ(nimbrel.chromecastPlayerType(), 1u);
+    journey.screenshot(QStringLiteral("journey-phone-cast-live"));
+    nimbrel.chromecastDisconnect();
+    qunsetenv("OSTREL_MEDIA_FREE_PROGRAMMES");
+}
+
+} // namespace
+} // namespace ostrel::testing

@@ -1,0 +1,70 @@
+// A tour of the cast screens for looking at them: the header's cast button and its one-time
+// introduction, the menu of receivers (one named with markup, one unnamed) and the menu of an
+// open session, for every brand in OSTREL_TOUR_BRANDS, as phone and tablet, upright and on its
+// side. Run it on demand:
+//   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_cast_journeys --gtest_also_run_disabled_tests
+//       --gtest_filter='*CastTour*'
+// with OSTREL_BINARY_DIR set to the build folder. The pictures land in
+// build/screenshots/cast-<brand>-<device>-<orientation>-<state>.png.
+
+#include "config/Brand.h"
+#include "nimbrel/Nimbrel.h"
+#include "support/Journey.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ostrel::testing {
+namespace {
+
+TEST(CastTour, DISABLED_ScreenshotTour) {
+    for (Brand brand : tourBrands()) {
+        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+            for (bool side : {false, true}) {
+                Journey journey({device, brand, {}, 2});
+                ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+                if (side)
+                    journey.resize(journey.window()->size().transposed());
+                const QString prefix =
+                    QStringLiteral("cast-%1-%2-%3-")
+                        .arg(QString::fromStdString(std::string(brandRawKey(brand))),
+                             device == DeviceIdiom::tablet ? "tablet" : "phone",
+                             journey.window()->width() > journey.window()->height() ? "landscape"
+                                                                                    : "portrait");
+                ASSERT_TRUE(journey.waitUntilLaunched());
+                journey.sandbox().control("POST", "/cast/receivers",
+                                          R"({"name": "<b>Den</b> & Study", "model": "Ostrel Stick"})");
+                journey.sandbox().control("POST", "/cast/receivers", R"({"model": "Ostrel Stick"})");
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000));
+                journey.advance(2100); // the next look at the directory finds the two more
+                ASSERT_TRUE(journey.waitFor(
+                    [] { return Nimbrel::manager().chromecastAvailableDevices().size() == 4; }));
+                // The introduction comes seven seconds after the button first shows.
+                journey.advance(7100);
+                if (journey.waitUntilVisible(QStringLiteral("googleCastIntroClose"), 5000)) {
+                    journey.screenshot(prefix + QStringLiteral("intro"));
+                    journey.tap(QStringLiteral("googleCastIntroClose"));
+                }
+                ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow3")));
+                journey.screenshot(prefix + QStringLiteral("menu"));
+                ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+                ASSERT_TRUE(journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }));
+                journey.screenshot(prefix + QStringLiteral("connected-header"));
+                ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuConnected")));
+                journey.screenshot(prefix + QStringLiteral("connected"));
+                ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
+                ASSERT_TRUE(journey.waitFor([] { return !Nimbrel::manager().chromecastIsConnected(); }));
+                for (const char* id : {"added-1", "added-2"})
+                    journey.sandbox().control("DELETE", std::string("/cast/receivers/") + id);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ostrel::testing

@@ -1,0 +1,241 @@
+// Casting against the sandbox's receivers over the real protocol: discovery, a session that plays
+// what it is sent, its controls, and each way a session ends.
+#include "nimbrel/HttpTransport.h"
+#include "nimbrel/NimbrelEvents.h"
+#include "nimbrel/ReceiverCastManager.h"
+#include "platform/Clock.h"
+
+#include "support/LogCapture.h"
+#include "support/SandboxProcess.h"
+#include "support/Wait.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+using namespace ostrel::testing;
+
+namespace {
+
+SandboxProcess* sandbox = nullptr;
+
+struct ReceiverCasting : ::testing::Test {
+    static void SetUpTestSuite() { sandbox = new SandboxProcess(12, 2); }
+    static void TearDownTestSuite() {
+        delete sandbox;
+        sandbox = nullptr;
+    }
+
+    QNetworkAccessManager network;
+    QtNimbrelHttp http{&network};
+    SystemClock clock;
+    NimbrelEventBus events;
+    QObject observer;
+    std::vector<NimbrelEvent> cast; // Chromecast events in the order posted
+    std::vector<unsigned> statuses; // PlaybackStatus subtypes
+    std::unique_ptr<ReceiverCastManager> manager;
+
+    void SetUp() override {
+        ASSERT_TRUE(sandbox->ok());
+        events.subscribe(ZREventType::Chromecast, &observer,
+                         [this](const NimbrelEvent& e) { cast.push_back(e); });
+        events.subscribe(ZREventType::PlaybackStatus, &observer,
+                         [this](const NimbrelEvent& e) { statuses.push_back(e.subtype.value_or(0)); });
+        manager = std::make_unique<ReceiverCastManager>(events, http, clock, sandbox->url("/cast/receivers"));
+        manager->configure("5EB4A1C0", "", "", "en");
+        manager->startScanning();
+        ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() >= 2; }));
+    }
+    void TearDown() override {
+        manager.reset();
+        for (const char* id : {"living-room", "bedroom"}) {
+            sandbox->control("POST", std::string("/cast/receivers/") + id + "/return");
+            sandbox->control("POST", std::string("/cast/receivers/") + id + "/accept");
+        }
+    }
+
+    std::vector<unsigned> subtypes() const {
+        std::vector<unsigned> out;
+        for (const auto& e : cast)
+            out.push_back(e.subtype.value_or(0));
+        return out;
+    }
+    bool saw(ZRChromecast subtype) const {
+        const auto all = subtypes();
+        return std::find(all.begin(), all.end(), static_cast<unsigned>(subtype)) != all.end();
+    }
+    const NimbrelEvent* last(ZRChromecast subtype) const {
+        for (auto it = cast.rbegin(); it != cast.rend(); ++it)
+            if (it->subtype == static_cast<unsigned>(subtype))
+                return &*it;
+        return nullptr;
+    }
+    /// What the receiver's own player says.
+    nlohmann::json receiver(const std::string& id) {
+        QNetworkReply* reply =
+            network.get(QNetworkRequest(QUrl(QString::fromStdString(sandbox->url("/cast/receivers/" + id)))));
+        nlohmann::json out;
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&out, reply] {
+            out = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+            reply->deleteLater();
+        });
+        waitUntil([&] { return !out.is_null(); }, 5000);
+        return out;
+    }
+    NimbrelCastMedia clip(double at) const {
+        NimbrelCastMedia media;
+        media.channelId = "ostrel";
+        media.eventId = "OST3-CAST-1";
+        media.address = sandbox->url("/media/clips/OST3-CAST-1/master.m3u8");
+        media.position = at;
+        media.title = "The Quiet Harbour";
+        return media;
+    }
+    /// Connects to the living room with a clip playing from `at` and waits until it plays there.
+    void castClip(double at) {
+        manager->connect("Living Room TV", clip(at));
+        EXPECT_TRUE(cast.empty() || !saw(ZRChromecast::DidConnectToDevice)) << "events come after the call";
+        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidConnectToDevice); }));
+        ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "playing"; }, 20000));
+    }
+};
+
+} // namespace
+
+TEST_F(ReceiverCasting, FindsTheReceiversInTheOrderTheyCameAndDropsWhatIsNoName) {
+    const auto devices = manager->availableDevices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].friendlyName, "Living Room TV");
+    EXPECT_EQ(devices[0].modelName, "Ostrel Screen 55");
+    EXPECT_EQ(devices[1].friendlyName, "Bedroom");
+    EXPECT_EQ(subtypes(), (std::vector<unsigned>{1, 1, 9}));
+
+    // Receivers named badly: markup is kept as text, a name past any reading is left out, and an
+    // unnamed receiver is listed without a name.
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers", R"({"name": "<b>Den</b>", "model": "Stick"})"));
+    ASSERT_TRUE(
+        sandbox->control("POST", "/cast/receivers", nlohmann::json{{"name", std::string(5000, 'x')}}.dump()));
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers", "{}"));
+    ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() == 4; }));
+    const auto now = manager->availableDevices();
+    EXPECT_EQ(now[2].friendlyName, "<b>Den</b>");
+    EXPECT_FALSE(now[3].friendlyName);
+    cast.clear();
+    manager->connect("", std::nullopt);
+    EXPECT_TRUE(cast.empty());
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::ConnectionError); }));
+    for (const char* id : {"added-1", "added-2", "added-3"})
+        sandbox->control("DELETE", std::string("/cast/receivers/") + id);
+    ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() == 2; }));
+    EXPECT_TRUE(saw(ZRChromecast::DeviceWentOffline));
+}
+
+TEST_F(ReceiverCasting, TheReceiverPlaysWhatItIsSentAndFollowsTheControls) {
+    LogCapture log;
+    castClip(20);
+    EXPECT_EQ(manager->status(), 3u);
+    EXPECT_EQ(manager->selectedDeviceName(), "Living Room TV");
+    nlohmann::json there = receiver("living-room");
+    EXPECT_GE(there["position"].get<double>(), 19.0) << "handed over where it played";
+    EXPECT_EQ(there["title"], "The Quiet Harbour");
+
+    manager->pause();
+    ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "paused"; }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return manager->playback() && manager->playback()->status == ZRPlaybackStatus::Paused; }));
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), 3u), statuses.end())
+        << "the player hears it paused";
+
+    manager->seek(45);
+    ASSERT_TRUE(waitUntil([this] {
+        const double at = receiver("living-room")["position"].get<double>();
+        return at >= 44 && at < 50;
+    }));
+    manager->setReceiverVolume(0.3);
+    ASSERT_TRUE(
+        waitUntil([this] { return std::abs(receiver("living-room")["volume"].get<double>() - 0.3) < 1e-6; }));
+    manager->play();
+    ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "playing"; }));
+    ASSERT_TRUE(waitUntil([this] { return manager->playback()->position >= 45; }));
+
+    // Stop Casting: the session ends here, the receiver stops, and the media comes back.
+    cast.clear();
+    manager->disconnect();
+    EXPECT_EQ(manager->status(), 0u);
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidDisconnectFromDevice); }));
+    const NimbrelEvent* ended = last(ZRChromecast::DidDisconnectFromDevice);
+    EXPECT_EQ(ended->info->extra["didOriginateCastSession"], true);
+    EXPECT_GE(*ended->info->sessionEndTime, 45);
+    EXPECT_FALSE(saw(ZRChromecast::DisconnectError));
+    ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "idle"; }));
+    EXPECT_EQ(manager->castMedia(), (std::pair<std::string, std::string>{"ostrel", "OST3-CAST-1"}));
+}
+
+TEST_F(ReceiverCasting, AnEntitledStreamGoesWithItsTokenWhichNoLogShows) {
+    LogCapture log;
+    NimbrelCastMedia media = clip(0);
+    media.address = sandbox->url("/media/vod/OST3-CAST-1/master.m3u8");
+    media.authorization = "vod/OST3-CAST-1~1~not-signed";
+    manager->connect("Bedroom", media);
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidConnectToDevice); }));
+    // The media service refuses a token it did not sign: the receiver had sent it.
+    ASSERT_TRUE(waitUntil([this] { return receiver("bedroom")["idleReason"] == "error"; }, 15000));
+    EXPECT_EQ(receiver("bedroom")["authorized"], true);
+    EXPECT_FALSE(log.contains("not-signed"));
+    manager->disconnect();
+}
+
+TEST_F(ReceiverCasting, EachEndOfASessionSaysWhetherTheMediaComesBack) {
+    // Refused: the session never starts.
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/bedroom/refuse"));
+    manager->connect("Bedroom", clip(0));
+    EXPECT_EQ(manager->status(), 1u);
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::ConnectionError); }));
+    EXPECT_EQ(manager->status(), 0u);
+    EXPECT_FALSE(saw(ZRChromecast::DidConnectToDevice));
+
+    // Stopped at the receiver: the session ends and the media stays stopped.
+    cast.clear();
+    castClip(0);
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/stop"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidDisconnectFromDevice); }));
+    EXPECT_EQ(last(ZRChromecast::DidDisconnectFromDevice)->info->extra["didOriginateCastSession"], false);
+    EXPECT_EQ(manager->status(), 0u);
+
+    // Vanished: suspended, then ended with an error; the media was never stopped and comes back.
+    cast.clear();
+    castClip(30);
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/vanish"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidDisconnectFromDevice); }, 15000));
+    const auto order = subtypes();
+    const auto at = [&](ZRChromecast s) {
+        return std::find(order.begin(), order.end(), static_cast<unsigned>(s)) - order.begin();
+    };
+    EXPECT_LT(at(ZRChromecast::DidSuspendSession), at(ZRChromecast::DisconnectError));
+    EXPECT_EQ(at(ZRChromecast::DisconnectError) + 1, at(ZRChromecast::DidDisconnectFromDevice));
+    const NimbrelEvent* ended = last(ZRChromecast::DidDisconnectFromDevice);
+    EXPECT_EQ(ended->info->extra["didOriginateCastSession"], true);
+    EXPECT_GE(*ended->info->sessionEndTime, 30);
+    EXPECT_EQ(manager->status(), 0u);
+    ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() == 1; }));
+    EXPECT_TRUE(saw(ZRChromecast::DeviceWentOffline));
+}
+
+TEST_F(ReceiverCasting, AReceiverThatStopsAnsweringIsSuspendedAndResumedWhenItAnswersAgain) {
+    castClip(0);
+    cast.clear();
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 10000));
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeWhileCasting); }, 15000));
+    const auto order = subtypes();
+    const std::vector<unsigned> resumed = {6, 7, 4, 10};
+    EXPECT_TRUE(std::search(order.begin(), order.end(), resumed.begin(), resumed.end()) != order.end())
+        << "suspended, resumed, connected, then casting again";
+    EXPECT_EQ(manager->status(), 3u);
+    manager->disconnect();
+}
