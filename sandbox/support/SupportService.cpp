@@ -142,8 +142,8 @@ std::string listingPage(const std::vector<Ticket>& tickets) {
         for (const auto& tag : t.tags)
             tags += (tags.empty() ? "" : ", ") + html(tag);
         rows += "<tr><td>" + std::to_string(t.id) + "</td><td>" + html(t.brand) + "</td><td>" +
-                html(t.email.empty() ? "(none)" : t.email) + "</td><td>" + html(t.subject) +
-                "</td><td>" + tags + "</td><td><pre>" + html(t.description) + "</pre></td></tr>\n";
+                html(t.email.empty() ? "(none)" : t.email) + "</td><td>" + html(t.subject) + "</td><td>" +
+                tags + "</td><td><pre>" + html(t.description) + "</pre></td></tr>\n";
     }
     if (rows.empty())
         rows = "<tr><td colspan=\"6\">No requests yet.</td></tr>\n";
