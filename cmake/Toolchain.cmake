@@ -17,6 +17,15 @@ if(OSTREL_FUZZ)
 endif()
 # Sanitized code runs a few times slower, and its tests get as many times longer to finish.
 set(OSTREL_TEST_TIME_FACTOR 1)
+if(OSTREL_SANITIZE_THREAD)
+  # Races between the GUI thread and the store's writer, the network threads, the picture decoders
+  # and the media library's streaming threads. Qt itself is not instrumented: tools/sanitizers/tsan.supp
+  # names what it does behind its own locks.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  list(REMOVE_ITEM OSTREL_WARNINGS -Werror)
+  set(OSTREL_TEST_TIME_FACTOR 6)
+endif()
 if(OSTREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

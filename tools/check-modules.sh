@@ -13,6 +13,9 @@
 #   resolved beside the importing file.
 # A folder under src/ that is not in the order is a breach of its own: a module added without
 # its place would otherwise escape every rule.
+# A call of a process-wide accessor (the shared analytics tracker, the modal stack, the parental
+# gate, the system settings, the share sheet, the device profile, the message banners) outside
+# src/app is a breach too: the composition root hands those services to whatever needs them.
 # Prints each breach and fails when there is one. Takes the tree to check, by default this one.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -52,6 +55,12 @@ cd "$root"
     sed -E 's|^([^:]+):([0-9]+):[[:space:]]*import[[:space:]]+(Ostrel[A-Za-z.]*).*|import \1:\2 \3|' || true
   grep -rnoE '"qrc:/Ostrel/[A-Za-z]+' src --include='*.qml' --include='*.h' --include='*.cpp' |
     sed -E 's|^([^:]+):([0-9]+):"qrc:/Ostrel/|import \1:\2 Ostrel.|' || true
+  # "accessor <file>:<line> <call>" for a call of a process-wide accessor; its own definition, a
+  # line that starts with its return type, is none.
+  grep -rnoE '(^[A-Za-z_:<>&* ]+ )?\b(AnalyticsTracker::shared|(ModalStack|ParentalGate|SystemSettings|Sharing|DeviceProfile|MessageBanner)::instance)\(' src \
+    --include='*.h' --include='*.cpp' |
+    grep -vE '^[^:]+:[0-9]+:[A-Za-z_:<>&* ]+ [A-Za-z]+::(shared|instance)\($' |
+    sed -E 's|^([^:]+):([0-9]+):.*\b([A-Za-z]+::[a-z]+)\($|accessor \1:\2 \3|' || true
   # "folder <file>:<line> <path as written>" for a QML import of a folder.
   grep -rnE '^[[:space:]]*import[[:space:]]+"[^"]+"' src --include='*.qml' |
     sed -E 's|^([^:]+):([0-9]+):[[:space:]]*import[[:space:]]+"([^"]+)".*|folder \1:\2 \3|' || true
@@ -123,6 +132,9 @@ cd "$root"
         if (target !~ /^src\//) continue
         user = module(file); used = module(target)
         if (user != "" && used != "" && !allowed(user, used)) breach(f[2] ": imports the folder " f[3])
+      } else if (f[1] == "accessor") {
+        file = f[2]; sub(/:[0-9]+$/, "", file)
+        if (module(file) != "app") breach(f[2] ": calls " f[3] "(); take the service from the factory instead")
       } else if (f[1] == "import") {
         file = f[2]; sub(/:[0-9]+$/, "", file)
         if (!(f[3] in uris)) { breach(f[2] ": imports " f[3] ", which no folder under src/ declares"); continue }

@@ -1,5 +1,7 @@
 #include "app/AppShell.h"
 
+#include "account/Credentials.h"
+
 #include "account/AuthenticationManager.h"
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
@@ -42,6 +44,7 @@
 #include "ui/modal/ParentalGate.h"
 #include "ui/modal/Sharing.h"
 #include "ui/modal/SystemSettings.h"
+#include "ui/modal/UiServices.h"
 #include "ui/navigation/MessageBanner.h"
 #include "ui/navigation/NavigationHeader.h"
 #include "ui/navigation/Router.h"
@@ -157,7 +160,7 @@ struct AppShell::Parts {
         return std::make_unique<RatingsManager>(RatingsManager::Parts{
             platform.userDefaults(),
             *clock,
-            ModalStack::instance(),
+            ui.modals(),
             platform.urlOpener(),
             brandAppName(options.brand),
             QString::fromStdString(Bundle::main().shortVersion()),
@@ -180,9 +183,9 @@ struct AppShell::Parts {
     /// The app's settings page shows and changes what the device and the user's settings hold:
     /// the location permission, the notification answer and playback over cellular data.
     void connectSystemSettings(bool simulated) {
-        SystemSettings& settings = SystemSettings::instance();
+        SystemSettings& settings = ui.systemSettings();
         settings.setAllowsVideoOverCellular(userSettings.allowsVideoOverCellular());
-        permissions = std::make_unique<PermissionPrompts>(settings, platform.device(),
+        permissions = std::make_unique<PermissionPrompts>(settings, ui.modals(), platform.device(),
                                                           platform.userDefaults(), simulated);
         QObject::connect(&settings, &SystemSettings::changed, permissions.get(), [this, &settings] {
             if (settings.allowsVideoOverCellular() != userSettings.allowsVideoOverCellular())
@@ -200,10 +203,10 @@ struct AppShell::Parts {
             platform.urlOpener(),
             [this] { return context->nimbrel().chromecastEnabled(); },
             [this] { return context->nimbrel().chromecastDeviceNames(); },
-            [] { return ModalStack::instance().depth() > 0; },
-            [](const QUrl& url) {
-                ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/WebPageSheet.qml")),
-                                               {{QStringLiteral("url"), url}});
+            [this] { return ui.modals().depth() > 0; },
+            [this](const QUrl& url) {
+                ui.modals().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/WebPageSheet.qml")),
+                                    {{QStringLiteral("url"), url}});
                 return true;
             },
             [this](QObject* receiver, std::function<void(std::optional<unsigned>)> changed) {
@@ -237,20 +240,21 @@ struct AppShell::Parts {
             return;
         context = std::make_unique<AppContext>(
             AppContext::Parts{platform, *config, userSettings, options.brand, options.environment});
-        wireServices(*context, options);
+        wireServices(*context, options, ui.modals());
         banner = std::make_unique<ConnectionBanner>(context->connectionService(), *clock);
         navigation->setConnectionBanner(banner.get());
-        forcedUpdate = std::make_unique<ForcedUpdateAlert>(ModalStack::instance(), platform.urlOpener());
+        forcedUpdate = std::make_unique<ForcedUpdateAlert>(ui.modals(), platform.urlOpener());
         ratings = makeRatingsManager();
         signIn = std::make_unique<SignInServices>(SignInServices::Parts{
-            *context, *clock, platform.keychain(), platform.errorReporter(),
+            *context, *clock, platform.keychain(), platform.errorReporter(), ui.banners(),
             options.device == DeviceIdiom::tablet, options.services.toString(QUrl::StripTrailingSlash),
             platform.folder().root()});
+        beginAnalytics(window);
         makeScreens();
         NavigationContainer* container = navigation.get();
-        messageBar = std::make_unique<GlobalMessageBar>(signIn->authentication(), [container] {
+        messageBar = std::make_unique<GlobalMessageBar>(signIn->authentication(), [this, container] {
             // The common style decides whether the brand gates this.
-            ParentalGate::instance().prompt(nullptr, true, [container] {
+            ui.gate().prompt(nullptr, true, [container] {
                 container->navigateToMenuItem(MenuItem::shows, std::nullopt, true);
             });
         });
@@ -262,13 +266,13 @@ struct AppShell::Parts {
         registerRoutes(*router, options.brand, routeServices());
         navigation->setLaunchHooks({[this] { return links->queued().has_value(); },
                                     [this] { links->becomeReady(); }, [this] { postSplashTasks(); }});
-        beginSessions(window);
+        beginSessions();
     }
 
     /// The models the screens share, what every screen's factory is handed, and the factories.
     void makeScreens() {
         AuthenticationManager& authentication = signIn->authentication();
-        analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+        analytics::AnalyticsTracker& tracker = analytics->tracker();
         browse = std::make_unique<BrowseModels>(*context, authentication, tracker);
         players = std::make_unique<PlayerEnvironment>(*context, authentication, signIn->providerDirectory(),
                                                       *clock);
@@ -278,11 +282,11 @@ struct AppShell::Parts {
             *signIn,
             authentication,
             tracker,
-            ModalStack::instance(),
-            ParentalGate::instance(),
-            SystemSettings::instance(),
-            Sharing::instance(),
-            MessageBanner::instance(),
+            ui.modals(),
+            ui.gate(),
+            ui.systemSettings(),
+            ui.sharing(),
+            ui.banners(),
             []() -> const Theme& { return ThemeRegistry::current(); },
             // A carousel slide's in-app link goes through the router, which is made after this.
             [this](const QUrl& url) { return router && router->route(url).isSuccess(); },
@@ -292,8 +296,15 @@ struct AppShell::Parts {
         registerScreens(registry, *screens);
     }
 
-    /// Coming to the foreground, quitting, and the analytics and content sessions.
-    void beginSessions(QQuickWindow* window) {
+    /// The content session, and the first fetch of the remote configuration.
+    void beginSessions() {
+        content = std::make_unique<ContentSession>(*context, analytics->tracker(), *foreground);
+        fetchRemoteConfiguration();
+    }
+
+    /// Coming to the foreground and quitting, and the analytics session, whose tracker the
+    /// screens report to: made before them.
+    void beginAnalytics(QQuickWindow* window) {
         // Foreground is the window shown and not minimised, never a change of focus.
         foreground = std::make_unique<ForegroundWatcher>(window);
         QObject::connect(foreground.get(), &ForegroundWatcher::enteredForeground, foreground.get(), [this] {
@@ -309,8 +320,6 @@ struct AppShell::Parts {
                          [this] { willTerminate(); });
         analytics = std::make_unique<AnalyticsSession>(*context, options, window, *foreground,
                                                        &signIn->authentication());
-        content = std::make_unique<ContentSession>(*context, analytics->tracker(), *foreground);
-        fetchRemoteConfiguration();
     }
 
     /// What quitting owes: a log line, and the location service stopped.
@@ -329,18 +338,34 @@ struct AppShell::Parts {
             [c] { return c->liveVideoAvailabilityManager().hasLocalAffiliateDTO(); },
             [c] { return c->liveVideoAvailabilityManager().isLiveVideoAvailable(); },
             [c] { return c->locationService().deviceLocationServicesOn(); },
-            [](const QString& message) {
-                ModalStack::instance().showAlert(
+            [this](const QString& message) {
+                ui.modals().showAlert(
                     Alert{{}, message, {{I18Strings::ok(), AlertAction::Role::normal, {}}}});
             },
-            [] {
-                ModalStack::instance().showAlert(
-                    playbackNotAllowedAlert([] { SystemSettings::instance().openSettings(); }));
+            [this] {
+                ui.modals().showAlert(
+                    playbackNotAllowedAlert([this] { ui.systemSettings().openSettings(); }));
+            },
+            [this](const QString& title, const QString& message, std::function<void()> ok) {
+                ui.modals().showAlert(
+                    Alert{title, message, {{I18Strings::ok(), AlertAction::Role::normal, std::move(ok)}}});
+            },
+            [auth = &signIn->authentication()](const QString& email, const QString& signature,
+                                               const std::optional<QString>& assetId,
+                                               std::function<void(Result<WexaActivationVerdict>)> done) {
+                const auto address = ValidEmail::make(email);
+                if (!address) {
+                    done(WexaActivationVerdict::forged);
+                    return;
+                }
+                auth->checkTrialActivation(*address, signature, assetId, std::move(done));
             },
         };
     }
 
     LaunchOptions options;
+    // The presenters the window's QML and the screens share; they outlive the engine.
+    UiServices ui;
     Platform platform;
     // Registers the defaults of the user's settings before anything reads them.
     UserDefaultsManager userSettings;
@@ -375,11 +400,6 @@ struct AppShell::Parts {
     std::unique_ptr<AnalyticsSession> analytics;
 
     ~Parts() {
-        analytics.reset();
-        content.reset();
-        foreground.reset();
-        links.reset();
-        router.reset();
         // A chrome still being made when the app quits is dropped, not finished only to be taken
         // down: finishing it would make home beneath it after the pages have gone.
         if (engine && !engine->rootObjects().isEmpty()) {
@@ -389,9 +409,15 @@ struct AppShell::Parts {
             if (chrome && chrome->property("status").toInt() == loaderLoading)
                 chrome->setProperty("active", false);
         }
-        // The pages were made by the engine and must go while it still exists.
+        // The pages were made by the engine and must go while it still exists, and the screens
+        // before the services they were handed (the tracker among them).
         if (navigation)
             navigation->releaseScreens();
+        analytics.reset();
+        content.reset();
+        foreground.reset();
+        links.reset();
+        router.reset();
         // Lists make their rows a little at a time; rows still being made when the engine goes
         // would be left half made, so they are finished first. The wait is bounded by time, not
         // by a count of slices: on a loaded machine a slice may pass with no row made.
@@ -445,8 +471,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
              p.platform.folder().root().toStdString());
 
     p.connectSystemSettings(overrides.simulatedDevice);
-    DeviceProfile::instance().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet
-                                                                            : DeviceKind::phone);
+    p.ui.device().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet : DeviceKind::phone);
     applySceneGraphSettings();
 #if defined(__GLIBC__)
     // Blocks of a quarter of a megabyte and more (decoded and converted pictures, about 0.9 MB
@@ -455,7 +480,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     // threads' arenas instead, which each player that comes and goes leaves holding more.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    p.navigation = std::make_unique<NavigationContainer>(p.registry);
+    p.navigation = std::make_unique<NavigationContainer>(p.registry, p.ui.modals());
     p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
         if (p.navigation->isReadyToNavigateToRoutes())
@@ -467,6 +492,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         p.links->enqueueOrRoute(QUrl(options.link, QUrl::StrictMode));
 
     p.engine = std::make_unique<QQmlApplicationEngine>();
+    // The engine's modal stack, gate, banners and device are the app's.
+    UiServices::attach(*p.engine, p.ui);
     // QML modules are compiled in under qrc:/Ostrel/<Module>/.
     p.engine->addImportPath(QStringLiteral("qrc:/"));
     const QSize size = p.platform.device().defaultWindowSize();
@@ -530,6 +557,9 @@ AppContext& AppShell::context() {
 SignInServices& AppShell::signIn() {
     m->makeServices(window());
     return *m->signIn;
+}
+UiServices& AppShell::ui() {
+    return m->ui;
 }
 Platform& AppShell::platform() {
     return m->platform;

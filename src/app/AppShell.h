@@ -19,6 +19,7 @@ class NavigationContainer;
 class Platform;
 class Router;
 class SignInServices;
+class UiServices;
 
 /// One running app, wired in launch order: platform, configuration, the root container, the
 /// link intake and the window; once the window's first frame is up, the services, the router
@@ -43,6 +44,8 @@ public:
 
     QQuickWindow* window() const;
     NavigationContainer& navigation();
+    /// The modal stack, gate, banners and device of the app's window.
+    UiServices& ui();
     LinkIntake& links();
     Platform& platform();
     /// Made once the first frame is up; asking before then makes them at once.

@@ -13,10 +13,11 @@
 
 namespace ostrel {
 
-PermissionPrompts::PermissionPrompts(SystemSettings& settings, Device& device, UserDefaults& defaults,
-                                     bool simulated, QObject* parent)
+PermissionPrompts::PermissionPrompts(SystemSettings& settings, ModalStack& modals, Device& device,
+                                     UserDefaults& defaults, bool simulated, QObject* parent)
     : QObject(parent)
-    , m_settings(settings) {
+    , m_settings(settings)
+    , m_modals(modals) {
     const auto fromDevice = [&device] {
         switch (device.locationPermission()) {
         case LocationPermission::notDetermined:
@@ -65,12 +66,12 @@ void PermissionPrompts::promptForLocationIfNeeded(LocationService& location, QOb
     location.setUserPromptedForLocationPermission();
     QPointer<QObject> guard(&screen);
     SystemSettings* settings = &m_settings;
+    ModalStack* modals = &m_modals;
     QMetaObject::invokeMethod(
         &screen,
-        [guard, settings] {
+        [guard, settings, modals] {
             if (guard)
-                ModalStack::instance().showAlert(
-                    locationNeededAlert([settings] { settings->openSettings(); }, {}));
+                modals->showAlert(locationNeededAlert([settings] { settings->openSettings(); }, {}));
         },
         Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@ namespace ostrel {
 class Device;
 class LocationService;
 class NimbrelLoadQueue;
+class ModalStack;
 class SystemSettings;
 class UserDefaults;
 
@@ -18,8 +19,8 @@ class UserDefaults;
 class PermissionPrompts : public QObject {
 public:
     /// The simulated device has answered the notification question, as it has the location one.
-    PermissionPrompts(SystemSettings& settings, Device& device, UserDefaults& defaults, bool simulated,
-                      QObject* parent = nullptr);
+    PermissionPrompts(SystemSettings& settings, ModalStack& modals, Device& device, UserDefaults& defaults,
+                      bool simulated, QObject* parent = nullptr);
 
     /// Asks what the launch asks once the splash has gone; the location prompt waits for the video
     /// library to load, and comes to nothing once `screen` has gone.
@@ -31,6 +32,7 @@ private:
     void promptForLocationIfNeeded(LocationService& location, QObject& screen);
 
     SystemSettings& m_settings;
+    ModalStack& m_modals;
 };
 
 } // namespace ostrel

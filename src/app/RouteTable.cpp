@@ -3,6 +3,7 @@
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/Router.h"
 
+#include "foundation/Log.h"
 #include "ui/text/Strings.h"
 
 #include <QCoreApplication>
@@ -249,17 +250,82 @@ private:
     RouteServices m_services;
 };
 
-/// The activation link is required to carry its signature and address, but nothing here can
-/// check the signature, so it activates nothing and opens no outcome screen.
+/// The activation link of the preview pass: it must carry its address and signature; the service
+/// that issued it judges the signature, and its verdict chooses the outcome: the credit screen of
+/// the activated pass, or an alert saying why not.
 class TrialActivationRouteEndpoint : public RouteEndpoint {
 public:
+    explicit TrialActivationRouteEndpoint(RouteServices services)
+        : m_services(std::move(services)) {}
     RouteDispatchResult dispatch(const MatchPtr& match) override {
-        if (!match->parameter(QStringLiteral("email")))
+        const auto email = match->parameter(QStringLiteral("email"));
+        if (!email)
             return RouteDispatchResult::failure(match, "Email not present");
-        if (!match->parameter(QStringLiteral("sig")))
+        const auto signature = match->parameter(QStringLiteral("sig"));
+        if (!signature)
             return RouteDispatchResult::failure(match, "Signature not present");
+        std::optional<QString> assetId = match->parameter(QStringLiteral("asset_id"));
+        if (assetId && assetId->trimmed().isEmpty())
+            assetId.reset();
+        else if (assetId)
+            assetId = assetId->trimmed();
+        // Until the credit screen is there, the link is taken and nothing follows.
+        if (!m_services.checkTrialActivation ||
+            !m_services.navigation.isAvailable(Destination::trialEpisodeUse))
+            return RouteDispatchResult::success(match);
+        RouteServices services = m_services;
+        m_services.checkTrialActivation(*email, *signature, assetId,
+                                        [services, assetId](Result<WexaActivationVerdict> verdict) {
+                                            showOutcome(services, assetId, verdict);
+                                        });
         return RouteDispatchResult::success(match);
     }
+
+private:
+    static void showOutcome(const RouteServices& services, const std::optional<QString>& assetId,
+                            const Result<WexaActivationVerdict>& verdict) {
+        GlobalNavigation& navigation = services.navigation;
+        auto home = [&navigation] {
+            navigation.navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
+        };
+        auto alert = [&services](const char* title, const char* message, std::function<void()> ok) {
+            if (services.presentTitledAlert)
+                services.presentTitledAlert(Strings::text(QString::fromUtf8(title)),
+                                            message ? Strings::text(QString::fromUtf8(message)) : QString(),
+                                            std::move(ok));
+        };
+        if (!verdict) {
+            LOG_ERROR("The activation link could not be checked: " + verdict.error().description());
+            alert("Invalid Activation Link", "Please check your email for a new activation email.", home);
+            return;
+        }
+        switch (verdict.value()) {
+        case WexaActivationVerdict::valid:
+            if (auto screen = navigation.makeScreen(TrialEpisodeUseRequest{assetId}))
+                navigation.resetUIStateToHomeAndPresent(std::move(*screen), false, {});
+            else
+                LOG_ERROR("TrialEpisodeUseContentDrivenViewController could not be created");
+            break;
+        case WexaActivationVerdict::alreadyActivated:
+            alert("Trial Already Activated", "You have already activated a trial on this device.", home);
+            break;
+        case WexaActivationVerdict::expired:
+            alert("Invalid Activation Link", "Please check your email for a new activation email.", home);
+            break;
+        case WexaActivationVerdict::forged:
+            alert("Invalid Activation Link", nullptr, home);
+            break;
+        case WexaActivationVerdict::profileSignInNeeded:
+            // The credits are the profile's: sign in with the link's address, then open it again.
+            alert("Please Sign-In to use the 3 Episode Pass", nullptr, [&navigation, home] {
+                if (!navigation.open(ProfileSignInRequest{}))
+                    home();
+            });
+            break;
+        }
+    }
+
+    RouteServices m_services;
 };
 
 } // namespace
@@ -290,7 +356,7 @@ struct Endpoints {
         playerLive = std::make_shared<PlayerLiveRouteEndpoint>(services);
         schedule = menu(MenuItem::schedule);
         authFork = std::make_shared<AuthForkRouteEndpoint>(services);
-        trialActivation = std::make_shared<TrialActivationRouteEndpoint>();
+        trialActivation = std::make_shared<TrialActivationRouteEndpoint>(services);
         trialSignup = modal(TrialSignupRequest{}, "TrialSignupViewController could not be created");
         mvpdPicker = modal(SignInRequest{}, "MVPDNavigationController could not be created");
         mvpdHowCanWeHelp = modal(SignInHelpRequest{}, "MVPDNavigationController could not be created");

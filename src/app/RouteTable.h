@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/WexaService.h"
+
 #include "config/Brand.h"
 
 #include <QString>
@@ -27,6 +29,13 @@ struct RouteServices {
     std::function<void(const QString& message)> presentAlert = {};
     /// The player's refusal to play on this connection, over the window.
     std::function<void()> presentCellularAlert = {};
+    /// An alert with a title, a message and one OK button that runs `ok`.
+    std::function<void(const QString& title, const QString& message, std::function<void()> ok)>
+        presentTitledAlert = {};
+    /// Asks the preview-pass service for its verdict on an activation link.
+    std::function<void(const QString& email, const QString& signature, const std::optional<QString>& assetId,
+                       std::function<void(Result<WexaActivationVerdict>)> done)>
+        checkTrialActivation = {};
 };
 
 /// Registers the brand's app scheme and its route table: the routes of every brand, those of

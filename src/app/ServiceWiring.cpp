@@ -182,7 +182,7 @@ ContentApiSettings contentApiSettings(AppConfiguration& configuration) {
 
 /// Raised while the store opens, before any window exists: the stack keeps it until the
 /// window's modal host draws it. "More Info" opens the page on freeing storage.
-void showLowDiskSpaceAlert(UrlOpener& opener, const QString& brandName) {
+void showLowDiskSpaceAlert(ModalStack& modals, UrlOpener& opener, const QString& brandName) {
     const QString title = QStringLiteral("Low Disk Space");
     const QString message =
         QStringLiteral("Your device is critically low on space. Please free up some space "
@@ -190,16 +190,15 @@ void showLowDiskSpaceAlert(UrlOpener& opener, const QString& brandName) {
             .arg(brandName);
     const QString ok = QStringLiteral("OK");
     const QString moreInfo = QStringLiteral("More Info");
-    ModalStack::instance().showAlert(
-        Alert{Strings::text(title, title),
-              Strings::text(message, message),
-              {{Strings::text(ok, ok), AlertAction::Role::normal, {}},
-               {Strings::text(moreInfo, moreInfo), AlertAction::Role::normal, [&opener] {
-                    const QUrl page(QStringLiteral(OSTREL_STORAGE_HELP_URL));
-                    if (auto opened = opener.open(page); !opened)
-                        LOG_ERROR("Unable to open " + page.toString().toStdString() + ": " +
-                                  opened.error().description());
-                }}}});
+    modals.showAlert(Alert{Strings::text(title, title),
+                           Strings::text(message, message),
+                           {{Strings::text(ok, ok), AlertAction::Role::normal, {}},
+                            {Strings::text(moreInfo, moreInfo), AlertAction::Role::normal, [&opener] {
+                                 const QUrl page(QStringLiteral(OSTREL_STORAGE_HELP_URL));
+                                 if (auto opened = opener.open(page); !opened)
+                                     LOG_ERROR("Unable to open " + page.toString().toStdString() + ": " +
+                                               opened.error().description());
+                             }}}});
 }
 
 /// Pictures named by stored records are downloaded ahead into the disk cache, on the GUI thread
@@ -214,7 +213,7 @@ void prefetchImages(std::vector<QUrl> urls) {
     });
 }
 
-void wireContent(AppContext& context, AppServices& s) {
+void wireContent(AppContext& context, AppServices& s, ModalStack& modals) {
     Platform& platform = context.platform();
     AppConfiguration& config = context.configuration();
     ErrorReporter& reporter = platform.errorReporter();
@@ -241,8 +240,8 @@ void wireContent(AppContext& context, AppServices& s) {
     store.defaults = &platform.userDefaults();
     store.creationRetries = static_cast<int>(config.dataStoreCreationRetries());
     store.reportError = report;
-    store.showLowDiskSpaceAlert = [&platform, brand = brandDisplayName(context.brand())] {
-        showLowDiskSpaceAlert(platform.urlOpener(), brand);
+    store.showLowDiskSpaceAlert = [&modals, &platform, brand = brandDisplayName(context.brand())] {
+        showLowDiskSpaceAlert(modals, platform.urlOpener(), brand);
     };
     ContentApiAdapter* api = s.contentApi.get();
     ContentServices services{api, api, api, api, api, api, api};
@@ -256,12 +255,12 @@ void wireContent(AppContext& context, AppServices& s) {
 
 } // namespace
 
-void wireServices(AppContext& context, const LaunchOptions& options) {
+void wireServices(AppContext& context, const LaunchOptions& options, ModalStack& modals) {
     auto services = std::make_unique<AppServices>();
     wireLocation(context, options, *services);
     wireLibrary(context, options, *services);
     wireStation(context, *services);
-    wireContent(context, *services);
+    wireContent(context, *services, modals);
     context.adoptServices(std::move(services));
     loadNimbrelConfiguration(context);
 }

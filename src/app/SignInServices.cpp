@@ -55,7 +55,8 @@ WexaSettings wexaSettings(AppConfiguration& config, bool tablet) {
 } // namespace
 
 SignInServices::SignInServices(Parts parts)
-    : m_context(parts.context) {
+    : m_context(parts.context)
+    , m_banners(parts.banners) {
     AppContext& context = parts.context;
     const QString& servicesOrigin = parts.servicesOrigin;
     const QString& dataFolder = parts.dataFolder;
@@ -110,7 +111,7 @@ bool SignInServices::offersProfileBridge(const GlobalNavigation& navigation) con
 void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInRequest& flow, bool signedIn) {
     if (signedIn) {
         if (flow.showBanner)
-            MessageBanner::instance().present(BannerMessage::Linked);
+            m_banners.present(BannerMessage::Linked);
         // The flow normally ends with the sign-in verified; only an unverified one waits as pending.
         if (!m_manager->isAuthenticated())
             m_manager->markMvpdAuthenticationPending();

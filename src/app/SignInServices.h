@@ -18,6 +18,7 @@ class Keychain;
 class AuthenticationManager;
 class GlobalNavigation;
 class IdentityService;
+class MessageBanner;
 class Nimbrel;
 class NimbrelHttp;
 class NimbrelProviderLibrary;
@@ -37,6 +38,8 @@ public:
         Clock& clock;
         Keychain& keychain;
         const ErrorReporter& errorReporter;
+        /// Where the "Linked" banner shows.
+        MessageBanner& banners;
         bool tablet = false;
         QString servicesOrigin;
         QString dataFolder;
@@ -69,6 +72,7 @@ private:
     void loadLibrary();
 
     AppContext& m_context;
+    MessageBanner& m_banners;
     QObject m_lifetime;
     Nimbrel* m_nimbrel = nullptr;
     std::unique_ptr<NimbrelProviderLibrary> m_library;

@@ -62,10 +62,17 @@ public:
             } catch (const std::exception& e) {
                 result->emplace(failure(e.what()));
             }
-            if (done && receiver)
-                QMetaObject::invokeMethod(
-                    receiver.data(), [done = std::move(done), result] { done(std::move(**result)); },
-                    Qt::QueuedConnection);
+            if (!done)
+                return;
+            // The receiver is deleted on the GUI thread, so it is asked there whether it still
+            // exists: the answer goes to the store, which outlives every write it runs.
+            QMetaObject::invokeMethod(
+                this,
+                [done = std::move(done), result, receiver = std::move(receiver)] {
+                    if (receiver)
+                        done(std::move(**result));
+                },
+                Qt::QueuedConnection);
         });
     }
     void write(std::function<void(Context&)> block, std::function<void(Result<void>)> done = {},

@@ -78,13 +78,4 @@ struct TrackerFixture : ::testing::Test {
     const RecordingMixpanel::Sent& last() const { return mixpanel->events.back(); }
 };
 
-/// The same tracker installed as the app's shared one, for screens that report through it.
-struct SharedTrackerFixture : TrackerFixture {
-    void SetUp() override {
-        TrackerFixture::SetUp();
-        analytics::AnalyticsTracker::setShared(&tracker);
-    }
-    void TearDown() override { analytics::AnalyticsTracker::setShared(nullptr); }
-};
-
 } // namespace ostrel::testing

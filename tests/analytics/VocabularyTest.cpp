@@ -1,4 +1,4 @@
-// The wire vocabularies: exact names, positions, and the Adobe option set.
+// The wire vocabularies: exact names, every case's round trip, and the Adobe option set.
 
 #include "analytics/AnswersVocabulary.h"
 #include "analytics/MixpanelVocabulary.h"
@@ -9,15 +9,56 @@
 
 using namespace ostrel::analytics;
 
-TEST(MixpanelVocabulary, NamesParseOnlyExactlyAndKeepTheirPositions) {
-    EXPECT_EQ(int(*fromRaw<MixpanelProperty>("Product")), 0);
-    EXPECT_EQ(int(*fromRaw<MixpanelProperty>("Pending MVPD")), 190);
-    EXPECT_EQ(int(*fromRaw<MixpanelValue>("Expired Session")), 117);
-    EXPECT_EQ(int(*fromRaw<MixpanelDeprecatedProperty>("Days Since App Launch")), 2);
-    EXPECT_EQ(int(*fromRaw<MixpanelProperty>("Show")), 51);
-    EXPECT_EQ(int(*fromRaw<MixpanelValue>("Show")), 34);
-    EXPECT_EQ(int(*fromRaw<MixpanelProperty>("MVPD")), 48);
-    EXPECT_EQ(int(*fromRaw<MixpanelValue>("MVPD")), 110);
+namespace {
+
+/// Every case prints a raw string that parses back to a case printing the same string (the
+/// first of two cases that share one).
+template <class E> void expectRoundTrips(std::initializer_list<E> cases) {
+    for (E value : cases) {
+        const std::string_view raw = rawValue(value);
+        const auto parsed = fromRaw<E>(raw);
+        ASSERT_TRUE(parsed) << raw;
+        EXPECT_EQ(rawValue(*parsed), raw);
+    }
+}
+
+} // namespace
+
+#define OSTREL_TEST_CASE(name, raw) E::name,
+
+TEST(Vocabularies, EveryCaseRoundTripsThroughItsRawString) {
+    {
+        using E = MixpanelProperty;
+        expectRoundTrips<E>({OSTREL_MIXPANEL_PROPERTIES(OSTREL_TEST_CASE)});
+    }
+    {
+        using E = MixpanelDeprecatedProperty;
+        expectRoundTrips<E>({OSTREL_MIXPANEL_DEPRECATED_PROPERTIES(OSTREL_TEST_CASE)});
+    }
+    {
+        using E = MixpanelValue;
+        expectRoundTrips<E>({OSTREL_MIXPANEL_VALUES(OSTREL_TEST_CASE)});
+    }
+    {
+        using E = OmnitureProperty;
+        expectRoundTrips<E>({OSTREL_OMNITURE_PROPERTIES(OSTREL_TEST_CASE)});
+    }
+    {
+        using E = OmnitureValue;
+        expectRoundTrips<E>({OSTREL_OMNITURE_VALUES(OSTREL_TEST_CASE)});
+    }
+    {
+        using E = AnswersProperty;
+        expectRoundTrips<E>({OSTREL_ANSWERS_PROPERTIES(OSTREL_TEST_CASE)});
+    }
+}
+
+#undef OSTREL_TEST_CASE
+
+TEST(MixpanelVocabulary, NamesParseOnlyExactly) {
+    EXPECT_EQ(fromRaw<MixpanelProperty>("Product"), MixpanelProperty::Product);
+    EXPECT_NE(fromRaw<MixpanelProperty>("Show"), std::nullopt);
+    EXPECT_NE(fromRaw<MixpanelValue>("Show"), std::nullopt);
     EXPECT_EQ(fromRaw<MixpanelProperty>("Total Ostrel Authentication Failures"),
               MixpanelProperty::TotalOstrelAuthenticationFailure);
     EXPECT_EQ(fromRaw<MixpanelValue>("How to Sign in"), MixpanelValue::MVPDHowToSignIn);
@@ -43,8 +84,6 @@ TEST(OmnitureVocabulary, KeysValuesAndOptions) {
     EXPECT_EQ(fromRaw<OmnitureValue>("Homepage"), std::nullopt);
     EXPECT_EQ(rawValue(OmnitureValue::SignUpEmail), "SIGN-UP EMAIL SUBMISSION");
     EXPECT_EQ(rawValue(OmnitureValue::SignUpConfirmation), "SIGN UP CONFIRMATION");
-    EXPECT_EQ(int(*fromRaw<OmnitureProperty>("tve.module")), 33);
-    EXPECT_EQ(int(*fromRaw<OmnitureValue>("Variable")), 44);
 
     using O = OmnitureContextData;
     EXPECT_EQ(int(O::time | O::trial), 5);

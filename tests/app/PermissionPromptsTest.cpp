@@ -52,8 +52,8 @@ protected:
         return *location;
     }
 
-    SystemSettings& settings = SystemSettings::instance();
-    ModalStack& modals = ModalStack::instance();
+    ModalStack modals{nullptr};
+    SystemSettings settings{modals};
     Device device;
     FileUserDefaults defaults;
     testing::FakeLocationSource source;
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(PermissionPromptsTest, TheSettingsPageAndTheDeviceHoldTheSameAnswers) {
     {
-        PermissionPrompts prompts(settings, device, defaults, /*simulated=*/false);
+        PermissionPrompts prompts(settings, modals, device, defaults, /*simulated=*/false);
         EXPECT_EQ(settings.state(SystemSettings::Location), SystemSettings::Allowed);
         EXPECT_EQ(settings.state(SystemSettings::Notifications), SystemSettings::NotDetermined)
             << "a real device has not been asked yet";
@@ -95,7 +95,7 @@ TEST_F(PermissionPromptsTest, TheSettingsPageAndTheDeviceHoldTheSameAnswers) {
         FileUserDefaults fresh;
         if (c.stored)
             fresh.setInteger(kNotifications, SystemSettings::Denied);
-        PermissionPrompts prompts(settings, device, fresh, c.simulated);
+        PermissionPrompts prompts(settings, modals, device, fresh, c.simulated);
         EXPECT_EQ(settings.state(SystemSettings::Notifications), c.expected) << c.name;
         EXPECT_EQ(settings.state(SystemSettings::Location), SystemSettings::Denied) << c.name;
     }
@@ -103,7 +103,7 @@ TEST_F(PermissionPromptsTest, TheSettingsPageAndTheDeviceHoldTheSameAnswers) {
 
 TEST_F(PermissionPromptsTest, AfterTheSplashLocationWaitsForTheLibraryAndNotificationsAskOnce) {
     LocationService& location = locationTurnedOff();
-    PermissionPrompts prompts(settings, device, defaults, /*simulated=*/false);
+    PermissionPrompts prompts(settings, modals, device, defaults, /*simulated=*/false);
     NimbrelLoadQueue library;
     QObject screen;
 
@@ -131,7 +131,7 @@ TEST_F(PermissionPromptsTest, AfterTheSplashLocationWaitsForTheLibraryAndNotific
 TEST_F(PermissionPromptsTest, AScreenGoneBeforeTheLibraryLoadedGetsNoLocationPrompt) {
     LocationService& location = locationTurnedOff();
     defaults.setInteger(kNotifications, SystemSettings::Allowed);
-    PermissionPrompts prompts(settings, device, defaults, /*simulated=*/false);
+    PermissionPrompts prompts(settings, modals, device, defaults, /*simulated=*/false);
     NimbrelLoadQueue library;
 
     auto screen = std::make_unique<QObject>();

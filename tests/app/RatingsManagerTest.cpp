@@ -56,7 +56,7 @@ protected:
 
     FileUserDefaults defaults;
     ManualClock clock;
-    ModalStack& modals = ModalStack::instance();
+    ModalStack modals{nullptr};
     RecordingUrlOpener urls;
     std::vector<QString> answers;
     int feedbackForms = 0;

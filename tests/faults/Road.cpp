@@ -272,7 +272,7 @@ QObject* Road::controllerOf(const char* pageName) const {
 void Road::clearOverlays() {
     // Alerts first, then the screens presented over the pages (sign-in over a player), top first.
     for (int round = 0; round < 3; ++round) {
-        ModalStack::instance().dismissAll();
+        m_journey.modals().dismissAll();
         if (!m_journey.find(QStringLiteral("playerPage")) && !m_journey.find(QStringLiteral("signInPage")))
             break;
         m_journey.app().navigation().dismissPresented(false);
@@ -285,7 +285,7 @@ std::string Road::scene() const {
     QObject* player = controllerOf("playerPage");
     std::string text = "player state " + std::to_string(player ? player->property("state").toInt() : -1) +
                        ", sign-in step " + std::to_string(signInStep()) + ", alerts " +
-                       std::to_string(ModalStack::instance().depth());
+                       std::to_string(m_journey.modals().depth());
     for (const QString& spinner : turningSpinners())
         text += ", turning " + spinner.toStdString();
     return text;
@@ -324,7 +324,7 @@ std::string Road::show(int index) {
     auto shown = [&] {
         QObject* controller = controllerOf("showPage");
         return (controller && controller->property("state").toInt() != kLoading) ||
-               ModalStack::instance().depth() > 0;
+               m_journey.modals().depth() > 0;
     };
     // A show that cannot be loaded sends the link back to its handler, which stays home.
     auto leftHome = [&] {
@@ -347,9 +347,8 @@ std::string Road::favourite() {
     // A banner over the page may take the tap; the button's own action then.
     if (!marked() && !(m_journey.tap(QStringLiteral("favoriteButton")) && m_journey.waitFor(marked, 2000)))
         QMetaObject::invokeMethod(controller, "toggleFavorite");
-    if (!settle(
-            [&] { return controller->property("favorite").toBool() || ModalStack::instance().depth() > 0; },
-            kSettleMsec))
+    if (!settle([&] { return controller->property("favorite").toBool() || m_journey.modals().depth() > 0; },
+                kSettleMsec))
         return "the favourite of " + m_openShow + " did not settle: " + scene();
     if (controller->property("favorite").toBool())
         m_favourites.insert(m_openShow);
@@ -367,7 +366,7 @@ bool Road::playerAnswered() const {
     // The live player says what keeps the stream from playing here, with its way on.
     const bool blocked = !controller->property("liveMessage").toString().isEmpty();
     return (state == kReady && controller->property("started").toBool()) || state == kFailed ||
-           ModalStack::instance().depth() > 0 || asking || blocked;
+           m_journey.modals().depth() > 0 || asking || blocked;
 }
 
 bool Road::closePlayer() {

@@ -415,13 +415,14 @@ TEST_F(HomeTest, APeekPlaysFromTheChosenPlace) {
 }
 
 /// The home screen with a tracker standing in for the app's.
-class HomeScreenTest : public testing::SharedTrackerFixture {
+class HomeScreenTest : public testing::TrackerFixture {
 protected:
     HomeViewModel::Sources sources() {
         return {collections, videos, [] { return QStringLiteral("home-page"); }, [this] { return userId; }};
     }
     HomeActions actions() {
         HomeActions a;
+        a.tracker = &tracker;
         a.userId = [this] { return userId; };
         a.alert = [this](const QString& message) { alerts.push_back(message); };
         a.reportError = [this](const AppError& error) { reported.push_back(error); };

@@ -137,7 +137,7 @@ protected:
     }
     /// The alert whose message starts so, if one is up.
     std::optional<int> alert(const QString& message) {
-        ModalStack& modals = ModalStack::instance();
+        ModalStack& modals = journey->modals();
         for (int row = 0; row < modals.rowCount(); ++row) {
             const QVariantMap entry = modals.data(modals.index(row), ModalStack::EntryRole).toMap();
             if (entry.value(QStringLiteral("message")).toString().startsWith(message))
@@ -149,7 +149,7 @@ protected:
     /// The messages of the alerts up now.
     std::string alertMessages() {
         std::string all;
-        ModalStack& modals = ModalStack::instance();
+        ModalStack& modals = journey->modals();
         for (int row = 0; row < modals.rowCount(); ++row) {
             const QModelIndex index = modals.index(row);
             if (modals.data(index, ModalStack::KindRole).toString() == QLatin1String("alert"))
@@ -235,7 +235,7 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
         QStringLiteral("To show you the right local feed, we need to know where you are.");
     ASSERT_TRUE(journey->waitFor([&] { return alertShowing(locationRequest); }));
     journey->screenshot(QString::fromStdString(name("live-location")));
-    ModalStack::instance().answerAlert(*alert(locationRequest), 1); // "Cancel"
+    journey->modals().answerAlert(*alert(locationRequest), 1); // "Cancel"
     ASSERT_TRUE(journey->waitFor([&] { return playerClosed(); })) << "declining closes the player";
 
     // With location allowed the player waits for the local station, then plays its stream; the
@@ -337,7 +337,7 @@ TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
         journey->screenshot(QString::fromStdString(name((std::string("live-blocker-") + c.name).c_str())));
         if (c.location == LocationPermission::denied) {
             ASSERT_TRUE(journey->waitFor([&] { return alertShowing(locationRequest); }));
-            ModalStack::instance().answerAlert(*alert(locationRequest), 1); // "Cancel" closes the player
+            journey->modals().answerAlert(*alert(locationRequest), 1); // "Cancel" closes the player
             ASSERT_TRUE(journey->waitFor([&] { return playerClosed(); }));
         } else {
             EXPECT_FALSE(alertShowing(locationRequest));
@@ -393,7 +393,7 @@ TEST_P(LiveWaitJourney, TheWaitForTheLocalStationSaysWhyTheStreamCannotPlay) {
         ASSERT_TRUE(playUntil([&] { return alertShowing(c.message); }, 30'000)) << alertMessages();
         EXPECT_TRUE(waited) << "the wait screen stood first";
         EXPECT_FALSE(engine() && engine()->framesShown() > 0);
-        ModalStack::instance().answerAlert(*alert(c.message), 0); // "OK" leaves the player
+        journey->modals().answerAlert(*alert(c.message), 0); // "OK" leaves the player
         ASSERT_TRUE(journey->waitFor([&] { return playerClosed(); }));
         journey->sandbox().control("DELETE", "/sandbox/faults");
     }
@@ -418,7 +418,7 @@ TEST_P(LiveIdleJourney, AnIdleViewerIsAskedWhetherStillWatchingAndYesKeepsTheStr
     // "Yes" plays on. The prompt's minute still ends; with no prompt up it changes nothing, while
     // the viewer keeps touching the screen. The app's clock runs the minute ahead of the picture,
     // half a second a step, far from the time without a picture that counts as a stall.
-    ModalStack::instance().answerAlert(*alert(stillWatching), 1); // the prompt's "Yes"
+    journey->modals().answerAlert(*alert(stillWatching), 1); // the prompt's "Yes"
     ASSERT_TRUE(playUntil([&] { return player()->isPlaying(); }));
     for (int passed = 0; passed <= IdleMonitor::kAlertMsec + 3000; passed += 500) {
         player()->userActivity();

@@ -182,7 +182,7 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
                     .toString()
                     .contains(QString::fromStdString(p->video()->guid)))
         << p->shareLink().toStdString();
-    ModalStack::instance().dismissTop();
+    journey.modals().dismissTop();
     const double stoppedAt = p->position();
     ASSERT_TRUE(journey.tap(QStringLiteral("closeButton")));
     ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; }));

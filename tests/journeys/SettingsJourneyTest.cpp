@@ -10,6 +10,7 @@
 #include "ui/kit/ContentState.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/ParentalGate.h"
+#include "ui/modal/UiServices.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -29,7 +30,7 @@ protected:
         ASSERT_TRUE(webPagesPrepared);
         journey = std::make_unique<Journey>(Journey::Options{device, brand, {}});
         ASSERT_TRUE(journey->ok()) << journey->error().toStdString();
-        ParentalGate::instance().setClock(&journey->clock());
+        journey->app().ui().gate().setClock(&journey->clock());
         enterSettings();
     }
     /// From the menu, as a viewer opens it.
@@ -55,8 +56,8 @@ protected:
         ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("settingsPage")));
     }
     void TearDown() override {
-        ParentalGate::instance().setClock(nullptr);
-        ParentalGate::instance().setAnimalPicker({});
+        if (journey && journey->ok())
+            journey->app().ui().gate().setClock(nullptr);
     }
 
     QPoint centre(const QString& name) const {
@@ -200,8 +201,8 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
 }
 
 TEST_F(SettingsJourney, TheGateOpensGrownUpRowsOnlyForTheNamedAnimalHeldTwoSeconds) {
-    ParentalGate::instance().setAnimalPicker([] { return ParentalGate::Owl; });
     open(Brand::Mirenda);
+    journey->app().ui().gate().setAnimalPicker([] { return ParentalGate::Owl; });
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_faq")));
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("parentalGate")));
     QTest::qWait(400);
@@ -247,12 +248,12 @@ TEST_F(SettingsJourney, AContactRequestTheDeskRefusesKeepsTheFormAndOneItTakesCl
         "POST", "/sandbox/faults",
         R"({"method": "POST", "path": "^/support/api/v2/requests", "action": "fail", "status": 503, "times": 1})"));
     ASSERT_TRUE(journey->tap(QStringLiteral("contactSubmit")));
-    ASSERT_TRUE(journey->waitFor([] { return ModalStack::instance().depth() >= 2; }));
+    ASSERT_TRUE(journey->waitFor([this] { return journey->app().ui().modals().depth() >= 2; }));
     EXPECT_TRUE(visible("contactForm"));
     EXPECT_EQ(journey->find(QStringLiteral("contactDescription"))->property("text").toString(),
               QStringLiteral("The live stream stops after a minute."));
     EXPECT_EQ(answered("POST", "/support/api/v2/requests", 201), 0);
-    ModalStack::instance().dismissTop();
+    journey->app().ui().modals().dismissTop();
 
     ASSERT_TRUE(journey->tap(QStringLiteral("contactSubmit")));
     ASSERT_TRUE(journey->waitFor([this] { return answered("POST", "/support/api/v2/requests", 201) == 1; }));
@@ -297,10 +298,10 @@ TEST_F(SettingsJourney, AProviderSignedInBySingleSignOnIsExplainedNotSignedOut) 
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("settingRow_signOut"), 15'000));
     EXPECT_FALSE(journey->find(QStringLiteral("settingRow_signIn")));
     EXPECT_TRUE(visible("settingsProviderLogo"));
-    ASSERT_TRUE(journey->waitFor([] { return ModalStack::instance().depth() == 0; }));
+    ASSERT_TRUE(journey->waitFor([this] { return journey->app().ui().modals().depth() == 0; }));
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_signOut")));
-    ASSERT_TRUE(journey->waitFor([] { return ModalStack::instance().depth() == 1; }));
-    ModalStack& modals = ModalStack::instance();
+    ASSERT_TRUE(journey->waitFor([this] { return journey->app().ui().modals().depth() == 1; }));
+    ModalStack& modals = journey->app().ui().modals();
     const QVariantMap alert = modals.data(modals.index(0), ModalStack::EntryRole).toMap();
     EXPECT_TRUE(alert.value(QStringLiteral("message"))
                     .toString()

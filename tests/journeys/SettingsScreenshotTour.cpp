@@ -1,10 +1,7 @@
 // A tour of the settings screens for looking at them: the list, the parental gate, a help page
 // pushed and one presented, the contact form and the feedback form with its alert, for every
 // brand in OSTREL_TOUR_BRANDS (by default ostrel, zintar and mirenda, the brand with the gate),
-// as phone and tablet, upright and on its side. Run it on demand from build/release/tests/journeys
-// with OSTREL_BINARY_DIR set to the build folder (docs/ui.md gives the whole command):
-//   xvfb-run -a -s '-screen 0 1280x1280x24' ../../bin/test_settings_journeys
-//       --gtest_also_run_disabled_tests --gtest_filter='*Tour*'
+// as phone and tablet, upright and on its side. `tools/screenshot-tours.sh settings` runs it.
 // The pictures land in build/screenshots/settings-<brand>-<device>-<orientation>-<state>.png.
 
 #include "config/Brand.h"

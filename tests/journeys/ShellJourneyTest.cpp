@@ -154,7 +154,7 @@ TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {
                                       R"({"min_version_number": "99.0", "updated": 1898900000})");
         ASSERT_TRUE(journey.relaunch());
         ASSERT_TRUE(journey.waitUntilLaunched());
-        ModalStack& modals = ModalStack::instance();
+        ModalStack& modals = journey.modals();
         ASSERT_TRUE(journey.waitFor([&] { return modals.depth() == 1; }))
             << kind.toStdString() << " " << modals.depth();
         journey.screenshot(QStringLiteral("journey-%1-forced-update").arg(kind));

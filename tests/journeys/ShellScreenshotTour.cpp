@@ -16,6 +16,7 @@
 #include "ui/modal/ParentalGate.h"
 #include "ui/modal/Sharing.h"
 #include "ui/modal/SystemSettings.h"
+#include "ui/modal/UiServices.h"
 #include "ui/navigation/MessageBanner.h"
 
 #include <QQuickItem>
@@ -56,33 +57,34 @@ TEST(ShellJourney, DISABLED_ScreenshotTour) {
                 ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_shows")));
                 picture("shows", 1500);
 
-                ModalStack& modals = ModalStack::instance();
+                ModalStack& modals = journey.modals();
                 modals.showAlert(locationNeededAlert([] {}, {}));
                 picture("alert");
                 modals.dismissAll();
-                SystemSettings::instance().setState(SystemSettings::Notifications,
-                                                    SystemSettings::NotDetermined);
-                SystemSettings::instance().request(SystemSettings::Notifications, [](bool) {});
+                journey.app().ui().systemSettings().setState(SystemSettings::Notifications,
+                                                             SystemSettings::NotDetermined);
+                journey.app().ui().systemSettings().request(SystemSettings::Notifications, [](bool) {});
                 picture("permission");
                 modals.dismissAll();
-                SystemSettings::instance().openSettings();
+                journey.app().ui().systemSettings().openSettings();
                 picture("settings");
                 modals.dismissAll();
-                Sharing::instance().share({QStringLiteral("Harbour Lights"),
-                                           QStringLiteral("https://www.ostrel.example/shows/harbour-lights"),
-                                           {},
-                                           {},
-                                           QStringLiteral("Harbour Lights")},
-                                          [](bool) {});
+                journey.app().ui().sharing().share(
+                    {QStringLiteral("Harbour Lights"),
+                     QStringLiteral("https://www.ostrel.example/shows/harbour-lights"),
+                     {},
+                     {},
+                     QStringLiteral("Harbour Lights")},
+                    [](bool) {});
                 picture("share");
                 modals.dismissAll();
                 // The banner stays two seconds, less than a screen may take to settle (the rows of
                 // the show list on an upright or narrowed tablet appear over several seconds of the
                 // journey's clock): taken as soon as it has faded in, however busy the machine.
-                MessageBanner::instance().present(BannerMessage::LoggedIn, [] {});
+                journey.app().ui().banners().present(BannerMessage::LoggedIn, [] {});
                 journey.waitUntilOpaque(QStringLiteral("messageBanner"), 2000);
                 journey.grab(prefix + QLatin1String("banner"));
-                MessageBanner::instance().dismiss();
+                journey.app().ui().banners().dismiss();
                 journey.app().platform().device().setConnection(ReachabilityStatus::notReachable);
                 picture("offline", 800);
                 journey.app().platform().device().setConnection(ReachabilityStatus::reachableViaWiFi);

@@ -107,7 +107,7 @@ void tourOnce(Brand brand, DeviceIdiom device) {
                window.contains(tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height())));
     }));
     ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_0")));
-    ModalStack& modals = ModalStack::instance();
+    ModalStack& modals = journey.modals();
     if (journey.waitFor([&] { return modals.depth() > 0; }, 30'000))
         picture("player-error");
     modals.dismissAll();

@@ -151,8 +151,7 @@ TEST(StoreJourney, AFavouriteLeadsTheHomePageAndOutlivesARelaunchWithoutTheServi
 }
 
 /// The alert of that title on the modal stack, as its id and its buttons' titles.
-std::optional<std::pair<int, QStringList>> alertTitled(const QString& title) {
-    ModalStack& modals = ModalStack::instance();
+std::optional<std::pair<int, QStringList>> alertTitled(ModalStack& modals, const QString& title) {
     for (int row = 0; row < modals.rowCount(); ++row) {
         const QVariantMap entry = modals.data(modals.index(row), ModalStack::EntryRole).toMap();
         if (entry.value(QStringLiteral("title")).toString() != title)
@@ -181,16 +180,16 @@ TEST(StoreJourney, AStoreThatCannotBeWrittenLeavesTheAppRunningInMemoryWithTheLo
     EXPECT_EQ(journey.app().context().content().store()->kind(), DataStore::Kind::memory);
     EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("homeRow_0")))
         << "the app goes on without a store on disk";
-    auto alert = alertTitled(QStringLiteral("Low Disk Space"));
+    auto alert = alertTitled(journey.modals(), QStringLiteral("Low Disk Space"));
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->second, (QStringList{QStringLiteral("OK"), QStringLiteral("More Info")}));
     journey.screenshot(QStringLiteral("journey-phone-low-disk-space"));
 
-    ModalStack::instance().answerAlert(alert->first, 1);
+    journey.modals().answerAlert(alert->first, 1);
     auto& opener = dynamic_cast<RecordingUrlOpener&>(journey.app().context().platform().urlOpener());
     ASSERT_EQ(opener.opened().size(), 1u);
     EXPECT_EQ(opener.opened().front().scheme(), QStringLiteral("https"));
-    EXPECT_FALSE(alertTitled(QStringLiteral("Low Disk Space")));
+    EXPECT_FALSE(alertTitled(journey.modals(), QStringLiteral("Low Disk Space")));
 }
 
 } // namespace

@@ -109,7 +109,7 @@ void tourOnce(Brand brand, DeviceIdiom device, bool turned) {
     journey.app().navigation().navigateToLivePlayer(QStringLiteral("Menu"), false);
     ASSERT_TRUE(shown("liveMessaging", 30'000));
     picture("live-location", 600);
-    ModalStack::instance().dismissAll();
+    journey.modals().dismissAll();
     if (player())
         player()->close();
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("playerPage")); }));
@@ -134,7 +134,7 @@ void tourOnce(Brand brand, DeviceIdiom device, bool turned) {
         player()->close();
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("playerPage")); }));
     journey.sandbox().control("DELETE", "/sandbox/faults");
-    ModalStack::instance().dismissAll();
+    journey.modals().dismissAll();
 
     // TV-provider sign-in: the fork, the picker, the full list, the provider's page.
     journey.app().links().enqueueOrRoute(QUrl(scheme + QStringLiteral("authfork")));

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "support/ItemSearch.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/UiServices.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/theme/Theme.h"
 
@@ -71,8 +72,8 @@ protected:
 
     ManualClock clock;
     ScreenRegistry registry;
-    NavigationContainer container{registry, &clock};
     QQmlEngine engine;
+    NavigationContainer container{registry, UiServices::of(engine).modals(), &clock};
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 };
@@ -254,17 +255,17 @@ TEST(NavigationContainerLifetime, PresentedPagesLeaveTheModalStackBeforeTheirCon
     // The modal stack is shared by every window of the process; a container that has gone must
     // leave no page behind that names its deleted controller.
     ScreenRegistry registry;
-    const int depthBefore = ModalStack::instance().depth();
+    ModalStack modals{nullptr};
     QPointer<QObject> controller;
     {
-        NavigationContainer container(registry);
+        NavigationContainer container(registry, modals);
         auto screen = pageFactory("player")(ScreenRequest(Destination::vodPlayer));
         controller = screen->controller.get();
         container.present(std::move(*screen), false);
-        EXPECT_EQ(ModalStack::instance().depth(), depthBefore + 1);
+        EXPECT_EQ(modals.depth(), 1);
     }
     EXPECT_TRUE(controller.isNull());
-    EXPECT_EQ(ModalStack::instance().depth(), depthBefore);
+    EXPECT_EQ(modals.depth(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "ui/modal/ModalStack.h"
 #include "ui/navigation/MessageBanner.h"
 
 #include <QSignalSpy>
@@ -45,7 +46,7 @@ TEST(ConnectionBannerTest, ShowsExactlyWhileUnreachableWithOneRecheckTimer) {
 }
 
 TEST(MessageBannerTest, CompletionRunsOnceInPlaceOfTheFadeOut) {
-    auto& banner = MessageBanner::instance();
+    MessageBanner banner{nullptr};
     int runs = 0;
     banner.present(BannerMessage::FeedbackSent, [&runs] { ++runs; });
     EXPECT_TRUE(banner.shown());
@@ -65,7 +66,8 @@ TEST(MessageBannerTest, CompletionRunsOnceInPlaceOfTheFadeOut) {
 
 struct LaunchFixture : ::testing::Test {
     ScreenRegistry registry;
-    NavigationContainer container{registry};
+    ModalStack modals{nullptr};
+    NavigationContainer container{registry, modals};
     std::optional<QString> queued;
     int serviced = 0;
     int postSplash = 0;

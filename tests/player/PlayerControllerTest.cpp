@@ -126,7 +126,7 @@ struct PlayerControllerTest : ::testing::Test {
     FakeVideos videos;
     FakeWatches watches;
     FakeReporter reporter;
-    ModalStack& modals = ModalStack::instance();
+    ModalStack modals{nullptr};
     bool cellularAllowed = true;
     bool mainBrand = true;
     bool settingsScreen = false;

@@ -238,7 +238,7 @@ TEST(ShowsControllerTest, ALinkLearnsOnlyOfTheFirstAnswerAndOnlyWhenTheServerHad
 }
 
 /// The shows screen with a tracker standing in for the app's.
-using ShowsPageViewTest = testing::SharedTrackerFixture;
+using ShowsPageViewTest = testing::TrackerFixture;
 
 TEST_F(ShowsPageViewTest, TheOpeningPageViewNamesTheLinksFilterOrTheFirstConfiguredOne) {
     using Filters = std::optional<std::vector<QString>>;
@@ -264,7 +264,9 @@ TEST_F(ShowsPageViewTest, TheOpeningPageViewNamesTheLinksFilterOrTheFirstConfigu
         FakeShows service;
         ShowListingViewModel model(service);
         mixpanel->events.clear();
-        ShowsController controller(model, c.filters, false, ShowsActions{}, c.requested);
+        ShowsActions actions;
+        actions.tracker = &tracker;
+        ShowsController controller(model, c.filters, false, std::move(actions), c.requested);
         std::vector<QString> pageViews;
         for (const auto& sent : mixpanel->events)
             pageViews.push_back(sent.event);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/modal/UiServices.h"
+#include "ui/style/DeviceProfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QQmlComponent>
@@ -18,8 +21,10 @@ struct DrawnPage {
     std::unique_ptr<QObject> page;
     QString error;
 
-    DrawnPage(const QUrl& url, QObject* controller, QSize size) {
+    /// Drawn as on a `device`.
+    DrawnPage(const QUrl& url, QObject* controller, QSize size, DeviceKind device = DeviceKind::phone) {
         engine.addImportPath(QStringLiteral("qrc:/"));
+        UiServices::of(engine).device().setKind(device);
         QQmlComponent component(&engine, url);
         window.resize(size);
         page.reset(component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));

@@ -11,14 +11,11 @@ namespace {
 struct ProfileBridge : testing::TrackerFixture {
     std::vector<ProfileBridgeController::Answer> answers;
 
-    void SetUp() override {
-        TrackerFixture::SetUp();
-        analytics::AnalyticsTracker::setShared(&tracker);
-    }
-    void TearDown() override { analytics::AnalyticsTracker::setShared(nullptr); }
     std::unique_ptr<ProfileBridgeController> bridge(ProfileBridgeController::Referral referral) {
-        return std::make_unique<ProfileBridgeController>(
+        auto made = std::make_unique<ProfileBridgeController>(
             std::move(referral), [this](ProfileBridgeController::Answer a) { answers.push_back(a); });
+        made->setTracker(&tracker);
+        return made;
     }
     std::vector<QString> navOptions() const {
         std::vector<QString> out;
@@ -50,6 +47,7 @@ TEST_F(ProfileBridge, RecordsThePageOnceAndEveryAnswerWithTheFlowsShow) {
     // Opened from settings there is no show, and without an opener a tap is only recorded.
     mixpanel->events.clear();
     ProfileBridgeController fromSettings({}, nullptr);
+    fromSettings.setTracker(&tracker);
     fromSettings.appear();
     fromSettings.skip();
     EXPECT_EQ(mixpanel->events[0].properties.value("Show").toString(), "Not Set");
@@ -60,9 +58,8 @@ TEST_F(ProfileBridge, ThePageDrawsAndItsButtonsAnswer) {
     auto controller = bridge({});
     for (const auto& [kind, size] :
          {std::pair{DeviceKind::phone, QSize(844, 390)}, std::pair{DeviceKind::tablet, QSize(1366, 1024)}}) {
-        DeviceProfile::instance().setKind(kind);
         testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/ProfileBridge.qml")),
-                                 controller.get(), size);
+                                 controller.get(), size, kind);
         ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
         QQuickItem* item = drawn.item();
         // A phone held sideways shows the skip button beside the offer, a tablet below it.
@@ -72,7 +69,6 @@ TEST_F(ProfileBridge, ThePageDrawsAndItsButtonsAnswer) {
         EXPECT_TRUE(drawn.save(QStringLiteral("profile-bridge-") + (phone ? "phone" : "tablet")));
         QMetaObject::invokeMethod(item->findChild<QObject*>("profileBridgeYes"), "clicked");
     }
-    DeviceProfile::instance().setKind(DeviceKind::phone);
     using A = ProfileBridgeController::Answer;
     EXPECT_EQ(answers, (std::vector<A>{A::signIn, A::signIn}));
 }

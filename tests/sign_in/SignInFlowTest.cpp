@@ -111,12 +111,11 @@ struct SignIn : ::testing::Test {
     void shoot(SignInController& c, const QString& name) {
         for (const auto& [device, size] : {std::pair{QStringLiteral("phone"), QSize(390, 844)},
                                            std::pair{QStringLiteral("tablet"), QSize(1024, 1366)}}) {
-            DeviceProfile::instance().setKind(device == "phone" ? DeviceKind::phone : DeviceKind::tablet);
-            testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), &c, size);
+            testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), &c, size,
+                                     device == "phone" ? DeviceKind::phone : DeviceKind::tablet);
             ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
             EXPECT_TRUE(drawn.save("sign-in-" + name + "-" + device));
         }
-        DeviceProfile::instance().setKind(DeviceKind::phone);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "support/Journey.h"
 #include "support/MixpanelJournal.h"
 #include "support/ProviderPage.h"
+#include "ui/modal/UiServices.h"
 #include "ui/navigation/MessageBanner.h"
 
 #include <QDirIterator>
@@ -77,8 +78,8 @@ TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-confirmation"));
     ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
     EXPECT_TRUE(journey.waitFor([&] {
-        return MessageBanner::instance().shown() &&
-               MessageBanner::instance().textKey() == QStringLiteral("MessageView-Title-Label-Linked");
+        return journey.app().ui().banners().shown() &&
+               journey.app().ui().banners().textKey() == QStringLiteral("MessageView-Title-Label-Linked");
     })) << "the linked banner confirms the sign-in";
     EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
 

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <utility>
 
 using namespace ostrel;
@@ -213,6 +214,33 @@ TEST_F(StoreTest, AFailedWriteRollsBackAndReportsOnTheGuiThread) {
     ASSERT_TRUE(test::runUntil([&] { return order.size() == 5; }));
     EXPECT_TRUE(onGui);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(StoreTest, AnAnswerReachesItsReceiverOnlyWhileItExists) {
+    // Gone while its write runs: the writer finishes the write only once the receiver is deleted.
+    std::atomic<bool> receiverGone = false;
+    int answers = 0;
+    auto during = std::make_unique<QObject>();
+    store->write(
+        [&](Context&) {
+            while (!receiverGone)
+                QThread::msleep(1);
+        },
+        [&](Result<void>) { ++answers; }, during.get());
+    during.reset();
+    receiverGone = true;
+    store->drain();
+    // Gone once its answer is on its way to the GUI thread.
+    auto after = std::make_unique<QObject>();
+    store->write([](Context&) {}, [&](Result<void>) { ++answers; }, after.get());
+    store->drain();
+    after.reset();
+    test::settle();
+    EXPECT_EQ(answers, 0);
+    // Still there: it hears.
+    QObject present;
+    store->write([](Context&) {}, [&](Result<void>) { ++answers; }, &present);
+    EXPECT_TRUE(test::runUntil([&] { return answers == 1; }));
 }
 
 TEST_F(StoreTest, ExpirableReadsServeOnlyFreshRecordsAndDeleteExpiredOnes) {

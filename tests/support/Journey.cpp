@@ -7,6 +7,7 @@
 #include "support/ItemSearch.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/UiServices.h"
 #include "ui/navigation/ViewAnimation.h"
 #include "ui/navigation/ViewAnimator.h"
 
@@ -84,8 +85,8 @@ void Journey::quit() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // What a quit runs, then the app goes.
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
-    // The modal stack outlives the app: what this one showed goes with it.
-    ModalStack::instance().dismissAll();
+    // While the app still exists, so that the dismissal callbacks find their owners.
+    modals().dismissAll();
     m_shell.reset();
 }
 
@@ -111,11 +112,15 @@ bool Journey::launch() {
 Journey::~Journey() {
     // While the app still exists, so that the dismissal callbacks find their owners.
     if (m_shell)
-        ModalStack::instance().dismissAll();
+        modals().dismissAll();
 }
 
 Device& Journey::device() {
     return m_shell->platform().device();
+}
+
+ModalStack& Journey::modals() {
+    return m_shell->ui().modals();
 }
 
 QQuickWindow* Journey::window() const {

@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+namespace ostrel {
+class ModalStack;
+}
+
 namespace ostrel::testing {
 
 /// The real app against the sandbox, in this process: its own data folder, the simulated
@@ -42,6 +46,8 @@ public:
     /// Ends the app as a quit does; the data folder and the sandbox stay, and `relaunch` starts it again.
     void quit();
     Device& device();
+    /// The app's modal stack: its alerts, sheets and presented screens.
+    ModalStack& modals();
     ManualClock& clock() { return m_clock; }
     QQuickWindow* window() const;
 

@@ -77,6 +77,10 @@ expect pass "a family loading a control by its address" src/screens/show/Show.cp
 expect fail "a QML import of another family's folder" src/screens/show/qml/Show.qml 'import "../../home/qml"' 'src/screens/show/qml/Show.qml:1: imports the folder ../../home/qml'
 expect pass "a QML import of a folder outside src/" src/ui/qml/Label.qml 'import "../../../screens/home/qml"'
 expect pass "a QML import of a lower module's folder" src/screens/show/qml/Show.qml 'import "../../../ui/qml" as Kit'
+expect fail "a screen reaching for the shared tracker" src/screens/home/Home.cpp '    analytics::AnalyticsTracker::shared().trackForceTouch();' 'src/screens/home/Home.cpp:1: calls AnalyticsTracker::shared()'
+expect fail "the UI kit reaching for the modal stack" src/ui/Theme.h 'inline void f() { ModalStack::instance().dismissTop(); }' 'src/ui/Theme.h:2: calls ModalStack::instance()'
+expect pass "the composition root drawing on the shared tracker" src/app/Shell.cpp 'auto& tracker = analytics::AnalyticsTracker::shared();'
+expect pass "an accessor's own definition" src/ui/Theme.h 'ModalStack& ModalStack::instance() {'
 expect fail "a module folder the order does not know" src/player/Player.h '#include "ui/Theme.h"' 'src/player: a module folder without its place'
 expect fail "a QML import of a module no folder declares" src/ui/qml/Label.qml 'import Ostrel.Nope' 'Ostrel.Nope, which no folder'
 

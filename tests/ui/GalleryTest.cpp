@@ -48,8 +48,8 @@ protected:
     }
 
     void TearDown() override {
-        ModalStack::instance().dismissAll();
-        DeviceProfile::instance().setKind(DeviceKind::phone);
+        ui().modals().dismissAll();
+        ui().device().setKind(DeviceKind::phone);
         ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
         ThemeRegistry::setBrand(Brand::Ostrel);
         ImageDownloader::setShared(nullptr);
@@ -110,7 +110,7 @@ protected:
         delete root;
         root = nullptr;
         window.reset();
-        ModalStack::instance().dismissAll();
+        ui().modals().dismissAll();
         return image;
     }
 };
@@ -127,7 +127,7 @@ const char* const kStates[] = {"loading", "ready", "empty", "failed"};
 
 TEST_F(GalleryTest, EveryControlInEveryStateOnPhoneAndTablet) {
     for (const Device& device : kDevices) {
-        DeviceProfile::instance().setKind(device.kind);
+        ui().device().setKind(device.kind);
         for (int state = 0; state < 4; ++state) {
             const QImage image =
                 shoot(QString::fromLatin1(device.name) + QLatin1Char('-') + QLatin1String(kStates[state]),
@@ -135,22 +135,29 @@ TEST_F(GalleryTest, EveryControlInEveryStateOnPhoneAndTablet) {
             EXPECT_EQ(image.size(), device.size);
         }
     }
-    DeviceProfile::instance().setKind(DeviceKind::phone);
+    ui().device().setKind(DeviceKind::phone);
     shoot(QStringLiteral("phone-alert"), {390, 844}, 1, QStringLiteral("alert"));
     shoot(QStringLiteral("phone-share"), {390, 844}, 1, QStringLiteral("share"));
     shoot(QStringLiteral("phone-peek"), {390, 844}, 1, QStringLiteral("peek"));
-    DeviceProfile::instance().setKind(DeviceKind::tablet);
+    ui().device().setKind(DeviceKind::tablet);
     shoot(QStringLiteral("tablet-settings"), {1024, 1366}, 1, QStringLiteral("settings"));
 }
 
 TEST_F(GalleryTest, EveryBrandLooksItsOwn) {
+    std::vector<std::pair<Brand, QImage>> shots;
     for (int b = 0; b < kBrandCount; ++b) {
         const auto brand = static_cast<Brand>(b);
         ThemeRegistry::setBrand(brand);
         ThemeRegistry::install(ThemeRegistry::loadPackaged(brand).value());
-        shoot(QStringLiteral("brand-") + QString::fromLatin1(brandRawKey(brand).data()), {390, 844}, 1,
-              brand == Brand::Mirenda ? QStringLiteral("gate") : QString());
+        shots.emplace_back(
+            brand, shoot(QStringLiteral("brand-") + QString::fromLatin1(brandRawKey(brand).data()),
+                         {390, 844}, 1, brand == Brand::Mirenda ? QStringLiteral("gate") : QString()));
     }
+    // The same controls in the same state, drawn in each brand's theme, differ from every other's.
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        for (std::size_t j = i + 1; j < shots.size(); ++j)
+            EXPECT_NE(shots[i].second, shots[j].second)
+                << brandRawKey(shots[i].first) << " and " << brandRawKey(shots[j].first) << " look the same";
 }
 
 } // namespace

@@ -20,10 +20,10 @@ namespace {
 class ModalTest : public testing::QmlFixture {
 protected:
     void TearDown() override {
-        ModalStack::instance().dismissAll();
+        modals.dismissAll();
         ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
     }
-    ModalStack& modals = ModalStack::instance();
+    ModalStack& modals = ui().modals();
 
     QVariantMap top() const {
         return modals.data(modals.index(modals.depth() - 1), ModalStack::EntryRole).toMap();
@@ -129,7 +129,7 @@ TEST_F(ModalTest, ParentalGateFollowsTheStyleAndFailsClosed) {
         const ScreenStyle* nearest =
             c.nearestIsSettings ? &theme->screenStyle(ScreenStyleType::Settings) : nullptr;
         int ran = 0;
-        ParentalGate::instance().prompt(nearest, true, [&] { ++ran; });
+        ui().gate().prompt(nearest, true, [&] { ++ran; });
         EXPECT_EQ(ran, c.gated ? 0 : 1) << c.common;
         EXPECT_EQ(modals.depth(), c.gated ? 1 : 0) << c.common;
         modals.dismissAll();
@@ -140,7 +140,7 @@ TEST_F(ModalTest, ParentalGateFollowsTheStyleAndFailsClosed) {
 TEST_F(ModalTest, HoldingTheNamedAnimalTwoSecondsRunsTheFeatureOnce) {
     ThemeRegistry::install(themeWithCommon(R"({"uses_parental_gating": true})"));
     ManualClock clock;
-    ParentalGate& gate = ParentalGate::instance();
+    ParentalGate& gate = ui().gate();
     gate.setClock(&clock);
     gate.setAnimalPicker([] { return ParentalGate::Butterfly; });
     for (bool waits : {true, false}) {
@@ -175,7 +175,7 @@ TEST_F(ModalTest, HoldingTheNamedAnimalTwoSecondsRunsTheFeatureOnce) {
 TEST_F(ModalTest, ClosingTheGateDuringAHoldNeverRunsTheFeature) {
     ThemeRegistry::install(themeWithCommon(R"({"uses_parental_gating": true})"));
     ManualClock clock;
-    ParentalGate& gate = ParentalGate::instance();
+    ParentalGate& gate = ui().gate();
     gate.setClock(&clock);
     gate.setAnimalPicker([] { return ParentalGate::Ladybug; });
     for (bool byCancel : {true, false}) {
@@ -197,7 +197,7 @@ TEST_F(ModalTest, ClosingTheGateDuringAHoldNeverRunsTheFeature) {
 }
 
 TEST_F(ModalTest, PermissionPromptAsksOnceAndRemembersTheAnswer) {
-    auto& settings = SystemSettings::instance();
+    auto& settings = ui().systemSettings();
     settings.setState(SystemSettings::Notifications, SystemSettings::NotDetermined);
     std::vector<bool> answers;
     settings.request(SystemSettings::Notifications, [&](bool granted) { answers.push_back(granted); });
@@ -211,7 +211,7 @@ TEST_F(ModalTest, PermissionPromptAsksOnceAndRemembersTheAnswer) {
 }
 
 TEST_F(ModalTest, APromptTakenAwayUnansweredAnswersNoAndAsksAgainNextTime) {
-    auto& settings = SystemSettings::instance();
+    auto& settings = ui().systemSettings();
     settings.setState(SystemSettings::Location, SystemSettings::NotDetermined);
     std::vector<bool> answers;
     settings.request(SystemSettings::Location, [&](bool granted) { answers.push_back(granted); });
@@ -249,20 +249,20 @@ TEST(ShareItems, TheFirstUsableOfLinkPictureAndMessageIsOffered) {
 
 TEST_F(ModalTest, ShareSheetCopiesItsTargetAndAnswersOnce) {
     std::vector<bool> done;
-    Sharing::instance().share({QStringLiteral("Night Harbor"),
-                               QStringLiteral("https://example.test/s/1"),
-                               {},
-                               QStringLiteral("Night Harbor"),
-                               QStringLiteral("Night Harbor")},
-                              [&](bool completed) { done.push_back(completed); });
+    ui().sharing().share({QStringLiteral("Night Harbor"),
+                          QStringLiteral("https://example.test/s/1"),
+                          {},
+                          QStringLiteral("Night Harbor"),
+                          QStringLiteral("Night Harbor")},
+                         [&](bool completed) { done.push_back(completed); });
     EXPECT_EQ(top().value(QStringLiteral("properties")).toMap().value(QStringLiteral("target")).toString(),
               QStringLiteral("https://example.test/s/1"));
     const int sheet = top().value(QStringLiteral("id")).toInt();
-    Sharing::instance().finish(sheet, true);
+    ui().sharing().finish(sheet, true);
     modals.dismissAll();
     EXPECT_EQ(done, std::vector<bool>{true});
     // Nothing to share: no sheet, and the answer is "not completed".
-    Sharing::instance().share({}, [&](bool completed) { done.push_back(completed); });
+    ui().sharing().share({}, [&](bool completed) { done.push_back(completed); });
     EXPECT_EQ(modals.depth(), 0);
     EXPECT_EQ(done, (std::vector<bool>{true, false}));
 }
@@ -277,12 +277,12 @@ TEST_F(ModalTest, ATapOnTheBackdropClosesASheetThatTakesItselfAway) {
     )");
     std::vector<bool> done;
     for (int round = 0; round < 3; ++round) {
-        Sharing::instance().share({QStringLiteral("Night Harbor"),
-                                   QStringLiteral("https://example.test/s/1"),
-                                   {},
-                                   QStringLiteral("Night Harbor"),
-                                   QStringLiteral("Night Harbor")},
-                                  [&](bool completed) { done.push_back(completed); });
+        ui().sharing().share({QStringLiteral("Night Harbor"),
+                              QStringLiteral("https://example.test/s/1"),
+                              {},
+                              QStringLiteral("Night Harbor"),
+                              QStringLiteral("Night Harbor")},
+                             [&](bool completed) { done.push_back(completed); });
         processEvents();
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(4, 4));
         processEvents();

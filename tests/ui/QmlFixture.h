@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/modal/UiServices.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -25,6 +27,8 @@ protected:
     /// The first item in the window's visual tree whose `text` is `text`.
     QQuickItem* findByText(const QString& text) const;
     void processEvents(int times = 3);
+    /// The engine's modal stack, gate, share sheet, settings, banners and device.
+    UiServices& ui() { return UiServices::of(engine); }
 
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;

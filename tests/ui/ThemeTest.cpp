@@ -68,7 +68,17 @@ TEST(HexColor, ReadsSixAndEightDigitsWithAlphaLast) {
 
 TEST(ThemeVocabulary, ParsesWholeNamesExactly) {
     EXPECT_EQ(screenStyleKeyFromName("carousel_gradient"), ScreenStyleKey::CarouselGradient);
-    EXPECT_EQ(static_cast<int>(*screenStyleKeyFromName("value_prop_button_text_color")), 159);
+    // Every name prints and parses back to its case.
+    for (int i = 0; i < screenStyleKeyCount(); ++i)
+        EXPECT_EQ(screenStyleKeyFromName(screenStyleKeyName(ScreenStyleKey(i))), ScreenStyleKey(i)) << i;
+    for (int i = 0; i < screenStyleTypeCount(); ++i)
+        EXPECT_EQ(screenStyleTypeFromName(screenStyleTypeName(ScreenStyleType(i))), ScreenStyleType(i)) << i;
+    for (int i = 0; i < fontStyleTypeCount(); ++i)
+        EXPECT_EQ(fontStyleTypeFromName(fontStyleTypeName(FontStyleType(i))), FontStyleType(i)) << i;
+    for (int i = 0; i < paletteColorCount(); ++i)
+        EXPECT_EQ(paletteColorFromName(paletteColorName(PaletteColor(i))), PaletteColor(i)) << i;
+    EXPECT_EQ(screenStyleKeyFromName("value_prop_button_text_color"),
+              ScreenStyleKey::ValuePropButtonTextColor);
     EXPECT_FALSE(screenStyleKeyFromName("Carousel_gradient"));
     EXPECT_FALSE(screenStyleKeyFromName("carousel_gradient "));
     EXPECT_FALSE(screenStyleKeyFromName(""));

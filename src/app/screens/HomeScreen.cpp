@@ -3,6 +3,7 @@
 #include "app/screens/Screens.h"
 
 #include "account/AuthenticationManager.h"
+#include "analytics/AnalyticsTracker.h"
 #include "context/AppContext.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
@@ -22,6 +23,7 @@ std::optional<Screen> homeScreen(const HomeRequest&, ScreenServices& s) {
     HomeActions actions;
     actions.navigation = &navigation;
     actions.appearanceClock = &context.platform().clock();
+    actions.tracker = &s.tracker;
     actions.play = [&navigation](const std::string& guid, const analytics::ContentOrigin& where) {
         navigation.openPlayer(VideoPlayerRequest{QString::fromStdString(guid), QStringLiteral("Homepage"),
                                                  std::nullopt, where, false},

@@ -35,6 +35,10 @@ std::optional<Screen> webPageScreen(const WebPageRequest& request, ScreenService
 std::optional<Screen> modalWebPageScreen(const ModalWebPageRequest& request, ScreenServices& services);
 std::optional<Screen> contactUsScreen(const ContactUsRequest& request, ScreenServices& services);
 std::optional<Screen> feedbackScreen(const FeedbackRequest& request, ScreenServices& services);
+// Preview pass (screens/pass)
+std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
+std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
+
 // Search (screens/search)
 std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices& services);
 

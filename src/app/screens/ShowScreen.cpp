@@ -3,6 +3,7 @@
 #include "app/screens/Screens.h"
 
 #include "account/AuthenticationManager.h"
+#include "analytics/AnalyticsTracker.h"
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
 #include "context/AppContext.h"
@@ -40,6 +41,7 @@ std::optional<Screen> showDetailScreen(const ShowDetailRequest& request, ScreenS
     ShowActions actions;
     actions.navigation = &navigation;
     actions.appearanceClock = &context.platform().clock();
+    actions.tracker = &s.tracker;
     actions.linkFailed = request.linkFailed;
     actions.reportError = [&context](const AppError& error) {
         context.platform().errorReporter().report(error);

@@ -2,6 +2,7 @@
 #include "app/ScreenServices.h"
 #include "app/screens/Screens.h"
 
+#include "analytics/AnalyticsTracker.h"
 #include "config/AppConfiguration.h"
 #include "context/AppContext.h"
 #include "screens/shows/ShowsController.h"
@@ -20,6 +21,7 @@ std::optional<Screen> showsScreen(const ShowsRequest& request, ScreenServices& s
     ShowsActions actions;
     actions.navigation = &navigation;
     actions.appearance = s.browse.showsAppearance.get();
+    actions.tracker = &s.tracker;
     actions.openShow = [open = showOpener(navigation)](const QString& alias, const QString&) { open(alias); };
     actions.openLive = [&navigation] {
         navigation.openPlayer(LivePlayerRequest{QStringLiteral("Shows")}, PlayerReturn::toHome);

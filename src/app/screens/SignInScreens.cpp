@@ -3,6 +3,7 @@
 #include "app/screens/Screens.h"
 
 #include "account/AuthenticationManager.h"
+#include "analytics/AnalyticsTracker.h"
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
 #include "context/AppContext.h"
@@ -34,6 +35,7 @@ std::optional<Screen> providerSignIn(const SignInRequest& flow, bool startWithHe
     controller->setHelpOptions(options);
     controller->setFlowContext({flow.show, flow.season, flow.providerId});
     controller->setUrlOpener(&s.context.platform().urlOpener());
+    controller->setTracker(&s.tracker);
     controller->setDmaSource([&signIn] { return signIn.dmaCode(); });
     return Screen{startWithHelp ? Destination::signInHelp : Destination::signIn,
                   QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), std::move(controller)};
@@ -59,7 +61,7 @@ std::optional<Screen> signInHelpScreen(const SignInHelpRequest& request, ScreenS
     return providerSignIn(request, true, s);
 }
 
-std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, ScreenServices&) {
+std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, ScreenServices& s) {
     ProfileBridgeController::Referral referral;
     referral.show = request.show;
     referral.season = request.season;
@@ -70,6 +72,7 @@ std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, S
             if (auto once = std::exchange(*answered, nullptr))
                 once(answer == ProfileBridgeController::Answer::signIn);
         });
+    controller->setTracker(&s.tracker);
     return Screen{Destination::profileBridge, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/ProfileBridge.qml")),
                   std::move(controller)};
 }
@@ -107,6 +110,7 @@ std::optional<Screen> signInForkScreen(const SignInForkRequest& request, ScreenS
         controller = std::make_unique<SignInForkController>(
             s.authentication, s.context.configuration().genericAuthForkImageURL(), std::move(callbacks));
     controller->setDmaSource([&signIn = s.signIn] { return signIn.dmaCode(); });
+    controller->setTracker(&s.tracker);
     return Screen{Destination::signInFork, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInFork.qml")),
                   std::move(controller)};
 }

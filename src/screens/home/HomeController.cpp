@@ -47,8 +47,10 @@ void HomeController::appeared() {
         LOG_DEBUG("Unable to update home view model because userID is unknown");
     emit stateChanged();
 
+    if (!m_actions.tracker)
+        return;
     namespace a = analytics;
-    a::AnalyticsTracker& tracker = a::AnalyticsTracker::shared();
+    a::AnalyticsTracker& tracker = *m_actions.tracker;
     const QString homepage = a::text(a::MixpanelValue::Homepage);
     tracker.trackPageView(homepage, {tracker.orientationAttributes()},
                           a::Properties{{a::key(a::MixpanelProperty::PageType), homepage}});
@@ -86,8 +88,9 @@ void HomeController::openVideo(int row, int tile) {
     // A tile refused on this connection opens no player and counts no click.
     if (m_actions.playbackAllowed && !m_actions.playbackAllowed())
         return;
-    analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
-        analyticsVideo(video->video()), std::nullopt, shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
+    if (m_actions.tracker)
+        m_actions.tracker->trackHomepageItemClicked(analyticsVideo(video->video()), std::nullopt,
+                                                    shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
     if (!m_actions.play)
         return;
     analytics::ContentOrigin where;
@@ -102,8 +105,9 @@ void HomeController::openShow(int row, int tile) {
     const ShowTile* show = shelf ? shelf->shows()->tileAt(tile) : nullptr;
     if (!show)
         return;
-    analytics::AnalyticsTracker::shared().trackHomepageItemClicked(
-        std::nullopt, analytics::AnalyticsShow{show->id, show->name, {}}, shelfPlace(*shelf, row, tile));
+    if (m_actions.tracker)
+        m_actions.tracker->trackHomepageItemClicked(
+            std::nullopt, analytics::AnalyticsShow{show->id, show->name, {}}, shelfPlace(*shelf, row, tile));
     if (m_actions.openShow)
         m_actions.openShow(QString::fromStdString(show->urlAlias));
 }
@@ -140,11 +144,12 @@ void HomeController::playSlideVideo(const HomeSlide& slide, int index) {
             where.shelfName = dynamicLead;
             self->m_actions.play(video->video.guid, where);
         }
-        a::AnalyticsTracker::shared().trackHomepageItemClicked(
-            analyticsVideo(videoItem(video->video, video->images, video->shows)), std::nullopt,
-            a::Properties{
-                {a::key(a::MixpanelProperty::CarouselPosition), index + 1},
-                {a::key(a::MixpanelProperty::CustomShelfTitle), QString::fromStdString(dynamicLead)}});
+        if (a::AnalyticsTracker* tracker = self->m_actions.tracker)
+            tracker->trackHomepageItemClicked(
+                analyticsVideo(videoItem(video->video, video->images, video->shows)), std::nullopt,
+                a::Properties{
+                    {a::key(a::MixpanelProperty::CarouselPosition), index + 1},
+                    {a::key(a::MixpanelProperty::CustomShelfTitle), QString::fromStdString(dynamicLead)}});
     });
 }
 
@@ -249,7 +254,8 @@ QVariantMap HomeController::peekVideo(int row, int tile) const {
 }
 
 void HomeController::peekOpened() {
-    analytics::AnalyticsTracker::shared().trackForceTouch();
+    if (m_actions.tracker)
+        m_actions.tracker->trackForceTouch();
 }
 
 void HomeController::performPeekAction(int row, int tile, const QString& action) {

@@ -13,6 +13,10 @@
 namespace ostrel {
 
 /// What the home screen asks of the rest of the app.
+namespace analytics {
+class AnalyticsTracker;
+}
+
 struct HomeActions {
     /// The chrome that the page fades while it scrolls; none fades nothing.
     GlobalNavigation* navigation = nullptr;
@@ -36,6 +40,8 @@ struct HomeActions {
     std::function<void()> playLive;
     /// Tells the viewer something went wrong.
     std::function<void(const QString& message)> alert;
+    /// Where the page's views and taps are reported; none reports nothing.
+    analytics::AnalyticsTracker* tracker = nullptr;
     /// Records a failure that the viewer may or may not have been told of.
     std::function<void(const AppError& error)> reportError;
     std::function<std::optional<std::string>()> userId = [] { return std::nullopt; };

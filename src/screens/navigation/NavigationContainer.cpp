@@ -27,9 +27,11 @@ Clock& defaultAnimationClock() {
     return clock;
 }
 
-NavigationContainer::NavigationContainer(ScreenRegistry& registry, Clock* animationClock, QObject* parent)
+NavigationContainer::NavigationContainer(ScreenRegistry& registry, ModalStack& modals, Clock* animationClock,
+                                         QObject* parent)
     : QObject(parent)
     , m_registry(registry)
+    , m_modals(modals)
     , m_animationClock(animationClock ? animationClock : &defaultAnimationClock()) {}
 
 NavigationContainer::~NavigationContainer() {
@@ -50,7 +52,7 @@ void NavigationContainer::releaseScreens() {
     // controllers go, or the next window would be handed a deleted controller.
     auto presented = std::exchange(m_presented, {});
     for (auto it = presented.rbegin(); it != presented.rend(); ++it)
-        ModalStack::instance().dismiss(it->modalId);
+        m_modals.dismiss(it->modalId);
     for (const QPointer<QObject>& controller : std::exchange(m_closing, {}))
         delete controller.data();
 }
@@ -247,11 +249,11 @@ void NavigationContainer::present(Screen screen, bool animated, std::function<vo
     QVariantMap properties;
     if (screen.controller)
         properties.insert(QStringLiteral("controller"), QVariant::fromValue(screen.controller.get()));
-    const int id = ModalStack::instance().present(screen.page, properties);
+    const int id = m_modals.present(screen.page, properties);
     m_presented.push_back({id, std::move(screen.controller)});
     // The controller outlives its page: the page goes with the next turn of the event loop and the
     // controller a turn later, so the page's bindings never see it vanish.
-    ModalStack::instance().whenDismissed(id, [this, id] {
+    m_modals.whenDismissed(id, [this, id] {
         for (Presented& p : m_presented)
             if (p.modalId == id && p.controller) {
                 m_closing.emplace_back(p.controller.release());
@@ -272,8 +274,8 @@ void NavigationContainer::dismissPresented(bool animated, std::function<void()> 
         return;
     }
     const int id = m_presented.back().modalId;
-    ModalStack::instance().whenDismissed(id, std::move(completion));
-    ModalStack::instance().dismiss(id);
+    m_modals.whenDismissed(id, std::move(completion));
+    m_modals.dismiss(id);
 }
 
 void NavigationContainer::menuItemSelected(int slot) {
@@ -392,7 +394,7 @@ void NavigationContainer::dismissScreenPresentations() {
             ids.push_back(presented.modalId);
     }
     for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        ModalStack::instance().dismiss(*it);
+        m_modals.dismiss(*it);
 }
 
 void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {

@@ -19,6 +19,7 @@ namespace ostrel {
 
 class AnimationPipeline;
 class Clock;
+class ModalStack;
 class ScreenTransitionAnimator;
 
 /// The root container: turns menu items and destinations into the stack of screens of its
@@ -77,9 +78,10 @@ public:
         std::function<void()> postSplashTasks;
     };
 
-    /// `animationClock` times the transitions and the launch animation.
-    explicit NavigationContainer(ScreenRegistry& registry, Clock* animationClock = nullptr,
-                                 QObject* parent = nullptr);
+    /// Presents its modal screens on `modals`; `animationClock` times the transitions and the
+    /// launch animation.
+    NavigationContainer(ScreenRegistry& registry, ModalStack& modals, Clock* animationClock = nullptr,
+                        QObject* parent = nullptr);
     ~NavigationContainer() override;
     /// Takes down every page and every screen presented over them, top first. The engine that
     /// made them must still exist: its owner calls this before destroying it.
@@ -289,6 +291,7 @@ private:
     void goHomeClosingPlayer();
 
     ScreenRegistry& m_registry;
+    ModalStack& m_modals;
     QPointer<QQuickItem> m_stackView;
     Clock* m_animationClock;
     QPointer<QQuickItem> m_shownItem;

@@ -137,7 +137,8 @@ void ShowController::apply(const ShowDetail& detail) {
     // themselves.
     if (!m_loadReported) {
         m_loadReported = true;
-        analytics::AnalyticsTracker::shared().trackShowDetailLoad(m_title);
+        if (m_actions.tracker)
+            m_actions.tracker->trackShowDetailLoad(m_title);
         reportPage();
     }
     m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
@@ -208,8 +209,9 @@ void ShowController::openEditorialVideo(int shelf, int tile) {
     analytics::ContentOrigin where;
     const auto properties =
         shelfProperties(tile, row->title(), editorialShelfPosition(shelf, m_episodes, m_clips), where);
-    analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(analyticsVideo(video->video()),
-                                                                       std::nullopt, properties);
+    if (m_actions.tracker)
+        m_actions.tracker->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
+                                                        properties);
     playPicked(*video, where);
 }
 
@@ -221,8 +223,9 @@ void ShowController::openEditorialShow(int shelf, int tile) {
     analytics::ContentOrigin where;
     const auto properties =
         shelfProperties(tile, row->title(), editorialShelfPosition(shelf, m_episodes, m_clips), where);
-    analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(
-        std::nullopt, analytics::AnalyticsShow{show->id, show->name, std::nullopt}, properties);
+    if (m_actions.tracker)
+        m_actions.tracker->trackShowHomePageItemClicked(
+            std::nullopt, analytics::AnalyticsShow{show->id, show->name, std::nullopt}, properties);
     // A show without a name has no page to open.
     if (m_actions.openShow && !show->urlAlias.empty())
         m_actions.openShow(QString::fromStdString(show->urlAlias));
@@ -251,10 +254,11 @@ void ShowController::reportPage() {
     std::optional<int> season;
     if (m_selectedSeason >= 0 && m_selectedSeason < static_cast<int>(m_seasonNumbers.size()))
         season = static_cast<int>(m_seasonNumbers[m_selectedSeason]);
-    analytics::AnalyticsTracker::shared().trackShowHomePage(
-        m_title,
-        m_segment == VideoSegmentType::episodes ? QStringLiteral("Episodes") : QStringLiteral("Clips"),
-        season);
+    if (m_actions.tracker)
+        m_actions.tracker->trackShowHomePage(
+            m_title,
+            m_segment == VideoSegmentType::episodes ? QStringLiteral("Episodes") : QStringLiteral("Clips"),
+            season);
 }
 
 void ShowController::pointListsAtSeason() {
@@ -441,8 +445,9 @@ void ShowController::playVideo(int kind, int row) {
     analytics::ContentOrigin where;
     const auto properties =
         shelfProperties(row, (kind == 1 ? m_clipShelf : m_episodeShelf).title(), shelfPosition, where);
-    analytics::AnalyticsTracker::shared().trackShowHomePageItemClicked(analyticsVideo(video->video()),
-                                                                       std::nullopt, properties);
+    if (m_actions.tracker)
+        m_actions.tracker->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
+                                                        properties);
     playPicked(*video, where);
 }
 
@@ -469,7 +474,8 @@ QVariantMap ShowController::peekVideo(int kind, int row) const {
 }
 
 void ShowController::peekOpened() {
-    analytics::AnalyticsTracker::shared().trackForceTouch();
+    if (m_actions.tracker)
+        m_actions.tracker->trackForceTouch();
 }
 
 QStringList ShowController::peekActions(int kind, int row) const {

@@ -21,6 +21,10 @@
 
 namespace ostrel {
 
+namespace analytics {
+class AnalyticsTracker;
+}
+
 /// What the show page asks of the rest of the app.
 struct ShowActions {
     VideoPreview::Play play;
@@ -58,6 +62,8 @@ struct ShowActions {
     std::function<void(const QString& message)> alert = [](const QString&) {};
     /// The container whose chrome fades while the page scrolls; none leaves it alone.
     GlobalNavigation* navigation = nullptr;
+    /// Where the page's views and taps are reported; none reports nothing.
+    analytics::AnalyticsTracker* tracker = nullptr;
     /// Drives the page's own appearance animator; none shows the shelves at once.
     Clock* appearanceClock = nullptr;
 };

@@ -39,7 +39,8 @@ void ShowFavorite::toggle(const analytics::AnalyticsShow& show) {
                   "': vornUserID is unknown");
         return;
     }
-    analytics::AnalyticsTracker::shared().trackFavorite(show, wasFavorite);
+    if (m_actions.tracker)
+        m_actions.tracker->trackFavorite(show, wasFavorite);
     if (m_favorite == wasFavorite) {
         m_favorite = !wasFavorite;
         emit changed();

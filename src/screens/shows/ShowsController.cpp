@@ -61,10 +61,12 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     }
     // The page view names the filter a link chose, else the first configured filter as it is
     // written; without configured filters, a screen opened from the menu reports none.
+    if (!m_actions.tracker)
+        return;
     if (requestedFilter)
-        analytics::AnalyticsTracker::shared().trackShowListing(rawValue(m_selection));
+        m_actions.tracker->trackShowListing(rawValue(m_selection));
     else if (m_filters && !m_filters->empty())
-        analytics::AnalyticsTracker::shared().trackShowListing(m_filters->front());
+        m_actions.tracker->trackShowListing(m_filters->front());
 }
 
 ShowsController::~ShowsController() {
@@ -86,7 +88,8 @@ void ShowsController::selectSegment(int index) {
     emit selectionChanged();
     refresh();
     emit filterChosen();
-    analytics::AnalyticsTracker::shared().trackShowListing(rawValue(m_selection));
+    if (m_actions.tracker)
+        m_actions.tracker->trackShowListing(rawValue(m_selection));
 }
 
 bool ShowsController::hasLiveTile() const {

@@ -17,6 +17,10 @@
 
 namespace ostrel {
 
+namespace analytics {
+class AnalyticsTracker;
+}
+
 /// What the shows screen asks of the rest of the app.
 struct ShowsActions {
     std::function<void(const QString& urlAlias, const QString& name)> openShow;
@@ -33,6 +37,8 @@ struct ShowsActions {
     std::function<void(std::function<void(bool)>)> checkAvailabilityWithoutLocation;
     /// The container whose chrome fades while the grid scrolls; none leaves it alone.
     GlobalNavigation* navigation = nullptr;
+    /// Where the page's views and taps are reported; none reports nothing.
+    analytics::AnalyticsTracker* tracker = nullptr;
     /// Brings the first tiles in one after another; shared by every show listing of the run.
     ViewAnimator* appearance = nullptr;
     /// Tells the link that opened the screen why it could not be served; none for a screen

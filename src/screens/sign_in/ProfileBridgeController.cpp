@@ -14,13 +14,15 @@ void ProfileBridgeController::appear() {
     if (m_appeared)
         return;
     m_appeared = true;
-    analytics::AnalyticsTracker::shared().trackLoginBridgePage(
-        QString::fromLatin1(kPageName), m_referral.show, m_referral.season, m_referral.origin);
+    if (m_tracker)
+        m_tracker->trackLoginBridgePage(QString::fromLatin1(kPageName), m_referral.show, m_referral.season,
+                                        m_referral.origin);
 }
 
 void ProfileBridgeController::answer(const QString& navOption, Answer answer) {
-    analytics::AnalyticsTracker::shared().trackLoginBridgeNavOption(
-        QString::fromLatin1(kPageName), m_referral.show, m_referral.season, navOption);
+    if (m_tracker)
+        m_tracker->trackLoginBridgeNavOption(QString::fromLatin1(kPageName), m_referral.show,
+                                             m_referral.season, navOption);
     if (m_answered)
         m_answered(answer);
 }

@@ -11,6 +11,10 @@
 
 namespace ostrel {
 
+namespace analytics {
+class AnalyticsTracker;
+}
+
 /// The page after a TV-provider sign-in that offers a profile account. It only asks: the
 /// viewer's answer goes back to the opener, which dismisses the page and carries on.
 class ProfileBridgeController : public QObject {
@@ -32,6 +36,8 @@ public:
                             QObject* parent = nullptr);
 
     const Referral& referral() const { return m_referral; }
+    /// Where the screen's steps and answers are reported; none reports nothing.
+    void setTracker(analytics::AnalyticsTracker* tracker) { m_tracker = tracker; }
 
     /// The page is on screen: records its page view, once.
     Q_INVOKABLE void appear();
@@ -40,6 +46,7 @@ public:
     Q_INVOKABLE void close();
 
 private:
+    analytics::AnalyticsTracker* m_tracker = nullptr;
     void answer(const QString& navOption, Answer answer);
 
     Referral m_referral;

@@ -68,7 +68,14 @@ int SignInController::footerStep() const {
 }
 
 void SignInController::setStep(Step step, QString message) {
-    analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    if (m_tracker)
+        reportStep(*m_tracker, step);
+    m_step = step;
+    m_message = std::move(message);
+    emit stepChanged();
+}
+
+void SignInController::reportStep(analytics::AnalyticsTracker& tracker, Step step) const {
     if (step == Step::Picker && m_step != Step::Picker) {
         const QString picker = analytics::wire(rawValue(analytics::MVPDTrackingEvent::OpenMVPDPSelector));
         tracker.trackOmnitureState(picker, analytics::OmnitureContextData::time,
@@ -84,9 +91,6 @@ void SignInController::setStep(Step step, QString message) {
                                   m_dma ? m_dma() : QString(),
                                   m_pickedProvider.isEmpty() ? std::nullopt : std::optional(m_pickedProvider),
                                   std::nullopt, std::nullopt);
-    m_step = step;
-    m_message = std::move(message);
-    emit stepChanged();
 }
 
 void SignInController::setFlowContext(FlowContext context) {
@@ -157,13 +161,15 @@ void SignInController::start() {
 }
 
 void SignInController::allowSingleSignOn() {
-    analytics::AnalyticsTracker::shared().trackSSOPermissionGranted();
+    if (m_tracker)
+        m_tracker->trackSSOPermissionGranted();
     if (m_permission)
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::allow);
 }
 
 void SignInController::declineSingleSignOn() {
-    analytics::AnalyticsTracker::shared().trackSSOPermissionDenied();
+    if (m_tracker)
+        m_tracker->trackSSOPermissionDenied();
     if (m_permission)
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::deny);
 }
@@ -218,7 +224,8 @@ void SignInController::pickProvider(const QString& providerId) {
     m_providerLogo = parseUrlOr(record->loggedInImage);
     m_providerSite = parseUrlOr(record->url);
     LOG_DEBUG("User selected: " + providerId.toStdString());
-    analytics::AnalyticsTracker::shared().trackMVPDSelected(providerId, m_context.show, m_context.season);
+    if (m_tracker)
+        m_tracker->trackMVPDSelected(providerId, m_context.show, m_context.season);
     m_loginUrl = QUrl();
     setStep(Step::Verifying);
     const int generation = ++*m_generation;

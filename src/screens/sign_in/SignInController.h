@@ -15,6 +15,10 @@
 
 namespace ostrel {
 
+namespace analytics {
+class AnalyticsTracker;
+}
+
 class AuthenticationManager;
 class ProviderDirectory;
 class SingleSignOnPermission;
@@ -93,6 +97,8 @@ public:
     void setDmaSource(std::function<QString()> dma) { m_dma = std::move(dma); }
     /// Where the provider logo's site opens; without one the logo is not a button.
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
+    /// Where the screen's steps and answers are reported; none reports nothing.
+    void setTracker(analytics::AnalyticsTracker* tracker) { m_tracker = tracker; }
     bool hasProviderSite() const { return m_urlOpener && m_providerSite.isValid(); }
 
     /// The provider the flow is about: the one picked, or the one the opener named.
@@ -129,7 +135,10 @@ signals:
     void stepChanged();
 
 private:
+    analytics::AnalyticsTracker* m_tracker = nullptr;
     void setStep(Step step, QString message = {});
+    /// The page views and prompts a move to `step` reports.
+    void reportStep(analytics::AnalyticsTracker& tracker, Step step) const;
     void askForProvider(QString message = {});
     /// Fails with the provider's wording of `error` where the provider list has one, else `fallback`.
     void failWithProviderWording(const std::optional<NimbrelError>& error, QString title, QString fallback);

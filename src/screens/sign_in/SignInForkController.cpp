@@ -67,7 +67,8 @@ bool SignInForkController::offersTrial() const {
 void SignInForkController::chooseProvider() {
     if (m_busy)
         return;
-    analytics::AnalyticsTracker::shared().trackAuthStart(m_dma ? m_dma() : QString());
+    if (m_tracker)
+        m_tracker->trackAuthStart(m_dma ? m_dma() : QString());
     m_busy = true;
     emit busyChanged();
     QPointer<SignInForkController> self(this);

@@ -12,6 +12,10 @@
 
 namespace ostrel {
 
+namespace analytics {
+class AnalyticsTracker;
+}
+
 class AuthenticationManager;
 
 /// The fork between signing in with a TV provider and the preview pass. It decides nothing but
@@ -66,6 +70,8 @@ public:
     bool busy() const { return m_busy; }
     /// The local station's DMA code for analytics; empty when there is no station.
     void setDmaSource(std::function<QString()> dma) { m_dma = std::move(dma); }
+    /// Where the screen's steps and answers are reported; none reports nothing.
+    void setTracker(analytics::AnalyticsTracker* tracker) { m_tracker = tracker; }
 
     /// The provider button, or the video tile: the single sign-on check first.
     Q_INVOKABLE void chooseProvider();
@@ -77,6 +83,7 @@ signals:
     void busyChanged();
 
 private:
+    analytics::AnalyticsTracker* m_tracker = nullptr;
     AuthenticationManager& m_manager;
     Mode m_mode;
     std::optional<QUrl> m_picture;

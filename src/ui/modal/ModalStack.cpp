@@ -1,5 +1,7 @@
 #include "ui/modal/ModalStack.h"
 
+#include "ui/modal/UiServices.h"
+
 #include <algorithm>
 
 namespace ostrel {
@@ -11,14 +13,11 @@ int primaryActionIndex(const Alert& alert) {
     return found == actions.end() ? -1 : static_cast<int>(found - actions.begin());
 }
 
-ModalStack& ModalStack::instance() {
-    static ModalStack* stack = new ModalStack;
-    return *stack;
-}
+ModalStack::ModalStack(QObject* parent)
+    : QAbstractListModel(parent) {}
 
-ModalStack* ModalStack::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
+ModalStack* ModalStack::create(QQmlEngine* engine, QJSEngine*) {
+    return UiServices::singletonOf(engine, &UiServices::modals);
 }
 
 int ModalStack::rowCount(const QModelIndex& parent) const {

@@ -47,8 +47,10 @@ class ModalStack : public QAbstractListModel {
 public:
     enum Role { IdRole = Qt::UserRole + 1, KindRole, EntryRole };
 
-    static ModalStack& instance();
-    static ModalStack* create(QQmlEngine*, QJSEngine*);
+    // Not default-constructible, so that QML takes its engine's stack from `create`.
+    explicit ModalStack(QObject* parent);
+    /// The engine's own stack (`UiServices`).
+    static ModalStack* create(QQmlEngine* engine, QJSEngine*);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -78,7 +80,6 @@ signals:
     void entriesChanged();
 
 private:
-    ModalStack() = default;
     struct Entry {
         int id;
         QString kind; // "page" or "alert"

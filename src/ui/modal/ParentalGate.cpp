@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/UiServices.h"
 #include "ui/style/Style.h"
 #include "ui/theme/Theme.h"
 
@@ -9,17 +10,13 @@
 
 namespace ostrel {
 
-ParentalGate::ParentalGate()
-    : m_pickAnimal([] { return static_cast<Animal>(QRandomGenerator::global()->bounded(3)); }) {}
+ParentalGate::ParentalGate(ModalStack& modals, QObject* parent)
+    : QObject(parent)
+    , m_modals(modals)
+    , m_pickAnimal([] { return static_cast<Animal>(QRandomGenerator::global()->bounded(3)); }) {}
 
-ParentalGate& ParentalGate::instance() {
-    static ParentalGate* gate = new ParentalGate;
-    return *gate;
-}
-
-ParentalGate* ParentalGate::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
+ParentalGate* ParentalGate::create(QQmlEngine* engine, QJSEngine*) {
+    return UiServices::singletonOf(engine, &UiServices::gate);
 }
 
 bool ParentalGate::isRequired(const ScreenStyle* nearestStyle, const Theme& theme) {
@@ -34,12 +31,11 @@ void ParentalGate::prompt(const ScreenStyle* nearestStyle, bool waitsUntilDismis
         return;
     }
     const Animal animal = m_pickAnimal();
-    const int id =
-        ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")),
-                                       {{QStringLiteral("animal"), static_cast<int>(animal)}});
+    const int id = m_modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")),
+                                    {{QStringLiteral("animal"), static_cast<int>(animal)}});
     m_pending[id] = Pending{std::move(block), waitsUntilDismiss, animal, nullptr};
     // Closing the gate, whatever closes it, ends a hold in progress with it.
-    ModalStack::instance().whenDismissed(id, [this, id] { m_pending.erase(id); });
+    m_modals.whenDismissed(id, [this, id] { m_pending.erase(id); });
 }
 
 void ParentalGate::prompt(QObject* from, bool waitsUntilDismiss, const QJSValue& block) {
@@ -73,7 +69,7 @@ void ParentalGate::release(int gate) {
 
 void ParentalGate::cancel(int gate) {
     release(gate);
-    ModalStack::instance().dismiss(gate);
+    m_modals.dismiss(gate);
 }
 
 void ParentalGate::pass(int gate) {
@@ -87,11 +83,11 @@ void ParentalGate::pass(int gate) {
         this, [hold = std::move(pending.hold)] {}, Qt::QueuedConnection);
     // The block runs once: the entry is gone before it runs.
     if (pending.waitsUntilDismiss) {
-        ModalStack::instance().whenDismissed(gate, std::move(pending.block));
-        ModalStack::instance().dismiss(gate);
+        m_modals.whenDismissed(gate, std::move(pending.block));
+        m_modals.dismiss(gate);
     } else {
         pending.block();
-        ModalStack::instance().dismiss(gate);
+        m_modals.dismiss(gate);
     }
 }
 

@@ -13,6 +13,7 @@
 namespace ostrel {
 
 class Clock;
+class ModalStack;
 class ScreenStyle;
 class Theme;
 class TimerHandle;
@@ -32,8 +33,10 @@ public:
     Q_ENUM(Animal)
     static constexpr int kHoldMsec = 2000;
 
-    static ParentalGate& instance();
-    static ParentalGate* create(QQmlEngine*, QJSEngine*);
+    /// Presents the gate on `modals`.
+    explicit ParentalGate(ModalStack& modals, QObject* parent = nullptr);
+    /// The engine's own gate (`UiServices`).
+    static ParentalGate* create(QQmlEngine* engine, QJSEngine*);
 
     static bool isRequired(const ScreenStyle* nearestStyle, const Theme& theme);
 
@@ -59,7 +62,6 @@ public:
     Q_INVOKABLE void cancel(int gate);
 
 private:
-    ParentalGate();
     struct Pending {
         std::function<void()> block;
         bool waitsUntilDismiss = true;
@@ -68,6 +70,7 @@ private:
     };
     void pass(int gate);
 
+    ModalStack& m_modals;
     std::map<int, Pending> m_pending;
     Clock* m_clock = nullptr;
     std::function<Animal()> m_pickAnimal;

@@ -1,6 +1,7 @@
 #include "ui/modal/Sharing.h"
 
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/UiServices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -40,14 +41,12 @@ ShareItems shareItems(const ShareParameters& parameters) {
     return items;
 }
 
-Sharing& Sharing::instance() {
-    static Sharing* sharing = new Sharing;
-    return *sharing;
-}
+Sharing::Sharing(ModalStack& modals, QObject* parent)
+    : QObject(parent)
+    , m_modals(modals) {}
 
-Sharing* Sharing::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
+Sharing* Sharing::create(QQmlEngine* engine, QJSEngine*) {
+    return UiServices::singletonOf(engine, &UiServices::sharing);
 }
 
 void Sharing::share(const ShareParameters& parameters, std::function<void(bool)> done) {
@@ -57,15 +56,14 @@ void Sharing::share(const ShareParameters& parameters, std::function<void(bool)>
             done(false);
         return;
     }
-    const int id =
-        ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ShareSheet.qml")),
-                                       {{QStringLiteral("shareTitle"), items.title.value_or(QString())},
-                                        {QStringLiteral("subject"), parameters.subject.value_or(QString())},
-                                        {QStringLiteral("target"), items.target.value_or(QString())},
-                                        {QStringLiteral("targetIsLink"), items.targetIsLink}});
+    const int id = m_modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ShareSheet.qml")),
+                                    {{QStringLiteral("shareTitle"), items.title.value_or(QString())},
+                                     {QStringLiteral("subject"), parameters.subject.value_or(QString())},
+                                     {QStringLiteral("target"), items.target.value_or(QString())},
+                                     {QStringLiteral("targetIsLink"), items.targetIsLink}});
     m_waiting[id] = std::move(done);
     // Closing the sheet any other way counts as not completed.
-    ModalStack::instance().whenDismissed(id, [this, id] { finish(id, false); });
+    m_modals.whenDismissed(id, [this, id] { finish(id, false); });
 }
 
 void Sharing::share(const QVariantMap& parameters, const QJSValue& done) {
@@ -88,7 +86,7 @@ void Sharing::finish(int sheet, bool completed) {
         return;
     auto done = std::move(found->second);
     m_waiting.erase(found);
-    ModalStack::instance().dismiss(sheet);
+    m_modals.dismiss(sheet);
     if (done)
         done(completed);
 }

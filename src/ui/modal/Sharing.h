@@ -11,6 +11,8 @@
 
 namespace ostrel {
 
+class ModalStack;
+
 /// What a share offers; every part may be absent.
 struct ShareParameters {
     std::optional<QString> title;
@@ -39,8 +41,10 @@ class Sharing : public QObject {
     QML_SINGLETON
 
 public:
-    static Sharing& instance();
-    static Sharing* create(QQmlEngine*, QJSEngine*);
+    /// Presents its sheet on `modals`.
+    explicit Sharing(ModalStack& modals, QObject* parent = nullptr);
+    /// The engine's own share sheet (`UiServices`).
+    static Sharing* create(QQmlEngine* engine, QJSEngine*);
 
     void share(const ShareParameters& parameters, std::function<void(bool completed)> done);
     /// From a page: the keys of `parameters` are the fields of ShareParameters.
@@ -51,7 +55,7 @@ public:
     Q_INVOKABLE void finish(int sheet, bool completed);
 
 private:
-    Sharing() = default;
+    ModalStack& m_modals;
     std::map<int, std::function<void(bool)>> m_waiting;
 };
 

@@ -1,17 +1,16 @@
 #include "ui/modal/SystemSettings.h"
 
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/UiServices.h"
 
 namespace ostrel {
 
-SystemSettings& SystemSettings::instance() {
-    static SystemSettings* settings = new SystemSettings;
-    return *settings;
-}
+SystemSettings::SystemSettings(ModalStack& modals, QObject* parent)
+    : QObject(parent)
+    , m_modals(modals) {}
 
-SystemSettings* SystemSettings::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
+SystemSettings* SystemSettings::create(QQmlEngine* engine, QJSEngine*) {
+    return UiServices::singletonOf(engine, &UiServices::systemSettings);
 }
 
 SystemSettings::State SystemSettings::state(Permission permission) const {
@@ -43,12 +42,12 @@ void SystemSettings::request(Permission permission, std::function<void(bool)> an
     m_waiting[permission].push_back(std::move(answer));
     if (m_prompts.count(permission))
         return; // one prompt answers everybody who asked meanwhile
-    const int id = ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/PermissionPrompt.qml")),
-                                                  {{QStringLiteral("permission"), int(permission)}});
+    const int id = m_modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/PermissionPrompt.qml")),
+                                    {{QStringLiteral("permission"), int(permission)}});
     m_prompts[permission] = id;
     // Taken away unanswered (the modal stack cleared under it): nothing is decided, and those
     // who asked hear "not granted"; the next request asks again.
-    ModalStack::instance().whenDismissed(id, [this, permission, id] {
+    m_modals.whenDismissed(id, [this, permission, id] {
         const auto prompt = m_prompts.find(permission);
         if (prompt == m_prompts.end() || prompt->second != id)
             return;
@@ -73,7 +72,7 @@ void SystemSettings::answerPrompt(int permission, bool allow) {
     if (auto prompt = m_prompts.find(p); prompt != m_prompts.end()) {
         const int id = prompt->second;
         m_prompts.erase(prompt);
-        ModalStack::instance().dismiss(id);
+        m_modals.dismiss(id);
     }
     auto waiting = std::move(m_waiting[p]);
     m_waiting.erase(p);
@@ -82,7 +81,7 @@ void SystemSettings::answerPrompt(int permission, bool allow) {
 }
 
 void SystemSettings::openSettings() {
-    ModalStack::instance().present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/SystemSettingsSheet.qml")));
+    m_modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/SystemSettingsSheet.qml")));
 }
 
 } // namespace ostrel

@@ -11,6 +11,8 @@
 
 namespace ostrel {
 
+class ModalStack;
+
 /// What the operating system would supply, as one small part of the app: the permission
 /// prompts and the app's own settings page that the alerts' Settings buttons open. The app
 /// keeps the answers (and the playback-over-cellular switch) where it keeps its other settings;
@@ -30,8 +32,10 @@ public:
     enum State { NotDetermined, Allowed, Denied };
     Q_ENUM(State)
 
-    static SystemSettings& instance();
-    static SystemSettings* create(QQmlEngine*, QJSEngine*);
+    /// Presents its prompts and the settings page on `modals`.
+    explicit SystemSettings(ModalStack& modals, QObject* parent = nullptr);
+    /// The engine's own (`UiServices`).
+    static SystemSettings* create(QQmlEngine* engine, QJSEngine*);
 
     int location() const { return state(Location); }
     int notifications() const { return state(Notifications); }
@@ -53,7 +57,7 @@ signals:
     void changed();
 
 private:
-    SystemSettings() = default;
+    ModalStack& m_modals;
     std::map<Permission, State> m_states;
     std::map<Permission, std::vector<std::function<void(bool)>>> m_waiting;
     std::map<Permission, int> m_prompts;

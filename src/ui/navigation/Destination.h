@@ -24,6 +24,8 @@ enum class Destination {
     signInFork,
     profileBridge,
     trialSignup,
+    /// The preview pass's credit screen, as its activation link opens it.
+    trialEpisodeUse,
     profileLanding,
     profileSignIn,
     profileRegistration,

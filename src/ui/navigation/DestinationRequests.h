@@ -118,6 +118,18 @@ struct ProfileBridgeRequest {
 
 struct TrialSignupRequest {
     static constexpr Destination destination = Destination::trialSignup;
+    /// The analytics name of where the sign-up started ("Deep-Link" for the link).
+    QString authType = QStringLiteral("Deep-Link");
+    /// The episode the sign-up started from.
+    std::optional<QString> mpxGUID;
+    /// Run when the viewer leaves the confirmation before activating; none closes the sign-up.
+    std::function<void()> closedWithoutActivation;
+};
+
+/// The credit screen of an activated pass: about one episode, or a featured one without a guid.
+struct TrialEpisodeUseRequest {
+    static constexpr Destination destination = Destination::trialEpisodeUse;
+    std::optional<QString> mpxId;
 };
 
 struct ProfileLandingRequest {

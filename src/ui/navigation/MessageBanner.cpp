@@ -1,5 +1,7 @@
 #include "ui/navigation/MessageBanner.h"
 
+#include "ui/modal/UiServices.h"
+
 #include <array>
 
 namespace ostrel {
@@ -40,19 +42,14 @@ std::optional<BannerMessage> bannerMessageFromName(std::string_view name) {
     return std::nullopt;
 }
 
-MessageBanner::MessageBanner() {
+MessageBanner::MessageBanner(QObject* parent)
+    : QObject(parent) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MessageBanner::timeUp);
 }
 
-MessageBanner& MessageBanner::instance() {
-    static MessageBanner* banner = new MessageBanner();
-    return *banner;
-}
-
-MessageBanner* MessageBanner::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
+MessageBanner* MessageBanner::create(QQmlEngine* engine, QJSEngine*) {
+    return UiServices::singletonOf(engine, &UiServices::banners);
 }
 
 void MessageBanner::present(BannerMessage message, std::function<void()> completion) {

@@ -32,8 +32,10 @@ public:
     static constexpr int kStayMsec = 2000;
     static constexpr int kFadeMsec = 750;
 
-    static MessageBanner& instance();
-    static MessageBanner* create(QQmlEngine*, QJSEngine*);
+    // Not default-constructible, so that QML takes its engine's banners from `create`.
+    explicit MessageBanner(QObject* parent);
+    /// The engine's own banners (`UiServices`).
+    static MessageBanner* create(QQmlEngine* engine, QJSEngine*);
 
     void present(BannerMessage message, std::function<void()> completion = {});
     /// Takes the banner away (the owner of a completion calls this).
@@ -50,7 +52,6 @@ signals:
     void changed();
 
 private:
-    MessageBanner();
     void timeUp();
 
     std::optional<BannerMessage> m_message;

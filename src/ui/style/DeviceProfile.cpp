@@ -1,19 +1,15 @@
 #include "ui/style/DeviceProfile.h"
 
 #include "ui/kit/DeviceModel.h"
+#include "ui/modal/UiServices.h"
 
 namespace ostrel {
 
-DeviceProfile& DeviceProfile::instance() {
-    static DeviceProfile* profile = new DeviceProfile;
-    return *profile;
-}
+DeviceProfile::DeviceProfile(QObject* parent)
+    : QObject(parent) {}
 
 DeviceProfile* DeviceProfile::create(QQmlEngine* engine, QJSEngine*) {
-    auto* profile = &instance();
-    QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
-    Q_UNUSED(engine);
-    return profile;
+    return UiServices::singletonOf(engine, &UiServices::device);
 }
 
 void DeviceProfile::setKind(DeviceKind kind) {

@@ -20,8 +20,10 @@ class DeviceProfile : public QObject {
     Q_PROPERTY(bool limitsAutoRotation READ limitsAutoRotation NOTIFY changed)
 
 public:
-    static DeviceProfile& instance();
-    static DeviceProfile* create(QQmlEngine*, QJSEngine*);
+    // Not default-constructible, so that QML takes its engine's profile from `create`.
+    explicit DeviceProfile(QObject* parent);
+    /// The engine's own profile (`UiServices`).
+    static DeviceProfile* create(QQmlEngine* engine, QJSEngine*);
 
     DeviceKind kind() const { return m_kind; }
     void setKind(DeviceKind kind);
@@ -35,7 +37,6 @@ signals:
     void changed();
 
 private:
-    DeviceProfile() = default;
     DeviceKind m_kind = DeviceKind::phone;
     QString m_model;
 };

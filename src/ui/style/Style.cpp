@@ -1,5 +1,6 @@
 #include "ui/style/Style.h"
 
+#include "ui/modal/UiServices.h"
 #include "ui/style/DeviceProfile.h"
 #include "ui/style/ThemeObject.h"
 
@@ -54,7 +55,11 @@ StyleAttached::StyleAttached(QObject* owner)
     : QObject(owner)
     , m_owner(owner) {
     connect(&StyleHub::instance(), &StyleHub::namesChanged, this, &StyleAttached::resolve);
-    connect(&DeviceProfile::instance(), &DeviceProfile::changed, this, &StyleAttached::metricsChanged);
+    // The device is the one of the engine that made the owner.
+    if (QQmlEngine* engine = qmlEngine(owner)) {
+        m_device = &UiServices::of(*engine).device();
+        connect(m_device, &DeviceProfile::changed, this, &StyleAttached::metricsChanged);
+    }
     if (auto* item = qobject_cast<QQuickItem*>(owner)) {
         connect(item, &QQuickItem::parentChanged, this, &StyleAttached::resolve);
         connect(item, &QQuickItem::windowChanged, this, &StyleAttached::trackWindow);
@@ -146,7 +151,7 @@ QSizeF StyleAttached::windowSize() const {
 }
 
 int StyleAttached::sizeClass() const {
-    const auto sizeClass = sizeClassForWindow(DeviceProfile::instance().kind(), windowSize());
+    const auto sizeClass = sizeClassForWindow(m_device ? m_device->kind() : DeviceKind::phone, windowSize());
     return static_cast<int>(sizeClass.value_or(SizeClass::CxR));
 }
 
@@ -161,7 +166,7 @@ bool StyleAttached::landscape() const {
 }
 
 bool StyleAttached::tablet() const {
-    return DeviceProfile::instance().isTablet();
+    return m_device && m_device->isTablet();
 }
 
 } // namespace ostrel

@@ -15,6 +15,8 @@ class QQuickWindow;
 
 namespace ostrel {
 
+class DeviceProfile;
+
 /// The inherited style of an item: the nearest container up the item tree that names a
 /// screen style (`Style.name: "home"`) gives it. Containers without a name, or with a name that
 /// is no style, are passed over; with none anywhere the common style answers. Popups hand the
@@ -60,6 +62,7 @@ private:
     QSizeF windowSize() const;
 
     QObject* m_owner;
+    DeviceProfile* m_device = nullptr;
     std::optional<ScreenStyleType> m_own;
     QPointer<StyleAttached> m_parent;
     QPointer<ScreenStyleObject> m_style;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "screens/pass/PassActions.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace ostrel {
+
+/// The credit screen: what a pass credit buys, how many are left, and one episode to watch with
+/// it, given by its guid or, without one, the first featured episode that needs a credit. WATCH
+/// NOW waits for an episode; the credit itself is spent by the player that plays it.
+class EpisodeUseController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the preview pass's screens")
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(int credits READ credits NOTIFY changed)
+    Q_PROPERTY(QString creditsCaption READ creditsCaption NOTIFY changed)
+    Q_PROPERTY(bool alreadyActive READ alreadyActive CONSTANT)
+    Q_PROPERTY(bool hasEpisode READ hasEpisode NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QString episodeTitle READ episodeTitle NOTIFY changed)
+    Q_PROPERTY(QString episodeSubtitle READ episodeSubtitle NOTIFY changed)
+    Q_PROPERTY(QString episodeDescription READ episodeDescription NOTIFY changed)
+    Q_PROPERTY(QUrl episodeImage READ episodeImage NOTIFY changed)
+    Q_PROPERTY(bool canWatch READ canWatch NOTIFY changed)
+
+public:
+    EpisodeUseController(EpisodeUseMessage message, std::optional<QString> mpxId, PassActions actions,
+                         QObject* parent = nullptr);
+    ~EpisodeUseController() override;
+
+    /// The title, its bold words marked with <b> (the texts are the app's own).
+    QString title() const;
+    int credits() const { return static_cast<int>(m_credits); }
+    QString creditsCaption() const;
+    bool alreadyActive() const { return m_message == EpisodeUseMessage::resumed; }
+    bool hasEpisode() const { return m_episode.has_value(); }
+    bool loading() const { return m_loading; }
+    QString episodeTitle() const { return m_episode ? m_episode->title : QString(); }
+    QString episodeSubtitle() const { return m_episode ? m_episode->subtitle : QString(); }
+    QString episodeDescription() const { return m_episode ? m_episode->description : QString(); }
+    QUrl episodeImage() const { return m_episode ? m_episode->image : QUrl(); }
+    bool canWatch() const { return m_mpxId.has_value() && !m_mpxId->isEmpty(); }
+    const std::optional<QString>& mpxId() const { return m_mpxId; }
+
+    /// Shown again: the count follows the sign-in state of this moment.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void watchNow();
+    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void linkProvider();
+
+signals:
+    void changed();
+
+private:
+    void loaded(std::optional<PassEpisode> episode);
+
+    EpisodeUseMessage m_message;
+    std::optional<QString> m_mpxId;
+    PassActions m_actions;
+    std::optional<PassEpisode> m_episode;
+    std::int64_t m_credits = 0;
+    bool m_loading = false;
+    bool m_done = false;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace ostrel

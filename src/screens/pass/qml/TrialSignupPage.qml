@@ -1,0 +1,242 @@
+import QtQuick
+import QtQuick.Templates as T
+import Ostrel.Ui
+import Ostrel.Pass
+
+// The preview pass's sign-up: an address and the terms; then where the link went, or the credit
+// screen of a pass that is active already. The controller decides the step.
+OstrelScreen {
+    id: page
+    objectName: "trialSignupPage"
+    required property TrialSignupController controller
+    property int modalId
+
+    styleName: "trial"
+    screenName: "TrialSignup"
+
+    readonly property color bodyColor: Style.style.color("trial_body_text_color") ?? Style.style.textColor
+    readonly property color errorColor: "#E7003E"
+    readonly property real contentWidth: Math.min(width - Theme.space(4), Theme.space(60))
+    // Upright and on tablets the title breaks after "your".
+    readonly property bool tall: Style.sizeClass === 1 || Style.sizeClass === 2
+
+    RadialGradientView {
+        anchors.fill: parent
+        readonly property var gradient: Style.style.gradient("background_gradient")
+        visible: gradient !== undefined
+        colors: gradient !== undefined ? gradient.colors : []
+        opacity: gradient !== undefined ? gradient.opacity : 1
+    }
+
+    OstrelButton {
+        id: closeButton
+        objectName: page.controller.step === TrialSignupController.SignUp ? "trialSignupBack" : "trialSignupClose"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.space(1)
+        z: 2
+        colorKey: ""
+        iconName: "CloseIconSmall"
+        Accessible.name: Strings.get("Navigation-Close-Button-Accessibility-Label")
+        onClicked: page.controller.step === TrialSignupController.SignUp ? page.controller.back()
+                                                                         : page.controller.close()
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        anchors.topMargin: closeButton.height + Theme.space(1)
+        contentHeight: steps.height + Theme.space(6)
+        clip: true
+        T.ScrollBar.vertical: OstrelScrollBar {}
+
+        Item {
+            id: steps
+            width: scroller.width
+            height: page.controller.step === TrialSignupController.SignUp ? signUp.height
+                  : page.controller.step === TrialSignupController.Confirmation ? confirmation.height
+                  : welcome.height
+
+            Column {
+                id: signUp
+                objectName: "trialSignupForm"
+                visible: page.controller.step === TrialSignupController.SignUp
+                x: (parent.width - width) / 2
+                width: page.contentWidth
+                spacing: Theme.space(2)
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.StyledText // the app's own words
+                    font: Theme.font("title7_", Style.sizeClass)
+                    color: Style.style.textColor
+                    text: (page.tall ? Strings.get("TrialSignup-Title-Label-Text-With-Break")
+                                     : Strings.get("TrialSignup-Title-Label-Text-Without-Break"))
+                          .replace("\n", "<br>")
+                          .replace("#{episode-pass}", "<b>" + Strings.get("TrialSignup-Title-Label-EpisodePass") + "</b>")
+                }
+                OstrelLabel {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textColor: page.bodyColor
+                    text: Strings.get("TrialSignup-Subtitle-Label-Body")
+                }
+                OstrelTextErrorField {
+                    id: emailField
+                    objectName: "trialSignupEmail"
+                    width: parent.width
+                    colorKey: "trial_sign_up_text_field_color"
+                    placeholderText: Strings.get("TriaSignup-TextField-Email-Placeholder")
+                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    shown: page.controller.emailError
+                    errorBorderColor: page.errorColor
+                    focus: true
+                    onAccepted: page.controller.submit(text)
+                    Connections {
+                        target: page.controller
+                        function onEmailRefused() { emailField.forceActiveFocus() }
+                    }
+                }
+                OstrelLabel {
+                    objectName: "trialSignupEmailError"
+                    width: parent.width
+                    visible: page.controller.emailError
+                    wrapMode: Text.Wrap
+                    textColor: page.errorColor
+                    text: Strings.get("TrialSignupError-Description-Label-Text")
+                }
+                OstrelButton {
+                    objectName: "trialSignupSend"
+                    width: parent.width
+                    colorKey: "trial_primary_button"
+                    text: Strings.get("TrialSignup-Send-Activation-Button-Text")
+                    enabled: !page.controller.busy
+                    onClicked: page.controller.submit(emailField.text)
+                }
+                OstrelLabel {
+                    objectName: "trialSignupTermsError"
+                    width: parent.width
+                    visible: page.controller.termsError
+                    wrapMode: Text.Wrap
+                    textColor: page.errorColor
+                    text: Strings.get("TrialSignup-TermsAndConditions-Warning-Label-Text")
+                }
+                Flow {
+                    width: parent.width
+                    spacing: Theme.space(1)
+                    visible: page.controller.webPagesOffered
+                    Repeater {
+                        model: [
+                            { key: "TrialSignup-TermsAndConditions-Button-Text", page: 0 },
+                            { key: "TrialSignup-PrivacyPolicy-Button-Text", page: 1 },
+                            { key: "TrialSignup-VideosServices-Button-Text", page: 2 }
+                        ]
+                        delegate: OstrelButton {
+                            required property var modelData
+                            colorKey: ""
+                            sizeToFitTitle: true
+                            visible: modelData.page !== 2 || !Style.style.flag("hides_video_services_button")
+                            text: Strings.get(modelData.key)
+                            onClicked: page.controller.openWebPage(modelData.page)
+                        }
+                    }
+                }
+            }
+
+            Column {
+                id: confirmation
+                objectName: "trialConfirmation"
+                visible: page.controller.step === TrialSignupController.Confirmation
+                x: (parent.width - width) / 2
+                width: page.contentWidth
+                spacing: Theme.space(2)
+
+                OstrelLabel {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    fontKey: "title7_heavy_"
+                    text: Style.landscape && !Style.tablet ? Strings.get("TrialSignupConfirmation-Title-Label-Text-AxC")
+                                                           : Strings.get("TrialSignupConfirmation-Title-Label-Text")
+                }
+                OstrelLabel {
+                    objectName: "trialConfirmationText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textColor: page.bodyColor
+                    text: page.controller.confirmationText
+                }
+                Repeater {
+                    model: [
+                        { number: "1", key: "TrialSignupConfirmation-StepOne-Label-Body", button: true },
+                        { number: "2", key: "TrialSignupConfirmation-StepTwo-Label-Body", button: false },
+                        { number: "3", key: "TrialSignupConfirmation-StepThree-Label-Body", button: false }
+                    ]
+                    delegate: Row {
+                        required property var modelData
+                        spacing: Theme.space(1.5)
+                        CircleView {
+                            width: Theme.space(5)
+                            height: Theme.space(5)
+                            text: modelData.number
+                        }
+                        OstrelButton {
+                            objectName: modelData.button ? "trialCheckInbox" : ""
+                            anchors.verticalCenter: parent.verticalCenter
+                            colorKey: modelData.button ? "trial_secondary_button" : ""
+                            enabled: modelData.button
+                            sizeToFitTitle: true
+                            text: Strings.get(modelData.key)
+                            onClicked: page.controller.checkInbox()
+                        }
+                    }
+                }
+                OstrelLabel {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    textColor: page.bodyColor
+                    text: Strings.get("TrialSignupConfirmation-SpamDescription-Label-Text")
+                }
+                Row {
+                    spacing: Theme.space(0.5)
+                    OstrelLabel {
+                        anchors.verticalCenter: parent.verticalCenter
+                        textColor: page.bodyColor
+                        text: Strings.get("TrialSignupConfirmation-Resend-Label-Text")
+                    }
+                    OstrelButton {
+                        objectName: "trialResend"
+                        colorKey: ""
+                        sizeToFitTitle: true
+                        enabled: !page.controller.busy
+                        text: Strings.get("TrialSignupConfirmation-Resend-Button-Text")
+                        onClicked: page.controller.resend()
+                    }
+                }
+            }
+
+            Loader {
+                id: welcome
+                active: page.controller.step === TrialSignupController.WelcomeBack && page.controller.episodeUse !== null
+                x: (parent.width - width) / 2
+                width: page.contentWidth
+                sourceComponent: EpisodeUseView {
+                    width: welcome.width
+                    controller: page.controller.episodeUse
+                }
+            }
+        }
+    }
+
+    SpinnerOverlay {
+        id: waiting
+        Connections {
+            target: page.controller
+            function onBusyChanged() { page.controller.busy ? waiting.show() : waiting.hide() }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+
+#include <memory>
+
+namespace ostrel {
+
+class DeviceProfile;
+class MessageBanner;
+class ModalStack;
+class ParentalGate;
+class Sharing;
+class SystemSettings;
+
+/// The presenters of one app: the modal stack and what presents on it (the parental gate, the
+/// share sheet, the permission prompts and the app's settings page), the message banners, and
+/// the device the app runs as. The composition root owns one and attaches it to its QML engine,
+/// whose singletons (`Modals`, `ParentalGate`, ...) are its members; a test makes its own, or
+/// gets the one an engine made for itself. Outlives the engine it is attached to.
+class UiServices : public QObject {
+public:
+    explicit UiServices(QObject* parent = nullptr);
+    ~UiServices() override;
+
+    ModalStack& modals() { return *m_modals; }
+    ParentalGate& gate() { return *m_gate; }
+    SystemSettings& systemSettings() { return *m_systemSettings; }
+    Sharing& sharing() { return *m_sharing; }
+    MessageBanner& banners() { return *m_banners; }
+    DeviceProfile& device() { return *m_device; }
+
+    /// Makes `services` the one whose members the engine's QML singletons are. Before the engine
+    /// makes its first singleton.
+    static void attach(QQmlEngine& engine, UiServices& services);
+    /// The services attached to `engine`; when none were, ones made for it and owned by it.
+    static UiServices& of(QQmlEngine& engine);
+    /// What a QML singleton's `create` answers: the engine's own member, which C++ owns.
+    template <class T> static T* singletonOf(QQmlEngine* engine, T& (UiServices::*member)()) {
+        T* object = &(of(*engine).*member)();
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+        return object;
+    }
+
+private:
+    std::unique_ptr<ModalStack> m_modals;
+    std::unique_ptr<ParentalGate> m_gate;
+    std::unique_ptr<SystemSettings> m_systemSettings;
+    std::unique_ptr<Sharing> m_sharing;
+    std::unique_ptr<MessageBanner> m_banners;
+    std::unique_ptr<DeviceProfile> m_device;
+};
+
+} // namespace ostrel

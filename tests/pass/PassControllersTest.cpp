@@ -1,0 +1,241 @@
+#include "screens/pass/EpisodeUseController.h"
+#include "screens/pass/TrialSignupController.h"
+
+#include "foundation/ErrorDefinitions.h"
+#include "ui/text/Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace ostrel {
+namespace {
+
+/// The pass screens' world, recorded: registrations held until answered, alerts, what opened.
+struct PassRig {
+    struct Registration {
+        QString email;
+        std::optional<QString> guid;
+        PassActions::Registered ok;
+        PassActions::Failed failed;
+    };
+    std::deque<Registration> registrations;
+    std::vector<Alert> alerts;
+    std::vector<std::string> events;
+    std::int64_t credits = 3;
+    std::optional<PassEpisode> episode = PassEpisode{"guid-9", "Harbour Lights", "S1 E2 The Tide", "", {}};
+
+    PassActions actions() {
+        PassActions a;
+        a.registerForTrial = [this](const QString& email, const std::optional<QString>& guid,
+                                    PassActions::Registered ok, PassActions::Failed failed) {
+            registrations.push_back({email, guid, std::move(ok), std::move(failed)});
+        };
+        a.trialEmail = [this] { return registrations.empty() ? QString() : registrations.back().email; };
+        a.trialCredits = [this] { return credits; };
+        a.storeAuthType = [this](const QString& type) { events.push_back("stored " + type.toStdString()); };
+        a.showAlert = [this](Alert alert) { alerts.push_back(std::move(alert)); };
+        a.reportError = [this](const AppError&) { events.push_back("reported"); };
+        a.showSent = [this] { events.push_back("sent"); };
+        a.openProviderHelp = [this] { events.push_back("help"); };
+        a.play = [this](const QString& guid) { events.push_back("play " + guid.toStdString()); };
+        a.goHome = [this] { events.push_back("home"); };
+        a.close = [this] { events.push_back("close"); };
+        a.loadEpisode = [this](const QString&, std::function<void(std::optional<PassEpisode>)> done) {
+            done(episode);
+        };
+        a.findFeaturedEpisode = [this](std::function<void(std::optional<PassEpisode>)> done) {
+            done(episode);
+        };
+        a.creditsLeft = [this](std::int64_t left) { events.push_back("left " + std::to_string(left)); };
+        return a;
+    }
+    /// Taps the alert's button with that title.
+    void answer(const QString& title) {
+        ASSERT_FALSE(alerts.empty());
+        const Alert alert = alerts.back();
+        alerts.pop_back();
+        for (const auto& action : alert.actions)
+            if (action.title == title) {
+                if (action.handler)
+                    action.handler();
+                return;
+            }
+        FAIL() << "no button " << title.toStdString();
+    }
+};
+
+class TrialSignupTest : public ::testing::Test {
+protected:
+    PassRig rig;
+    std::shared_ptr<EpisodeTrialWorkflow> workflow = std::make_shared<EpisodeTrialWorkflow>();
+    std::unique_ptr<TrialSignupController> signup;
+    void SetUp() override { signup = std::make_unique<TrialSignupController>(workflow, rig.actions()); }
+    /// Submits an address and accepts the terms the first time.
+    void submitAccepted(const QString& address) {
+        signup->submit(address);
+        if (!rig.alerts.empty())
+            rig.answer(QStringLiteral("I Agree"));
+    }
+};
+
+TEST_F(TrialSignupTest, RefusesAnythingButOneAddressAndSendsNothing) {
+    for (const QString& bad :
+         {QString(), QStringLiteral("   "), QStringLiteral("no-at-sign"), QStringLiteral("a@b"),
+          QStringLiteral("a@@b.test"), QStringLiteral("a b@c.test"), QStringLiteral("a\u0007@b.test"),
+          QString(1000, QLatin1Char('a')) + "@b.test", QStringLiteral("\u05E9@\U0001F4FA")}) {
+        signup->submit(bad);
+        EXPECT_TRUE(signup->emailError()) << bad.toStdString();
+    }
+    EXPECT_TRUE(rig.registrations.empty());
+    EXPECT_TRUE(rig.alerts.empty());
+    signup->submit(QStringLiteral("  viewer@ostrel.test \n"));
+    EXPECT_FALSE(signup->emailError());
+    EXPECT_EQ(workflow->email, QStringLiteral("viewer@ostrel.test"));
+}
+
+TEST_F(TrialSignupTest, AsksForTheTermsOnceAndRefusingThemSendsNothing) {
+    signup->submit(QStringLiteral("viewer@ostrel.test"));
+    rig.answer(QStringLiteral("No"));
+    EXPECT_TRUE(signup->termsError());
+    EXPECT_TRUE(rig.registrations.empty());
+    submitAccepted(QStringLiteral("viewer@ostrel.test"));
+    EXPECT_FALSE(signup->termsError());
+    ASSERT_EQ(rig.registrations.size(), 1u);
+    EXPECT_TRUE(signup->busy());
+    signup->submit(QStringLiteral("viewer@ostrel.test"));
+    EXPECT_TRUE(rig.alerts.empty()) << "the terms are asked once";
+    EXPECT_EQ(rig.registrations.size(), 2u);
+}
+
+TEST_F(TrialSignupTest, TheServicesAnswerChoosesTheNextStep) {
+    const struct {
+        const char* name;
+        bool active, expired;
+        std::int64_t credits;
+        int step;
+        bool usedAlert;
+    } cases[] = {
+        {"new or waiting", false, false, 0, TrialSignupController::Confirmation, false},
+        {"active with credits", true, false, 2, TrialSignupController::WelcomeBack, false},
+        {"active, spent", true, false, 0, TrialSignupController::SignUp, true},
+        {"expired", false, true, 0, TrialSignupController::SignUp, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        rig = PassRig{};
+        signup = std::make_unique<TrialSignupController>(workflow, rig.actions());
+        submitAccepted(QStringLiteral("viewer@ostrel.test"));
+        ASSERT_EQ(rig.registrations.size(), 1u) << c.name;
+        rig.registrations.front().ok(c.active, c.expired, c.credits);
+        EXPECT_FALSE(signup->busy()) << c.name;
+        EXPECT_EQ(signup->step(), c.step) << c.name;
+        EXPECT_EQ(!rig.alerts.empty(), c.usedAlert) << c.name;
+        EXPECT_TRUE(workflow->isWaitingOnTrialActivation) << c.name;
+        if (c.usedAlert) {
+            rig.answer(I18Strings::ok());
+            EXPECT_EQ(rig.events, (std::vector<std::string>{"close", "help"})) << c.name;
+        }
+    }
+    // The confirmation names the address, and the "Sent" banner and the stored entry point came.
+    SetUp();
+    rig = PassRig{};
+    workflow->authType = QStringLiteral("Deep-Link");
+    signup = std::make_unique<TrialSignupController>(workflow, rig.actions());
+    submitAccepted(QStringLiteral("viewer@ostrel.test"));
+    rig.registrations.front().ok(false, false, 0);
+    EXPECT_TRUE(signup->confirmationText().contains(QStringLiteral("viewer@ostrel.test")));
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"stored Deep-Link", "sent"}));
+}
+
+TEST_F(TrialSignupTest, AFailureSaysSoWithTheClockWordingWhenTheClockWasOff) {
+    for (const bool clock : {false, true}) {
+        rig.alerts.clear();
+        submitAccepted(QStringLiteral("viewer@ostrel.test"));
+        rig.registrations.back().failed(AllErrorDefinitions::wexaServiceError.makeError(), clock);
+        ASSERT_EQ(rig.alerts.size(), 1u);
+        EXPECT_EQ(rig.alerts.back().title.isEmpty(), !clock);
+        EXPECT_EQ(rig.alerts.back().title, wexaErrorAlert(clock).title);
+        EXPECT_FALSE(signup->busy());
+    }
+    EXPECT_EQ(std::count(rig.events.begin(), rig.events.end(), "reported"), 2);
+}
+
+TEST_F(TrialSignupTest, AnAnswerAfterTheViewerLeftChangesNothing) {
+    submitAccepted(QStringLiteral("viewer@ostrel.test"));
+    signup->back();
+    rig.registrations.front().ok(false, false, 0);
+    EXPECT_EQ(signup->step(), TrialSignupController::SignUp);
+    EXPECT_EQ(rig.events, std::vector<std::string>{"close"});
+    // And a controller gone meanwhile hears nothing.
+    submitAccepted(QStringLiteral("viewer@ostrel.test"));
+    auto late = std::move(rig.registrations.back());
+    signup.reset();
+    late.ok(false, false, 0);
+    late.failed(AllErrorDefinitions::wexaServiceError.makeError(), false);
+}
+
+TEST_F(TrialSignupTest, ClosingTheConfirmationRunsTheStartersHandlerElseClosesTheStack) {
+    int handled = 0;
+    workflow->confirmationScreenClosedWithoutActivationHandler = [&handled](EpisodeTrialWorkflow&) {
+        ++handled;
+    };
+    signup->close();
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(rig.events.empty());
+    signup->close(); // the handler ran once: now the stack goes
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(rig.events, std::vector<std::string>{"close"});
+}
+
+TEST_F(TrialSignupTest, ResendNeedsTheAddressAndSendsNoEpisode) {
+    signup->resend();
+    EXPECT_TRUE(rig.registrations.empty());
+    workflow->mpxGUID = QStringLiteral("guid-4");
+    submitAccepted(QStringLiteral("viewer@ostrel.test"));
+    EXPECT_EQ(rig.registrations.back().guid, QStringLiteral("guid-4"));
+    rig.registrations.back().ok(false, false, 0);
+    signup->resend();
+    EXPECT_EQ(rig.registrations.back().guid, std::nullopt);
+    rig.registrations.back().ok(false, false, 0);
+    EXPECT_EQ(std::count(rig.events.begin(), rig.events.end(), "sent"), 2);
+}
+
+TEST(EpisodeUse, CountsCreditsAndWatchesOnlyAnEpisodeItHas) {
+    PassRig rig;
+    const struct {
+        std::int64_t credits;
+        const char* caption;
+    } counts[] = {{1, "CREDIT AVAILABLE"}, {0, "CREDITS AVAILABLE"}, {2, "CREDITS AVAILABLE"}};
+    for (const auto& c : counts) {
+        rig.credits = c.credits;
+        EpisodeUseController screen(EpisodeUseMessage::usingPass, QStringLiteral("guid-9"), rig.actions());
+        EXPECT_EQ(screen.credits(), c.credits);
+        EXPECT_EQ(screen.creditsCaption(), QString::fromLatin1(c.caption));
+    }
+    rig.credits = 0;
+    EpisodeUseController screen(EpisodeUseMessage::activated, QStringLiteral(" guid-9 "), rig.actions());
+    EXPECT_EQ(screen.title(), QStringLiteral("Your <b>CREDITS</b> are <b>ACTIVATED</b>"));
+    EXPECT_EQ(screen.episodeTitle(), QStringLiteral("Harbour Lights"));
+    screen.watchNow();
+    screen.watchNow();
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"left 0", "close", "play guid-9"}))
+        << "0, not -1, and once";
+
+    // A featured episode without a guid leaves the id empty: nothing to watch.
+    rig.events.clear();
+    rig.episode->guid.clear();
+    EpisodeUseController featured(EpisodeUseMessage::activated, std::nullopt, rig.actions());
+    EXPECT_TRUE(featured.hasEpisode());
+    EXPECT_FALSE(featured.canWatch());
+    featured.watchNow();
+    EXPECT_TRUE(rig.events.empty());
+    featured.cancel();
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"close", "home"}));
+
+    EpisodeUseController resumed(EpisodeUseMessage::resumed, std::nullopt, rig.actions());
+    EXPECT_EQ(resumed.title(), QStringLiteral("<b>CREDITS</b> already activated"));
+}
+
+} // namespace
+} // namespace ostrel
