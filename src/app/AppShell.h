@@ -18,6 +18,8 @@ class LinkIntake;
 class NavigationContainer;
 class Platform;
 class Router;
+class ScreenRegistry;
+struct ScreenServices;
 class SignInServices;
 class UiServices;
 
@@ -53,6 +55,9 @@ public:
     Router& router();
     AppContext& context();
     SignInServices& signIn();
+    /// The screens' factories and what they are made from, for a test that adds a family.
+    ScreenRegistry& screenRegistry();
+    ScreenServices& screenServices();
 
 private:
     AppShell();

@@ -110,7 +110,12 @@ PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager&
         });
 }
 
+PlayerController* PlayerEnvironment::currentPlayer() const {
+    return m_current.data();
+}
+
 void PlayerEnvironment::readyWhenLoaded(PlayerController* player) {
+    m_current = player;
     player->setLibraryReady(false);
     m_waiting.emplace_back(player);
     m_context.nimbrelLoadQueue().performWhenLoaded(

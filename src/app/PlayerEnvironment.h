@@ -38,6 +38,8 @@ public:
     void readyWhenLoaded(PlayerController* player);
     /// The app's clock, on which the players' timers run.
     Clock& clock() { return m_clock; }
+    /// The player opened last, while it is open (the cast menu shows what it casts).
+    PlayerController* currentPlayer() const;
 
 private:
     void addPlayback(PlayerServices& s);
@@ -55,6 +57,7 @@ private:
     PlayerContainerViewManager m_containerViews;
     std::unique_ptr<NowPlayingCentre> m_nowPlaying;
     std::vector<QPointer<PlayerController>> m_waiting;
+    QPointer<PlayerController> m_current;
     Disposable m_reachability;
 };
 

@@ -60,6 +60,7 @@ struct ReceiverCasting : ::testing::Test {
 
     std::vector<unsigned> subtypes() const {
         std::vector<unsigned> out;
+        out.reserve(cast.size());
         for (const auto& e : cast)
             out.push_back(e.subtype.value_or(0));
         return out;
@@ -162,6 +163,23 @@ TEST_F(ReceiverCasting, TheReceiverPlaysWhatItIsSentAndFollowsTheControls) {
     ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "playing"; }));
     ASSERT_TRUE(waitUntil([this] { return manager->playback()->position >= 45; }));
 
+    // Captions in the library's language, and the end of the stream as the receiver reaches it.
+    manager->setCaptions(true);
+    ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["captions"] == "en"; }));
+    std::vector<unsigned> progress;
+    events.subscribe(ZREventType::PlaybackProgressObserver, &observer,
+                     [&progress](const NimbrelEvent& e) { progress.push_back(e.subtype.value_or(0)); });
+    ASSERT_TRUE(waitUntil([this] { return manager->playback()->duration.has_value(); }));
+    manager->seek(*manager->playback()->duration - 1);
+    ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["idleReason"] == "finished"; }, 15000));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::find(progress.begin(), progress.end(),
+                         static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd)) != progress.end();
+    })) << "the player hears the end";
+    EXPECT_EQ(manager->playback()->status, ZRPlaybackStatus::Stopped);
+    manager->cast(clip(45));
+    ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "playing"; }));
+
     // Stop Casting: the session ends here, the receiver stops, and the media comes back.
     cast.clear();
     manager->disconnect();
@@ -187,6 +205,14 @@ TEST_F(ReceiverCasting, AnEntitledStreamGoesWithItsTokenWhichNoLogShows) {
     EXPECT_EQ(receiver("bedroom")["authorized"], true);
     EXPECT_FALSE(log.contains("not-signed"));
     manager->disconnect();
+}
+
+TEST_F(ReceiverCasting, AReceiverRunsOnlyTheApplicationOfTheSettings) {
+    manager->configure("0THER-APP", "", "", "en");
+    manager->connect("Bedroom", clip(0));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::ConnectionError); }));
+    EXPECT_FALSE(saw(ZRChromecast::DidConnectToDevice));
+    EXPECT_EQ(receiver("bedroom")["connected"], false);
 }
 
 TEST_F(ReceiverCasting, EachEndOfASessionSaysWhetherTheMediaComesBack) {

@@ -54,7 +54,7 @@ bool coveredAt(QQuickItem* root, QQuickItem* target, QPointF scenePoint) {
 }
 
 QString save(const QImage& frame, const QString& name) {
-    const QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));
+    QString path = QDir(screenshotDirectory()).filePath(name + QStringLiteral(".png"));
     frame.save(path);
     return path;
 }

@@ -37,7 +37,9 @@ PassEpisode passEpisode(const VideoItem& video) {
         subtitle = QStringLiteral("S%1 E%2 ")
                        .arg(QString::fromStdString(*video.seasonNumber),
                             QString::fromStdString(*video.episodeNumber));
-    episode.subtitle = subtitle + QString::fromStdString(video.title.value_or(""));
+    // The episode's title follows its number, unless it stands as the title already.
+    const QString title = QString::fromStdString(video.title.value_or(""));
+    episode.subtitle = (subtitle + (title == episode.title ? QString() : title)).trimmed();
     episode.description = QString::fromStdString(video.description.value_or(""));
     if (video.wideImageText)
         episode.image = QUrl(QString::fromStdString(*video.wideImageText));

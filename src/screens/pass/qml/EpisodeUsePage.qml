@@ -21,17 +21,30 @@ OstrelScreen {
         opacity: gradient !== undefined ? gradient.opacity : 1
     }
 
+    property bool explaining: false
+
     Flickable {
         anchors.fill: parent
-        contentHeight: content.height + Theme.space(8)
+        contentHeight: (page.explaining ? explanation.height : content.height) + Theme.space(8)
         clip: true
         T.ScrollBar.vertical: OstrelScrollBar {}
         EpisodeUseView {
             id: content
+            visible: !page.explaining
             y: Theme.space(4)
             x: (parent.width - width) / 2
             width: Math.min(page.width - Theme.space(4), Theme.space(70))
             controller: page.controller
+            onHowItWorks: page.explaining = true
+        }
+        HowItWorksView {
+            id: explanation
+            objectName: "trialHowItWorks"
+            visible: page.explaining
+            y: Theme.space(2)
+            x: (parent.width - width) / 2
+            width: content.width
+            onBack: page.explaining = false
         }
     }
 }

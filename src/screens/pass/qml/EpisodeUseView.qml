@@ -7,6 +7,8 @@ import Ostrel.Pass
 Column {
     id: view
     required property EpisodeUseController controller
+    /// The viewer asked how the pass works.
+    signal howItWorks()
     spacing: Theme.space(2)
 
     Component.onCompleted: view.controller.appear()
@@ -114,6 +116,22 @@ Column {
             text: Strings.get("TrialSignupConfirmation-Cancel-Button-Title")
             onClicked: view.controller.cancel()
         }
+    }
+
+    OstrelLabel {
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        textColor: Style.style.color("open_idm_trial_body_text_color") ?? Style.style.textColor
+        text: Strings.get("TrialEpisodeUse-Help-Label-WatchThree")
+    }
+    OstrelButton {
+        objectName: "episodeUseHowItWorks"
+        anchors.horizontalCenter: parent.horizontalCenter
+        colorKey: ""
+        sizeToFitTitle: true
+        text: Strings.get("TrialEpisodeUse-Help-Label-HowItWorks")
+        onClicked: view.howItWorks()
     }
 
     Rectangle {

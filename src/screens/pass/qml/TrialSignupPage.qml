@@ -19,6 +19,8 @@ OstrelScreen {
     readonly property real contentWidth: Math.min(width - Theme.space(4), Theme.space(60))
     // Upright and on tablets the title breaks after "your".
     readonly property bool tall: Style.sizeClass === 1 || Style.sizeClass === 2
+    /// The explanation of the pass is shown over the current step.
+    property bool explaining: false
 
     RadialGradientView {
         anchors.fill: parent
@@ -50,10 +52,23 @@ OstrelScreen {
         clip: true
         T.ScrollBar.vertical: OstrelScrollBar {}
 
+        HowItWorksView {
+            id: explanation
+            objectName: "trialHowItWorks"
+            visible: page.explaining
+            x: (parent.width - width) / 2
+            width: page.contentWidth
+            faqOffered: page.controller.webPagesOffered
+            onBack: page.explaining = false
+            onFaq: page.controller.openWebPage(3)
+        }
+
         Item {
             id: steps
+            visible: !page.explaining
             width: scroller.width
-            height: page.controller.step === TrialSignupController.SignUp ? signUp.height
+            height: page.explaining ? explanation.height
+                  : page.controller.step === TrialSignupController.SignUp ? signUp.height
                   : page.controller.step === TrialSignupController.Confirmation ? confirmation.height
                   : welcome.height
 
@@ -83,6 +98,14 @@ OstrelScreen {
                     wrapMode: Text.Wrap
                     textColor: page.bodyColor
                     text: Strings.get("TrialSignup-Subtitle-Label-Body")
+                }
+                OstrelButton {
+                    objectName: "trialSignupHowItWorks"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    colorKey: ""
+                    sizeToFitTitle: true
+                    text: Strings.get("TrialSignup-Subtitle-Label-Action")
+                    onClicked: page.explaining = true
                 }
                 OstrelTextErrorField {
                     id: emailField
@@ -227,6 +250,7 @@ OstrelScreen {
                 sourceComponent: EpisodeUseView {
                     width: welcome.width
                     controller: page.controller.episodeUse
+                    onHowItWorks: page.explaining = true
                 }
             }
         }

@@ -1,0 +1,73 @@
+import QtQuick
+import Ostrel.Ui
+
+// What the preview pass gives, in three blocks, a word on signing in with a TV provider instead,
+// and the link to the FAQ where the app has a page for it.
+Column {
+    id: view
+    /// Offered when the app can open its FAQ page.
+    property bool faqOffered: false
+    signal back()
+    signal faq()
+
+    spacing: Theme.space(2)
+    readonly property color bodyColor: Style.style.color("trial_body_text_color") ?? Style.style.textColor
+
+    OstrelButton {
+        objectName: "howItWorksBack"
+        colorKey: ""
+        iconName: "BackIcon"
+        Accessible.name: Strings.get("SignIn-Back")
+        onClicked: view.back()
+    }
+    OstrelLabel {
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        fontKey: "title7_heavy_"
+        text: Strings.get("TrialHowItWorks-Title-Label-Text")
+    }
+    Repeater {
+        model: [
+            { header: "TrialHowItWorks-Header-Label-WatchNow", body: "TrialHowItWorks-Body-Label-WatchNowBody" },
+            { header: "TrialHowItWorks-Header-Label-Choose", body: "TrialHowItWorks-Body-Label-ChooseBody" },
+            { header: "TrialHowItWorks-Header-Label-TryApp", body: "TrialHowItWorks-Body-Label-TryAppBody" }
+        ]
+        delegate: Column {
+            required property var modelData
+            width: view.width
+            spacing: Theme.space(0.5)
+            OstrelLabel {
+                width: parent.width
+                wrapMode: Text.Wrap
+                fontKey: "cta1_bold"
+                text: Strings.get(modelData.header)
+            }
+            OstrelLabel {
+                width: parent.width
+                wrapMode: Text.Wrap
+                textColor: view.bodyColor
+                text: Strings.get(modelData.body)
+            }
+        }
+    }
+    Rectangle {
+        width: parent.width
+        height: 1
+        color: Style.style.color("divider_color") ?? Theme.color("white20")
+    }
+    OstrelLabel {
+        width: parent.width
+        wrapMode: Text.Wrap
+        textColor: view.bodyColor
+        text: Strings.get("TrialHowItWorks-Description-Label-Text")
+    }
+    OstrelButton {
+        objectName: "howItWorksFaq"
+        visible: view.faqOffered
+        colorKey: ""
+        sizeToFitTitle: true
+        text: Strings.get("TrialHowItWorks-Checkout-The-Label-Text") + Strings.get("TrialHowItWorks-FAQ-Button-Title")
+              + Strings.get("TrialHowItWorks-Aditional-Information-Label-Text")
+        onClicked: view.faq()
+    }
+}
