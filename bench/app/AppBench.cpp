@@ -5,6 +5,7 @@
 #include "PlayerRun.h"
 #include "Programs.h"
 #include "ProviderSignIn.h"
+#include "ScheduleScroll.h"
 #include "ShowPageIdle.h"
 
 #include "app/LinkIntake.h"
@@ -434,6 +435,53 @@ void measureScroll() {
                      why)});
 }
 
+constexpr char kScheduleResult[] = "schedule-result ";
+constexpr int kScheduleRuns = 3;
+
+/// One run of the schedule's scroll, in a child program; its last line gives the 99th percentile,
+/// the median, the frames counted and the memory after the first pass and after the last.
+int runScheduleChild() {
+    ostrel::testing::SandboxProcess sandbox;
+    QTemporaryDir data;
+    const ScheduleScroll run =
+        sandbox.ok() ? runScheduleScroll(sandbox.origin().c_str(), qPrintable(data.path()), threadSeconds)
+                     : ScheduleScroll{};
+    const bool counted = run.ok && !run.frameMsec.empty();
+    std::printf("%s%.4f %.4f %zu %.2f %.2f\n", kScheduleResult,
+                counted ? percentile(run.frameMsec, 0.99) : kNotMeasured,
+                counted ? median(run.frameMsec) : kNotMeasured, run.frameMsec.size(), run.firstPassMB,
+                counted ? run.lastPassMB : kNotMeasured);
+    std::fflush(stdout);
+    return 0;
+}
+
+/// The schedule's scroll: the median of the runs' 99th percentiles, and the memory the passes
+/// after the first added.
+void measureScheduleScroll() {
+    std::vector<double> p99s, growths;
+    for (int run = 1; run <= kScheduleRuns; ++run) {
+        const QStringList answer =
+            runChild({QStringLiteral("--schedule-child")}, kScheduleResult).split(QLatin1Char(' '));
+        if (answer.size() < 5)
+            continue;
+        const double p99 = figureOf(answer[0]), growth = figureOf(answer[4]) - figureOf(answer[3]);
+        std::printf(
+            "  (schedule, run %d of %d: p99 %.2f ms, median %.2f ms over %s frames; %.1f MB after the "
+            "first pass, %+.1f MB after four more)\n",
+            run, kScheduleRuns, p99, figureOf(answer[1]), qPrintable(answer[2]), figureOf(answer[3]), growth);
+        std::fflush(stdout);
+        if (!std::isnan(p99))
+            p99s.push_back(p99);
+        if (!std::isnan(growth))
+            growths.push_back(growth);
+    }
+    report({kScheduleScrollRow, medianOfRuns(p99s, kScheduleRuns), 8, "ms",
+            QStringLiteral("fixed; runs %1%2").arg(spread(p99s, 2), runsShort(p99s, kScheduleRuns))});
+    report({kScheduleMemoryRow, medianOfRuns(growths, kScheduleRuns), 2, "MB",
+            QStringLiteral("fixed: flat; runs %1%2")
+                .arg(spread(growths, 2), runsShort(growths, kScheduleRuns))});
+}
+
 QStringList playerChild(const Paths& paths, bool seek) {
     return {QStringLiteral("--player-child"), paths.origin, paths.warmData,
             QString::number(seek ? kSeekToStream : -1)};
@@ -842,6 +890,8 @@ int main(int argc, char* argv[]) {
         return runRoundsChild({arguments[2], arguments[3], {}});
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--scroll-child"))
         return runScrollChild();
+    if (arguments.size() == 2 && arguments[1] == QLatin1String("--schedule-child"))
+        return runScheduleChild();
     // "home" names the launch's runs too, which measure splash to home and memory on home.
     QStringList names{QStringLiteral("home")};
     for (const Row& row : kRows)
@@ -869,7 +919,8 @@ int main(int argc, char* argv[]) {
     if (!sandbox.ok()) {
         std::printf("  (the sandbox did not start)\n");
         for (const Row& row : kRows)
-            if (wanted(row.group) && QLatin1String(row.group) != QLatin1String("scroll"))
+            if (wanted(row.group) && QLatin1String(row.group) != QLatin1String("scroll") &&
+                QLatin1String(row.group) != QLatin1String("schedule"))
                 reportNotMeasured(row.what, row.unit, QStringLiteral("the sandbox did not start"));
     }
     QTemporaryDir scratch;
@@ -881,6 +932,8 @@ int main(int argc, char* argv[]) {
         measureIdleShowPage(paths);
     if (wanted("scroll"))
         measureScroll();
+    if (wanted("schedule"))
+        measureScheduleScroll();
     if (sandbox.ok() && wanted("play"))
         measurePlayback(paths, sandbox);
     if (sandbox.ok() && wanted("rounds"))

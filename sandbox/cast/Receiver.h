@@ -68,7 +68,7 @@ private:
 
     ReceiverInfo m_info;
     std::string m_applicationId;
-    int m_port = 0;
+    std::atomic<int> m_port{0}; // read by the directory while the receiver comes back
     std::atomic<bool> m_online{false};
     std::atomic<bool> m_quit{false};
     std::thread m_thread;

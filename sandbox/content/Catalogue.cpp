@@ -1,6 +1,10 @@
 #include "content/Catalogue.h"
 
 #include "content/Names.h"
+#include "schedule/ScheduleChanges.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -537,6 +541,51 @@ std::vector<int> Catalogue::clipSeasons(const Show& show) const {
     return show.clipsPerSeason > 0 ? episodeSeasons(show) : std::vector<int>{};
 }
 
+namespace {
+
+/// A programme of the station's own: news, the morning show, the overnight hours.
+struct OwnProgramme {
+    std::string title, description, rating;
+    int minutes = 60;
+};
+
+/// The station's own programme at a minute of its local day; none for a slot that airs a show of
+/// the catalogue. Friday and Saturday nights end with a film that runs past midnight.
+std::optional<OwnProgramme> ownProgramme(int minute, int weekday, std::uint64_t seed) {
+    if (minute < 5 * 60) {
+        if (minute >= 3 * 60 && minute < 4 * 60)
+            return OwnProgramme{"Paid Programming", "", "", 30}; // the guide carries no text for it
+        return OwnProgramme{"Overnight Classics", "Favourites from the archive, through the night.", "TVPG",
+                            60};
+    }
+    if (minute < 9 * 60)
+        return OwnProgramme{"Wake Up Westerly", "Weather, traffic and the first headlines of the day.", "",
+                            120};
+    if (minute >= 12 * 60 && minute < 12 * 60 + 30)
+        return OwnProgramme{"Newsroom at Noon", "The midday news from the region and around the world.", "",
+                            30};
+    if (minute >= 12 * 60 + 30 && minute < 13 * 60)
+        return OwnProgramme{"Market Watch", "Prices, trade and the week's business news.", "TVG", 30};
+    if (minute >= 17 * 60 && minute < 19 * 60)
+        return OwnProgramme{"Channel Seven Evening News",
+                            "The day's news, sport and a look at tomorrow's weather.", "", 60};
+    if (minute >= 23 * 60) {
+        if (weekday == 5 || weekday == 6) {
+            static constexpr std::array<const char*, 4> films = {
+                "The Lighthouse Keeper", "Night Train to Arden", "A Winter in Calloway",
+                "The Long Road Home"};
+            return OwnProgramme{std::string("Late Night Movie: ") + films[seed % films.size()],
+                                "A feature film to end the week.", seed % 2 ? "TV14" : "TVPG", 150};
+        }
+        if (minute < 23 * 60 + 30)
+            return OwnProgramme{"Late Edition", "The late news and a look at the morning papers.", "", 30};
+        return OwnProgramme{"The Late Talk", "Guests, music and conversation.", "TV14", 30};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seconds from, Seconds to) const {
     std::vector<ScheduleEntry> out;
     if (to < from || m_shows.empty())
@@ -546,22 +595,40 @@ std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seco
     std::uint64_t station = 1469598103934665603ull;
     for (unsigned char ch : stationSlug)
         station = (station ^ ch) * 1099511628211ull;
-    // Each day is built whole, so a window that starts mid-programme still sees it.
-    for (Seconds day = (from / kDay - 1) * kDay; day <= to; day += kDay) {
-        Seconds t = day;
-        while (t < day + kDay) {
-            const int hour = static_cast<int>((t - day) / 3600);
+    // The station's days run in its own zone, 23 or 25 hours long where the clocks change.
+    const QTimeZone zone(QByteArray::fromStdString(schedule::stationZone(callSign)));
+    const auto insertions = schedule::insertionsFor(callSign);
+    // Each day is built whole, from the day before, so that a window that starts mid-programme
+    // still sees it and a film that runs past midnight starts the next day where it ends.
+    const QDate first = QDateTime::fromSecsSinceEpoch(from, zone).date().addDays(-2);
+    const QDate last = QDateTime::fromSecsSinceEpoch(to, zone).date();
+    Seconds t = QDateTime(first, QTime(0, 0), zone).toSecsSinceEpoch();
+    for (QDate date = first; date <= last; date = date.addDays(1)) {
+        const Seconds dayEnd = QDateTime(date.addDays(1), QTime(0, 0), zone).toSecsSinceEpoch();
+        while (t < dayEnd) {
+            const QTime local = QDateTime::fromSecsSinceEpoch(t, zone).time();
+            const int minute = local.hour() * 60 + local.minute();
             const auto seed = mix(station ^ static_cast<std::uint64_t>(t));
             ScheduleEntry e;
             e.start = t;
             int minutes = 60;
-            const bool prime = hour >= 19 && hour < 23;
-            if (prime || (hour >= 9 && hour < 12) || (hour >= 13 && hour < 17)) {
-                // A show of the catalogue: current ones in prime time, classics by day.
+            bool crosses = false;
+            if (const auto own = ownProgramme(minute, date.dayOfWeek() % 7, seed)) {
+                minutes = own->minutes;
+                crosses = minutes > 60;
+                e.title = own->title;
+                e.description = own->description;
+                e.rating = own->rating;
+                e.label = minute < 5 * 60 ? "Overnight" : "Live";
+                e.isNew = own->title.find("News") != std::string::npos ||
+                          own->title.find("Edition") != std::string::npos;
+            } else {
+                // A show of the catalogue: current ones in prime time, any by day.
+                const bool prime = minute >= 19 * 60;
                 const Show* pickShow = nullptr;
                 for (int tries = 0; tries < 64 && !pickShow; ++tries) {
                     const Show& s = m_shows[(seed + static_cast<std::uint64_t>(tries)) % m_shows.size()];
-                    if ((s.category == "Current") == prime || tries == 63)
+                    if (!prime || s.category == "Current" || tries == 63)
                         pickShow = &s;
                 }
                 const auto episodes = pickShow->seasons * pickShow->episodesPerSeason;
@@ -572,26 +639,36 @@ std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seco
                                            static_cast<std::uint64_t>(episode));
                 minutes = pickShow->runMinutes > 30 ? 60 : 30;
                 e.title = pickShow->title;
+                e.episodeTitle = episodeTitle(pickShow->genre, pickShow->seed,
+                                              (season - 1) * pickShow->episodesPerSeason + episode - 1);
                 e.description = episodeSynopsis(pickShow->title, pickShow->genre, titleSeed);
                 e.label = "S" + std::to_string(season) + " E" + std::to_string(episode) + " \xC2\xB7 " +
-                          episodeTitle(pickShow->genre, pickShow->seed,
-                                       (season - 1) * pickShow->episodesPerSeason + episode - 1);
+                          e.episodeTitle;
                 e.rating = pickShow->rating;
                 e.seriesId = "series-" + std::to_string(pickShow->index + 1);
                 e.isNew = prime && pickShow->category == "Current" && seed % 3 == 0;
                 e.audioDescription = seed % 4 == 0;
-            } else {
-                const auto programme = stationProgramme(hour, seed);
-                minutes = programme.minutes;
-                e.title = programme.title;
-                e.description = programme.description;
-                e.label = hour < 5 ? "Overnight" : "Live";
-                e.isNew = programme.title.find("News") != std::string::npos ||
-                          programme.title.find("Edition") != std::string::npos;
             }
-            e.end = std::min(t + minutes * 60, day + kDay);
+            e.end = crosses ? t + minutes * 60 : std::min(t + minutes * 60, dayEnd);
             e.id = "schedule-" + stationSlug + "-" + std::to_string(t);
             e.programId = "program-" + stationSlug + "-" + std::to_string(t);
+            // A test's insertion cuts short what was on when it starts, and takes over from there.
+            for (const auto& insertion : insertions)
+                if (insertion.start > e.start && insertion.start < e.end)
+                    e.end = insertion.start;
+            const auto over = std::find_if(insertions.begin(), insertions.end(),
+                                           [&](const schedule::Insertion& i) { return i.start == e.start; });
+            if (over != insertions.end()) {
+                e = ScheduleEntry{};
+                e.start = over->start;
+                e.end = over->start + over->minutes * 60LL;
+                e.title = over->title;
+                e.description = over->description;
+                e.label = "Live";
+                e.isNew = true;
+                e.id = "schedule-" + stationSlug + "-" + std::to_string(e.start) + "-changed";
+                e.programId = "program-" + stationSlug + "-" + std::to_string(e.start);
+            }
             t = e.end;
             if (e.start >= from && e.start <= to)
                 out.push_back(std::move(e));

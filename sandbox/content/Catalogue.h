@@ -87,8 +87,9 @@ struct Slide {
 struct ScheduleEntry {
     std::string id;
     std::string programId;
-    std::string seriesId; // empty when the airing belongs to no series
-    std::string title;
+    std::string seriesId;     // empty when the airing belongs to no series
+    std::string title;        // the show's, for an airing of a show
+    std::string episodeTitle; // the programme's own title; empty for the station's own programmes
     std::string description;
     std::string label;
     std::string rating; // empty: none

@@ -525,7 +525,9 @@ std::optional<Json> Resources::find(const std::string& type, const std::string& 
                     if (e.programId == id)
                         return Json{{"type", "programs"},
                                     {"id", id},
-                                    {"attributes", {{"title", e.title}, {"longDescription", e.description}}}};
+                                    {"attributes",
+                                     {{"title", e.episodeTitle.empty() ? e.title : e.episodeTitle},
+                                      {"longDescription", e.description}}}};
             }
         }
     } else {

@@ -8,11 +8,12 @@ namespace sandbox::stations {
 
 const std::vector<Station>& allStations() {
     static const std::vector<Station> stations = {
-        {"KOST", "Harbor City", 37.8044, -122.2712, "94607", 807, true, true, 0x1d4ed8},
-        {"WVLN", "Valley Falls", 40.7506, -73.9935, "10001", 501, true, true, 0xb91c1c},
-        {"KBRK", "Brook Mesa", 34.0537, -118.2428, "90012", 803, true, true, 0x047857},
-        {"WDRN", "Dornfield", 41.8827, -87.6233, "60601", 602, false, true, 0x6d28d9},
-        {"KMRL", "Marlow Springs", 39.7392, -104.9903, "80202", 751, true, false, 0xc2410c},
+        {"KOST", "Harbor City", 37.8044, -122.2712, "94607", 807, true, true, 0x1d4ed8,
+         "America/Los_Angeles"},
+        {"WVLN", "Valley Falls", 40.7506, -73.9935, "10001", 501, true, true, 0xb91c1c, "America/New_York"},
+        {"KBRK", "Brook Mesa", 34.0537, -118.2428, "90012", 803, true, true, 0x047857, "America/Los_Angeles"},
+        {"WDRN", "Dornfield", 41.8827, -87.6233, "60601", 602, false, true, 0x6d28d9, "America/Chicago"},
+        {"KMRL", "Marlow Springs", 39.7392, -104.9903, "80202", 751, true, false, 0xc2410c, "America/Denver"},
     };
     return stations;
 }

@@ -18,6 +18,8 @@ struct Station {
     bool tveRights = true;
     bool mvpdRights = true;
     unsigned colour = 0x1d4ed8; // logo background
+    /// The zone its schedule's days run in (IANA name).
+    std::string timeZone = "America/New_York";
 };
 
 /// The stations, in display order. Dornfield's station has no live (TV-Everywhere) rights.

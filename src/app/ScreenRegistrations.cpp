@@ -24,6 +24,8 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, videoPlayerScreen);
     add(registry, services, livePlayerScreen);
     add(registry, services, liveLocationCheckScreen);
+    add(registry, services, scheduleScreen);
+    add(registry, services, playerScheduleScreen);
     add(registry, services, signInScreen);
     add(registry, services, signInHelpScreen);
     add(registry, services, signInForkScreen);

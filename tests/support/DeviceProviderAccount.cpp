@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 namespace ostrel::testing {
 
 void giveDeviceProviderAccount(const QString& dataDir) {
@@ -10,6 +12,19 @@ void giveDeviceProviderAccount(const QString& dataDir) {
     QFile file(QDir(dataDir).filePath(QStringLiteral("device/provider-account.json")));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})");
+}
+
+void allowDeviceProviderAccount(const QString& dataDir) {
+    giveDeviceProviderAccount(dataDir);
+    const std::pair<const char*, const char*> files[] = {
+        {"device/granted-provider-account.json",
+         R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})"},
+        {"device/provider-permission.json", R"({"access": 3})"}};
+    for (const auto& [name, body] : files) {
+        QFile file(QDir(dataDir).filePath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(body);
+    }
 }
 
 } // namespace ostrel::testing

@@ -8,5 +8,8 @@ namespace ostrel::testing {
 /// data folder, as the device's own settings would hold it. The app may use it only once the viewer
 /// allows single sign-on.
 void giveDeviceProviderAccount(const QString& dataDir);
+/// The same account with single sign-on already allowed, so that a stream plays with no sign-in
+/// screen.
+void allowDeviceProviderAccount(const QString& dataDir);
 
 } // namespace ostrel::testing

@@ -10,6 +10,7 @@
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/text/Strings.h"
+#include "ui/theme/Theme.h"
 
 namespace ostrel {
 namespace {
@@ -24,6 +25,23 @@ std::unique_ptr<PlayerController> makePlayer(ScreenServices& s, const QString& o
         reporter->setContentOrigin(*contentOrigin);
     PlayerServices services = s.players.services(s);
     services.reporter = reporter.get();
+    // The station's schedule goes with the live player: over it, and under its picture.
+    if (s.navigation.isAvailable(Destination::playerSchedule)) {
+        services.openSchedule = [&navigation = s.navigation] {
+            navigation.open(Destination::playerSchedule);
+        };
+        services.makeSchedule = [&s]() -> std::pair<QUrl, std::unique_ptr<QObject>> {
+            auto screen = playerScheduleScreen(PlayerScheduleRequest{true}, s);
+            if (!screen)
+                return {};
+            return {screen->page, std::move(screen->controller)};
+        };
+        services.hidesExpandableSchedule =
+            s.theme()
+                .screenStyle(ScreenStyleType::Player)
+                .customProperty<bool>(ScreenStyleKey::HidesPlayerExpandableSchedule)
+                .value_or(true);
+    }
     auto controller = std::make_unique<PlayerController>(std::move(services));
     reporter->follow(controller.get());
     reporter.release()->setParent(controller.get());

@@ -23,6 +23,10 @@ std::optional<Screen> livePlayerScreen(const LivePlayerRequest& request, ScreenS
 std::optional<Screen> liveLocationCheckScreen(const LiveLocationCheckRequest& request,
                                               ScreenServices& services);
 
+// Schedule (screens/schedule)
+std::optional<Screen> scheduleScreen(const ScheduleRequest& request, ScreenServices& services);
+std::optional<Screen> playerScheduleScreen(const PlayerScheduleRequest& request, ScreenServices& services);
+
 // Sign-in (screens/sign_in)
 std::optional<Screen> signInScreen(const SignInRequest& request, ScreenServices& services);
 std::optional<Screen> signInHelpScreen(const SignInHelpRequest& request, ScreenServices& services);

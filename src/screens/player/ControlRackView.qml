@@ -225,12 +225,26 @@ Item {
             id: remaining
             objectName: "durationLabel"
             visible: !rack.controller.live && !rack.controller.ads.inAd
-            anchors.right: castButton.left
+            anchors.right: schedule.left
             anchors.rightMargin: Theme.space(1)
             anchors.verticalCenter: parent.verticalCenter
             text: rack.clock(rack.controller.duration)
             fontKey: "timebar_"
             textColor: Theme.color("white")
+        }
+
+        // The live stream's schedule, over the player.
+        OstrelButton {
+            id: schedule
+            objectName: "playerScheduleButton"
+            visible: rack.controller.scheduleAvailable && !rack.held
+            width: visible ? implicitWidth : 0
+            anchors.right: castButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: down ? "ScheduleIconSelected" : "ScheduleIcon"
+            colorKey: ""
+            Accessible.name: Strings.get("Player-Schedule-Button")
+            onClicked: rack.controller.openSchedule()
         }
 
         // Casting from the player: shown while receivers are known.

@@ -618,6 +618,22 @@ void PlayerController::streamAuthorised() {
                                        m_services.providerUserId().value_or(""), dma);
 }
 
+void PlayerController::openSchedule() {
+    if (scheduleAvailable())
+        m_services.openSchedule();
+}
+
+QUrl PlayerController::schedulePage() {
+    schedule();
+    return m_schedule.first;
+}
+
+QObject* PlayerController::schedule() {
+    if (!m_schedule.second && isLive() && !m_services.hidesExpandableSchedule && m_services.makeSchedule)
+        m_schedule = m_services.makeSchedule();
+    return m_schedule.second.get();
+}
+
 void PlayerController::close() {
     m_endOfVideo->left(QStringLiteral("Close"));
     closePlayer(PlayerExitStatus{}, true);

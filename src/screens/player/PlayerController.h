@@ -46,6 +46,9 @@ class PlayerController : public QObject {
     QML_UNCREATABLE("made by the app's screen factory")
     Q_PROPERTY(int state READ state NOTIFY changed)
     Q_PROPERTY(bool live READ isLive NOTIFY changed)
+    Q_PROPERTY(bool scheduleAvailable READ scheduleAvailable NOTIFY changed)
+    Q_PROPERTY(QUrl schedulePage READ schedulePage NOTIFY changed)
+    Q_PROPERTY(QObject* schedule READ schedule NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString episodeInfo READ episodeInfo NOTIFY changed)
     Q_PROPERTY(QString rating READ rating NOTIFY changed)
@@ -101,12 +104,18 @@ public:
     Q_INVOKABLE void userActivity();
     /// The viewer closes the player; leaving an end card that way is its "Close" outcome.
     Q_INVOKABLE void close();
+    /// The live player's schedule button: the station's schedule over the player.
+    Q_INVOKABLE void openSchedule();
 
     void pausePlayback();
     void closePlayer(PlayerExitStatus status, bool trackProgress);
 
     int state() const { return m_state; }
     bool isLive() const { return m_playback.live; }
+    bool scheduleAvailable() const { return isLive() && m_services.openSchedule != nullptr; }
+    /// The schedule under the live picture, made the first time it is asked for.
+    QUrl schedulePage();
+    QObject* schedule();
     QString title() const;
     QString episodeInfo() const;
     QString rating() const;
@@ -173,6 +182,7 @@ private:
     bool openInAppPage(const QUrl& page);
 
     PlayerServices m_services;
+    std::pair<QUrl, std::unique_ptr<QObject>> m_schedule;
     CurrentPlayback m_playback;
     PlaybackMeasurement m_measurement;
     PlayerCaptions m_captions;

@@ -122,6 +122,7 @@ OstrelScreen {
         }
 
         Column {
+            id: details
             objectName: "videoDetails"
             // The programme on air, for the live stream, as the video's details on demand.
             visible: !pictureArea.fills
@@ -164,6 +165,32 @@ OstrelScreen {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 8
                 elide: Text.ElideRight
+            }
+        }
+
+        // The station's schedule under the live picture and its details, where the theme shows
+        // it. It fades in with its first answer and dims with the controls.
+        Loader {
+            id: scheduleContainer
+            objectName: "scheduleContainer"
+            readonly property QtObject schedule: page.controller.live ? page.controller.schedule : null
+            anchors.top: details.bottom
+            anchors.topMargin: Theme.space(1)
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            active: schedule !== null && !pictureArea.fills
+            visible: active
+            readonly property bool updated: schedule ? schedule.updated : false // qmllint disable type
+            opacity: !updated ? 0 : (controls.opacity > 0 ? 1 : 0.15)
+            Behavior on opacity { NumberAnimation { duration: scheduleContainer.updated ? 1000 : 2000 } }
+            onActiveChanged: {
+                if (active)
+                    setSource(page.controller.schedulePage, {controller: schedule})
+            }
+            Component.onCompleted: {
+                if (active)
+                    setSource(page.controller.schedulePage, {controller: schedule})
             }
         }
 

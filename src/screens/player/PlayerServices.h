@@ -7,10 +7,12 @@
 #include "screens/player/PlayerErrorAlerts.h"
 #include "screens/player/PlayerPresentation.h"
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -100,6 +102,12 @@ struct PlayerServices {
     std::function<std::optional<std::string>()> providerUserId = [] { return std::nullopt; };
     /// Opens a show's page; the player has closed by then.
     std::function<void(const EndCardShow&)> openShow;
+    /// Opens the station's schedule over the live player; none offers no schedule button.
+    std::function<void()> openSchedule;
+    /// Makes the schedule shown under the live picture: its QML page (which takes the object as
+    /// its `controller`) and the object. None, or a theme that hides it, shows none.
+    std::function<std::pair<QUrl, std::unique_ptr<QObject>>()> makeSchedule;
+    bool hidesExpandableSchedule = true;
     std::string channelId = "ostrel";
     bool tablet = false;
     double idleThresholdSeconds = 14400;

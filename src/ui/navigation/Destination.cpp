@@ -21,6 +21,7 @@ constexpr std::array kDestinations{
     DestinationEntry{Destination::settings, "settings", Presentation::stacked},
     DestinationEntry{Destination::vodPlayer, "vodPlayer", Presentation::modal},
     DestinationEntry{Destination::livePlayer, "livePlayer", Presentation::modal},
+    DestinationEntry{Destination::playerSchedule, "playerSchedule", Presentation::modal},
     DestinationEntry{Destination::liveLocationCheck, "liveLocationCheck", Presentation::stacked},
     DestinationEntry{Destination::signIn, "signIn", Presentation::modal},
     DestinationEntry{Destination::signInHelp, "signInHelp", Presentation::modal},

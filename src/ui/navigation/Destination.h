@@ -18,6 +18,8 @@ enum class Destination {
     settings,
     vodPlayer,
     livePlayer,
+    /// The station's schedule over the live player.
+    playerSchedule,
     liveLocationCheck,
     signIn,
     signInHelp,

@@ -65,6 +65,13 @@ struct LivePlayerRequest {
     QString origin;
 };
 
+/// The station's schedule that goes with the live player: the panel over it, or the table under
+/// its picture.
+struct PlayerScheduleRequest {
+    static constexpr Destination destination = Destination::playerSchedule;
+    bool embedded = false;
+};
+
 /// A link to the live stream waits here while the device's location is checked.
 struct LiveLocationCheckRequest {
     static constexpr Destination destination = Destination::liveLocationCheck;

@@ -1,0 +1,35 @@
+#include "screens/schedule/ScheduleDateStrip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrel::ScheduleDateStrip {
+
+double baseWidth(bool regularByRegular) {
+    return regularByRegular ? 105.0 : 80.0;
+}
+
+double pageWidth(double stripWidth, bool regularByRegular) {
+    const double base = baseWidth(regularByRegular);
+    if (stripWidth <= 0)
+        return base;
+    // A strip narrower than half a cell still holds one.
+    const double cells = std::max(1.0, std::round(stripWidth / base));
+    return stripWidth / cells;
+}
+
+double centringOffset(int index, double stripWidth, double page) {
+    return index * page - (stripWidth - page) / 2;
+}
+
+int restingDay(double x, double velocity, double stripWidth, double page, int days) {
+    if (page <= 0 || days <= 0)
+        return 0;
+    const double position = (x + (stripWidth - page) / 2) / page;
+    double day = std::round(position);
+    if (std::fabs(velocity) > flickVelocity)
+        day = velocity > 0 ? std::ceil(position) : std::floor(position);
+    return std::clamp(static_cast<int>(day), 0, days - 1);
+}
+
+} // namespace ostrel::ScheduleDateStrip

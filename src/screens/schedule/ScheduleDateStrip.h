@@ -1,0 +1,19 @@
+#pragma once
+
+namespace ostrel::ScheduleDateStrip {
+
+/// Speed above which a release counts as a flick, in points per millisecond.
+constexpr double flickVelocity = 0.3;
+/// 105 points at regular width and height, 80 otherwise.
+double baseWidth(bool regularByRegular);
+/// The width of one day cell: a whole number of cells, at least one, fills the strip exactly. A
+/// strip of no width takes the base width.
+double pageWidth(double stripWidth, bool regularByRegular);
+/// The offset that puts day `index` in the middle of the strip.
+double centringOffset(int index, double stripWidth, double page);
+/// The day whose cell a release at offset `x` and `velocity` (points per millisecond) comes to
+/// rest on: a quick flick goes on to the next day in its direction, a slow release rests on the
+/// nearest; never before the first day or after the last of `days`.
+int restingDay(double x, double velocity, double stripWidth, double page, int days);
+
+} // namespace ostrel::ScheduleDateStrip

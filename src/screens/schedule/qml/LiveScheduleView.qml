@@ -1,0 +1,44 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Schedule
+
+// The schedule that goes with the live player, as a table with its loading, empty and failed
+// states. It loads the current window each time it comes on screen.
+Item {
+    id: view
+    objectName: "liveSchedule"
+
+    required property LiveScheduleController controller
+
+    function noteLayout() {
+        // The player's loader can place the view before it hands it its controller.
+        if (view.controller)
+            view.controller.setRegularByRegular(Style.sizeClass === 2)
+    }
+    Style.onSizeClassChanged: noteLayout()
+    property bool onScreen: false
+    function noteVisibility() {
+        if (visible === onScreen || !view.controller)
+            return
+        onScreen = visible
+        if (visible)
+            view.controller.refreshSchedule()
+    }
+    onVisibleChanged: Qt.callLater(noteVisibility) // qmllint disable type
+    Component.onCompleted: {
+        noteLayout()
+        Qt.callLater(noteVisibility) // qmllint disable type
+    }
+
+    ScheduleTableView {
+        anchors.fill: parent
+        table: view.controller.table
+        visible: view.controller.state === ContentState.Ready
+    }
+    StateView {
+        anchors.fill: parent
+        contentState: view.controller.state
+        emptyTitle: Strings.get("Schedule-Empty-NoListings-Title")
+        onRetry: view.controller.refreshSchedule()
+    }
+}

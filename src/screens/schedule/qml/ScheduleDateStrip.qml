@@ -1,0 +1,171 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Schedule
+
+// The days of the schedule side by side. The strip rests with one day in its middle, where a
+// loupe shows the cells passing under it enlarged, in the selected colours.
+Item {
+    id: strip
+    objectName: "scheduleDateStrip"
+
+    required property ScheduleController controller
+    readonly property real dayWidth: controller.dayWidth
+    readonly property real inset: controller.stripInset
+    readonly property alias contentX: days.contentX
+    readonly property color selectedColour: Style.style.color("schedule_day_date_selected_color") ?? Theme.color("white")
+    readonly property color unselectedColour: Style.style.color("schedule_day_date_unselected_color") ?? Theme.color("white60")
+
+    implicitHeight: Theme.touchTarget + Theme.space(3)
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: Strings.get("Schedule-Days-Accessibility-Label")
+
+    function dayAtMiddle() { return Math.round((days.contentX + strip.inset) / Math.max(1, strip.dayWidth)) }
+    Keys.onLeftPressed: strip.controller.selectDay(dayAtMiddle() - 1)
+    Keys.onRightPressed: strip.controller.selectDay(dayAtMiddle() + 1)
+
+    component DayCell: Item {
+        id: cell
+        required property var modelData
+        required property int index
+        property bool loupe: false
+        x: index * strip.dayWidth + 0.5
+        y: 10
+        width: strip.dayWidth - 1
+        height: strip.height - 10
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.space(0.5)
+            color: cell.loupe ? strip.selectedColour : "transparent"
+            border.width: cell.loupe ? 0 : 1
+            border.color: strip.unselectedColour
+        }
+        Column {
+            anchors.centerIn: parent
+            OstrelLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: cell.modelData.day
+                fontKey: "caption2_"
+                textColor: cell.loupe ? Style.style.backgroundColor : strip.unselectedColour
+            }
+            OstrelLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: cell.modelData.date
+                fontKey: "subtitle2_"
+                textColor: cell.loupe ? Style.style.backgroundColor : strip.unselectedColour
+            }
+        }
+    }
+
+    Flickable {
+        id: days
+        objectName: "scheduleDays"
+        anchors.fill: parent
+        contentWidth: strip.controller.days.length * strip.dayWidth
+        contentHeight: height
+        leftMargin: strip.inset
+        rightMargin: strip.inset
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        onContentXChanged: strip.controller.setStripOffset(contentX)
+        onMovementStarted: {
+            if (!snap.running)
+                strip.controller.stripWillBeginDragging()
+        }
+        onDraggingChanged: {
+            if (!dragging)
+                strip.settle(horizontalVelocity / 1000)
+        }
+        // A wheel or a release without a flick comes to rest here as well.
+        onMovementEnded: if (!snap.running) strip.settle(0)
+
+        Repeater {
+            model: strip.controller.days
+            delegate: DayCell {}
+        }
+        // Each cell is a tap target of its own.
+        Repeater {
+            model: strip.controller.days
+            delegate: MouseArea {
+                required property int index
+                objectName: "scheduleDay_" + index
+                x: index * strip.dayWidth
+                width: strip.dayWidth
+                height: days.height
+                Accessible.role: Accessible.PageTab
+                Accessible.name: strip.controller.days[index].day + " " + strip.controller.days[index].date
+                onClicked: strip.controller.selectDay(index)
+            }
+        }
+    }
+
+    // The loupe: the same days, enlarged about the middle and seen only there.
+    Item {
+        id: loupe
+        objectName: "scheduleDayLoupe"
+        x: strip.inset
+        width: strip.dayWidth
+        height: strip.height
+        clip: true
+        visible: strip.controller.days.length > 0
+        Item {
+            x: -strip.inset - days.contentX
+            width: days.contentWidth
+            height: strip.height
+            transform: Scale {
+                origin.x: strip.inset + days.contentX + strip.dayWidth / 2
+                origin.y: strip.height / 2 + 5
+                xScale: 1.15
+                yScale: 1.15
+            }
+            Repeater {
+                model: strip.controller.days
+                delegate: DayCell { loupe: true }
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: snap
+        target: days
+        property: "contentX"
+        duration: 250
+        easing.type: Easing.OutCubic
+        onFinished: strip.controller.stripDidRest(days.contentX)
+    }
+    function settle(velocity) {
+        days.cancelFlick()
+        const target = strip.controller.stripRestingOffset(days.contentX, velocity)
+        snap.stop()
+        if (Math.abs(target - days.contentX) < 0.5) {
+            // Nothing to move: the movement is over now.
+            days.contentX = target
+            strip.controller.stripDidRest(target)
+            return
+        }
+        snap.to = target
+        snap.start()
+    }
+    signal moveFinished()
+    function moveTo(x, animated) {
+        snap.stop()
+        move.stop()
+        if (!animated || Math.abs(x - days.contentX) < 0.5) {
+            days.contentX = x
+            strip.moveFinished()
+            return
+        }
+        move.to = x
+        move.start()
+    }
+    NumberAnimation {
+        id: move
+        target: days
+        property: "contentX"
+        duration: 600
+        easing.type: Easing.InOutCubic
+        onFinished: strip.moveFinished()
+    }
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Schedule
+
+// The schedule table: the rows near the viewport, each at its own place, under a band that
+// holds the header of the day part at the top.
+Item {
+    id: view
+    objectName: "scheduleTable"
+
+    required property ScheduleTable table
+    property real bottomInset: 0
+    readonly property alias flickable: rows
+    readonly property real bandHeight: 15
+
+    opacity: view.table.shown ? 1 : 0
+
+    Flickable {
+        id: rows
+        objectName: "scheduleRows"
+        anchors.fill: parent
+        anchors.topMargin: view.bandHeight
+        clip: true
+        contentWidth: width
+        contentHeight: view.table.contentHeight + view.bottomInset
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        pixelAligned: true
+
+        onContentYChanged: view.table.setViewport(contentY, height)
+        onHeightChanged: view.table.setViewport(contentY, height)
+        onMovementStarted: view.table.willBeginDragging()
+        onMovementEnded: view.table.didEndMoving()
+
+        Repeater {
+            model: view.table
+            delegate: ScheduleRowView {
+                table: view.table
+            }
+        }
+
+        OstrelScrollBar.vertical: OstrelScrollBar {}
+    }
+
+    NumberAnimation {
+        id: scrollAnimation
+        target: rows
+        property: "contentY"
+        duration: 300
+        easing.type: Easing.OutCubic
+        onFinished: view.table.scrollAnimationEnded()
+    }
+    function scrollTo(y, animated) {
+        const bottom = Math.max(0, rows.contentHeight - rows.height)
+        const target = Math.max(0, Math.min(y, bottom))
+        scrollAnimation.stop()
+        if (!animated || Math.abs(target - rows.contentY) < 0.5) {
+            rows.contentY = target
+            if (animated)
+                view.table.scrollAnimationEnded()
+            return
+        }
+        scrollAnimation.to = target
+        scrollAnimation.start()
+    }
+    Connections {
+        target: view.table
+        function onScrollRequested(y, animated) { view.scrollTo(y, animated) }
+    }
+
+    // The band at the top: the header of the day part the top row belongs to, its ends faded.
+    Rectangle {
+        objectName: "scheduleTopHeader"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: view.bandHeight
+        visible: view.table.topHeaderText.length > 0
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: view.table.gradientHeaders ? 0.2 : 0; color: band.color }
+            GradientStop { position: view.table.gradientHeaders ? 0.8 : 1; color: band.color }
+            GradientStop { position: 1; color: view.table.gradientHeaders ? "transparent" : band.color }
+        }
+        QtObject {
+            id: band
+            readonly property color color: Style.style.color("schedule_timebar_background_color") ?? Theme.color("azureRadiance")
+        }
+        OstrelLabel {
+            anchors.left: parent.left
+            anchors.leftMargin: Theme.space(2)
+            anchors.verticalCenter: parent.verticalCenter
+            text: view.table.topHeaderText
+            fontKey: "caption2_"
+            textColor: Theme.color("white")
+        }
+    }
+
+    Keys.onUpPressed: view.scrollTo(rows.contentY - 75, true)
+    Keys.onDownPressed: view.scrollTo(rows.contentY + 75, true)
+}

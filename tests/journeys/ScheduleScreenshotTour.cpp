@@ -1,0 +1,76 @@
+// A tour of the schedule for looking at it: every brand given in OSTREL_TOUR_BRANDS (by default
+// ostrel, zintar and mirenda), as phone and tablet, upright and on its side: the schedule screen
+// (zintar's menu entry opens the live player instead), the next day, and the panel over the live
+// player. Run it on demand from build/release/tests/journeys with OSTREL_BINARY_DIR set:
+//   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl xvfb-run -a -s '-screen 0 1280x1280x24'
+//       ../../bin/test_schedule_journeys --gtest_also_run_disabled_tests --gtest_filter='*Tour*'
+// The pictures land in build/screenshots/tour-<brand>-<device>-<orientation>-<screen>.png.
+
+#include "config/Brand.h"
+#include "screens/navigation/NavigationContainer.h"
+#include "screens/player/PlayerController.h"
+#include "support/DeviceProviderAccount.h"
+#include "support/Journey.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ostrel::testing {
+namespace {
+
+TEST(ScheduleJourney, DISABLED_ScreenshotTour) {
+    for (Brand brand : tourBrands()) {
+        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+            for (bool turned : {false, true}) {
+                Journey journey({device, brand});
+                ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+                ASSERT_TRUE(journey.waitUntilLaunched());
+                allowDeviceProviderAccount(journey.dataDir());
+                ASSERT_TRUE(journey.relaunch());
+                ASSERT_TRUE(journey.waitUntilLaunched());
+                if (turned)
+                    journey.resize(journey.window()->size().transposed());
+                const QString prefix = tourPrefix(journey, brand, device);
+                NavigationContainer& navigation = journey.app().navigation();
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShelves")));
+                ASSERT_TRUE(journey.waitFor([&] {
+                    return navigation.menuAlpha() == 1.0 && !navigation.transitionAnimationRunning();
+                }));
+                ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_schedule")));
+                if (journey.waitUntilVisible(QStringLiteral("schedulePage"), 5000)) {
+                    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("scheduleRowOnAir"), 20'000));
+                    QTest::qWait(1500); // the rows' appearance
+                    journey.screenshot(prefix + QStringLiteral("schedule"));
+                    ASSERT_TRUE(journey.tap(QStringLiteral("scheduleDay_2")));
+                    QTest::qWait(1500);
+                    journey.screenshot(prefix + QStringLiteral("schedule-next-day"));
+                    navigation.navigateToLivePlayer(QStringLiteral("Schedule"), false);
+                }
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage")));
+                QQuickItem* page = journey.find(QStringLiteral("playerPage"));
+                auto* player =
+                    qobject_cast<PlayerController*>(page->property("controller").value<QObject*>());
+                ASSERT_TRUE(journey.waitFor(
+                    [&] {
+                        QQuickItem* button = journey.find(QStringLiteral("playerScheduleButton"));
+                        if (button && !button->isVisible())
+                            player->tapPicture();
+                        return button && button->isVisible();
+                    },
+                    20'000));
+                QTest::qWait(1500);
+                journey.screenshot(prefix + QStringLiteral("live-with-schedule"));
+                ASSERT_TRUE(journey.tap(QStringLiteral("playerScheduleButton")));
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerSchedulePage")));
+                QTest::qWait(2000);
+                journey.screenshot(prefix + QStringLiteral("schedule-panel"));
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ostrel::testing

@@ -1,0 +1,256 @@
+#include "ScheduleFixture.h"
+
+#include "screens/schedule/ScheduleDateStrip.h"
+#include "screens/schedule/ScheduleScrollCoordinator.h"
+#include "screens/schedule/ScheduleTable.h"
+#include "screens/schedule/StationTile.h"
+
+#include "foundation/ErrorDefinitions.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+using namespace testing;
+
+/// The screen around the table and the strip: it applies what the table and the coordinator ask.
+struct FakeScreen : ScheduleTableOwner, ScheduleScrollCoordinatorDelegate {
+    explicit FakeScreen(ScheduleViewModel& m)
+        : model(m) {}
+    ScheduleViewModel& model;
+    bool collapsable = true;
+    double stripWidth = 375, stripX = 0;
+    int bothMoves = 0, tableMoves = 0, alphaUpdates = 0;
+    ScheduleTable* table = nullptr;
+    ScheduleScrollCoordinator* coordinator = nullptr;
+
+    ScheduleViewModel& scheduleTableViewModel() override { return model; }
+    bool liveVideoAvailable() const override { return true; }
+    bool cellsAreCollapsable() const override { return collapsable; }
+    bool shouldDisplayPlayButton() const override { return true; }
+    double dateCellWidth() const override { return ScheduleDateStrip::pageWidth(stripWidth, false); }
+    double dateCollectionInset() const override { return (stripWidth - dateCellWidth()) / 2; }
+    double dateCollectionContentX() const override { return stripX; }
+    void handleAlphaUpdates() override { ++alphaUpdates; }
+    void handleDateCollectionOffsetUpdate(bool) override { stripX = coordinator->dateCollectionOffset(); }
+    void handleScheduleTableOffsetUpdate(bool) override {
+        ++tableMoves;
+        table->setViewport(coordinator->scheduleTableOffset(), table->viewportHeight());
+        table->scrollAnimationEnded();
+    }
+    void handleBothOffsetUpdates(bool) override {
+        ++bothMoves;
+        stripX = coordinator->dateCollectionOffset();
+        table->setViewport(coordinator->scheduleTableOffset(), table->viewportHeight());
+        coordinator->dateCollectionDidEndMoving();
+        coordinator->scheduleTableDidEndMoving();
+    }
+};
+
+class ScheduleTableFixture : public ::testing::Test {
+protected:
+    FakeSchedule fake;
+    ScheduleViewModel model{fake.source};
+    FakeScreen screen{model};
+    ScheduleTable table{screen, fake.clock, {}};
+    ScheduleScrollCoordinator coordinator{table, model, screen};
+    void SetUp() override {
+        screen.table = &table;
+        screen.coordinator = &coordinator;
+        table.setScrollCoordinator(&coordinator);
+        // Follows the table's scroll requests as the view would.
+        QObject::connect(&table, &ScheduleTable::scrollRequested,
+                         [this](double y, bool) { table.setViewport(y, table.viewportHeight()); });
+        table.setViewport(0, 600);
+    }
+    void load(std::vector<ScheduleListing> listings, bool last = true) {
+        model.updateSchedules({{}, std::move(listings), true, last, 1});
+        table.updateTable({}, true, last);
+    }
+    const ScheduleRow* top() {
+        const auto path = table.rowAt(table.contentY());
+        return path ? model.rowViewModel(*path) : nullptr;
+    }
+};
+
+TEST_F(ScheduleTableFixture, BringsTheProgrammeOnAirToTheTopAndKeepsExactPlaces) {
+    // Two days of half hours from Monday noon; it is ten past noon on Tuesday.
+    fake.clock.setNow(ny(2, 12, 10));
+    load(halfHours(ny(1, 12), 96));
+    ASSERT_TRUE(table.shown());
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(top()->startDate, ny(2, 12));
+    EXPECT_TRUE(top()->shouldDisplayLiveTile);
+    // Every element lies where the one before ends, and the table is exactly as tall as them.
+    double y = 0;
+    for (int s = 0; s < static_cast<int>(model.tableSections().size()); ++s)
+        for (int i = 0; i < static_cast<int>(model.rowViewModels(s)->size()); ++i)
+            if (const auto rect = table.rectForRow({s, i})) {
+                EXPECT_GE(rect->first, y);
+                y = rect->first + rect->second;
+            }
+    EXPECT_LE(y, table.contentHeight());
+    // The last delivery took both spinners away: the rows start at the top.
+    EXPECT_EQ(table.topSpinnerHeight(), 0.0);
+}
+
+TEST_F(ScheduleTableFixture, SpinnersStayUntilRowsReachTheirEnd) {
+    load({airing("a", ny(2, 12), 30)}, false);
+    // The window starts on Monday: its first section holds no rows yet.
+    EXPECT_GT(table.topSpinnerHeight(), 0.0);
+    table.updateTable({}, false, true);
+    EXPECT_EQ(table.topSpinnerHeight(), 0.0);
+}
+
+TEST_F(ScheduleTableFixture, OneRowExpandsAtATime) {
+    load(halfHours(ny(2, 9), 8));
+    ASSERT_GT(table.rowCount(), 2);
+    // Rows of the list are the elements near the viewport; find two listings.
+    std::vector<int> listings;
+    for (int r = 0; r < table.rowCount(); ++r)
+        if (table.data(table.index(r), ScheduleTable::KindRole).toInt() == ScheduleTable::Listing)
+            listings.push_back(r);
+    ASSERT_GE(listings.size(), 2u);
+    table.select(listings[0]);
+    ASSERT_TRUE(table.expandedIndexPath());
+    const IndexPath first = *table.expandedIndexPath();
+    EXPECT_FALSE(table.data(table.index(listings[0]), ScheduleTable::MeasuredRole).toBool());
+    table.reportHeight(listings[0], 180);
+    EXPECT_EQ(table.rectForRow(first)->second, 180.0);
+    table.select(listings[1]);
+    EXPECT_NE(table.expandedIndexPath(), first);
+    EXPECT_EQ(table.rectForRow(first)->second, 75.0);
+    // Selecting the expanded row again collapses it.
+    const int again = listings[1];
+    table.select(again);
+    EXPECT_FALSE(table.expandedIndexPath());
+    EXPECT_TRUE(table.userDidScroll());
+}
+
+TEST_F(ScheduleTableFixture, RowsThatNeverCollapseShowTheirDescription) {
+    screen.collapsable = false;
+    auto listings = halfHours(ny(2, 9), 2);
+    listings[1].programmeDescription.clear();
+    load(listings);
+    EXPECT_EQ(table.rectForRow({model.indexPath(ny(2, 9))->section, model.indexPath(ny(2, 9))->item})->second,
+              ScheduleMetrics::describedHeight);
+    const auto second = *model.indexPath(ny(2, 9, 40));
+    EXPECT_EQ(table.rectForRow(second)->second, ScheduleMetrics::collapsableHeight);
+}
+
+TEST_F(ScheduleTableFixture, AFailureKeepsThePlaceAndEndsTheSpinners) {
+    load(halfHours(ny(1, 12), 96));
+    table.setViewport(table.rectForRow(*model.indexPath(ny(2, 15)))->first, 600);
+    table.willBeginDragging();
+    table.didEndMoving();
+    const auto before = table.rowAt(table.contentY());
+    model.lookupFailed(AllErrorDefinitions::dataModelError.makeError("down"));
+    table.updateTable({}, false, true);
+    EXPECT_EQ(table.rowAt(table.contentY()), before);
+    EXPECT_EQ(table.topSpinnerHeight(), 0.0);
+}
+
+TEST_F(ScheduleTableFixture, TheStripMovesTheTableToTheSameTimeOnTheChosenDay) {
+    load(halfHours(ny(1, 12), 144));
+    ASSERT_EQ(top()->startDate, ny(2, 12));
+    // Tuesday is the second day; Wednesday the third.
+    const double w = screen.dateCellWidth();
+    coordinator.updateDateCollectionOffset(2 * w - screen.dateCollectionInset(), true, false);
+    EXPECT_EQ(screen.bothMoves, 1);
+    EXPECT_EQ(top()->startDate, ny(3, 12));
+    EXPECT_FALSE(coordinator.shouldIgnoreScheduleTableOffsetChange());
+    // A drag of the strip that comes to rest where it was still ends its movement.
+    coordinator.dateCollectionWillBeginDragging();
+    EXPECT_TRUE(coordinator.shouldIgnoreScheduleTableOffsetChange());
+    coordinator.updateDateCollectionOffset(screen.stripX, false, false);
+    coordinator.dateCollectionDidEndMoving();
+    EXPECT_FALSE(coordinator.shouldIgnoreScheduleTableOffsetChange());
+}
+
+TEST_F(ScheduleTableFixture, ScrollingTheTableFadesTheDayPartsAndSlidesTheStripAcrossMidnight) {
+    load(halfHours(ny(1, 12), 144));
+    // The last dawn listing (08:00 to 08:30: a listing at a cutoff belongs to the part that ends
+    // there) a quarter scrolled out: dawn fades into day.
+    const auto dawn = *model.indexPath(ny(2, 8, 15));
+    const auto rect = *table.rectForRow(dawn);
+    coordinator.updateScheduleTableOffset(rect.first, true);
+    table.setViewport(rect.first + rect.second / 4, 600);
+    EXPECT_NEAR(coordinator.alpha(ScheduleDayPart::dawn), 0.75, 1e-9);
+    EXPECT_NEAR(coordinator.alpha(ScheduleDayPart::day), 0.25, 1e-9);
+    EXPECT_EQ(coordinator.nextDayPart(), ScheduleDayPart::day);
+    EXPECT_GT(screen.alphaUpdates, 0);
+    // The last listing of Tuesday 40 % out: the strip is 40 % of a cell towards Wednesday.
+    const auto last = *model.indexPath(ny(2, 23, 45));
+    const auto lastRect = *table.rectForRow(last);
+    table.setViewport(lastRect.first, 600);
+    const int tuesday = coordinator.currentDateCollectionIndex();
+    table.setViewport(lastRect.first + 0.4 * lastRect.second, 600);
+    const double w = screen.dateCellWidth();
+    EXPECT_NEAR(screen.stripX, (tuesday + 0.4) * w - screen.dateCollectionInset(), 1e-6);
+}
+
+TEST_F(ScheduleTableFixture, AlphasByTimeOfDay) {
+    const std::pair<QDateTime, ScheduleDayPart> cases[] = {{ny(2, 1, 59), ScheduleDayPart::latenight},
+                                                           {ny(2, 2), ScheduleDayPart::dawn},
+                                                           {ny(2, 8), ScheduleDayPart::day},
+                                                           {ny(2, 20), ScheduleDayPart::primetime},
+                                                           {ny(2, 23), ScheduleDayPart::latenight}};
+    for (const auto& [date, part] : cases) {
+        coordinator.updateAlphasFor(date);
+        EXPECT_EQ(coordinator.alpha(part), 1.0) << date.toString().toStdString();
+    }
+}
+
+TEST_F(ScheduleTableFixture, DayCellUnderTheMiddle) {
+    load(halfHours(ny(1, 12), 144));
+    // A 375-point strip: 75-point cells, the inset 150.
+    const std::pair<double, int> cases[] = {{-150, 0}, {0, 2}, {37.4, 2}, {37.5, 3}, {600, 3}, {-200, 0}};
+    for (const auto& [x, cell] : cases)
+        EXPECT_EQ(coordinator.dateCellIndex(x), cell) << x;
+    // Far before the first cell the last good index stands, and it stays within the days.
+    coordinator.dateCellIndex(150);
+    EXPECT_EQ(coordinator.dateCellIndex(-300), 3);
+    fake.clock.setNow(ny(4, 12));
+    model.updateSchedules({{}, halfHours(ny(3, 12), 10), true, true, 2});
+    coordinator.daysChanged();
+    EXPECT_LT(coordinator.dateCellIndex(-300), static_cast<int>(model.dateCells().size()));
+}
+
+TEST(ScheduleDateStrip, PageWidthsAndResting) {
+    EXPECT_EQ(ScheduleDateStrip::pageWidth(375, false), 75.0);
+    EXPECT_EQ(ScheduleDateStrip::pageWidth(320, false), 80.0);
+    EXPECT_NEAR(ScheduleDateStrip::pageWidth(1024, true), 102.4, 1e-9);
+    EXPECT_EQ(ScheduleDateStrip::pageWidth(0, false), 80.0);
+    EXPECT_EQ(ScheduleDateStrip::pageWidth(0, true), 105.0);
+    // Narrower than half a cell: still one cell.
+    EXPECT_EQ(ScheduleDateStrip::pageWidth(30, false), 30.0);
+    const double w = 75, strip = 375;
+    const double atTwo = ScheduleDateStrip::centringOffset(2, strip, w);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, 0, strip, w, 7), 2);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, 0.3, strip, w, 7), 2); // exactly 0.3 is no flick
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, 0.31, strip, w, 7), 3);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, -0.31, strip, w, 7), 2);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 40, 0, strip, w, 7), 3);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(-1000, -2, strip, w, 7), 0);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(9000, 2, strip, w, 7), 6);
+}
+
+TEST(StationTile, CoordinatesAndPlace) {
+    const std::pair<double, const char*> cases[] = {
+        {40.7128, "40.7128"}, {-74.006, "-74.006"}, {34.0, "34.0"}, {1e300, "1e+300"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(stationCoordinate(value), QString::fromLatin1(text));
+    EXPECT_EQ(stationCoordinate(std::numeric_limits<double>::quiet_NaN()), "nan");
+    StationTile tile;
+    tile.configure(OstrelStationDTO{"KOST", 37.8044, -122.2712, "94607", ""});
+    EXPECT_EQ(tile.coordinates(), "37.8044, -122.2712");
+    EXPECT_EQ(tile.location(), ", 94607");
+    tile.configure(std::nullopt); // keeps what it showed
+    EXPECT_EQ(tile.callSign(), "KOST");
+}
+
+} // namespace
+} // namespace ostrel
