@@ -35,6 +35,10 @@ constexpr std::array kDestinations{
     DestinationEntry{Destination::favoritesRegistration, "favoritesRegistration", Presentation::modal},
     DestinationEntry{Destination::cast, "cast", Presentation::modal},
     DestinationEntry{Destination::debug, "debug", Presentation::modal},
+    DestinationEntry{Destination::webPage, "webPage", Presentation::stacked},
+    DestinationEntry{Destination::modalWebPage, "modalWebPage", Presentation::modal},
+    DestinationEntry{Destination::contactUs, "contactUs", Presentation::modal},
+    DestinationEntry{Destination::feedback, "feedback", Presentation::modal},
 };
 
 const DestinationEntry& entryFor(Destination destination) {

@@ -35,6 +35,12 @@ enum class Destination {
     favoritesRegistration,
     cast,
     debug,
+    /// A web page pushed under the header, or presented with a Done button (`WebPageRequest`).
+    webPage,
+    modalWebPage,
+    contactUs,
+    /// The feedback form of the rating prompt.
+    feedback,
 };
 
 /// Stacked screens live in the container's child area under the header; modal ones cover it.
