@@ -386,6 +386,9 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
                                         QStringLiteral("ostrel")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000));
     ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
+    // With network profiles on offer, the sign-in ends on the offer of a profile; the viewer skips it.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileBridgeSideSkip"), 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileBridgeSideSkip")));
 
     // Back on the player, which plays the episode now.
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
