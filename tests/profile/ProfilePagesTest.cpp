@@ -22,8 +22,7 @@ void typeText(QWindow* window, const QString& text) {
 
 struct Pages : ProfileRig {
     void TearDown() override {
-        ThemeRegistry::setBrand(Brand::Ostrel);
-        ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
+        ui.setTheme(Brand::Ostrel, ThemeRegistry::loadPackaged(Brand::Ostrel).value());
         ProfileRig::TearDown();
     }
     /// Every tappable control that is shown is at least 44 points and has a name.
@@ -75,8 +74,7 @@ TEST_F(Pages, EveryScreenDrawsOnEveryDeviceAndBrand) {
          [&](ProfileFlow& f) { screens->presentFavoritesInvitation(f, std::nullopt); }},
     };
     for (Brand brand : {Brand::Ostrel, Brand::Zintar, Brand::Mirenda}) {
-        ThemeRegistry::setBrand(brand);
-        ThemeRegistry::install(ThemeRegistry::loadPackaged(brand).value());
+        ui.setTheme(brand, ThemeRegistry::loadPackaged(brand).value());
         const QString brandName = QString::fromStdString(std::string(brandRawKey(brand)));
         for (const auto& [name, present] : pages) {
             for (const Shape& shape : shapes) {
