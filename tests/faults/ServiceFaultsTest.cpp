@@ -74,7 +74,10 @@ const Group kGroups[] = {
       {"stations", "^/stations/", kJsonError, 60'000, Launch::readAsTheRoadMovesOn},
       {"geocoder", "^/geocode/", kGeocoderError, 10'000, Launch::notRead,
        true}, // the device's reverse geocoder
-      {"analytics", "^/(analytics|measure)/", kJsonError, 10'000}}},
+      {"analytics", "^/(analytics|measure)/", kJsonError, 10'000},
+      // The receivers' directory, asked every two seconds from the launch on; a request gives up
+      // after four.
+      {"cast directory", "^/cast/", kJsonError, 4'000, Launch::read}}},
     {"playback",
      {{"configuration", "^/config/", kConfigurationError, 60'000, Launch::readOnly},
       {"platform", "^/platform/", kJsonError, 60'000, Launch::read}, // the geo end point; 30 s for the others
