@@ -124,15 +124,56 @@ TEST_F(FavoritesControllerTest, APeekOffersTheShowsDeletionOnlyForAFavouriteShow
     EXPECT_TRUE(controller->peekActions(-1, 0).contains("Delete Show From Favorites"));
     EXPECT_FALSE(controller->peekActions(-1, 1).contains("Delete Show From Favorites"));
     EXPECT_TRUE(controller->peekActions(-1, 5).isEmpty());
-    controller->performPeekAction(-1, 1, "Play Video");
+    controller->peekOpened(-1, 1);
+    controller->performPeekAction("Play Video");
     EXPECT_EQ(played.back().first, "guid-other");
+}
+
+TEST_F(FavoritesControllerTest, APeekActsOnItsOwnVideoWhenTheListAnswersAgainUnderIt) {
+    auto controller = screen({video("mine", "a"), video("other", "b")}, {show("a"), show("b")});
+    // A watch elsewhere swaps the videos while the peek on "mine" is open.
+    const auto swapUnderPeek = [&](int mineAt) {
+        controller->peekOpened(-1, mineAt);
+        controller->appeared();
+        if (mineAt == 0)
+            lists.answerEpisodes({video("other", "b"), video("mine", "a")});
+        else
+            lists.answerEpisodes({video("mine", "a"), video("other", "b")});
+        lists.answerShows({show("a"), show("b")});
+    };
+    swapUnderPeek(0);
+    controller->performPeekAction("Play Video");
+    EXPECT_EQ(played.back().first, "guid-mine");
+    swapUnderPeek(1);
+    controller->performPeekAction("Delete Show From Favorites");
+    EXPECT_EQ(unfavorited, std::vector<std::string>{"a"});
+    EXPECT_EQ(model.shows()->indexOf("b"), 0);
+    clock.advance(FavoritesController::kShowRemovalMsec);
+
+    // The peeked video, or its show, left the lists: the action is dropped, not passed on to
+    // whatever came to stand where it stood.
+    const auto playedBefore = played.size();
+    controller->peekOpened(-1, 1); // "other"
+    controller->appeared();
+    lists.answerEpisodes({video("mine", "a"), video("new", "b")});
+    lists.answerShows({show("b")});
+    controller->performPeekAction("Play Video");
+    EXPECT_EQ(played.size(), playedBefore);
+    controller->peekOpened(-1, 0); // "mine", of show "a", gone from the favourites
+    controller->appeared();
+    lists.answerEpisodes({video("new", "b")});
+    lists.answerShows({show("b")});
+    controller->performPeekAction("Delete Show From Favorites");
+    EXPECT_EQ(unfavorited, std::vector<std::string>{"a"});
+    EXPECT_EQ(model.shows()->count(), 1);
 }
 
 TEST_F(FavoritesControllerTest, APeeksDeletionRemovesTheRowWhicheverWayTheStoreRaced) {
     // The peek asks first: the deletion starts here and is reported once.
     {
         auto controller = screen({video("mine", "a")}, {show("a"), show("b")});
-        controller->performPeekAction(-1, 0, "Delete Show From Favorites");
+        controller->peekOpened(-1, 0);
+        controller->performPeekAction("Delete Show From Favorites");
         EXPECT_EQ(unfavorited, std::vector<std::string>{"a"});
         EXPECT_EQ(model.shows()->indexOf("a"), -1);
         clock.advance(FavoritesController::kShowRemovalMsec);
@@ -141,7 +182,8 @@ TEST_F(FavoritesControllerTest, APeeksDeletionRemovesTheRowWhicheverWayTheStoreR
     unfavorited.clear();
     auto controller = screen({video("mine", "b")}, {show("b")});
     lists.favorites.erase("b");
-    controller->performPeekAction(-1, 0, "Delete Show From Favorites");
+    controller->peekOpened(-1, 0);
+    controller->performPeekAction("Delete Show From Favorites");
     EXPECT_TRUE(unfavorited.empty());
     EXPECT_FALSE(controller->hasFavoriteShows());
 }

@@ -1,5 +1,6 @@
 #include "screens/favorites/FavoritesController.h"
 
+#include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "ui/text/Strings.h"
 #include "ui/text/TextHelpers.h"
@@ -179,23 +180,56 @@ QStringList FavoritesController::peekActions(int row, int tile) const {
     return titles;
 }
 
-void FavoritesController::performPeekAction(int row, int tile, const QString& action) {
-    auto video = videoAt(row, tile);
-    auto chosen = videoPreviewActionFromRaw(action);
-    if (!video || !chosen)
+void FavoritesController::peekOpened(int row, int tile) {
+    m_peek.reset();
+    if (auto video = videoAt(row, tile)) {
+        std::optional<std::string> rowShowId;
+        if (row >= 0)
+            rowShowId = m_model.shows()->at(row)->showId();
+        m_peek = OpenedPeek{video->video().guid, std::move(rowShowId), video->video().showId};
+    }
+    m_actions.trackPeek();
+}
+
+std::shared_ptr<VideoViewModel> FavoritesController::peekedVideo(const OpenedPeek& peek) const {
+    const auto find = [&peek](int count, const auto& at) -> std::shared_ptr<VideoViewModel> {
+        for (int tile = 0; tile < count; ++tile)
+            if (auto video = at(tile); video && video->video().guid == peek.guid)
+                return video;
+        return nullptr;
+    };
+    if (!peek.rowShowId) {
+        auto* tiles = m_model.continueWatchingTiles();
+        return find(tiles->count(), [tiles](int tile) { return tiles->at(tile); });
+    }
+    const int row = m_model.shows()->indexOf(*peek.rowShowId);
+    if (row < 0)
+        return nullptr;
+    auto* show = m_model.shows()->at(row);
+    return find(show->tileCount(), [show](int tile) { return show->video(tile); });
+}
+
+void FavoritesController::performPeekAction(const QString& action) {
+    const auto chosen = videoPreviewActionFromRaw(action);
+    const auto peek = std::exchange(m_peek, std::nullopt);
+    if (!chosen || !peek)
         return;
     if (*chosen == VideoPreviewAction::deleteShow) {
-        if (video->video().showId)
-            removeShowById(*video->video().showId);
+        if (!peek->showId || m_model.shows()->indexOf(*peek->showId) < 0) {
+            LOG_INFO("The peeked video's show is no longer a favourite; nothing to delete");
+            return;
+        }
+        removeShowById(*peek->showId);
+        return;
+    }
+    auto video = peekedVideo(*peek);
+    if (!video) {
+        LOG_INFO("The peeked video " + peek->guid + " has left its list; its peek action is dropped");
         return;
     }
     const auto user = m_actions.currentUser();
     VideoPreview(video, {}).perform(*chosen, user ? std::optional(user->currentID) : std::nullopt,
                                     m_actions.peekPlay, {});
-}
-
-void FavoritesController::peekOpened() {
-    m_actions.trackPeek();
 }
 
 } // namespace ostrel

@@ -97,15 +97,27 @@ public:
     /// Peeks: `row` -1 is continue watching, else a show row.
     Q_INVOKABLE QVariantMap peekVideo(int row, int tile) const;
     Q_INVOKABLE QStringList peekActions(int row, int tile) const;
-    Q_INVOKABLE void performPeekAction(int row, int tile, const QString& action);
-    Q_INVOKABLE void peekOpened();
+    /// A peek opened on the video at this position: its actions go to that video and its show,
+    /// wherever the lists move them while the peek is open.
+    Q_INVOKABLE void peekOpened(int row, int tile);
+    /// Does nothing when the peeked video, or for a deletion its show, has left the lists.
+    Q_INVOKABLE void performPeekAction(const QString& action);
 
 signals:
     void contentChanged();
     void editModeChanged();
 
 private:
+    /// The video a peek was opened on, by identity rather than position.
+    struct OpenedPeek {
+        std::string guid;
+        /// The show row it was peeked in; none is continue watching.
+        std::optional<std::string> rowShowId;
+        std::optional<std::string> showId;
+    };
+
     std::shared_ptr<VideoViewModel> videoAt(int row, int tile) const;
+    std::shared_ptr<VideoViewModel> peekedVideo(const OpenedPeek& peek) const;
     void play(int row, int tile);
     void removeShowById(const std::string& showId);
     void setEditMode(bool editMode);
@@ -119,6 +131,7 @@ private:
     /// The removal being shown, let go when its time is up or with the screen.
     std::shared_ptr<ShowRemovalHold> m_removal;
     std::unique_ptr<TimerHandle> m_removalTimer;
+    std::optional<OpenedPeek> m_peek;
 };
 
 } // namespace ostrel

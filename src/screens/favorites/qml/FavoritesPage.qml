@@ -32,8 +32,8 @@ Item {
         page.peekRow = row
         page.peekTile = tile
         peek.title = title
+        page.controller.peekOpened(row, tile)
         peek.open()
-        page.controller.peekOpened()
     }
     // Each time the page comes on screen both lists load again; each time it goes, the rows are
     // armed to slide in on the next visit. Visibility can flicker while the page is put in
@@ -215,7 +215,7 @@ Item {
                 actions: page.peekTile >= 0 ? page.controller.peekActions(page.peekRow, page.peekTile) : []
                 onActionChosen: (action) => {
                     peek.close()
-                    page.controller.performPeekAction(page.peekRow, page.peekTile, action)
+                    page.controller.performPeekAction(action)
                 }
             }
         }
