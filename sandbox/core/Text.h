@@ -12,7 +12,7 @@ inline std::string lower(std::string text) {
     return text;
 }
 
-/// The text as it may stand in HTML, in an element or a quoted attribute.
+/// The text as it may stand in HTML, in an element or an attribute quoted either way.
 inline std::string html(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -28,6 +28,9 @@ inline std::string html(const std::string& text) {
             break;
         case '"':
             out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
             break;
         default:
             out += c;

@@ -1,36 +1,12 @@
 #include "identity/FacebookDialog.h"
 
+#include "core/Text.h"
+
 #include <httplib.h>
 
 #include <cctype>
 
 namespace sandbox::identity {
-
-std::string htmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string queryEscaped(const std::string& text) {
     static const char* digits = "0123456789ABCDEF";
@@ -69,8 +45,7 @@ std::map<std::string, std::string> FacebookDialog::formFields(const std::string&
 std::string FacebookDialog::page(const std::string& redirect, const std::string& scope,
                                  const std::string& error) {
     auto hidden = [](const char* name, const std::string& value) {
-        return "<input type=\"hidden\" name=\"" + std::string(name) + "\" value=\"" + htmlEscaped(value) +
-               "\">";
+        return "<input type=\"hidden\" name=\"" + std::string(name) + "\" value=\"" + html(value) + "\">";
     };
     return "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Log in with "
@@ -88,7 +63,7 @@ std::string FacebookDialog::page(const std::string& redirect, const std::string&
            "1c1e21;"
            "margin-top:12px}.error{color:#b3261e;background:#fdecea;padding:12px;border-radius:6px}"
            "</style></head><body><main><h1>facebook</h1><p>Log in to continue to the app.</p>" +
-           (error.empty() ? "" : "<p class=\"error\" role=\"alert\">" + htmlEscaped(error) + "</p>") +
+           (error.empty() ? "" : "<p class=\"error\" role=\"alert\">" + html(error) + "</p>") +
            "<form method=\"post\" action=\"dialog\">" + hidden("redirect_uri", redirect) +
            hidden("scope", scope) +
            "<label for=\"email\">E-mail</label><input id=\"email\" type=\"email\" name=\"email\" "

@@ -19,7 +19,4 @@ struct FacebookDialog {
 /// Text as a query value: every byte but letters, digits and "-._~" as %XX.
 std::string queryEscaped(const std::string& text);
 
-/// Text as HTML text or attribute value.
-std::string htmlEscaped(const std::string& text);
-
 } // namespace sandbox::identity

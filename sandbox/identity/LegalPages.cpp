@@ -1,4 +1,5 @@
 #include "core/Server.h"
+#include "core/Text.h"
 #include "identity/FacebookDialog.h"
 
 #include <regex>
@@ -27,11 +28,11 @@ constexpr LegalPage kPages[] = {
 std::string document(const std::string& title, const std::string& body) {
     return "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
            "content=\"width=device-width, initial-scale=1\"><title>" +
-           htmlEscaped(title) +
+           html(title) +
            "</title><style>body{font-family:Inter,sans-serif;background:#10141c;color:#f2f4f8;margin:0;"
            "padding:32px 24px;line-height:1.5}main{max-width:720px;margin:0 auto}h1{font-size:26px}"
            "</style></head><body><main><h1>" +
-           htmlEscaped(title) + "</h1>" + body + "</main></body></html>";
+           html(title) + "</h1>" + body + "</main></body></html>";
 }
 
 /// The legal pages the configuration names for every brand, and the password-reset page.
@@ -41,23 +42,22 @@ public:
 
     void install(Context& context) override {
         Journal* journal = &context.journal;
-        context.http.Get(R"(/web/([a-z]+)/([a-z-]+))",
-                         [journal](const httplib::Request& req, httplib::Response& res) {
-                             const std::string page = req.matches[2];
-                             for (const LegalPage& p : kPages) {
-                                 if (page != p.path)
-                                     continue;
-                                 res.status = 200;
-                                 res.set_content(document(p.title, "<p>" + htmlEscaped(p.body) + "</p>"),
-                                                 "text/html; charset=utf-8");
-                                 journal->record("web", req, 200);
-                                 return;
-                             }
-                             res.status = 404;
-                             res.set_content(document("Not Found", "<p>There is no such page.</p>"),
-                                             "text/html; charset=utf-8");
-                             journal->record("web", req, 404);
-                         });
+        context.http.Get(R"(/web/([a-z]+)/([a-z-]+))", [journal](const httplib::Request& req,
+                                                                 httplib::Response& res) {
+            const std::string page = req.matches[2];
+            for (const LegalPage& p : kPages) {
+                if (page != p.path)
+                    continue;
+                res.status = 200;
+                res.set_content(document(p.title, "<p>" + html(p.body) + "</p>"), "text/html; charset=utf-8");
+                journal->record("web", req, 200);
+                return;
+            }
+            res.status = 404;
+            res.set_content(document("Not Found", "<p>There is no such page.</p>"),
+                            "text/html; charset=utf-8");
+            journal->record("web", req, 404);
+        });
         context.http.Get("/idm/reset-password", [journal](const httplib::Request& req,
                                                           httplib::Response& res) {
             res.status = 200;

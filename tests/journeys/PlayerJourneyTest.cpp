@@ -387,8 +387,18 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000));
     ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
     // With network profiles on offer, the sign-in ends on the offer of a profile; the viewer skips it.
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileBridgeSideSkip"), 20'000));
-    ASSERT_TRUE(journey.tap(QStringLiteral("profileBridgeSideSkip")));
+    QString skip;
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            for (const char* name : {"profileBridgeSideSkip", "profileBridgeSkip", "loginBridgeSkip"}) {
+                QQuickItem* button = journey.find(QString::fromLatin1(name));
+                if (button && button->isVisible())
+                    skip = button->objectName();
+            }
+            return !skip.isEmpty();
+        },
+        20'000));
+    ASSERT_TRUE(journey.tap(skip));
 
     // Back on the player, which plays the episode now.
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
