@@ -90,9 +90,13 @@ TEST(BrowseJourney, EveryScreenLogsItsLoadingWithItsControllersClassName) {
     ASSERT_TRUE(journey.waitUntilVisible("homeShelves"));
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-all")));
     ASSERT_TRUE(journey.waitUntilVisible("showTile_1"));
-    const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
-    ASSERT_TRUE(journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0")));
-    ASSERT_TRUE(journey.waitUntilVisible("showPage"));
+    // The live tile may come first at any moment, moving the shows on: the first show is chosen
+    // at each tap, and tapped again until its page opens.
+    ASSERT_TRUE(journey.waitFor([&] {
+        const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
+        journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0"));
+        return journey.waitUntilVisible("showPage", 2000);
+    }));
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://mvpd-picker")));
     const auto loadingLines = [&] {
         std::string all;
