@@ -1,6 +1,7 @@
 // The app's speed against its floors, measured in one run under a display (tools/bench.sh starts
 // Xvfb): each figure is the median of several runs, and each baseline is measured beside it.
 #include "BaselineMarks.h"
+#include "FavoritesScroll.h"
 #include "InProcessApp.h"
 #include "PlayerRun.h"
 #include "Programs.h"
@@ -322,6 +323,86 @@ constexpr int kListed = 5000;
 
 constexpr char kScrollResult[] = "scroll-result ";
 
+/// Records the GUI thread's processor time of every frame while it lives, taken where each frame's
+/// animations advance, and runs `onFrame` after each.
+class FrameTimes {
+public:
+    FrameTimes(QQuickWindow* window, std::vector<double>& perFrame)
+        : m_perFrame(perFrame)
+        , m_last(threadSeconds()) {
+        m_connection = QObject::connect(window, &QQuickWindow::afterAnimating, window, [this] {
+            const double now = threadSeconds();
+            m_perFrame.push_back((now - m_last) * 1000.0);
+            m_last = now;
+            if (onFrame)
+                onFrame();
+        });
+    }
+    ~FrameTimes() { QObject::disconnect(m_connection); }
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+
+    std::function<void()> onFrame;
+
+private:
+    std::vector<double>& m_perFrame;
+    double m_last;
+    QMetaObject::Connection m_connection;
+};
+
+struct ScrollRun {
+    bool done = false;
+    int frames = 0; ///< frames that took a step
+    int waits = 0;  ///< times the scroll waited at the end for the list to grow
+};
+
+/// Moves `list` `step` points a frame from where it stands to its end, each frame's time into
+/// `perFrame` (through `frames`, when the caller records already), until `complete` holds at the
+/// end. Where the end comes first it waits there, as a finger would, and goes on once the list has
+/// grown; the frames drawn meanwhile count as well.
+ScrollRun scrollThrough(InProcessApp& app, QQuickItem* list, double step,
+                        const std::function<bool()>& complete, std::vector<double>& perFrame,
+                        int msec = 300'000, FrameTimes* frames = nullptr) {
+    std::unique_ptr<FrameTimes> own;
+    if (!frames) {
+        own = std::make_unique<FrameTimes>(app.window(), perFrame);
+        frames = own.get();
+    }
+    ScrollRun run;
+    auto end = [&] { return list->property("contentHeight").toDouble() - list->height(); };
+    auto atEnd = [&] { return list->property("contentY").toDouble() >= end(); };
+    bool moving = false; // the frame being prepared follows a step of the scroll
+    auto stepOn = [&] {
+        list->setProperty("contentY", std::min(end(), list->property("contentY").toDouble() + step));
+        moving = true;
+    };
+    frames->onFrame = [&] {
+        moving = false;
+        if (!atEnd()) {
+            ++run.frames;
+            stepOn();
+        }
+    };
+    stepOn();
+    app.window()->update();
+    run.done = app.waitFor(
+        [&] {
+            if (moving || !atEnd())
+                return false;
+            if (complete())
+                return true;
+            if (end() > list->property("contentY").toDouble()) {
+                ++run.waits;
+                stepOn();
+                app.window()->update();
+            }
+            return false;
+        },
+        msec);
+    frames->onFrame = nullptr;
+    return run;
+}
+
 /// One run of the scroll, in a child program: the list of all shows, 5,000 or more of them,
 /// scrolled at a steady fast flick from its top to its end with every show listed; the GUI
 /// thread's processor time in each frame, taken where each frame's animations advance. The list
@@ -346,57 +427,18 @@ int runScrollChild() {
         });
         if (ready) {
             idle(1000);
-            const double step = 90; // points a frame: a quick flick at sixty frames a second
-            auto end = [&] { return grid->property("contentHeight").toDouble() - grid->height(); };
-            auto atEnd = [&] { return grid->property("contentY").toDouble() >= end(); };
-            auto allListed = [&] { return listedShows(grid) >= kListed; };
-            double last = 0;
-            bool moving = false; // the frame being prepared follows a step of the scroll
-            int frames = 0, waits = 0;
-            auto stepOn = [&] {
-                grid->setProperty("contentY", std::min(end(), grid->property("contentY").toDouble() + step));
-                moving = true;
-            };
-            // Every frame from the first step on counts, those drawn while the scroll waits at the
-            // end for a page as well; the work of taking a page in falls in the frame after it.
-            QObject::connect(app.window(), &QQuickWindow::afterAnimating, grid, [&] {
-                const double now = threadSeconds();
-                perFrame.push_back((now - last) * 1000.0);
-                last = now;
-                moving = false;
-                if (!atEnd()) {
-                    ++frames;
-                    stepOn();
-                }
-            });
-            last = threadSeconds();
-            stepOn();
-            app.window()->update();
-            // Done at the end with every show listed; at the end of a list still filling, the next
-            // step is taken once a page has come.
-            const bool done = app.waitFor(
-                [&] {
-                    if (moving || !atEnd())
-                        return false;
-                    if (allListed())
-                        return true;
-                    if (end() > grid->property("contentY").toDouble()) {
-                        ++waits;
-                        stepOn();
-                        app.window()->update();
-                    }
-                    return false;
-                },
-                300'000);
+            // 90 points a frame: a quick flick at sixty frames a second.
+            const ScrollRun run = scrollThrough(
+                app, grid, 90, [&] { return listedShows(grid) >= kListed; }, perFrame);
             std::printf("  (scrolled %d frames to %.0f of %.0f points, %zu frames counted, %d shows "
                         "listed, %d waits for a page at the end)\n",
-                        frames, grid->property("contentY").toDouble(),
+                        run.frames, grid->property("contentY").toDouble(),
                         grid->property("contentHeight").toDouble(), perFrame.size(), listedShows(grid),
-                        waits);
-            why = done ? QString()
-                       : QStringLiteral("the scroll did not reach the end of %1 shows (%2 listed)")
-                             .arg(kListed)
-                             .arg(listedShows(grid));
+                        run.waits);
+            why = run.done ? QString()
+                           : QStringLiteral("the scroll did not reach the end of %1 shows (%2 listed)")
+                                 .arg(kListed)
+                                 .arg(listedShows(grid));
         }
     }
     const bool counted = why.isEmpty() && !perFrame.empty();
@@ -406,18 +448,18 @@ int runScrollChild() {
     return 0;
 }
 
-/// The scroll's 99th percentile, the median of runs that each scrolled the whole list.
-void measureScroll() {
+/// The 99th percentile of a child's frames, the median of runs that each went the whole way:
+/// the show list's scroll (`--scroll-child`) or the favourites' (`--favorites-child`).
+void measureFrames(const char* row, const char* child, const char* result, const char* name) {
     std::vector<double> p99s, medians;
     QString why;
     for (int run = 1; run <= kScrollRuns; ++run) {
-        const QStringList answer =
-            runChild({QStringLiteral("--scroll-child")}, kScrollResult).split(QLatin1Char(' '));
+        const QStringList answer = runChild({QLatin1String(child)}, result).split(QLatin1Char(' '));
         const double p99 = answer.size() >= 3 ? figureOf(answer[0]) : kNotMeasured;
         const QString runWhy = answer.size() > 3    ? answer.mid(3).join(QLatin1Char(' '))
                                : answer.size() >= 3 ? QString()
                                                     : QStringLiteral("the run ended without a figure");
-        std::printf("  (scroll, run %d of %d: p99 %.2f ms, median %.2f ms over %s frames%s)\n", run,
+        std::printf("  (%s, run %d of %d: p99 %.2f ms, median %.2f ms over %s frames%s)\n", name, run,
                     kScrollRuns, p99, answer.size() >= 3 ? figureOf(answer[1]) : kNotMeasured,
                     qPrintable(answer.value(2, QStringLiteral("no"))),
                     runWhy.isEmpty() ? "" : qPrintable(QStringLiteral("; ") + runWhy));
@@ -429,10 +471,81 @@ void measureScroll() {
         p99s.push_back(p99);
         medians.push_back(figureOf(answer[1]));
     }
-    report({kScrollRow, medianOfRuns(p99s, kScrollRuns), 8, "ms",
+    report({row, medianOfRuns(p99s, kScrollRuns), 8, "ms",
             QStringLiteral("fixed; runs %1, the median frame %2 ms%3%4")
                 .arg(spread(p99s, 2), QString::number(median(medians), 'f', 2), runsShort(p99s, kScrollRuns),
                      why)});
+}
+
+constexpr char kFavoritesResult[] = "favorites-result ";
+
+/// One run of the favourites, in a child program: a viewer with 200 favourite shows and 100
+/// started videos (stored by the app itself first, every row's episodes with them) comes to the
+/// screen from home and scrolls it at a steady fast flick from its top to its end; the GUI
+/// thread's processor time in each frame from the tap on, the screen's transition and its rows'
+/// slide-in included. Its last line is as the show list's scroll's.
+int runFavoritesChild() {
+    // One show in 23 is inactive and not listed: 240 list enough for 200 favourites.
+    ostrel::testing::SandboxProcess sandbox(240);
+    QTemporaryDir data;
+    std::vector<double> perFrame;
+    QString why = sandbox.ok() ? QString() : QStringLiteral("the sandbox did not start");
+    if (sandbox.ok()) {
+        // The show list stores every show it lists; scrolled through, every show is stored.
+        InProcessApp app(QString::fromStdString(sandbox.origin()), data.path(),
+                         QStringLiteral("ostreltve://shows-all"));
+        QQuickItem* grid = nullptr;
+        const bool listed = app.ok() && app.waitFor([&] {
+            grid = app.find(QStringLiteral("showsGrid"));
+            return grid && listedShows(grid) > 40;
+        });
+        std::vector<double> unused;
+        why = !listed ? QStringLiteral("the list of all shows did not show")
+              : !scrollThrough(
+                     app, grid, 600, [&] { return listedShows(grid) >= kFavoriteShows + 20; }, unused)
+                      .done
+                  ? QStringLiteral("the list of all shows did not fill")
+                  : seedFavorites(app);
+        if (why.isEmpty()) {
+            app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+            app.waitFor([&] {
+                return !app.find(QStringLiteral("favoritesPage")) && app.find(QStringLiteral("homeShelves"));
+            });
+            // What the set-up set going (home reading its shelves again for each watch stored and
+            // uploaded) is over before the tap: the GUI thread has rested a whole second.
+            for (int second = 0; second < 60; ++second) {
+                const double before = threadSeconds();
+                idle(1000);
+                if (threadSeconds() - before < 0.05)
+                    break;
+            }
+            // From the tap on: the link opens the screen as its menu button does.
+            FrameTimes frames(app.window(), perFrame);
+            app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://favorites")));
+            QQuickItem* list = nullptr;
+            const bool shown = app.waitFor([&] {
+                list = app.find(QStringLiteral("favoritesList"));
+                return list && list->property("count").toInt() >= kFavoriteShows;
+            });
+            idle(500);
+            const auto result = shown ? scrollThrough(
+                                            app, list, 90, [] { return true; }, perFrame, 120'000, &frames)
+                                      : ScrollRun{};
+            std::printf(
+                "  (favourites: %d rows, scrolled %d frames to %.0f of %.0f points, %zu frames counted)\n",
+                list ? list->property("count").toInt() : 0, result.frames,
+                list ? list->property("contentY").toDouble() : 0,
+                list ? list->property("contentHeight").toDouble() : 0, perFrame.size());
+            why = !shown         ? QStringLiteral("the favourites did not show")
+                  : !result.done ? QStringLiteral("the scroll did not reach the end of the favourites")
+                                 : QString();
+        }
+    }
+    const bool counted = why.isEmpty() && !perFrame.empty();
+    std::printf("%s%.4f %.4f %zu %s\n", kFavoritesResult, counted ? percentile(perFrame, 0.99) : kNotMeasured,
+                median(perFrame), perFrame.size(), qPrintable(why));
+    std::fflush(stdout);
+    return 0;
 }
 
 constexpr char kScheduleResult[] = "schedule-result ";
@@ -890,6 +1003,8 @@ int main(int argc, char* argv[]) {
         return runRoundsChild({arguments[2], arguments[3], {}});
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--scroll-child"))
         return runScrollChild();
+    if (arguments.size() == 2 && arguments[1] == QLatin1String("--favorites-child"))
+        return runFavoritesChild();
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--schedule-child"))
         return runScheduleChild();
     // "home" names the launch's runs too, which measure splash to home and memory on home.
@@ -914,12 +1029,13 @@ int main(int argc, char* argv[]) {
 
     std::printf("The app against its floors (median of runs; baselines measured in this run; load %s)\n",
                 qPrintable(machineLoad()));
-    // The scroll brings a sandbox of its own to each run; every other row needs this one.
+    // The scrolls bring a sandbox of their own to each run; every other row needs this one.
     ostrel::testing::SandboxProcess sandbox;
     if (!sandbox.ok()) {
         std::printf("  (the sandbox did not start)\n");
         for (const Row& row : kRows)
             if (wanted(row.group) && QLatin1String(row.group) != QLatin1String("scroll") &&
+                QLatin1String(row.group) != QLatin1String("favorites") &&
                 QLatin1String(row.group) != QLatin1String("schedule"))
                 reportNotMeasured(row.what, row.unit, QStringLiteral("the sandbox did not start"));
     }
@@ -931,7 +1047,9 @@ int main(int argc, char* argv[]) {
     if (sandbox.ok() && wanted("idle"))
         measureIdleShowPage(paths);
     if (wanted("scroll"))
-        measureScroll();
+        measureFrames(kScrollRow, "--scroll-child", kScrollResult, "scroll");
+    if (wanted("favorites"))
+        measureFrames(kFavoritesRow, "--favorites-child", kFavoritesResult, "favourites");
     if (wanted("schedule"))
         measureScheduleScroll();
     if (sandbox.ok() && wanted("play"))

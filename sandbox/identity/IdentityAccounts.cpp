@@ -1,4 +1,5 @@
 #include "identity/IdentityAccounts.h"
+#include "core/Text.h"
 #include "identity/Digests.h"
 
 #include <openssl/evp.h>
@@ -21,11 +22,22 @@ std::string randomHex(size_t bytes) {
 
 } // namespace
 
+std::string IdentityAccounts::key(const std::string& email) {
+    // Addresses match without regard to case, as mail servers treat them.
+    return lower(email);
+}
+
 IdentityAccounts::IdentityAccounts(std::string stateFile)
     : m_file(std::move(stateFile)) {
     load();
     if (!m_state["accounts"].contains(demoEmail))
         registerAccount(demoEmail, demoPassword);
+    if (!m_state["accounts"].contains(lockedEmail)) {
+        registerAccount(lockedEmail, demoPassword);
+        std::lock_guard lock(m_mutex);
+        m_state["accounts"][lockedEmail]["status"] = "locked";
+        save();
+    }
 }
 
 std::string IdentityAccounts::digest(const std::string& salt, const std::string& password) {
@@ -61,8 +73,9 @@ void IdentityAccounts::save() const {
     std::rename((m_file + ".tmp").c_str(), m_file.c_str());
 }
 
-IdentityAccounts::Registration IdentityAccounts::registerAccount(const std::string& email,
+IdentityAccounts::Registration IdentityAccounts::registerAccount(const std::string& typed,
                                                                  const std::string& password) {
+    const std::string email = key(typed);
     static const std::regex mail(R"(^[^@\s]+@[^@\s]+\.[A-Za-z]{2,}$)");
     if (!std::regex_match(email, mail))
         return Registration::badMail;
@@ -86,8 +99,9 @@ std::string IdentityAccounts::newSession(const std::string& email) {
     return token;
 }
 
-std::optional<std::string> IdentityAccounts::authenticate(const std::string& email,
+std::optional<std::string> IdentityAccounts::authenticate(const std::string& typed,
                                                           const std::string& password) {
+    const std::string email = key(typed);
     std::lock_guard lock(m_mutex);
     const json& accounts = m_state["accounts"];
     if (!accounts.contains(email))
@@ -98,7 +112,8 @@ std::optional<std::string> IdentityAccounts::authenticate(const std::string& ema
     return newSession(email);
 }
 
-std::optional<std::string> IdentityAccounts::facebookSession(const std::string& email, bool registration) {
+std::optional<std::string> IdentityAccounts::facebookSession(const std::string& typed, bool registration) {
+    const std::string email = key(typed);
     std::lock_guard lock(m_mutex);
     if (!m_state["accounts"].contains(email)) {
         if (!registration)
@@ -123,7 +138,14 @@ std::optional<std::string> IdentityAccounts::sessionUser(const std::string& toke
 
 bool IdentityAccounts::exists(const std::string& email) {
     std::lock_guard lock(m_mutex);
-    return m_state["accounts"].contains(email);
+    return m_state["accounts"].contains(key(email));
+}
+
+bool IdentityAccounts::locked(const std::string& email) {
+    std::lock_guard lock(m_mutex);
+    const json& accounts = m_state["accounts"];
+    const std::string k = key(email);
+    return accounts.contains(k) && accounts[k].value("status", "active") == "locked";
 }
 
 bool IdentityAccounts::endSession(const std::string& token) {
@@ -139,7 +161,8 @@ void IdentityAccounts::expireSessions() {
     save();
 }
 
-json IdentityAccounts::userInfo(const std::string& email) {
+json IdentityAccounts::userInfo(const std::string& typed) {
+    const std::string email = key(typed);
     std::lock_guard lock(m_mutex);
     const json& account = m_state["accounts"][email];
     return {{"_id", account.value("id", "")},

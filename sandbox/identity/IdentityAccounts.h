@@ -9,8 +9,8 @@
 
 namespace sandbox::identity {
 
-/// The profile accounts and their sessions, kept in one JSON file so they outlive a restart.
-/// Passwords are stored as salted SHA-256 digests; session tokens are random.
+/// The profile accounts and their sessions, keyed by the lower-cased address, kept in one JSON file so they
+/// outlive a restart. Passwords are stored as salted SHA-256 digests; session tokens are random.
 class IdentityAccounts {
 public:
     explicit IdentityAccounts(std::string stateFile);
@@ -26,6 +26,8 @@ public:
     std::optional<std::string> sessionUser(const std::string& token);
     bool endSession(const std::string& token);
     bool exists(const std::string& email);
+    /// The account may not sign in: the service refuses it whatever the password.
+    bool locked(const std::string& email);
     /// "_id", "userName", "mail", "accountStatus", "episodeCount", "episodeArray".
     nlohmann::json userInfo(const std::string& email);
     /// Ends every session at once, as an expiry would.
@@ -33,12 +35,16 @@ public:
 
     static constexpr const char* demoEmail = "viewer@ostrel.test";
     static constexpr const char* demoPassword = "ostrel-demo";
+    /// An account that exists but is locked; its password is the demo one.
+    static constexpr const char* lockedEmail = "locked@ostrel.test";
     static constexpr int64_t sessionSeconds = 7 * 24 * 3600;
 
 private:
     void load();
     void save() const;
     std::string newSession(const std::string& email);
+    /// The address as accounts are kept: lower-cased.
+    static std::string key(const std::string& email);
     static std::string digest(const std::string& salt, const std::string& password);
 
     std::string m_file;

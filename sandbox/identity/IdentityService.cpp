@@ -1,5 +1,7 @@
 #include "core/Server.h"
+#include "core/Text.h"
 #include "identity/Digests.h"
+#include "identity/FacebookDialog.h"
 #include "identity/IdentityAccounts.h"
 
 #include <openssl/hmac.h>
@@ -82,22 +84,27 @@ public:
             journal->record("identity", req, status);
         };
         auto& http = context.http;
+        const std::string origin = context.origin;
 
-        http.Post(R"(/identity/am/json/(/?[^/]*)/authenticate)",
-                  [=](const httplib::Request& req, httplib::Response& res) {
-                      static const std::regex realm("^/?[a-z]+$");
-                      if (!std::regex_match(std::string(req.matches[1]), realm)) {
-                          finish(req, res, 404, errorBody(404, "Not Found", "No such realm"));
-                          return;
-                      }
-                      const auto token = accounts->authenticate(req.get_header_value("x-openam-username"),
-                                                                req.get_header_value("x-openam-password"));
-                      if (!token) {
-                          finish(req, res, 401, errorBody(401, "Unauthorized", "Authentication Failed"));
-                          return;
-                      }
-                      finish(req, res, 200, {{"tokenId", *token}, {"successUrl", "/console"}});
-                  });
+        http.Post(R"(/identity/am/json/(/?[^/]*)/authenticate)", [=](const httplib::Request& req,
+                                                                     httplib::Response& res) {
+            static const std::regex realm("^/?[a-z]+$");
+            if (!std::regex_match(std::string(req.matches[1]), realm)) {
+                finish(req, res, 404, errorBody(404, "Not Found", "No such realm"));
+                return;
+            }
+            const std::string user = req.get_header_value("x-openam-username");
+            if (accounts->locked(user)) {
+                finish(req, res, 403, errorBody(403, "Forbidden", "This profile is locked"));
+                return;
+            }
+            const auto token = accounts->authenticate(user, req.get_header_value("x-openam-password"));
+            if (!token) {
+                finish(req, res, 401, errorBody(401, "Unauthorized", "Authentication Failed"));
+                return;
+            }
+            finish(req, res, 200, {{"tokenId", *token}, {"successUrl", "/console"}});
+        });
 
         http.Post("/identity/am/json/sessions/", [=](const httplib::Request& req, httplib::Response& res) {
             const std::string action = req.get_param_value("_action");
@@ -190,7 +197,7 @@ public:
         // The Facebook log-in the app's dialog stands for: a known test user gets a signed token.
         http.Post("/identity/facebook/login", [=](const httplib::Request& req, httplib::Response& res) {
             const json body = json::parse(req.body, nullptr, false);
-            const bool known = body.is_object() && body.value("email", "") == kFacebookEmail &&
+            const bool known = body.is_object() && lower(body.value("email", "")) == kFacebookEmail &&
                                body.value("password", "") == IdentityAccounts::demoPassword;
             if (!known) {
                 finish(req, res, 401, {{"error", "access_denied"}});
@@ -201,6 +208,63 @@ public:
                    {{"access_token", facebookToken(kFacebookEmail, nowSecs() + kFacebookTokenSeconds)},
                     {"email", shareEmail ? json(kFacebookEmail) : json()},
                     {"expires_in", kFacebookTokenSeconds}});
+        });
+
+        // The log-in page the app shows: it hands a signed token back to the app's own address.
+        http.Get("/identity/facebook/dialog", [=](const httplib::Request& req, httplib::Response& res) {
+            const std::string redirect = req.get_param_value("redirect_uri");
+            if (!FacebookDialog::acceptsRedirect(redirect, origin)) {
+                finish(req, res, 400, {{"error", "redirect_uri is not the app's"}});
+                return;
+            }
+            res.status = 200;
+            res.set_content(FacebookDialog::page(redirect, req.get_param_value("scope"), ""),
+                            "text/html; charset=utf-8");
+            journal->record("identity", req, 200);
+        });
+        http.Get(FacebookDialog::redirectPath, [=](const httplib::Request& req, httplib::Response& res) {
+            res.status = 200;
+            res.set_content(
+                "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Facebook</title>"
+                "</head><body><p>You can go back to the app.</p></body></html>",
+                "text/html; charset=utf-8");
+            journal->record("identity", req, 200);
+        });
+        http.Post("/identity/facebook/dialog", [=](const httplib::Request& req, httplib::Response& res) {
+            const auto fields = FacebookDialog::formFields(req.body);
+            auto field = [&](const char* name) {
+                const auto it = fields.find(name);
+                return it == fields.end() ? std::string() : it->second;
+            };
+            const std::string redirect = field("redirect_uri");
+            if (!FacebookDialog::acceptsRedirect(redirect, origin)) {
+                finish(req, res, 400, {{"error", "redirect_uri is not the app's"}});
+                return;
+            }
+            const char* separator = redirect.find('?') == std::string::npos ? "?" : "&";
+            if (field("action") == "cancel") {
+                res.status = 302;
+                res.set_header("Location", redirect + separator + "error=access_denied");
+                journal->record("identity", req, 302);
+                return;
+            }
+            if (lower(field("email")) != kFacebookEmail ||
+                field("password") != IdentityAccounts::demoPassword) {
+                res.status = 401;
+                res.set_content(FacebookDialog::page(redirect, field("scope"),
+                                                     "The e-mail address or password is not right."),
+                                "text/html; charset=utf-8");
+                journal->record("identity", req, 401);
+                return;
+            }
+            const std::string granted =
+                field("share_email") == "yes" ? "email,public_profile" : "public_profile";
+            res.status = 302;
+            res.set_header("Location", redirect + separator + "access_token=" +
+                                           queryEscaped(facebookToken(kFacebookEmail,
+                                                                      nowSecs() + kFacebookTokenSeconds)) +
+                                           "&granted_scopes=" + queryEscaped(granted));
+            journal->record("identity", req, 302);
         });
 
         http.Get("/identity/facebook/graph/me", [=](const httplib::Request& req, httplib::Response& res) {

@@ -3,6 +3,9 @@
 #include "net/ApiConnector.h"
 #include "net/SessionConfiguration.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include <nlohmann/json.hpp>
 
 namespace ostrel {
@@ -14,9 +17,57 @@ HttpFacebookFacility::HttpFacebookFacility(std::string baseUrl, Prompt prompt)
 
 HttpFacebookFacility::~HttpFacebookFacility() = default;
 
+std::unique_ptr<HttpFacebookFacility>
+HttpFacebookFacility::withLoginPage(std::string baseUrl, std::string redirectUri, PagePrompt prompt) {
+    auto facility = std::make_unique<HttpFacebookFacility>(std::move(baseUrl), Prompt());
+    facility->m_redirectUri = std::move(redirectUri);
+    facility->m_pagePrompt = std::move(prompt);
+    return facility;
+}
+
+std::optional<FacebookLoginResult> HttpFacebookFacility::resultFromRedirect(const std::string& redirectUrl) {
+    const QUrl url(QString::fromStdString(redirectUrl), QUrl::StrictMode);
+    const QUrlQuery query(url.query());
+    const QString token = query.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
+    if (!url.isValid() || token.isEmpty() || query.hasQueryItem(QStringLiteral("error")))
+        return std::nullopt;
+    FacebookLoginResult result;
+    result.accessToken = token.toStdString();
+    const QString granted = query.queryItemValue(QStringLiteral("granted_scopes"), QUrl::FullyDecoded);
+    for (const QString& permission : granted.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        result.grantedPermissions.push_back(permission.trimmed().toStdString());
+    return result;
+}
+
+void HttpFacebookFacility::logInOnPage(
+    std::function<void(std::optional<std::string>, std::optional<FacebookLoginResult>)> done) {
+    QUrl page(QString::fromStdString(m_base + "dialog"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("redirect_uri"), QString::fromStdString(m_redirectUri));
+    query.addQueryItem(QStringLiteral("scope"), QStringLiteral("email,public_profile"));
+    page.setQuery(query);
+    std::weak_ptr<int> alive = m_alive;
+    m_pagePrompt(page.toString(QUrl::FullyEncoded).toStdString(), [this, alive, done](
+                                                                      std::optional<std::string> redirect) {
+        if (alive.expired())
+            return;
+        // Closing the page, or the page's own cancel, is a cancelled log-in.
+        const QUrlQuery answer(QUrl(QString::fromStdString(redirect.value_or(std::string()))).query());
+        if (!redirect || answer.hasQueryItem(QStringLiteral("error")))
+            return done(std::nullopt, FacebookLoginResult{{}, {}, true});
+        auto result = resultFromRedirect(*redirect);
+        if (!result)
+            return done(std::string("The Facebook log-in answered without a token"), std::nullopt);
+        m_token = result->accessToken;
+        done(std::nullopt, *result);
+    });
+}
+
 void HttpFacebookFacility::logIn(
     const std::vector<std::string>& permissions,
     std::function<void(std::optional<std::string>, std::optional<FacebookLoginResult>)> done) {
+    if (m_pagePrompt)
+        return logInOnPage(std::move(done));
     std::weak_ptr<int> alive = m_alive;
     m_prompt([this, alive, permissions, done](std::optional<FacebookCredentials> credentials) {
         if (alive.expired())

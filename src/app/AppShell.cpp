@@ -13,6 +13,7 @@
 #include "app/LinkIntake.h"
 #include "app/PermissionPrompts.h"
 #include "app/PlayerEnvironment.h"
+#include "app/ProfileDestinations.h"
 #include "app/RatingsManager.h"
 #include "app/RemoteConfigurationService.h"
 #include "app/RouteTable.h"
@@ -297,6 +298,7 @@ struct AppShell::Parts {
             forcedUpdate->displayIfNecessary(config->forcedUpdateDTO());
             banner->update();
             messageBar->update();
+            profileDestinations(*screens).checkSession(*navigation);
             // The launch's own use is counted once the splash has gone.
             if (navigation->isReadyToNavigateToRoutes())
                 ratings->appDidBecomeActive();

@@ -30,8 +30,13 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, signInHelpScreen);
     add(registry, services, signInForkScreen);
     add(registry, services, profileBridgeScreen);
+    add(registry, services, favoritesScreen);
     add(registry, services, searchScreen);
     add(registry, services, castScreen);
+    add(registry, services, profileSignInScreen);
+    add(registry, services, profileRegistrationScreen);
+    add(registry, services, profileLandingScreen);
+    add(registry, services, favoritesRegistrationScreen);
 }
 
 } // namespace ostrel

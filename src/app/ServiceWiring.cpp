@@ -26,6 +26,7 @@
 #include "platform/AppBundle.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
+#include "screens/schedule/ScheduleCalendar.h"
 #include "station/DeviceLocationSource.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"
@@ -121,9 +122,9 @@ void prefetchSchedule(AppContext& context, AppServices& s) {
         const QString fallback = config->fallbackStationCallsign();
         if (!station->hasTveRights &&
             QString::fromStdString(station->callsign).compare(fallback, Qt::CaseInsensitive) == 0) {
-            const QTimeZone fallbackZone(config->fallbackStationTimezone().toUtf8());
-            if (fallbackZone.isValid())
-                zone = fallbackZone;
+            // The configured zone is an abbreviation ("ET"), as the schedule screens read it.
+            if (const auto fallbackZone = ScheduleCalendar::zoneNamed(config->fallbackStationTimezone()))
+                zone = *fallbackZone;
         }
         const QDateTime now = clock->now();
         const TimeStepDefaults defaults{static_cast<int>(config->timeStepMinutes()), zone, now};

@@ -56,7 +56,8 @@ WexaSettings wexaSettings(AppConfiguration& config, bool tablet) {
 
 SignInServices::SignInServices(Parts parts)
     : m_context(parts.context)
-    , m_banners(parts.banners) {
+    , m_banners(parts.banners)
+    , m_servicesOrigin(parts.servicesOrigin) {
     AppContext& context = parts.context;
     const QString& servicesOrigin = parts.servicesOrigin;
     const QString& dataFolder = parts.dataFolder;
@@ -133,10 +134,16 @@ void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInRequ
 void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const SignInRequest& flow,
                                         SignInCompletion completion) {
     // After the viewer's answer the opener carries on; a yes first opens the profile sign-in.
-    SignInCompletion answered = [&navigation, completion](bool signInToProfile) {
-        navigation.dismissPresented(!signInToProfile, [&navigation, completion, signInToProfile] {
+    // The profile sign-in carries the flow's show and season, and its origin.
+    ProfileSignInRequest profile;
+    profile.start.show = flow.show;
+    if (flow.season)
+        profile.start.season = flow.season->toInt();
+    profile.start.origin = analytics::Referrer::SignIn;
+    SignInCompletion answered = [&navigation, completion, profile](bool signInToProfile) {
+        navigation.dismissPresented(!signInToProfile, [&navigation, completion, signInToProfile, profile] {
             if (signInToProfile)
-                navigation.open(Destination::profileSignIn);
+                navigation.open(profile);
             if (completion)
                 completion(true);
         });

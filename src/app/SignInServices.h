@@ -49,6 +49,8 @@ public:
 
     AuthenticationManager& authentication() { return *m_manager; }
     IdentityService& identity() { return *m_identity; }
+    /// The origin the packaged configuration finds its services under.
+    const QString& servicesOrigin() const { return m_servicesOrigin; }
     /// The provider list and its wording of provider failures (see `ProviderDirectory::wordFailure`).
     ProviderDirectory& providerDirectory() { return *m_directory; }
     /// The device's provider account, shared with the library while the viewer allows it.
@@ -73,6 +75,7 @@ private:
 
     AppContext& m_context;
     MessageBanner& m_banners;
+    QString m_servicesOrigin;
     QObject m_lifetime;
     Nimbrel* m_nimbrel = nullptr;
     std::unique_ptr<NimbrelProviderLibrary> m_library;

@@ -64,9 +64,14 @@ TEST(FavoriteShowRowTest, AShowWithoutSeasonsOrTitleShowsItsTileForMoreAlone) {
 TEST(FavoriteShowRowTest, EpisodesWaitUntilTheRowIsShownAndStopAtFive) {
     testing::FakePages pages;
     FavoriteShowRow row(show("s"), pages, nullptr, {});
+    testing::SignalCount changes(&row, &FavoriteShowRow::tilesChanged);
     EXPECT_TRUE(pages.requests.empty()) << "nothing is asked before a view shows the row";
     row.ensureLoaded();
     pages.answer("s", 8);
+    EXPECT_GT(changes.count(), 0) << "a view hears of its tiles";
+    EXPECT_EQ(row.tileCount(), 5);
+    EXPECT_EQ(row.tileData(4).value(QStringLiteral("subtitle")).toString(), "s-e4");
+    EXPECT_TRUE(row.tileData(5).isEmpty());
     EXPECT_EQ(tileIds(row.tiles()), (std::vector<std::string>{"s-e0", "s-e1", "s-e2", "s-e3", "s-e4"}));
     EXPECT_EQ(row.episodes().videos().size(), 8u);
 }

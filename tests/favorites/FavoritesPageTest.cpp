@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "screens/favorites/FavoritesController.h"
 
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -127,6 +128,7 @@ TEST_F(FavoritesPageTest, RecycledRowsShowTheirOwnShowsEpisodes) {
         std::vector<QQuickItem*> rows;
         collect(window->contentItem(), QStringLiteral("favoriteShowRow_"), rows);
         ASSERT_FALSE(rows.empty());
+        int checked = 0;
         for (auto* row : rows) {
             if (!row->isVisible())
                 continue;
@@ -135,13 +137,15 @@ TEST_F(FavoritesPageTest, RecycledRowsShowTheirOwnShowsEpisodes) {
             std::vector<QQuickItem*> tiles;
             collect(row, QStringLiteral("favorite_"), tiles);
             for (auto* tile : tiles)
-                if (tile->isVisible() && !tile->objectName().endsWith("More")) {
+                if (tile->isVisible() && tile->objectName().contains(QStringLiteral("_Tile_"))) {
+                    ++checked;
                     // An episode's own title is its subtitle on a show's row.
                     EXPECT_TRUE(tile->property("subtitle").toString().startsWith(model->showIdText()))
                         << tile->property("subtitle").toString().toStdString() << " under "
                         << model->showIdText().toStdString();
                 }
         }
+        EXPECT_GT(checked, 0) << "the rows in view show their episodes";
     }
 }
 
@@ -151,7 +155,11 @@ TEST_F(FavoritesPageTest, ARemovedShowsRowShrinksAwayAndTheListCountsTrue) {
     lists.answerShows({show("a"), show("b"), show("c")});
     settle();
     controller->toggleEditMode();
-    settle();
+    // The overlays fade in over half a second.
+    QElapsedTimer fade;
+    fade.start();
+    while (fade.elapsed() < 700)
+        settle();
     std::vector<QQuickItem*> deleteButtons;
     collect(window->contentItem(), QStringLiteral("favoriteShowDeleteButton"), deleteButtons);
     ASSERT_EQ(deleteButtons.size(), 3u);

@@ -6,7 +6,9 @@
 //       ../../bin/test_schedule_journeys --gtest_also_run_disabled_tests --gtest_filter='*Tour*'
 // The pictures land in build/screenshots/tour-<brand>-<device>-<orientation>-<screen>.png.
 
+#include "config/AppConfiguration.h"
 #include "config/Brand.h"
+#include "context/AppContext.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "screens/player/PlayerController.h"
 #include "support/DeviceProviderAccount.h"
@@ -41,7 +43,7 @@ TEST(ScheduleJourney, DISABLED_ScreenshotTour) {
                 }));
                 ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_schedule")));
                 if (journey.waitUntilVisible(QStringLiteral("schedulePage"), 5000)) {
-                    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("scheduleRowOnAir"), 20'000));
+                    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("scheduleRow"), 20'000));
                     QTest::qWait(1500); // the rows' appearance
                     journey.screenshot(prefix + QStringLiteral("schedule"));
                     ASSERT_TRUE(journey.tap(QStringLiteral("scheduleDay_2")));
@@ -49,6 +51,9 @@ TEST(ScheduleJourney, DISABLED_ScreenshotTour) {
                     journey.screenshot(prefix + QStringLiteral("schedule-next-day"));
                     navigation.navigateToLivePlayer(QStringLiteral("Schedule"), false);
                 }
+                // A brand without the live stream has no player to lay the schedule over.
+                if (!journey.app().context().configuration().liveVideoEnabled())
+                    continue;
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage")));
                 QQuickItem* page = journey.find(QStringLiteral("playerPage"));
                 auto* player =

@@ -118,7 +118,7 @@ TEST_F(ScheduleTableFixture, OneRowExpandsAtATime) {
     ASSERT_TRUE(table.expandedIndexPath());
     const IndexPath first = *table.expandedIndexPath();
     EXPECT_FALSE(table.data(table.index(listings[0]), ScheduleTable::MeasuredRole).toBool());
-    table.reportHeight(listings[0], 180);
+    table.reportHeight(listings[0], 179.6);
     EXPECT_EQ(table.rectForRow(first)->second, 180.0);
     table.select(listings[1]);
     EXPECT_NE(table.expandedIndexPath(), first);
@@ -133,12 +133,20 @@ TEST_F(ScheduleTableFixture, OneRowExpandsAtATime) {
 TEST_F(ScheduleTableFixture, RowsThatNeverCollapseShowTheirDescription) {
     screen.collapsable = false;
     auto listings = halfHours(ny(2, 9), 2);
+    listings[0].programmeDescription = QStringLiteral("A storm cuts the town off from the coast road.");
     listings[1].programmeDescription.clear();
     load(listings);
-    EXPECT_EQ(table.rectForRow({model.indexPath(ny(2, 9))->section, model.indexPath(ny(2, 9))->item})->second,
-              ScheduleMetrics::describedHeight);
+    const auto first = *model.indexPath(ny(2, 9));
+    EXPECT_EQ(table.rectForRow(first)->second, ScheduleMetrics::describedHeight);
     const auto second = *model.indexPath(ny(2, 9, 40));
     EXPECT_EQ(table.rectForRow(second)->second, ScheduleMetrics::collapsableHeight);
+    // Laid out at a width, a row is as tall as its description's lines, at most three.
+    table.setDescriptionLayout(2000, QFont(), 20);
+    EXPECT_EQ(table.rectForRow(first)->second,
+              ScheduleMetrics::describedTop + 20 + ScheduleMetrics::describedBottom);
+    table.setDescriptionLayout(30, QFont(), 20);
+    EXPECT_EQ(table.rectForRow(first)->second,
+              ScheduleMetrics::describedTop + 3 * 20 + ScheduleMetrics::describedBottom);
 }
 
 TEST_F(ScheduleTableFixture, AFailureKeepsThePlaceAndEndsTheSpinners) {

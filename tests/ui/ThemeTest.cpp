@@ -91,10 +91,10 @@ TEST(ThemeVocabulary, ParsesWholeNamesExactly) {
     EXPECT_FALSE(fontStyleTypeFromName("body1"));
     EXPECT_TRUE(paletteColorFromName("white70"));
     EXPECT_FALSE(paletteColorFromName("black5"));
-    EXPECT_EQ(paletteColorCount(), 187);
+    EXPECT_EQ(paletteColorCount(), 190);
     EXPECT_EQ(screenStyleTypeCount(), 33);
-    EXPECT_EQ(screenStyleKeyCount(), 163);
-    EXPECT_EQ(fontStyleTypeCount(), 87);
+    EXPECT_EQ(screenStyleKeyCount(), 166);
+    EXPECT_EQ(fontStyleTypeCount(), 94);
     for (int i = 0; i < screenStyleKeyCount(); ++i) {
         const auto key = static_cast<ScreenStyleKey>(i);
         EXPECT_EQ(screenStyleKeyFromName(screenStyleKeyName(key)), key);

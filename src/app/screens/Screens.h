@@ -33,9 +33,20 @@ std::optional<Screen> signInHelpScreen(const SignInHelpRequest& request, ScreenS
 std::optional<Screen> signInForkScreen(const SignInForkRequest& request, ScreenServices& services);
 std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, ScreenServices& services);
 
+// Favourites (screens/favorites)
+std::optional<Screen> favoritesScreen(const FavoritesRequest& request, ScreenServices& services);
+
 // Preview pass (screens/pass)
 std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
+
+// Profile (screens/profile)
+std::optional<Screen> profileSignInScreen(const ProfileSignInRequest& request, ScreenServices& services);
+std::optional<Screen> profileRegistrationScreen(const ProfileRegistrationRequest& request,
+                                                ScreenServices& services);
+std::optional<Screen> profileLandingScreen(const ProfileLandingRequest& request, ScreenServices& services);
+std::optional<Screen> favoritesRegistrationScreen(const FavoritesRegistrationRequest& request,
+                                                  ScreenServices& services);
 
 // Search (screens/search)
 std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices& services);

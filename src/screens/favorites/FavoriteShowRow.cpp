@@ -26,7 +26,27 @@ FavoriteShowRow::FavoriteShowRow(FavoriteShow show, VideoPageSource& pages,
             &FavoriteShowRow::showEpisodes);
     connect(&m_episodes, &VideoCollectionModel::didCompleteFirstPageLoad, this,
             &FavoriteShowRow::showEpisodes);
+    // A view that keeps its tiles reads them again on each change.
+    connect(&m_tiles, &QAbstractItemModel::rowsInserted, this, &FavoriteShowRow::noteTilesChanged);
+    connect(&m_tiles, &QAbstractItemModel::rowsRemoved, this, &FavoriteShowRow::noteTilesChanged);
+    connect(&m_tiles, &QAbstractItemModel::dataChanged, this, &FavoriteShowRow::noteTilesChanged);
+    connect(&m_tiles, &QAbstractItemModel::modelReset, this, &FavoriteShowRow::noteTilesChanged);
     selectInitialSeason();
+}
+
+void FavoriteShowRow::noteTilesChanged() {
+    emit tilesChanged();
+}
+
+QVariantMap FavoriteShowRow::tileData(int tile) const {
+    QVariantMap data;
+    if (tile < 0 || tile >= m_tiles.count())
+        return data;
+    const QModelIndex index = m_tiles.index(tile);
+    const auto names = m_tiles.roleNames();
+    for (auto role = names.cbegin(); role != names.cend(); ++role)
+        data.insert(QString::fromLatin1(role.value()), m_tiles.data(index, role.key()));
+    return data;
 }
 
 QString FavoriteShowRow::displayTitle() const {

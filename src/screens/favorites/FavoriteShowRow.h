@@ -19,11 +19,15 @@ class FavoriteShowRow : public QObject {
     Q_PROPERTY(QString showId READ showIdText CONSTANT)
     /// The first episodes, at most `kMaxEpisodeTiles`; the tile for more follows them.
     Q_PROPERTY(ostrel::VideoTileListModel* tiles READ tiles CONSTANT)
+    /// How many of them there are; `tileData` gives each.
+    Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
     /// How far the viewer scrolled the row sideways, for a recycled view to come back to.
     Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset)
 
 public:
-    static constexpr int kMaxEpisodeTiles = 5;
+    enum Limits { MaxEpisodeTiles = 5 };
+    Q_ENUM(Limits)
+    static constexpr int kMaxEpisodeTiles = MaxEpisodeTiles;
 
     FavoriteShowRow(FavoriteShow show, VideoPageSource& pages, std::shared_ptr<const TileEnvironment> tiles,
                     std::function<int()> cacheRefreshSeconds, QObject* parent = nullptr);
@@ -45,6 +49,10 @@ public:
     VideoTileListModel* tiles() { return &m_tiles; }
     const VideoCollectionModel& episodes() const { return m_episodes; }
     std::shared_ptr<VideoViewModel> video(int tile) const { return m_tiles.at(tile); }
+    int tileCount() const { return m_tiles.count(); }
+    /// What the tile at that place draws, by the tile list's role names; empty past the end. A view
+    /// keeps its tiles and binds them to the row it is given, so a recycled row makes none anew.
+    Q_INVOKABLE QVariantMap tileData(int tile) const;
     qreal horizontalOffset() const { return m_horizontalOffset; }
     void setHorizontalOffset(qreal offset) { m_horizontalOffset = offset; }
 
@@ -58,10 +66,13 @@ public:
 
 signals:
     void showChanged();
+    /// Some tile changed, came or went.
+    void tilesChanged();
 
 private:
     void selectInitialSeason();
     void showEpisodes();
+    void noteTilesChanged();
 
     FavoriteShow m_show;
     std::function<int()> m_cacheRefreshSeconds;

@@ -1,5 +1,7 @@
 #include "screens/home/CarouselGeometry.h"
 
+#include "foundation/Clamp.h"
+
 #include <algorithm>
 
 namespace ostrel::carousel {
@@ -31,7 +33,7 @@ double topOffset(std::optional<SizeClass> sizeClass, QSizeF page) {
 Artwork artwork(double overlap, double height) {
     Artwork out;
     if (height > 0)
-        out.opacity = 1 - std::clamp(overlap / height, 0.0, 1.0);
+        out.opacity = 1 - ostrel::clamp(overlap / height, 0.0, 1.0);
     if (overlap < 0)
         out.scale = 1 + -overlap / 200;
     return out;

@@ -35,7 +35,10 @@ struct ScheduleListing {
 namespace ScheduleMetrics {
 constexpr double collapsableHeight = 75.0;
 constexpr double nonCollapsableHeight = 165.0;
-/// A row that never collapses, with up to three lines of its description.
+/// A row that never collapses, with up to three lines of its description: where the description
+/// starts, the room below it, and the height while its lines are not yet counted.
+constexpr double describedTop = 72.0;
+constexpr double describedBottom = 12.0;
 constexpr double describedHeight = 140.0;
 constexpr double daySeparatorHeight = 5.0;
 constexpr double headerHeight = 15.0;

@@ -4,6 +4,8 @@
 #include "screens/schedule/ScheduleScrollCoordinator.h"
 #include "ui/navigation/ViewAnimator.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
 
@@ -156,8 +158,33 @@ double ScheduleTable::heightOf(const ScheduleRow& row, const IndexPath& path) co
             return ScheduleMetrics::collapsableHeight;
         return row.expandedHeight.value_or(ScheduleMetrics::collapsableHeight);
     }
-    // Rows that never collapse show their description in a fixed frame.
-    return row.description.isEmpty() ? ScheduleMetrics::collapsableHeight : ScheduleMetrics::describedHeight;
+    // Rows that never collapse show their description, up to three lines of it.
+    if (row.description.isEmpty())
+        return ScheduleMetrics::collapsableHeight;
+    if (m_descriptionWidth <= 0)
+        return ScheduleMetrics::describedHeight;
+    auto [it, made] = m_descriptionLines.try_emplace(row.description, 0);
+    if (made) {
+        const QFontMetricsF metrics(m_descriptionFont);
+        const QRectF bounds =
+            metrics.boundingRect(QRectF(0, 0, m_descriptionWidth, 1e6), Qt::TextWordWrap, row.description);
+        it->second =
+            std::clamp(static_cast<int>(std::ceil(bounds.height() / metrics.lineSpacing() - 0.01)), 1, 3);
+    }
+    const double line = m_descriptionLineHeight > 0 ? m_descriptionLineHeight
+                                                    : QFontMetricsF(m_descriptionFont).lineSpacing();
+    return ScheduleMetrics::describedTop + it->second * line + ScheduleMetrics::describedBottom;
+}
+
+void ScheduleTable::setDescriptionLayout(double width, const QFont& font, double lineHeight) {
+    if (width == m_descriptionWidth && font == m_descriptionFont && lineHeight == m_descriptionLineHeight)
+        return;
+    m_descriptionWidth = width;
+    m_descriptionFont = font;
+    m_descriptionLineHeight = lineHeight;
+    m_descriptionLines.clear();
+    if (!m_owner.cellsAreCollapsable())
+        redisplayCells();
 }
 
 void ScheduleTable::relayout() {
@@ -167,7 +194,10 @@ void ScheduleTable::relayout() {
     const QDateTime now = m_clock.now();
     m_layout.clear();
     double y = 0;
+    // Whole points, as the view scrolls by whole pixels: a row then starts exactly where the view
+    // stops on it.
     auto add = [&](Kind kind, int section, int item, double height) {
+        height = std::ceil(height - 0.01);
         m_layout.push_back({kind, section, item, y, height});
         y += height;
     };
@@ -380,8 +410,15 @@ void ScheduleTable::scrollToCurrentListing() {
 }
 
 void ScheduleTable::redisplayCells() {
+    // New heights keep the row at the top where it was: the programme on air until the viewer
+    // has scrolled, else the one the viewer left there.
+    const auto top = rowAt(m_contentY);
     relayout();
     refreshWindow(true);
+    if (!m_userDidScroll)
+        scrollToCurrentListing();
+    else if (const auto rect = top ? rectForRow(*top) : std::nullopt)
+        moveTo(rect->first, false);
 }
 
 void ScheduleTable::select(int row) {

@@ -5,6 +5,7 @@
 #include "ui/navigation/ViewAnimator.h"
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -116,6 +117,9 @@ public:
     Q_INVOKABLE void scrollToCurrentListing();
     /// Lays the rows out again (after a change of size or of collapsing).
     Q_INVOKABLE void redisplayCells();
+    /// How a description is set: its width, font and line height. Rows that never collapse are as
+    /// tall as their description's lines (at most three) need.
+    Q_INVOKABLE void setDescriptionLayout(double width, const QFont& font, double lineHeight);
 
     // Geometry, in the table's content coordinates.
     std::optional<IndexPath> rowAt(double y) const;
@@ -175,6 +179,11 @@ private:
     QString m_topHeader;
     /// Each expanded row's measured height by its listing, for rows the model builds again.
     std::map<QString, double> m_measuredHeights;
+    double m_descriptionWidth = 0;
+    QFont m_descriptionFont;
+    double m_descriptionLineHeight = 0;
+    /// Lines of each description at the current layout, counted once.
+    mutable std::map<QString, int> m_descriptionLines;
 };
 
 } // namespace ostrel

@@ -50,4 +50,32 @@ SignInHelpRequest SignInHelpRequest::fromLink(const LinkParameters& link) {
     return request;
 }
 
+ProfileFlowStart ProfileFlowStart::fromLink(const LinkParameters& link) {
+    ProfileFlowStart start;
+    start.show = text(link, QStringLiteral("show"));
+    if (auto season = text(link, QStringLiteral("season"))) {
+        bool ok = false;
+        const int number = season->toInt(&ok);
+        if (ok)
+            start.season = number;
+    }
+    start.authType = AuthenticationType::DeepLink;
+    if (auto origin = text(link, QStringLiteral("origin")))
+        if (auto referrer = analytics::fromRaw<analytics::Referrer>(origin->toStdString()))
+            start.origin = referrer;
+    return start;
+}
+
+ProfileSignInRequest ProfileSignInRequest::fromLink(const LinkParameters& link) {
+    ProfileSignInRequest request;
+    request.start = ProfileFlowStart::fromLink(link);
+    return request;
+}
+
+ProfileRegistrationRequest ProfileRegistrationRequest::fromLink(const LinkParameters& link) {
+    ProfileRegistrationRequest request;
+    request.start = ProfileFlowStart::fromLink(link);
+    return request;
+}
+
 } // namespace ostrel

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "account/AuthenticationManager.h"
 #include "account/SignInCompletion.h"
 #include "analytics/PlaybackVocabulary.h"
+#include "analytics/SignInVocabulary.h"
 #include "ui/navigation/Destination.h"
 #include "ui/navigation/Router.h"
 
@@ -138,16 +140,57 @@ struct TrialEpisodeUseRequest {
     std::optional<QString> mpxId;
 };
 
+/// What a profile flow's starter offers once the viewer has signed in or registered: the
+/// question whether to sign in with a TV provider as well, and what a yes starts.
+struct LoginBridgeOffer {
+    /// Runs after every profile screen has gone.
+    std::function<void()> didSelectMVPDLogin;
+};
+
+/// The screen that started a profile flow, told how it ended, each after every profile screen
+/// has gone. The flow holds it weakly: a starter that has gone is told nothing.
+struct ProfileFlowDelegate {
+    std::function<void()> didCompleteSignIn;
+    std::function<void()> didCancelSignIn;
+    /// Asked after a success; none lets the flow end on its own (the welcome, or completed).
+    std::function<std::optional<LoginBridgeOffer>(bool registered)> bridgeScreen;
+};
+
+/// Where a profile flow started, for its analytics, and who hears how it ended.
+struct ProfileFlowStart {
+    std::optional<QString> show;
+    std::optional<int> season;
+    std::optional<AuthenticationType> authType = AuthenticationType::OstrelLogin;
+    std::optional<analytics::Referrer> origin = analytics::Referrer::Unknown;
+    std::weak_ptr<ProfileFlowDelegate> delegate;
+
+    /// "show", "season" and "origin" (a referrer's raw value); a link's flow says it came from one.
+    static ProfileFlowStart fromLink(const LinkParameters& link);
+};
+
+/// What a profile gives, with the ways into registration and sign-in.
 struct ProfileLandingRequest {
     static constexpr Destination destination = Destination::profileLanding;
+    /// The flows it opens report to it.
+    std::weak_ptr<ProfileFlowDelegate> delegate;
 };
 
+/// The profile sign-in screen.
 struct ProfileSignInRequest {
     static constexpr Destination destination = Destination::profileSignIn;
+    ProfileFlowStart start;
+    /// Opened by the expired-session alert: its sign-up link opens registration over it.
+    bool showingForTokenExpirationHandling = false;
+    /// Opened from the landing page: its sign-up link has registration take its place.
+    bool showingForValuePropNavigation = false;
+    static ProfileSignInRequest fromLink(const LinkParameters& link);
 };
 
+/// The profile registration screen.
 struct ProfileRegistrationRequest {
     static constexpr Destination destination = Destination::profileRegistration;
+    ProfileFlowStart start;
+    static ProfileRegistrationRequest fromLink(const LinkParameters& link);
 };
 
 /// The offer to register a profile after a show was added to the favourites.

@@ -191,7 +191,10 @@
     X(white95, "white95")                                                                                    \
     X(white4, "white4")                                                                                      \
     X(white2, "white2")                                                                                      \
-    X(white70, "white70")
+    X(white70, "white70")                                                                                    \
+    X(crimson, "crimson")                                                                                    \
+    X(malibu, "malibu")                                                                                      \
+    X(malibu50, "malibu50")
 
 // Screen style names: the member names of "screen_styles".
 #define OSTREL_SCREEN_STYLE_TYPES(X)                                                                         \
@@ -393,7 +396,10 @@
     X(ValuePropButtonTextColor, "value_prop_button_text_color")                                              \
     X(OpenIDMBridgeYesButton, "open_idm_bridge_yes_button")                                                  \
     X(OpenIDMBridgeYesButtonPressed, "open_idm_bridge_yes_button_pressed")                                   \
-    X(OpenIDMBridgeSkipButton, "open_idm_bridge_skip_button")
+    X(OpenIDMBridgeSkipButton, "open_idm_bridge_skip_button")                                                \
+    X(OpenIDMLinkColor, "open_idm_link_color")                                                               \
+    X(OpenIDMUnderlineColor, "open_idm_underline_color")                                                     \
+    X(OpenIDMUnderlineErrorColor, "open_idm_underline_error_color")
 
 // Font style keys: the member names of "font_styles".
 #define OSTREL_FONT_STYLE_TYPES(X)                                                                           \
@@ -483,4 +489,11 @@
     X(Title14, "title14_")                                                                                   \
     X(Title15, "title15_")                                                                                   \
     X(Toggle, "toggle_")                                                                                     \
-    X(MVPDListHeader, "mvpd_list_header_")
+    X(MVPDListHeader, "mvpd_list_header_")                                                                   \
+    X(OpenIDMPrompt, "open_idm_prompt_")                                                                     \
+    X(OpenIDMLink, "open_idm_link_")                                                                         \
+    X(OpenIDMLegal, "open_idm_legal_")                                                                       \
+    X(OpenIDMLegalLink, "open_idm_legal_link_")                                                              \
+    X(OpenIDMLegalPressed, "open_idm_legal_pressed_")                                                        \
+    X(OpenIDMStatusEmail, "open_idm_status_email_")                                                          \
+    X(OpenIDMField, "open_idm_field_")

@@ -41,7 +41,8 @@ Column {
     }
     Item {
         width: parent.width
-        height: Math.max(strip.height, row.minimumHeight - title.height - row.spacing)
+        height: Math.max(row.controller.hasContinueWatching ? strip.height : description.implicitHeight,
+                         row.minimumHeight - title.height - row.spacing)
         FavoriteStrip {
             id: strip
             namePrefix: "continueWatching"
@@ -51,7 +52,8 @@ Column {
             pageFlickable: row.pageFlickable
             editMode: row.controller.editMode
             animateEdit: row.animateEdit
-            tileDelay: (index) => controller.entrance.tileDelay(0, index)
+            entrance: row.controller.entrance
+            tableRow: 0
             tileDuration: 0.5
             onVideoChosen: (index) => row.controller.playContinueWatching(index)
             onVideoPeek: (index, title) => row.peekRequested(index, title)

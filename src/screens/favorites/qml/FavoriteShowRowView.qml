@@ -28,19 +28,15 @@ Item {
         if (!controller.entrance.enterRow(tableRow, controller.shows.count + 1))
             return
         strip.tilesToAnimate = Math.min(strip.fittingTiles, strip.count + 1)
+        strip.entering()
         titleEntrance.start()
     }
-    // The strip takes the row's own tiles, and its place, whenever the view is given a row.
+    // The strip shows the row's own tiles, from where the viewer left that row.
     function attach() {
         attaching = true
-        strip.model = null
         if (row)
             row.ensureLoaded()
-        strip.model = row ? row.tiles : null
-        strip.forceLayout()
-        const start = strip.originX - strip.leftMargin
-        const end = Math.max(start, strip.originX + strip.contentWidth + strip.rightMargin - strip.width)
-        strip.contentX = Math.min(start + (row ? row.horizontalOffset : 0), end)
+        strip.place(row ? row.horizontalOffset : 0)
         attaching = false
         attached = true
     }
@@ -53,6 +49,7 @@ Item {
     }
     ListView.onReused: {
         titleEntrance.settle()
+        strip.settling()
         scale = 1
         contentOpacity = 1
     }
@@ -81,37 +78,42 @@ Item {
                 delay: controller.entrance.titleDelay(rowView.index + 1)
             }
         }
-        FavoriteStrip {
+        FavoriteShowStrip {
             id: strip
+            objectName: "favorite_" + rowView.index + "_Strip"
             namePrefix: "favorite_" + rowView.index + "_"
             width: parent.width
+            row: rowView.row
             pageFlickable: rowView.pageFlickable
-            hasMore: true
-            moreTitle: rowView.row ? rowView.row.title : ""
             editMode: rowView.controller.editMode
-            tileDelay: (index) => controller.entrance.tileDelay(rowView.index + 1, index)
-            tileShift: width
+            entrance: rowView.controller.entrance
+            tableRow: rowView.index + 1
             onContentXChanged: if (rowView.attached && !rowView.attaching && rowView.row)
-                                   rowView.row.horizontalOffset = contentX - (originX - leftMargin)
+                                   rowView.row.horizontalOffset = contentX
             onVideoChosen: (tile) => rowView.controller.playEpisode(rowView.index, tile)
             onVideoPeek: (tile, title) => rowView.peekRequested(tile, title)
             onMoreChosen: rowView.controller.openShow(rowView.index)
         }
     }
 
-    // Edit mode: the whole row offers its show's removal.
-    GradientView {
+    // Edit mode: the row's tiles give way to the offer to remove the show, under its title. The
+    // gradient sets its own opacity, so the fade is the frame's.
+    Item {
         id: overlay
         objectName: "favoriteShowDeleteOverlay"
-        anchors.fill: parent
-        anchors.topMargin: Theme.space(1)
-        anchors.bottomMargin: Theme.space(1)
+        x: strip.leftMargin
+        y: strip.y
+        width: strip.width - strip.leftMargin
+        height: strip.artHeight
         opacity: rowView.controller.editMode ? 1 : 0
         visible: opacity > 0
-        gradient: Style.style.gradient("watchlist_delete_background_color")
         Behavior on opacity {
             enabled: rowView.animateEdit
             NumberAnimation { duration: 500 }
+        }
+        GradientView {
+            anchors.fill: parent
+            gradient: Style.style.gradient("watchlist_delete_background_color")
         }
         OstrelButton {
             id: deleteButton

@@ -1,9 +1,10 @@
 import QtQuick
 import Ostrel.Ui
 import Ostrel.Tiles
+import Ostrel.Favorites
 
-// A row's tiles, sideways, recycling: the videos, and for a show its tile for more at the end.
-// Object names are `<namePrefix>Tile_<i>` and `<namePrefix>More`.
+// Continue watching's tiles, sideways, recycling, with the remove button of each in edit mode.
+// Object names are `<namePrefix>Tile_<i>`.
 ListView {
     id: strip
 
@@ -12,15 +13,16 @@ ListView {
     property Flickable pageFlickable: null
     readonly property real tileWidth: Style.tablet ? Theme.space(36) : Theme.space(28)
     readonly property real artHeight: Math.round(tileWidth * 9 / 16)
-    /// The show of a row with a tile for more; empty for continue watching.
-    property string moreTitle
-    property bool hasMore: false
     property bool editMode: false
     property bool animateEdit: false
     /// Tiles still to slide in as the row enters; their delay and distance.
     property int tilesToAnimate: 0
-    property var tileDelay: (index) => 0
-    property real tileShift: 0
+    /// Times the tiles' slide-in, for the table's row `tableRow`.
+    property FavoritesEntrance entrance: null
+    property int tableRow: 0
+    function tileDelay(index: int): real {
+        return entrance ? entrance.tileDelay(tableRow, index) : 0
+    }
     property real tileDuration: 0.75
     /// How many tiles fit the strip's width.
     readonly property int fittingTiles: Math.max(1, Math.floor(width / tileWidth))
@@ -28,7 +30,6 @@ ListView {
     signal videoChosen(int index)
     signal videoPeek(int index, string title)
     signal removeChosen(int index)
-    signal moreChosen()
 
     height: artHeight + Theme.space(10)
     orientation: ListView.Horizontal
@@ -37,7 +38,6 @@ ListView {
     rightMargin: Theme.space(2)
     reuseItems: true
     clip: true
-    interactive: !editMode || !hasMore
     PageWheel { page: strip.pageFlickable }
 
     function takeEntrance() {
@@ -54,8 +54,7 @@ ListView {
         transform: Translate { x: tile.entranceShift }
         objectName: strip.namePrefix + "Tile_" + index
         width: strip.tileWidth
-        enabled: !strip.editMode || !strip.hasMore
-        editMode: strip.editMode && !strip.hasMore
+        editMode: strip.editMode
         animateEdit: strip.animateEdit
         onClicked: strip.videoChosen(index)
         onPeek: strip.videoPeek(index, title)
@@ -69,32 +68,9 @@ ListView {
         SlideIn {
             id: entrance
             item: tile
-            distance: strip.tileShift > 0 ? strip.tileShift : tile.width / 3
+            distance: tile.width / 3
             delay: strip.tileDelay(tile.index)
             duration: strip.tileDuration
-        }
-    }
-
-    footer: Item {
-        width: strip.hasMore ? strip.tileWidth + strip.spacing : 0
-        height: strip.artHeight
-        MoreEpisodesTile {
-            id: more
-            objectName: strip.namePrefix + "More"
-            visible: strip.hasMore
-            x: strip.count > 0 ? strip.spacing : 0
-            width: strip.tileWidth
-            showTitle: strip.moreTitle
-            enabled: !strip.editMode
-            onClicked: strip.moreChosen()
-            Component.onCompleted: if (strip.hasMore && strip.takeEntrance()) moreEntrance.start()
-            SlideIn {
-                id: moreEntrance
-                item: more
-                distance: strip.tileShift
-                delay: strip.tileDelay(strip.count)
-                duration: strip.tileDuration
-            }
         }
     }
 

@@ -107,8 +107,12 @@ Item {
             Connections {
                 target: page.controller
                 function onContentChanged() {
-                    if (!page.controller.hasContent && editButton.opacity === 1 && page.onScreen)
+                    if (page.controller.hasContent) {
+                        editHide.stop()
+                        editButton.opacity = 1
+                    } else if (editButton.opacity === 1 && page.onScreen) {
                         editHide.restart()
+                    }
                 }
             }
             colorKey: ""
@@ -145,10 +149,14 @@ Item {
                 page.controller.listOffset = contentY - originY
         }
         onHeightChanged: page.controller.entrance.setViewportHeight(height)
+        // Until the viewer scrolls, the list stays at its top while continue watching arrives.
+        property bool scrolledByViewer: false
+        onMovementStarted: scrolledByViewer = true
         Component.onCompleted: Qt.callLater(() => { // qmllint disable type
             rows.forceLayout()
             rows.contentY = rows.originY + Math.max(0, Math.min(page.controller.listOffset,
                                                                 rows.contentHeight + rows.bottomMargin - rows.height))
+            rows.scrolledByViewer = page.controller.listOffset > 0
             page.laidOut = true
         })
         Keys.onUpPressed: contentY = Math.max(originY, contentY - Theme.space(10))
@@ -162,6 +170,7 @@ Item {
             listWidth: rows.width
             onPeekRequested: (tile, title) => page.openPeek(-1, tile, title)
             Component.onCompleted: enter(Math.max(1, page.controller.shows.count) + 1)
+            onHeightChanged: if (page.laidOut && !rows.scrolledByViewer) Qt.callLater(rows.positionViewAtBeginning) // qmllint disable type
         }
         delegate: FavoriteShowRowView {
             width: rows.width

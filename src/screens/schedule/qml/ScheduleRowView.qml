@@ -98,7 +98,8 @@ Item {
             id: timeColumn
             x: Theme.space(2)
             y: Theme.space(1)
-            width: Theme.space(10)
+            // "10:00pm" at the largest size the type scale gives it, with a gap after it.
+            width: Theme.space(11.5)
             spacing: Theme.space(0.5)
             OstrelLabel {
                 visible: !row.live

@@ -15,6 +15,19 @@ Item {
 
     opacity: view.table.shown ? 1 : 0
 
+    // Rows that never collapse are as tall as their descriptions' lines: the table counts them
+    // at the width and in the type the rows set them.
+    function noteDescriptionLayout() {
+        if (!view.table)
+            return
+        view.table.setDescriptionLayout(Math.max(0, view.width - Theme.space(2) - Theme.space(11.5) - Theme.space(4)),
+                                        Theme.font("body2_", Style.sizeClass),
+                                        Theme.lineHeight("body2_", Style.sizeClass))
+    }
+    onWidthChanged: noteDescriptionLayout()
+    Style.onSizeClassChanged: noteDescriptionLayout()
+    Component.onCompleted: noteDescriptionLayout()
+
     Flickable {
         id: rows
         objectName: "scheduleRows"

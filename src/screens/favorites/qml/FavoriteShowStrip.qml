@@ -1,0 +1,147 @@
+import QtQuick
+import Ostrel.Ui
+import Ostrel.Tiles
+import Ostrel.Favorites
+
+// A favourite show's tiles, sideways: its first episodes, then the tile for more. The strip keeps
+// its tiles and binds them to whichever row it is given, so a recycled row makes none anew and
+// always shows its own show's episodes. Object names are `<namePrefix>Tile_<i>` and
+// `<namePrefix>More`.
+Flickable {
+    id: strip
+
+    property FavoriteShowRow row: null
+    property string namePrefix
+    /// The page that scrolls up and down: the wheel turned over the row scrolls it.
+    property Flickable pageFlickable: null
+    property bool editMode: false
+    /// Tiles still to slide in as the row enters; their delay and distance.
+    property int tilesToAnimate: 0
+    /// Times the tiles' slide-in, for the table's row `tableRow`.
+    property FavoritesEntrance entrance: null
+    property int tableRow: 0
+    function tileDelay(index: int): real {
+        return entrance ? entrance.tileDelay(tableRow, index) : 0
+    }
+    property real tileShift: width
+    readonly property real tileWidth: Style.tablet ? Theme.space(36) : Theme.space(28)
+    readonly property real artHeight: Math.round(tileWidth * 9 / 16)
+    readonly property real spacing: Theme.space(2)
+    readonly property real leftMargin: Theme.space(2)
+    readonly property real rightMargin: Theme.space(2)
+    /// The row's tile count and a count of its changes, read again whenever the row's tiles change
+    /// or the strip is given another row.
+    property int count: 0
+    property int revision: 0
+    function reread() {
+        count = row ? row.tileCount : 0
+        ++revision
+    }
+    onRowChanged: reread()
+    Component.onCompleted: reread()
+    Connections {
+        target: strip.row
+        function onTilesChanged() { strip.reread() }
+    }
+    /// How many tiles fit the strip's width.
+    readonly property int fittingTiles: Math.max(1, Math.floor(width / tileWidth))
+
+    signal videoChosen(int index)
+    signal videoPeek(int index, string title)
+    signal moreChosen()
+    /// The row enters: the tiles that fit slide in, the tile for more among them when it fits.
+    signal entering()
+    /// Everything to its place at once.
+    signal settling()
+
+    height: artHeight + Theme.space(10)
+    contentWidth: tiles.width + leftMargin + rightMargin
+    contentHeight: height
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: !editMode
+    clip: true
+    PageWheel { page: strip.pageFlickable }
+
+    function takeEntrance() {
+        if (tilesToAnimate <= 0)
+            return false
+        --tilesToAnimate
+        return true
+    }
+    /// Puts the strip at `offset` from its start, within its length.
+    function place(offset) {
+        contentX = Math.max(0, Math.min(offset, contentWidth - width))
+    }
+
+    Row {
+        id: tiles
+        x: strip.leftMargin
+        spacing: strip.spacing
+        Repeater {
+            model: FavoriteShowRow.MaxEpisodeTiles
+            delegate: VideoTile {
+                id: tile
+                required property int index
+                readonly property var tileData: strip.row && strip.revision >= 0 ? strip.row.tileData(index) : ({})
+                property real entranceShift: 0
+                transform: Translate { x: tile.entranceShift }
+                objectName: strip.namePrefix + "Tile_" + index
+                visible: index < strip.count
+                width: strip.tileWidth
+                enabled: !strip.editMode
+                title: tile.tileData.title ?? ""
+                subtitle: tile.tileData.subtitle ?? ""
+                optionalSubtitle: tile.tileData.optionalSubtitle ?? ""
+                showsOptionalSubtitle: tile.tileData.showsOptionalSubtitle ?? false
+                imageUrl: tile.tileData.imageUrl ?? ""
+                badge: tile.tileData.badge ?? ""
+                clipBadge: tile.tileData.clipBadge ?? ""
+                signInLabel: tile.tileData.signInLabel ?? false
+                signInFlag: tile.tileData.signInFlag ?? false
+                progress: tile.tileData.progress ?? -1
+                watched: tile.tileData.watched ?? false
+                accessibleName: tile.tileData.accessibleName ?? ""
+                onClicked: strip.videoChosen(index)
+                onPeek: strip.videoPeek(index, title)
+                Connections {
+                    target: strip
+                    function onEntering() {
+                        if (tile.visible && strip.takeEntrance())
+                            entrance.start()
+                    }
+                    function onSettling() { entrance.settle() }
+                }
+                SlideIn {
+                    id: entrance
+                    item: tile
+                    distance: strip.tileShift
+                    delay: strip.tileDelay(tile.index)
+                }
+            }
+        }
+        MoreEpisodesTile {
+            id: more
+            objectName: strip.namePrefix + "More"
+            width: strip.tileWidth
+            showTitle: strip.row ? strip.row.title : ""
+            enabled: !strip.editMode
+            onClicked: strip.moreChosen()
+            Connections {
+                target: strip
+                // After the tiles, which connected first.
+                function onEntering() {
+                    if (strip.takeEntrance())
+                        moreEntrance.start()
+                }
+                function onSettling() { moreEntrance.settle() }
+            }
+            SlideIn {
+                id: moreEntrance
+                item: more
+                distance: strip.tileShift
+                delay: strip.tileDelay(strip.count)
+            }
+        }
+    }
+}

@@ -1,0 +1,20 @@
+import QtQuick
+import QtWebEngine
+
+// The web engine part of the Facebook log-in page, loaded only when the page opens. The page
+// hands back to the app's own address: a navigation there, or the engine's failure to load a
+// redirect to it, goes to the controller.
+WebEngineView {
+    id: view
+    objectName: "facebookLoginWeb"
+    property var intercept
+
+    onNavigationRequested: (request) => {
+        if (view.intercept && view.intercept(request.url))
+            request.reject()
+    }
+    onLoadingChanged: (request) => {
+        if (request.status === WebEngineView.LoadFailedStatus && view.intercept)
+            view.intercept(request.url)
+    }
+}

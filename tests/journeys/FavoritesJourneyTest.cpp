@@ -1,0 +1,244 @@
+// The favourites screen as a viewer meets it, in the real window: a show marked on its page is
+// found here, edit mode removes a video and a show and the server hears of both, and a started
+// video plays from continue watching. The tour at the end draws the screen for looking at it:
+//   QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl test_favorites_journeys --gtest_also_run_disabled_tests
+//       --gtest_filter='*Tour*'
+// (docs/ui.md gives the whole command); the pictures land in
+// build/screenshots/tour-<brand>-<device>-<orientation>-favorites[-edit|-empty].png.
+
+#include "app/LinkIntake.h"
+#include "config/Brand.h"
+#include "content/ContentRuntime.h"
+#include "content/load/ShowLoader.h"
+#include "content/model/Show.h"
+#include "content/model/Video.h"
+#include "content/user/Favorites.h"
+#include "content/user/Watches.h"
+#include "context/AppContext.h"
+#include "screens/favorites/FavoriteShowRow.h"
+#include "screens/player/PlayerController.h"
+#include "support/Journey.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace ostrel::testing {
+namespace {
+
+/// Makes the first `shows` stored shows with a title the viewer's favourites, each with its
+/// details (its seasons) fetched as its page would, and records progress on `videos` stored
+/// episodes, through the app's own collections; answers the shows' titles.
+std::vector<std::string> seed(Journey& journey, int shows, int videos) {
+    ContentRuntime& content = journey.app().context().content();
+    ContentEnvironment& env = content.environment();
+    const auto user = content.userIds().currentUserIDState();
+    std::vector<std::string> titles;
+    int pending = 0;
+    for (const Show& stored :
+         env.records().read<Show>(Filter::of<Show>().notNull("shortTitle").notNull("name"),
+                                  Sort{"sortTitle", true}, false, shows)) {
+        ++pending;
+        titles.push_back(stored.shortTitle.value_or(""));
+        // Each step is heard of more than once (stored, then fetched or uploaded); the first is enough.
+        auto once = std::make_shared<bool>(false);
+        auto done = [&pending, once] {
+            if (!std::exchange(*once, true))
+                --pending;
+        };
+        ShowLoader::showNamed(
+            env, *stored.name, false,
+            [&content, user, done, added = std::make_shared<bool>(false)](const Show& show) {
+                if (std::exchange(*added, true))
+                    return;
+                content.favorites().addFavorite(
+                    user, show, [done](const Favorite&) { done(); },
+                    [](const AppError& error) { ADD_FAILURE() << error.description(); });
+            },
+            [](const AppError& error) { ADD_FAILURE() << error.description(); });
+    }
+    const double now = env.now();
+    for (const Video& video : env.records().read<Video>(Filter::of<Video>().notNull("guid")))
+        if (videos > 0 && video.isFullEpisode() && video.viewable(now)) {
+            --videos;
+            ++pending;
+            auto once = std::make_shared<bool>(false);
+            content.watches().updateWatch(
+                user, video, 0.4, 4, true,
+                [&pending, once](const Watch&) {
+                    if (!std::exchange(*once, true))
+                        --pending;
+                },
+                [](const AppError& error) { ADD_FAILURE() << error.description(); });
+        }
+    EXPECT_TRUE(journey.waitFor([&] { return pending == 0; }));
+    return titles;
+}
+
+/// The favourite show row of that title, when a view shows it.
+QQuickItem* rowTitled(Journey& journey, const QString& title) {
+    for (int i = 0; QQuickItem* row = journey.find(QStringLiteral("favoriteShowRow_%1").arg(i)); ++i) {
+        auto* model = row->property("row").value<FavoriteShowRow*>();
+        if (model && model->displayTitle() == title)
+            return row;
+    }
+    return nullptr;
+}
+
+/// Opens the screen from the menu's entry, or by the brand's link: the network's own names it
+/// "favorites", the others "watchlist".
+bool openFavorites(Journey& journey, bool fromMenu = false, Brand brand = Brand::Ostrel) {
+    if (fromMenu) {
+        const auto tappable = [&] {
+            QQuickItem* button = journey.find(QStringLiteral("menuButton_favorites"));
+            return button && button->isVisible() && button->isEnabled();
+        };
+        // Home may still be settling under the first tap (its rows arriving move the chrome), as a
+        // viewer's first tap may miss: the journey taps again, as the viewer would.
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (journey.waitFor(tappable) && journey.tap(QStringLiteral("menuButton_favorites")) &&
+                journey.waitUntilVisible(QStringLiteral("favoritesPage"), 5000))
+                return true;
+        return false;
+    } else {
+        const QString path =
+            brand == Brand::Ostrel ? QStringLiteral("favorites") : QStringLiteral("watchlist");
+        journey.app().links().enqueueOrRoute(QUrl(brandUrlScheme(brand) + QStringLiteral("://") + path));
+    }
+    return journey.waitUntilVisible(QStringLiteral("favoritesPage"));
+}
+
+TEST(FavoritesJourney, AShowMarkedOnItsPageIsFoundHereAndItsTileForMoreLeadsBack) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteConfirmation")));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible(); }));
+
+    ASSERT_TRUE(openFavorites(journey));
+    // The row waits for the favourite's store and the screen's load; a busy machine slows both.
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return rowTitled(journey, QStringLiteral("Harbour Lights")) != nullptr; }, 20'000));
+    const QString row = rowTitled(journey, QStringLiteral("Harbour Lights"))->objectName();
+    const QString index = row.section(QLatin1Char('_'), 1);
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("favorite_%1_Tile_0").arg(index), 20'000))
+        << "the show's episodes fill its row";
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoritesEditButton")));
+    journey.screenshot(QStringLiteral("journey-phone-favorites"));
+
+    // The tile for more closes the row.
+    QQuickItem* strip = journey.find(QStringLiteral("favorite_%1_Strip").arg(index));
+    ASSERT_TRUE(strip);
+    QMetaObject::invokeMethod(strip, "place", Q_ARG(QVariant, 100'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("favorite_%1_More").arg(index)));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
+}
+
+TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    const auto titles = seed(journey, 2, 2);
+    ASSERT_EQ(titles.size(), 2u);
+    ASSERT_TRUE(openFavorites(journey, true));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_1")));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return rowTitled(journey, QString::fromStdString(titles[1])) != nullptr; }));
+
+    ASSERT_TRUE(journey.tap(QStringLiteral("favoritesEditButton")));
+    ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("favoriteShowDeleteOverlay")));
+    EXPECT_EQ(journey.find(QStringLiteral("favoritesEditButton"))->property("text").toString(), "Done");
+    journey.screenshot(QStringLiteral("journey-tablet-favorites-edit"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("removeEpisodeButton")));
+    QQuickItem* list = journey.find(QStringLiteral("continueWatchingTile_0"))->parentItem()->parentItem();
+    ASSERT_TRUE(journey.waitFor([&] { return list->property("count").toInt() == 1; }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("favoriteShowDeleteButton")));
+    QQuickItem* rows = journey.find(QStringLiteral("favoritesList"));
+    ASSERT_TRUE(journey.waitFor([&] { return rows->property("count").toInt() == 1; }));
+
+    bool deleted = false, takenOff = false;
+    ASSERT_TRUE(journey.waitFor([&] {
+        for (const auto& entry : journey.sandbox().journal()) {
+            deleted = deleted || (entry.method == "DELETE" &&
+                                  entry.path.find("/favorites/") != std::string::npos && entry.status == 200);
+            takenOff =
+                takenOff || (entry.path.find("/watches/") != std::string::npos &&
+                             entry.body.find("\"onContinueWatchingList\":false") != std::string::npos &&
+                             entry.status == 200);
+        }
+        return deleted && takenOff;
+    })) << "deleted "
+        << deleted << ", taken off " << takenOff;
+
+    // Both stay gone when the screen comes back.
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("favoritesPage")) == nullptr; }));
+    ASSERT_TRUE(openFavorites(journey));
+    rows = journey.find(QStringLiteral("favoritesList"));
+    EXPECT_TRUE(journey.waitUntilSteady([&] { return rows->property("count"); }));
+    EXPECT_EQ(rows->property("count").toInt(), 1);
+    EXPECT_FALSE(journey.find(QStringLiteral("favoritesEditButton"))->property("checked").toBool());
+}
+
+TEST(FavoritesJourney, AStartedVideoPlaysFromContinueWatching) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    seed(journey, 1, 1);
+    ASSERT_TRUE(openFavorites(journey));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_0")));
+    const QString title =
+        journey.find(QStringLiteral("continueWatchingTile_0"))->property("title").toString();
+    ASSERT_TRUE(journey.tap(QStringLiteral("continueWatchingTile_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage")));
+    QQuickItem* page = journey.find(QStringLiteral("playerPage"));
+    auto* player = page->property("controller").value<PlayerController*>();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(journey.waitFor([&] { return player->hasStarted(); }, 30'000));
+    EXPECT_NE(journey.find(QStringLiteral("favoritesPage")), nullptr)
+        << "the screen stays beneath the player";
+}
+
+TEST(FavoritesJourney, DISABLED_ScreenshotTour) {
+    for (Brand brand : tourBrands()) {
+        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+            for (bool turned : {false, true}) {
+                for (bool empty : {false, true}) {
+                    Journey journey({device, brand});
+                    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+                    ASSERT_TRUE(journey.waitUntilLaunched());
+                    if (turned)
+                        journey.resize(journey.window()->size().transposed());
+                    if (!empty)
+                        seed(journey, 6, 4);
+                    const bool landscape = journey.window()->width() > journey.window()->height();
+                    const QString name = QStringLiteral("tour-%1-%2-%3-favorites")
+                                             .arg(QString::fromStdString(std::string(brandRawKey(brand))),
+                                                  device == DeviceIdiom::tablet ? "tablet" : "phone",
+                                                  landscape ? "landscape" : "portrait");
+                    ASSERT_TRUE(openFavorites(journey, false, brand));
+                    if (empty) {
+                        ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("emptyFavoritesDescription")));
+                        journey.screenshot(name + QStringLiteral("-empty"));
+                        continue;
+                    }
+                    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_0")));
+                    ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("continueWatchingTitle")));
+                    // The rows slide in over about two and a half seconds; pictures arrive meanwhile.
+                    journey.waitExactly([] { return false; }, 3000);
+                    journey.screenshot(name);
+                    ASSERT_TRUE(journey.tap(QStringLiteral("favoritesEditButton")));
+                    ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("favoriteShowDeleteOverlay")));
+                    journey.screenshot(name + QStringLiteral("-edit"));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ostrel::testing

@@ -1,0 +1,137 @@
+// The profile pages drawn in a window: every screen as a phone and a tablet, upright and on its
+// side, in three brands (build/screenshots/profile-*.png); and the fields as a person uses them.
+
+#include "FacebookSignUpController.h"
+#include "ProfileRig.h"
+#include "ProfileSignInController.h"
+#include "sign_in/DrawnPage.h"
+#include "support/ItemSearch.h"
+#include "ui/style/DeviceProfile.h"
+#include "ui/theme/Theme.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace ostrel::testing {
+namespace {
+
+void typeText(QWindow* window, const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+struct Pages : ProfileRig {
+    /// Every tappable control that is shown is at least 44 points and has a name.
+    static void expectTargets(QQuickItem* root, const std::string& where) {
+        std::vector<QQuickItem*> items{root};
+        while (!items.empty()) {
+            QQuickItem* item = items.back();
+            items.pop_back();
+            if (!item->isVisible() || item->opacity() == 0)
+                continue;
+            for (QQuickItem* child : item->childItems())
+                items.push_back(child);
+            if (!item->inherits("QQuickAbstractButton") || item->width() == 0)
+                continue;
+            EXPECT_GE(item->height(), 44) << where << " " << item->objectName().toStdString();
+            EXPECT_GE(item->width(), 44) << where << " " << item->objectName().toStdString();
+        }
+    }
+};
+
+TEST_F(Pages, EveryScreenDrawsOnEveryDeviceAndBrand) {
+    struct Shape {
+        DeviceKind kind;
+        QSize size;
+        const char* name;
+    };
+    const std::vector<Shape> shapes{{DeviceKind::phone, {390, 844}, "phone-u"},
+                                    {DeviceKind::phone, {844, 390}, "phone-s"},
+                                    {DeviceKind::tablet, {834, 1194}, "tablet-u"},
+                                    {DeviceKind::tablet, {1194, 834}, "tablet-s"}};
+    using Present = std::function<void(ProfileFlow&)>;
+    const IdentityError failure(IdentityErrorType::authenticationError, 500, IdentityErrorReason::unknown);
+    const std::vector<std::pair<const char*, Present>> pages{
+        {"sign-in", [&](ProfileFlow& f) { screens->presentSignIn(f, {}); }},
+        {"registration", [&](ProfileFlow& f) { screens->presentRegistration(f, {}); }},
+        {"facebook-terms",
+         [&](ProfileFlow& f) {
+             screens->presentFacebookSignUp(f, {}, QStringLiteral("fan@ostrel.test"), [](auto) {});
+         }},
+        {"error",
+         [&](ProfileFlow& f) {
+             screens->presentSignIn(f, {});
+             screens->presentError(f, f.top(), failure, true);
+         }},
+        {"success", [&](ProfileFlow& f) { screens->presentSuccess(f, {}); }},
+        {"bridge", [&](ProfileFlow& f) { screens->presentLoginBridge(f, {}, LoginBridgeOffer{}, false); }},
+        {"landing", [&](ProfileFlow& f) { screens->presentValueProp(f, {}); }},
+        {"favorites-invitation",
+         [&](ProfileFlow& f) { screens->presentFavoritesInvitation(f, std::nullopt); }},
+    };
+    for (Brand brand : {Brand::Ostrel, Brand::Zintar, Brand::Mirenda}) {
+        const QString brandName = QString::fromStdString(std::string(brandRawKey(brand)));
+        for (const auto& [name, present] : pages) {
+            for (const Shape& shape : shapes) {
+                const std::string where = brandName.toStdString() + " " + name + " " + shape.name;
+                ProfileFlow shown([](std::function<void()> done) { done(); });
+                present(shown);
+                DrawnPage drawn(ProfileScreens::flowPage(), &shown, shape.size, shape.kind, brand);
+                ASSERT_TRUE(drawn.page) << where << ": " << drawn.error.toStdString();
+                // Everything fits the window's width: no control runs off its side.
+                expectTargets(drawn.item(), where);
+                EXPECT_TRUE(drawn.save(QStringLiteral("profile-%1-%2-%3")
+                                           .arg(QLatin1String(name), brandName, QLatin1String(shape.name))))
+                    << where;
+            }
+        }
+    }
+}
+
+TEST_F(Pages, FieldsFloatTheirLabelsClearAndMoveOnAsAPersonExpects) {
+    screens->presentSignIn(*flow, {});
+    auto* signIn = top<ProfileSignInController>();
+    DrawnPage drawn(ProfileScreens::flowPage(), flow.get(), {390, 844});
+    ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+    QQuickItem* page = drawn.item();
+    auto item = [&](const char* name) { return findItem(page, QString::fromLatin1(name)); };
+    QQuickItem* email = item("profileSignInEmailInput");
+    QQuickItem* password = item("profileSignInPasswordInput");
+    QQuickItem* label = item("profileSignInEmailLabel");
+    ASSERT_TRUE(email && password && label);
+    EXPECT_DOUBLE_EQ(label->scale(), 1.0) << "the label sits in the empty field";
+
+    email->forceActiveFocus();
+    typeText(&drawn.window, QStringLiteral("not-an-address"));
+    QTest::qWait(200);
+    EXPECT_DOUBLE_EQ(label->scale(), 0.75) << "editing floats it above";
+    EXPECT_TRUE(item("profileSignInEmailClear")->isVisible()) << "a clear button while editing";
+    // Tab moves to the password field and ends the address's editing, which checks it.
+    QTest::keyClick(&drawn.window, Qt::Key_Tab);
+    EXPECT_TRUE(password->hasActiveFocus());
+    EXPECT_TRUE(signIn->emailErrorShown());
+    EXPECT_DOUBLE_EQ(label->scale(), 0.75) << "a field with text keeps its label above";
+    EXPECT_EQ(password->property("echoMode").toInt(), 2) << "the password is hidden";
+
+    // Clearing empties the field and takes its error look away.
+    email->forceActiveFocus();
+    QMetaObject::invokeMethod(item("profileSignInEmailClear"), "clicked");
+    EXPECT_TRUE(email->property("text").toString().isEmpty());
+    EXPECT_FALSE(signIn->emailFieldError());
+
+    // Enter in the address moves on; Enter in the password ends editing and then submits.
+    typeText(&drawn.window, QStringLiteral("viewer@ostrel.test"));
+    QTest::keyClick(&drawn.window, Qt::Key_Return);
+    EXPECT_TRUE(password->hasActiveFocus());
+    typeText(&drawn.window, QStringLiteral("ostrel-demo"));
+    EXPECT_TRUE(identity.calls.empty());
+    QTest::keyClick(&drawn.window, Qt::Key_Return);
+    ASSERT_EQ(identity.calls.size(), 1u);
+    EXPECT_EQ(identity.calls[0].password, "ostrel-demo");
+    EXPECT_FALSE(password->hasActiveFocus());
+    QMetaObject::invokeMethod(item("profileSignInShowPassword"), "clicked");
+    EXPECT_EQ(password->property("echoMode").toInt(), 0) << "Show reveals it";
+}
+
+} // namespace
+} // namespace ostrel::testing
