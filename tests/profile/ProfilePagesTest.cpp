@@ -81,7 +81,7 @@ TEST_F(Pages, EveryScreenDrawsOnEveryDeviceAndBrand) {
                 const std::string where = brandName.toStdString() + " " + name + " " + shape.name;
                 ProfileFlow shown([](std::function<void()> done) { done(); });
                 present(shown);
-                DrawnPage drawn(ProfileScreens::flowPage(), &shown, shape.size, shape.kind);
+                DrawnPage drawn(ProfileScreens::flowPage(), &shown, shape.size, shape.kind, brand);
                 ASSERT_TRUE(drawn.page) << where << ": " << drawn.error.toStdString();
                 // Everything fits the window's width: no control runs off its side.
                 expectTargets(drawn.item(), where);
