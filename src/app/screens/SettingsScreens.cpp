@@ -180,6 +180,25 @@ SettingsViewModel::Sources rowSources(ScreenServices& s) {
     return sources;
 }
 
+/// The settings screen's side of the profile flows it starts, held by the screen: after a profile
+/// sign-in or registration it offers the TV-provider sign-in as well, unless a provider is
+/// signed in already. Whether the viewer has just registered is kept until the flow ends.
+std::shared_ptr<ProfileFlowDelegate> settingsProfileFlows(AuthenticationManager& authentication,
+                                                          std::function<void()> signInWithProvider) {
+    auto registered = std::make_shared<std::optional<bool>>();
+    auto flows = std::make_shared<ProfileFlowDelegate>();
+    flows->didCompleteSignIn = [registered] { registered->reset(); };
+    flows->didCancelSignIn = [registered] { registered->reset(); };
+    flows->bridgeScreen = [&authentication, registered, signIn = std::move(signInWithProvider)](
+                              bool didRegister) -> std::optional<LoginBridgeOffer> {
+        if (authentication.isAuthenticated())
+            return std::nullopt;
+        *registered = didRegister;
+        return LoginBridgeOffer{signIn};
+    };
+    return flows;
+}
+
 SettingsActions settingsActions(ScreenServices& s) {
     SettingsActions a;
     AuthenticationManager& authentication = s.authentication;
@@ -209,7 +228,12 @@ SettingsActions settingsActions(ScreenServices& s) {
     a.signOutOfProvider = [&authentication] {
         authentication.signOutOfProvider([] { LOG_DEBUG("User logged out"); });
     };
-    a.openProfileRegistration = [&s] { s.navigation.open(Destination::profileRegistration); };
+    a.openProfileRegistration = [&s, flows = settingsProfileFlows(authentication, a.signInWithProvider)] {
+        // The landing page, whose sign-in and registration report to the settings screen.
+        ProfileLandingRequest request;
+        request.delegate = flows;
+        s.navigation.open(request);
+    };
     a.signOutOfProfile = [&authentication] { authentication.logoutOfIDM(true); };
     a.alert = [&s](const QString& title, const QString& message,
                    std::vector<std::pair<QString, std::function<void()>>> buttons) {
