@@ -181,7 +181,7 @@ TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
     rows = journey.find(QStringLiteral("favoritesList"));
     EXPECT_TRUE(journey.waitUntilSteady([&] { return rows->property("count"); }));
     EXPECT_EQ(rows->property("count").toInt(), 1);
-    EXPECT_FALSE(journey.find(QStringLiteral("favoritesEditButton"))->property("checked").toBool());
+    EXPECT_FALSE(journey.find(QStringLiteral("favoritesEditButton"))->property("editing").toBool());
 }
 
 TEST(FavoritesJourney, AStartedVideoPlaysFromContinueWatching) {

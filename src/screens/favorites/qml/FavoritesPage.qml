@@ -89,7 +89,7 @@ Item {
             NumberAnimation { duration: 500 }
         }
         // Shown while there is something to edit; it fades away as the last item goes.
-        OstrelButton {
+        FavoritesEditButton {
             id: editButton
             objectName: "favoritesEditButton"
             anchors.right: parent.right
@@ -115,13 +115,7 @@ Item {
                     }
                 }
             }
-            colorKey: ""
-            sizeToFitTitle: true
-            checkable: false
-            checked: page.controller.editMode
-            text: page.controller.editMode ? Strings.get("Favorites-TopBar-Button-DoneTitle")
-                                           : Strings.get("Favorites-TopBar-Button-EditTitle")
-            iconTint: titleColor
+            editing: page.controller.editMode
             onClicked: page.controller.toggleEditMode()
         }
     }
