@@ -176,5 +176,73 @@ TEST_F(FavoritesPageTest, ARemovedShowsRowShrinksAwayAndTheListCountsTrue) {
     EXPECT_EQ(list->property("count").toInt(), 2);
 }
 
+/// Runs the window's animations for `msec` of real time.
+void play(int msec) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < msec)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST_F(FavoritesPageTest, TheRowsSlideInAgainOnEveryVisit) {
+    showPage();
+    lists.answerEpisodes({video("v1"), video("v2")});
+    lists.answerShows({show("a"), show("b")});
+    settle();
+    pages.answer("a", 3);
+    pages.answer("b", 3);
+    settle();
+    // The item's opacity, found among the drawn items (a list's tiles are no QObject children).
+    const auto shown = [&](const char* name) {
+        std::vector<QQuickItem*> found;
+        collect(window->contentItem(), QString::fromLatin1(name), found);
+        return found.empty() ? -1.0 : found.front()->opacity();
+    };
+    play(2600);
+    ASSERT_EQ(shown("continueWatchingTitle"), 1.0);
+    ASSERT_EQ(shown("favoriteShowTitle"), 1.0);
+    ASSERT_EQ(shown("continueWatchingTile_0"), 1.0);
+
+    for (int visit = 2; visit <= 3; ++visit) {
+        auto* item = qobject_cast<QQuickItem*>(page.get());
+        item->setVisible(false);
+        settle();
+        item->setVisible(true);
+        settle();
+        play(100);
+        EXPECT_LT(shown("continueWatchingTitle"), 1.0) << "visit " << visit;
+        EXPECT_LT(shown("favoriteShowTitle"), 1.0) << "visit " << visit;
+        EXPECT_LT(shown("continueWatchingTile_0"), 1.0) << "visit " << visit;
+        EXPECT_LT(shown("favorite_0_Tile_0"), 1.0) << "visit " << visit;
+        play(2600);
+        EXPECT_EQ(shown("continueWatchingTitle"), 1.0) << "visit " << visit;
+        EXPECT_EQ(shown("favoriteShowTitle"), 1.0) << "visit " << visit;
+        EXPECT_EQ(shown("favorite_0_Tile_0"), 1.0) << "visit " << visit;
+    }
+}
+
+TEST_F(FavoritesPageTest, TheLastItemAnimatesAwayBeforeItsSectionSaysItIsEmpty) {
+    showPage();
+    lists.answerEpisodes({video("v1")});
+    lists.answerShows({show("a")});
+    settle();
+    play(2600);
+    controller->toggleEditMode();
+    play(700);
+
+    controller->removeContinueWatching(0);
+    settle();
+    EXPECT_FALSE(find("continueWatchingDescription")->isVisible()) << "the tile shrinks away first";
+    play(900);
+    EXPECT_TRUE(find("continueWatchingDescription")->isVisible());
+
+    controller->removeShow(0);
+    settle();
+    EXPECT_FALSE(find("emptyFavoritesRow")->isVisible()) << "the row shrinks away first";
+    play(700);
+    EXPECT_TRUE(find("emptyFavoritesRow")->isVisible());
+    EXPECT_FALSE(controller->editMode()) << "with nothing left to edit, edit mode ends";
+}
+
 } // namespace
 } // namespace ostrel
