@@ -176,6 +176,29 @@ TEST_F(FavoritesPageTest, ARemovedShowsRowShrinksAwayAndTheListCountsTrue) {
     EXPECT_EQ(list->property("count").toInt(), 2);
 }
 
+TEST_F(FavoritesPageTest, ARowMakesTheTilesInViewAndTheRestOnceScrolledAside) {
+    showPage();
+    lists.answerEpisodes({});
+    lists.answerShows({show("a")});
+    settle();
+    pages.answer("a", 5);
+    settle();
+    const auto made = [&] {
+        std::vector<QQuickItem*> tiles;
+        collect(window->contentItem(), QStringLiteral("favorite_0_Tile_"), tiles);
+        std::vector<QQuickItem*> more;
+        collect(window->contentItem(), QStringLiteral("favorite_0_More"), more);
+        return std::pair{tiles.size(), more.size()};
+    };
+    EXPECT_EQ(made(), (std::pair<size_t, size_t>{2, 0})) << "a phone shows two tiles of a row";
+    std::vector<QQuickItem*> strips;
+    collect(window->contentItem(), QStringLiteral("favorite_0_Strip"), strips);
+    ASSERT_EQ(strips.size(), 1u);
+    strips[0]->setProperty("contentX", 40);
+    settle();
+    EXPECT_EQ(made(), (std::pair<size_t, size_t>{5, 1})) << "scrolled aside, the row has them all";
+}
+
 /// Runs the window's animations for `msec` of real time.
 void play(int msec) {
     QElapsedTimer elapsed;

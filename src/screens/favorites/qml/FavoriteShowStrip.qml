@@ -71,6 +71,8 @@ Flickable {
     }
     /// Puts the strip at `offset` from its start, within its length.
     function place(offset) {
+        if (offset > 0)
+            allTilesMade = true
         contentX = Math.max(0, Math.min(offset, contentWidth - width))
     }
 
@@ -78,7 +80,8 @@ Flickable {
     /// tiles past those in view are made once the viewer scrolls the strip or moves focus into it.
     readonly property int tilesInView: Math.max(1, Math.ceil((width - leftMargin) / (tileWidth + spacing)))
     property bool allTilesMade: false
-    onContentXChanged: if (contentX > 0) allTilesMade = true
+    readonly property bool scrolledAside: contentX > 0
+    onScrolledAsideChanged: if (scrolledAside) allTilesMade = true
     onActiveFocusChanged: if (activeFocus) allTilesMade = true
 
     Row {

@@ -59,7 +59,6 @@ Item {
         return item && item.visible && item.y + item.height > rows.contentY && item.y < rows.contentY + rows.height
     }
     function replayEntrance() {
-        rows.forceLayout()
         const total = Math.max(1, page.controller.shows.count) + 1
         const shown = []
         const children = rows.contentItem.children
