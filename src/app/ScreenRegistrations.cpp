@@ -41,6 +41,7 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, profileSignInScreen);
     add(registry, services, profileRegistrationScreen);
     add(registry, services, profileLandingScreen);
+    add(registry, services, profileSuccessScreen);
     add(registry, services, favoritesRegistrationScreen);
     add(registry, services, trialSignupScreen);
     add(registry, services, trialEpisodeUseScreen);

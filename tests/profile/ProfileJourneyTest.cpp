@@ -226,6 +226,47 @@ TEST(ProfileFromSettings, TheRegistrationRowLandsOnTheOfferAndASignInEndsOnThePr
         << "the settings screen lists the profile's sign-out";
 }
 
+TEST(ProfileFromSettings, ARegistrationThenAProviderSignInEndsOnTheWelcome) {
+    ASSERT_TRUE(webPagesPrepared);
+    WebEngineNotesPass notes;
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, {}});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.app().navigation().open(Destination::settings));
+    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_registration")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_registration")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileValuePropGetStarted")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileValuePropGetStarted")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileRegistrationEmailInput")));
+    const QString address =
+        QStringLiteral("settings-%1@ostrel.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileRegistrationEmail"), address));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileRegistrationPassword"), QStringLiteral("secret-1")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileRegistrationTerms")));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return journey.find(QStringLiteral("profileRegistrationSubmit"))->isEnabled(); }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileRegistrationSubmit")));
+
+    // Settings offers the provider; the viewer signs in with one on its page.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("loginBridgeYes"), 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("loginBridgeYes")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("providerTile_lumencable"), 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("providerTile_lumencable")));
+    QQuickItem* page = waitForProviderLoginPage(journey);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
+                                        QStringLiteral("ostrel")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
+
+    // Just registered: the provider's sign-in ends on the profile's welcome.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSuccessStartWatching"), 20'000));
+    journey.screenshot(QStringLiteral("profile-journey-phone-settings-welcome"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileSuccessStartWatching")));
+    EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("profileFlowPage")); }));
+    EXPECT_TRUE(signedIn(journey));
+}
+
 /// The alert on top of the modal stack whose title is `title`, by its id.
 std::optional<int> alertTitled(ModalStack& modals, const QString& title) {
     for (int row = 0; row < modals.rowCount(); ++row) {

@@ -51,6 +51,7 @@ std::optional<Screen> profileSignInScreen(const ProfileSignInRequest& request, S
 std::optional<Screen> profileRegistrationScreen(const ProfileRegistrationRequest& request,
                                                 ScreenServices& services);
 std::optional<Screen> profileLandingScreen(const ProfileLandingRequest& request, ScreenServices& services);
+std::optional<Screen> profileSuccessScreen(const ProfileSuccessRequest& request, ScreenServices& services);
 std::optional<Screen> favoritesRegistrationScreen(const FavoritesRegistrationRequest& request,
                                                   ScreenServices& services);
 

@@ -199,6 +199,12 @@ struct ProfileRegistrationRequest {
     static ProfileRegistrationRequest fromLink(const LinkParameters& link);
 };
 
+/// The profile's welcome, shown on its own.
+struct ProfileSuccessRequest {
+    static constexpr Destination destination = Destination::profileSuccess;
+    ProfileFlowStart start;
+};
+
 /// The offer to register a profile after a show was added to the favourites.
 struct FavoritesRegistrationRequest {
     static constexpr Destination destination = Destination::favoritesRegistration;
