@@ -251,13 +251,8 @@ TEST(ProfileFromSettings, ARegistrationThenAProviderSignInEndsOnTheWelcome) {
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("loginBridgeYes"), 20'000));
     ASSERT_TRUE(journey.tap(QStringLiteral("loginBridgeYes")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("providerTile_lumencable"), 20'000));
-    ASSERT_TRUE(journey.tap(QStringLiteral("providerTile_lumencable")));
-    QQuickItem* page = waitForProviderLoginPage(journey);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
-                                        QStringLiteral("ostrel")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000));
-    ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
+    ASSERT_TRUE(signInOnProviderPage(journey, QStringLiteral("providerTile_lumencable"),
+                                     QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")));
 
     // Just registered: the provider's sign-in ends on the profile's welcome.
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSuccessStartWatching"), 20'000));

@@ -112,6 +112,16 @@ bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& 
     return true;
 }
 
+bool signInOnProviderPage(Journey& journey, const QString& providerTile, const QString& user,
+                          const QString& password) {
+    if (!journey.tap(providerTile))
+        return false;
+    QQuickItem* page = waitForProviderLoginPage(journey);
+    return page && typeProviderCredentials(journey, page, user, password) &&
+           journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000) &&
+           journey.tap(QStringLiteral("signInDone"));
+}
+
 } // namespace ostrel::testing
 
 #include "ProviderPage.moc"

@@ -29,5 +29,9 @@ QQuickItem* waitForProviderLoginPage(Journey& journey, int msec = 20'000);
 /// and sends it. False when a field could not be filled.
 bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& user,
                              const QString& password);
+/// Taps the provider's tile in the picker, signs in on its page as a viewer would and taps Done
+/// once the sign-in says it is done. False at the first step that did not come.
+bool signInOnProviderPage(Journey& journey, const QString& providerTile, const QString& user,
+                          const QString& password);
 
 } // namespace ostrel::testing
