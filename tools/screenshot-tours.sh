@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes every screen of the app into build/screenshots/: the four screenshot tours (shell, browse,
-# watching, states; tests/journeys/*ScreenshotTour.cpp), each on an X server of its own. They are
+# Takes every screen of the app into build/screenshots/: the screenshot tours (shell, browse,
+# watching, states, cast; tests/journeys/*ScreenshotTour.cpp), each on an X server of its own. They are
 # not part of ./test: a pair takes about a quarter of an hour for three brands on three busy
 # processors, and what they make is looked at, not checked.
 #   tools/screenshot-tours.sh [shell|browse|watching|states|cast|favorites ...]

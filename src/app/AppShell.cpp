@@ -75,25 +75,21 @@ namespace ostrel {
 namespace {
 
 /// The brand's theme and analytics file are packaged with every build; without them the app
-/// cannot run. Installs the theme.
-Result<void> checkPackagedResources(const LaunchOptions& options) {
+/// cannot run. Installs the theme in `ui`.
+Result<void> checkPackagedResources(const LaunchOptions& options, UiServices& ui) {
     auto analytics = analyticsConfigPath(options.brand, options.environment);
     if (!analytics)
         return analytics.error();
-    ThemeRegistry::setBrand(options.brand);
     auto theme = ThemeRegistry::loadPackaged(options.brand);
     if (!theme)
         return theme.error();
-    ThemeRegistry::install(*theme);
+    ui.setTheme(options.brand, *theme);
     return {};
 }
 
 /// The splash's background, the colour of the first frame.
-QColor splashColor() {
-    return ThemeRegistry::current()
-        .screenStyle(ScreenStyleType::Splash)
-        .backgroundColor()
-        .value_or(Qt::black);
+QColor splashColor(const UiServices& ui) {
+    return ui.theme()->screenStyle(ScreenStyleType::Splash).backgroundColor().value_or(Qt::black);
 }
 
 PlatformOptions platformOptions(const LaunchOptions& options, const QString& resourceDirectory,
@@ -277,7 +273,7 @@ struct AppShell::Parts {
             ui.systemSettings(),
             ui.sharing(),
             ui.banners(),
-            []() -> const Theme& { return ThemeRegistry::current(); },
+            [this]() -> const Theme& { return *ui.theme(); },
             // A carousel slide's in-app link goes through the router, which is made after this.
             [this](const QUrl& url) { return router && router->route(url).isSuccess(); },
             *browse,
@@ -450,7 +446,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         return nullptr;
     }
     p.config = std::move(*config);
-    if (auto packaged = checkPackagedResources(options); !packaged) {
+    if (auto packaged = checkPackagedResources(options, p.ui); !packaged) {
         Log::error(packaged.error());
         error = QString::fromStdString(packaged.error().description());
         return nullptr;
@@ -489,7 +485,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     p.engine->addImportPath(QStringLiteral("qrc:/"));
     const QSize size = p.platform.device().defaultWindowSize();
     p.engine->setInitialProperties({{QStringLiteral("container"), QVariant::fromValue(p.navigation.get())},
-                                    {QStringLiteral("splashColor"), splashColor()},
+                                    {QStringLiteral("splashColor"), splashColor(p.ui)},
                                     {QStringLiteral("width"), size.width()},
                                     {QStringLiteral("height"), size.height()},
                                     {QStringLiteral("title"), brandAppName(options.brand)}});

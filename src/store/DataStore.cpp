@@ -140,6 +140,28 @@ void DataStore::enqueue(std::function<void()> job) {
     m_queueChanged.notify_all();
 }
 
+void DataStore::answer(std::function<void()> delivery) {
+    bool first = false;
+    {
+        std::lock_guard lock(m_answersMutex);
+        first = m_answers.empty();
+        m_answers.push_back(std::move(delivery));
+    }
+    // One call delivers every answer queued until it runs.
+    if (first)
+        QMetaObject::invokeMethod(this, "deliverAnswers", Qt::QueuedConnection);
+}
+
+void DataStore::deliverAnswers() {
+    std::deque<std::function<void()>> answers;
+    {
+        std::lock_guard lock(m_answersMutex);
+        answers.swap(m_answers);
+    }
+    for (auto& delivery : answers)
+        delivery();
+}
+
 void DataStore::runWriter() {
     std::unique_lock lock(m_queueMutex);
     for (;;) {

@@ -65,14 +65,11 @@ public:
             if (!done)
                 return;
             // The receiver is deleted on the GUI thread, so it is asked there whether it still
-            // exists: the answer goes to the store, which outlives every write it runs.
-            QMetaObject::invokeMethod(
-                this,
-                [done = std::move(done), result, receiver = std::move(receiver)] {
-                    if (receiver)
-                        done(std::move(**result));
-                },
-                Qt::QueuedConnection);
+            // exists: the answer waits with the store, which outlives every write it runs.
+            answer([done = std::move(done), result, receiver = std::move(receiver)] {
+                if (receiver)
+                    done(std::move(**result));
+            });
         });
     }
     void write(std::function<void(Context&)> block, std::function<void(Result<void>)> done = {},
@@ -99,6 +96,9 @@ private:
     static AppError failure(const std::string& what);
     void enqueue(std::function<void()> job);
     void runWriter();
+    /// From the writer: `delivery` runs on the GUI thread, after the answers queued before it.
+    void answer(std::function<void()> delivery);
+    Q_INVOKABLE void deliverAnswers();
 
     Kind m_kind;
     QString m_path;
@@ -108,6 +108,10 @@ private:
     std::unique_ptr<Context> m_main;
     std::unique_ptr<Context> m_writer;
 
+    // Answers pass under a lock of their own, which the thread sanitizer sees, rather than in a
+    // posted call alone, whose hand-over happens inside Qt.
+    std::mutex m_answersMutex;
+    std::deque<std::function<void()>> m_answers;
     std::mutex m_queueMutex;
     std::condition_variable m_queueChanged;
     std::deque<std::function<void()>> m_jobs;

@@ -5,6 +5,7 @@
 #include "app/LinkIntake.h"
 #include "config/Brand.h"
 #include "support/Journey.h"
+#include "ui/modal/UiServices.h"
 #include "ui/theme/Theme.h"
 
 #include <QFont>
@@ -176,7 +177,7 @@ TEST(BrowseJourney, TheFirstRowsTitleStandsOnTheBackgroundAndNotOnTheArtwork) {
     const QImage frame(journey.screenshot(QStringLiteral("journey-phone-home-first-row")));
     QQuickItem* shelf = journey.find(QStringLiteral("homeRow_0"))->parentItem();
     const QRectF band = shelf->mapRectToScene(QRectF(0, 0, shelf->width(), 2));
-    const QColor background = ThemeRegistry::current().color("background");
+    const QColor background = journey.app().ui().theme()->color("background");
     const double scale = frame.width() / double(journey.window()->width());
     int lit = 0;
     for (int x = int(band.left()); x < int(band.right()); ++x) {

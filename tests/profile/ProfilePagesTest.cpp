@@ -21,11 +21,6 @@ void typeText(QWindow* window, const QString& text) {
 }
 
 struct Pages : ProfileRig {
-    void TearDown() override {
-        ThemeRegistry::setBrand(Brand::Ostrel);
-        ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
-        ProfileRig::TearDown();
-    }
     /// Every tappable control that is shown is at least 44 points and has a name.
     static void expectTargets(QQuickItem* root, const std::string& where) {
         std::vector<QQuickItem*> items{root};
@@ -75,15 +70,13 @@ TEST_F(Pages, EveryScreenDrawsOnEveryDeviceAndBrand) {
          [&](ProfileFlow& f) { screens->presentFavoritesInvitation(f, std::nullopt); }},
     };
     for (Brand brand : {Brand::Ostrel, Brand::Zintar, Brand::Mirenda}) {
-        ThemeRegistry::setBrand(brand);
-        ThemeRegistry::install(ThemeRegistry::loadPackaged(brand).value());
         const QString brandName = QString::fromStdString(std::string(brandRawKey(brand)));
         for (const auto& [name, present] : pages) {
             for (const Shape& shape : shapes) {
                 const std::string where = brandName.toStdString() + " " + name + " " + shape.name;
                 ProfileFlow shown([](std::function<void()> done) { done(); });
                 present(shown);
-                DrawnPage drawn(ProfileScreens::flowPage(), &shown, shape.size, shape.kind);
+                DrawnPage drawn(ProfileScreens::flowPage(), &shown, shape.size, shape.kind, brand);
                 ASSERT_TRUE(drawn.page) << where << ": " << drawn.error.toStdString();
                 // Everything fits the window's width: no control runs off its side.
                 expectTargets(drawn.item(), where);

@@ -2,6 +2,7 @@
 
 #include "ui/modal/UiServices.h"
 #include "ui/style/DeviceProfile.h"
+#include "ui/theme/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,10 +22,12 @@ struct DrawnPage {
     std::unique_ptr<QObject> page;
     QString error;
 
-    /// Drawn as on a `device`.
-    DrawnPage(const QUrl& url, QObject* controller, QSize size, DeviceKind device = DeviceKind::phone) {
+    /// Drawn as on a `device`, in the packaged theme of `brand`.
+    DrawnPage(const QUrl& url, QObject* controller, QSize size, DeviceKind device = DeviceKind::phone,
+              Brand brand = Brand::Ostrel) {
         engine.addImportPath(QStringLiteral("qrc:/"));
         UiServices::of(engine).device().setKind(device);
+        UiServices::of(engine).setTheme(brand, ThemeRegistry::loadPackaged(brand).value());
         QQmlComponent component(&engine, url);
         window.resize(size);
         page.reset(component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));

@@ -52,7 +52,7 @@ TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheBrandsAccent) {
     for (Brand brand : {Brand::Ostrel, Brand::PELLAM}) {
         SCOPED_TRACE(std::string(brandRawKey(brand)));
         const auto theme = ThemeRegistry::loadPackaged(brand).value();
-        ThemeRegistry::install(theme);
+        ui().setTheme(brand, theme);
         show(R"(
             import QtQuick
             import Ostrel.Tiles
@@ -75,7 +75,6 @@ TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheBrandsAccent) {
         delete std::exchange(root, nullptr);
     }
     EXPECT_EQ(accents.size(), 2u) << "every brand highlights in the same colour";
-    ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
 }
 
 TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {
@@ -116,8 +115,7 @@ TEST_F(VideoTileViewTest, AFocusedHoveredOrPressedTileSaysSoOverItsArtwork) {
     const QImage plain = window->grabWindow();
     tile->forceActiveFocus(Qt::TabFocusReason);
     processEvents();
-    EXPECT_EQ(window->grabWindow().pixelColor(edge).name(),
-              ThemeRegistry::current().commonStyle().tintColor()->name())
+    EXPECT_EQ(window->grabWindow().pixelColor(edge).name(), ui().theme()->commonStyle().tintColor()->name())
         << "the focus ring stands behind the artwork";
     QTest::mouseMove(window.get(), middle);
     processEvents();

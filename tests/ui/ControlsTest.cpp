@@ -27,7 +27,7 @@ TEST_F(ControlsTest, ButtonTakesItsStateColoursFromTheStyle) {
         }
     )");
     QQuickItem* button = find("button");
-    const ScreenStyle& common = ThemeRegistry::current().commonStyle();
+    const ScreenStyle& common = ui().theme()->commonStyle();
     const auto colours = *common.customProperty<ButtonColor>(ScreenStyleKey::AlertPrimaryButtonColor);
     QQuickItem* background = button->property("background").value<QQuickItem*>();
     EXPECT_EQ(prop(background, "color"), *colours.background(ControlState::normal));
@@ -132,7 +132,7 @@ TEST_F(ControlsTest, ScreenNamesItsStyleTakesItsBackgroundAndReportsLoading) {
             OstrelScreen { objectName: "own"; styleName: "player"; appliesBackgroundColor: false }
         }
     )");
-    const ScreenStyle& player = ThemeRegistry::current().screenStyle(ScreenStyleType::Player);
+    const ScreenStyle& player = ui().theme()->screenStyle(ScreenStyleType::Player);
     EXPECT_EQ(prop(find("player"), "color"), *player.backgroundColor());
     EXPECT_EQ(prop(find("own"), "color").alpha(), 0);
     EXPECT_EQ(prop(find("label"), "color"), *player.textColor());
@@ -147,10 +147,9 @@ namespace {
 
 TEST_F(ControlsTest, HalsyButtonsSitOnATopInsetOfThree) {
     for (Brand brand : {Brand::Halsy, Brand::Zintar}) {
-        ThemeRegistry::setBrand(brand);
-        ThemeRegistry::install(ThemeRegistry::loadPackaged(brand).value());
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
+        UiServices::of(engine).setTheme(brand, ThemeRegistry::loadPackaged(brand).value());
         QQmlComponent component(&engine);
         component.setData("import Ostrel.Ui\nOstrelButton { text: \"Play\" }", QUrl());
         std::unique_ptr<QObject> button(component.create());
@@ -158,8 +157,6 @@ TEST_F(ControlsTest, HalsyButtonsSitOnATopInsetOfThree) {
         EXPECT_EQ(button->property("topPadding").toDouble(),
                   brand == Brand::Halsy ? 3.0 : button->property("padding").toDouble());
     }
-    ThemeRegistry::setBrand(Brand::Ostrel);
-    ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
 }
 
 TEST_F(ControlsTest, GradientViewsPaintThemeGradients) {

@@ -50,8 +50,6 @@ protected:
     void TearDown() override {
         ui().modals().dismissAll();
         ui().device().setKind(DeviceKind::phone);
-        ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
-        ThemeRegistry::setBrand(Brand::Ostrel);
         ImageDownloader::setShared(nullptr);
     }
 
@@ -147,8 +145,7 @@ TEST_F(GalleryTest, EveryBrandLooksItsOwn) {
     std::vector<std::pair<Brand, QImage>> shots;
     for (int b = 0; b < kBrandCount; ++b) {
         const auto brand = static_cast<Brand>(b);
-        ThemeRegistry::setBrand(brand);
-        ThemeRegistry::install(ThemeRegistry::loadPackaged(brand).value());
+        ui().setTheme(brand, ThemeRegistry::loadPackaged(brand).value());
         shots.emplace_back(
             brand, shoot(QStringLiteral("brand-") + QString::fromLatin1(brandRawKey(brand).data()),
                          {390, 844}, 1, brand == Brand::Mirenda ? QStringLiteral("gate") : QString()));

@@ -18,10 +18,7 @@ namespace {
 
 class ModalTest : public testing::QmlFixture {
 protected:
-    void TearDown() override {
-        modals.dismissAll();
-        ThemeRegistry::install(ThemeRegistry::loadPackaged(Brand::Ostrel).value());
-    }
+    void TearDown() override { modals.dismissAll(); }
     ModalStack& modals = ui().modals();
 
     QVariantMap top() const {
@@ -124,7 +121,7 @@ TEST_F(ModalTest, ParentalGateFollowsTheStyleAndFailsClosed) {
     };
     for (const Case& c : cases) {
         const auto theme = themeWithCommon(c.common);
-        ThemeRegistry::install(theme);
+        ui().setTheme(Brand::Ostrel, theme);
         const ScreenStyle* nearest =
             c.nearestIsSettings ? &theme->screenStyle(ScreenStyleType::Settings) : nullptr;
         int ran = 0;
@@ -137,7 +134,7 @@ TEST_F(ModalTest, ParentalGateFollowsTheStyleAndFailsClosed) {
 }
 
 TEST_F(ModalTest, PassingTheGateRunsTheFeatureOnceAfterItCloses) {
-    ThemeRegistry::install(themeWithCommon(R"({"uses_parental_gating": true})"));
+    ui().setTheme(Brand::Ostrel, themeWithCommon(R"({"uses_parental_gating": true})"));
     for (bool waits : {true, false}) {
         int ran = 0;
         int depthWhenRun = -1;

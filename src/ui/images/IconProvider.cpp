@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "ui/images/ImageAsset.h"
+#include "ui/modal/UiServices.h"
 #include "ui/theme/Theme.h"
 
 #include <QPainter>
@@ -10,8 +11,9 @@
 
 namespace ostrel {
 
-IconProvider::IconProvider()
-    : QQuickImageProvider(QQuickImageProvider::Image) {}
+IconProvider::IconProvider(const UiServices& ui)
+    : QQuickImageProvider(QQuickImageProvider::Image)
+    , m_ui(ui) {}
 
 QImage IconProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
     const auto query = id.indexOf(QLatin1Char('?'));
@@ -47,7 +49,7 @@ QImage IconProvider::requestImage(const QString& id, QSize* size, const QSize& r
     if (info.glyph) {
         QColor tint(options.queryItemValue(QStringLiteral("tint"), QUrl::FullyDecoded));
         if (!tint.isValid())
-            tint = info.selected ? ThemeRegistry::current().commonStyle().tintColor().value_or(Qt::white)
+            tint = info.selected ? m_ui.theme()->commonStyle().tintColor().value_or(Qt::white)
                                  : QColor(Qt::white);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), tint);

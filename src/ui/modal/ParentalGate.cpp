@@ -9,9 +9,11 @@
 
 namespace ostrel {
 
-ParentalGate::ParentalGate(ModalStack& modals, QObject* parent)
+ParentalGate::ParentalGate(ModalStack& modals, std::function<std::shared_ptr<const Theme>()> theme,
+                           QObject* parent)
     : QObject(parent)
-    , m_modals(modals) {}
+    , m_modals(modals)
+    , m_theme(std::move(theme)) {}
 
 ParentalGate* ParentalGate::create(QQmlEngine* engine, QJSEngine*) {
     return UiServices::singletonOf(engine, &UiServices::gate);
@@ -24,7 +26,7 @@ bool ParentalGate::isRequired(const ScreenStyle* nearestStyle, const Theme& them
 
 void ParentalGate::prompt(const ScreenStyle* nearestStyle, bool waitsUntilDismiss,
                           std::function<void()> block) {
-    if (!isRequired(nearestStyle, ThemeRegistry::current())) {
+    if (!isRequired(nearestStyle, *m_theme())) {
         block();
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace ostrel {
 
@@ -24,8 +25,9 @@ class ParentalGate : public QObject {
     QML_SINGLETON
 
 public:
-    /// Presents its question on `modals`.
-    explicit ParentalGate(ModalStack& modals, QObject* parent = nullptr);
+    /// Presents its question on `modals`; `theme` says whether the brand gates at all.
+    ParentalGate(ModalStack& modals, std::function<std::shared_ptr<const Theme>()> theme,
+                 QObject* parent = nullptr);
     /// The engine's own gate (`UiServices`).
     static ParentalGate* create(QQmlEngine* engine, QJSEngine*);
 
@@ -52,6 +54,7 @@ private:
         int expected = -1;
     };
     ModalStack& m_modals;
+    std::function<std::shared_ptr<const Theme>()> m_theme;
     std::map<int, Pending> m_pending;
 };
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "config/Brand.h"
+
 #include <QObject>
 #include <QQmlEngine>
 
 #include <memory>
+#include <mutex>
 
 namespace ostrel {
 
@@ -13,12 +16,13 @@ class ModalStack;
 class ParentalGate;
 class Sharing;
 class SystemSettings;
+class Theme;
 
 /// The presenters of one app: the modal stack and what presents on it (the parental gate, the
-/// share sheet, the permission prompts and the app's settings page), the message banners, and
-/// the device the app runs as. The composition root owns one and attaches it to its QML engine,
-/// whose singletons (`Modals`, `ParentalGate`, ...) are its members; a test makes its own, or
-/// gets the one an engine made for itself. Outlives the engine it is attached to.
+/// share sheet, the permission prompts and the app's settings page), the message banners, the
+/// device the app runs as, and the brand's theme. The composition root owns one and attaches it to its QML
+/// engine, whose singletons (`Modals`, `ParentalGate`, ...) are its members; a test makes its own, or gets
+/// the one an engine made for itself. Outlives the engine it is attached to.
 class UiServices : public QObject {
 public:
     explicit UiServices(QObject* parent = nullptr);
@@ -30,6 +34,11 @@ public:
     Sharing& sharing() { return *m_sharing; }
     MessageBanner& banners() { return *m_banners; }
     DeviceProfile& device() { return *m_device; }
+    /// The brand the app runs as and its theme: the packaged Ostrel theme until another is set.
+    /// Read from any thread (pictures are tinted on the image provider's).
+    std::shared_ptr<const Theme> theme() const;
+    Brand brand() const;
+    void setTheme(Brand brand, std::shared_ptr<const Theme> theme);
 
     /// Makes `services` the one whose members the engine's QML singletons are. Before the engine
     /// makes its first singleton.
@@ -44,6 +53,9 @@ public:
     }
 
 private:
+    mutable std::mutex m_themeMutex;
+    Brand m_brand = Brand::Ostrel;
+    mutable std::shared_ptr<const Theme> m_theme;
     std::unique_ptr<ModalStack> m_modals;
     std::unique_ptr<ParentalGate> m_gate;
     std::unique_ptr<SystemSettings> m_systemSettings;

@@ -2,6 +2,7 @@
 
 #include "ui/images/IconProvider.h"
 #include "ui/images/ImageAsset.h"
+#include "ui/modal/UiServices.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/ThemeError.h"
 
@@ -10,30 +11,36 @@
 
 namespace ostrel {
 
-ThemeObject::ThemeObject(QObject* parent)
-    : QObject(parent) {}
+ThemeObject::ThemeObject(UiServices& ui, QObject* parent)
+    : QObject(parent)
+    , m_ui(ui) {}
 
 ThemeObject* ThemeObject::create(QQmlEngine* engine, QJSEngine*) {
+    UiServices& ui = UiServices::of(*engine);
     if (!engine->imageProvider(IconProvider::kName))
-        engine->addImageProvider(IconProvider::kName, new IconProvider);
-    return new ThemeObject;
+        engine->addImageProvider(IconProvider::kName, new IconProvider(ui));
+    return new ThemeObject(ui);
 }
 
 ThemeObject& ThemeObject::detached() {
-    static ThemeObject* theme = new ThemeObject;
+    // An object that no engine made has no app of its own; it is drawn in the packaged theme.
+    static auto* ui = new UiServices;
+    static auto* theme = new ThemeObject(*ui);
     return *theme;
 }
 
 const Theme& ThemeObject::theme() const {
-    return ThemeRegistry::current();
+    // The theme is held for as long as this object answers from it.
+    m_heldTheme = m_ui.theme();
+    return *m_heldTheme;
 }
 
 QString ThemeObject::brand() const {
-    return QString::fromUtf8(brandRawKey(ThemeRegistry::brand()).data());
+    return QString::fromUtf8(brandRawKey(m_ui.brand()).data());
 }
 
 QString ThemeObject::brandDisplayName() const {
-    return ostrel::brandDisplayName(ThemeRegistry::brand());
+    return ostrel::brandDisplayName(m_ui.brand());
 }
 
 ScreenStyleObject* ThemeObject::common() {
@@ -51,7 +58,7 @@ ScreenStyleObject* ThemeObject::style(ScreenStyleType type) {
     // styles and so new objects. The objects live as long as the process: the map is never
     // destroyed, so they stay reachable to the end rather than being lost at exit.
     static auto& objects = *new std::map<const ScreenStyle*, ScreenStyleObject*>;
-    const auto theme = ThemeRegistry::shared();
+    const auto theme = m_ui.theme();
     if (type != ScreenStyleType::Common && !theme->hasOwnStyle(type))
         type = ScreenStyleType::Common;
     auto style = theme->sharedScreenStyle(type);
@@ -92,7 +99,7 @@ std::optional<SizeClass> sizeClassOf(int value) {
 
 const ThemeObject::FontAnswer& ThemeObject::fontAnswer(const QString& key, int sizeClass) const {
     // Installing another theme starts the answers afresh.
-    if (auto installed = ThemeRegistry::shared(); installed != m_answeredTheme) {
+    if (auto installed = m_ui.theme(); installed != m_answeredTheme) {
         m_fontAnswers.clear();
         m_answeredTheme = std::move(installed);
     }

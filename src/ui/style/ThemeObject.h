@@ -15,6 +15,7 @@
 namespace ostrel {
 
 class Theme;
+class UiServices;
 
 /// The running brand's theme for QML: palette colours, screen styles, fonts by key and size
 /// class, and the fixed layout units (an 8-point grid, 44-point touch targets).
@@ -61,7 +62,8 @@ public:
     Q_INVOKABLE int space(double units) const { return qRound(units * grid()); }
 
 private:
-    explicit ThemeObject(QObject* parent = nullptr);
+    /// The brand and theme of `ui`, which outlives it.
+    explicit ThemeObject(UiServices& ui, QObject* parent = nullptr);
     const Theme& theme() const;
 
     /// A font style at a size class as the installed theme gives it, kept for the labels made
@@ -71,6 +73,8 @@ private:
         double lineHeight = 0;
     };
     const FontAnswer& fontAnswer(const QString& key, int sizeClass) const;
+    UiServices& m_ui;
+    mutable std::shared_ptr<const Theme> m_heldTheme;
     mutable std::shared_ptr<const Theme> m_answeredTheme;
     mutable std::map<std::pair<QString, int>, FontAnswer> m_fontAnswers;
 };

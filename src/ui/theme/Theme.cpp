@@ -89,31 +89,6 @@ const FontStyle* Theme::fontStyle(FontStyleType type) const {
     return found == m_fonts.end() ? nullptr : &found->second;
 }
 
-namespace {
-
-struct RegistryState {
-    std::mutex mutex;
-    Brand brand = Brand::Ostrel;
-    std::shared_ptr<const Theme> theme;
-};
-
-RegistryState& state() {
-    static RegistryState s;
-    return s;
-}
-
-} // namespace
-
-void ThemeRegistry::setBrand(Brand brand) {
-    std::lock_guard lock(state().mutex);
-    state().brand = brand;
-}
-
-Brand ThemeRegistry::brand() {
-    std::lock_guard lock(state().mutex);
-    return state().brand;
-}
-
 Result<std::shared_ptr<const Theme>> ThemeRegistry::loadPackaged(Brand brand) {
     const QString path = QStringLiteral(":/themes/%1.json").arg(themeResourceName(brand));
     QFile file(path);
@@ -124,29 +99,6 @@ Result<std::shared_ptr<const Theme>> ThemeRegistry::loadPackaged(Brand brand) {
         return themeConfigurationError().makeError(
             "Unable to retrieve default app config at " + path.toStdString(), {}, theme.error());
     return theme;
-}
-
-std::shared_ptr<const Theme> ThemeRegistry::shared() {
-    // Loaded once, under the lock, on the first caller's thread; other first callers wait.
-    std::lock_guard lock(state().mutex);
-    if (!state().theme) {
-        auto loaded = loadPackaged(state().brand);
-        if (!loaded) {
-            logThemeError(loaded.error());
-            qFatal("Theme failed to load: %s", loaded.error().description().c_str());
-        }
-        state().theme = loaded.value();
-    }
-    return state().theme;
-}
-
-const Theme& ThemeRegistry::current() {
-    return *shared();
-}
-
-void ThemeRegistry::install(std::shared_ptr<const Theme> theme) {
-    std::lock_guard lock(state().mutex);
-    state().theme = std::move(theme);
 }
 
 } // namespace ostrel

@@ -51,13 +51,8 @@ private:
 /// and the app may install a theme of their own.
 class ThemeRegistry {
 public:
-    /// The brand whose packaged theme (":/themes/ostrel_theme_config.json") the first use loads.
-    static void setBrand(Brand brand);
-    static Brand brand();
-    static const Theme& current();
-    static std::shared_ptr<const Theme> shared();
-    static void install(std::shared_ptr<const Theme> theme);
-    /// Loads a packaged brand theme without installing it.
+    /// Loads a brand's packaged theme (":/themes/ostrel_theme_config.json"); the app's own is the
+    /// one its `UiServices` holds.
     static Result<std::shared_ptr<const Theme>> loadPackaged(Brand brand);
 };
 
