@@ -209,7 +209,11 @@ std::vector<Video> Catalogue::makeVideos(const Show& show) const {
             v.runTime = show.runMinutes * 60 + static_cast<Seconds>(seed % 120);
             v.airdate = airdateOf(season, episode);
             v.available = v.airdate + 5 * 3600;
-            v.expiration = current ? v.available + 3 * kYear
+            // Every episode the catalogue lists is still on offer: a current show's old seasons
+            // run at least a year more, whatever their three years from airing would say, so
+            // that their windows pass the window filter of a continue-watching lookup.
+            const Seconds stillOffered = m_today + kYear + static_cast<Seconds>(seed % 90) * kDay;
+            v.expiration = current ? std::max(v.available + 3 * kYear, stillOffered)
                                    : m_today + 2 * kYear + static_cast<Seconds>(seed % 90) * kDay;
             v.dayPart = "Primetime";
             const bool newest = current && season == show.seasons && episode > lastSeasonAired - 2;

@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "media/MediaToken.h"
 #include "providers/ProviderDirectory.h"
+#include "providers/ProviderLogos.h"
 
 #include <nlohmann/json.hpp>
 
@@ -199,15 +200,7 @@ public:
                      const Provider* p = ProviderDirectory::provider(req.matches[1]);
                      res.status = p ? 200 : 404;
                      if (p)
-                         // The name alone on a clear ground, as a provider's logo is drawn on
-                         // the app's white card.
-                         res.set_content("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" "
-                                         "height=\"80\"><text x=\"100\" y=\"50\" "
-                                         "text-anchor=\"middle\" "
-                                         "font-family=\"Inter\" font-size=\"22\" "
-                                         "font-weight=\"700\" fill=\"#1b2a4a\">" +
-                                             html(p->displayName) + "</text></svg>",
-                                         "image/svg+xml");
+                         res.set_content(providerLogoSvg(p->id, html(p->displayName)), "image/svg+xml");
                      journal->record("providers", req, res.status);
                  });
 

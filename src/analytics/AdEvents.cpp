@@ -33,8 +33,9 @@ void AnalyticsTracker::trackVideoAdStart(const Properties& playback) {
         people.trackCharge(1);
     });
     sent.insert(lastVideoAttributes());
-    trackMixpanelEvent(wire(rawValue(VideoTrackingEvent::VideoAdStart)),
-                       {video->attributes, mixpanelAttributes(*origin), orientationAttributes()}, sent);
+    trackMixpanelEvent(
+        wire(rawValue(VideoTrackingEvent::VideoAdStart)),
+        {video->attributes(nowSeconds()), mixpanelAttributes(*origin), orientationAttributes()}, sent);
 }
 
 void AnalyticsTracker::trackVideoAdEnd(const Properties& playback) {
@@ -51,8 +52,9 @@ void AnalyticsTracker::trackVideoAdEnd(const Properties& playback) {
     if (const auto duration = read<QString>(playback, PlayerViewProperty::AdDuration))
         sent.insert(key(MixpanelProperty::DurationWatched), *duration);
     sent.insert(lastVideoAttributes());
-    trackMixpanelEvent(wire(rawValue(VideoTrackingEvent::VideoAdEnd)),
-                       {video->attributes, mixpanelAttributes(*origin), orientationAttributes()}, sent);
+    trackMixpanelEvent(
+        wire(rawValue(VideoTrackingEvent::VideoAdEnd)),
+        {video->attributes(nowSeconds()), mixpanelAttributes(*origin), orientationAttributes()}, sent);
 }
 
 } // namespace ostrel::analytics

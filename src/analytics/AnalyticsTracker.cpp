@@ -55,6 +55,10 @@ AnalyticsTracker& AnalyticsTracker::shared() {
     return backendless;
 }
 
+double AnalyticsTracker::nowSeconds() const {
+    return double(m_clock.now().toMSecsSinceEpoch()) / 1000.0;
+}
+
 void AnalyticsTracker::setShared(AnalyticsTracker* tracker) {
     g_shared = tracker;
 }

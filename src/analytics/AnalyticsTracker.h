@@ -342,6 +342,8 @@ public:
     std::size_t sessionFavoritedShows() const { return m_showToFavoriteCount.size(); }
     std::size_t sessionUnFavoritedShows() const { return m_showToUnFavoriteCount.size(); }
     double liveVideoDurationSeconds() const { return m_liveVideoDurationSeconds; }
+    /// The tracker's time, in seconds since 1970: what decides whether a video is free at an event.
+    double nowSeconds() const;
     const std::optional<QString>& videoId() const { return m_videoId; }
 
     // Identity.

@@ -84,7 +84,7 @@ void AnalyticsTracker::trackVideoStart(const Properties& playback) {
         if (const std::optional<bool> bySingleSignOn = m_providerSignIn())
             provider = *bySingleSignOn ? 2 : 1;
     MixpanelValue tokenType = MixpanelValue::OstrelCredit;
-    if (video->isFree)
+    if (video->isFree(nowSeconds()))
         tokenType = MixpanelValue::None;
     else if (provider != 0)
         tokenType = provider == 2 ? MixpanelValue::AppleSSO : MixpanelValue::MVPD;
@@ -92,7 +92,7 @@ void AnalyticsTracker::trackVideoStart(const Properties& playback) {
     properties.insert(key(MixpanelProperty::SSOType),
                       text(provider == 2 ? MixpanelValue::AppleSSO : MixpanelValue::None));
     properties.insert(key(MixpanelProperty::Entitlement),
-                      text(video->isFree ? MixpanelValue::Free : MixpanelValue::Entitled));
+                      text(video->isFree(nowSeconds()) ? MixpanelValue::Free : MixpanelValue::Entitled));
     const QVariant recommendation = playback.value(wire(rawValue(PlayerViewProperty::EndCardRecommendation)));
     if (recommendation.isValid())
         properties.insert(key(MixpanelProperty::EndCardRecommendationType), recommendation);
@@ -131,7 +131,7 @@ void AnalyticsTracker::trackVideoStart(const Properties& playback) {
             people.increment(text(*video->genre), 1);
     });
     trackMixpanelEvent(wire(rawValue(VideoTrackingEvent::VideoStart)),
-                       {video->attributes, mixpanelAttributes(*origin), orientationAttributes(),
+                       {video->attributes(nowSeconds()), mixpanelAttributes(*origin), orientationAttributes(),
                         mixpanelAttributes(*streaming)},
                        properties);
     trackContentView(video->content());
@@ -172,7 +172,7 @@ void AnalyticsTracker::trackVideoEnd(const Properties& playback) {
     });
     updateStreamingPlayCounts(*streaming);
     trackMixpanelEvent(wire(rawValue(VideoTrackingEvent::VideoEnd)),
-                       {video->attributes, mixpanelAttributes(*origin), orientationAttributes(),
+                       {video->attributes(nowSeconds()), mixpanelAttributes(*origin), orientationAttributes(),
                         mixpanelAttributes(*endType), mixpanelAttributes(*streaming)},
                        properties);
     m_videoId = text(video->guid);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analytics/Vocabulary.h"
+#include "content/model/Video.h"
 
 #include <QMetaType>
 #include <QString>
@@ -125,9 +126,13 @@ struct AnalyticsVideo {
     /// The short title of the video's show, when that show is loaded.
     std::optional<std::string> showShortTitle;
     std::optional<std::string> genre;
-    bool isFree = false;
-    /// The record's own Mixpanel attributes ("Show", "Video Detail: Video ID", ...).
-    QVariantMap attributes;
+    /// The viewing windows, which decide whether it is free at the time of an event.
+    std::vector<AuthWindow> tveWindows, ostrelWindows;
+
+    /// Its calculated entitlement is "free" at `now` (seconds since 1970).
+    bool isFree(double now) const;
+    /// The video's own Mixpanel attributes at `now` (the content model's analytics description).
+    QVariantMap attributes(double now) const;
 
     /// "Full Episode" for a full episode, "Clip" for any other type, "Data Not Available" without one.
     std::string contentType() const;
@@ -164,9 +169,6 @@ QVariantMap mixpanelAttributes(const StreamingStatus& status);
 QVariantMap mixpanelAttributes(PlayModeOrigin origin);
 QVariantMap mixpanelAttributes(VideoEndType endType);
 QVariantMap mixpanelAttributes(ScreenOrientationType orientation);
-/// A video's own properties: its titles, numbers, id and type ("Data Not Available" when
-/// missing), and its duration, genre and entitlement when it has them.
-QVariantMap mixpanelAttributes(const AnalyticsVideo& video);
 /// A show's own properties: "Show" and "Genre", "Data Not Available" when missing.
 QVariantMap mixpanelAttributes(const AnalyticsShow& show);
 

@@ -125,7 +125,7 @@ void VideoErrorReporter::reportPlaybackError(const AppError& error,
 
     Encodables encodables;
     if (video)
-        encodables.push_back(video->attributes);
+        encodables.push_back(video->attributes(m_tracker.nowSeconds()));
     encodables.push_back(mixpanelAttributes(origin));
     if (station)
         encodables.push_back(station->attributes);

@@ -12,6 +12,25 @@ std::string AnalyticsVideo::contentType() const {
         rawValue(*videoType == rawValue(VideoType::FullEpisode) ? VideoType::FullEpisode : VideoType::Clip));
 }
 
+bool AnalyticsVideo::isFree(double now) const {
+    return calculatedEntitlement(videoType, entitlement, tveWindows, ostrelWindows, now) == Video::kFree;
+}
+
+QVariantMap AnalyticsVideo::attributes(double now) const {
+    VideoAnalyticsFacts facts{title,
+                              showShortTitle,
+                              episodeNumber,
+                              seasonNumber,
+                              guid.empty() ? std::nullopt : std::optional(guid),
+                              videoType,
+                              genre,
+                              std::nullopt,
+                              isFree(now)};
+    if (duration)
+        facts.durationSeconds = static_cast<std::int64_t>(*duration);
+    return videoAnalyticsAttributes(facts);
+}
+
 AnalyticsContent AnalyticsVideo::content() const {
     const QString notAvailable = wire(kDataNotAvailable);
     AnalyticsContent content;
@@ -44,27 +63,6 @@ std::string_view analyticsAdBreakType(std::string_view platformName) {
 QVariantMap mixpanelAttributes(const StreamingStatus& status) {
     return {{key(MixpanelProperty::AirplayEnabled), status.airplayWasEnabled},
             {key(MixpanelProperty::ChromecastEnabled), status.googleCastWasEnabled}};
-}
-
-QVariantMap mixpanelAttributes(const AnalyticsVideo& video) {
-    auto orMissing = [](const std::optional<std::string>& value) {
-        return QString::fromStdString(value.value_or(std::string(kDataNotAvailable)));
-    };
-    using P = MixpanelProperty;
-    QVariantMap attributes{
-        {key(P::EpisodeTitle), orMissing(video.title)},
-        {key(P::Show), orMissing(video.showTitle)},
-        {key(P::EpisodeNumber), orMissing(video.episodeNumber)},
-        {key(P::Season), orMissing(video.seasonNumber)},
-        {key(P::VideoID), orMissing(video.guid.empty() ? std::nullopt : std::optional(video.guid))},
-        {key(P::VideoType), orMissing(video.videoType)}};
-    if (video.duration)
-        attributes.insert(key(P::VideoDuration), *video.duration);
-    if (video.genre)
-        attributes.insert(key(P::Genre), QString::fromStdString(*video.genre));
-    if (video.entitlement)
-        attributes.insert(key(P::Entitlement), QString::fromStdString(*video.entitlement));
-    return attributes;
 }
 
 QVariantMap mixpanelAttributes(const AnalyticsShow& show) {

@@ -285,7 +285,25 @@ struct AppShell::Parts {
     /// The content session, and the first fetch of the remote configuration.
     void beginSessions() {
         content = std::make_unique<ContentSession>(*context, analytics->tracker(), *foreground);
+        // The launch is the first activation (the watcher tells only of later changes): the
+        // remote configuration and the forced-update check run now; the banners wait for the
+        // splash to end.
         fetchRemoteConfiguration();
+        if (foreground->inForeground())
+            forcedUpdate->displayIfNecessary(config->forcedUpdateDTO());
+    }
+
+    /// A return to the foreground: the remote configuration, the forced-update check, the banners
+    /// and the rating prompt's count of uses.
+    void becameActive() {
+        fetchRemoteConfiguration();
+        forcedUpdate->displayIfNecessary(config->forcedUpdateDTO());
+        banner->update();
+        messageBar->update();
+        profileDestinations(*screens).checkSession(*navigation);
+        // The launch's own use is counted once the splash has gone.
+        if (navigation->isReadyToNavigateToRoutes())
+            ratings->appDidBecomeActive();
     }
 
     /// Coming to the foreground and quitting, and the analytics session, whose tracker the
@@ -293,16 +311,8 @@ struct AppShell::Parts {
     void beginAnalytics(QQuickWindow* window) {
         // Foreground is the window shown and not minimised, never a change of focus.
         foreground = std::make_unique<ForegroundWatcher>(window);
-        QObject::connect(foreground.get(), &ForegroundWatcher::enteredForeground, foreground.get(), [this] {
-            fetchRemoteConfiguration();
-            forcedUpdate->displayIfNecessary(config->forcedUpdateDTO());
-            banner->update();
-            messageBar->update();
-            profileDestinations(*screens).checkSession(*navigation);
-            // The launch's own use is counted once the splash has gone.
-            if (navigation->isReadyToNavigateToRoutes())
-                ratings->appDidBecomeActive();
-        });
+        QObject::connect(foreground.get(), &ForegroundWatcher::enteredForeground, foreground.get(),
+                         [this] { becameActive(); });
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, navigation.get(),
                          [this] { willTerminate(); });
         analytics = std::make_unique<AnalyticsSession>(*context, options, window, *foreground,

@@ -26,6 +26,10 @@ ContentSession::ContentSession(AppContext& context, analytics::AnalyticsTracker&
         content.aboutToQuit();
     });
     content.started();
+    // The launch is the first activation: a migration left unfinished last time resumes now,
+    // not only once the window has been hidden and shown again.
+    if (foreground.inForeground())
+        content.becameActive();
 }
 
 void ContentSession::mParticleIdDidChange(const QString& id, bool isKnown) {

@@ -4,14 +4,33 @@
 #include "net/UrlEncoding.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <algorithm>
 
 namespace ostrel {
 namespace {
 constexpr int kMaxLinkBytes = 8192;
 constexpr int kHandOverMsec = 2000;
+
+bool holdsControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+}
 } // namespace
+
+QUrl LinkIntake::linkFromText(const QString& text) {
+    // A link is one line of printable text: one holding a control character (a line break makes
+    // two links of one) is refused whole, and takes the router's failure path as no link.
+    if (holdsControlCharacter(text))
+        return {};
+    return parseUrlOr(text.trimmed().toStdString());
+}
 
 LinkIntake::LinkIntake(QString socketPath, std::function<void(const QUrl&)> route, QObject* parent)
     : QObject(parent)
@@ -25,7 +44,8 @@ bool LinkIntake::handToRunningApp(const QString& socketPath, const QString& link
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(kHandOverMsec))
         return false;
-    socket.write(link.toUtf8() + '\n');
+    // One JSON string a line, so that no character of the link can end it early.
+    socket.write(QJsonDocument(QJsonArray{link}).toJson(QJsonDocument::Compact) + '\n');
     socket.waitForBytesWritten(kHandOverMsec);
     socket.disconnectFromServer();
     return true;
@@ -49,8 +69,12 @@ bool LinkIntake::listen() {
                     socket->abort();
                     return;
                 }
-                while (socket->canReadLine())
-                    enqueueOrRoute(parseUrlOr(socket->readLine().trimmed().toStdString()));
+                while (socket->canReadLine()) {
+                    const QJsonDocument line = QJsonDocument::fromJson(socket->readLine());
+                    const bool oneText =
+                        line.isArray() && line.array().size() == 1 && line.array()[0].isString();
+                    enqueueOrRoute(oneText ? linkFromText(line.array()[0].toString()) : QUrl());
+                }
             });
         }
     });

@@ -27,6 +27,8 @@ public:
     bool listen();
 
     void enqueueOrRoute(const QUrl& url);
+    /// The link a text names; none (the router's failure path) for text holding a control character.
+    static QUrl linkFromText(const QString& text);
     /// Routes the waiting link, if any; from now on links are routed at once.
     void becomeReady();
     const std::optional<QUrl>& queued() const { return m_queued; }

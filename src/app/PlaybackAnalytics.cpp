@@ -9,6 +9,8 @@
 #include "screens/player/PlayerController.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliate.h"
+#include "ui/tiles/ContentItems.h"
+#include "ui/tiles/VideoItemAnalytics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,28 +101,15 @@ void PlaybackAnalytics::follow(PlayerController* player) {
 
 analytics::AnalyticsVideo PlaybackAnalytics::video(const QString& guid, const QString& title) const {
     const VideoDTO* loaded = m_player && m_player->video() ? &*m_player->video() : nullptr;
-    if (loaded && loaded->guid == guid.toStdString())
-        return video(*loaded);
+    if (loaded && loaded->guid == guid.toStdString()) {
+        VideoItem item = videoItem(*loaded, {}, {});
+        if (!m_player->showTitle().empty())
+            item.showShortTitle = item.showTitle = m_player->showTitle();
+        return analyticsVideo(item);
+    }
     analytics::AnalyticsVideo record;
     record.guid = guid.toStdString();
     record.title = title.toStdString();
-    record.attributes = analytics::mixpanelAttributes(record);
-    return record;
-}
-
-analytics::AnalyticsVideo PlaybackAnalytics::video(const VideoDTO& loaded) {
-    analytics::AnalyticsVideo record;
-    record.guid = loaded.guid;
-    record.title = loaded.title;
-    record.videoType = loaded.type;
-    if (loaded.runTime)
-        record.duration = double(*loaded.runTime);
-    record.episodeNumber = loaded.episodeNumber;
-    record.seasonNumber = loaded.seasonNumber;
-    record.entitlement = loaded.entitlement;
-    record.genre = loaded.genre;
-    record.isFree = loaded.entitlement && *loaded.entitlement == "free";
-    record.attributes = analytics::mixpanelAttributes(record);
     return record;
 }
 
@@ -287,7 +276,7 @@ void PlaybackAnalytics::endCardLeft(const QString& guid, const EndCardOutcome& l
                                                 : analytics::text(analytics::MixpanelValue::NotSet)}};
     std::optional<analytics::AnalyticsVideo> next;
     if (left.next)
-        next = video(*left.next);
+        next = analyticsVideo(videoItem(*left.next, {}, {}));
     std::optional<analytics::AnalyticsShow> show;
     if (left.nextShowId)
         show = analytics::AnalyticsShow{*left.nextShowId, left.nextShowTitle, {}};

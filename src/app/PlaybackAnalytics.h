@@ -50,7 +50,6 @@ public:
 private:
     /// The video the player loaded when it is `guid`, else what the player told of it.
     analytics::AnalyticsVideo video(const QString& guid, const QString& title) const;
-    static analytics::AnalyticsVideo video(const VideoDTO& loaded);
     analytics::Properties liveProperties() const;
     analytics::Properties adProperties(const QString& guid, const Ad& ad) const;
 

@@ -24,8 +24,6 @@
 #include "ui/modal/SystemSettings.h"
 #include "ui/navigation/GlobalNavigation.h"
 
-#include <QUuid>
-
 namespace ostrel {
 namespace {
 
@@ -33,22 +31,6 @@ std::optional<std::string> optionalText(const QString& value) {
     if (value.isEmpty())
         return std::nullopt;
     return value.toStdString();
-}
-
-ContentApiSettings playerContentSettings(AppConfiguration& configuration) {
-    ContentApiSettings settings;
-    settings.baseUrl = configuration.vornApiUrl().toString().toStdString();
-    settings.videoPageSize = static_cast<int>(configuration.videoPageSize());
-    settings.tveAuthWindowsEnabled = configuration.tveAuthWindowsEnabled();
-    settings.timeStepMinutes = static_cast<int>(configuration.timeStepMinutes());
-    return settings;
-}
-
-ContentApiCredentials playerCredentials(AppContext& context) {
-    auto key = context.configuration().vornApiKey();
-    return ContentApiCredentials{key ? std::optional<std::string>(key->toStdString()) : std::nullopt,
-                                 context.configuration().vornApiRequestor().toStdString(),
-                                 QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()};
 }
 
 /// The device's now-playing information. The system has no centre of its own for it here, so the
@@ -84,7 +66,8 @@ PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager&
     , m_providers(providers)
     , m_clock(clock)
     , m_api(
-          playerCredentials(context), [&context] { return playerContentSettings(context.configuration()); },
+          contentApiCredentials(context.configuration()),
+          [&context] { return contentApiSettings(context.configuration(), context.brand()); },
           context.platform().clock())
     , m_watches(StoreWatchRecorder::Parts{
           context.content().environment(), context.content().watches(),

@@ -38,7 +38,6 @@
 #include "ui/text/Strings.h"
 
 #include <QDir>
-#include <QUuid>
 
 namespace ostrel {
 
@@ -166,21 +165,6 @@ void wireStation(AppContext& context, AppServices& s) {
         *s.locationService, *s.localAffiliateManager, [&context, &s] { prefetchSchedule(context, s); });
 }
 
-ContentApiSettings contentApiSettings(AppConfiguration& configuration) {
-    ContentApiSettings settings;
-    settings.baseUrl = configuration.vornApiUrl().toString().toStdString();
-    settings.videoPageSize = static_cast<int>(configuration.videoPageSize());
-    settings.showSeasonsType = configuration.showSeasonsType().toStdString();
-    for (const auto& type : configuration.showEpisodesType())
-        settings.showEpisodesType.push_back(type.toStdString());
-    settings.searchEpisodesSort = configuration.searchEpisodesSort().toStdString();
-    settings.searchEpisodesType = configuration.searchEpisodesType().toStdString();
-    settings.searchEpisodesOperator = configuration.searchEpisodesOperator().toStdString();
-    settings.tveAuthWindowsEnabled = configuration.tveAuthWindowsEnabled();
-    settings.timeStepMinutes = static_cast<int>(configuration.timeStepMinutes());
-    return settings;
-}
-
 /// Raised while the store opens, before any window exists: the stack keeps it until the
 /// window's modal host draws it. "More Info" opens the page on freeing storage.
 void showLowDiskSpaceAlert(ModalStack& modals, UrlOpener& opener, const QString& brandName) {
@@ -219,12 +203,10 @@ void wireContent(AppContext& context, AppServices& s, ModalStack& modals) {
     AppConfiguration& config = context.configuration();
     ErrorReporter& reporter = platform.errorReporter();
     auto report = [&reporter](const AppError& error) { reporter.report(error); };
-    auto key = config.vornApiKey();
+    const Brand brand = context.brand();
     s.contentApi = std::make_unique<ContentApiAdapter>(
-        ContentApiCredentials{key ? std::optional<std::string>(key->toStdString()) : std::nullopt,
-                              config.vornApiRequestor().toStdString(),
-                              QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
-        [&config] { return contentApiSettings(config); }, platform.clock(), report);
+        contentApiCredentials(config), [&config, brand] { return contentApiSettings(config, brand); },
+        platform.clock(), report);
 
     Nimbrel* library = s.nimbrel.get();
     s.channelId = std::make_unique<ChannelId>(context.brand(), platform.userDefaults(), [library] {
@@ -255,6 +237,30 @@ void wireContent(AppContext& context, AppServices& s, ModalStack& modals) {
 }
 
 } // namespace
+
+ContentApiSettings contentApiSettings(AppConfiguration& configuration, Brand brand) {
+    ContentApiSettings settings;
+    settings.baseUrl = configuration.vornApiUrl().toString().toStdString();
+    settings.videoPageSize = static_cast<int>(configuration.videoPageSize());
+    settings.showSeasonsType = configuration.showSeasonsType().toStdString();
+    for (const auto& type : configuration.showEpisodesType())
+        settings.showEpisodesType.push_back(type.toStdString());
+    settings.searchEpisodesSort = configuration.searchEpisodesSort().toStdString();
+    settings.searchEpisodesType = configuration.searchEpisodesType().toStdString();
+    settings.searchEpisodesOperator = configuration.searchEpisodesOperator().toStdString();
+    settings.tveAuthWindowsEnabled = configuration.tveAuthWindowsEnabled();
+    settings.timeStepMinutes = static_cast<int>(configuration.timeStepMinutes());
+    settings.isSiblingBrand = brand != Brand::Ostrel;
+    return settings;
+}
+
+ContentApiCredentials contentApiCredentials(AppConfiguration& configuration) {
+    const auto key = configuration.vornApiKey();
+    // Every content request of the run carries the analytics session's id.
+    return {key ? std::optional<std::string>(key->toStdString()) : std::nullopt,
+            configuration.vornApiRequestor().toStdString(),
+            analytics::AnalyticsTracker::processSessionId().toStdString()};
+}
 
 void wireServices(AppContext& context, const LaunchOptions& options, ModalStack& modals) {
     auto services = std::make_unique<AppServices>();

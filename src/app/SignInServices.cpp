@@ -17,10 +17,12 @@
 #include "nimbrel/Nimbrel.h"
 #include "platform/Platform.h"
 #include "station/LocalAffiliateManager.h"
+#include "station/NimbrelAffiliateProvider.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/MessageBanner.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 
 namespace ostrel {
@@ -68,6 +70,14 @@ SignInServices::SignInServices(Parts parts)
     m_nimbrel = &context.nimbrel();
     m_library = std::make_unique<NimbrelProviderLibrary>(*m_nimbrel);
     m_queue = std::make_unique<ProviderRequestQueue>(*m_library, parts.clock);
+    // The station checks wait in the same queue as the provider checks.
+    context.affiliateProvider().routeChecksThrough(
+        [queue = QPointer<ProviderRequestQueue>(m_queue.get())](const std::string& channelId,
+                                                                NimbrelStationCompletion done) {
+            // Without the queue (the app is closing) the check's own time-out answers.
+            if (queue)
+                queue->queuedCheckEstimatedStation(channelId, std::move(done));
+        });
     m_profiles = std::make_unique<ProfileUserStore>(parts.keychain);
     AppConfiguration* config = &context.configuration();
     m_identity = std::make_unique<IdentityService>([config] { return identitySettings(*config); },
@@ -96,7 +106,7 @@ void SignInServices::loadLibrary() {
     queue.onLoadFailed([this] { m_queue->failLoad(); });
     queue.performWhenLoaded([this] {
         // The library sets itself up and runs its own check first.
-        QTimer::singleShot(3000, &m_lifetime, [this] {
+        QTimer::singleShot(3000, Qt::PreciseTimer, &m_lifetime, [this] {
             m_manager->refreshMvpdAuthenticationStatus();
             m_queue->release();
         });
@@ -117,7 +127,8 @@ void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInRequ
         if (!m_manager->isAuthenticated())
             m_manager->markMvpdAuthenticationPending();
         if (flow.deepLink)
-            QTimer::singleShot(1000, &m_lifetime, [this] { m_manager->refreshMvpdAuthenticationStatus(); });
+            QTimer::singleShot(1000, Qt::PreciseTimer, &m_lifetime,
+                               [this] { m_manager->refreshMvpdAuthenticationStatus(); });
     }
     const SignInCompletion completion = flow.completion;
     const bool bridge = signedIn && flow.offerProfile && offersProfileBridge(navigation);

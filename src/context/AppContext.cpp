@@ -57,6 +57,10 @@ LocationService& AppContext::locationService() {
 LocalAffiliateService& AppContext::localAffiliateService() {
     return *m_services->localAffiliateService;
 }
+NimbrelAffiliateProvider& AppContext::affiliateProvider() {
+    return *m_services->affiliateProvider;
+}
+
 LocalAffiliateManager& AppContext::localAffiliateManager() {
     return *m_services->localAffiliateManager;
 }

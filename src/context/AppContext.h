@@ -18,6 +18,7 @@ class ContentRuntime;
 class ImageDownloader;
 class LiveVideoAvailabilityManager;
 class LocalAffiliateManager;
+class NimbrelAffiliateProvider;
 class LocalAffiliateService;
 class LocationService;
 class Nimbrel;
@@ -73,6 +74,7 @@ public:
     LocationService& locationService();
     LocalAffiliateService& localAffiliateService();
     LocalAffiliateManager& localAffiliateManager();
+    NimbrelAffiliateProvider& affiliateProvider();
     /// Made with the context, so it hears the first location.
     LiveVideoAvailabilityManager& liveVideoAvailabilityManager();
     /// The brand's channel on the video platform.

@@ -113,6 +113,7 @@ void AppError::recordRootCause(const AppError& cause) {
 }
 
 void AppError::recordRootCause(const PlatformError& cause) {
+    m_rootCausePlatform = cause;
     m_userInfo[kRootCauseDomain] = cause.domain;
     m_userInfo[kRootCauseCode] = std::to_string(cause.code);
     m_userInfo[kRootCauseDescription] = cause.localizedDescription;

@@ -6,11 +6,43 @@
 
 namespace ostrel::json {
 
+namespace {
+
+/// Text values from outside keep their line breaks and tabs and lose every other control
+/// character (C0, DEL and C1): a server's "\r\n" reads as a line break, and nothing that a
+/// label would draw as a box, or that could move a line of a log, survives the reading.
+void dropControlCharacters(std::string& text) {
+    const auto isControl = [&](std::size_t i) -> std::size_t {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F)
+            return 1;
+        if (c == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F)
+                return 2;
+        }
+        return 0;
+    };
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t skip = isControl(i)) {
+            i += skip;
+            continue;
+        }
+        text[out++] = text[i++];
+    }
+    text.resize(out);
+}
+
+} // namespace
+
 Result<Json> parse(std::string_view text, int maxDepth) {
     bool tooDeep = false;
-    auto limit = [&](int depth, Json::parse_event_t, Json&) {
+    auto limit = [&](int depth, Json::parse_event_t event, Json& parsed) {
         if (depth > maxDepth)
             tooDeep = true;
+        if (event == Json::parse_event_t::value && parsed.is_string())
+            dropControlCharacters(parsed.get_ref<std::string&>());
         return !tooDeep;
     };
     Json value = Json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);

@@ -48,6 +48,13 @@ std::string_view fileStem(std::string_view path) {
     return path;
 }
 
+void appendEscape(std::string& out, std::string_view prefix, unsigned value, int digits) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += kHex[(value >> shift) & 0xF];
+}
+
 } // namespace
 
 int logMask(LogLevelFilter filter) {
@@ -99,6 +106,38 @@ std::string Log::formatLine(long long msecs, LogLevel level, std::string_view fi
     return out;
 }
 
+std::string Log::escapedControlCharacters(std::string_view text) {
+    const auto isPlain = [](unsigned char c) { return c >= 0x20 && c != 0x7F && c != 0xC2 && c != 0xE2; };
+    if (std::all_of(text.begin(), text.end(), isPlain))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = [&](std::size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+        };
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7F)
+            appendEscape(out, "\\x", c, 2);
+        else if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) { // C1 controls, NEL among them
+            appendEscape(out, "\\u", next(1), 4);
+            ++i;
+        } else if (c == 0xE2 && next(1) == 0x80 &&
+                   (next(2) == 0xA8 || next(2) == 0xA9)) { // line, paragraph separators
+            appendEscape(out, "\\u", 0x2000u + next(2) - 0x80u, 4);
+            i += 2;
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 std::string Log::functionName(std::string_view signature) {
     // Cut at the parameter list: the first "(" outside template arguments.
     int depth = 0;
@@ -145,7 +184,7 @@ void Log::write(LogLevel level, std::string_view message, std::string_view file,
     if (!passes(level))
         return;
     const std::string text = formatLine(QDateTime::currentMSecsSinceEpoch(), level, fileStem(file), function,
-                                        line, mask::text(message));
+                                        line, escapedControlCharacters(mask::text(message)));
     std::lock_guard lock(g_sinksMutex);
     for (LogSink* sink : sinks())
         sink->write(level, text);

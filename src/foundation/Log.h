@@ -52,6 +52,12 @@ public:
     /// becomes "Foo::bar" (no return type, parameters or the app's namespace).
     static std::string functionName(std::string_view signature);
 
+    /// The text with every control character written as an escape ("\\n", "\\r", "\\t", "\\x1b",
+    /// "\\u0085", "\\u2028"), so that a value from outside (a title, an address, a header) can
+    /// never start a line of its own in a log file, the system log or a crash report. Every line
+    /// passes through it; a message that needs several lines is written as several messages.
+    static std::string escapedControlCharacters(std::string_view text);
+
     /// The bracketed line format, exposed for formatter tests.
     static std::string formatLine(long long msecsSinceEpochUtc, LogLevel level, std::string_view fileName,
                                   std::string_view function, unsigned line, std::string_view message);

@@ -11,6 +11,8 @@ class QtTimerHandle final : public TimerHandle {
 public:
     QtTimerHandle(int msec, bool repeat, QObject* context, std::function<void()> fn)
         : m_timer(new QTimer) {
+        // Stated durations end at their time, never within a coarse timer's early margin.
+        m_timer->setTimerType(Qt::PreciseTimer);
         m_timer->setSingleShot(!repeat);
         m_timer->setInterval(msec);
         QPointer<QObject> guard(context);

@@ -90,11 +90,14 @@ void NimbrelAffiliateProvider::fetchAffiliateMetadata(NimbrelStationCompletion c
                          PlatformError{kNimbrelErrorDomain, 6, {}, "No channel for the station lookup"});
             return;
         }
-        self->m_library.checkEstimatedStation(*channel, [call](std::optional<NimbrelProgramMetaData> m,
-                                                               std::optional<NimbrelUserEntitlement> e,
-                                                               std::optional<PlatformError> error) {
+        auto answer = [call](std::optional<NimbrelProgramMetaData> m, std::optional<NimbrelUserEntitlement> e,
+                             std::optional<PlatformError> error) {
             call->answer(std::move(m), std::move(e), std::move(error));
-        });
+        };
+        if (self->m_route)
+            self->m_route(*channel, std::move(answer));
+        else
+            self->m_library.checkEstimatedStation(*channel, std::move(answer));
     };
     if (m_whenLoaded)
         m_whenLoaded(run);

@@ -30,6 +30,13 @@ public:
                              int timeoutMsec = 30000, QObject* parent = nullptr);
     ~NimbrelAffiliateProvider() override;
 
+    /// How a station check reaches the library in its turn (the app's queue of provider checks,
+    /// which holds it until the library is ready and runs one check at a time).
+    using StationCheck = std::function<void(const std::string& channelId, NimbrelStationCompletion done)>;
+    /// From now on the checks go through `check`, not to the library at once; a check already
+    /// waiting for the library's configuration goes through it too.
+    void routeChecksThrough(StationCheck check) { m_route = std::move(check); }
+
     void fetchAffiliateMetadata(NimbrelStationCompletion completion) override;
     /// The channel the check runs for, or none when the library has none.
     std::optional<std::string> channelId();
@@ -44,6 +51,7 @@ private:
     std::function<void(std::function<void()>)> m_whenLoaded;
     std::optional<std::string> m_brandChannelId;
     int m_timeoutMsec;
+    StationCheck m_route;
     /// Station lookups not yet answered.
     std::set<std::shared_ptr<void>> m_openCalls;
 };

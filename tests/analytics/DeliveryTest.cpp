@@ -344,6 +344,47 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
     EXPECT_EQ(client.storedUserIdIsKnown(), false);
 }
 
+// The identity service's code 1 (another request is in progress) drops the request after one
+// attempt, so a logout queued behind it goes out at once; any other code is tried again.
+TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressAndRetriesOtherCodes) {
+    ASSERT_TRUE(sandbox.ok());
+    FileUserDefaults defaults;
+    auto out = sender();
+    MParticleClient::Options options{"sandbox-ostrel-mparticle-key", "sandbox-ostrel-mparticle-id",
+                                     "development", "device-1"};
+    options.retryUnitMsecs = 200;
+    MParticleClient client(options, *out, defaults, clock);
+    IdentityHeard heard;
+    client.setDelegate(&heard);
+    client.start();
+    ASSERT_TRUE(waitUntil([&] { return heard.started.size() == 1; }));
+
+    struct Case {
+        int code;
+        std::size_t loginsSent;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}}) {
+        SCOPED_TRACE(c.code);
+        const std::size_t loginsBefore = arrived(sandbox, "/mparticle/login").size();
+        const std::size_t logoutsBefore = arrived(sandbox, "/mparticle/logout").size();
+        const std::string fault = R"({"path": "^/analytics/mparticle/login", "action": "fail", "status": 409,
+            "times": 1, "body": "{\"code\": )" +
+                                  std::to_string(c.code) + R"(, \"message\": \"request in progress\"}"})";
+        ASSERT_TRUE(sandbox.control("POST", "/sandbox/faults", fault));
+        LogCapture log;
+        heard.updated.clear();
+        client.login("idm-7", "viewer@example.test", false);
+        client.logout();
+        ASSERT_TRUE(waitUntil([&] { return arrived(sandbox, "/mparticle/logout").size() > logoutsBefore; }));
+        EXPECT_EQ(arrived(sandbox, "/mparticle/login").size() - loginsBefore, c.loginsSent);
+        EXPECT_EQ(log.contains("login(with:email:isRegisterEvent:) received requestInProgress. aborting."),
+                  c.code == 1);
+        // The logout answers with the anonymous user; a retried login's success comes first.
+        ASSERT_TRUE(waitUntil([&] { return heard.updated.size() == c.loginsSent; }));
+        EXPECT_EQ(heard.updated.back(), true);
+    }
+}
+
 namespace {
 
 struct AttributionHeard : KochavaDelegate {

@@ -113,7 +113,9 @@ TEST_F(TrackerFixture, VideoStartTokenTypesAndItsAnswersView) {
         tracker.setProviderSignInSource([&] { return c.provider; });
         Properties p = playback(3000, 0);
         auto v = video();
-        v.isFree = c.free;
+        // A full episode needs what its open provider window says; with none open it is free.
+        if (c.free)
+            v.tveWindows.clear();
         p.insert("video", QVariant::fromValue(v));
         p.insert("resumeTime", 312.5);
         tracker.trackVideoStart(p);

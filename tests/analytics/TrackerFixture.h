@@ -41,7 +41,8 @@ struct TrackerFixture : ::testing::Test {
         v.duration = 3000;
         v.seasonNumber = "2";
         v.showShortTitle = "Harbour Lights";
-        v.attributes = {{"Video Detail: Video ID", QString::fromUtf8(guid)}};
+        // Open to provider customers only, for as long as any test runs.
+        v.tveWindows = {AuthWindow{.start = 0, .end = 4e9, .type = "auth"}};
         return v;
     }
 

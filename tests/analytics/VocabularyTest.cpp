@@ -105,22 +105,63 @@ TEST(AnswersVocabulary, ExactNames) {
     EXPECT_EQ(rawValue(AnswersProperty::LinearView), "Linear View");
 }
 
-TEST(MixpanelVocabulary, AVideoNamesItsMissingTextsAndLeavesOutWhatItLacks) {
+// A video describes itself as the content model does: its show's short title, its length in
+// whole minutes, and "Free" or "Entitled" from the windows open at the event's time.
+TEST(MixpanelVocabulary, AVideoDescribesItselfByItsShowsShortTitleMinutesAndOpenWindows) {
+    const double now = 1'800'000'000;
+    const ostrel::AuthWindow open{.start = now - 3600, .end = now + 3600, .type = "tve"};
+    const ostrel::AuthWindow openFree{.start = now - 3600, .end = now + 3600, .type = "free"};
+    const ostrel::AuthWindow expired{.start = now - 7200, .end = now - 3600, .type = "tve"};
     AnalyticsVideo video;
     video.guid = "OST12-101-A1";
     video.title = "Harbour Lights";
-    video.showTitle = "Blue Hour";
+    video.showTitle = "Blue Hour: The Series";
+    video.showShortTitle = "Blue Hour";
+    video.videoType = "Full Episode";
+    video.entitlement = "tve";
     video.duration = 1320;
-    const QVariantMap some = mixpanelAttributes(video);
+    const QVariantMap some = video.attributes(now);
     EXPECT_EQ(some.value("Video Detail: Video ID").toString(), "OST12-101-A1");
     EXPECT_EQ(some.value("Video Detail: Episode Title").toString(), "Harbour Lights");
     EXPECT_EQ(some.value("Show").toString(), "Blue Hour");
-    EXPECT_EQ(some.value("Video Detail: Video Duration").toDouble(), 1320);
-    for (const char* missing : {"Video Detail: Episode Number", "Season", "Video Detail: Video Type"})
+    EXPECT_EQ(some.value("Video Detail: Video Duration"), QVariant(qint64(22)));
+    for (const char* missing : {"Video Detail: Episode Number", "Season", "Genre"})
         EXPECT_EQ(some.value(missing).toString(), "Data Not Available") << missing;
-    EXPECT_FALSE(some.contains("Genre"));
-    EXPECT_FALSE(some.contains("Entitlement"));
-    const QVariantMap none = mixpanelAttributes(AnalyticsVideo{});
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> type, entitlement;
+        std::vector<ostrel::AuthWindow> tve, network;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"episode with an open provider window", "Full Episode", "free", {open}, {}, "Entitled"},
+        {"episode whose provider windows expired", "Full Episode", "tve", {expired}, {}, "Free"},
+        {"episode free by its network window", "Full Episode", "tve", {expired}, {openFree}, "Free"},
+        {"episode entitled by its network window", "full episode", std::nullopt, {}, {open}, "Entitled"},
+        {"clip by its own entitlement", "Clip", "tve", {}, {openFree}, "Entitled"},
+        {"clip written Free", "Clip", "Free", {}, {}, "Entitled"},
+        {"clip without one", "Clip", std::nullopt, {open}, {}, "Free"},
+    };
+    for (const Case& c : cases) {
+        AnalyticsVideo v;
+        v.videoType = c.type;
+        v.entitlement = c.entitlement;
+        v.tveWindows = c.tve;
+        v.ostrelWindows = c.network;
+        EXPECT_EQ(v.attributes(now).value("Entitlement").toString(), c.written) << c.what;
+        EXPECT_EQ(v.isFree(now), std::string(c.written) == "Free") << c.what;
+    }
+
+    for (auto [seconds, minutes] : {std::pair{89.0, 1}, {90.0, 2}, {29.0, 0}, {3599.0, 60}}) {
+        AnalyticsVideo v;
+        v.duration = seconds;
+        EXPECT_EQ(v.attributes(now).value("Video Detail: Video Duration"), QVariant(qint64(minutes)))
+            << seconds;
+    }
+    const QVariantMap none = AnalyticsVideo{}.attributes(now);
+    EXPECT_EQ(none.size(), 9);
     EXPECT_EQ(none.value("Video Detail: Video ID").toString(), "Data Not Available");
-    EXPECT_FALSE(none.contains("Video Detail: Video Duration"));
+    EXPECT_EQ(none.value("Video Detail: Video Duration").toString(), "Data Not Available");
+    EXPECT_EQ(none.value("Entitlement").toString(), "Free");
 }

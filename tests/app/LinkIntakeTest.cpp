@@ -52,6 +52,33 @@ TEST_F(LinkIntakeTest, ASecondInvocationHandsItsLinkToTheRunningApp) {
     EXPECT_TRUE(testing::waitUntil([&] { return routed.size() == 2; }, 5000));
 }
 
+TEST_F(LinkIntakeTest, AHandedOverLinkHoldingAControlCharacterIsRefusedWhole) {
+    ASSERT_TRUE(intake.listen());
+    intake.becomeReady();
+    const QString cases[] = {QStringLiteral("ostrel://shows/a\nostrel://live"),
+                             QStringLiteral("ostrel://shows/a\r\nostrel://live"),
+                             QStringLiteral("ostrel://shows/a\tb"),
+                             QStringLiteral("ostrel://shows/a") + QChar(0x85) + QStringLiteral("b"),
+                             QStringLiteral("ostrel://shows/a") + QChar(0x2028) +
+                                 QStringLiteral("ostrel://live"),
+                             QStringLiteral("ostrel://shows/a") + QChar(0) + QStringLiteral("b")};
+    for (const QString& link : cases) {
+        routed.clear();
+        ASSERT_TRUE(LinkIntake::handToRunningApp(socketPath, link));
+        ASSERT_TRUE(testing::waitUntil([&] { return !routed.empty(); }, 5000));
+        // One link arrives, and it is none: the router refuses it and shows home.
+        EXPECT_EQ(routed, std::vector<QString>{QString()}) << link.toStdString();
+        EXPECT_TRUE(LinkIntake::linkFromText(link).isEmpty());
+    }
+    // A link without one arrives as it was handed over.
+    routed.clear();
+    const QString plain = QStringLiteral("ostrel://shows/night-harbor?from=%C3%A9t%C3%A9");
+    ASSERT_TRUE(LinkIntake::handToRunningApp(socketPath, plain));
+    ASSERT_TRUE(testing::waitUntil([&] { return !routed.empty(); }, 5000));
+    EXPECT_EQ(routed.size(), 1u);
+    EXPECT_EQ(QUrl(routed.front()).path(), QUrl(plain).path());
+}
+
 TEST_F(LinkIntakeTest, AnOversizedHandOverIsCutOff) {
     ASSERT_TRUE(intake.listen());
     intake.becomeReady();

@@ -43,6 +43,11 @@ TEST(AppError, ChainsCausesAndFindsDeepCodes) {
     AppError net = a.makeError(std::nullopt, {}, PlatformError{"NSURLErrorDomain", -1009, {}, "offline"});
     EXPECT_EQ(net.userInfo().at(AppError::kRootCauseCode), "-1009");
     EXPECT_EQ(net.userInfo().count(AppError::kRootCauseLineNumber), 0u);
+    // The platform error itself is kept, for callers that decide by its domain and code.
+    ASSERT_TRUE(net.rootCausePlatformError());
+    EXPECT_EQ(net.rootCausePlatformError()->domain, "NSURLErrorDomain");
+    EXPECT_EQ(net.rootCausePlatformError()->code, -1009);
+    EXPECT_FALSE(errA.rootCausePlatformError());
 }
 
 TEST(AppError, UserInfoKeysByExactTextAndCallerKeysStayOutOfTheDescription) {

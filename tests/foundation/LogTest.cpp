@@ -49,10 +49,36 @@ TEST(Log, ErrorsPointAtWhereTheyWereMadeAndSecretsNeverReachSinks) {
               std::string::npos);
     EXPECT_NE(sink.lines[1].find("[E:Log:"), std::string::npos);
     EXPECT_NE(sink.lines[1].find("] The Internet connection appears to be offline."), std::string::npos);
-    EXPECT_NE(sink.lines[2].find(
-                  "] GET https://w.example/v1?api_key=***&email=***&sig=***&ts=1\napi_key: ***\nAccept: */*"),
-              std::string::npos);
+    EXPECT_NE(
+        sink.lines[2].find(
+            "] GET https://w.example/v1?api_key=***&email=***&sig=***&ts=1\\napi_key: ***\\nAccept: */*"),
+        std::string::npos);
     EXPECT_NE(sink.lines[3].find("] password=***, token=***; ok=1"), std::string::npos);
+}
+
+TEST(Log, ControlCharactersFromOutsideCannotForgeALine) {
+    struct Case {
+        std::string_view text, written;
+    };
+    const Case cases[] = {
+        {"Harbour Lights", "Harbour Lights"},
+        {"Harbour\n2026-01-01 00:00:00.000 [E:Auth:login:1] forged",
+         "Harbour\\n2026-01-01 00:00:00.000 [E:Auth:login:1] forged"},
+        {"a\r\nb\tc", "a\\r\\nb\\tc"},
+        {std::string_view("nul\0bell\a esc\x1b[31m del\x7f", 23), "nul\\x00bell\\x07 esc\\x1b[31m del\\x7f"},
+        {"next\xc2\x85line \xe2\x80\xa8sep \xe2\x80\xa9par", "next\\u0085line \\u2028sep \\u2029par"},
+        {"caf\xc3\xa9 \xc2\xa0 \xe2\x80\x94 \xf0\x9f\x8e\xac",
+         "caf\xc3\xa9 \xc2\xa0 \xe2\x80\x94 \xf0\x9f\x8e\xac"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Log::escapedControlCharacters(c.text), c.written) << c.text;
+
+    Capture sink;
+    const std::string title = "Harbour\r\n2026-01-01 00:00:00.000 [I:Player:play:1] forged";
+    LOG_INFO("Loading show " + title);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_EQ(sink.lines[0].find_first_of("\r\n"), std::string::npos) << sink.lines[0];
+    EXPECT_NE(sink.lines[0].find("Loading show Harbour\\r\\n2026"), std::string::npos) << sink.lines[0];
 }
 
 TEST(Log, FunctionNamesDropReturnTypesParametersAndTheNamespace) {

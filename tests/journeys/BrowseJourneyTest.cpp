@@ -5,6 +5,7 @@
 #include "app/LinkIntake.h"
 #include "config/Brand.h"
 #include "support/Journey.h"
+#include "support/LogCapture.h"
 #include "ui/modal/UiServices.h"
 #include "ui/theme/Theme.h"
 
@@ -15,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,128 @@ TEST(BrowseJourney, AFilterStripWiderThanThePhoneShowsTheChosenFilterAndNoButton
         }
         return fault.isEmpty();
     })) << fault.toStdString();
+}
+
+// Every screen names its controller's class once as it loads: the frame, home, the show list, a
+// show's page, and the provider sign-in screens.
+TEST(BrowseJourney, EveryScreenLogsItsLoadingWithItsControllersClassName) {
+    // The app's log service takes the log's sinks when it starts; home loads after it.
+    std::unique_ptr<LogCapture> capture;
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    capture = std::make_unique<LogCapture>();
+    LogCapture& log = *capture;
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible("homeShelves"));
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-all")));
+    ASSERT_TRUE(journey.waitUntilVisible("showTile_1"));
+    // The live tile may come first at any moment, moving the shows on: the first show is chosen
+    // at each tap, and tapped again until its page opens.
+    ASSERT_TRUE(journey.waitFor([&] {
+        const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
+        journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0"));
+        return journey.waitUntilVisible("showPage", 2000);
+    }));
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://mvpd-picker")));
+    const auto loadingLines = [&] {
+        std::string all;
+        for (const auto& line : log.lines)
+            if (line.find("Loading View Controller") != std::string::npos)
+                all += line.substr(line.find("] ") + 2) + "; ";
+        return all;
+    };
+    ASSERT_TRUE(journey.waitFor([&] { return log.contains("Loading View Controller: SignInController"); }))
+        << loadingLines();
+    for (const char* name : {"NavigationContainer", "HomeController", "ShowsController", "ShowController"})
+        EXPECT_TRUE(log.contains(std::string("Loading View Controller: ") + name))
+            << name << ": " << loadingLines();
+    // Once per screen: the frame is made once, and the link's sign-in shows over a home of its own.
+    EXPECT_EQ(log.count("Loading View Controller: NavigationContainer"), 1);
+    EXPECT_EQ(log.count("Loading View Controller: ShowController"), 1);
+    for (const char* old : {": navigation", ": MVPD", ": AuthFork", ": ProfileBridge"})
+        EXPECT_FALSE(log.contains(std::string("Loading View Controller") + old)) << old;
+}
+
+// The arrow keys move between home's shelves as well as along them, and Return opens the tile
+// that has the focus.
+TEST(BrowseJourney, ArrowsMoveBetweenShelvesAndReturnOpensTheFocusedTile) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible("homeTile_0_1"));
+    ASSERT_TRUE(journey.waitUntilVisible("homeRow_1"));
+    journey.find(QStringLiteral("homeTile_0_1"))->forceActiveFocus(Qt::TabFocusReason);
+    const auto focused = [&] {
+        QQuickItem* item = journey.window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    ASSERT_EQ(focused(), QStringLiteral("homeTile_0_1"));
+    QTest::keyClick(journey.window(), Qt::Key_Right);
+    EXPECT_TRUE(journey.waitFor([&] { return focused() == QStringLiteral("homeTile_0_2"); }))
+        << focused().toStdString();
+    QTest::keyClick(journey.window(), Qt::Key_Down);
+    EXPECT_TRUE(journey.waitFor([&] { return focused().contains(QStringLiteral("_1_")); }))
+        << focused().toStdString();
+    QTest::keyClick(journey.window(), Qt::Key_Up);
+    EXPECT_TRUE(journey.waitFor([&] { return focused().startsWith(QStringLiteral("homeTile_0_")); }))
+        << focused().toStdString();
+    QTest::keyClick(journey.window(), Qt::Key_Return);
+    EXPECT_TRUE(
+        journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) != nullptr; }, 15'000))
+        << "Return opens the focused episode";
+}
+
+// The show grid's tiles share the width left by the insets and gaps, less one point, and are as
+// tall as their 16:9 artwork and a 26-point strip; a longer tune-in gives way inside the strip.
+TEST(BrowseJourney, ShowGridTilesTakeTheGridsWidthByColumnsWhateverTheWindow) {
+    struct Case {
+        DeviceIdiom device;
+        QSize window;
+        int columns;
+    };
+    const Case cases[] = {{DeviceIdiom::phone, {390, 844}, 2},
+                          {DeviceIdiom::phone, {844, 390}, 3},
+                          {DeviceIdiom::tablet, {834, 1194}, 3},
+                          {DeviceIdiom::tablet, {1194, 834}, 4}};
+    std::unique_ptr<Journey> open;
+    for (const Case& c : cases) {
+        if (!open || open->device().idiom() != c.device) {
+            open.reset();
+            open = std::make_unique<Journey>(
+                Journey::Options{c.device, Brand::Ostrel, QStringLiteral("ostreltve://shows-all")});
+            ASSERT_TRUE(open->ok()) << open->error().toStdString();
+            ASSERT_TRUE(open->waitUntilLaunched());
+            ASSERT_TRUE(open->waitUntilVisible("showTile_1"));
+        }
+        Journey& journey = *open;
+        journey.resize(c.window);
+        QQuickItem* grid = journey.find(QStringLiteral("showsGrid"));
+        ASSERT_TRUE(grid);
+        const double inset = 16, spacing = 16;
+        const double w = (grid->width() - (2 * inset + (c.columns - 1) * spacing)) / c.columns - 1;
+        const double h = w * 0.5625 + 26;
+        QString seen;
+        EXPECT_TRUE(journey.waitFor([&] {
+            QQuickItem* first = journey.find(QStringLiteral("showTile_1"));
+            QQuickItem* second = journey.find(QStringLiteral("showTile_2"));
+            if (!first || !second)
+                return false;
+            const QRectF a = first->mapRectToItem(grid, QRectF(0, 0, first->width(), first->height()));
+            const QRectF b = second->mapRectToItem(grid, QRectF(0, 0, second->width(), second->height()));
+            seen = QStringLiteral("%1x%2 at %3, next at %4")
+                       .arg(a.width())
+                       .arg(a.height())
+                       .arg(a.x())
+                       .arg(b.x());
+            const bool sameRow = std::abs(a.y() - b.y()) < 0.5;
+            return std::abs(a.width() - w) < 0.01 && std::abs(a.height() - h) < 0.01 &&
+                   (!sameRow || std::abs(std::abs(b.x() - a.x()) - (w + spacing)) < 0.01);
+        })) << c.window.width()
+            << "x" << c.window.height() << ": " << seen.toStdString() << ", wanted " << w << "x" << h;
+        QQuickItem* strip = journey.find(QStringLiteral("tuneInLabel"));
+        ASSERT_TRUE(strip);
+        EXPECT_DOUBLE_EQ(strip->height(), 26);
+    }
 }
 
 // Holds back the requests for home's lists, and its carousel with them, as a slow network or

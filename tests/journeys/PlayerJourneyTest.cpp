@@ -2,9 +2,15 @@
 // a show page plays, its controls answer, an ad break passes, the episode resumes after a
 // restart, the end card leads to the next one, and a locked one plays once the viewer signs in.
 
+#include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "config/Brand.h"
+#include "content/ContentRuntime.h"
+#include "content/model/Show.h"
+#include "content/model/Video.h"
+#include "context/AppContext.h"
 #include "nimbrel/playback/PlaybackEngine.h"
+#include "screens/navigation/NavigationContainer.h"
 #include "screens/player/PlayerController.h"
 #include "support/Journey.h"
 #include "support/ProviderPage.h"
@@ -147,8 +153,15 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
         << p->position() << " of " << duration;
 
     // Captions on, and full screen fills the window with the picture.
-    ASSERT_TRUE(journey.tap(QStringLiteral("captionsButton")));
-    EXPECT_TRUE(journey.waitFor([&] { return p->captionsEnabled(); }));
+    // The button shows the switch as the player holds it, through every tap.
+    QQuickItem* captions = journey.find(QStringLiteral("captionsButton"));
+    ASSERT_TRUE(captions);
+    for (bool on : {true, false, true}) {
+        ASSERT_TRUE(controlsShown(journey));
+        ASSERT_TRUE(journey.tap(QStringLiteral("captionsButton")));
+        EXPECT_TRUE(journey.waitFor([&] { return p->captionsEnabled() == on; }));
+        EXPECT_EQ(captions->property("checked").toBool(), on);
+    }
     ASSERT_TRUE(journey.tap(QStringLiteral("fullscreenButton")));
     QQuickItem* picture = journey.find(QStringLiteral("playerContainer"));
     // On a portrait phone the picture turns on its side and fills the window.
@@ -209,6 +222,61 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     EXPECT_GE(p->position(), stoppedAt - 1.5) << "resumed where it stopped";
 }
 
+/// The guids of the free full episodes of the show the store holds, in air order.
+std::vector<QString> freeEpisodes(Journey& journey, const std::string& showAlias) {
+    std::vector<QString> guids;
+    auto& records = journey.app().context().content().environment().records();
+    const auto shows = records.read<Show>(Filter::of<Show>().eq("name", showAlias));
+    if (shows.empty())
+        return guids;
+    for (const Video& v :
+         Video::sortedByAirDate(records.read<Video>(Filter::of<Video>().eq("show", shows[0].row))))
+        if (v.isFullEpisode() && v.entitlement == std::optional<std::string>("free") && v.guid)
+            guids.push_back(QString::fromStdString(*v.guid));
+    return guids;
+}
+
+// A link's player closes onto its show's page over the show listing, Shows chosen; a second
+// link while a video plays closes the first and ends on the new picture, not on a spinner.
+TEST_F(PlayerJourney, ALinksPlayerClosesOntoItsShowAndASecondLinkPlaysItsOwnPicture) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/starlight-diner")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
+    std::vector<QString> episodes;
+    ASSERT_TRUE(
+        journey.waitFor([&] { return (episodes = freeEpisodes(journey, "starlight-diner")).size() >= 2; }));
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShelves")));
+
+    const auto openLink = [&](const QString& guid) {
+        journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://video/") + guid));
+    };
+    const auto playing = [&](const QString& guid) {
+        PlayerController* p = player(journey);
+        PlaybackEngine* e = engine(journey);
+        return p && p->video() && QString::fromStdString(p->video()->guid) == guid && p->hasStarted() && e &&
+               e->framesShown() > 10;
+    };
+    openLink(episodes[0]);
+    ASSERT_TRUE(journey.waitFor([&] { return playing(episodes[0]); }, 30'000));
+    openLink(episodes[1]);
+    ASSERT_TRUE(journey.waitFor([&] { return playing(episodes[1]); }, 30'000))
+        << "the new player stays on its spinner";
+    const uint64_t frames = engine(journey)->framesShown();
+    EXPECT_TRUE(journey.waitFor([&] {
+        return engine(journey) && engine(journey)->framesShown() > frames + 10;
+    })) << "the new picture stands still";
+    EXPECT_EQ(journey.modals().depth(), 1) << "one player, the first one gone";
+
+    player(journey)->close();
+    ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; }));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
+    EXPECT_EQ(journey.app().navigation().selectedMenuItem(), MenuItem::shows);
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("navigationBackButton"))) << "over the show listing";
+    journey.screenshot(QStringLiteral("journey-phone-link-player-closed"));
+}
+
 TEST_F(PlayerJourney, AnotherBrandPlaysOnItsOwnChannel) {
     // The platform lists only the brand's own channels; asking for the main brand's fails the load.
     Journey journey({DeviceIdiom::phone, Brand::PELLAM,
@@ -261,6 +329,23 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     EXPECT_TRUE(journey.waitFor(
         [&] { return p->hasStarted() && p->isPlaying() && engine(journey)->framesShown() > 5; }, 30'000));
     journey.screenshot(QStringLiteral("journey-tablet-next-episode"));
+    // The next episode is an episode, never a clip: the player's content requests ask by the
+    // configured episode types, as the app's do, and every one of them carries the analytics
+    // session's id.
+    ASSERT_TRUE(p->video());
+    EXPECT_EQ(p->video()->type.value_or(""), "Full Episode");
+    const std::string session = analytics::AnalyticsTracker::processSessionId().toStdString();
+    int contentRequests = 0;
+    for (const JournalEntry& entry : journey.sandbox().journal()) {
+        if (!entry.path.starts_with("/api/"))
+            continue;
+        ++contentRequests;
+        EXPECT_EQ(entry.header("sid").value_or(""), session) << entry.path;
+        if (entry.path.ends_with("/videos") && entry.queryItem("filter[show]")) {
+            EXPECT_TRUE(entry.queryItem("filter[type][value][0]")) << entry.path << " asks for every type";
+        }
+    }
+    EXPECT_GT(contentRequests, 0);
 }
 
 TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {

@@ -1,16 +1,20 @@
 // The app as a user meets it: splash, the frame, the no-connection notice and links.
 
 #include "app/LinkIntake.h"
+#include "foundation/Log.h"
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
 #include "ui/modal/ModalStack.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,79 @@ TEST(ShellJourney, ScrollingHomeTheShowListOrAShowPageFadesTheChromeAndScrolling
     }
 }
 
+// Turned on its side with home scrolled, a phone's menu moves to the left and keeps its buttons,
+// which the bottom bar's fade had taken away.
+TEST(ShellJourney, TheMenuKeepsItsButtonsWhenAPhoneTurnsOnItsSideOverAScrolledHome) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    NavigationContainer& navigation = journey.app().navigation();
+    ASSERT_TRUE(journey.waitFor([&] {
+        auto* list = journey.find(QStringLiteral("homeShelves"));
+        return list && list->isVisible() && list->property("contentHeight").toReal() > list->height() + 200 &&
+               !navigation.transitionAnimationRunning();
+    }));
+    QQuickItem* list = journey.find(QStringLiteral("homeShelves"));
+    const qreal top = list->property("contentY").toReal();
+    for (qreal step : {10.0, 20.0, 120.0})
+        list->setProperty("contentY", top + step);
+    ASSERT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() < 0.5; }, 2000));
+    journey.resize(QSize(844, 390));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return journey.app().navigation().currentMenuPosition() == MenuPosition::leftVertical; }));
+    QQuickItem* shows = journey.find(QStringLiteral("menuButton_shows"));
+    ASSERT_TRUE(shows);
+    EXPECT_TRUE(journey.waitFor([&] { return shows->opacity() > 0.5 && shows->isEnabled(); }, 2000))
+        << shows->opacity();
+    journey.screenshot(QStringLiteral("journey-phone-landscape-scrolled-home"));
+    EXPECT_TRUE(journey.tap(QStringLiteral("menuButton_shows")));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showsGrid")));
+}
+
+// Escape and Alt+Left go back where the back button would; with a sheet over the screen, Escape
+// is the sheet's.
+TEST(ShellJourney, EscapeAndAltLeftGoBackWhereBackWould) {
+    Journey journey({DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows-all")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    NavigationContainer& navigation = journey.app().navigation();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case c : {Case{Qt::Key_Escape, Qt::NoModifier}, Case{Qt::Key_Left, Qt::AltModifier}}) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showTile_1")));
+        ASSERT_TRUE(journey.waitFor([&] { return !navigation.transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey.tap(QStringLiteral("showTile_1")));
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
+        ASSERT_TRUE(journey.waitFor(
+            [&] { return navigation.backButtonShown() && !navigation.transitionAnimationRunning(); }));
+        QTest::keyClick(journey.window(), c.key, c.modifiers);
+        EXPECT_TRUE(journey.waitFor([&] {
+            QQuickItem* page = journey.find(QStringLiteral("showPage"));
+            return (!page || !page->isVisible()) && !navigation.backButtonShown();
+        }));
+        EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showsGrid")));
+    }
+}
+
+// The share sheet belongs to the screen it was opened over: a link that leaves that screen takes
+// the sheet with it.
+TEST(ShellJourney, ALinkThatLeavesAScreenClosesTheShareSheetItLeftOpen) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("shareButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return !journey.app().navigation().transitionAnimationRunning(); }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("shareButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("shareSheetTarget")));
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-all")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showsGrid")));
+    EXPECT_TRUE(journey.waitFor([&] { return journey.modals().depth() == 0; }))
+        << "the share sheet stayed over the show list";
+}
+
 TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {
     for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
         const QString kind =
@@ -167,6 +244,49 @@ TEST(ShellJourney, ForcedUpdateAlertReturnsWithTheForegroundButNeverTwice) {
         journey.screenshot(QStringLiteral("journey-%1-forced-update-turned").arg(kind));
         modals.dismissAll();
     }
+}
+
+/// When each log line that holds `text` was written, in milliseconds of `since`.
+struct LineTimes : LogSink {
+    LineTimes() { Log::addSink(this); }
+    ~LineTimes() override { Log::removeSink(this); }
+    LineTimes(const LineTimes&) = delete;
+    LineTimes& operator=(const LineTimes&) = delete;
+    void write(LogLevel, const std::string& line) override {
+        for (auto& [text, times] : seen)
+            if (line.find(text) != std::string::npos)
+                times.push_back(since.elapsed());
+    }
+    QElapsedTimer since;
+    std::map<std::string, std::vector<qint64>> seen;
+};
+
+// Provider and station checks wait in one queue, opened no sooner than three seconds after the
+// video library has loaded; the station lookup of the launch goes through it too.
+TEST(ShellJourney, StationAndProviderChecksWaitForTheQueuesReleaseAfterTheLibraryLoads) {
+    // The app's log service takes the log's sinks when it starts: listen once the app runs.
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    const LogLevelFilter previous = Log::filter();
+    Log::setFilter(LogLevelFilter::verbose);
+    LineTimes lines;
+    lines.since.start();
+    for (const char* text :
+         {"The video library's configuration has loaded", "#### queuedCheckEstimatedStation queueing",
+          "#### queuedCheckEstimatedStation starting", "#### queuedCheckAuthentication starting"})
+        lines.seen[text];
+    // The station is looked up once the device may tell where it is.
+    journey.device().setLocationPermission(LocationPermission::authorized);
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return !lines.seen["#### queuedCheckEstimatedStation starting"].empty(); }, 30'000));
+    ASSERT_FALSE(lines.seen["The video library's configuration has loaded"].empty());
+    const qint64 loadedAt = lines.seen["The video library's configuration has loaded"].front();
+    EXPECT_FALSE(lines.seen["#### queuedCheckEstimatedStation queueing"].empty());
+    ASSERT_FALSE(lines.seen["#### queuedCheckAuthentication starting"].empty());
+    const qint64 released = std::min(lines.seen["#### queuedCheckAuthentication starting"].front(),
+                                     lines.seen["#### queuedCheckEstimatedStation starting"].front());
+    EXPECT_GE(released - loadedAt, 3000) << "the queue opened early";
+    Log::setFilter(previous);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "content/ContentRuntime.h"
 #include "content/user/Favorites.h"
+#include "content/user/UserMigrator.h"
 #include "context/AppContext.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
@@ -59,6 +60,39 @@ TEST(StoreJourney, LaunchLoadsTheViewersCollectionsIntoAStoreInTheDataFolder) {
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     EXPECT_EQ(currentUser(journey), user);
     EXPECT_EQ(journey.app().context().content().store()->path(), store);
+}
+
+// A migration of the viewer's favourites that failed is tried again at the next launch, the
+// launch being the first activation, without the window having to be hidden and shown again.
+TEST(StoreJourney, AMigrationThatFailedResumesAtTheNextLaunch) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults",
+                                          R"({"path": "/migrate/", "action": "fail", "status": 503})"));
+    const auto migrations = [&] {
+        int n = 0;
+        for (const JournalEntry& entry : journey.sandbox().journal())
+            n += entry.path.find("/migrate/") != std::string::npos;
+        return n;
+    };
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // The viewer's favourites were to move from an earlier id to this one; the move fails.
+    journey.app().context().content().migrator().performRemoteMigration("viewer-before", "viewer-after");
+    ASSERT_TRUE(journey.waitFor([&] { return migrations() > 0; }, 20'000));
+    ASSERT_TRUE(journey.waitFor([&] {
+        return journey.app().context().content().migrator().migrationStatus(
+                   "viewer-before", "viewer-after") == MigrationStatus::Failed;
+    }));
+    ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
+    const int failed = migrations();
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    EXPECT_TRUE(journey.waitFor([&] { return migrations() > failed; }, 20'000))
+        << "the failed migration waits for the window to be hidden and shown again";
+    EXPECT_TRUE(journey.waitFor([&] {
+        return journey.app().context().content().migrator().migrationStatus(
+                   "viewer-before", "viewer-after") == MigrationStatus::Completed;
+    }));
 }
 
 /// The session ids of the requests the content service itself answered (not a fault rule). Each

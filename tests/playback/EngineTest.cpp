@@ -249,6 +249,32 @@ TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
     ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() > at + 0.5; }, 5000));
 }
 
+// A seek to the end of the content, or past it, ends the video at once: the end is told in
+// content time and no ad or earlier picture plays again.
+TEST_F(EngineTest, ASeekToOrPastTheEndEndsTheVideoAtOnce) {
+    for (double past : {0.0, 30.0, -0.1}) {
+        SCOPED_TRACE(past);
+        SetUp();
+        engine->load(vod(QStringLiteral("seek-me")));
+        ASSERT_TRUE(
+            waitUntil([&] { return recorder->has("started") && engine->contentDuration() > 0; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return !engine->inAd(); }, 15000));
+        double told = -1;
+        const auto connection = QObject::connect(engine.get(), &PlaybackEngine::progress,
+                                                 [&](double position, double) { told = position; });
+        const double end = engine->contentDuration();
+        const auto logged = recorder->log.size();
+        engine->seek(end + past);
+        ASSERT_TRUE(waitUntil([&] { return recorder->has("ended"); }, 2000)) << "the end card waits";
+        EXPECT_DOUBLE_EQ(told, end);
+        waitExactly([] { return false; }, 1000);
+        const std::vector<std::string> after(recorder->log.begin() + long(logged), recorder->log.end());
+        EXPECT_EQ(after, std::vector<std::string>{"ended"}) << "nothing plays after the end";
+        EXPECT_EQ(engine->status(), PlaybackEngine::Status::stopped);
+        QObject::disconnect(connection);
+    }
+}
+
 TEST_F(EngineTest, EntitledStreamsNeedAValidTokenForTheirOwnResource) {
     struct Case {
         const char* name;

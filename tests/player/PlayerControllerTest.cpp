@@ -486,6 +486,30 @@ TEST_F(PlayerControllerTest, ReportsEachAdOfAVideoWithItsIdTypeAndLength) {
     EXPECT_EQ(reporter.liveSeconds, 0) << "an on-demand video adds no live seconds";
 }
 
+// A failure during an ad ends the ad on screen: no chip, and no "Visit Advertiser" for an ad that
+// is no longer there.
+TEST_F(PlayerControllerTest, AnErrorOverAnAdTakesTheAdsChipAndAdvertiserLinkAway) {
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+    player->start();
+    post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+    NimbrelEventInfo ad;
+    ad.extra = {{"adId", "ad-77"},
+                {"adBreakType", "ZRAdBreakTypePreroll"},
+                {"adDuration", 30},
+                {"clickThroughURL", "https://advertiser.example/offer"}};
+    post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreak), ad);
+    post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdBreakInstance), ad);
+    ASSERT_TRUE(player->ads()->inAd());
+    ASSERT_TRUE(player->ads()->canVisitAdvertiser());
+    NimbrelEventInfo failure;
+    failure.error = NimbrelError{};
+    failure.error->omnitureCode = "F8";
+    post(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::Failure), failure);
+    EXPECT_FALSE(player->ads()->inAd());
+    EXPECT_FALSE(player->ads()->canVisitAdvertiser());
+    EXPECT_EQ(modals.depth(), 1) << "the failure's alert";
+}
+
 TEST_F(PlayerControllerTest, TheLiveStreamReportsProgrammesAndOnlyTheSecondsItPlayed) {
     player->configureForLive(QStringLiteral("Homepage"));
     player->start();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -39,6 +40,25 @@ TEST(Catalogue, IsTheSameForTheSameDayAndDatedRelativeToIt) {
     const Catalogue later(40, kToday + 30 * 86400);
     EXPECT_EQ(latestAired(0) + 30 * 86400 >= a.today(), true);
     EXPECT_GT(later.videos(0).back().airdate, a.videos(0).back().airdate);
+}
+
+// Every free full episode that is out today has a provider window open today, as the
+// continue-watching lookup's window filter asks: old seasons of current shows too.
+TEST(Catalogue, EveryFreeEpisodeOutTodayHasAWindowOpenToday) {
+    const Catalogue catalogue(40, kToday + 3600);
+    const Seconds now = catalogue.today();
+    int free = 0;
+    for (int i = 0; i < catalogue.showCount(); ++i)
+        for (const auto& v : catalogue.videos(i)) {
+            if (!v.isFullEpisode() || v.entitlement != "free" || v.available > now)
+                continue;
+            ++free;
+            const bool open = std::any_of(v.tveWindows.begin(), v.tveWindows.end(),
+                                          [&](const AuthWindow& w) { return w.start < now && w.end > now; });
+            EXPECT_TRUE(open) << catalogue.shows()[i].alias << " " << v.guid;
+            EXPECT_GT(v.expiration, now) << catalogue.shows()[i].alias << " " << v.guid;
+        }
+    EXPECT_GT(free, 20);
 }
 
 TEST(Catalogue, FiveThousandShowsStayFast) {

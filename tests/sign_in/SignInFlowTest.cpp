@@ -206,19 +206,34 @@ TEST_F(SignIn, CancelOutageAndExpiryEachEndClearly) {
     EXPECT_EQ(outcome, SignInController::Outcome::closed);
     EXPECT_FALSE(run.manager->isAuthenticated());
 
-    // The provider list is down and none is stored yet.
-    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
-                                  R"({"path": "^/providers/whitelist", "action": "fail", "status": 503})"));
-    ProviderDirectory nothingStored{sandbox().origin() + "/providers/whitelist"};
-    auto down = controller(run, nullptr, &nothingStored);
-    down->start();
-    ASSERT_TRUE(reaches(*down, SignInController::Step::Failed));
-    EXPECT_FALSE(down->message().isEmpty());
-    EXPECT_EQ(down->failureTitle(), "Problem Retrieving TV Provider list");
-    shoot(*down, "failed");
-    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
-    down->retry();
-    ASSERT_TRUE(reaches(*down, SignInController::Step::Picker));
+    // The provider list is down, or holds no provider, and none is stored yet: an alert says so,
+    // and its one button closes the whole flow.
+    for (const char* fault : {R"({"path": "^/providers/whitelist", "action": "fail", "status": 503})",
+                              R"({"path": "^/providers/whitelist", "action": "replace", "status": 200,
+                                  "body": "{\"mvpdWhitelist\": [], \"globalSettings\": {}}",
+                                  "contentType": "application/json"})"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults", fault));
+        ProviderDirectory nothingStored{sandbox().origin() + "/providers/whitelist"};
+        outcome.reset();
+        std::vector<Alert> alerts;
+        auto down = controller(run, nullptr, &nothingStored);
+        down->setAlertPresenter([&](Alert alert) { alerts.push_back(std::move(alert)); });
+        down->start();
+        ASSERT_TRUE(waitUntil([&] { return !alerts.empty(); }));
+        EXPECT_NE(down->step(), SignInController::Step::Failed) << "no in-page retry";
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, "Problem Retrieving TV Provider list");
+        EXPECT_EQ(alerts[0].message,
+                  "We're unable to retrieve a list of supported TV Providers right now. Please "
+                  "check your network connection and try again. Thanks.");
+        ASSERT_EQ(alerts[0].actions.size(), 1u);
+        EXPECT_EQ(alerts[0].actions[0].title, "OK");
+        EXPECT_FALSE(outcome);
+        alerts[0].actions[0].handler();
+        EXPECT_EQ(outcome, SignInController::Outcome::closed);
+        ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    }
 
     // An expired sign-in asks for the provider again and says why.
     ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -65,6 +66,26 @@ TEST_P(SignInJourney, ForkPickerProviderPageAndConfirmation) {
     QQuickItem* page = waitForProviderLoginPage(journey);
     ASSERT_TRUE(page);
     journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-provider-page"));
+
+    // A wrong password is the provider's own answer, on its page, with the form to type again.
+    ASSERT_TRUE(
+        typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"), QStringLiteral("wrong")));
+    // The page is looked up afresh each time: one that failed would have gone.
+    QPointer<QQuickItem> shown;
+    EXPECT_TRUE(journey.waitFor(
+        [&] {
+            shown = journey.find(QStringLiteral("providerLoginWeb"));
+            return shown && !shown->property("loading").toBool() &&
+                   runInPage(journey, shown, QStringLiteral("document.body.innerText"))
+                       .toString()
+                       .contains(QStringLiteral("That e-mail and password do not match an account."));
+        },
+        20'000))
+        << "the provider's answer is not shown";
+    ASSERT_TRUE(shown) << "the provider's answer reads as its page being unavailable";
+    EXPECT_FALSE(shown->property("failed").toBool());
+    page = shown;
+    journey.screenshot(QStringLiteral("signin-") + device + QStringLiteral("-wrong-password"));
 
     // Types the credentials into the provider's form as a viewer would, then sends it.
     ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),

@@ -94,7 +94,7 @@ bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& 
         const QVariant focused =
             runInPage(journey, page,
                       QStringLiteral("(function() { var f = document.querySelector('input[name=%1]');"
-                                     " f.focus(); return document.activeElement === f; })()")
+                                     " f.value = ''; f.focus(); return document.activeElement === f; })()")
                           .arg(field));
         if (!focused.toBool())
             return false;

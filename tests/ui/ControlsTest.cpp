@@ -209,5 +209,29 @@ TEST_F(ControlsTest, AScrollBarFadesOutAsAScreenTransitionEnds) {
     }
 }
 
+// A title's emoji draws in colour beside the theme's own font, which has none.
+TEST_F(ControlsTest, EmojiInATitleDrawInColour) {
+    QQuickItem* item = show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Rectangle {
+            color: "black"
+            width: 390; height: 200
+            OstrelLabel { objectName: "title"; fontKey: "title1_"; text: "Harbour \uD83C\uDF4A\uD83C\uDF4E" }
+        }
+    )");
+    ASSERT_TRUE(item);
+    processEvents();
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    int coloured = 0;
+    for (int y = 0; y < std::min(image.height(), 120); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += c.hsvSaturation() > 150 && c.value() > 120;
+        }
+    EXPECT_GT(coloured, 40) << "the emoji drew as no more than a box in the text's colour";
+}
+
 } // namespace
 } // namespace ostrel

@@ -68,6 +68,12 @@ TEST_F(InputTest, LongPressAndRightClickPeek) {
     EXPECT_EQ(root->property("clicks").toInt(), 1);
     QMetaObject::invokeMethod(cell, "pressAndHold");
     EXPECT_EQ(root->property("peeks").toInt(), 2) << "after the long press";
+
+    // A focused cell is activated by Return and Enter, as by Space.
+    cell->forceActiveFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(window.get(), key);
+    EXPECT_EQ(root->property("clicks").toInt(), 4);
 }
 
 TEST_F(InputTest, WebPageLoadsNoEngineUntilAPageOpens) {

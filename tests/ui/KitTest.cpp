@@ -75,7 +75,21 @@ TEST(LayoutHelpers, NextIndexPathSectionFramesMasksAndLoupe) {
 
 TEST(SizeClasses, FollowDeviceAndWindowAndPickConstants) {
     EXPECT_EQ(sizeClassForWindow(DeviceKind::phone, {390, 844}), SizeClass::CxR);
-    EXPECT_EQ(sizeClassForWindow(DeviceKind::phone, {844, 390}), SizeClass::RxC);
+    struct Case {
+        DeviceKind device;
+        QSizeF window;
+        SizeClass expected;
+    };
+    const Case cases[] = {
+        {DeviceKind::phone, {844, 390}, SizeClass::CxC}, // a 390-point phone on its side
+        {DeviceKind::phone, {667, 375}, SizeClass::CxC},   {DeviceKind::phone, {812, 375}, SizeClass::CxC},
+        {DeviceKind::phone, {736, 414}, SizeClass::RxC}, // the largest phones on their side
+        {DeviceKind::phone, {932, 430}, SizeClass::RxC},   {DeviceKind::phone, {430, 932}, SizeClass::CxR},
+        {DeviceKind::tablet, {1194, 834}, SizeClass::RxR},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sizeClassForWindow(c.device, c.window), c.expected)
+            << c.window.width() << "x" << c.window.height();
     EXPECT_EQ(sizeClassForWindow(DeviceKind::tablet, {1024, 1366}), SizeClass::RxR);
     EXPECT_EQ(sizeClassForWindow(DeviceKind::tablet, {1366, 1024}), SizeClass::RxR);
     EXPECT_EQ(sizeClassForWindow(DeviceKind::tablet, {500, 1024}), SizeClass::CxR); // side by side

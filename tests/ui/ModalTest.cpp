@@ -24,6 +24,14 @@ protected:
     QVariantMap top() const {
         return modals.data(modals.index(modals.depth() - 1), ModalStack::EntryRole).toMap();
     }
+    /// An alert of two buttons, "Later" (the cancel, 0) and "Now" (1), whose answer lands in `answered`.
+    void showLaterOrNow(int& answered) {
+        modals.showAlert(Alert{QStringLiteral("Title"),
+                               QStringLiteral("Message"),
+                               {{QStringLiteral("Later"), AlertAction::Role::cancel, [&] { answered = 0; }},
+                                {QStringLiteral("Now"), AlertAction::Role::normal, [&] { answered = 1; }}}});
+        processEvents();
+    }
     std::shared_ptr<const Theme> themeWithCommon(const char* customProperties) {
         const auto doc = Json::parse(
             std::string(R"({"color_palette": {}, "font_styles": {}, "screen_styles": {
@@ -257,17 +265,42 @@ TEST_F(ModalTest, TheHostDrawsAlertsAndTheirButtonsAnswer) {
         Item { ModalHost {} }
     )");
     int answered = -1;
-    modals.showAlert(Alert{QStringLiteral("Title"),
-                           QStringLiteral("Message"),
-                           {{QStringLiteral("Later"), AlertAction::Role::cancel, [&] { answered = 0; }},
-                            {QStringLiteral("Now"), AlertAction::Role::normal, [&] { answered = 1; }}}});
-    processEvents();
+    showLaterOrNow(answered);
     QQuickItem* now = findByText(QStringLiteral("Now"));
     ASSERT_TRUE(now);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, now->mapToScene(QPointF(10, 10)).toPoint());
     processEvents();
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(modals.depth(), 0);
+}
+
+// Return and Enter answer an alert with its default button, the primary one; a button the viewer
+// moved the focus to takes them itself.
+TEST_F(ModalTest, ReturnAndEnterChooseTheAlertsDefaultButtonOrTheFocusedOne) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item { ModalHost {} }
+    )");
+    struct Case {
+        Qt::Key key;
+        bool tabToTheOther;
+        int answered;
+    };
+    for (const Case c :
+         {Case{Qt::Key_Return, false, 1}, Case{Qt::Key_Enter, false, 1}, Case{Qt::Key_Return, true, 0}}) {
+        int answered = -1;
+        showLaterOrNow(answered);
+        if (c.tabToTheOther) {
+            QQuickItem* later = findByText(QStringLiteral("Later"));
+            ASSERT_TRUE(later);
+            later->forceActiveFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(window.get(), c.key);
+        processEvents();
+        EXPECT_EQ(answered, c.answered) << c.key;
+        EXPECT_EQ(modals.depth(), 0);
+    }
 }
 
 TEST_F(ModalTest, TheSettingsSwitchesLineUpWithTheSheetsTitleAndButton) {

@@ -89,10 +89,15 @@ TEST_F(StyleTest, SizeClassFollowsDeviceAndWindow) {
     )",
                             QSize(390, 844));
     EXPECT_EQ(item->property("sizeClass").toInt(), int(SizeClass::CxR));
+    // A 390-point phone on its side is compact both ways; only the largest phones are regular
+    // across on their side.
     window->resize(844, 390);
     processEvents();
-    EXPECT_EQ(item->property("sizeClass").toInt(), int(SizeClass::RxC));
+    EXPECT_EQ(item->property("sizeClass").toInt(), int(SizeClass::CxC));
     EXPECT_TRUE(item->property("landscape").toBool());
+    window->resize(932, 430);
+    processEvents();
+    EXPECT_EQ(item->property("sizeClass").toInt(), int(SizeClass::RxC));
 }
 
 } // namespace

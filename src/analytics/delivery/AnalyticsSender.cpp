@@ -131,8 +131,18 @@ void AnalyticsSender::post(const std::string& path, const Json& body, Completion
             (*once)(std::move(parsed));
         },
         [once](const HttpExchange& exchange) {
-            (*once)(AllErrorDefinitions::serviceAPIError.makeError(
-                exchange.error.value_or("analytics service failed")));
+            const std::string summary = exchange.error.value_or("analytics service failed");
+            // A refusal that names its own error code ({"code": 1}) carries it as the root cause.
+            const auto body = json::parse(exchange.data.value_or(QByteArray()).toStdString());
+            if (body && body->is_object() && body->contains("code") && (*body)["code"].is_number_integer()) {
+                const PlatformError cause{kAnalyticsServiceErrorDomain,
+                                          (*body)["code"].get<long long>(),
+                                          {},
+                                          body->value("message", summary)};
+                (*once)(AllErrorDefinitions::serviceAPIError.makeError(summary, {}, cause));
+                return;
+            }
+            (*once)(AllErrorDefinitions::serviceAPIError.makeError(summary));
         });
 }
 

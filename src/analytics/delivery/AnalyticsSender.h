@@ -18,6 +18,9 @@ class TimerHandle;
 
 namespace analytics {
 
+/// The domain of the error code a service names in its refusal (`{"code": 1}`).
+inline constexpr const char* kAnalyticsServiceErrorDomain = "AnalyticsServiceErrorDomain";
+
 /// The one HTTP sender of every analytics backend. Items wait in a bounded queue per path and
 /// go out in batches: when a batch is full, on the flush interval, or when asked. One batch per
 /// path is in flight at a time; a batch the service could not take for a passing reason
@@ -41,7 +44,8 @@ public:
     void enqueue(const std::string& path, Json item);
     /// Sends what waits now.
     void flush();
-    /// One request answered on its own, outside the batches; always completes once.
+    /// One request answered on its own, outside the batches; always completes once. A refusal
+    /// whose body names a code ({"code": 1, "message": ...}) fails with that code as its root cause.
     void post(const std::string& path, const Json& body, Completion<Json> done);
 
     std::size_t queued() const;

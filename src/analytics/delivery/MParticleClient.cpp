@@ -165,6 +165,12 @@ const char* operationName(int kind) {
     return names[kind];
 }
 
+/// The identity service's code 1: another identity request is in progress.
+bool isRequestInProgress(const AppError& error) {
+    const auto& cause = error.rootCausePlatformError();
+    return cause && cause->domain == kAnalyticsServiceErrorDomain && cause->code == 1;
+}
+
 } // namespace
 
 void MParticleClient::attempt(std::shared_ptr<Request> request) {
@@ -195,9 +201,17 @@ void MParticleClient::attempt(std::shared_ptr<Request> request) {
         const auto id = answer ? optionalText(*answer, "mpid") : std::nullopt;
         if (!id) {
             // A failed request leaves no current user; an answer without one leaves it as it was.
-            LOG_WARNING(std::string("mParticle error trying call ") + operationName(request->kind));
+            const std::string name = operationName(request->kind);
+            LOG_WARNING("mParticle error trying call " + name);
             if (!answer)
                 self->forgetUser();
+            if (!answer && isRequestInProgress(answer.error())) {
+                // Another identity request is under way: this one is dropped, not tried again.
+                LOG_DEBUG(name + " received requestInProgress. aborting.");
+                LOG_DEBUG(name + " aborting.");
+                self->finish();
+                return;
+            }
             self->retry(request);
             return;
         }

@@ -12,6 +12,7 @@
 #include "screens/sign_in/ProfileBridgeController.h"
 #include "screens/sign_in/SignInController.h"
 #include "screens/sign_in/SignInForkController.h"
+#include "ui/modal/ModalStack.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/tiles/VideoItem.h"
 
@@ -37,6 +38,7 @@ std::optional<Screen> providerSignIn(const SignInRequest& flow, bool startWithHe
     controller->setUrlOpener(&s.context.platform().urlOpener());
     controller->setTracker(&s.tracker);
     controller->setDmaSource([&signIn] { return signIn.dmaCode(); });
+    controller->setAlertPresenter([&modals = s.modals](Alert alert) { modals.showAlert(std::move(alert)); });
     return Screen{startWithHelp ? Destination::signInHelp : Destination::signIn,
                   QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), std::move(controller)};
 }

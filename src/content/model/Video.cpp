@@ -16,12 +16,18 @@ bool equalsLowered(const std::optional<std::string>& text, const char* lowered) 
     return text && QString::fromStdString(*text).toLower() == QLatin1String(lowered);
 }
 
-std::optional<std::optional<std::string>> openWindowType(Context& c, const char* column, RowId video,
-                                                         double now) {
-    for (const auto& w : c.fetch<AuthWindow>(Filter::of<AuthWindow>().eq(column, video)))
+/// The type of the first open window (which may have none), or none when no window is open.
+std::optional<std::optional<std::string>> openWindowType(const std::vector<AuthWindow>& windows, double now) {
+    for (const auto& w : windows)
         if (w.viewable(now))
             return w.type;
     return std::nullopt;
+}
+
+std::optional<std::int64_t> wholeMinutes(const std::optional<std::int64_t>& seconds) {
+    if (!seconds)
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::round(static_cast<double>(*seconds) / 60.0));
 }
 } // namespace
 
@@ -41,16 +47,47 @@ bool Video::isFullEpisode() const {
     return equalsLowered(videoType, kFullEpisode);
 }
 
-std::string Video::calculatedEntitlement(Context& c, double now) const {
-    if (!isFullEpisode())
-        return entitlement.value_or(kFree);
+std::string calculatedEntitlement(const std::optional<std::string>& videoType,
+                                  const std::optional<std::string>& entitlement,
+                                  const std::vector<AuthWindow>& tveWindows,
+                                  const std::vector<AuthWindow>& ostrelWindows, double now) {
+    if (!equalsLowered(videoType, Video::kFullEpisode))
+        return entitlement.value_or(Video::kFree);
     // The type of the first open window decides, even when it has none: then the
     // network windows are asked.
-    if (auto tve = openWindowType(c, "videoWithTVEAuthWindow", row, now); tve && *tve)
+    if (auto tve = openWindowType(tveWindows, now); tve && *tve)
         return **tve;
-    if (auto own = openWindowType(c, "videoWithOstrelAuthWindow", row, now); own && *own)
+    if (auto own = openWindowType(ostrelWindows, now); own && *own)
         return **own;
-    return kFree;
+    return Video::kFree;
+}
+
+QVariantMap videoAnalyticsAttributes(const VideoAnalyticsFacts& facts) {
+    const QString missing = QStringLiteral("Data Not Available");
+    auto text = [&](const std::optional<std::string>& value) {
+        return value ? QVariant(QString::fromStdString(*value)) : QVariant(missing);
+    };
+    const auto minutes = wholeMinutes(facts.durationSeconds);
+    return {
+        {QStringLiteral("Video Detail: Episode Title"), text(facts.title)},
+        {QStringLiteral("Show"), text(facts.showShortTitle)},
+        {QStringLiteral("Video Detail: Episode Number"), text(facts.episodeNumber)},
+        {QStringLiteral("Season"), text(facts.seasonNumber)},
+        {QStringLiteral("Video Detail: Video ID"), text(facts.guid)},
+        {QStringLiteral("Video Detail: Video Type"), text(facts.videoType)},
+        {QStringLiteral("Video Detail: Video Duration"),
+         minutes ? QVariant(qint64(*minutes)) : QVariant(missing)},
+        {QStringLiteral("Genre"), text(facts.genre)},
+        {QStringLiteral("Entitlement"), facts.isFree ? QStringLiteral("Free") : QStringLiteral("Entitled")},
+    };
+}
+
+std::string Video::calculatedEntitlement(Context& c, double now) const {
+    const auto windows = [&](const char* column) {
+        return c.fetch<AuthWindow>(Filter::of<AuthWindow>().eq(column, row));
+    };
+    return ostrel::calculatedEntitlement(videoType, entitlement, windows("videoWithTVEAuthWindow"),
+                                         windows("videoWithOstrelAuthWindow"), now);
 }
 
 bool Video::isFree(Context& c, double now) const {
@@ -58,9 +95,7 @@ bool Video::isFree(Context& c, double now) const {
 }
 
 std::optional<std::int64_t> Video::durationInMinutes() const {
-    if (!duration)
-        return std::nullopt;
-    return static_cast<std::int64_t>(std::round(static_cast<double>(*duration) / 60.0));
+    return wholeMinutes(duration);
 }
 
 std::optional<Watch> Video::watchFor(Context& c, const std::optional<std::string>& userID) const {
@@ -89,24 +124,13 @@ bool Video::shouldBeDeletedOnCollectionDelete(Context& c) const {
     return c.count<Favorite>(Filter::of<Favorite>().eq("show", *show)) == 0;
 }
 
-std::vector<std::pair<std::string, std::string>> Video::analyticsAttributes(Context& c, double now) const {
-    const std::string missing = "Data Not Available";
-    std::optional<std::string> showTitleOfShow;
+QVariantMap Video::analyticsAttributes(Context& c, double now) const {
+    VideoAnalyticsFacts facts{title,     std::nullopt, episodeNumber, seasonNumber,  guid,
+                              videoType, genre,        duration,      isFree(c, now)};
     if (show)
         if (auto s = c.get<Show>(*show))
-            showTitleOfShow = s->shortTitle;
-    auto minutes = durationInMinutes();
-    return {
-        {"Video Detail: Episode Title", title.value_or(missing)},
-        {"Show", showTitleOfShow.value_or(missing)},
-        {"Video Detail: Episode Number", episodeNumber.value_or(missing)},
-        {"Season", seasonNumber.value_or(missing)},
-        {"Video Detail: Video ID", guid.value_or(missing)},
-        {"Video Detail: Video Type", videoType.value_or(missing)},
-        {"Video Detail: Video Duration", minutes ? std::to_string(*minutes) : missing},
-        {"Genre", genre.value_or(missing)},
-        {"Entitlement", isFree(c, now) ? "Free" : "Entitled"},
-    };
+            facts.showShortTitle = s->shortTitle;
+    return videoAnalyticsAttributes(facts);
 }
 
 std::vector<Video> Video::sortedByAirDate(std::vector<Video> videos) {

@@ -2,9 +2,12 @@
 
 #include "store/Context.h"
 
+#include <QVariantMap>
+
 namespace ostrel {
 
 struct Watch;
+struct AuthWindow;
 
 /// One video of the network: a full episode, a clip or a movie.
 struct Video {
@@ -33,7 +36,9 @@ struct Video {
     std::optional<Watch> watchFor(Context& c, const std::optional<std::string>& userID) const;
     bool isWatchedCompletely(Context& c, const std::optional<std::string>& userID) const;
     bool shouldBeDeletedOnCollectionDelete(Context& c) const;
-    std::vector<std::pair<std::string, std::string>> analyticsAttributes(Context& c, double now) const;
+    /// The video's analytics description (`videoAnalyticsAttributes`), its show and windows read
+    /// from the store.
+    QVariantMap analyticsAttributes(Context& c, double now) const;
 
     /// Earliest air date first; undated videos keep their order behind all dated ones.
     static std::vector<Video> sortedByAirDate(std::vector<Video> videos);
@@ -50,6 +55,30 @@ struct AuthWindow {
     std::optional<RowId> videoWithOstrelAuthWindow, videoWithTVEAuthWindow;
     static const Entity<AuthWindow>& entity();
     bool viewable(double now) const;
+    bool operator==(const AuthWindow&) const = default;
 };
+
+/// The entitlement a video needs now: a full episode's is the type of its first open TV-provider
+/// window, else of its first open network window, else "free" (an open window without a type
+/// passes the choice on); any other video's is its own entitlement, else "free". Windows are
+/// walked in their own order.
+std::string calculatedEntitlement(const std::optional<std::string>& videoType,
+                                  const std::optional<std::string>& entitlement,
+                                  const std::vector<AuthWindow>& tveWindows,
+                                  const std::vector<AuthWindow>& ostrelWindows, double now);
+
+/// What a video's analytics description is made of, however the video is held (a stored record,
+/// a tile, a loaded document).
+struct VideoAnalyticsFacts {
+    std::optional<std::string> title, showShortTitle, episodeNumber, seasonNumber, guid, videoType, genre;
+    std::optional<std::int64_t> durationSeconds;
+    bool isFree = false;
+};
+
+/// The one analytics description of a video: "Video Detail: Episode Title", "Show" (the show's
+/// short title), "Video Detail: Episode Number", "Season", "Video Detail: Video ID", "Video Detail:
+/// Video Type", "Video Detail: Video Duration" (whole minutes, rounded, as a number), "Genre" and
+/// "Entitlement" ("Free" or "Entitled"); "Data Not Available" stands for what is missing.
+QVariantMap videoAnalyticsAttributes(const VideoAnalyticsFacts& facts);
 
 } // namespace ostrel

@@ -82,10 +82,9 @@ std::vector<Watch> Watches::watchesForContinueWatchingList(Context& c, const Wat
             continue;
         }
         LOG_DEBUG("Watch for " + w.mpxGUID.value_or("nil") + " id=" + w.id.value_or("nil") +
-                  " filtered out: " + "\n\t watch.video=" + (w.video ? std::to_string(*w.video) : "nil") +
-                  "\n\t onWatchList=false" + "\n\t percentViewed=" + std::to_string(percent) +
-                  "\n\t watchDate=" + isoText(date) +
-                  "\n\t onContinueWatchList=" + (onList ? "true" : "false"));
+                  " filtered out: watch.video=" + (w.video ? std::to_string(*w.video) : "nil") +
+                  ", onWatchList=false, percentViewed=" + std::to_string(percent) +
+                  ", watchDate=" + isoText(date) + ", onContinueWatchList=" + (onList ? "true" : "false"));
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const Watch& a, const Watch& b) { return a.dateTimeWatched > b.dateTimeWatched; });

@@ -289,6 +289,7 @@ class GstVideoPipeline final : public VideoPipeline {
 public:
     GstVideoPipeline() {
         m_seekTimer.setSingleShot(true);
+        m_seekTimer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_seekTimer, &QTimer::timeout, &m_context, [this] { sendHeldSeek(); });
     }
     ~GstVideoPipeline() override { teardown(); }

@@ -69,15 +69,7 @@ public:
             return;
         }
         e.trackAds(e.m_lastStream + 1e6);
-        // A break closed by the end shows the rating again; nothing is left for it to rate.
-        e.setRatingShown(false);
-        e.m_ended = true;
-        e.m_wantPlaying = false;
-        e.m_ticker.reset();
-        e.setStatus(Status::stopped);
-        if (e.m_cuesKnown)
-            emit e.progress(e.contentDuration(), e.contentDuration());
-        emit e.ended();
+        e.endVideo();
     }
     void pipelineFailed(PipelineFailure kind, const QString& message) override {
         PlaybackFailure failure = PlaybackFailure::network;
@@ -308,12 +300,32 @@ void PlaybackEngine::seek(double contentSeconds) {
         m_pendingSeekContent = std::max(0.0, contentSeconds);
         return;
     }
+    // A seek to the end, or past it, ends the video at once, as its natural end would: the media
+    // library would land it on the last segment's start, or wrap it round to the beginning.
+    if (contentDuration() > 0 && contentSeconds >= contentDuration() - kEndOfVideoMarginSeconds) {
+        m_pipeline->stop();
+        m_lastStream = m_timeline.toStream(contentDuration());
+        endVideo();
+        return;
+    }
     contentSeconds = std::clamp(contentSeconds, 0.0, std::max(0.0, contentDuration()));
     setStatus(Status::seeking);
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
     m_lastStream = m_timeline.toStream(contentSeconds);
     restartCaptions(m_lastStream);
     m_pipeline->seek(m_lastStream);
+}
+
+void PlaybackEngine::endVideo() {
+    // A break closed by the end shows the rating again; nothing is left for it to rate.
+    setRatingShown(false);
+    m_ended = true;
+    m_wantPlaying = false;
+    m_ticker.reset();
+    setStatus(Status::stopped);
+    if (m_cuesKnown)
+        emit progress(contentDuration(), contentDuration());
+    emit ended();
 }
 
 void PlaybackEngine::stop() {

@@ -177,6 +177,10 @@ private:
     /// Emits `progress` from the position now, if one is due.
     void tellProgress();
     void trackAds(double stream);
+    /// The video has ended: the rating goes, the end is told in content time, then `ended`.
+    void endVideo();
+    /// A seek this close to the content's end, or past it, is taken as the end.
+    static constexpr double kEndOfVideoMarginSeconds = 0.25;
     void fire(const AdCue& ad, const std::string& event);
     void followProgrammes(double onScreen);
     /// Adds the ad breaks a live programme list gives (in Unix seconds) after those known.

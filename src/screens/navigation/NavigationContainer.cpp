@@ -395,13 +395,18 @@ void NavigationContainer::dismissScreenPresentations() {
     }
     for (auto it = ids.rbegin(); it != ids.rend(); ++it)
         m_modals.dismiss(*it);
+    // A sheet the screen left showing goes with it.
+    m_modals.dismissScreenSheets();
 }
 
 void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {
-    for (auto& presented : m_presented) {
-        auto* player = dynamic_cast<PlayerScreenDelegate*>(presented.controller.get());
-        if (!player)
-            continue;
+    // A player that closes dismisses its page, which leaves the presented list: take the players
+    // first. Their controllers are deleted later, never within this loop.
+    std::vector<PlayerScreenDelegate*> players;
+    for (auto& presented : m_presented)
+        if (auto* player = dynamic_cast<PlayerScreenDelegate*>(presented.controller.get()))
+            players.push_back(player);
+    for (PlayerScreenDelegate* player : players) {
         if (options.minimizePlayerIfOpenAndPossible && player->isCasting()) {
             LOG_DEBUG("NavigationViewController minimizing player");
             player->minimize();

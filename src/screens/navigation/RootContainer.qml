@@ -7,7 +7,7 @@ import Ostrel.Navigation
 OstrelScreen {
     id: root
     styleName: "navigation"
-    screenName: "navigation"
+    screenController: container
 
     required property NavigationContainer container
 
@@ -166,6 +166,14 @@ OstrelScreen {
         clip: true
         visible: root.chromeShown
         Component.onCompleted: root.container.attachStackView(stack)
+    }
+
+    // Escape and Alt+Left go back where the back button would, while nothing is shown over the
+    // screens (a sheet or an alert takes Escape for itself).
+    Shortcut {
+        sequences: ["Escape", "Alt+Left"]
+        enabled: root.container.backButtonShown && Modals.depth === 0
+        onActivated: root.container.backButtonTapped()
     }
 
     GradientView {

@@ -286,8 +286,11 @@ Item {
             iconName: rack.model.image("CC", Style.sizeClass, checked || down)
             iconSize: Theme.imageSize(iconName).width
             colorKey: ""
-            checkable: true
+            // The player's switch decides what it shows; a click asks the player, which may
+            // refuse (the device's own setting decides), and never flips the button by itself.
             checked: rack.controller.captionsEnabled
+            Accessible.checkable: true
+            Accessible.checked: checked
             Accessible.name: Strings.get("Player-Captions-Button")
             onClicked: rack.controller.toggleCaptions()
         }

@@ -86,6 +86,7 @@ PlayerController::~PlayerController() {
     // Taken down by its presenter: stop playback and keep progress, but tell nobody, and take
     // the player's own alerts with it.
     m_services.closed = nullptr;
+    willClose = nullptr;
     if (!m_closed)
         closePlayer(PlayerExitStatus{}, true);
     if (m_services.modals)
@@ -504,6 +505,9 @@ void PlayerController::handleError(const VideoErrorInformation& info, bool conte
     if (m_closed)
         return;
     m_measurement.failed(info);
+    // The ad that was playing went with the stream: its chip and its advertiser's link with it.
+    if (m_ads->inAd())
+        m_ads->breakEnded();
     if (!m_errors->shown())
         setState(Failed);
     if (contentLoad)
@@ -639,6 +643,34 @@ void PlayerController::close() {
     closePlayer(PlayerExitStatus{}, true);
 }
 
+void PlayerController::minimize() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_events->stop();
+    willClose = nullptr;
+    if (m_services.containerViews)
+        m_services.containerViews->takeBack(m_container);
+    if (m_services.closed)
+        m_services.closed(PlayerExitStatus{});
+}
+
+void PlayerController::close(bool, bool, bool trackProgress) {
+    // The container asked, on its way somewhere: it needs no word of where to land.
+    willClose = nullptr;
+    closePlayer(PlayerExitStatus{}, trackProgress);
+}
+
+void PlayerController::tellContainer(const PlayerExitStatus& status) {
+    if (!willClose)
+        return;
+    PlayerExit exit;
+    exit.success = !status.error;
+    if (m_show && !m_show->name.empty())
+        exit.showName = QString::fromStdString(m_show->name);
+    std::exchange(willClose, nullptr)(exit);
+}
+
 void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) {
     if (m_closed)
         return;
@@ -657,6 +689,7 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
         if (m_playback.started)
             m_measurement.videoEnded();
     }
+    tellContainer(status);
     if (m_services.containerViews)
         m_services.containerViews->takeBack(m_container);
     if (m_services.closed)

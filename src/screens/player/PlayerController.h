@@ -11,6 +11,7 @@
 #include "screens/player/PlayerServices.h"
 #include "screens/player/StationPresenter.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/navigation/NavigationScreenDelegate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,7 +41,7 @@ struct NimbrelEvent;
 /// library, and reacts to its notifications. It owns the screen's state and hands the parts of it
 /// to named collaborators: the control rack, authorisation, ads, the station, the end card,
 /// progress, measurement, captions, the live re-check and the still-watching question.
-class PlayerController : public QObject {
+class PlayerController : public QObject, public PlayerScreenDelegate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app's screen factory")
@@ -108,7 +109,15 @@ public:
     Q_INVOKABLE void openSchedule();
 
     void pausePlayback();
+    /// Closes once: playback stops (its progress kept when asked), the container hears how it
+    /// closed (`willClose`: a success names the video's show), then the page goes.
     void closePlayer(PlayerExitStatus status, bool trackProgress);
+
+    // As the container's player: it closes or minimises the player when a navigation asks.
+    bool isCasting() const override { return m_rack->isCasting(); }
+    /// Without cast mini-controls to shrink into, the page goes and the receiver plays on.
+    void minimize() override;
+    void close(bool animated, bool forceClose, bool trackProgress) override;
 
     int state() const { return m_state; }
     bool isLive() const { return m_playback.live; }
@@ -135,6 +144,8 @@ public:
     const PlayerErrorAlerts& errors() const { return *m_errors; }
     bool isClosed() const { return m_closed; }
     const std::optional<VideoDTO>& video() const { return m_playback.video; }
+    /// The short title of the loaded video's show; empty when it has none.
+    const std::string& showTitle() const { return m_playback.showTitle; }
     const LiveMessagingErrors& liveMessaging() const { return m_liveMessaging; }
     int playVideoAttempts() const;
     QObject* engineObject() const;
@@ -177,6 +188,8 @@ private:
     void handleError(const VideoErrorInformation& info, bool contentLoad = false);
     void streamAuthorised();
     void setState(State state);
+    /// Tells the container's exit handler, once, how the player closed.
+    void tellContainer(const PlayerExitStatus& status);
     int showAlert(Alert alert);
     /// Shows a web page over the player, paused, and plays on once it is closed.
     bool openInAppPage(const QUrl& page);

@@ -9,7 +9,7 @@ OstrelScreen {
     property int modalId
 
     styleName: "player"
-    screenName: "PlayerViewController"
+    screenController: controller
     objectName: "playerPage"
     // The window clears to black beneath a page that covers it; a black backdrop here would be
     // drawn again with every picture.

@@ -8,7 +8,7 @@ OstrelScreen {
     required property PlayerWaitController controller
     property int modalId
 
-    screenName: "PlayerWaitScreenViewController"
+    screenController: controller
     objectName: "playerWaitScreen"
     color: "black"
     appliesBackgroundColor: false

@@ -12,7 +12,7 @@ OstrelScreen {
     readonly property bool sideSkip: Style.sizeClass !== 2 && Style.landscape && !Style.tablet
 
     styleName: "common"
-    screenName: "ProfileBridge"
+    screenController: controller
     objectName: "profileBridgePage"
 
     RadialGradientView {

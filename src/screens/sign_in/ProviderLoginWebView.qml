@@ -12,9 +12,16 @@ WebEngineView {
         if (view.intercept && view.intercept(request.url))
             request.reject()
     }
+    // A provider that refuses what was typed answers with a client error and its own page
+    // saying why (a wrong password), which stays on screen so the viewer can type again; only an
+    // address that cannot be reached, or a provider that fails itself, leaves no page to show.
+    function answeredByProvider(request) {
+        return request.errorDomain === WebEngineLoadingInfo.HttpStatusCodeDomain
+               && request.errorCode >= 400 && request.errorCode < 500
+    }
     onLoadingChanged: (request) => {
         if (request.status === WebEngineView.LoadFailedStatus && request.errorDomain !== WebEngineView.NoErrorDomain
-                && request.url.toString().indexOf("adobepass:") !== 0)
+                && request.url.toString().indexOf("adobepass:") !== 0 && !answeredByProvider(request))
             failed = true
         else if (request.status === WebEngineView.LoadStartedStatus)
             failed = false

@@ -180,9 +180,22 @@ void SignInController::loadProviders(std::function<void()> then) {
                                           std::optional<std::string>) {
         if (!self)
             return;
-        // An empty list offers no way in either: it fails as a missing one does.
+        // An empty list offers no way in either: it fails as a missing one does, in an alert
+        // whose one button closes the flow.
         if (!list || list->empty()) {
-            self->fail(ProviderListViewModel::errorAlertTitle(), ProviderListViewModel::errorAlertMessage());
+            if (!self->m_showAlert) {
+                self->fail(ProviderListViewModel::errorAlertTitle(),
+                           ProviderListViewModel::errorAlertMessage());
+                return;
+            }
+            QPointer<SignInController> flow(self);
+            self->m_showAlert(
+                Alert{ProviderListViewModel::errorAlertTitle(),
+                      ProviderListViewModel::errorAlertMessage(),
+                      {{ProviderListViewModel::errorAlertActionTitle(), AlertAction::Role::normal, [flow] {
+                            if (flow)
+                                flow->finish(Outcome::closed);
+                        }}}});
             return;
         }
         self->m_list.setProviders(std::move(*list));

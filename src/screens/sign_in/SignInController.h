@@ -4,6 +4,8 @@
 #include "ProviderRowsModel.h"
 #include "nimbrel/NimbrelError.h"
 
+#include "ui/modal/ModalStack.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -95,6 +97,9 @@ public:
     bool offersTrial() const;
     /// The local station's DMA code for analytics; empty when there is no station.
     void setDmaSource(std::function<QString()> dma) { m_dma = std::move(dma); }
+    /// Shows an alert over the flow: a provider list that fails or holds no provider is told in
+    /// one, whose button closes the whole flow. Without it the flow shows its failed state.
+    void setAlertPresenter(std::function<void(Alert)> show) { m_showAlert = std::move(show); }
     /// Where the provider logo's site opens; without one the logo is not a button.
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
     /// Where the screen's steps and answers are reported; none reports nothing.
@@ -161,6 +166,7 @@ private:
     QUrl m_providerLogo;
     QUrl m_providerSite;
     UrlOpener* m_urlOpener = nullptr;
+    std::function<void(Alert)> m_showAlert;
     std::function<QString()> m_dma;
     QString m_message;
     QString m_failureTitle;

@@ -17,7 +17,7 @@ OstrelScreen {
     readonly property bool sideBySide: Style.landscape && !Style.tablet
 
     styleName: "common"
-    screenName: "AuthFork"
+    screenController: controller
     objectName: "signInForkPage"
 
     Binding {

@@ -10,7 +10,7 @@ OstrelScreen {
     property int modalId
 
     styleName: "common"
-    screenName: "MVPD"
+    screenController: controller
     objectName: "signInPage"
 
     Component.onCompleted: controller.appear()

@@ -103,6 +103,25 @@ int ModalStack::present(const QUrl& source, const QVariantMap& properties) {
     return add(std::move(entry));
 }
 
+int ModalStack::presentForScreen(const QUrl& source, const QVariantMap& properties) {
+    Entry entry;
+    entry.kind = QStringLiteral("page");
+    entry.source = source;
+    entry.properties = properties;
+    entry.belongsToScreen = true;
+    return add(std::move(entry));
+}
+
+void ModalStack::dismissScreenSheets() {
+    std::vector<int> ids;
+    for (const auto* entries : {&m_entries, &m_incoming})
+        for (const Entry& e : *entries)
+            if (e.belongsToScreen)
+                ids.push_back(e.id);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        dismiss(*it);
+}
+
 int ModalStack::presentComponent(QQmlComponent* component, const QVariantMap& properties) {
     Entry entry;
     entry.kind = QStringLiteral("page");

@@ -61,6 +61,11 @@ public:
     Q_INVOKABLE int present(const QUrl& source, const QVariantMap& properties = {});
     /// Shows a component over the app.
     Q_INVOKABLE int presentComponent(QQmlComponent* component, const QVariantMap& properties = {});
+    /// Shows a sheet that belongs to the screen beneath it (the share sheet): it goes when a
+    /// navigation leaves that screen.
+    int presentForScreen(const QUrl& source, const QVariantMap& properties = {});
+    /// Dismisses the sheets that belong to the screens beneath them.
+    void dismissScreenSheets();
     int showAlert(Alert alert);
     /// From QML: actions are [{title, role: "cancel"|"destructive"|""}]; `answered` gets the index.
     Q_INVOKABLE int alert(const QString& title, const QString& message, const QVariantList& actions,
@@ -88,6 +93,7 @@ private:
         QVariantMap properties;
         Alert alert;
         std::vector<std::function<void()>> onDismissed;
+        bool belongsToScreen = false;
     };
     QVariantMap describe(const Entry& entry) const;
     int add(Entry entry);

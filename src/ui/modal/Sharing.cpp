@@ -56,11 +56,12 @@ void Sharing::share(const ShareParameters& parameters, std::function<void(bool)>
             done(false);
         return;
     }
-    const int id = m_modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ShareSheet.qml")),
-                                    {{QStringLiteral("shareTitle"), items.title.value_or(QString())},
-                                     {QStringLiteral("subject"), parameters.subject.value_or(QString())},
-                                     {QStringLiteral("target"), items.target.value_or(QString())},
-                                     {QStringLiteral("targetIsLink"), items.targetIsLink}});
+    const int id =
+        m_modals.presentForScreen(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ShareSheet.qml")),
+                                  {{QStringLiteral("shareTitle"), items.title.value_or(QString())},
+                                   {QStringLiteral("subject"), parameters.subject.value_or(QString())},
+                                   {QStringLiteral("target"), items.target.value_or(QString())},
+                                   {QStringLiteral("targetIsLink"), items.targetIsLink}});
     m_waiting[id] = std::move(done);
     // Closing the sheet any other way counts as not completed.
     m_modals.whenDismissed(id, [this, id] { finish(id, false); });

@@ -45,6 +45,7 @@ std::optional<BannerMessage> bannerMessageFromName(std::string_view name) {
 MessageBanner::MessageBanner(QObject* parent)
     : QObject(parent) {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MessageBanner::timeUp);
 }
 

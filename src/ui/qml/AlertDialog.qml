@@ -56,6 +56,8 @@ Item {
                     delegate: OstrelButton {
                         required property var modelData
                         required property int index
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         width: alert.actions.length > 2 ? parent.width : (parent.width - Theme.space(1)) / alert.actions.length
                         text: modelData.title
                         colorKey: modelData.primary ? "alert_primary_button" : "alert_secondary_button"
@@ -67,6 +69,14 @@ Item {
     }
 
     Keys.onEscapePressed: Modals.answerAlert(modalId, -1)
+    // Return and Enter choose the default button, the primary one (a focused button takes them
+    // itself).
+    function answerDefault() {
+        const primary = alert.actions.findIndex((action) => action.primary)
+        Modals.answerAlert(modalId, primary >= 0 ? primary : 0)
+    }
+    Keys.onReturnPressed: answerDefault()
+    Keys.onEnterPressed: answerDefault()
     Component.onCompleted: forceActiveFocus()
     Accessible.role: Accessible.AlertMessage
     Accessible.name: title.length > 0 ? title : message

@@ -18,6 +18,9 @@ T.ItemDelegate {
 
     onPressAndHold: peek()
     Keys.onMenuPressed: peek()
+    // Return and Enter activate a focused cell, as Space does.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 
     MouseArea {
         // Takes only the right button, so a right click is a peek and never a click.

@@ -8,7 +8,9 @@ Rectangle {
 
     /// The raw name of the screen's style ("show_detail"); everything inside inherits it.
     property string styleName: "common"
-    /// The screen's name in the log.
+    /// The screen's controller: the log names the screen by its class.
+    property QtObject screenController: null
+    /// The screen's name in the log when it has no controller.
     property string screenName: styleName
     /// False keeps the colour the screen sets itself.
     property bool appliesBackgroundColor: true
@@ -30,5 +32,5 @@ Rectangle {
         gradient: Style.style.leftMenuGradient
     }
 
-    Component.onCompleted: ScreenLog.screenLoaded(screenName)
+    Component.onCompleted: ScreenLog.screenLoaded(screenController, screenName)
 }

@@ -12,8 +12,10 @@ class ScreenLog : public QObject {
     QML_SINGLETON
 
 public:
-    /// "Loading View Controller: <name>" at info level, once per screen.
-    Q_INVOKABLE void screenLoaded(const QString& name) const;
+    /// "Loading View Controller: <name>" at info level, once per screen: the class name of its
+    /// controller (without the app's namespace), or `fallback` for a screen without one.
+    Q_INVOKABLE void screenLoaded(const QObject* controller, const QString& fallback) const;
+    static QString screenName(const QObject* controller, const QString& fallback);
     Q_INVOKABLE void error(const QString& message) const;
 };
 

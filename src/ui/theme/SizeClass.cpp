@@ -23,11 +23,13 @@ bool sizeClassMatches(std::initializer_list<SizeClass> classes, SizeClassAxis ho
 std::pair<SizeClassAxis, SizeClassAxis> sizeClassAxesFor(DeviceKind device, QSizeF windowSize) {
     if (windowSize.width() <= 0 || windowSize.height() <= 0)
         return {SizeClassAxis::unspecified, SizeClassAxis::unspecified};
-    const double regularWidth = device == DeviceKind::tablet ? 678 : 800;
-    const auto horizontal =
-        windowSize.width() >= regularWidth ? SizeClassAxis::regular : SizeClassAxis::compact;
-    const auto vertical = windowSize.height() >= 500 ? SizeClassAxis::regular : SizeClassAxis::compact;
-    return {horizontal, vertical};
+    const auto axis = [](bool regular) { return regular ? SizeClassAxis::regular : SizeClassAxis::compact; };
+    if (device == DeviceKind::tablet)
+        return {axis(windowSize.width() >= 678), axis(windowSize.height() >= 500)};
+    // A phone is compact across upright; on its side only the largest phones (414 points and
+    // more across when upright) are regular across.
+    const bool onItsSide = windowSize.width() > windowSize.height();
+    return {axis(onItsSide && windowSize.height() >= 414), axis(windowSize.height() >= 500)};
 }
 
 std::optional<SizeClass> sizeClassForWindow(DeviceKind device, QSizeF windowSize) {

@@ -22,9 +22,10 @@ std::optional<SizeClass> sizeClassFor(SizeClassAxis horizontal, SizeClassAxis ve
 bool sizeClassMatches(std::initializer_list<SizeClass> classes, SizeClassAxis horizontal,
                       SizeClassAxis vertical);
 
-/// The size classes of a window of the given logical size on the simulated device: a phone is
-/// regular across only in landscape on a wide screen, a tablet whenever it is wide enough; either
-/// is regular in height from 500 points on. An empty size is unspecified.
+/// The size classes of a window of the given logical size on the simulated device, as the
+/// platform gives them: a phone is compact across, but for the largest phones (414 points and
+/// more across when upright) on their side; a tablet is regular across whenever it is wide enough;
+/// either is regular in height from 500 points on. An empty size is unspecified.
 std::pair<SizeClassAxis, SizeClassAxis> sizeClassAxesFor(DeviceKind device, QSizeF windowSize);
 std::optional<SizeClass> sizeClassForWindow(DeviceKind device, QSizeF windowSize);
 

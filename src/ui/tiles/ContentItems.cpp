@@ -15,6 +15,18 @@ std::optional<std::string> wideImageText(const std::optional<Relationships>& rel
     return it->second;
 }
 
+std::vector<AuthWindow> viewingWindows(const std::vector<VideoDTO::AuthWindow>& windows) {
+    std::vector<AuthWindow> out;
+    out.reserve(windows.size());
+    auto seconds = [](const QDateTime& t) {
+        return t.isValid() ? std::optional(double(t.toMSecsSinceEpoch()) / 1000.0) : std::nullopt;
+    };
+    for (const auto& w : windows)
+        out.push_back(
+            AuthWindow{.start = seconds(w.start), .end = seconds(w.end), .type = w.type, .label = w.label});
+    return out;
+}
+
 VideoItem videoItem(const VideoDTO& video, const ById<ImageDTO>& images, const ById<ShowDTO>& shows) {
     VideoItem item;
     item.id = video.id;
@@ -27,6 +39,9 @@ VideoItem videoItem(const VideoDTO& video, const ById<ImageDTO>& images, const B
     item.entitlement = video.entitlement;
     item.permalink = video.permalink;
     item.duration = video.runTime;
+    item.genre = video.genre;
+    item.tveWindows = viewingWindows(video.tveAuthWindows);
+    item.ostrelWindows = viewingWindows(video.ostrelAuthWindows);
     item.aired = video.airdate;
     if (video.available.isValid())
         item.available = video.available;

@@ -35,6 +35,10 @@ VideoItem videoItem(Context& c, const Video& video, const std::optional<std::str
     item.entitlement = video.entitlement;
     item.permalink = video.permalink;
     item.duration = video.duration;
+    item.genre = video.genre;
+    item.tveWindows = c.fetch<AuthWindow>(Filter::of<AuthWindow>().eq("videoWithTVEAuthWindow", video.row));
+    item.ostrelWindows =
+        c.fetch<AuthWindow>(Filter::of<AuthWindow>().eq("videoWithOstrelAuthWindow", video.row));
     item.aired = dateOf(video.aired);
     item.available = dateOf(video.available);
     item.expires = dateOf(video.expires);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/model/Video.h"
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ostrel {
 
@@ -33,7 +36,9 @@ struct VideoItem {
         entitlement, permalink;
     /// The short title of the video's show, when the video has one.
     std::optional<std::string> showShortTitle;
-    std::optional<std::string> showId, showAlias;
+    std::optional<std::string> showId, showAlias, genre;
+    /// The viewing windows, which decide what the video needs at a given time.
+    std::vector<AuthWindow> tveWindows, ostrelWindows;
     std::optional<std::int64_t> duration;
     std::optional<QDateTime> aired, available, expires;
     /// The 16:9 rendition's address text, when the video has a picture with one.

@@ -14,7 +14,9 @@ analytics::AnalyticsVideo analyticsVideo(const VideoItem& video) {
     record.entitlement = video.entitlement;
     record.showTitle = video.showTitle;
     record.showShortTitle = video.showShortTitle;
-    record.attributes = analytics::mixpanelAttributes(record);
+    record.genre = video.genre;
+    record.tveWindows = video.tveWindows;
+    record.ostrelWindows = video.ostrelWindows;
     return record;
 }
 

@@ -37,15 +37,12 @@ Item {
     // slide's title art: they may reach a grid step into the artwork's darkened lower edge, which
     // title art keeps clear of. Elsewhere the texts stand beside the title art.
     readonly property real textsRoom: square ? textsBottom - artHeight + Theme.space(1) : Infinity
-    // Beside a tablet's artwork, the texts keep the rows' gutter clear of the title art, which
-    // slides keep within the left two thirds of their artwork, and the same gutter to the right
-    // edge. A phone on its side, whose headline has two lines only, keeps a wider column.
+    // Beside the artwork, the texts keep the rows' gutter clear of the title art, which slides
+    // keep within the left two thirds of their artwork, and the same gutter to the right edge.
     readonly property real titleArtEnd: Math.round(width * 2 / 3)
     readonly property real textWidth: square ? width - Theme.space(4)
-                                      : Style.tablet ? Math.min(width - titleArtEnd - Theme.space(4), Theme.space(60))
-                                      : Math.max(Math.min(width * 0.36, Theme.space(60)), Theme.space(32))
-    readonly property real textX: square ? Theme.space(2)
-                                  : width - textWidth - (Style.tablet ? Theme.space(2) : Theme.space(3))
+                                      : Math.min(width - titleArtEnd - Theme.space(4), Theme.space(60))
+    readonly property real textX: square ? Theme.space(2) : width - textWidth - Theme.space(2)
     // Where a slide's texts rise and fade as the rows come up.
     readonly property real clearance: height - topOffset - textsBottom
     readonly property real lift: CarouselGeometry.textLift(overlap, height, clearance)

@@ -5,7 +5,7 @@ import Ostrel.Tiles
 import Ostrel.Home
 
 // The home page: the carousel, then one shelf per row, each a recycling horizontal list.
-Item {
+OstrelScreen {
     id: page
     objectName: "homePage"
 
@@ -13,7 +13,10 @@ Item {
     property int peekRow: -1
     property int peekTile: -1
 
-    Style.name: "home"
+    styleName: "home"
+    screenController: controller
+    // The page draws its own background.
+    appliesBackgroundColor: false
 
     // The chrome fades as the first shelf slides up under it.
     function fadeChrome() {
@@ -71,6 +74,15 @@ Item {
     }
     onWidthChanged: holdOffset()
     onHeightChanged: holdOffset()
+
+    // The arrow keys move from a shelf's tile to the nearest tile of the shelf above or below.
+    function focusShelf(row, sceneX) {
+        if (row < 0 || row >= shelves.count)
+            return false
+        shelves.positionViewAtIndex(row, ListView.Contain)
+        const shelf = shelves.itemAtIndex(row)
+        return shelf !== null && shelf.focusTileAt(sceneX)
+    }
 
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
@@ -133,6 +145,7 @@ Item {
             rowIndex: index
             namePrefix: "home"
             pageFlickable: shelves
+            stepAcross: (by, sceneX) => page.focusShelf(index + by, sceneX)
             onVideoChosen: (tile) => page.controller.openVideo(index, tile)
             onShowChosen: (tile) => page.controller.openShow(index, tile)
             onVideoPeek: (tile, title) => {

@@ -7,7 +7,7 @@ import Ostrel.Show
 // A show's page: key art, description, quick play and share, the season strip, then the
 // season's episodes and clips and the show's editorial shelves, in one page that scrolls as a
 // whole by touch, wheel and keyboard.
-Item {
+OstrelScreen {
     id: page
     objectName: "showPage"
 
@@ -15,7 +15,10 @@ Item {
     property int peekKind: 0
     property int peekRow: -1
 
-    Style.name: "show_detail"
+    styleName: "show_detail"
+    screenController: controller
+    // The page draws its own background.
+    appliesBackgroundColor: false
     /// From the last line of one shelf's tiles to the next shelf's title.
     readonly property real shelfGap: Theme.space(3)
 

@@ -5,13 +5,16 @@ import Ostrel.Tiles
 import Ostrel.Shows
 
 // The show list: category segments over a recycling grid of show tiles.
-Item {
+OstrelScreen {
     id: page
     objectName: "showsPage"
 
     required property ShowsController controller
 
-    Style.name: "shows"
+    styleName: "shows"
+    screenController: controller
+    // The page draws its own background.
+    appliesBackgroundColor: false
 
     // The chrome fades as the grid scrolls under it.
     function fadeChrome() {
@@ -95,11 +98,6 @@ Item {
         Component.onCompleted: columns = grid.columns
     }
 
-    FontMetrics {
-        id: tuneInMetrics
-        font: Theme.font("caption1_", Style.sizeClass) // the tiles' tune-in line
-    }
-
     ListView {
         id: grid
         objectName: "showsGrid"
@@ -108,16 +106,22 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.leftMargin: Theme.space(2)
         clip: true
         reuseItems: true
         cacheBuffer: 400
-        readonly property int columns: Style.tablet ? (Style.landscape ? 4 : 3) : (Style.landscape ? 3 : 2)
-        // Each cell carries the gap to its right, so the last column ends one gap from the edge.
-        readonly property real cellWidth: Math.floor(width / Math.max(1, columns))
-        // The artwork, a tune-in line of up to two lines with its padding, and the gap below.
-        readonly property real cellHeight: Math.round((cellWidth - Theme.space(2)) * 9 / 16)
-                                           + Math.ceil(2 * tuneInMetrics.height) + Theme.space(3)
+        // Upright: three columns where the width is regular, else two; on its side: three where
+        // the height is compact, else four.
+        readonly property bool compactHeight: Style.sizeClass === 0 || Style.sizeClass === 3
+        readonly property bool regularWidth: Style.sizeClass === 2 || Style.sizeClass === 3
+        readonly property int columns: Style.landscape ? (compactHeight ? 3 : 4) : (regularWidth ? 3 : 2)
+        readonly property real inset: Theme.space(2)
+        readonly property real spacing: Theme.space(2)
+        // A tile is the width left by the insets and gaps, shared out, less one point; its height
+        // is the 16:9 artwork and a 26-point strip for the tune-in line.
+        readonly property real tileWidth: (width - (2 * inset + (columns - 1) * spacing)) / columns - 1
+        readonly property real tileHeight: tileWidth * 0.5625 + 26
+        // A row is one tile high with the gap below it.
+        readonly property real cellHeight: tileHeight + spacing
         model: rows
         visible: page.controller.state !== ContentState.Loading
         T.ScrollBar.vertical: OstrelScrollBar {}
@@ -147,13 +151,15 @@ Item {
                     property real appearanceOffset: 0
                     transform: Translate { y: cell.appearanceOffset }
                     Component.onCompleted: if (page.controller.appearance) page.controller.appearance.animateView(cell)
-                    x: index * grid.cellWidth
-                    width: grid.cellWidth
-                    height: grid.cellHeight
+                    x: grid.inset + index * (grid.tileWidth + grid.spacing)
+                    width: grid.tileWidth
+                    height: grid.tileHeight
                     visible: tile !== undefined
                     ShowTile {
                         objectName: "showTile_" + cell.tileIndex
-                        width: parent.width - Theme.space(2)
+                        width: parent.width
+                        height: parent.height
+                        stripHeight: 26
                         visible: !(cell.tile?.isLive ?? true)
                         // The live tile's row has none of a show's values.
                         name: cell.tile?.name ?? ""
@@ -163,7 +169,8 @@ Item {
                         onClicked: page.controller.openTile(cell.tileIndex)
                     }
                     Loader {
-                        width: parent.width - Theme.space(2)
+                        width: parent.width
+                        height: parent.height
                         active: cell.tile?.isLive ?? false
                         sourceComponent: liveTile
                     }

@@ -10,6 +10,10 @@ OstrelCell {
     required property string tuneIn
     required property url imageUrl
     required property bool highlight
+    /// The tune-in strip's height; negative (the default) makes it as tall as its text. In a
+    /// strip of set height a longer tune-in gives way (a smaller size, then an ellipsis) rather
+    /// than the tile growing.
+    property real stripHeight: -1
 
     text: name
     padding: 0
@@ -49,7 +53,7 @@ OstrelCell {
         Rectangle {
             objectName: "tuneInLabel"
             width: parent.width
-            height: tuneInText.implicitHeight + Theme.space(1)
+            height: tile.stripHeight >= 0 ? tile.stripHeight : tuneInText.implicitHeight + Theme.space(1)
             color: tile.highlight ? Style.style.tintColor : "transparent"
             OstrelLabel {
                 id: tuneInText
@@ -63,6 +67,13 @@ OstrelCell {
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
                 maximumLineCount: 2
+                // Shrinking needs lines that shrink with the letters.
+                fontSizeMode: tile.stripHeight >= 0 ? Text.Fit : Text.FixedSize
+                lineHeightMode: tile.stripHeight >= 0 || themeLineHeight <= 0 ? Text.ProportionalHeight
+                                                                              : Text.FixedHeight
+                lineHeight: tile.stripHeight >= 0 || themeLineHeight <= 0 ? 1 : themeLineHeight
+                minimumPixelSize: 9
+                minimumPointSize: 7
                 fontKey: "caption1_"
                 // Dark on the accent: white on a light accent is unreadable.
                 textColor: tile.highlight ? Theme.color("darkAzureBlue") : Style.style.textColor

@@ -26,6 +26,33 @@ Column {
             tallestTile = tileHeight
     }
 
+    /// Up and down from a tile: (by, sceneX) → true when the page moved the focus to the shelf
+    /// above or below; otherwise the key goes on to the page.
+    property var stepAcross: null
+    /// Focuses the tile nearest a point across the window, bringing the first tile in when none
+    /// is made yet; false for an empty shelf.
+    function focusTileAt(sceneX) {
+        if (tiles.count === 0)
+            return false
+        let best = -1
+        let distance = Infinity
+        for (let i = 0; i < tiles.count; ++i) {
+            const item = tiles.itemAtIndex(i)
+            if (!item || !item.visible)
+                continue
+            const centre = item.mapToItem(null, item.width / 2, 0).x
+            if (Math.abs(centre - sceneX) < distance) {
+                distance = Math.abs(centre - sceneX)
+                best = i
+            }
+        }
+        tiles.step(Math.max(best, 0), 0)
+        return true
+    }
+    function stepFrom(item, by, event) {
+        event.accepted = shelf.stepAcross !== null && shelf.stepAcross(by, item.mapToItem(null, item.width / 2, 0).x)
+    }
+
     signal videoChosen(int index)
     signal showChosen(int index)
     signal videoPeek(int index, string title)
@@ -101,6 +128,7 @@ Column {
     Component {
         id: videoDelegate
         VideoTile {
+            id: videoTile
             required property int index
             objectName: shelf.tileName(index)
             width: shelf.tileWidth
@@ -109,6 +137,8 @@ Column {
             ListView.onReused: shelf.noteTile(implicitHeight)
             Keys.onLeftPressed: tiles.step(index, -1)
             Keys.onRightPressed: tiles.step(index, 1)
+            Keys.onUpPressed: (event) => shelf.stepFrom(videoTile, -1, event)
+            Keys.onDownPressed: (event) => shelf.stepFrom(videoTile, 1, event)
             onClicked: shelf.videoChosen(index)
             onPeek: shelf.videoPeek(index, title)
         }
@@ -116,6 +146,7 @@ Column {
     Component {
         id: showDelegate
         ShowTile {
+            id: showTile
             required property int index
             objectName: shelf.tileName(index)
             width: shelf.tileWidth
@@ -124,6 +155,8 @@ Column {
             ListView.onReused: shelf.noteTile(implicitHeight)
             Keys.onLeftPressed: tiles.step(index, -1)
             Keys.onRightPressed: tiles.step(index, 1)
+            Keys.onUpPressed: (event) => shelf.stepFrom(showTile, -1, event)
+            Keys.onDownPressed: (event) => shelf.stepFrom(showTile, 1, event)
             onClicked: shelf.showChosen(index)
         }
     }
