@@ -558,15 +558,6 @@ SignInServices& AppShell::signIn() {
 UiServices& AppShell::ui() {
     return m->ui;
 }
-
-ScreenRegistry& AppShell::screenRegistry() {
-    return m->registry;
-}
-
-ScreenServices& AppShell::screenServices() {
-    m->makeServices(window());
-    return *m->screens;
-}
 Platform& AppShell::platform() {
     return m->platform;
 }

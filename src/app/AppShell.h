@@ -18,8 +18,6 @@ class LinkIntake;
 class NavigationContainer;
 class Platform;
 class Router;
-class ScreenRegistry;
-struct ScreenServices;
 class SignInServices;
 class UiServices;
 
@@ -55,9 +53,6 @@ public:
     Router& router();
     AppContext& context();
     SignInServices& signIn();
-    /// The screens' factories and what they are made from, for a test that adds a family.
-    ScreenRegistry& screenRegistry();
-    ScreenServices& screenServices();
 
 private:
     AppShell();

@@ -210,6 +210,25 @@ void PlayerEnvironment::addProvider(PlayerServices& s, ScreenServices& screens) 
         return !authentication->isAuthenticated() && authentication->trialStatus() == TrialStatus::InTrial &&
                authentication->isEpisodeTrialSignupEnabled();
     };
+    // The preview pass: the profile user's credits, spent on the profile's record once the library
+    // authorised the episode under the pass; the watch itself goes to the pass service with the
+    // rest of the episode's progress.
+    s.pass.credits = [authentication] { return authentication->remainingTrialCredits(); };
+    s.pass.email = [authentication] {
+        return authentication->isProfileUserSignedIn() ? authentication->idmUser()->email : std::string();
+    };
+    s.pass.spend = [authentication](const std::string& guid) { authentication->addTrialEpisode(guid); };
+    s.pass.prompt = [&navigation = screens.navigation](const std::string& guid, std::function<void()> watch,
+                                                       std::function<void()> cancel) {
+        TrialEpisodeUseRequest request;
+        request.mpxId = QString::fromStdString(guid);
+        request.usingPass = true;
+        request.watched = std::move(watch);
+        request.cancelled = cancel;
+        // Without the credit screen the episode is not played under the pass.
+        if (!navigation.open(std::move(request)))
+            cancel();
+    };
     // TV-provider sign-in opens over the player; it answers whether the viewer signed in. A
     // viewer without a profile is offered one after signing in, before playback goes on.
     s.signIn = [&navigation = screens.navigation](const SignInContext& context,

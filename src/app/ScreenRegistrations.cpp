@@ -37,6 +37,8 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, profileRegistrationScreen);
     add(registry, services, profileLandingScreen);
     add(registry, services, favoritesRegistrationScreen);
+    add(registry, services, trialSignupScreen);
+    add(registry, services, trialEpisodeUseScreen);
 }
 
 } // namespace ostrel

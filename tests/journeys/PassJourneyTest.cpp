@@ -1,14 +1,13 @@
-// The preview pass as a viewer takes it, with its screens added to the app as the test begins (the
-// app lists them once an episode can be played under the pass): sign-up, the terms, the mailbox's
-// link, and the credit screen that link opens once the viewer has signed in to the profile of the
-// link's address; and the link's refusals.
+// The preview pass as a viewer takes it: sign-up, the terms, the mailbox's link, the credit screen
+// that link opens once the viewer has signed in to the profile of the link's address, and an
+// episode played under the pass, which spends one credit once; and the link's refusals.
 
 #include "account/AuthenticationManager.h"
 #include "app/LinkIntake.h"
-#include "app/ScreenServices.h"
 #include "app/SignInServices.h"
-#include "app/screens/Screens.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "screens/pass/EpisodeUseController.h"
+#include "screens/player/PlayerController.h"
 #include "support/Journey.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/Screen.h"
@@ -46,13 +45,6 @@ protected:
         ASSERT_TRUE(journey->waitUntilLaunched());
         // The pass service signs with the device's clock: the journey's must tell the real time.
         journey->clock().setNow(QDateTime::currentDateTimeUtc());
-        ScreenServices& services = journey->app().screenServices();
-        ScreenRegistry& registry = journey->app().screenRegistry();
-        registry.registerScreen(
-            [&services](const TrialSignupRequest& request) { return trialSignupScreen(request, services); });
-        registry.registerScreen([&services](const TrialEpisodeUseRequest& request) {
-            return trialEpisodeUseScreen(request, services);
-        });
     }
     void type(const QString& text) {
         for (const char32_t code : text.toUcs4()) {
@@ -90,6 +82,29 @@ protected:
         user.userId = "u-pass";
         user.episodeCount = 3;
         journey->app().signIn().authentication().loginToIDM(user);
+    }
+
+    template <typename Controller> Controller* controllerOf(const QString& page) {
+        QQuickItem* item = journey->find(page);
+        return item ? item->property("controller").value<Controller*>() : nullptr;
+    }
+    std::int64_t credits() { return journey->app().signIn().authentication().remainingTrialCredits(); }
+    /// The guid of a full episode that needs a TV provider or a pass credit.
+    QString paidEpisode() {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(QString::fromStdString(journey->sandbox().url(
+            "/api/v4.0.0/videos?filter%5Btype%5D%5Bvalue%5D%5B0%5D=episode&page%5Bsize%5D=200"))));
+        request.setRawHeader("api_key", "sandbox-ostrel-content-api-key");
+        request.setRawHeader("Accept", "application/vnd.api+json");
+        QNetworkReply* reply = network.get(request);
+        EXPECT_TRUE(journey->waitFor([&] { return reply->isFinished(); }));
+        const auto doc = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->deleteLater();
+        if (doc.is_object() && doc.contains("data") && doc["data"].is_array())
+            for (const auto& video : doc["data"])
+                if (video["attributes"].value("entitlement", "free") != "free")
+                    return QString::fromStdString(video["attributes"].value("guid", ""));
+        return {};
     }
 
     std::unique_ptr<Journey> journey;
@@ -141,12 +156,62 @@ TEST_F(PassJourney, SignUpThenTheMailedLinkOpensTheCreditScreenAndWatchNowPlays)
         << "a featured episode was found";
     journey->screenshot(QStringLiteral("journey-phone-pass-credits"));
     ASSERT_TRUE(journey->tap(QStringLiteral("episodeUseWatchNow")));
-    EXPECT_TRUE(journey->waitForItem(QStringLiteral("playerPage"), 15'000));
+    // The viewer agreed on the credit screen: the player asks no more and plays (the featured
+    // episode may be a free one).
+    ASSERT_TRUE(journey->waitForItem(QStringLiteral("playerPage"), 15'000));
+    PlayerController* player = controllerOf<PlayerController>(QStringLiteral("playerPage"));
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(journey->waitFor([&] { return player->isPlaying(); }, 20'000));
+    EXPECT_FALSE(journey->find(QStringLiteral("episodeUsePage")));
+
+    // A paid episode asks first, plays under the pass, and spends one credit once: opened again it
+    // asks again and spends nothing more.
+    const QString guid = paidEpisode();
+    ASSERT_FALSE(guid.isEmpty());
+    const std::int64_t before = credits();
+    for (int time = 0; time < 2; ++time) {
+        journey->app().navigation().navigateToVODPlayer(guid, QStringLiteral("Deeplink"), false, false);
+        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("episodeUsePage"), 15'000));
+        EXPECT_TRUE(journey->find(QStringLiteral("episodeUseTitle"))
+                        ->property("text")
+                        .toString()
+                        .contains(QStringLiteral("about to use")));
+        if (time == 0)
+            journey->screenshot(QStringLiteral("journey-phone-pass-using-credit"));
+        ASSERT_TRUE(journey->waitFor(
+            [&] { return journey->find(QStringLiteral("episodeUseWatchNow"))->isEnabled(); }));
+        ASSERT_TRUE(journey->tap(QStringLiteral("episodeUseWatchNow")));
+        ASSERT_TRUE(journey->waitFor(
+            [&] {
+                player = controllerOf<PlayerController>(QStringLiteral("playerPage"));
+                return player && player->isPlaying() && !journey->find(QStringLiteral("episodeUsePage"));
+            },
+            20'000))
+            << "plays under the pass";
+        EXPECT_EQ(credits(), before - 1);
+    }
 
     // The same link again: the pass is active already.
-    journey->app().navigation().dismissPresented(false);
+    journey->app().navigation().navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
     route(link);
     EXPECT_TRUE(answer(QStringLiteral("Trial Already Activated")));
+}
+
+TEST_F(PassJourney, WithNoCreditsLeftAPaidEpisodeAsksForAProviderAndSpendsNothing) {
+    ProfileUser user;
+    user.email = address.toStdString();
+    user.userId = "u-spent";
+    user.episodeCount = 0;
+    journey->app().signIn().authentication().loginToIDM(user);
+    const QString guid = paidEpisode();
+    ASSERT_FALSE(guid.isEmpty());
+    journey->app().navigation().navigateToVODPlayer(guid, QStringLiteral("Deeplink"), false, false);
+    ASSERT_TRUE(journey->waitForItem(QStringLiteral("playerPage"), 15'000));
+    QTest::qWait(1500);
+    EXPECT_FALSE(journey->find(QStringLiteral("episodeUsePage"))) << "no credit to spend";
+    PlayerController* player = controllerOf<PlayerController>(QStringLiteral("playerPage"));
+    EXPECT_FALSE(player && player->isPlaying());
+    EXPECT_EQ(credits(), 0);
 }
 
 TEST_F(PassJourney, AForgedOrBareLinkIsRefusedAndSpendsNothing) {

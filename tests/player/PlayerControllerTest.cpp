@@ -137,6 +137,11 @@ struct PlayerControllerTest : ::testing::Test {
     std::vector<SignInContext> signIns;
     std::vector<PlayerExitStatus> exits;
     std::unique_ptr<PlayerController> player;
+    /// The preview pass: credits left, the profile's address, and the credit prompts asked.
+    std::int64_t passCredits = 0;
+    std::string passEmail = "viewer@ostrel.test";
+    std::vector<std::string> passPrompts;
+    std::function<void()> passCancel;
 
     void SetUp() override {
         modals.dismissAll();
@@ -177,6 +182,13 @@ struct PlayerControllerTest : ::testing::Test {
         services.endCard.autoNextEnabled = [] { return true; };
         services.endCard.userKnown = [] { return true; };
         services.endCard.seasons = [](const EndCardShow&, auto done) { done({1}); };
+        services.pass.credits = [this] { return passCredits; };
+        services.pass.email = [this] { return passEmail; };
+        services.pass.prompt = [this](const std::string& guid, std::function<void()>,
+                                      std::function<void()> cancel) {
+            passPrompts.push_back(guid);
+            passCancel = std::move(cancel);
+        };
         player = std::make_unique<PlayerController>(std::move(services));
     }
     void TearDown() override { modals.dismissAll(); }
@@ -259,6 +271,49 @@ TEST_F(PlayerControllerTest, ATapOnAPausedOrStoppedPicturePlaysOnlyWhereTheConne
         EXPECT_TRUE(player->rack()->isVisible());
         EXPECT_EQ(modals.depth(), alerts);
     }
+}
+
+TEST_F(PlayerControllerTest, OnlyAPaidEpisodeWithCreditsLeftAsksBeforeItSpendsOne) {
+    struct Case {
+        const char* name;
+        const char* entitlement;
+        std::int64_t credits;
+        const char* email;
+        bool agreed;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"paid, credits left", "auth", 2, "viewer@ostrel.test", false, true},
+        {"free episode", "free", 2, "viewer@ostrel.test", false, false},
+        {"no credits left", "auth", 0, "viewer@ostrel.test", false, false},
+        {"no profile address", "auth", 2, "", false, false},
+        {"agreed on a credit screen already", "auth", 2, "viewer@ostrel.test", true, false},
+    };
+    for (const Case& c : cases) {
+        passCredits = c.credits;
+        passEmail = c.email;
+        passPrompts.clear();
+        SetUp();
+        videos.video->entitlement = c.entitlement;
+        player->setPassUseAgreed(c.agreed);
+        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+        player->start();
+        EXPECT_EQ(passPrompts.size(), c.asks ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(PlayerControllerTest, DecliningTheCreditPromptClosesThePlayerAndPlaysNothing) {
+    passCredits = 1;
+    SetUp();
+    videos.video->entitlement = "auth";
+    player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+    player->start();
+    ASSERT_EQ(passPrompts, std::vector<std::string>{"OST12-101-A1"});
+    EXPECT_TRUE(signIns.empty()) << "no provider sign-in while the viewer decides";
+    ASSERT_TRUE(passCancel);
+    passCancel();
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_TRUE(signIns.empty());
 }
 
 TEST_F(PlayerControllerTest, AVideoThatDoesNotLoadEndsInTheGenericAlertAndItsWayOut) {

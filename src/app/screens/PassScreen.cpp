@@ -177,9 +177,18 @@ std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, Scree
 }
 
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& s) {
-    return Screen{
-        Destination::trialEpisodeUse, QUrl(QStringLiteral("qrc:/Ostrel/Pass/EpisodeUsePage.qml")),
-        std::make_unique<EpisodeUseController>(EpisodeUseMessage::activated, request.mpxId, passActions(s))};
+    PassActions actions = passActions(s);
+    EpisodeUseMessage message = EpisodeUseMessage::activated;
+    if (request.usingPass) {
+        // The player asked: the choice goes back to it, which plays and spends the credit.
+        message = EpisodeUseMessage::usingPass;
+        if (request.watched)
+            actions.play = [watched = request.watched](const QString&) { watched(); };
+        if (request.cancelled)
+            actions.goHome = request.cancelled;
+    }
+    return Screen{Destination::trialEpisodeUse, QUrl(QStringLiteral("qrc:/Ostrel/Pass/EpisodeUsePage.qml")),
+                  std::make_unique<EpisodeUseController>(message, request.mpxId, std::move(actions))};
 }
 
 } // namespace ostrel

@@ -58,6 +58,7 @@ std::optional<Screen> videoPlayerScreen(const VideoPlayerRequest& request, Scree
     if (resumeFrom && *resumeFrom < 0)
         resumeFrom.reset();
     controller->configureForVOD(request.videoGuid.toStdString(), resumeFrom, request.origin);
+    controller->setPassUseAgreed(request.suppressTrialUsePrompt);
     s.players.readyWhenLoaded(controller.get());
     return Screen{Destination::vodPlayer, kPlayerPage, std::move(controller)};
 }

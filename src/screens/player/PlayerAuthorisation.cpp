@@ -2,6 +2,8 @@
 
 #include "foundation/Log.h"
 #include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelAuth.h"
+#include "nimbrel/NimbrelError.h"
 #include "nimbrel/NimbrelUserEntitlement.h"
 #include "screens/player/WatchProgress.h"
 
@@ -52,6 +54,49 @@ void PlayerAuthorisation::play(const Request& request) {
             if (alive.expired() || authenticated)
                 return;
             retryPlayingOrBeginAuth(inTrial && inTrial());
+        });
+}
+
+void PlayerAuthorisation::playUnderPass(const Request& request, const std::string& email,
+                                        std::function<void()> played) {
+    ++m_attempts;
+    m_request = request;
+    const Json options = {{"resumeFrom", request.resumeFrom},
+                          {"title", request.title},
+                          {"rating", request.rating},
+                          {"isFullEpisode", request.fullEpisode}};
+    std::weak_ptr<int> alive = m_alive;
+    auto refused = [this, alive](const std::optional<NimbrelError>& error) {
+        if (alive.expired())
+            return;
+        LOG_INFO("The preview pass did not authorise the episode" +
+                 (error && error->errorCode ? ": " + *error->errorCode : std::string()));
+        if (onNeedsSignIn)
+            onNeedsSignIn();
+    };
+    m_nimbrel.auth().getTrialAuthenticationWithEmail(
+        email, [this, alive, request, email, options, played = std::move(played),
+                refused](bool ok, std::optional<std::string>, std::optional<NimbrelError> error,
+                         std::optional<NimbrelMVPD>) {
+            if (alive.expired())
+                return;
+            if (!ok) {
+                refused(error);
+                return;
+            }
+            m_nimbrel.playTrialVideo(request.assetId, request.channelId, email, options,
+                                     [alive, played, refused](bool authorised, std::optional<std::string>,
+                                                              std::optional<NimbrelError> refusal,
+                                                              std::optional<NimbrelMVPD>) {
+                                         if (alive.expired())
+                                             return;
+                                         if (!authorised) {
+                                             refused(refusal);
+                                             return;
+                                         }
+                                         if (played)
+                                             played();
+                                     });
         });
 }
 

@@ -52,6 +52,10 @@ public:
     /// One attempt to play; every attempt counts.
     void play(const Request& request);
     int attempts() const { return m_attempts; }
+    /// One attempt to play a paid episode under the preview pass of `email`: the library signs in
+    /// to the pass and authorises the episode with it. `played` runs once it was authorised; a
+    /// refusal asks for sign-in as a refused provider would.
+    void playUnderPass(const Request& request, const std::string& email, std::function<void()> played);
     /// After a refused attempt: under the preview pass tries again while attempts are left,
     /// otherwise asks for sign-in.
     void retryPlayingOrBeginAuth(bool inTrial);

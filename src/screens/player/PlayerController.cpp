@@ -357,7 +357,30 @@ void PlayerController::playVideo() {
         request.season = video->seasonNumber;
     }
     request.showTitle = m_playback.showTitle;
+    if (!request.free && playUnderPass(request))
+        return;
     m_authorisation->play(request);
+}
+
+bool PlayerController::playUnderPass(const PlayerAuthorisation::Request& request) {
+    const PlayerServices::Pass& pass = m_services.pass;
+    const std::string email = pass.email();
+    // A viewer with a TV provider has no credits; without any the episode asks for sign-in.
+    if (pass.credits() <= 0 || email.empty())
+        return false;
+    auto play = whileAlive(this, [request, email](PlayerController& p) {
+        p.m_passUseAgreed = true;
+        p.m_authorisation->playUnderPass(
+            request, email,
+            whileAlive(&p, [guid = request.assetId](PlayerController& q) { q.m_services.pass.spend(guid); }));
+    });
+    if (m_passUseAgreed || !pass.prompt) {
+        play();
+        return true;
+    }
+    pass.prompt(request.assetId, play,
+                whileAlive(this, [](PlayerController& p) { p.closePlayer(PlayerExitStatus{}, false); }));
+    return true;
 }
 
 void PlayerController::waitForLiveAvailability() {

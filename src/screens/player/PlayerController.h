@@ -79,6 +79,8 @@ public:
     /// Plays an on-demand video; without `resumeFrom` it resumes where the viewer stopped.
     void configureForVOD(const std::string& guid, std::optional<double> resumeFrom, const QString& origin);
     void configureForLive(const QString& origin);
+    /// The viewer already agreed to spend a pass credit on the episode (from a credit screen).
+    void setPassUseAgreed(bool agreed) { m_passUseAgreed = agreed; }
     /// Starts once the page is up: checks the connection, loads the video, plays.
     Q_INVOKABLE void start();
     /// Whether the library's configuration is loaded; a start waits for it.
@@ -176,6 +178,8 @@ private:
     void loadModel();
     void didLoadVideo(const VideoDTO& video);
     void playVideo();
+    /// Plays a paid episode under the preview pass, asking first; false when the pass does not serve.
+    bool playUnderPass(const PlayerAuthorisation::Request& request);
     void waitForLiveAvailability();
     void playLive();
     /// Lays the library's view into the page's picture area and hands it to the library.
@@ -223,6 +227,7 @@ private:
     bool m_libraryFailed = false;
     bool m_startRequested = false;
     bool m_closed = false;
+    bool m_passUseAgreed = false;
     bool m_homeStationAsked = false;
     std::vector<int> m_alerts;
     LiveMessagingErrors m_liveMessaging;

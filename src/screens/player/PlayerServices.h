@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,6 +87,20 @@ struct PlayerServices {
     int trialRetries = 0;
     /// The viewer watches under the preview pass.
     std::function<bool()> inTrial = [] { return false; };
+    /// The preview pass of a viewer without a TV provider: a paid episode plays under it while
+    /// credits are left, after the viewer agreed to spend one.
+    struct Pass {
+        /// Credits left; none left or no address: the pass is not offered.
+        std::function<std::int64_t()> credits = [] { return std::int64_t(0); };
+        /// The address the pass is held under.
+        std::function<std::string()> email = [] { return std::string(); };
+        /// Asks whether to spend a credit on the episode; exactly one of the two runs.
+        std::function<void(const std::string& guid, std::function<void()> watch,
+                           std::function<void()> cancel)>
+            prompt;
+        /// The episode played under the pass: spends its credit (once per episode).
+        std::function<void(const std::string& guid)> spend = [](const std::string&) {};
+    } pass;
     /// The build is the network's main brand.
     bool mainBrand = true;
     /// Opens TV-provider sign-in over the player and answers whether the viewer signed in.

@@ -138,6 +138,11 @@ struct TrialSignupRequest {
 struct TrialEpisodeUseRequest {
     static constexpr Destination destination = Destination::trialEpisodeUse;
     std::optional<QString> mpxId;
+    /// The player asks before it spends a credit on the episode: WATCH NOW runs `watched`,
+    /// CANCEL `cancelled`, each after the screen has gone.
+    bool usingPass = false;
+    std::function<void()> watched;
+    std::function<void()> cancelled;
 };
 
 /// What a profile flow's starter offers once the viewer has signed in or registered: the
