@@ -21,6 +21,10 @@ void typeText(QWindow* window, const QString& text) {
 }
 
 struct Pages : ProfileRig {
+    void TearDown() override {
+        ui.setTheme(Brand::Ostrel, ThemeRegistry::loadPackaged(Brand::Ostrel).value());
+        ProfileRig::TearDown();
+    }
     /// Every tappable control that is shown is at least 44 points and has a name.
     static void expectTargets(QQuickItem* root, const std::string& where) {
         std::vector<QQuickItem*> items{root};
@@ -70,6 +74,7 @@ TEST_F(Pages, EveryScreenDrawsOnEveryDeviceAndBrand) {
          [&](ProfileFlow& f) { screens->presentFavoritesInvitation(f, std::nullopt); }},
     };
     for (Brand brand : {Brand::Ostrel, Brand::Zintar, Brand::Mirenda}) {
+        ui.setTheme(brand, ThemeRegistry::loadPackaged(brand).value());
         const QString brandName = QString::fromStdString(std::string(brandRawKey(brand)));
         for (const auto& [name, present] : pages) {
             for (const Shape& shape : shapes) {
