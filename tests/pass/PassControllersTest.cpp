@@ -1,8 +1,11 @@
 #include "screens/pass/EpisodeUseController.h"
+#include "screens/pass/LiveNotInPassController.h"
 #include "screens/pass/TrialSignupController.h"
 
 #include "foundation/ErrorDefinitions.h"
 #include "ui/text/Strings.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,8 @@ struct PassRig {
     std::vector<std::string> events;
     std::int64_t credits = 3;
     std::optional<PassEpisode> episode = PassEpisode{"guid-9", "Harbour Lights", "S1 E2 The Tide", "", {}};
+    /// The provider sign-ins opened, each waiting for its answer.
+    std::deque<std::function<void(bool)>> signIns;
 
     PassActions actions() {
         PassActions a;
@@ -39,6 +44,12 @@ struct PassRig {
         a.showSent = [this] { events.push_back("sent"); };
         a.openProviderHelp = [this] { events.push_back("help"); };
         a.play = [this](const QString& guid) { events.push_back("play " + guid.toStdString()); };
+        a.replay = [this](const QString& guid) { events.push_back("replay " + guid.toStdString()); };
+        a.openProviderSignIn = [this](std::function<void(bool)> done) {
+            events.push_back("sign in");
+            signIns.push_back(std::move(done));
+        };
+        a.openWebPage = [this](PassWebPage page) { events.push_back("page " + std::to_string(int(page))); };
         a.goHome = [this] { events.push_back("home"); };
         a.close = [this] { events.push_back("close"); };
         a.loadEpisode = [this](const QString&, std::function<void(std::optional<PassEpisode>)> done) {
@@ -199,6 +210,67 @@ TEST_F(TrialSignupTest, ResendNeedsTheAddressAndSendsNoEpisode) {
     EXPECT_EQ(rig.registrations.back().guid, std::nullopt);
     rig.registrations.back().ok(false, false, 0);
     EXPECT_EQ(std::count(rig.events.begin(), rig.events.end(), "sent"), 2);
+}
+
+TEST_F(TrialSignupTest, TheConfirmationWaitsWhileAnActivationLinkIsChecked) {
+    signup->trialStateUpdating(true); // not on the confirmation yet: the form stays as it is
+    EXPECT_FALSE(signup->busy());
+    submitAccepted(QStringLiteral("viewer@ostrel.test"));
+    rig.registrations.back().ok(false, false, 0);
+    ASSERT_EQ(signup->step(), TrialSignupController::Confirmation);
+    signup->trialStateUpdating(true);
+    EXPECT_TRUE(signup->busy());
+    signup->trialStateUpdating(false);
+    EXPECT_FALSE(signup->busy());
+}
+
+TEST(EpisodeUse, AProviderSignInFromTheScreenPlaysTheEpisodeAsAnyOther) {
+    PassRig rig;
+    EpisodeUseController screen(EpisodeUseMessage::usingPass, QStringLiteral("guid-9"), rig.actions());
+    screen.linkProvider();
+    rig.signIns.front()(false); // closed without signing in: the screen stays
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(rig.events, std::vector<std::string>{"sign in"});
+
+    screen.linkProvider();
+    rig.signIns.back()(true);
+    EXPECT_EQ(rig.events.size(), 2U) << "the replay waits for the sign-in to have gone";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"sign in", "sign in", "close", "replay guid-9"}))
+        << "neither WATCH NOW's play nor CANCEL's home";
+    screen.watchNow();
+    EXPECT_EQ(rig.events.size(), 4U);
+
+    // Without an episode there is nothing to replay.
+    rig.events.clear();
+    rig.episode.reset();
+    EpisodeUseController featured(EpisodeUseMessage::activated, std::nullopt, rig.actions());
+    featured.linkProvider();
+    rig.signIns.back()(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(rig.events, std::vector<std::string>{"sign in"});
+    featured.openFaq();
+    EXPECT_EQ(rig.events.back(), "page 3");
+}
+
+TEST(LiveNotInPass, DecliningInAnyWayIsOneOutcomeAndASignInTheOther) {
+    PassRig rig;
+    std::vector<std::string> told;
+    LiveNotInPassController screen(
+        {[&told] { told.emplace_back("signed in"); }, [&told] { told.emplace_back("declined"); }},
+        rig.actions());
+    screen.notNow();
+    screen.signIn();
+    rig.signIns.back()(false);
+    screen.signIn();
+    rig.signIns.back()(true);
+    EXPECT_EQ(told, (std::vector<std::string>{"declined", "declined", "signed in"}));
+
+    // An outcome the presenter did not ask for is dropped.
+    LiveNotInPassController unasked({}, rig.actions());
+    unasked.notNow();
+    unasked.signIn();
+    rig.signIns.back()(true);
 }
 
 TEST(EpisodeUse, CountsCreditsAndWatchesOnlyAnEpisodeItHas) {

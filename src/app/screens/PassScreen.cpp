@@ -1,5 +1,6 @@
 #include "app/BrowseModels.h"
 #include "app/ScreenServices.h"
+#include "app/screens/HelpPages.h"
 #include "app/screens/Screens.h"
 
 #include "account/AuthenticationManager.h"
@@ -13,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "screens/home/HomeSlides.h"
 #include "screens/pass/EpisodeUseController.h"
+#include "screens/pass/LiveNotInPassController.h"
 #include "screens/pass/TrialSignupController.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/GlobalNavigation.h"
@@ -126,9 +128,26 @@ PassActions passActions(ScreenServices& s) {
     a.reportError = [&context](const AppError& error) { context.platform().errorReporter().report(error); };
     a.showSent = [&s] { s.banners.present(BannerMessage::Sent); };
     a.openUrl = [&context](const QUrl& url) { return bool(context.platform().urlOpener().open(url)); };
+    // The legal pages and the FAQ come up over the pass's screens; Done goes back to them.
+    a.openWebPage = [&s](PassWebPage page) {
+        constexpr WebPageKind kinds[] = {WebPageKind::terms, WebPageKind::privacyPolicy,
+                                         WebPageKind::videoServices, WebPageKind::faq};
+        presentHelpPage(s, kinds[static_cast<int>(page)]); // in PassWebPage's order
+    };
     a.openProviderHelp = [&navigation] { navigation.open(SignInHelpRequest{}); };
-    a.openProviderSignIn = [&navigation] {
-        navigation.dismissPresented(false, [&navigation] { navigation.open(SignInRequest{}); });
+    a.openProviderSignIn = [&navigation](std::function<void(bool)> done) {
+        SignInRequest request;
+        request.completion = done;
+        if (!navigation.open(std::move(request))) {
+            LOG_ERROR("Failed to init MVPDNavigationController");
+            done(false);
+        }
+    };
+    a.replay = [&navigation](const QString& guid) {
+        VideoPlayerRequest request;
+        request.videoGuid = guid;
+        request.origin = QStringLiteral("Deeplink");
+        navigation.openPlayer(std::move(request), PlayerReturn::toHome);
     };
     a.play = [&navigation](const QString& guid) {
         VideoPlayerRequest request;
@@ -172,8 +191,11 @@ std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, Scree
     if (request.closedWithoutActivation)
         workflow->confirmationScreenClosedWithoutActivationHandler =
             [done = request.closedWithoutActivation](EpisodeTrialWorkflow&) { done(); };
+    auto controller = std::make_unique<TrialSignupController>(std::move(workflow), passActions(s));
+    QObject::connect(&s.authentication, &AuthenticationManager::trialStateUpdating, controller.get(),
+                     &TrialSignupController::trialStateUpdating);
     return Screen{Destination::trialSignup, QUrl(QStringLiteral("qrc:/Ostrel/Pass/TrialSignupPage.qml")),
-                  std::make_unique<TrialSignupController>(std::move(workflow), passActions(s))};
+                  std::move(controller)};
 }
 
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& s) {
@@ -189,6 +211,16 @@ std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& reques
     }
     return Screen{Destination::trialEpisodeUse, QUrl(QStringLiteral("qrc:/Ostrel/Pass/EpisodeUsePage.qml")),
                   std::make_unique<EpisodeUseController>(message, request.mpxId, std::move(actions))};
+}
+
+std::optional<Screen> trialLiveNotAvailableScreen(const TrialLiveNotAvailableRequest& request,
+                                                  ScreenServices& s) {
+    return Screen{Destination::trialLiveNotAvailable,
+                  QUrl(QStringLiteral("qrc:/Ostrel/Pass/LiveNotInPassPage.qml")),
+                  std::make_unique<LiveNotInPassController>(
+                      LiveNotInPassController::Outcomes{request.userDidCompleteAuthentication,
+                                                        request.userDidTapNotNowButton},
+                      passActions(s))};
 }
 
 } // namespace ostrel

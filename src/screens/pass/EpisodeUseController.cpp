@@ -111,8 +111,29 @@ void EpisodeUseController::cancel() {
     home();
 }
 
+void EpisodeUseController::openFaq() {
+    if (m_actions.openWebPage)
+        m_actions.openWebPage(PassWebPage::faq);
+}
+
 void EpisodeUseController::linkProvider() {
-    m_actions.openProviderSignIn();
+    std::weak_ptr<int> alive = m_alive;
+    m_actions.openProviderSignIn([this, alive](bool signedIn) {
+        if (alive.expired() || !signedIn || !canWatch())
+            return;
+        // Signed in with a provider, the episode plays as any other, once the sign-in has gone.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_done, true))
+                    return;
+                const QString guid = *m_mpxId;
+                auto replay = m_actions.replay;
+                m_actions.close();
+                replay(guid);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace ostrel

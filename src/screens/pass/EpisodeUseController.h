@@ -28,6 +28,7 @@ class EpisodeUseController : public QObject {
     Q_PROPERTY(QString episodeDescription READ episodeDescription NOTIFY changed)
     Q_PROPERTY(QUrl episodeImage READ episodeImage NOTIFY changed)
     Q_PROPERTY(bool canWatch READ canWatch NOTIFY changed)
+    Q_PROPERTY(bool faqOffered READ faqOffered CONSTANT)
 
 public:
     EpisodeUseController(EpisodeUseMessage message, std::optional<QString> mpxId, PassActions actions,
@@ -47,12 +48,15 @@ public:
     QUrl episodeImage() const { return m_episode ? m_episode->image : QUrl(); }
     bool canWatch() const { return m_mpxId.has_value() && !m_mpxId->isEmpty(); }
     const std::optional<QString>& mpxId() const { return m_mpxId; }
+    bool faqOffered() const { return bool(m_actions.openWebPage); }
 
     /// Shown again: the count follows the sign-in state of this moment.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void watchNow();
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void linkProvider();
+    /// The FAQ of the explanation, over this screen.
+    Q_INVOKABLE void openFaq();
 
 signals:
     void changed();

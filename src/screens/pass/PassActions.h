@@ -66,11 +66,16 @@ struct PassActions {
     std::function<bool(const QUrl&)> openUrl = [](const QUrl&) { return false; };
     /// Opens one of the linked web pages; none when the app has no web page screen.
     std::function<void(PassWebPage)> openWebPage;
-    /// The TV-provider help screen (after an already-used address) and the provider sign-in.
+    /// The TV-provider help screen (after an already-used address).
     std::function<void()> openProviderHelp = [] {};
-    std::function<void()> openProviderSignIn = [] {};
+    /// The TV-provider sign-in over the pass's screens; told once whether the viewer signed in.
+    std::function<void(std::function<void(bool signedIn)>)> openProviderSignIn = [](auto done) {
+        done(false);
+    };
     /// Plays the episode under the pass, without asking again.
     std::function<void(const QString& guid)> play = [](const QString&) {};
+    /// Plays the episode as any other, once the viewer signed in with a TV provider.
+    std::function<void(const QString& guid)> replay = [](const QString&) {};
     std::function<void()> goHome = [] {};
     /// Closes the pass screens' modal stack.
     std::function<void()> close = [] {};

@@ -202,6 +202,11 @@ void TrialSignupController::resend() {
         });
 }
 
+void TrialSignupController::trialStateUpdating(bool checking) {
+    if (m_step == Confirmation)
+        setBusy(checking);
+}
+
 void TrialSignupController::checkInbox() {
     m_actions.openUrl(QUrl(QStringLiteral("message://")));
 }

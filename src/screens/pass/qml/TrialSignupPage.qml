@@ -159,6 +159,7 @@ OstrelScreen {
                         ]
                         delegate: OstrelButton {
                             required property var modelData
+                            objectName: "trialSignupPage" + modelData.page
                             colorKey: ""
                             sizeToFitTitle: true
                             visible: modelData.page !== 2 || !Style.style.flag("hides_video_services_button")
