@@ -51,6 +51,7 @@ struct PassRig {
         };
         a.openWebPage = [this](PassWebPage page) { events.push_back("page " + std::to_string(int(page))); };
         a.goHome = [this] { events.push_back("home"); };
+        a.browseAllShows = [this] { events.push_back("all shows"); };
         a.close = [this] { events.push_back("close"); };
         a.loadEpisode = [this](const QString&, std::function<void(std::optional<PassEpisode>)> done) {
             done(episode);
@@ -307,6 +308,21 @@ TEST(EpisodeUse, CountsCreditsAndWatchesOnlyAnEpisodeItHas) {
 
     EpisodeUseController resumed(EpisodeUseMessage::resumed, std::nullopt, rig.actions());
     EXPECT_EQ(resumed.title(), QStringLiteral("<b>CREDITS</b> already activated"));
+
+    // Only the featured episode's screen of a pass just activated explains the pass, and only a
+    // featured one offers every show instead.
+    rig.episode->guid = QStringLiteral("guid-5");
+    EpisodeUseController given(EpisodeUseMessage::activated, QStringLiteral("guid-9"), rig.actions());
+    EpisodeUseController found(EpisodeUseMessage::activated, std::nullopt, rig.actions());
+    EXPECT_FALSE(given.featured());
+    EXPECT_FALSE(given.offersHowItWorks());
+    EXPECT_TRUE(found.featured()) << "still featured once its episode gave it a guid";
+    EXPECT_TRUE(found.offersHowItWorks());
+    EXPECT_FALSE(resumed.offersHowItWorks());
+    rig.events.clear();
+    found.browseAllShows();
+    found.watchNow();
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"close", "all shows"}));
 }
 
 } // namespace

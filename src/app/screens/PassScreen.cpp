@@ -160,6 +160,11 @@ PassActions passActions(ScreenServices& s) {
         navigation.navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
     };
     a.close = [&navigation] { navigation.dismissPresented(true); };
+    a.browseAllShows = [&navigation] {
+        if (auto shows = navigation.makeScreen(ShowsRequest{QStringLiteral("All"), {}}))
+            navigation.navigateToMenuItem(MenuItem::shows, std::move(shows),
+                                          NavigationOptions::minimizeOrClosePlayer(), false);
+    };
     BrowseModels* browse = &s.browse;
     a.loadEpisode = [browse](const QString& guid, std::function<void(std::optional<PassEpisode>)> done) {
         browse->videos.getVideoByGuid(guid.toStdString(), [done](Result<VideoWithIncludes> video) {

@@ -30,6 +30,7 @@ EpisodeUseController::EpisodeUseController(EpisodeUseMessage message, std::optio
     : QObject(parent)
     , m_message(message)
     , m_mpxId(mpxId && !mpxId->trimmed().isEmpty() ? std::optional<QString>(mpxId->trimmed()) : std::nullopt)
+    , m_featured(!m_mpxId)
     , m_actions(std::move(actions)) {
     m_credits = m_actions.trialCredits();
     std::weak_ptr<int> alive = m_alive;
@@ -109,6 +110,14 @@ void EpisodeUseController::cancel() {
     auto home = m_actions.goHome;
     m_actions.close();
     home();
+}
+
+void EpisodeUseController::browseAllShows() {
+    if (std::exchange(m_done, true))
+        return;
+    auto browse = m_actions.browseAllShows;
+    m_actions.close();
+    browse();
 }
 
 void EpisodeUseController::openFaq() {

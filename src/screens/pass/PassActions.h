@@ -77,6 +77,8 @@ struct PassActions {
     /// Plays the episode as any other, once the viewer signed in with a TV provider.
     std::function<void(const QString& guid)> replay = [](const QString&) {};
     std::function<void()> goHome = [] {};
+    /// The list of all shows, with the player closed.
+    std::function<void()> browseAllShows = [] {};
     /// Closes the pass screens' modal stack.
     std::function<void()> close = [] {};
     /// The episode of a guid, or none; answers once, on the GUI thread.
