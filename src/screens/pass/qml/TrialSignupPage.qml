@@ -236,6 +236,8 @@ OstrelScreen {
                         objectName: "trialResend"
                         colorKey: ""
                         sizeToFitTitle: true
+                        // A link in the sentence: it follows the words before it.
+                        leftPadding: 0
                         enabled: !page.controller.busy
                         text: Strings.get("TrialSignupConfirmation-Resend-Button-Text")
                         onClicked: page.controller.resend()
