@@ -1,7 +1,9 @@
 // The settings screen through the real window: each row, the parental gate passed and failed,
 // the help pages in the web engine, and contact requests the help desk takes or refuses.
 
+#include "account/AuthenticationManager.h"
 #include "app/LinkIntake.h"
+#include "app/SignInServices.h"
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -198,12 +200,11 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
     ASSERT_TRUE(journey->tap(QStringLiteral("contactFormClose")));
     ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("contactForm")); }));
 
-    // Without a profile, the first row signs one up.
+    // Without a profile, the first row offers one.
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_registration")));
-    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("profileRegistrationPage")));
-    ASSERT_TRUE(journey->tap(QStringLiteral("profileRegistrationClose")));
-    ASSERT_TRUE(
-        journey->waitFor([this] { return !journey->find(QStringLiteral("profileRegistrationPage")); }));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("profileValuePropPage")));
+    ASSERT_TRUE(journey->tap(QStringLiteral("profileValuePropClose")));
+    ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("profileValuePropPage")); }));
 
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_signIn")));
     EXPECT_TRUE(journey->waitFor([this] { return visible("signInPage") || visible("signInForkPage"); }));
@@ -290,6 +291,26 @@ TEST_F(SettingsJourney, TheFeedbackFormSendsToTheDeskAndCloses) {
     ASSERT_TRUE(journey->tap(QStringLiteral("feedbackSubmit")));
     ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("feedbackForm")); }));
     ASSERT_TRUE(journey->waitFor([this] { return answered("POST", "/support/api/v2/requests", 201) == 1; }));
+}
+
+TEST_F(SettingsJourney, TheProfileRowSignsOutOnlyOnYes) {
+    open(Brand::Ostrel);
+    ProfileUser user;
+    user.email = "viewer@ostrel.test";
+    user.userId = "u-settings";
+    journey->app().signIn().authentication().loginToIDM(user);
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("settingRow_openIDMSignOut")));
+    EXPECT_FALSE(journey->find(QStringLiteral("settingRow_registration")));
+    ModalStack& modals = journey->app().ui().modals();
+    for (const int button : {1, 0}) { // No, then Yes
+        ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_openIDMSignOut")));
+        ASSERT_TRUE(journey->waitFor([&] { return modals.depth() == 1; }));
+        const QVariantMap alert = modals.data(modals.index(0), ModalStack::EntryRole).toMap();
+        modals.answerAlert(alert.value(QStringLiteral("id")).toInt(), button);
+        ASSERT_TRUE(journey->waitFor([&] { return modals.depth() == 0; }));
+        EXPECT_EQ(journey->app().signIn().authentication().isProfileUserSignedIn(), button == 1);
+    }
+    EXPECT_TRUE(journey->waitUntilVisible(QStringLiteral("settingRow_registration")));
 }
 
 TEST_F(SettingsJourney, ThePreviewPassOpensItsLegalPagesAndFaqOverItselfAndComesBack) {

@@ -170,7 +170,23 @@ SettingsActions settingsActions(ScreenServices& s) {
     a.signOutOfProvider = [&authentication] {
         authentication.signOutOfProvider([] { LOG_DEBUG("User logged out"); });
     };
-    a.openProfileRegistration = [&s] { s.navigation.open(Destination::profileRegistration); };
+    // The profile's landing page reports to the settings screen: after a sign-in or registration
+    // a viewer without a provider is offered the provider sign-in too.
+    auto profileFlow = std::make_shared<ProfileFlowDelegate>();
+    profileFlow->didCompleteSignIn = [] {};
+    profileFlow->didCancelSignIn = [] {};
+    profileFlow->bridgeScreen = [&authentication,
+                                 signIn = a.signInWithProvider](bool) -> std::optional<LoginBridgeOffer> {
+        if (authentication.isAuthenticated())
+            return std::nullopt;
+        return LoginBridgeOffer{signIn};
+    };
+    a.openProfileRegistration = [&s, profileFlow] {
+        ProfileLandingRequest request;
+        request.delegate = profileFlow;
+        if (!s.navigation.open(std::move(request)))
+            LOG_ERROR("Failed to open the profile's landing page");
+    };
     a.signOutOfProfile = [&authentication] { authentication.logoutOfIDM(true); };
     a.alert = [&s](const QString& title, const QString& message,
                    std::vector<std::pair<QString, std::function<void()>>> buttons) {
