@@ -60,6 +60,8 @@ struct PassRig {
             done(episode);
         };
         a.creditsLeft = [this](std::int64_t left) { events.push_back("left " + std::to_string(left)); };
+        a.termsAccepted = [this](const QString& email) { events.push_back("agreed " + email.toStdString()); };
+        a.confirmationShown = [this] { events.push_back("confirmation"); };
         return a;
     }
     /// Taps the alert's button with that title.
@@ -118,6 +120,8 @@ TEST_F(TrialSignupTest, AsksForTheTermsOnceAndRefusingThemSendsNothing) {
     signup->submit(QStringLiteral("viewer@ostrel.test"));
     EXPECT_TRUE(rig.alerts.empty()) << "the terms are asked once";
     EXPECT_EQ(rig.registrations.size(), 2u);
+    EXPECT_EQ(rig.events, std::vector<std::string>{"agreed viewer@ostrel.test"})
+        << "agreed once, with the address: the opt-in and its analytics";
 }
 
 TEST_F(TrialSignupTest, TheServicesAnswerChoosesTheNextStep) {
@@ -146,7 +150,8 @@ TEST_F(TrialSignupTest, TheServicesAnswerChoosesTheNextStep) {
         EXPECT_TRUE(workflow->isWaitingOnTrialActivation) << c.name;
         if (c.usedAlert) {
             rig.answer(I18Strings::ok());
-            EXPECT_EQ(rig.events, (std::vector<std::string>{"close", "help"})) << c.name;
+            EXPECT_EQ(rig.events, (std::vector<std::string>{"agreed viewer@ostrel.test", "close", "help"}))
+                << c.name;
         }
     }
     // The confirmation names the address, and the "Sent" banner and the stored entry point came.
@@ -157,7 +162,8 @@ TEST_F(TrialSignupTest, TheServicesAnswerChoosesTheNextStep) {
     submitAccepted(QStringLiteral("viewer@ostrel.test"));
     rig.registrations.front().ok(false, false, 0);
     EXPECT_TRUE(signup->confirmationText().contains(QStringLiteral("viewer@ostrel.test")));
-    EXPECT_EQ(rig.events, (std::vector<std::string>{"stored Deep-Link", "sent"}));
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"agreed viewer@ostrel.test", "stored Deep-Link",
+                                                    "confirmation", "sent"}));
 }
 
 TEST_F(TrialSignupTest, AFailureSaysSoWithTheClockWordingWhenTheClockWasOff) {
@@ -178,7 +184,7 @@ TEST_F(TrialSignupTest, AnAnswerAfterTheViewerLeftChangesNothing) {
     signup->back();
     rig.registrations.front().ok(false, false, 0);
     EXPECT_EQ(signup->step(), TrialSignupController::SignUp);
-    EXPECT_EQ(rig.events, std::vector<std::string>{"close"});
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"agreed viewer@ostrel.test", "close"}));
     // And a controller gone meanwhile hears nothing.
     submitAccepted(QStringLiteral("viewer@ostrel.test"));
     auto late = std::move(rig.registrations.back());

@@ -6,6 +6,7 @@
 #include "account/AuthenticationManager.h"
 #include "account/Credentials.h"
 #include "analytics/AnalyticsTracker.h"
+#include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
@@ -16,6 +17,7 @@
 #include "screens/pass/EpisodeUseController.h"
 #include "screens/pass/LiveNotInPassController.h"
 #include "screens/pass/TrialSignupController.h"
+#include "station/LocalAffiliateManager.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/MessageBanner.h"
@@ -184,6 +186,29 @@ PassActions passActions(ScreenServices& s) {
             [done](const AppError&) { done(std::nullopt); });
     };
     a.creditsLeft = [&s](std::int64_t left) { s.tracker.setEpisodeCreditsLeft(static_cast<int>(left)); };
+    auto dma = [&context] {
+        const auto& station = context.localAffiliateManager().currentLocalAffiliate();
+        return station && station->dmaCode ? QString::fromStdString(*station->dmaCode) : QString();
+    };
+    analytics::AnalyticsTracker& tracker = s.tracker;
+    a.signUpShown = [&tracker, dma] {
+        tracker.trackTrialEmailSignUp(std::nullopt, std::nullopt);
+        tracker.trackTrialSignUp(dma());
+    };
+    a.confirmationShown = [&tracker, dma] {
+        tracker.trackTrialConfirmation(std::nullopt, std::nullopt);
+        tracker.trackTrialSignUpConfirmation(dma());
+    };
+    a.creditScreenShown = [&tracker, dma](bool featured) {
+        if (featured)
+            tracker.trackTrialWelcome(false, dma(), std::nullopt);
+        else
+            tracker.trackCreditConfirmation(std::nullopt);
+    };
+    a.termsAccepted = [&context, &tracker](const QString& email) {
+        context.userSettings().setOptedInToVideoServices(true);
+        tracker.trackTrialTermsAccepted(email);
+    };
     return a;
 }
 

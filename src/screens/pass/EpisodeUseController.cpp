@@ -90,6 +90,7 @@ QString EpisodeUseController::creditsCaption() const {
 void EpisodeUseController::appear() {
     m_credits = m_actions.trialCredits();
     emit changed();
+    m_actions.creditScreenShown(m_featured);
 }
 
 void EpisodeUseController::watchNow() {

@@ -87,6 +87,12 @@ struct PassActions {
     std::function<void(std::function<void(std::optional<PassEpisode>)>)> findFeaturedEpisode;
     /// Analytics: the credits left after a WATCH NOW.
     std::function<void(std::int64_t)> creditsLeft = [](std::int64_t) {};
+    /// Analytics of the screens as they show.
+    std::function<void()> signUpShown = [] {};
+    std::function<void()> confirmationShown = [] {};
+    std::function<void(bool featured)> creditScreenShown = [](bool) {};
+    /// The viewer agreed to the terms with that address: opted in to the video services too.
+    std::function<void(const QString& email)> termsAccepted = [](const QString&) {};
 };
 
 } // namespace ostrel
