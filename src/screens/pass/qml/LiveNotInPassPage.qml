@@ -49,7 +49,8 @@ OstrelScreen {
             x: (parent.width - width) / 2
             // On a tall screen the text sits in the middle; on a short one it scrolls.
             y: Math.max(Theme.space(2), (scroller.height - height) / 2 - back.height)
-            width: Math.min(page.width - Theme.space(4), Theme.space(60))
+            // Wide enough on a tablet for the apology to stand on one line.
+            width: Math.min(page.width - Theme.space(4), Theme.space(70))
             spacing: Theme.space(2)
 
             OstrelLabel {
