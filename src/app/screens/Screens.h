@@ -45,6 +45,8 @@ std::optional<Screen> feedbackScreen(const FeedbackRequest& request, ScreenServi
 // Preview pass (screens/pass)
 std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
+std::optional<Screen> trialLiveNotAvailableScreen(const TrialLiveNotAvailableRequest& request,
+                                                  ScreenServices& services);
 
 // Profile (screens/profile)
 std::optional<Screen> profileSignInScreen(const ProfileSignInRequest& request, ScreenServices& services);

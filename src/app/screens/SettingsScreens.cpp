@@ -1,11 +1,11 @@
 #include "app/ScreenServices.h"
+#include "app/screens/HelpPages.h"
 #include "app/screens/Screens.h"
 
 #include "account/AuthenticationManager.h"
 #include "analytics/AnalyticsTracker.h"
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
-#include "config/MobileAppConfiguration.h"
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "foundation/Bundle.h"
@@ -88,45 +88,6 @@ QString deviceInformation(ScreenServices& s) {
     if (context.userSettings().optedInToVideoServices())
         facts.advertisingId = s.tracker.distinctId();
     return deviceInformationBlock(facts);
-}
-
-/// The address of a help page from the configuration; none when it holds none.
-std::optional<QUrl> helpPageUrl(ScreenServices& s, WebPageKind page) {
-    auto* mobile = dynamic_cast<MobileAppConfiguration*>(&s.context.configuration());
-    QUrl url;
-    switch (page) {
-    case WebPageKind::faq:
-        url = mobile ? mobile->faq() : QUrl();
-        break;
-    case WebPageKind::terms:
-        url = mobile ? mobile->termsConditions() : QUrl();
-        break;
-    case WebPageKind::privacyPolicy:
-        url = mobile ? mobile->privacyPolicy() : QUrl();
-        break;
-    case WebPageKind::videoServices:
-        url = s.context.configuration().videoServices();
-        break;
-    case WebPageKind::plain:
-        break;
-    }
-    if (!url.isValid() || url.isEmpty())
-        return std::nullopt;
-    return url;
-}
-
-/// The FAQ and the terms sit under the header; the two policies come up with a Done button.
-void openHelpPage(ScreenServices& s, WebPageKind page) {
-    const bool pushed = page == WebPageKind::faq || page == WebPageKind::terms;
-    WebPageRequest request;
-    request.url = helpPageUrl(s, page);
-    request.styling = QString::fromLatin1(webPageKindName(page).data());
-    request.hidesNavigationBar = pushed;
-    if (!pushed)
-        request.title = Strings::text(QStringLiteral("Settings-PrivacyPolicy-Header-Label-Title"));
-    const bool opened = pushed ? s.navigation.open(request) : s.navigation.open(ModalWebPageRequest{request});
-    if (!opened)
-        LOG_ERROR("Failed to open the help page " + std::string(webPageKindName(page)));
 }
 
 void openOptOutPage(ScreenServices& s) {
@@ -250,7 +211,8 @@ SettingsActions settingsActions(ScreenServices& s) {
         // The landing page, whose sign-in and registration report to the settings screen.
         ProfileLandingRequest request;
         request.delegate = flows;
-        s.navigation.open(request);
+        if (!s.navigation.open(std::move(request)))
+            LOG_ERROR("Failed to open the profile's landing page");
     };
     a.signOutOfProfile = [&authentication] { authentication.logoutOfIDM(true); };
     a.alert = [&s](const QString& title, const QString& message,
