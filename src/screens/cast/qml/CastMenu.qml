@@ -123,12 +123,22 @@ Rectangle {
                 Item {
                     width: parent.width
                     height: Math.max(picture.height, texts.implicitHeight)
-                    Icon {
+                    Item {
                         id: picture
-                        visible: menu.controller.live
-                        name: "LiveThumbnailLarge"
+                        objectName: "castMenuVideoImage"
+                        visible: menu.controller.hasPicture
                         width: visible ? Theme.space(14) : 0
                         height: visible ? width * 9 / 16 : 0
+                        Icon {
+                            anchors.fill: parent
+                            visible: menu.controller.live
+                            name: "LiveThumbnailLarge"
+                        }
+                        RemoteImage {
+                            anchors.fill: parent
+                            visible: !menu.controller.live
+                            url: menu.controller.videoImage
+                        }
                     }
                     Column {
                         id: texts
@@ -158,7 +168,7 @@ Rectangle {
                         objectName: "castMenuPlayPause"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        iconName: menu.controller.showsPause ? "PauseIconSmall" : "PlayIconSmall"
+                        iconName: (menu.controller.showsPause ? "GoogleCastPauseIcon" : "GoogleCastPlayIcon") + (down ? "Selected" : "")
                         colorKey: ""
                         Accessible.name: menu.controller.showsPause ? Strings.get("Player-Pause-Button")
                                                                     : Strings.get("Player-Play-Button")
