@@ -117,7 +117,8 @@ OstrelScreen {
                 anchors.centerIn: parent
                 running: visible
                 large: true
-                visible: !page.controller.waiting
+                // A receiver plays the picture while casting: nothing loads here.
+                visible: !page.controller.waiting && !page.controller.rack.casting
                          && (page.controller.state === PlayerController.Loading
                              || (page.controller.state === PlayerController.Ready && !page.controller.started
                                  && !page.controller.live))
