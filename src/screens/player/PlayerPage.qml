@@ -15,8 +15,11 @@ OstrelScreen {
     // drawn again with every picture.
     color: "transparent"
     appliesBackgroundColor: false
-    coversWindow: true
-    focus: true
+    // Minimised while it casts, the page hides and the cast mini-controls stand in for it.
+    readonly property bool minimized: page.controller !== null && page.controller.minimized
+    coversWindow: !minimized
+    visible: !minimized
+    focus: !minimized
 
     Keys.onSpacePressed: page.controller.togglePlayPause()
     Keys.onEscapePressed: page.controller.close()
@@ -114,7 +117,8 @@ OstrelScreen {
                 anchors.centerIn: parent
                 running: visible
                 large: true
-                visible: !page.controller.waiting
+                // A receiver plays the picture while casting: nothing loads here.
+                visible: !page.controller.waiting && !page.controller.rack.casting
                          && (page.controller.state === PlayerController.Loading
                              || (page.controller.state === PlayerController.Ready && !page.controller.started
                                  && !page.controller.live))
