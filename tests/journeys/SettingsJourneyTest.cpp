@@ -135,7 +135,8 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
          {"settingRow_signIn", "settingRow_allowVideoOverCellular", "settingRow_contact", "settingRow_faq",
           "settingRow_privacyPolicy", "settingRow_termsAndConditions", "settingRow_nielsenOptOut"})
         EXPECT_TRUE(visible(row)) << row;
-    EXPECT_FALSE(journey->find(QStringLiteral("settingRow_debug")));
+    // A Development build offers the testers' menu.
+    EXPECT_TRUE(journey->find(QStringLiteral("settingRow_debug")));
     EXPECT_FALSE(journey->find(QStringLiteral("settingRow_registration")));
     EXPECT_FALSE(journey->find(QStringLiteral("settingsVersion"))->property("text").toString().isEmpty());
 
