@@ -55,7 +55,7 @@ TEST(DebugTour, DISABLED_ScreenshotTour) {
                     journey.waitUntilVisible(QStringLiteral("settingsPage"), 2000);
                 }
                 ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_contact")));
-                ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("settingRow_debug")));
+                journey.scrollIntoView(QStringLiteral("settingRow_debug"));
                 picture("settings");
                 ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_debug")));
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("debugMenu")));

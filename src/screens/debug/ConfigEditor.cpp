@@ -98,7 +98,9 @@ void ConfigEditor::reloadRows() {
             continue;
         const std::string key = property->id;
         // Property rows are told apart by their key; `edit` handles them.
-        field(QString::fromStdString(key), configValueText(values.at(key)), key, {});
+        // Addresses of the app's own services show as the app reads them.
+        field(QString::fromStdString(key),
+              snapshot->metadata().resolveServices(configValueText(values.at(key))), key, {});
     }
 
     field(QStringLiteral("Live Video Timeout (sec)"),
@@ -125,7 +127,8 @@ void ConfigEditor::editProperty(int row, const std::string& key, const QString& 
         // The app goes on with the last value that read as the key's type.
         updated.note = QStringLiteral("In use: ") +
                        (updated.masked ? QString::fromLatin1(mask::kMasked.data(), mask::kMasked.size())
-                                       : configValueText(m_config.combinedConfig()->rawValue(key)));
+                                       : m_config.metadata().resolveServices(
+                                             configValueText(m_config.combinedConfig()->rawValue(key))));
     } else {
         m_config.setEditedValue(key, value);
         updated.note.clear();

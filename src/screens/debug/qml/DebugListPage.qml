@@ -80,7 +80,10 @@ Item {
                             spacing: Theme.space(2)
                             OstrelLabel {
                                 id: titleLabel
-                                width: row.value.length > 0 ? Math.min(implicitWidth, line.width * 0.45) : line.width
+                                // A value takes what it needs, up to three fifths of the row.
+                                width: row.value.length > 0
+                                       ? line.width - line.spacing - Math.min(valueLabel.implicitWidth, line.width * 0.6)
+                                       : line.width
                                 text: row.title
                                 fontKey: "body1_"
                                 wrapMode: Text.Wrap
@@ -88,6 +91,7 @@ Item {
                                 textColor: row.kind === "button" ? Style.style.tintColor : Style.style.textColor
                             }
                             OstrelLabel {
+                                id: valueLabel
                                 width: line.width - titleLabel.width - line.spacing
                                 visible: row.value.length > 0
                                 text: row.value
