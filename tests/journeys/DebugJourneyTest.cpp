@@ -7,6 +7,7 @@
 #include "screens/debug/DebugMenu.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
+#include "ui/modal/ModalStack.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -57,6 +58,16 @@ protected:
         ASSERT_TRUE(list);
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
     }
+    /// The id of the alert up now whose message starts so.
+    std::optional<int> alert(const QString& message) {
+        ModalStack& modals = journey->modals();
+        for (int row = 0; row < modals.rowCount(); ++row) {
+            const QVariantMap entry = modals.data(modals.index(row), ModalStack::EntryRole).toMap();
+            if (entry.value(QStringLiteral("message")).toString().startsWith(message))
+                return entry.value(QStringLiteral("id")).toInt();
+        }
+        return std::nullopt;
+    }
     void openTool(const QString& title) {
         ASSERT_TRUE(journey->tap(QStringLiteral("debugRow_") + title));
         ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugTool_") + title));
@@ -98,6 +109,19 @@ TEST_F(DebugJourney, AnEditedValueReachesTheScreenAndClearCacheMovesToANewStore)
     ASSERT_TRUE(journey->tap(QStringLiteral("debugRow_Clear Cache")));
     ASSERT_TRUE(journey->waitFor([&] { return content.store().current() != before; }));
     EXPECT_EQ(menu()->current()->status(), "");
+
+    // The test notification arrives fifteen seconds later through the app's push handling.
+    ASSERT_TRUE(journey->tap(QStringLiteral("debugBack")));
+    openTool(QStringLiteral("Notifications"));
+    ASSERT_TRUE(journey->tap(QStringLiteral("debugRow_Send Test Notification")));
+    ASSERT_TRUE(journey->waitFor(
+        [&] { return alert(QStringLiteral("Local notification has been scheduled")).has_value(); }));
+    journey->modals().answerAlert(*alert(QStringLiteral("Local notification has been scheduled")), 0);
+    journey->advance(14000);
+    EXPECT_FALSE(alert(QStringLiteral("Test")));
+    journey->advance(1000);
+    ASSERT_TRUE(journey->waitFor([&] { return alert(QStringLiteral("Test")).has_value(); }));
+    journey->modals().answerAlert(*alert(QStringLiteral("Test")), 0);
 
     ASSERT_TRUE(journey->tap(QStringLiteral("debugClose")));
     ASSERT_TRUE(journey->waitFor([&] { return !journey->find(QStringLiteral("debugMenu")); }));

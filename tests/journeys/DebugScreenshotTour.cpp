@@ -55,7 +55,9 @@ TEST(DebugTour, DISABLED_ScreenshotTour) {
                     journey.waitUntilVisible(QStringLiteral("settingsPage"), 2000);
                 }
                 ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_contact")));
-                journey.scrollIntoView(QStringLiteral("settingRow_debug"));
+                // The debug row is the list's last.
+                QMetaObject::invokeMethod(journey.find(QStringLiteral("settingsList")), "positionViewAtEnd");
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("settingRow_debug")));
                 picture("settings");
                 ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_debug")));
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("debugMenu")));
