@@ -36,7 +36,24 @@ TEST(DebugTour, DISABLED_ScreenshotTour) {
                     QTest::qWait(settle);
                     journey.screenshot(prefix + QLatin1String(state));
                 };
+                // Brings a row of the tool on top into view; a short window shows few.
+                const auto showRow = [&](const QString& title) {
+                    QQuickItem* page = journey.find(QStringLiteral("debugMenu"));
+                    auto* menu =
+                        page ? qobject_cast<DebugMenu*>(page->property("controller").value<QObject*>())
+                             : nullptr;
+                    if (!menu)
+                        return;
+                    const auto& rows = menu->current()->rows()->rows();
+                    for (size_t i = 0; i < rows.size(); ++i)
+                        if (rows[i].title == title)
+                            QMetaObject::invokeMethod(journey.find(QStringLiteral("debugRows")),
+                                                      "positionViewAtIndex", Q_ARG(int, static_cast<int>(i)),
+                                                      Q_ARG(int, 2));
+                    journey.waitUntilVisible(QStringLiteral("debugRow_") + title, 2000);
+                };
                 const auto open = [&](const QString& title) {
+                    showRow(title);
                     ASSERT_TRUE(journey.tap(QStringLiteral("debugRow_") + title)) << title.toStdString();
                     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("debugTool_") + title));
                 };
@@ -70,6 +87,7 @@ TEST(DebugTour, DISABLED_ScreenshotTour) {
                 picture("cache");
                 back();
                 open(QStringLiteral("Vorn API"));
+                showRow(QStringLiteral("videos"));
                 ASSERT_TRUE(journey.tap(QStringLiteral("debugRow_videos")));
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("debugTool_videos")));
                 picture("endpoint", 2500);
@@ -81,17 +99,21 @@ TEST(DebugTour, DISABLED_ScreenshotTour) {
                 open(QStringLiteral("IDM/Trial Info"));
                 picture("profile");
                 back();
-                QQuickItem* page = journey.find(QStringLiteral("debugMenu"));
-                auto* menu = qobject_cast<DebugMenu*>(page->property("controller").value<QObject*>());
+                QQuickItem* menuPage = journey.find(QStringLiteral("debugMenu"));
+                auto* menu = qobject_cast<DebugMenu*>(menuPage->property("controller").value<QObject*>());
                 ASSERT_TRUE(menu);
-                ASSERT_TRUE(journey.tap(QStringLiteral("debugRow_") + menu->current()->rows()->row(5)->title));
+                const QString configurations = menu->current()->rows()->row(5)->title;
+                showRow(configurations);
+                ASSERT_TRUE(journey.tap(QStringLiteral("debugRow_") + configurations));
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("debugTool_ZRK Configuration")));
+                showRow(QStringLiteral("Development"));
                 ASSERT_TRUE(journey.tap(QStringLiteral("debugRow_Development")));
                 picture("configurations");
                 back();
                 open(QStringLiteral("Geo Location"));
                 ASSERT_TRUE(journey.tap(QStringLiteral("debugOverrideSwitch")));
-                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("debugStation_WVLN")));
+                ASSERT_TRUE(journey.waitForItem(QStringLiteral("debugStation_WVLN")));
+                journey.scrollIntoView(QStringLiteral("debugStation_WVLN"));
                 ASSERT_TRUE(journey.tap(QStringLiteral("debugStation_WVLN")));
                 picture("location");
             }

@@ -1,4 +1,5 @@
 #include "app/BrowseModels.h"
+#include "app/PlayerEnvironment.h"
 #include "app/PushHandler.h"
 #include "app/ScreenServices.h"
 #include "app/ServiceWiring.h"
@@ -66,7 +67,7 @@ DebugAlert alertOn(ModalStack& modals) {
 /// The app's one push handler, kept for the run.
 PushHandler& pushHandler(ScreenServices& s) {
     return s.models.get<PushHandler>(
-        [&s] { return std::make_unique<PushHandler>(s.modals, s.context.platform().clock(), s.route); });
+        [&s] { return std::make_unique<PushHandler>(s.modals, s.players.clock(), s.route); });
 }
 
 ConfigEditorActions configEditorActions(ScreenServices& s, QObject* receiver) {
@@ -86,8 +87,8 @@ ConfigEditorActions configEditorActions(ScreenServices& s, QObject* receiver) {
     };
     actions.switchContentEnvironment = [&s, receiver](std::function<void()> apply,
                                                       std::function<void(std::optional<QString>)> done) {
-        resetStoreAfterPendingUploads(storeResetParts(s.context.content(), s.context.platform().clock()),
-                                      receiver, std::move(done), std::move(apply));
+        resetStoreAfterPendingUploads(storeResetParts(s.context.content(), s.players.clock()), receiver,
+                                      std::move(done), std::move(apply));
     };
     AppConfiguration& config = s.context.configuration();
     actions.forceRemoteFetch = [&config] { config.fetchRemote(true, [](const auto&) {}); };
@@ -99,8 +100,8 @@ CacheViewerSources cacheSources(ScreenServices& s, QObject* receiver) {
     ContentRuntime& content = s.context.content();
     sources.read = [&content] { return readStoredKinds(*content.store(), contentSchema()); };
     sources.clear = [&s, receiver](std::function<void(std::optional<QString>)> done) {
-        resetStoreAfterPendingUploads(storeResetParts(s.context.content(), s.context.platform().clock()),
-                                      receiver, std::move(done));
+        resetStoreAfterPendingUploads(storeResetParts(s.context.content(), s.players.clock()), receiver,
+                                      std::move(done));
     };
     return sources;
 }
@@ -295,8 +296,11 @@ LocationOverrideSources locationSources(ScreenServices& s) {
 
 std::unique_ptr<DebugTool> makeTool(const QString& segue, ScreenServices& s, QObject* receiver) {
     if (segue == QStringLiteral("VornAPISegue"))
-        return std::make_unique<EndpointList>(endpointRequest(s),
-                                              [&s] { return s.context.platform().clock().now(); });
+        // The same clock as the stored answers' times.
+        return std::make_unique<EndpointList>(endpointRequest(s), [&s] {
+            return QDateTime::fromMSecsSinceEpoch(
+                static_cast<qint64>(s.context.content().environment().now() * 1000));
+        });
     if (segue == QStringLiteral("AppConfigSegue"))
         return std::make_unique<ConfigEditor>(s.context.configuration(), configEditorActions(s, receiver));
     if (segue == QStringLiteral("CacheSegue"))
