@@ -96,8 +96,9 @@ OverriddenLocationSource::~OverriddenLocationSource() {
 void OverriddenLocationSource::startUpdates() {
     m_updating = true;
     m_device->startUpdates();
-    if (const auto reported = m_override.reportedLocation(); reported && m_listener)
-        m_listener->locationUpdated(*reported);
+    m_reported = m_override.reportedLocation();
+    if (m_reported && m_listener)
+        m_listener->locationUpdated(*m_reported);
 }
 
 void OverriddenLocationSource::stopUpdates() {
@@ -124,6 +125,10 @@ void OverriddenLocationSource::authorizationChanged(LocationAuthorization status
 }
 
 void OverriddenLocationSource::overrideChanged(const std::optional<GeoPosition>& reported) {
+    // A position stored while the override is out of force changes nothing reported.
+    if (reported == m_reported)
+        return;
+    m_reported = reported;
     if (!m_updating || !m_listener)
         return;
     // Back to the device's own position once the override ends.

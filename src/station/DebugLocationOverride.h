@@ -84,6 +84,8 @@ private:
     LocationSource::Listener* m_listener = nullptr;
     bool m_updating = false;
     std::optional<GeoPosition> m_lastDevicePosition;
+    /// The override's position last reported, none while the device's own is.
+    std::optional<GeoPosition> m_reported;
 };
 
 } // namespace ostrel

@@ -6,6 +6,7 @@
 #include "context/AppContext.h"
 #include "screens/debug/DebugMenu.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "station/LiveVideoAvailabilityManager.h"
 #include "support/Journey.h"
 #include "ui/modal/ModalStack.h"
 
@@ -130,9 +131,45 @@ TEST_F(DebugJourney, AnEditedValueReachesTheScreenAndClearCacheMovesToANewStore)
     openMenuItem(QStringLiteral("menuButton_shows"), QStringLiteral("showsPage"));
     ASSERT_TRUE(journey->waitFor([&] { return content.environment().records().read<Show>().size() > 0; }));
     openMenuItem(QStringLiteral("menuButton_settings"), QStringLiteral("settingsPage"));
+    // The page that was left may still be on its way out.
+    EXPECT_TRUE(journey->waitFor([&] {
+        return visible(QStringLiteral("settingRow_contact")) &&
+               !visible(QStringLiteral("settingRow_nielsenOptOut"));
+    }));
+}
+
+TEST_F(DebugJourney, TheLocationOverrideMovesTheAppToTheChosenStation) {
+    LiveVideoAvailabilityManager& availability = journey->app().context().liveVideoAvailabilityManager();
+    ASSERT_TRUE(journey->waitFor([&] { return availability.localAffiliateDTO().has_value(); }));
+    const std::string before = availability.localAffiliateDTO()->callsign;
+    const std::string target = before.rfind("KOST", 0) == 0 ? "KBRK" : "KOST";
+
+    openMenuItem(QStringLiteral("menuButton_settings"), QStringLiteral("settingsPage"));
     ASSERT_TRUE(journey->waitUntilAtRest(QStringLiteral("settingRow_contact")));
-    // The page that was left may still be on its way out, unseen.
-    EXPECT_TRUE(journey->waitFor([&] { return !visible(QStringLiteral("settingRow_nielsenOptOut")); }));
+    ASSERT_TRUE(journey->scrollIntoView(QStringLiteral("settingRow_debug")));
+    ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_debug")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugMenu")));
+    // The production configuration allows no override: a test one first.
+    const QString configurations = menu()->current()->rows()->row(5)->title;
+    ASSERT_TRUE(journey->tap(QStringLiteral("debugRow_") + configurations));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugTool_ZRK Configuration")));
+    ASSERT_TRUE(journey->tap(QStringLiteral("debugRow_Development")));
+    ASSERT_TRUE(journey->tap(QStringLiteral("debugBack")));
+    showRow(QStringLiteral("Geo Location"));
+    openTool(QStringLiteral("Geo Location"));
+    ASSERT_TRUE(journey->tap(QStringLiteral("debugOverrideSwitch")));
+    const QString tile = QStringLiteral("debugStation_") + QString::fromStdString(target);
+    ASSERT_TRUE(journey->waitForItem(tile));
+    journey->scrollIntoView(tile);
+    ASSERT_TRUE(journey->tap(tile));
+    EXPECT_TRUE(journey->waitFor(
+        [&] {
+            const auto& station = availability.localAffiliateDTO();
+            return station && station->callsign.rfind(target, 0) == 0;
+        },
+        20'000))
+        << "still "
+        << (availability.localAffiliateDTO() ? availability.localAffiliateDTO()->callsign : "none");
 }
 
 } // namespace
