@@ -3,6 +3,8 @@
 #include "app/ScreenServices.h"
 #include "app/screens/Screens.h"
 
+#include "context/AppContext.h"
+
 namespace ostrel {
 namespace {
 
@@ -46,6 +48,9 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, trialSignupScreen);
     add(registry, services, trialEpisodeUseScreen);
     add(registry, services, trialLiveNotAvailableScreen);
+    // Other builds have no debug destination, so no link or row can reach the tools.
+    if (debugToolsAllowed(services.context.environment()))
+        add(registry, services, debugScreen);
 }
 
 } // namespace ostrel

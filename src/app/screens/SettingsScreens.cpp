@@ -119,8 +119,8 @@ SettingsViewModel::Sources rowSources(ScreenServices& s) {
         in.allowsVideoOverCellular = s.context.userSettings().allowsVideoOverCellular();
         in.optedInToVideoServices = s.context.userSettings().optedInToVideoServices();
         in.nielsenEnabled = s.context.configuration().nielsenEnabled();
-        // The debug tools are not built yet.
-        in.showsDebugMenu = false;
+        // Only Development and Beta builds register the debug tools.
+        in.showsDebugMenu = s.navigation.isAvailable(Destination::debug);
         return in;
     };
     sources.providerName = [&authentication] {
@@ -214,6 +214,7 @@ SettingsActions settingsActions(ScreenServices& s) {
         if (!s.navigation.open(std::move(request)))
             LOG_ERROR("Failed to open the profile's landing page");
     };
+    a.openDebugMenu = [&s] { s.navigation.open(Destination::debug); };
     a.signOutOfProfile = [&authentication] { authentication.logoutOfIDM(true); };
     a.alert = [&s](const QString& title, const QString& message,
                    std::vector<std::pair<QString, std::function<void()>>> buttons) {
