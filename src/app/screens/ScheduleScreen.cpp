@@ -128,7 +128,7 @@ bool hidesShowName(ScreenServices& s) {
     return s.theme()
         .screenStyle(ScreenStyleType::Schedule)
         .customProperty<bool>(ScreenStyleKey::ScheduleHidesShowName)
-        .value_or(false);
+        .value_or(true);
 }
 
 ScheduleServices& scheduleServices(ScreenServices& s) {

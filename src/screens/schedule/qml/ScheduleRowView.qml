@@ -179,9 +179,7 @@ Item {
                 fontKey: "body2_"
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
-                // Rows that never collapse keep to their frame.
-                maximumLineCount: row.rowsCollapse ? 100 : 3
-                elide: Text.ElideRight
+                elide: Text.ElideNone
                 textColor: Style.style.color("schedule_description_color") ?? Style.style.textColor
             }
         }

@@ -15,18 +15,19 @@ Item {
 
     opacity: view.table.shown ? 1 : 0
 
-    // Rows that never collapse are as tall as their descriptions' lines: the table counts them
-    // at the width and in the type the rows set them.
-    function noteDescriptionLayout() {
+    // Rows that never collapse are as tall as their texts: the table counts their lines at the
+    // width and in the type the rows set them (beside the time column, with no arrow).
+    function noteTextLayout() {
         if (!view.table)
             return
-        view.table.setDescriptionLayout(Math.max(0, view.width - Theme.space(2) - Theme.space(11.5) - Theme.space(4)),
-                                        Theme.font("body2_", Style.sizeClass),
-                                        Theme.lineHeight("body2_", Style.sizeClass))
+        view.table.setTextLayout(Math.max(0, view.width - Theme.space(2) - Theme.space(11.5) - Theme.space(1) - Theme.space(2)),
+                                 Theme.font("subtitle1_", Style.sizeClass), Theme.lineHeight("subtitle1_", Style.sizeClass),
+                                 Theme.font("body2_", Style.sizeClass), Theme.lineHeight("body2_", Style.sizeClass),
+                                 Theme.lineHeight("caption1_", Style.sizeClass))
     }
-    onWidthChanged: noteDescriptionLayout()
-    Style.onSizeClassChanged: noteDescriptionLayout()
-    Component.onCompleted: noteDescriptionLayout()
+    onWidthChanged: noteTextLayout()
+    Style.onSizeClassChanged: noteTextLayout()
+    Component.onCompleted: noteTextLayout()
 
     Flickable {
         id: rows
@@ -61,7 +62,24 @@ Item {
         property: "contentY"
         duration: 300
         easing.type: Easing.OutCubic
-        onFinished: view.table.scrollAnimationEnded()
+        onFinished: {
+            view.table.scrollAnimationEnded()
+            if (view.keyScrolling) {
+                view.keyScrolling = false
+                view.table.didEndMoving()
+            }
+        }
+    }
+    // A scroll by the keyboard is the viewer's own, as a drag is: the pictures follow it.
+    property bool keyScrolling: false
+    function scrollByKey(dy) {
+        view.table.willBeginDragging()
+        view.keyScrolling = true
+        view.scrollTo(rows.contentY + dy, true)
+        if (!scrollAnimation.running) {
+            view.keyScrolling = false
+            view.table.didEndMoving()
+        }
     }
     function scrollTo(y, animated) {
         const bottom = Math.max(0, rows.contentHeight - rows.height)
@@ -109,6 +127,12 @@ Item {
         }
     }
 
-    Keys.onUpPressed: view.scrollTo(rows.contentY - 75, true)
-    Keys.onDownPressed: view.scrollTo(rows.contentY + 75, true)
+    Keys.onUpPressed: view.scrollByKey(-75)
+    Keys.onDownPressed: view.scrollByKey(75)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+            view.scrollByKey((event.key === Qt.Key_PageUp ? -1 : 1) * Math.max(75, rows.height - 75))
+            event.accepted = true
+        }
+    }
 }
