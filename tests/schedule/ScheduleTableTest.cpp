@@ -105,6 +105,16 @@ TEST_F(ScheduleTableFixture, SpinnersStayUntilRowsReachTheirEnd) {
     EXPECT_EQ(table.topSpinnerHeight(), 0.0);
 }
 
+TEST_F(ScheduleTableFixture, TheBandAboveHoldsAHeaderOnceItHasScrolledUnder) {
+    fake.clock.setNow(ny(2, 20, 40));
+    load(halfHours(ny(2, 20, 30), 4));
+    table.setViewport(0, 600);
+    // The primetime header stands at the top of the rows: the band stays empty.
+    EXPECT_EQ(table.topHeaderText(), QString());
+    table.setViewport(ScheduleMetrics::headerHeight + 10, 600);
+    EXPECT_EQ(table.topHeaderText(), sectionHeaderText(ScheduleDayPart::primetime));
+}
+
 TEST_F(ScheduleTableFixture, OneRowExpandsAtATime) {
     load(halfHours(ny(2, 9), 8));
     ASSERT_GT(table.rowCount(), 2);

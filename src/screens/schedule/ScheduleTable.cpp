@@ -300,7 +300,12 @@ void ScheduleTable::refreshWindow(bool reset) {
 
 void ScheduleTable::updateTopHeader() {
     QString text;
-    if (const auto path = rowAt(m_contentY)) {
+    const auto first = std::partition_point(m_layout.begin(), m_layout.end(),
+                                            [this](const Item& i) { return i.y + i.height <= m_contentY; });
+    // A section's own header standing whole at the top needs no copy in the band above it.
+    const bool headerInPlace =
+        first != m_layout.end() && first->kind == Header && first->y >= m_contentY - 0.5;
+    if (const auto path = headerInPlace ? std::nullopt : rowAt(m_contentY)) {
         const auto& headers = m_owner.scheduleTableViewModel().sectionHeaders();
         if (const auto it = headers.find(path->section); it != headers.end())
             text = it->second;

@@ -12,6 +12,18 @@ Item {
     property real bottomInset: 0
     readonly property alias flickable: rows
     readonly property real bandHeight: 15
+    // The day-part headers' colour, and the one of white and the screen's background that reads
+    // best on it.
+    readonly property color bandColor: Style.style.color("schedule_timebar_background_color") ?? Theme.color("azureRadiance")
+    readonly property color bandTextColor: {
+        const luminance = c => {
+            const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        }
+        const band = luminance(view.bandColor)
+        const dark = Style.style.backgroundColor
+        return 1.05 / (band + 0.05) >= (band + 0.05) / (luminance(dark) + 0.05) ? Theme.color("white") : dark
+    }
 
     opacity: view.table.shown ? 1 : 0
 
@@ -50,6 +62,8 @@ Item {
             model: view.table
             delegate: ScheduleRowView {
                 table: view.table
+                bandColor: view.bandColor
+                bandTextColor: view.bandTextColor
             }
         }
 
@@ -109,13 +123,9 @@ Item {
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: view.table.gradientHeaders ? 0.2 : 0; color: band.color }
-            GradientStop { position: view.table.gradientHeaders ? 0.8 : 1; color: band.color }
-            GradientStop { position: 1; color: view.table.gradientHeaders ? "transparent" : band.color }
-        }
-        QtObject {
-            id: band
-            readonly property color color: Style.style.color("schedule_timebar_background_color") ?? Theme.color("azureRadiance")
+            GradientStop { position: view.table.gradientHeaders ? 0.2 : 0; color: view.bandColor }
+            GradientStop { position: view.table.gradientHeaders ? 0.8 : 1; color: view.bandColor }
+            GradientStop { position: 1; color: view.table.gradientHeaders ? "transparent" : view.bandColor }
         }
         OstrelLabel {
             anchors.left: parent.left
@@ -123,7 +133,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: view.table.topHeaderText
             fontKey: "caption2_"
-            textColor: Theme.color("white")
+            textColor: view.bandTextColor
         }
     }
 
