@@ -27,7 +27,7 @@ OstrelScreen {
         id: chromeFade
         fader: page.controller.fader
         view: scroller
-        active: page.visible
+        screen: page
     }
     function fadeChrome() {
         let first = null
