@@ -389,7 +389,7 @@ public:
     void setVolume(double) override {}
     void setMuted(bool) override {}
     std::optional<double> position() const override { return at; }
-    std::optional<double> duration() const override { return std::nullopt; }
+    std::optional<double> duration() const override { return length; }
     std::optional<std::pair<double, double>> seekableRange() const override {
         if (windows.empty())
             return std::nullopt;
@@ -410,10 +410,55 @@ public:
     PipelineListener* listener = nullptr;
     std::vector<Load> loads;
     std::optional<double> at; // where the picture is, in stream seconds
+    std::optional<double> length;
     std::function<void()> atPicture;
     /// The seekable windows the demuxer reports, one a look; the last stays.
     mutable std::vector<std::pair<double, double>> windows;
 };
+
+// A stream that goes wrong near its end is no video watched to its end: a recovery that would
+// skip past the end fails there, and only a picture that had already reached the end ends it.
+TEST_F(EngineTest, ARecoveryPastTheEndFailsUnlessThePictureHadReachedIt) {
+    struct Case {
+        const char* what;
+        double at;
+        PipelineFailure failure;
+        std::optional<PlaybackFailure> fails; // none: the video ends
+    };
+    for (const Case& c : {Case{"a bad segment a second before the end", 29, PipelineFailure::decode,
+                               PlaybackFailure::undecodable},
+                          Case{"a missing segment half a second before the end", 29.5,
+                               PipelineFailure::notFound, PlaybackFailure::notFound},
+                          Case{"a stall on the last picture", 30, PipelineFailure::network, std::nullopt}}) {
+        SCOPED_TRACE(c.what);
+        auto owned = std::make_unique<ScriptedPipeline>();
+        ScriptedPipeline& pipeline = *owned;
+        pipeline.length = 30;
+        engine = std::make_unique<PlaybackEngine>(std::move(owned), network, clock);
+        PlaybackEngine::Tuning tuning;
+        tuning.stallMsec = 60000; // no picture comes from this pipeline
+        tuning.probeMsec = 2000;
+        engine->setTuning(tuning);
+        recorder = std::make_unique<Recorder>(*engine);
+
+        PlaybackRequest r;
+        r.url = sandbox->url(QStringLiteral("/media/clips/episode-one/master.m3u8"));
+        engine->load(r);
+        pipeline.listener->pipelinePrerolled();
+        pipeline.listener->pipelinePlaying();
+        pipeline.at = c.at;
+        ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() == c.at; }, 5000));
+        pipeline.listener->pipelineFailed(c.failure, QStringLiteral("the stream went wrong"));
+        ASSERT_TRUE(waitUntil([&] { return recorder->has("ended") || recorder->failure; }, 10000));
+        EXPECT_EQ(recorder->failure, c.fails) << ::testing::PrintToString(recorder->log);
+        EXPECT_EQ(recorder->has("ended"), !c.fails.has_value()) << ::testing::PrintToString(recorder->log);
+        EXPECT_EQ(pipeline.loads.size(), 1u) << "nothing reopened past the end";
+        if (c.fails) {
+            EXPECT_EQ(engine->contentPosition(), c.at) << "the place stays where the picture stood";
+        }
+        engine.reset();
+    }
+}
 
 TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestAddress) {
     // The library may hand over a fresh address while the stream plays, just before the media service
