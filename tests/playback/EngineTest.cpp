@@ -416,6 +416,21 @@ public:
     mutable std::vector<std::pair<double, double>> windows;
 };
 
+/// A new engine and recorder on a scripted pipeline, which the engine owns; it waits long for a
+/// picture, since none comes.
+ScriptedPipeline& scripted(std::unique_ptr<PlaybackEngine>& engine, std::unique_ptr<Recorder>& recorder,
+                           QNetworkAccessManager& network, Clock& clock) {
+    auto owned = std::make_unique<ScriptedPipeline>();
+    ScriptedPipeline& pipeline = *owned;
+    engine = std::make_unique<PlaybackEngine>(std::move(owned), network, clock);
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 60000;
+    tuning.probeMsec = 2000;
+    engine->setTuning(tuning);
+    recorder = std::make_unique<Recorder>(*engine);
+    return pipeline;
+}
+
 // A stream that goes wrong near its end is no video watched to its end: a recovery that would
 // skip past the end fails there, and only a picture that had already reached the end ends it.
 TEST_F(EngineTest, ARecoveryPastTheEndFailsUnlessThePictureHadReachedIt) {
@@ -431,15 +446,8 @@ TEST_F(EngineTest, ARecoveryPastTheEndFailsUnlessThePictureHadReachedIt) {
                                PipelineFailure::notFound, PlaybackFailure::notFound},
                           Case{"a stall on the last picture", 30, PipelineFailure::network, std::nullopt}}) {
         SCOPED_TRACE(c.what);
-        auto owned = std::make_unique<ScriptedPipeline>();
-        ScriptedPipeline& pipeline = *owned;
+        ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
         pipeline.length = 30;
-        engine = std::make_unique<PlaybackEngine>(std::move(owned), network, clock);
-        PlaybackEngine::Tuning tuning;
-        tuning.stallMsec = 60000; // no picture comes from this pipeline
-        tuning.probeMsec = 2000;
-        engine->setTuning(tuning);
-        recorder = std::make_unique<Recorder>(*engine);
 
         PlaybackRequest r;
         r.url = sandbox->url(QStringLiteral("/media/clips/episode-one/master.m3u8"));
@@ -472,14 +480,7 @@ TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestA
                           Case{"broken", PipelineFailure::decode, false},
                           Case{"segment missing", PipelineFailure::notFound, false}}) {
         SCOPED_TRACE(c.name);
-        auto owned = std::make_unique<ScriptedPipeline>();
-        ScriptedPipeline& pipeline = *owned;
-        engine = std::make_unique<PlaybackEngine>(std::move(owned), network, clock);
-        PlaybackEngine::Tuning tuning;
-        tuning.stallMsec = 60000; // no picture comes from this pipeline
-        tuning.probeMsec = 2000;
-        engine->setTuning(tuning);
-        recorder = std::make_unique<Recorder>(*engine);
+        ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
         bool refusedSignal = false;
         QObject::connect(engine.get(), &PlaybackEngine::liveStreamRefused, [&] { refusedSignal = true; });
 

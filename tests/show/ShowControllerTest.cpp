@@ -121,6 +121,23 @@ CollectionOfCollections editorialPage(std::vector<CollectionDTO> children) {
     return p;
 }
 
+/// A season's first page: episodes 1 and 2 of season 1, ids e1 and e2.
+VideoPageResult twoEpisodes() {
+    VideoPageResult episodes;
+    for (int n : {1, 2}) {
+        VideoItem video;
+        video.id = "e" + std::to_string(n);
+        video.guid = "guid-" + video.id;
+        video.title = "Episode " + std::to_string(n);
+        video.videoType = "Full Episode";
+        video.seasonNumber = "1";
+        video.episodeNumber = std::to_string(n);
+        video.aired = QDateTime(QDate(2026, 3, n), QTime(20, 0));
+        episodes.videos.push_back(video);
+    }
+    return episodes;
+}
+
 class ShowControllerTest : public ::testing::Test {
 protected:
     FakeShows shows;
@@ -344,18 +361,7 @@ TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
     };
     ShowController controller(shows, pages, std::move(actions), "harbour-lights");
     shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
-    VideoPageResult episodes;
-    for (int n : {1, 2}) {
-        VideoItem video;
-        video.id = "e" + std::to_string(n);
-        video.guid = "guid-" + video.id;
-        video.title = "Episode " + std::to_string(n);
-        video.videoType = "Full Episode";
-        video.seasonNumber = "1";
-        video.episodeNumber = std::to_string(n);
-        video.aired = QDateTime(QDate(2026, 3, n), QTime(20, 0));
-        episodes.videos.push_back(video);
-    }
+    const VideoPageResult episodes = twoEpisodes();
     ASSERT_TRUE(pages.requests.at(0).full);
     pages.requests[0].done(episodes);
     collections.loads.at(0).second(editorialPage({collectionOf("extras", "videos", {"v9"}, "Extras")}));
@@ -413,18 +419,7 @@ TEST_F(ShowControllerTest, ProgressRecordedWhileThePageWaitsShowsOnItsTilesAndSm
     auto controller = std::make_unique<ShowController>(shows, pages, std::move(actions), "harbour-lights");
     ASSERT_EQ(subscriptions, 1);
     shows.loads[0](detail("Harbour Lights", {1}));
-    VideoPageResult episodes;
-    for (int n : {1, 2}) {
-        VideoItem video;
-        video.id = "e" + std::to_string(n);
-        video.guid = "guid-" + video.id;
-        video.title = "Episode " + std::to_string(n);
-        video.videoType = "Full Episode";
-        video.seasonNumber = "1";
-        video.episodeNumber = std::to_string(n);
-        video.aired = QDateTime(QDate(2026, 3, n), QTime(20, 0));
-        episodes.videos.push_back(video);
-    }
+    const VideoPageResult episodes = twoEpisodes();
     pages.requests.at(0).done(episodes);
     QCoreApplication::processEvents();
     const ShowQuickPlayModel& quick = controller->quickPlayModel();
