@@ -431,6 +431,39 @@ ScriptedPipeline& scripted(std::unique_ptr<PlaybackEngine>& engine, std::unique_
     return pipeline;
 }
 
+// Captions are the viewer's choice, not the stream's: they stay on through a seek and into the
+// next video, and after a seek what shows is the cue of the new place, not the one left behind.
+TEST_F(EngineTest, CaptionsStayOnThroughASeekAndIntoTheNextVideoShowingTheNewPlacesCue) {
+    ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
+    pipeline.length = 60;
+    engine->setCaptionsEnabled(true);
+    PlaybackRequest r;
+    r.url = sandbox->url(QStringLiteral("/media/clips/episode-one/master.m3u8"));
+    engine->load(r);
+    pipeline.at = 5;
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+    pipeline.listener->pipelineCaption(QStringLiteral("before the seek"), 5, 4);
+    ASSERT_EQ(engine->caption().toStdString(), "before the seek");
+
+    engine->seek(40);
+    pipeline.at = 40;
+    pipeline.listener->pipelineSeekDone();
+    EXPECT_EQ(engine->caption().toStdString(), "") << "the cue left behind goes with the seek";
+    pipeline.listener->pipelineCaption(QStringLiteral("after the seek"), 40, 4);
+    EXPECT_EQ(engine->caption().toStdString(), "after the seek");
+
+    PlaybackRequest next = r;
+    next.url = sandbox->url(QStringLiteral("/media/clips/resume-me/master.m3u8"));
+    engine->load(next);
+    pipeline.at = 3;
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+    pipeline.listener->pipelineCaption(QStringLiteral("next video"), 3, 4);
+    EXPECT_TRUE(engine->captionsEnabled());
+    EXPECT_EQ(engine->caption().toStdString(), "next video");
+}
+
 // A stream that goes wrong near its end is no video watched to its end: a recovery that would
 // skip past the end fails there, and only a picture that had already reached the end ends it.
 TEST_F(EngineTest, ARecoveryPastTheEndFailsUnlessThePictureHadReachedIt) {

@@ -322,7 +322,9 @@ void PlaybackEngine::seek(double contentSeconds) {
     setStatus(Status::seeking);
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
     m_lastStream = m_timeline.toStream(contentSeconds);
+    // The cue on screen belongs to the place left; the new place's cues come with its stream.
     restartCaptions(m_lastStream);
+    clearCaption();
     m_pipeline->seek(m_lastStream);
 }
 
