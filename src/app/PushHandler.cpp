@@ -38,15 +38,19 @@ void PushHandler::handle(const Json& userInfo) {
         body = QString::fromStdString(alert.get<std::string>());
     if (title.isEmpty() && body.isEmpty())
         return;
-    Alert shown{title, body, {}};
     const QUrl link(textAt(userInfo, "deeplink"), QUrl::StrictMode);
-    if (link.isValid() && !link.scheme().isEmpty()) {
+    const bool linked = link.isValid() && !link.scheme().isEmpty();
+    const auto follow = [route = m_route, link] {
+        if (!route(link))
+            LOG_ERROR("The notification's link leads nowhere: " + mask::url(link));
+    };
+    // The desktop shows it where a notification service runs; the app itself otherwise.
+    if (m_desktop.show(title, body, linked ? std::function<void()>(follow) : std::function<void()>()))
+        return;
+    Alert shown{title, body, {}};
+    if (linked) {
         shown.actions.push_back(AlertAction{Strings::text(QStringLiteral("Notification-Open-Button-Title")),
-                                            AlertAction::Role::normal, [route = m_route, link] {
-                                                if (!route(link))
-                                                    LOG_ERROR("The notification's link leads nowhere: " +
-                                                              mask::url(link));
-                                            }});
+                                            AlertAction::Role::normal, follow});
         shown.actions.push_back(AlertAction{
             Strings::text(QStringLiteral("Notification-Close-Button-Title")), AlertAction::Role::cancel, {}});
     } else {

@@ -22,6 +22,8 @@ namespace {
 class DebugJourney : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Notifications show over the app, not on a desktop that may run beside the test.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         journey = std::make_unique<Journey>(Journey::Options{});
         ASSERT_TRUE(journey->ok()) << journey->error().toStdString();
         ASSERT_TRUE(journey->waitUntilLaunched());
