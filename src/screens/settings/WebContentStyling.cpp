@@ -51,16 +51,18 @@ std::optional<WebFont> webFont(const Theme& theme, FontStyleType type, std::opti
 }
 
 QString fontStatement(const WebFont& font) {
-    return QStringLiteral("nodes[i].style.font = 'normal ") + cssNumber(font.size * 0.8) +
-           QStringLiteral("pt ") + font.name + QStringLiteral("';");
+    return QStringLiteral("nodes[i].style.font = ") +
+           jsString(QStringLiteral("normal ") + cssNumber(font.size * 0.8) + QStringLiteral("pt ") +
+                    font.name) +
+           QStringLiteral(";");
 }
 
 QString colourStatement(const QColor& colour) {
-    return QStringLiteral("nodes[i].style.color = '") + rgbaString(colour) + QStringLiteral("';");
+    return QStringLiteral("nodes[i].style.color = ") + jsString(rgbaString(colour)) + QStringLiteral(";");
 }
 
 QString fontFamilyStatement(const WebFont& font) {
-    return QStringLiteral("nodes[i].style.fontFamily = '") + font.name + QStringLiteral("';");
+    return QStringLiteral("nodes[i].style.fontFamily = ") + jsString(font.name) + QStringLiteral(";");
 }
 
 /// The right margin for FAQ and terms pages by size class; none without one.
@@ -193,25 +195,51 @@ QString cssNumber(double value) {
     return text;
 }
 
+QString jsString(const QString& text) {
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            quoted += QStringLiteral("\\\\");
+            break;
+        case '\'':
+            quoted += QStringLiteral("\\'");
+            break;
+        case '\n':
+            quoted += QStringLiteral("\\n");
+            break;
+        case '\r':
+            quoted += QStringLiteral("\\r");
+            break;
+        case 0x2028: // line and paragraph separators end a literal in older engines
+            quoted += QStringLiteral("\\u2028");
+            break;
+        case 0x2029:
+            quoted += QStringLiteral("\\u2029");
+            break;
+        default:
+            quoted += c;
+        }
+    }
+    return quoted + QLatin1Char('\'');
+}
+
 QString jsInjectCSS(const QString& css) {
-    QString quoted = css;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QStringLiteral(
                "(function() { var style = document.createElement('style'); style.type = 'text/css'; "
-               "style.appendChild(document.createTextNode('") +
-           quoted + QStringLiteral("')); document.head.appendChild(style); })();");
+               "style.appendChild(document.createTextNode(") +
+           jsString(css) + QStringLiteral(")); document.head.appendChild(style); })();");
 }
 
 QString jsForEachElementByClassName(const QString& className, const QString& statement) {
-    return QStringLiteral("(function() { var nodes = document.getElementsByClassName('") + className +
-           QStringLiteral("'); for (var i = 0; i < nodes.length; i++) { ") + statement +
+    return QStringLiteral("(function() { var nodes = document.getElementsByClassName(") +
+           jsString(className) + QStringLiteral("); for (var i = 0; i < nodes.length; i++) { ") + statement +
            QStringLiteral(" } })();");
 }
 
 QString jsForEachElementByTagName(const QString& tagName, const QString& statement) {
-    return QStringLiteral("(function() { var nodes = document.getElementsByTagName('") + tagName +
-           QStringLiteral("'); for (var i = 0; i < nodes.length; i++) { ") + statement +
+    return QStringLiteral("(function() { var nodes = document.getElementsByTagName(") + jsString(tagName) +
+           QStringLiteral("); for (var i = 0; i < nodes.length; i++) { ") + statement +
            QStringLiteral(" } })();");
 }
 
