@@ -100,237 +100,237 @@ OstrelScreen {
             readonly property real textWidth: width - Theme.space(2)
 
 
-                // The key art keeps its 16:9 frame, so title art near an edge is never cut; in a
-                // low window it narrows rather than crops, and the show's details stand beside it
-                // where that leaves them room (a tablet or a phone on its side), below it otherwise.
-                Grid {
-                    id: heading
-                    readonly property real fullArtWidth: Math.min(content.textWidth,
-                                                                  Math.round(page.height * 0.5 * 16 / 9))
-                    readonly property bool beside: content.textWidth - fullArtWidth >= Theme.space(40)
-                    readonly property real artWidth: beside ? Math.min(fullArtWidth, Math.round(content.textWidth * 0.6))
-                                                            : fullArtWidth
-                    readonly property real detailsWidth: beside ? content.textWidth - artWidth - columnSpacing
-                                                                : content.textWidth
-                    columns: beside ? 2 : 1
-                    columnSpacing: Theme.space(3)
-                    rowSpacing: content.spacing
+            // The key art keeps its 16:9 frame, so title art near an edge is never cut; in a
+            // low window it narrows rather than crops, and the show's details stand beside it
+            // where that leaves them room (a tablet or a phone on its side), below it otherwise.
+            Grid {
+                id: heading
+                readonly property real fullArtWidth: Math.min(content.textWidth,
+                                                              Math.round(page.height * 0.5 * 16 / 9))
+                readonly property bool beside: content.textWidth - fullArtWidth >= Theme.space(40)
+                readonly property real artWidth: beside ? Math.min(fullArtWidth, Math.round(content.textWidth * 0.6))
+                                                        : fullArtWidth
+                readonly property real detailsWidth: beside ? content.textWidth - artWidth - columnSpacing
+                                                            : content.textWidth
+                columns: beside ? 2 : 1
+                columnSpacing: Theme.space(3)
+                rowSpacing: content.spacing
 
-                    RemoteImage {
-                        objectName: "showKeyArt"
-                        width: heading.artWidth
-                        height: Math.round(width * 9 / 16)
-                        url: page.controller.keyArt
-                        placeholder: "DefaultThumbnail"
-                        crop: true
-                        GradientView {
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.bottom: parent.bottom
-                            height: parent.height / 2
-                            gradient: Style.style.gradient("video_tile_gradient")
-                        }
-                    }
-                    Column {
-                        objectName: "showDetails"
-                        width: heading.detailsWidth
-                        spacing: content.spacing
-                        OstrelLabel {
-                            objectName: "showTitle"
-                            width: heading.detailsWidth
-                            text: page.controller.title
-                            fontKey: "title1_"
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            Accessible.role: Accessible.Heading
-                        }
-                        OstrelLabel {
-                            width: heading.detailsWidth
-                            visible: text.length > 0
-                            text: page.controller.tuneIn
-                            fontKey: "subtitle1_"
-                            textColor: Style.style.tintColor
-                        }
-                        OstrelLabel {
-                            id: description
-                            objectName: "showDescription"
-                            width: heading.detailsWidth
-                            visible: text.length > 0
-                            text: page.controller.description
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 3
-                            elide: Text.ElideRight
-                            fontKey: "body1_"
-                            TapHandler { onTapped: Modals.presentComponent(descriptionSheet, {}) }
-                        }
-                        Flow {
-                            width: heading.detailsWidth
-                            spacing: Theme.space(1)
-                            OstrelButton {
-                                objectName: "moreInfoButton"
-                                iconName: "InfoIconOutline"
-                                colorKey: "alert_secondary_button"
-                                text: Strings.get("Show-Description-Button")
-                                onClicked: Modals.presentComponent(descriptionSheet, {})
-                            }
-                            OstrelButton {
-                                objectName: "favoriteButton"
-                                visible: page.controller.canFavorite
-                                // The next tap waits until the confirmation has gone.
-                                enabled: !favoriteConfirmation.running
-                                iconName: page.controller.favorite ? "FavoritesMinusIcon" : "FavoritesPlusIcon"
-                                colorKey: "alert_secondary_button"
-                                checked: page.controller.favorite
-                                text: Strings.get("Show-Favorite-Button")
-                                Accessible.name: page.controller.favorite ? Strings.get("Show-Unfavorite-Button")
-                                                                          : Strings.get("Show-Favorite-Button")
-                                onClicked: page.controller.toggleFavorite()
-                            }
-                            OstrelButton {
-                                objectName: "shareButton"
-                                iconName: "ShareIcon"
-                                colorKey: "alert_secondary_button"
-                                text: Strings.get("Show-Share-Button")
-                                onClicked: page.controller.share()
-                            }
-                        }
+                RemoteImage {
+                    objectName: "showKeyArt"
+                    width: heading.artWidth
+                    height: Math.round(width * 9 / 16)
+                    url: page.controller.keyArt
+                    placeholder: "DefaultThumbnail"
+                    crop: true
+                    GradientView {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: parent.height / 2
+                        gradient: Style.style.gradient("video_tile_gradient")
                     }
                 }
-                // The smart tile: the one video the viewer most likely wants next, and why.
                 Column {
-                    objectName: "smartTile"
-                    width: content.textWidth
-                    spacing: Theme.space(1)
-                    visible: page.controller.quickPlayTiles.count > 0 || page.controller.quickPlayTitle.length > 0
+                    objectName: "showDetails"
+                    width: heading.detailsWidth
+                    spacing: content.spacing
                     OstrelLabel {
-                        objectName: "smartTileCaption"
-                        width: content.textWidth
-                        text: page.controller.quickPlayTitle
-                        fontKey: "title3_"
+                        objectName: "showTitle"
+                        width: heading.detailsWidth
+                        text: page.controller.title
+                        fontKey: "title1_"
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         Accessible.role: Accessible.Heading
                     }
-                    Repeater {
-                        model: page.controller.quickPlayTiles
-                        delegate: VideoTile {
-                            objectName: "quickPlayTile"
-                            width: Style.tablet || Style.landscape ? Math.min(content.textWidth, Theme.space(44))
-                                                                   : parent.width
-                            onClicked: page.controller.quickPlay()
-                        }
-                    }
-                }
-                // The season strip: a caption, then the bare season numbers, the chosen one
-                // larger and brighter, fading out towards both edges.
-                Row {
-                    width: content.textWidth
-                    height: Theme.touchTarget
-                    spacing: Theme.space(1)
-                    visible: page.controller.seasons.length > 0
                     OstrelLabel {
-                        id: seasonCaption
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: Strings.get("Show-Detail-Season-Selector-Title")
+                        width: heading.detailsWidth
+                        visible: text.length > 0
+                        text: page.controller.tuneIn
                         fontKey: "subtitle1_"
+                        textColor: Style.style.tintColor
                     }
-                    ListView {
-                        id: seasonStrip
-                        objectName: "seasonSelector"
-                        width: parent.width - seasonCaption.width - parent.spacing
+                    OstrelLabel {
+                        id: description
+                        objectName: "showDescription"
+                        width: heading.detailsWidth
+                        visible: text.length > 0
+                        text: page.controller.description
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        elide: Text.ElideRight
+                        fontKey: "body1_"
+                        TapHandler { onTapped: Modals.presentComponent(descriptionSheet, {}) }
+                    }
+                    Flow {
+                        width: heading.detailsWidth
+                        spacing: Theme.space(1)
+                        OstrelButton {
+                            objectName: "moreInfoButton"
+                            iconName: "InfoIconOutline"
+                            colorKey: "alert_secondary_button"
+                            text: Strings.get("Show-Description-Button")
+                            onClicked: Modals.presentComponent(descriptionSheet, {})
+                        }
+                        OstrelButton {
+                            objectName: "favoriteButton"
+                            visible: page.controller.canFavorite
+                            // The next tap waits until the confirmation has gone.
+                            enabled: !favoriteConfirmation.running
+                            iconName: page.controller.favorite ? "FavoritesMinusIcon" : "FavoritesPlusIcon"
+                            colorKey: "alert_secondary_button"
+                            checked: page.controller.favorite
+                            text: Strings.get("Show-Favorite-Button")
+                            Accessible.name: page.controller.favorite ? Strings.get("Show-Unfavorite-Button")
+                                                                      : Strings.get("Show-Favorite-Button")
+                            onClicked: page.controller.toggleFavorite()
+                        }
+                        OstrelButton {
+                            objectName: "shareButton"
+                            iconName: "ShareIcon"
+                            colorKey: "alert_secondary_button"
+                            text: Strings.get("Show-Share-Button")
+                            onClicked: page.controller.share()
+                        }
+                    }
+                }
+            }
+            // The smart tile: the one video the viewer most likely wants next, and why.
+            Column {
+                objectName: "smartTile"
+                width: content.textWidth
+                spacing: Theme.space(1)
+                visible: page.controller.quickPlayTiles.count > 0 || page.controller.quickPlayTitle.length > 0
+                OstrelLabel {
+                    objectName: "smartTileCaption"
+                    width: content.textWidth
+                    text: page.controller.quickPlayTitle
+                    fontKey: "title3_"
+                    elide: Text.ElideRight
+                    Accessible.role: Accessible.Heading
+                }
+                Repeater {
+                    model: page.controller.quickPlayTiles
+                    delegate: VideoTile {
+                        objectName: "quickPlayTile"
+                        width: Style.tablet || Style.landscape ? Math.min(content.textWidth, Theme.space(44))
+                                                               : parent.width
+                        onClicked: page.controller.quickPlay()
+                    }
+                }
+            }
+            // The season strip: a caption, then the bare season numbers, the chosen one
+            // larger and brighter, fading out towards both edges.
+            Row {
+                width: content.textWidth
+                height: Theme.touchTarget
+                spacing: Theme.space(1)
+                visible: page.controller.seasons.length > 0
+                OstrelLabel {
+                    id: seasonCaption
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Strings.get("Show-Detail-Season-Selector-Title")
+                    fontKey: "subtitle1_"
+                }
+                ListView {
+                    id: seasonStrip
+                    objectName: "seasonSelector"
+                    width: parent.width - seasonCaption.width - parent.spacing
+                    height: parent.height
+                    orientation: ListView.Horizontal
+                    leftMargin: 8
+                    rightMargin: 8
+                    clip: true
+                    model: page.controller.seasons
+                    PageWheel { page: scroller }
+                    delegate: Item {
+                        id: seasonItem
+                        required property string modelData
+                        required property int index
+                        readonly property bool checked: page.controller.selectedSeason === index
+                        objectName: "season_" + modelData
+                        width: Number(modelData) >= 100 ? 66 : 46
+                        height: seasonStrip.height
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: seasonCaption.text + " " + modelData
+                        Accessible.checkable: true
+                        Accessible.checked: checked
+                        function choose() {
+                            pop.restart()
+                            page.controller.didUpdateSeason(index)
+                        }
+                        Keys.onReturnPressed: choose()
+                        Keys.onSpacePressed: choose()
+                        TapHandler { onTapped: seasonItem.choose() }
+                        Text {
+                            id: seasonNumber
+                            objectName: "seasonNumber"
+                            // Every number, larger or not, stands on the caption's baseline.
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.baseline: parent.top
+                            anchors.baselineOffset: seasonCaption.y + seasonCaption.baselineOffset
+                            text: seasonItem.modelData
+                            textFormat: Text.PlainText
+                            // The chosen season's number stands larger.
+                            font: Theme.font(seasonItem.checked ? "season_number_selected_" : "season_number_",
+                                             Style.sizeClass)
+                            color: seasonItem.checked || seasonItem.activeFocus
+                                   ? (Style.style.color("season_selector_selected_color") ?? Style.style.textColor)
+                                   : (Style.style.color("season_selector_color") ?? Theme.color("white70"))
+                        }
+                        // The chosen number pops as it is tapped.
+                        SequentialAnimation {
+                            id: pop
+                            NumberAnimation { target: seasonNumber; property: "scale"; from: 1; to: 1.3; duration: 150 }
+                            PropertyAction { target: seasonNumber; property: "scale"; value: 1 }
+                        }
+                    }
+                    Rectangle {
+                        anchors.left: parent.left
+                        width: Theme.space(2)
                         height: parent.height
-                        orientation: ListView.Horizontal
-                        leftMargin: 8
-                        rightMargin: 8
-                        clip: true
-                        model: page.controller.seasons
-                        PageWheel { page: scroller }
-                        delegate: Item {
-                            id: seasonItem
-                            required property string modelData
-                            required property int index
-                            readonly property bool checked: page.controller.selectedSeason === index
-                            objectName: "season_" + modelData
-                            width: Number(modelData) >= 100 ? 66 : 46
-                            height: seasonStrip.height
-                            activeFocusOnTab: true
-                            Accessible.role: Accessible.Button
-                            Accessible.name: seasonCaption.text + " " + modelData
-                            Accessible.checkable: true
-                            Accessible.checked: checked
-                            function choose() {
-                                pop.restart()
-                                page.controller.didUpdateSeason(index)
-                            }
-                            Keys.onReturnPressed: choose()
-                            Keys.onSpacePressed: choose()
-                            TapHandler { onTapped: seasonItem.choose() }
-                            Text {
-                                id: seasonNumber
-                                objectName: "seasonNumber"
-                                // Every number, larger or not, stands on the caption's baseline.
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                anchors.baseline: parent.top
-                                anchors.baselineOffset: seasonCaption.y + seasonCaption.baselineOffset
-                                text: seasonItem.modelData
-                                textFormat: Text.PlainText
-                                // The chosen season's number stands larger.
-                                font: Theme.font(seasonItem.checked ? "season_number_selected_" : "season_number_",
-                                                 Style.sizeClass)
-                                color: seasonItem.checked || seasonItem.activeFocus
-                                       ? (Style.style.color("season_selector_selected_color") ?? Style.style.textColor)
-                                       : (Style.style.color("season_selector_color") ?? Theme.color("white70"))
-                            }
-                            // The chosen number pops as it is tapped.
-                            SequentialAnimation {
-                                id: pop
-                                NumberAnimation { target: seasonNumber; property: "scale"; from: 1; to: 1.3; duration: 150 }
-                                PropertyAction { target: seasonNumber; property: "scale"; value: 1 }
-                            }
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Style.style.backgroundColor }
+                            GradientStop { position: 1; color: "transparent" }
                         }
-                        Rectangle {
-                            anchors.left: parent.left
-                            width: Theme.space(2)
-                            height: parent.height
-                            gradient: Gradient {
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: Style.style.backgroundColor }
-                                GradientStop { position: 1; color: "transparent" }
-                            }
-                        }
-                        Rectangle {
-                            anchors.right: parent.right
-                            width: Theme.space(2)
-                            height: parent.height
-                            gradient: Gradient {
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: "transparent" }
-                                GradientStop { position: 1; color: Style.style.backgroundColor }
-                            }
+                    }
+                    Rectangle {
+                        anchors.right: parent.right
+                        width: Theme.space(2)
+                        height: parent.height
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: "transparent" }
+                            GradientStop { position: 1; color: Style.style.backgroundColor }
                         }
                     }
                 }
-                Row {
-                    objectName: "videoSegments"
-                    visible: page.controller.showEpisodeClipControl
-                    spacing: Theme.space(1)
-                    OstrelButton {
-                        objectName: "episodesSegment"
-                        text: Strings.get("Show-Segment-Episodes")
-                        checkable: true
-                        checked: page.controller.segment === 0
-                        colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
-                        onClicked: page.controller.selectSegment(0)
-                    }
-                    OstrelButton {
-                        objectName: "clipsSegment"
-                        text: Strings.get("Show-Segment-Clips")
-                        checkable: true
-                        checked: page.controller.segment === 1
-                        colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
-                        onClicked: page.controller.selectSegment(1)
-                    }
+            }
+            Row {
+                objectName: "videoSegments"
+                visible: page.controller.showEpisodeClipControl
+                spacing: Theme.space(1)
+                OstrelButton {
+                    objectName: "episodesSegment"
+                    text: Strings.get("Show-Segment-Episodes")
+                    checkable: true
+                    checked: page.controller.segment === 0
+                    colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
+                    onClicked: page.controller.selectSegment(0)
                 }
+                OstrelButton {
+                    objectName: "clipsSegment"
+                    text: Strings.get("Show-Segment-Clips")
+                    checkable: true
+                    checked: page.controller.segment === 1
+                    colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
+                    onClicked: page.controller.selectSegment(1)
+                }
+            }
 
             // The season's episodes and clips, each a recycling shelf. The chosen kind's tiles
             // are named videoTile_<i>.
