@@ -5,6 +5,7 @@
 #include "ui/theme/ScreenStyle.h"
 #include "ui/theme/Theme.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -196,30 +197,18 @@ QString cssNumber(double value) {
 }
 
 QString jsString(const QString& text) {
+    // Line and paragraph separators end a literal in older engines, as a line break does.
+    static constexpr std::pair<char16_t, const char*> kEscapes[] = {
+        {u'\\', "\\\\"}, {u'\'', "\\'"},         {u'\n', "\\n"},
+        {u'\r', "\\r"},  {u'\u2028', "\\u2028"}, {u'\u2029', "\\u2029"}};
     QString quoted = QStringLiteral("'");
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            quoted += QStringLiteral("\\\\");
-            break;
-        case '\'':
-            quoted += QStringLiteral("\\'");
-            break;
-        case '\n':
-            quoted += QStringLiteral("\\n");
-            break;
-        case '\r':
-            quoted += QStringLiteral("\\r");
-            break;
-        case 0x2028: // line and paragraph separators end a literal in older engines
-            quoted += QStringLiteral("\\u2028");
-            break;
-        case 0x2029:
-            quoted += QStringLiteral("\\u2029");
-            break;
-        default:
+        const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                          [c](const auto& e) { return e.first == c.unicode(); });
+        if (escape != std::end(kEscapes))
+            quoted += QLatin1String(escape->second);
+        else
             quoted += c;
-        }
     }
     return quoted + QLatin1Char('\'');
 }
@@ -231,16 +220,23 @@ QString jsInjectCSS(const QString& css) {
            jsString(css) + QStringLiteral(")); document.head.appendChild(style); })();");
 }
 
-QString jsForEachElementByClassName(const QString& className, const QString& statement) {
-    return QStringLiteral("(function() { var nodes = document.getElementsByClassName(") +
-           jsString(className) + QStringLiteral("); for (var i = 0; i < nodes.length; i++) { ") + statement +
+namespace {
+
+/// Runs the statement for every element the document's getter finds by that name.
+QString jsForEachElement(QLatin1String getter, const QString& name, const QString& statement) {
+    return QStringLiteral("(function() { var nodes = document.") + getter + QLatin1Char('(') +
+           jsString(name) + QStringLiteral("); for (var i = 0; i < nodes.length; i++) { ") + statement +
            QStringLiteral(" } })();");
 }
 
+} // namespace
+
+QString jsForEachElementByClassName(const QString& className, const QString& statement) {
+    return jsForEachElement(QLatin1String("getElementsByClassName"), className, statement);
+}
+
 QString jsForEachElementByTagName(const QString& tagName, const QString& statement) {
-    return QStringLiteral("(function() { var nodes = document.getElementsByTagName(") + jsString(tagName) +
-           QStringLiteral("); for (var i = 0; i < nodes.length; i++) { ") + statement +
-           QStringLiteral(" } })();");
+    return jsForEachElement(QLatin1String("getElementsByTagName"), tagName, statement);
 }
 
 WebContentStyling WebContentStyling::forPage(WebPageKind kind, bool mainBrand) {
