@@ -4,6 +4,7 @@
 
 #include "app/LinkIntake.h"
 #include "faults/Road.h"
+#include "support/ProviderPage.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
@@ -62,6 +63,8 @@ std::vector<QString> links(const Catalogue& catalogue) {
 }
 
 TEST(Monkey, RandomInputLinksAndSizesLeaveTheAppWorking) {
+    // It reaches the help pages too, whose web engine writes notes of its own.
+    const WebEngineNotesPass notes;
     const unsigned seed = monkeySeed();
     std::cout << "monkey seed " << seed << " (OSTREL_MONKEY_SEED)" << std::endl;
     std::mt19937 random(seed);
