@@ -154,6 +154,11 @@ void ProviderRequestQueue::release() {
     runNext();
 }
 
+void ProviderRequestQueue::loadSucceeded() {
+    if (m_state == State::failed)
+        m_state = State::suspended;
+}
+
 void ProviderRequestQueue::failLoad() {
     if (m_state != State::suspended)
         return;

@@ -69,7 +69,7 @@ TEST_F(Queue, TimeOutAnswersOnceAndDropsTheLateAnswer) {
     EXPECT_EQ(next.authenticated, true);
 }
 
-TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnError) {
+TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnErrorUntilALoadSucceeds) {
     Answers waiting, later;
     bool stationFailed = false;
     queue.queuedCheckAuthentication(waiting.completion());
@@ -83,6 +83,19 @@ TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnError) {
     ASSERT_TRUE(testing::waitUntil([&] { return later.calls == 1; }));
     EXPECT_TRUE(later.hadError);
     EXPECT_TRUE(library.pending.empty());
+
+    // The load is tried again and succeeds: the checks wait for the release, then reach the
+    // library once more.
+    Answers again;
+    queue.loadSucceeded();
+    queue.queuedCheckAuthentication(again.completion());
+    settle();
+    EXPECT_EQ(again.calls, 0);
+    queue.release();
+    ASSERT_EQ(library.pending.size(), 1u);
+    library.pending[0](true, std::nullopt, std::nullopt);
+    EXPECT_EQ(again.calls, 1);
+    EXPECT_FALSE(again.hadError);
 }
 
 TEST_F(Queue, PlaybackDoesNotHoldTheQueueWhileAHomeStationCheckDoes) {
