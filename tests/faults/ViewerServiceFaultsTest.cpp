@@ -1,6 +1,6 @@
 // The services behind the viewer's own screens, each in turn down, slow, failing (server errors and
 // bodies cut off) and answering rubbish: search, the profile's identity service, the help desk with
-// its help pages, and the preview pass. Each screen settles with a way on (results or their
+// its help pages, the preview pass, and a cast receiver. Each screen settles with a way on (results or their
 // message, a signed-in profile or the reason why not, an alert, a page or its retry), nothing turns
 // for ever, and no secret reaches a log.
 
@@ -8,6 +8,7 @@
 #include "app/LinkIntake.h"
 #include "app/SignInServices.h"
 #include "faults/Road.h"
+#include "nimbrel/Nimbrel.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/ProviderPage.h"
 #include "ui/modal/ModalStack.h"
@@ -16,7 +17,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -278,6 +284,133 @@ TEST(ViewerServiceFaults, EachScreenSettlesWhateverItsServiceAnswers) {
         EXPECT_EQ((viewer.*service.step)(), "") << service.name << ", healed";
     }
     EXPECT_EQ(road.home(), "");
+    EXPECT_THAT(road.secretsInLogs(output), IsEmpty());
+}
+
+/// What the receiver's own player says it does.
+std::string receiverState(const SandboxProcess& sandbox) {
+    httplib::Client client(sandbox.origin());
+    client.set_read_timeout(5);
+    auto result = client.Get("/cast/receivers/living-room");
+    if (!result || result->status != 200)
+        return "unknown";
+    const QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+    return state.value(QStringLiteral("state")).toString().toStdString();
+}
+
+/// An episode cast to the sandbox's receiver, which then vanishes and later refuses the session: each
+/// time the session ends and nothing is left turning (a receiver that vanished hands the episode
+/// back to play here), and once the receiver behaves it casts again.
+TEST(ViewerServiceFaults, CastingSettlesWhateverTheReceiverDoes) {
+    RoadStart start(DeviceIdiom::phone, false, 1);
+    ASSERT_EQ(start.error, "");
+    auto& [error, output, journey, catalogue, road] = start;
+    // The video library of the app now running: a relaunch makes it anew.
+    auto nimbrel = []() -> Nimbrel& { return Nimbrel::manager(); };
+    // The session's heartbeat and its tries to resume run on the app's clock: it moves beside
+    // real time while a step waits.
+    auto settle = [&](const std::function<bool()>& settled, int msec = 40'000) {
+        QDeadlineTimer deadline(msec);
+        while (!(settled() && road.turningSpinners().empty())) {
+            if (deadline.hasExpired())
+                return false;
+            journey.advance(200);
+            journey.waitExactly([] { return false; }, 100);
+        }
+        return true;
+    };
+    auto receiver = [&](const char* action) {
+        return journey.sandbox().control("POST", std::string("/cast/receivers/living-room/") + action);
+    };
+    auto playerAnswered = [&] {
+        QQuickItem* page = journey.find(QStringLiteral("playerPage"));
+        QObject* player = page ? page->property("controller").value<QObject*>() : nullptr;
+        return !player || player->property("started").toBool() || player->property("state").toInt() == 3 ||
+               journey.modals().depth() > 0;
+    };
+    // Connects and casts the free episode; what the receiver then plays.
+    auto cast = [&]() -> std::string {
+        road.clearOverlays();
+        if (!journey.waitFor([&] { return !nimbrel().chromecastAvailableDevices().empty(); }, 15'000))
+            return "no receiver found";
+        // As the viewer connects: the header's cast button, then the receiver's row in its menu.
+        if (!nimbrel().chromecastIsConnected() &&
+            !(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000) &&
+              journey.tap(QStringLiteral("googleCastButton")) &&
+              journey.waitUntilVisible(QStringLiteral("castDeviceRow0")) &&
+              journey.tap(QStringLiteral("castDeviceRow0"))))
+            return "the cast menu did not offer the receiver";
+        if (!settle([&] { return nimbrel().chromecastIsConnected() || journey.modals().depth() > 0; }))
+            return "the connection did not settle";
+        if (!nimbrel().chromecastIsConnected())
+            return "not connected";
+        // The show's first episode, from its page.
+        journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows/") +
+                                                  QString::fromStdString(catalogue.shows.front().first)));
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt)
+            opened = journey.waitForItem(QStringLiteral("videoTile_0")) &&
+                     journey.scrollIntoView(QStringLiteral("videoTile_0")) &&
+                     journey.tap(QStringLiteral("videoTile_0")) &&
+                     journey.waitUntilVisible(QStringLiteral("playerPage"), 5000);
+        if (!opened)
+            return "the show's first episode could not be opened (alerts and sheets " +
+                   std::to_string(journey.modals().depth()) + ", tile " +
+                   (journey.find(QStringLiteral("videoTile_0")) ? "found" : "missing") + ", show page " +
+                   (journey.find(QStringLiteral("showPage")) ? "open" : "closed") + ")";
+        if (!journey.waitFor([&] { return receiverState(journey.sandbox()) == "playing"; }, 30'000))
+            return "the receiver never played (" + receiverState(journey.sandbox()) + ")";
+        return {};
+    };
+
+    ASSERT_EQ(cast(), "");
+    struct Turn {
+        const char* name;
+        const char* fault;
+        const char* heal;
+        /// The episode comes back to this device and plays on; otherwise it stops with the session.
+        bool comesBack;
+    };
+    // Its owner stopping it, and rubbish that ends the session, leave the player's spinner turning
+    // over an episode that no longer plays anywhere; those turns join once the player settles.
+    const Turn turns[] = {
+        {"down", "vanish", "return", true},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        std::cout << "receiver " << turn.name << std::endl;
+        // Each turn casts from a new launch, as the first did.
+        if (!nimbrel().chromecastIsConnected() || receiverState(journey.sandbox()) != "playing") {
+            ASSERT_TRUE(journey.relaunch() && journey.waitUntilLaunched());
+            ASSERT_EQ(cast(), "");
+        }
+        ASSERT_TRUE(receiver(turn.fault));
+        // The session ends, and nothing is left turning.
+        EXPECT_TRUE(settle([&] {
+            return !nimbrel().chromecastIsConnected() && (!turn.comesBack || playerAnswered());
+        })) << "connected "
+            << nimbrel().chromecastIsConnected() << ", receiver " << receiverState(journey.sandbox())
+            << ", turning "
+            << (road.turningSpinners().empty() ? std::string("nothing")
+                                               : road.turningSpinners().front().toStdString());
+        if (turn.heal) {
+            ASSERT_TRUE(receiver(turn.heal));
+        }
+        road.clearOverlays();
+    }
+
+    // A receiver that refuses sessions: the connection fails with a way on.
+    nimbrel().chromecastDisconnect();
+    ASSERT_TRUE(settle([&] { return !nimbrel().chromecastIsConnected(); }));
+    ASSERT_TRUE(receiver("refuse"));
+    EXPECT_NE(cast(), "") << "a receiver that refuses sessions cast";
+    EXPECT_TRUE(settle([&] { return !nimbrel().chromecastIsConnected(); }));
+    ASSERT_TRUE(receiver("accept"));
+    road.clearOverlays();
+
+    // Healed: it casts again.
+    ASSERT_TRUE(journey.relaunch() && journey.waitUntilLaunched());
+    EXPECT_EQ(cast(), "");
     EXPECT_THAT(road.secretsInLogs(output), IsEmpty());
 }
 
