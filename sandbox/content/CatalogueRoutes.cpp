@@ -4,6 +4,7 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <functional>
 #include <set>
@@ -141,9 +142,10 @@ void sortVideos(std::vector<Video>& videos, const Query& query) {
             less = [](const Video& a, const Video& b) { return a.runTime < b.runTime; };
         else
             refuse("videos cannot be sorted by " + field);
-        std::stable_sort(videos.begin(), videos.end(), [&](const Video& a, const Video& b) {
-            return descending ? less(b, a) : less(a, b);
-        });
+        std::stable_sort(videos.begin(), videos.end(),
+                         [&, descending = descending](const Video& a, const Video& b) {
+                             return descending ? less(b, a) : less(a, b);
+                         });
     }
 }
 
@@ -522,7 +524,7 @@ void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
     });
     get(kRoutePrefix + R"(search)",
         [&context](const httplib::Request&, Query& q) { return search(context, q); });
-    for (const std::string name : {"shows", "show-detail", "all-shows"})
+    for (const std::string& name : std::array<std::string, 3>{"shows", "show-detail", "all-shows"})
         get(
             kRoutePrefix + name,
             [&context, name](const httplib::Request&, Query& q) { return shows(context, q, nullptr, name); },

@@ -47,8 +47,8 @@ Json relatedIdentifier(const Json& data, const char* name, const char* type, boo
 void checkAttributes(const Json& attributes,
                      const std::vector<std::pair<const char*, Json::value_t>>& allowed) {
     for (const auto& [name, value] : attributes.items()) {
-        const auto it =
-            std::find_if(allowed.begin(), allowed.end(), [&](const auto& a) { return name == a.first; });
+        const auto it = std::find_if(allowed.begin(), allowed.end(),
+                                     [&name = name](const auto& a) { return name == a.first; });
         if (it == allowed.end())
             malformed("unknown attribute " + name);
         const auto kind = value.type();

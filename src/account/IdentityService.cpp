@@ -7,6 +7,7 @@
 #include "net/ApiConnector.h"
 #include "net/SessionConfiguration.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -148,7 +149,8 @@ void IdentityService::registerAccount(const std::string& email, const std::strin
     if (!settings.registrationCredential) {
         LOG_ERROR("Self-registration is not configured: no registration credential");
         std::weak_ptr<int> alive = m_alive;
-        QTimer::singleShot(0, [alive, done] {
+        // The service is no QObject: `alive` ties the call to it.
+        QTimer::singleShot(0, QCoreApplication::instance(), [alive, done] {
             if (!alive.expired())
                 done(IdentityError(IdentityErrorType::registrationError));
         });

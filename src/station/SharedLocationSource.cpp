@@ -1,5 +1,6 @@
 #include "station/SharedLocationSource.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,10 +39,12 @@ public:
         // The device is running for another client already: this one hears where it is now, as a
         // fresh start of the device would tell it, after the call returns.
         if (joining && m_owner->m_lastPosition)
-            QTimer::singleShot(0, [alive = std::weak_ptr<int>(m_alive), this, at = *m_owner->m_lastPosition] {
-                if (alive.lock())
-                    deliver(at);
-            });
+            // The client is no QObject: `alive` ties the call to it.
+            QTimer::singleShot(0, QCoreApplication::instance(),
+                               [alive = std::weak_ptr<int>(m_alive), this, at = *m_owner->m_lastPosition] {
+                                   if (alive.lock())
+                                       deliver(at);
+                               });
     }
     void stopUpdates() override {
         m_updating = false;

@@ -21,6 +21,9 @@ void passOverWebEngineTypeNotes(QtMsgType type, const QMessageLogContext& contex
     if (message.contains(QStringLiteral("No suitable graphics backend found")) &&
         QGuiApplication::platformName() == QStringLiteral("offscreen"))
         return;
+    // The engine's own page for a load that failed writes this to its console.
+    if (message == QStringLiteral("crbug/1173575, non-JS module files deprecated."))
+        return;
     testHandler(type, context, message);
 }
 

@@ -12,8 +12,9 @@ class Journey;
 /// test's application object exists (from a static initialiser).
 bool prepareWebPagesForJourneys();
 
-/// While it lives, the notes that Qt WebEngine 6.4 writes about its own value types, and about the
-/// missing GPU on the headless platform, pass; every other warning still fails the test.
+/// While it lives, the notes that Qt WebEngine 6.4 writes about its own value types, about the
+/// missing GPU on the headless platform and from its page for a failed load, pass; every other
+/// warning still fails the test.
 class WebEngineNotesPass {
 public:
     WebEngineNotesPass();
