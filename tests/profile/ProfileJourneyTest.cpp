@@ -63,6 +63,12 @@ bool appFilesHold(Journey& journey, const QByteArray& secret) {
     return false;
 }
 
+/// The launched app's settings, with their profile rows.
+bool enterSettings(Journey& journey) {
+    return journey.waitUntilLaunched() && journey.app().navigation().open(Destination::settings) &&
+           journey.waitUntilAtRest(QStringLiteral("settingRow_registration"));
+}
+
 struct ProfileJourney : ::testing::TestWithParam<DeviceIdiom> {
     QString device() const { return GetParam() == DeviceIdiom::tablet ? "tablet" : "phone"; }
 };
@@ -206,9 +212,7 @@ TEST_P(ProfileJourney, FacebookRegistrationAsksForTheTerms) {
 TEST(ProfileFromSettings, TheRegistrationRowLandsOnTheOfferAndASignInEndsOnTheProviderBridge) {
     Journey journey({DeviceIdiom::tablet, Brand::Ostrel, {}});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.app().navigation().open(Destination::settings));
-    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_registration")));
+    ASSERT_TRUE(enterSettings(journey));
     ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_registration")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileValuePropSignIn")));
     ASSERT_TRUE(journey.tap(QStringLiteral("profileValuePropSignIn")));
@@ -231,9 +235,7 @@ TEST(ProfileFromSettings, ARegistrationThenAProviderSignInEndsOnTheWelcome) {
     WebEngineNotesPass notes;
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, {}});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.app().navigation().open(Destination::settings));
-    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_registration")));
+    ASSERT_TRUE(enterSettings(journey));
     ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_registration")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileValuePropGetStarted")));
     ASSERT_TRUE(journey.tap(QStringLiteral("profileValuePropGetStarted")));
@@ -260,6 +262,24 @@ TEST(ProfileFromSettings, ARegistrationThenAProviderSignInEndsOnTheWelcome) {
     ASSERT_TRUE(journey.tap(QStringLiteral("profileSuccessStartWatching")));
     EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("profileFlowPage")); }));
     EXPECT_TRUE(signedIn(journey));
+}
+
+TEST(ProfileFromSettings, AProviderSignInFromSettingsOffersTheProfileRegistration) {
+    ASSERT_TRUE(webPagesPrepared);
+    WebEngineNotesPass notes;
+    Journey journey({DeviceIdiom::tablet, Brand::Ostrel, {}});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(enterSettings(journey));
+    ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_signIn")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("providerTile_lumencable"), 20'000));
+    ASSERT_TRUE(signInOnProviderPage(journey, QStringLiteral("providerTile_lumencable"),
+                                     QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")));
+
+    // Signed in with a provider, the viewer takes up the offer of a profile: settings creates one.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileBridgeYes"), 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileBridgeYes")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileRegistrationEmailInput"), 20'000));
+    EXPECT_FALSE(journey.find(QStringLiteral("profileSignInEmailInput")));
 }
 
 /// The alert on top of the modal stack whose title is `title`, by its id.

@@ -191,6 +191,7 @@ SettingsActions settingsActions(ScreenServices& s) {
         SignInRequest request;
         request.completion = [](bool) {};
         request.offerProfile = true;
+        request.profileOfferRegisters = true;
         if (!s.navigation.open(request))
             LOG_ERROR("Failed to init MVPDNavigationController");
     };

@@ -90,6 +90,9 @@ struct SignInRequest {
     bool showBanner = true;
     /// A viewer without a profile is offered one after signing in, before the opener hears.
     bool offerProfile = false;
+    /// A yes to that offer opens the profile registration, as coming from settings, rather than
+    /// the profile sign-in.
+    bool profileOfferRegisters = false;
     /// What the viewer was about to watch, for the flow's analytics and the profile offer.
     std::optional<QString> show;
     std::optional<QString> season;
