@@ -19,6 +19,8 @@ OstrelScreen {
     readonly property bool minimized: page.controller !== null && page.controller.minimized
     coversWindow: !minimized
     visible: !minimized
+    // Nor does it take keys: a hidden page that kept the focus would close on Escape.
+    enabled: !minimized
     focus: !minimized
 
     Keys.onSpacePressed: page.controller.togglePlayPause()
