@@ -213,6 +213,19 @@ void IdentityService::getUserInfo(const std::string& token,
                                       IdentityUserInfoResponse::fromDocument, std::move(done));
 }
 
+void IdentityService::recordEpisode(const std::string& token, const std::string& guid,
+                                    IdentityCompletion<IdentityUserInfoResponse> done) {
+    Call call{HttpMethod::post,
+              m_settings().igUrl,
+              "openidm/endpoint/episodes/",
+              HttpHeaders{{"session_token", token}},
+              Json{{"guid", guid}},
+              ParamEncoding::json};
+    execute<IdentityUserInfoResponse>(call, IdentityErrorType::userInfoError,
+                                      IdentityErrorType::userInfoError,
+                                      IdentityUserInfoResponse::fromDocument, std::move(done));
+}
+
 void IdentityService::requestActivationCode(IdentityCompletion<IdentityActivationCodeResponse> done) {
     const IdentitySettings settings = m_settings();
     Call call{HttpMethod::post,
