@@ -2,6 +2,7 @@
 // Xvfb): each figure is the median of several runs, and each baseline is measured beside it.
 #include "BaselineMarks.h"
 #include "FavoritesScroll.h"
+#include "HelpPage.h"
 #include "InProcessApp.h"
 #include "PlayerRun.h"
 #include "Programs.h"
@@ -16,6 +17,7 @@
 
 #include "screens/navigation/NavigationContainer.h"
 #include "support/SandboxProcess.h"
+#include "ui/kit/WebPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -548,6 +550,37 @@ int runFavoritesChild() {
     return 0;
 }
 
+constexpr char kHelpResult[] = "help-result ";
+
+/// The FAQ's warm openings in a child program, which starts the web engine as the app does; its
+/// last line gives each opening's milliseconds, then why any did not count.
+int runHelpChild(const QString& origin, const QString& dataDir) {
+    QString why;
+    const std::vector<double> openings = runHelpPageOpenings(origin, dataDir, why);
+    QStringList figures;
+    for (const double ms : openings)
+        figures << QString::number(ms, 'f', 2);
+    std::printf("%s%s;%s\n", kHelpResult, qPrintable(figures.join(QLatin1Char(' '))), qPrintable(why));
+    std::fflush(stdout);
+    return 0;
+}
+
+/// A help page's tap to its first frame loaded and restyled, warm: the median of the openings.
+void measureHelpPage(const Paths& paths) {
+    const QString answer =
+        runChild({QStringLiteral("--help-child"), paths.origin, paths.warmData}, kHelpResult);
+    std::vector<double> openings;
+    for (const QString& figure :
+         answer.section(QLatin1Char(';'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (const double ms = figureOf(figure); !std::isnan(ms))
+            openings.push_back(ms);
+    const QString why = answer.section(QLatin1Char(';'), 1);
+    report({kHelpPageRow, medianOfRuns(openings, kHelpPageOpenings), 300, "ms",
+            QStringLiteral("fixed; openings %1%2%3")
+                .arg(spread(openings, 0), runsShort(openings, kHelpPageOpenings),
+                     why.isEmpty() ? QString() : QStringLiteral("; ") + why)});
+}
+
 constexpr char kScheduleResult[] = "schedule-result ";
 constexpr int kScheduleRuns = 3;
 
@@ -991,6 +1024,8 @@ void measureRounds(const Paths& paths) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The help pages' web engine starts as in the app.
+    ostrel::prepareWebPages();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--player-child"))
@@ -1007,6 +1042,8 @@ int main(int argc, char* argv[]) {
         return runFavoritesChild();
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--schedule-child"))
         return runScheduleChild();
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--help-child"))
+        return runHelpChild(arguments[2], arguments[3]);
     // "home" names the launch's runs too, which measure splash to home and memory on home.
     QStringList names{QStringLiteral("home")};
     for (const Row& row : kRows)
@@ -1056,6 +1093,8 @@ int main(int argc, char* argv[]) {
         measurePlayback(paths, sandbox);
     if (sandbox.ok() && wanted("rounds"))
         measureRounds(paths);
+    if (sandbox.ok() && wanted("help"))
+        measureHelpPage(paths);
     const bool allMet =
         std::all_of(g_figures.begin(), g_figures.end(), [](const Figure& f) { return f.met(); });
     return allMet ? 0 : 1;

@@ -34,7 +34,7 @@ std::string lastModifiedFor(const std::string& origin) {
         hash ^= c;
         hash *= 16777619u;
     }
-    constexpr int64_t kLatest = 1798459200; // Mon, 28 Dec 2026 12:00:00 GMT
+    constexpr int64_t kLatest = 1798545600; // Tue, 29 Dec 2026 12:00:00 GMT
     return httpDate(kLatest - static_cast<int64_t>(hash % (365u * 86400u)));
 }
 
@@ -50,6 +50,7 @@ json configurationDocument(const std::string& brand, const std::string& origin) 
                      {"entriesURL", platform + "/entries/%@"},
                      {"mediaBaseURL", origin + "/media"},
                      {"measurementBaseURL", origin + "/measure"},
+                     {"nielsenOptOutURL", origin + "/support/nielsen/opt-out"},
                      {"config", {{"exposeMetadata", true}, {"enableVODRetransCheck", false}}},
                      {"controls", {{"scrubber", true}, {"captions", true}, {"fullscreen", true}}}}}};
     json live = {{"name", "LivePlayer"}, {"base", "VODBasePlayer"}};

@@ -3,8 +3,6 @@
 #include "foundation/RegularExpression.h"
 #include "foundation/Text.h"
 
-#include <QTextBoundaryFinder>
-
 namespace ostrel {
 
 std::optional<ValidEmail> ValidEmail::make(const QString& text) {
@@ -25,23 +23,11 @@ QString description(ValidPasswordError error) {
                : QStringLiteral("Open-IDM-Password-Error");
 }
 
-namespace {
-
-int graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
-} // namespace
-
 PasswordCheck validatePassword(const std::optional<QString>& password) {
     auto broken = [](ValidPasswordError error) { return PasswordCheck{false, error}; };
     if (!password)
         return broken(ValidPasswordError::tooShort);
-    const int length = graphemeCount(*password);
+    const int length = text::graphemeCount(*password);
     if (length < 5)
         return broken(ValidPasswordError::tooShort);
     if (length > 49)

@@ -37,6 +37,7 @@
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/GlobalMessageBar.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "screens/settings/HelpDesk.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocationService.h"
 #include "ui/modal/Alerts.h"
@@ -162,8 +163,18 @@ struct AppShell::Parts {
             QString::fromStdString(Bundle::main().shortVersion()),
             storePage,
             [](const QString& answer) { analytics::AnalyticsTracker::shared().trackRatingsTrap(answer); },
-            {},
+            feedbackForm(),
         });
+    }
+
+    /// Opens the help desk's feedback form; none while the configuration sets up no help desk.
+    std::function<void()> feedbackForm() {
+        if (!HelpDeskSettings::from(config->zendeskAppId(), config->zendeskURL(), config->zendeskClientId()))
+            return {};
+        return [this] {
+            if (!navigation->open(Destination::feedback))
+                LOG_ERROR("Failed to init FeedbackNavigationController");
+        };
     }
 
     /// The app's settings page shows and changes what the device and the user's settings hold:
@@ -300,7 +311,8 @@ struct AppShell::Parts {
         forcedUpdate->displayIfNecessary(config->forcedUpdateDTO());
         banner->update();
         messageBar->update();
-        profileDestinations(*screens).checkSession(*navigation);
+        if (screens)
+            profileDestinations(*screens).checkSession(*navigation);
         // The launch's own use is counted once the splash has gone.
         if (navigation->isReadyToNavigateToRoutes())
             ratings->appDidBecomeActive();

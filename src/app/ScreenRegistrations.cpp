@@ -31,6 +31,11 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, signInForkScreen);
     add(registry, services, profileBridgeScreen);
     add(registry, services, favoritesScreen);
+    add(registry, services, settingsScreen);
+    add(registry, services, webPageScreen);
+    add(registry, services, modalWebPageScreen);
+    add(registry, services, contactUsScreen);
+    add(registry, services, feedbackScreen);
     add(registry, services, searchScreen);
     add(registry, services, castScreen);
     add(registry, services, profileSignInScreen);
@@ -39,6 +44,7 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, favoritesRegistrationScreen);
     add(registry, services, trialSignupScreen);
     add(registry, services, trialEpisodeUseScreen);
+    add(registry, services, trialLiveNotAvailableScreen);
 }
 
 } // namespace ostrel

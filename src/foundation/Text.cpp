@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 #include <cctype>
@@ -136,6 +137,14 @@ QString jsInjectCSS(const QString& css) {
            QStringLiteral("css.type = \"text/css\";") + QString(20, u' ') +
            QStringLiteral("css.innerHTML = \"") + css + QStringLiteral("\";") + QString(17, u' ') +
            QString(44, u' ') + QStringLiteral("document.head.appendChild(css);") + QString(13, u' ');
+}
+
+int graphemeCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
 }
 
 } // namespace ostrel::text

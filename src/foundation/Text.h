@@ -18,6 +18,8 @@ QString plainTextFromHtml(const QString& html);
 
 /// 64 lower-case hexadecimal digits of the SHA-256 digest of the UTF-8 text; none for "".
 std::optional<QString> sha256(const QString& text);
+/// The characters a reader sees (grapheme clusters): an accented letter or a family emoji is one.
+int graphemeCount(const QString& text);
 
 /// Fills "#{key}" placeholders: for each entry in order, the first occurrence of its
 /// placeholder is replaced by the value (which a later entry may fill in turn). Later

@@ -308,6 +308,8 @@ public:
     void assignContainerViewController(QObject* presenter);
     std::optional<std::string> nielsonOptOutURL();
     void setNielsonOptOutURL(const std::string& url);
+    /// The fixed address that the measurement opt-out page loads when it wants to be closed.
+    static std::string nielsonWebCloseURL() { return "https://optout-close.invalid/"; }
     std::optional<std::string> currentEventId() const;
     NimbrelVideoPlayer* videoPlayer() const { return m_player.get(); }
     /// Installs a freshly made player module as the current one.

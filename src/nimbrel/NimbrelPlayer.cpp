@@ -15,7 +15,9 @@
 namespace ostrel {
 
 void Nimbrel::preparePlayerModule(const std::optional<std::string>& command) {
-    if (!m_containerView || !m_configuration)
+    // The opt-out address comes from the module's configuration alone: it is there before any
+    // screen has lent the library a view to draw into.
+    if (!m_configuration)
         return;
     const auto channel = defaultChannelID();
     const auto name =
@@ -25,7 +27,8 @@ void Nimbrel::preparePlayerModule(const std::optional<std::string>& command) {
     auto module = playerWithModule(*name);
     if (!module)
         return;
-    module->setPlayerView(m_containerView);
+    if (m_containerView)
+        module->setPlayerView(m_containerView);
     const Json* config = m_configuration->configForModuleName(*name);
     module->prepareOnce(
         config && config->contains("specificConfig") ? (*config)["specificConfig"] : Json::object(), command);

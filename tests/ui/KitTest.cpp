@@ -252,7 +252,7 @@ TEST(StringTable, EveryKeyUsedInTheUiHasEnglishText) {
 }
 
 TEST(ImageAssets, EveryNamedImageHasVectorArtwork) {
-    EXPECT_EQ(imageAssetCount(), 130);
+    EXPECT_EQ(imageAssetCount(), 136);
     for (int i = 0; i < imageAssetCount(); ++i) {
         const auto asset = static_cast<ImageAsset>(i);
         EXPECT_TRUE(QFile::exists(imageAssetPath(asset))) << imageAssetInfo(asset).name;

@@ -1,5 +1,6 @@
 #include "QmlFixture.h"
 
+#include "platform/Clock.h"
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/ParentalGate.h"
@@ -141,26 +142,63 @@ TEST_F(ModalTest, ParentalGateFollowsTheStyleAndFailsClosed) {
     }
 }
 
-TEST_F(ModalTest, PassingTheGateRunsTheFeatureOnceAfterItCloses) {
+TEST_F(ModalTest, HoldingTheNamedAnimalTwoSecondsRunsTheFeatureOnce) {
     ui().setTheme(Brand::Ostrel, themeWithCommon(R"({"uses_parental_gating": true})"));
+    ManualClock clock;
+    ParentalGate& gate = ui().gate();
+    gate.setClock(&clock);
+    gate.setAnimalPicker([] { return ParentalGate::Butterfly; });
     for (bool waits : {true, false}) {
         int ran = 0;
         int depthWhenRun = -1;
-        ui().gate().prompt(nullptr, waits, [&] {
+        gate.prompt(nullptr, waits, [&] {
             ++ran;
             depthWhenRun = modals.depth();
         });
-        const int gate = top().value(QStringLiteral("id")).toInt();
-        const QVariantMap q = ui().gate().question(gate);
-        const int sum = q.value(QStringLiteral("first")).toInt() + q.value(QStringLiteral("second")).toInt();
-        EXPECT_FALSE(ui().gate().answer(gate, QString::number(sum + 1)));
-        EXPECT_EQ(ran, 0);
-        EXPECT_TRUE(ui().gate().answer(gate, QString::number(sum)));
-        EXPECT_FALSE(ui().gate().answer(gate, QString::number(sum)));
-        EXPECT_EQ(ran, 1);
+        const int id = top().value(QStringLiteral("id")).toInt();
+        EXPECT_EQ(gate.animal(id), ParentalGate::Butterfly);
+        gate.press(id, ParentalGate::Owl); // another animal, held for any time
+        clock.advance(5000);
+        gate.press(id, ParentalGate::Butterfly);
+        clock.advance(1900);
+        gate.release(id); // lifted too soon
+        clock.advance(1000);
+        EXPECT_EQ(ran, 0) << "waits " << waits;
+        gate.press(id, ParentalGate::Butterfly);
+        clock.advance(2000); // still held: passes
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ran, 1) << "waits " << waits;
         EXPECT_EQ(depthWhenRun, waits ? 0 : 1);
         EXPECT_EQ(modals.depth(), 0);
+        gate.release(id);
+        clock.advance(5000);
+        EXPECT_EQ(ran, 1);
     }
+    gate.setClock(nullptr);
+}
+
+TEST_F(ModalTest, ClosingTheGateDuringAHoldNeverRunsTheFeature) {
+    ui().setTheme(Brand::Ostrel, themeWithCommon(R"({"uses_parental_gating": true})"));
+    ManualClock clock;
+    ParentalGate& gate = ui().gate();
+    gate.setClock(&clock);
+    gate.setAnimalPicker([] { return ParentalGate::Ladybug; });
+    for (bool byCancel : {true, false}) {
+        int ran = 0;
+        gate.prompt(nullptr, true, [&] { ++ran; });
+        const int id = top().value(QStringLiteral("id")).toInt();
+        gate.press(id, ParentalGate::Ladybug);
+        clock.advance(1000);
+        if (byCancel)
+            gate.cancel(id); // the close button
+        else
+            modals.dismissAll(); // taken away by a navigation
+        clock.advance(5000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ran, 0) << "by cancel " << byCancel;
+        EXPECT_EQ(gate.animal(id), -1);
+    }
+    gate.setClock(nullptr);
 }
 
 TEST_F(ModalTest, PermissionPromptAsksOnceAndRemembersTheAnswer) {

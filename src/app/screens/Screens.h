@@ -36,9 +36,17 @@ std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, S
 // Favourites (screens/favorites)
 std::optional<Screen> favoritesScreen(const FavoritesRequest& request, ScreenServices& services);
 
+// Settings and support (screens/settings)
+std::optional<Screen> settingsScreen(const SettingsRequest& request, ScreenServices& services);
+std::optional<Screen> webPageScreen(const WebPageRequest& request, ScreenServices& services);
+std::optional<Screen> modalWebPageScreen(const ModalWebPageRequest& request, ScreenServices& services);
+std::optional<Screen> contactUsScreen(const ContactUsRequest& request, ScreenServices& services);
+std::optional<Screen> feedbackScreen(const FeedbackRequest& request, ScreenServices& services);
 // Preview pass (screens/pass)
 std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
+std::optional<Screen> trialLiveNotAvailableScreen(const TrialLiveNotAvailableRequest& request,
+                                                  ScreenServices& services);
 
 // Profile (screens/profile)
 std::optional<Screen> profileSignInScreen(const ProfileSignInRequest& request, ScreenServices& services);

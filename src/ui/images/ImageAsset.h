@@ -136,6 +136,15 @@ namespace ostrel {
     X(SeasonSelectorLargeSelected, "SeasonSelectorLargeSelected", "season-selector", 44, true, true)         \
     X(SeasonSelectorSmall, "SeasonSelectorSmall", "season-selector", 24, false, true)                        \
     X(SeasonSelectorSmallSelected, "SeasonSelectorSmallSelected", "season-selector", 24, true, true)         \
+    X(ParentalGatingOwl, "ParentalGatingOwl", "parental-gating-owl", 0, false, false)                        \
+    X(ParentalGatingOwlIPadLandscape, "ParentalGatingOwliPadLandscape", "parental-gating-owl", 0, false,     \
+      false)                                                                                                 \
+    X(ParentalGatingButterfly, "ParentalGatingButterfly", "parental-gating-butterfly", 0, false, false)      \
+    X(ParentalGatingButterflyIPadLandscape, "ParentalGatingButterflyiPadLandscape",                          \
+      "parental-gating-butterfly", 0, false, false)                                                          \
+    X(ParentalGatingLadybug, "ParentalGatingLadybug", "parental-gating-ladybug", 0, false, false)            \
+    X(ParentalGatingLadybugIPadLandscape, "ParentalGatingLadybugiPadLandscape", "parental-gating-ladybug",   \
+      0, false, false)                                                                                       \
     X(SettingsIcon, "SettingsIcon", "settings", 24, false, true)                                             \
     X(SettingsIconSelected, "SettingsIconSelected", "settings", 24, true, true)                              \
     X(ShareIcon, "ShareIcon", "share", 24, false, true)                                                      \

@@ -1,5 +1,6 @@
 #include "ui/modal/ParentalGate.h"
 
+#include "platform/Clock.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/UiServices.h"
 #include "ui/style/Style.h"
@@ -13,7 +14,8 @@ ParentalGate::ParentalGate(ModalStack& modals, std::function<std::shared_ptr<con
                            QObject* parent)
     : QObject(parent)
     , m_modals(modals)
-    , m_theme(std::move(theme)) {}
+    , m_theme(std::move(theme))
+    , m_pickAnimal([] { return static_cast<Animal>(QRandomGenerator::global()->bounded(3)); }) {}
 
 ParentalGate* ParentalGate::create(QQmlEngine* engine, QJSEngine*) {
     return UiServices::singletonOf(engine, &UiServices::gate);
@@ -30,8 +32,11 @@ void ParentalGate::prompt(const ScreenStyle* nearestStyle, bool waitsUntilDismis
         block();
         return;
     }
-    const int id = m_modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")));
-    m_pending[id] = Pending{std::move(block), waitsUntilDismiss, -1};
+    const Animal animal = m_pickAnimal();
+    const int id = m_modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")),
+                                    {{QStringLiteral("animal"), static_cast<int>(animal)}});
+    m_pending[id] = Pending{std::move(block), waitsUntilDismiss, animal, nullptr};
+    // Closing the gate, whatever closes it, ends a hold in progress with it.
     m_modals.whenDismissed(id, [this, id] { m_pending.erase(id); });
 }
 
@@ -45,24 +50,39 @@ void ParentalGate::prompt(QObject* from, bool waitsUntilDismiss, const QJSValue&
     });
 }
 
-QVariantMap ParentalGate::question(int gate) {
+int ParentalGate::animal(int gate) const {
     auto found = m_pending.find(gate);
-    if (found == m_pending.end())
-        return {};
-    const int first = QRandomGenerator::global()->bounded(21, 60);
-    const int second = QRandomGenerator::global()->bounded(21, 40);
-    found->second.expected = first + second;
-    return {{QStringLiteral("first"), first}, {QStringLiteral("second"), second}};
+    return found == m_pending.end() ? -1 : static_cast<int>(found->second.animal);
 }
 
-bool ParentalGate::answer(int gate, const QString& text) {
+void ParentalGate::press(int gate, int animal) {
     auto found = m_pending.find(gate);
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (found == m_pending.end() || !ok || found->second.expected < 0 || value != found->second.expected)
-        return false;
+    if (found == m_pending.end() || animal != static_cast<int>(found->second.animal))
+        return;
+    static SystemClock systemClock;
+    Clock& clock = m_clock ? *m_clock : systemClock;
+    found->second.hold = clock.after(kHoldMsec, this, [this, gate] { pass(gate); });
+}
+
+void ParentalGate::release(int gate) {
+    if (auto found = m_pending.find(gate); found != m_pending.end())
+        found->second.hold.reset();
+}
+
+void ParentalGate::cancel(int gate) {
+    release(gate);
+    m_modals.dismiss(gate);
+}
+
+void ParentalGate::pass(int gate) {
+    auto found = m_pending.find(gate);
+    if (found == m_pending.end())
+        return;
     auto pending = std::move(found->second);
     m_pending.erase(found);
+    // The hold's timer is the caller: it goes once its callback has returned.
+    QMetaObject::invokeMethod(
+        this, [hold = std::move(pending.hold)] {}, Qt::QueuedConnection);
     // The block runs once: the entry is gone before it runs.
     if (pending.waitsUntilDismiss) {
         m_modals.whenDismissed(gate, std::move(pending.block));
@@ -71,11 +91,6 @@ bool ParentalGate::answer(int gate, const QString& text) {
         pending.block();
         m_modals.dismiss(gate);
     }
-    return true;
-}
-
-void ParentalGate::cancel(int gate) {
-    m_modals.dismiss(gate);
 }
 
 } // namespace ostrel

@@ -29,12 +29,17 @@ constexpr std::array kDestinations{
     DestinationEntry{Destination::profileBridge, "profileBridge", Presentation::modal},
     DestinationEntry{Destination::trialSignup, "trialSignup", Presentation::modal},
     DestinationEntry{Destination::trialEpisodeUse, "trialEpisodeUse", Presentation::modal},
+    DestinationEntry{Destination::trialLiveNotAvailable, "trialLiveNotAvailable", Presentation::modal},
     DestinationEntry{Destination::profileLanding, "profileLanding", Presentation::modal},
     DestinationEntry{Destination::profileSignIn, "profileSignIn", Presentation::modal},
     DestinationEntry{Destination::profileRegistration, "profileRegistration", Presentation::modal},
     DestinationEntry{Destination::favoritesRegistration, "favoritesRegistration", Presentation::modal},
     DestinationEntry{Destination::cast, "cast", Presentation::modal},
     DestinationEntry{Destination::debug, "debug", Presentation::modal},
+    DestinationEntry{Destination::webPage, "webPage", Presentation::stacked},
+    DestinationEntry{Destination::modalWebPage, "modalWebPage", Presentation::modal},
+    DestinationEntry{Destination::contactUs, "contactUs", Presentation::modal},
+    DestinationEntry{Destination::feedback, "feedback", Presentation::modal},
 };
 
 const DestinationEntry& entryFor(Destination destination) {

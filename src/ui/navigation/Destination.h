@@ -28,6 +28,8 @@ enum class Destination {
     trialSignup,
     /// The preview pass's credit screen, as its activation link opens it.
     trialEpisodeUse,
+    /// Live streaming is not part of the preview pass: sign in with a TV provider, or not now.
+    trialLiveNotAvailable,
     profileLanding,
     profileSignIn,
     profileRegistration,
@@ -35,6 +37,12 @@ enum class Destination {
     favoritesRegistration,
     cast,
     debug,
+    /// A web page pushed under the header, or presented with a Done button (`WebPageRequest`).
+    webPage,
+    modalWebPage,
+    contactUs,
+    /// The feedback form of the rating prompt.
+    feedback,
 };
 
 /// Stacked screens live in the container's child area under the header; modal ones cover it.

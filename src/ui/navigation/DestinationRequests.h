@@ -8,6 +8,7 @@
 #include "ui/navigation/Router.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -145,6 +146,16 @@ struct TrialEpisodeUseRequest {
     std::function<void()> cancelled;
 };
 
+/// The answer to a pass holder who asked for the live stream: it is not part of the pass. The
+/// presenter removes the screen; each outcome may be told more than once.
+struct TrialLiveNotAvailableRequest {
+    static constexpr Destination destination = Destination::trialLiveNotAvailable;
+    /// The viewer signed in with a TV provider from the screen.
+    std::function<void()> userDidCompleteAuthentication;
+    /// Not Now, Back, or a provider sign-in closed without signing in.
+    std::function<void()> userDidTapNotNowButton;
+};
+
 /// What a profile flow's starter offers once the viewer has signed in or registered: the
 /// question whether to sign in with a TV provider as well, and what a yes starts.
 struct LoginBridgeOffer {
@@ -223,6 +234,42 @@ struct SettingsRequest {
     static constexpr Destination destination = Destination::settings;
     /// The row to open at, by its raw name ("allowVideoOverCellular", "faq").
     std::optional<QString> setting;
+};
+
+/// A web page pushed under the header: one of the network's help pages, restyled with the
+/// brand's theme, or a page shown as it comes.
+struct WebPageRequest {
+    static constexpr Destination destination = Destination::webPage;
+    /// The title its own bar shows (a presented page).
+    QString title;
+    /// None when the configuration holds no address: the screen says so.
+    std::optional<QUrl> url;
+    /// "faq", "terms", "privacyPolicy" or "videoServices"; empty for a page shown as it comes.
+    QString styling;
+    /// The screen shows no bar of its own.
+    bool hidesNavigationBar = false;
+    /// The page keeps clear of the navigation menu; by default the FAQ and terms pages do.
+    std::optional<bool> adaptsLayoutForNavigation;
+    /// The page's background before it is restyled ("#RRGGBB"); empty for none.
+    QString background;
+    /// The measurement opt-out page: every page it loads is handed to the video library, and it
+    /// closes at the library's close address.
+    bool measurementOptOut = false;
+};
+
+/// The same screen presented over everything, with a Done button.
+struct ModalWebPageRequest : WebPageRequest {
+    static constexpr Destination destination = Destination::modalWebPage;
+};
+
+/// The contact form, which sends a support request to the help desk.
+struct ContactUsRequest {
+    static constexpr Destination destination = Destination::contactUs;
+};
+
+/// The rating prompt's feedback form.
+struct FeedbackRequest {
+    static constexpr Destination destination = Destination::feedback;
 };
 
 struct CastRequest {

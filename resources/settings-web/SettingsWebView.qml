@@ -1,0 +1,52 @@
+import QtQuick
+import QtWebEngine
+
+// The web engine part of the web page screen, loaded only when a page opens. Every navigation
+// asks the screen's controller first: only http and https load, and a page's close address
+// closes it. Once a load has finished the theme's scripts run in order, and the page shows once
+// the last has run, so that its own look never flashes by.
+WebEngineView {
+    id: view
+    objectName: "webPageView"
+    property var controller
+    property int sizeClass: -1
+    property bool styled: false
+
+    visible: styled
+    settings.localContentCanAccessFileUrls: false
+    settings.localContentCanAccessRemoteUrls: false
+    settings.javascriptCanOpenWindows: false
+    settings.javascriptCanAccessClipboard: false
+    settings.pluginsEnabled: false
+    // Links of other schemes (mail, telephone, the app's own) go nowhere: nothing is handed to the system.
+    settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
+
+    function restyle(finished) {
+        const scripts = view.controller.stylingScripts(view.sizeClass)
+        for (let i = 0; i < scripts.length; ++i)
+            view.runJavaScript(scripts[i])
+        // Scripts run in order: once this one answers, every rule is in place.
+        view.runJavaScript("true", function() {
+            view.styled = true
+            if (finished)
+                view.controller.loadFinished(true)
+        })
+    }
+
+    onSizeClassChanged: if (view.styled && view.controller) restyle(false)
+    onNavigationRequested: (request) => {
+        if (!view.controller || view.controller.decideNavigation(request.url) !== 0)
+            request.reject()
+    }
+    onLoadingChanged: (info) => {
+        if (!view.controller)
+            return
+        if (info.status === WebEngineView.LoadStartedStatus) {
+            view.controller.loadStarted()
+        } else if (info.status === WebEngineView.LoadSucceededStatus) {
+            view.restyle(true)
+        } else if (info.status === WebEngineView.LoadFailedStatus && info.errorDomain !== WebEngineView.NoErrorDomain) {
+            view.controller.loadFinished(false)
+        }
+    }
+}

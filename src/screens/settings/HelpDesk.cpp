@@ -1,0 +1,74 @@
+#include "HelpDesk.h"
+
+#include "foundation/Json.h"
+#include "net/ApiConnector.h"
+
+#include <nlohmann/json.hpp>
+
+namespace ostrel {
+
+std::optional<HelpDeskSettings> HelpDeskSettings::from(const std::optional<QString>& appId,
+                                                       const std::optional<QString>& url,
+                                                       const std::optional<QString>& clientId) {
+    if (!appId || !url || !clientId)
+        return std::nullopt;
+    return HelpDeskSettings{*appId, QUrl(*url), *clientId};
+}
+
+HelpDeskClient::HelpDeskClient(HelpDeskSettings settings, Transport transport)
+    : m_settings(std::move(settings))
+    , m_transport(std::move(transport)) {}
+
+HelpDeskClient::Transport HelpDeskClient::connectorTransport(const ApiConnector& connector) {
+    return [&connector](HttpRequest request, std::function<void(const HttpExchange&)> done) {
+        connector.sendRaw(std::move(request), done, done);
+    };
+}
+
+HttpRequest HelpDeskClient::encode(const HelpDeskRequest& request) const {
+    nlohmann::json tags = nlohmann::json::array();
+    for (const QString& tag : request.tags)
+        tags.push_back(tag.toStdString());
+    nlohmann::json body = {{"app_id", m_settings.appId.toStdString()},
+                           {"client_id", m_settings.clientId.toStdString()},
+                           {"request",
+                            {{"subject", request.subject.toStdString()},
+                             {"description", request.description.toStdString()},
+                             {"tags", tags}}}};
+    if (request.email)
+        body["request"]["requester"] = {{"email", request.email->toStdString()}};
+    HttpRequest out;
+    out.method = HttpMethod::post;
+    QUrl url = m_settings.url;
+    url.setPath(url.path().chopped(url.path().endsWith(QLatin1Char('/')) ? 1 : 0) +
+                QStringLiteral("/api/v2/requests"));
+    out.url = url;
+    out.headers.set("Content-Type", "application/json");
+    out.headers.set("Accept", "application/json");
+    out.body = QByteArray::fromStdString(body.dump());
+    return out;
+}
+
+void HelpDeskClient::create(const HelpDeskRequest& request, Answer answer) const {
+    if (!m_settings.url.isValid() || m_settings.url.scheme().isEmpty()) {
+        answer(std::nullopt, QStringLiteral("The help desk's address is not usable"));
+        return;
+    }
+    m_transport(encode(request), [answer](const HttpExchange& exchange) {
+        const auto status = exchange.statusCode();
+        if (!status || *status < 200 || *status >= 300 || !exchange.data) {
+            answer(std::nullopt, QString::fromStdString(exchange.error.value_or(
+                                     "The help desk answered " + std::to_string(status.value_or(0)))));
+            return;
+        }
+        const auto body = nlohmann::json::parse(exchange.data->toStdString(), nullptr, false);
+        if (body.is_object() && body.contains("request") && body["request"].is_object() &&
+            body["request"].contains("id") && body["request"]["id"].is_number_integer()) {
+            answer(body["request"]["id"].get<qint64>(), {});
+            return;
+        }
+        answer(std::nullopt, QStringLiteral("The help desk's answer carries no request id"));
+    });
+}
+
+} // namespace ostrel

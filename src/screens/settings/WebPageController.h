@@ -1,0 +1,102 @@
+#pragma once
+
+#include "WebContentStyling.h"
+
+#include "ui/navigation/DestinationRequests.h"
+#include "ui/navigation/NavigationScreenDelegate.h"
+
+#include <QColor>
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace ostrel {
+
+class ScreenStyle;
+class Theme;
+
+/// Decides what a web page may load inside the app: http and https only. A page that has a close
+/// address (the measurement opt-out page) is closed when it navigates there, and every other
+/// address it loads is reported first.
+class WebNavigationPolicy {
+public:
+    enum class Decision { allow, reject, close };
+
+    WebNavigationPolicy() = default;
+    WebNavigationPolicy(std::optional<QString> closeAddress, std::function<void(const QString&)> reportLoad);
+
+    Decision decide(const QUrl& url) const;
+
+private:
+    std::optional<QString> m_closeAddress;
+    std::function<void(const QString&)> m_reportLoad;
+};
+
+/// One web page in its own screen: the address, the bar's title, and the scripts that restyle
+/// the page once it has loaded. A page without an address, or whose load fails, says so; a
+/// failed one offers to try again.
+class WebPageController : public QObject, public NavigationScreenDelegate {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the web page screen's factory")
+    Q_PROPERTY(QUrl url READ url CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(bool hidesNavigationBar READ hidesNavigationBar CONSTANT)
+    Q_PROPERTY(bool adaptsLayoutForNavigation READ adaptsLayoutForNavigation CONSTANT)
+    Q_PROPERTY(bool hasAddress READ hasAddress CONSTANT)
+    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QColor pageBackground READ pageBackground CONSTANT)
+    Q_PROPERTY(QString styleKey READ styleName CONSTANT)
+
+public:
+    struct Parts {
+        WebPageRequest request;
+        bool mainBrand = false;
+        /// The screen's style and the theme its fonts come from.
+        std::function<const ScreenStyle*()> style;
+        std::function<const Theme&()> theme;
+        WebNavigationPolicy policy;
+        /// Dismisses or pops the page.
+        std::function<void()> close = [] {};
+        /// The screen's own title for the header (pushed pages).
+        std::optional<QString> headerTitle;
+    };
+
+    explicit WebPageController(Parts parts, QObject* parent = nullptr);
+
+    QUrl url() const { return m_parts.request.url.value_or(QUrl()); }
+    QString title() const { return m_parts.request.title; }
+    bool hidesNavigationBar() const { return m_parts.request.hidesNavigationBar; }
+    bool adaptsLayoutForNavigation() const { return m_styling.shouldAdaptLayoutForNavigation; }
+    bool hasAddress() const { return m_parts.request.url.has_value(); }
+    int state() const { return m_state; }
+    QColor pageBackground() const;
+    const WebContentStyling& styling() const { return m_styling; }
+
+    std::optional<QString> screenTitle() const override { return m_parts.headerTitle; }
+    QString styleName() const override { return QStringLiteral("settings"); }
+
+    /// The scripts to run, in order, after a load for the window's size class (-1: none).
+    Q_INVOKABLE QStringList stylingScripts(int sizeClass) const;
+    /// The page is about to load `url`: 0 allow, 1 refuse, 2 refuse and close the page.
+    Q_INVOKABLE int decideNavigation(const QUrl& url);
+    Q_INVOKABLE void loadStarted();
+    Q_INVOKABLE void loadFinished(bool succeeded);
+    Q_INVOKABLE void close();
+
+signals:
+    void stateChanged();
+
+private:
+    void setState(int state);
+
+    Parts m_parts;
+    WebContentStyling m_styling;
+    int m_state;
+    bool m_refusing = false;
+};
+
+} // namespace ostrel
