@@ -1,7 +1,5 @@
 #include "screens/schedule/LiveScheduleController.h"
 
-#include "ui/kit/ContentState.h"
-
 namespace ostrel {
 
 LiveScheduleController::LiveScheduleController(ScheduleSource& source, LiveScheduleActions actions,
@@ -23,17 +21,7 @@ LiveScheduleController::~LiveScheduleController() {
 }
 
 int LiveScheduleController::state() const {
-    switch (m_model.state()) {
-    case ScheduleViewModel::State::ready:
-        return ContentState::Ready;
-    case ScheduleViewModel::State::empty:
-        return ContentState::Empty;
-    case ScheduleViewModel::State::failed:
-        return ContentState::Failed;
-    case ScheduleViewModel::State::loading:
-        break;
-    }
-    return ContentState::Loading;
+    return contentState(m_model.state());
 }
 
 void LiveScheduleController::refreshSchedule() {

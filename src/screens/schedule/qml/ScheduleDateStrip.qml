@@ -33,6 +33,9 @@ Item {
         y: 10
         width: strip.dayWidth - 1
         height: strip.height - 10
+        // The strip fades out over its outer fifths.
+        readonly property real middleX: x + width / 2 - days.contentX
+        opacity: loupe ? 1 : Math.max(0, Math.min(1, Math.min(middleX, strip.width - middleX) / Math.max(1, 0.2 * strip.width)))
         Rectangle {
             anchors.fill: parent
             radius: Theme.space(0.5)
