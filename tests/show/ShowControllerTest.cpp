@@ -389,6 +389,53 @@ TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
     EXPECT_EQ(picked[2].second.shelfName, "Extras");
 }
 
+TEST_F(ShowControllerTest, APeekActsOnTheVideoItOpenedOnAndOnNoneOnceItHasLeftTheList) {
+    ShowActions actions;
+    actions.collections = &collections;
+    std::vector<std::string> played;
+    actions.play = [&](const std::string& guid, std::optional<int>) { played.push_back(guid); };
+    actions.userId = [] { return std::optional<std::string>("viewer"); };
+    ShowController controller(shows, pages, std::move(actions), "harbour-lights");
+    shows.loads[0](withEditorials(detail("Harbour Lights", {1, 2}), "show-1-page"));
+    const auto season = [](int number, std::vector<int> episodes) {
+        VideoPageResult page;
+        for (int n : episodes) {
+            VideoItem video;
+            video.id = "s" + std::to_string(number) + "e" + std::to_string(n);
+            video.guid = "guid-" + video.id;
+            video.videoType = "Full Episode";
+            video.seasonNumber = std::to_string(number);
+            video.episodeNumber = std::to_string(n);
+            page.videos.push_back(video);
+        }
+        return page;
+    };
+    // The season's episodes: its latest request for full episodes.
+    const auto answer = [&](const VideoPageResult& page) {
+        for (auto r = pages.requests.rbegin(); r != pages.requests.rend(); ++r)
+            if (r->full) {
+                r->done(page);
+                return;
+            }
+    };
+    answer(season(2, {1, 2}));
+    QCoreApplication::processEvents();
+
+    controller.peekOpened(0, 1);
+    controller.performPeekAction(QStringLiteral("Play Video"));
+    controller.performPeekAction(QStringLiteral("Play Video"));
+    EXPECT_EQ(played, std::vector<std::string>{"guid-s2e2"}) << "the peeked video, once";
+
+    // Another season takes the list's places under an open peek: its action plays none of them.
+    controller.peekOpened(0, 1);
+    controller.didUpdateSeason(1);
+    answer(season(1, {1, 2}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller.episodeModel().videos().size(), 2u);
+    controller.performPeekAction(QStringLiteral("Play Video"));
+    EXPECT_EQ(played.size(), 1u);
+}
+
 /// The viewer's favourites as the store keeps them, with changes that answer when told.
 struct FakeFavorites {
     bool stored = false;

@@ -141,6 +141,25 @@ SettingsViewModel::Sources rowSources(ScreenServices& s) {
     return sources;
 }
 
+/// The settings screen's side of the profile flows it starts, held by the screen: after a profile
+/// sign-in or registration it offers the TV-provider sign-in as well, unless a provider is
+/// signed in already. Whether the viewer has just registered is kept until the flow ends.
+std::shared_ptr<ProfileFlowDelegate> settingsProfileFlows(AuthenticationManager& authentication,
+                                                          std::function<void()> signInWithProvider) {
+    auto registered = std::make_shared<std::optional<bool>>();
+    auto flows = std::make_shared<ProfileFlowDelegate>();
+    flows->didCompleteSignIn = [registered] { registered->reset(); };
+    flows->didCancelSignIn = [registered] { registered->reset(); };
+    flows->bridgeScreen = [&authentication, registered, signIn = std::move(signInWithProvider)](
+                              bool didRegister) -> std::optional<LoginBridgeOffer> {
+        if (authentication.isAuthenticated())
+            return std::nullopt;
+        *registered = didRegister;
+        return LoginBridgeOffer{signIn};
+    };
+    return flows;
+}
+
 SettingsActions settingsActions(ScreenServices& s) {
     SettingsActions a;
     AuthenticationManager& authentication = s.authentication;
@@ -170,20 +189,10 @@ SettingsActions settingsActions(ScreenServices& s) {
     a.signOutOfProvider = [&authentication] {
         authentication.signOutOfProvider([] { LOG_DEBUG("User logged out"); });
     };
-    // The profile's landing page reports to the settings screen: after a sign-in or registration
-    // a viewer without a provider is offered the provider sign-in too.
-    auto profileFlow = std::make_shared<ProfileFlowDelegate>();
-    profileFlow->didCompleteSignIn = [] {};
-    profileFlow->didCancelSignIn = [] {};
-    profileFlow->bridgeScreen = [&authentication,
-                                 signIn = a.signInWithProvider](bool) -> std::optional<LoginBridgeOffer> {
-        if (authentication.isAuthenticated())
-            return std::nullopt;
-        return LoginBridgeOffer{signIn};
-    };
-    a.openProfileRegistration = [&s, profileFlow] {
+    a.openProfileRegistration = [&s, flows = settingsProfileFlows(authentication, a.signInWithProvider)] {
+        // The landing page, whose sign-in and registration report to the settings screen.
         ProfileLandingRequest request;
-        request.delegate = profileFlow;
+        request.delegate = flows;
         if (!s.navigation.open(std::move(request)))
             LOG_ERROR("Failed to open the profile's landing page");
     };

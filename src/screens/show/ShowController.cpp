@@ -473,9 +473,25 @@ QVariantMap ShowController::peekVideo(int kind, int row) const {
     return video ? VideoPreview(video).details() : QVariantMap();
 }
 
-void ShowController::peekOpened() {
+void ShowController::peekOpened(int kind, int row) {
+    m_peek.reset();
+    if (auto video = videoAt(kind, row))
+        m_peek = PeekedVideo::of(*video, kind == 1 ? "clips" : "episodes");
     if (m_actions.tracker)
         m_actions.tracker->trackForceTouch();
+}
+
+std::shared_ptr<VideoViewModel> ShowController::takePeekedVideo() {
+    const auto peek = std::exchange(m_peek, std::nullopt);
+    if (!peek)
+        return nullptr;
+    const int kind = peek->list == "clips" ? 1 : 0;
+    const auto& videos = (kind == 1 ? m_clips : m_episodes).videos();
+    auto video =
+        peek->findIn(static_cast<int>(videos.size()), [this, kind](int row) { return videoAt(kind, row); });
+    if (!video)
+        LOG_INFO("The peeked video " + peek->guid + " has left its list; its peek action is dropped");
+    return video;
 }
 
 QStringList ShowController::peekActions(int kind, int row) const {
@@ -486,16 +502,16 @@ QStringList ShowController::peekActions(int kind, int row) const {
     return titles;
 }
 
-void ShowController::performPeekAction(int kind, int row, const QString& action) {
-    auto video = videoAt(kind, row);
+void ShowController::performPeekAction(const QString& action) {
     auto chosen = videoPreviewActionFromRaw(action);
+    auto video = takePeekedVideo();
     if (!video || !chosen)
         return;
     VideoPreview(video).perform(*chosen, m_actions.userId(), m_actions.play, {});
 }
 
-void ShowController::commitPeek(int kind, int row) {
-    if (auto video = videoAt(kind, row))
+void ShowController::commitPeek() {
+    if (auto video = takePeekedVideo())
         VideoPreview(video).commit(m_actions.userId(), m_actions.play);
 }
 

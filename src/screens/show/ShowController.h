@@ -148,10 +148,12 @@ public:
     /// What the peek shows of a tile besides its title: image, subtitle, clip badge, description.
     Q_INVOKABLE QVariantMap peekVideo(int kind, int row) const;
     Q_INVOKABLE QStringList peekActions(int kind, int row) const;
-    /// The peek came on screen.
-    Q_INVOKABLE void peekOpened();
-    Q_INVOKABLE void performPeekAction(int kind, int row, const QString& action);
-    Q_INVOKABLE void commitPeek(int kind, int row);
+    /// The peek came on screen, on the tile at this place.
+    Q_INVOKABLE void peekOpened(int kind, int row);
+    /// The action and the pop go to the video the peek opened on, wherever a season's reload has
+    /// moved it; nothing once it has left its list.
+    Q_INVOKABLE void performPeekAction(const QString& action);
+    Q_INVOKABLE void commitPeek();
     /// The failed video list's cell: asks for the season's videos again.
     Q_INVOKABLE void retry();
     /// The share button: the sentence and the link to the network's show pages.
@@ -198,6 +200,8 @@ private:
         return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips;
     }
     std::shared_ptr<VideoViewModel> videoAt(int kind, int row) const;
+    /// The peeked video, taken: a peek acts once.
+    std::shared_ptr<VideoViewModel> takePeekedVideo();
     void playPicked(const VideoViewModel& video, const analytics::ContentOrigin& where);
     /// The analytics properties of a picked shelf item, and the matching content origin.
     analytics::Properties shelfProperties(int item, const QString& shelfTitle, int shelfPosition,
@@ -220,6 +224,7 @@ private:
     VideoSegmentType m_segment = VideoSegmentType::episodes;
     VideoCollectionModel m_episodes;
     VideoCollectionModel m_clips;
+    std::optional<PeekedVideo> m_peek;
     TileShelf m_episodeShelf;
     TileShelf m_clipShelf;
     ShowQuickPlayModel m_quickPlay;

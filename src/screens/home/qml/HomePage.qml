@@ -153,7 +153,7 @@ OstrelScreen {
                 page.peekTile = tile
                 peek.title = title
                 peek.open()
-                page.controller.peekOpened()
+                page.controller.peekOpened(index, tile)
             }
         }
 
@@ -188,7 +188,7 @@ OstrelScreen {
                 actions: page.peekRow >= 0 ? page.controller.peekActions(page.peekRow, page.peekTile) : []
                 onActionChosen: (action) => {
                     peek.close()
-                    page.controller.performPeekAction(page.peekRow, page.peekTile, action)
+                    page.controller.performPeekAction(action)
                 }
             }
         }

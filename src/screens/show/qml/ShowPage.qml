@@ -367,7 +367,7 @@ OstrelScreen {
                             page.peekRow = tile
                             peek.title = title
                             peek.open()
-                            page.controller.peekOpened()
+                            page.controller.peekOpened(videoSlot.index, tile)
                         }
                     }
                 }
@@ -441,7 +441,7 @@ OstrelScreen {
                 actions: page.peekRow >= 0 ? page.controller.peekActions(page.peekKind, page.peekRow) : []
                 onActionChosen: (action) => {
                     peek.close()
-                    page.controller.performPeekAction(page.peekKind, page.peekRow, action)
+                    page.controller.performPeekAction(action)
                 }
             }
         }
