@@ -19,13 +19,19 @@
 #include "support/SandboxProcess.h"
 #include "ui/kit/WebPages.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -794,6 +800,79 @@ template <typename Which> QString medianFrames(const std::vector<Playing>& runs,
     return values.empty() ? QStringLiteral("-") : QString::number(median(values), 'f', 1);
 }
 
+/// The name of the receiver the cast runs start beside the sandbox's services.
+constexpr const char* kCastReceiver = "Bench Screen";
+constexpr int kCastRuns = 5;
+
+/// What a receiver of the sandbox says of itself; null when it does not answer.
+nlohmann::json receiverState(const ostrel::testing::SandboxProcess& sandbox, const std::string& id) {
+    static QNetworkAccessManager network;
+    QNetworkReply* reply =
+        network.get(QNetworkRequest(QUrl(QString::fromStdString(sandbox.url("/cast/receivers/" + id)))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    nlohmann::json state = reply->isFinished()
+                               ? nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false)
+                               : nlohmann::json();
+    reply->deleteLater();
+    return state.is_discarded() ? nlohmann::json() : state;
+}
+
+/// An episode cast to a receiver of the sandbox, from the tap to the receiver's first picture,
+/// against the app's own tap to picture of the same episode in the same run, alternating. Each
+/// cast run connects afresh; the receiver's owner then stops it, so that no session outlives it.
+void measureCast(const Paths& paths, const ostrel::testing::SandboxProcess& sandbox) {
+    auto notMeasured = [](const QString& why) {
+        std::printf("  (%s)\n", qPrintable(why));
+        reportNotMeasured(kCastRow, "ms", why);
+    };
+    if (!signIn(paths))
+        return notMeasured(QStringLiteral("the provider sign-in did not finish"));
+    {
+        // Makes the sandbox's media and warms the app's caches; not timed.
+        Program warm(binary("bench_app"), playerChild(paths, false), paths.marks);
+        warm.waitForMark(QStringLiteral("first-video-frame"), 180'000);
+    }
+    if (!sandbox.control("POST", "/cast/receivers",
+                         std::string(R"({"name": ")") + kCastReceiver + R"(", "model": "Ostrel Screen 55"})"))
+        return notMeasured(QStringLiteral("the sandbox started no receiver"));
+    const std::string receiver = "added-1";
+    PlayTimes local;
+    std::vector<double> cast;
+    for (int i = 0; i < kCastRuns; ++i) {
+        {
+            Program child(binary("bench_app"), playerChild(paths, false), paths.marks);
+            timePlayback(child, local);
+        }
+        {
+            Program child(binary("bench_app"),
+                          {QStringLiteral("--cast-child"), paths.origin, paths.warmData,
+                           QString::fromLatin1(kCastReceiver)},
+                          paths.marks);
+            const auto tap = child.waitForMark(QStringLiteral("tap"), 60'000);
+            const qint64 until = nowNanoseconds() + 60'000'000'000LL;
+            while (tap && nowNanoseconds() < until) {
+                const nlohmann::json state = receiverState(sandbox, receiver);
+                if (state.is_object() && state["firstFrameAt"].is_number_integer() &&
+                    state["firstFrameAt"].get<qint64>() > *tap) {
+                    cast.push_back(msBetween(*tap, state["firstFrameAt"].get<qint64>()));
+                    break;
+                }
+                idle(20);
+            }
+        }
+        sandbox.control("POST", "/cast/receivers/" + receiver + "/stop");
+    }
+    sandbox.control("DELETE", "/cast/receivers/" + receiver);
+    const double localStart = medianOfRuns(local.start, kCastRuns);
+    report({kCastRow, medianOfRuns(cast, kCastRuns), 1.5 * localStart, "ms",
+            QStringLiteral("1.5 x the app's own tap to picture, %1 ms%2")
+                .arg(localStart, 0, 'f', 1)
+                .arg(runsShort(cast, kCastRuns) + runsShort(local.start, kCastRuns))});
+}
+
 /// Tap to first frame, a seek and processor time while playing, against the bare player. Each of
 /// the app's runs counts only when it played an entitled stream with a media token the sandbox
 /// accepted, asked for in that run.
@@ -1063,6 +1142,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--player-child"))
         return runPlayerChild(arguments[2], arguments[3], kShowLink, arguments[4].toDouble());
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("--cast-child"))
+        return runPlayerChild(arguments[2], arguments[3], kShowLink, -1, arguments[4]);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--idle-child"))
         return runIdleChild(arguments[2], arguments[3], kShowLink);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--sign-in-child"))
@@ -1125,6 +1206,8 @@ int main(int argc, char* argv[]) {
         measureScheduleScroll();
     if (sandbox.ok() && wanted("play"))
         measurePlayback(paths, sandbox);
+    if (sandbox.ok() && wanted("cast"))
+        measureCast(paths, sandbox);
     if (sandbox.ok() && wanted("rounds"))
         measureRounds(paths);
     if (sandbox.ok() && wanted("help"))

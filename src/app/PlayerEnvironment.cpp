@@ -180,7 +180,14 @@ void PlayerEnvironment::addPresentation(PlayerServices& s, ScreenServices& scree
         if (auto opened = context->platform().urlOpener().open(url); !opened)
             LOG_WARNING("Could not open " + url.toString().toStdString());
     };
-    s.closed = [&navigation](PlayerExitStatus) { navigation.dismissPresented(true); };
+    s.dismiss = [&navigation](const QObject* player) {
+        navigation.showCastControls(false);
+        navigation.dismissScreen(player);
+    };
+    s.minimized = [&navigation] {
+        navigation.showCastControls(true);
+        return navigation.castControlsShown();
+    };
 }
 
 void PlayerEnvironment::addProvider(PlayerServices& s, ScreenServices& screens) {

@@ -4,6 +4,7 @@
 #include "nimbrel/NimbrelEvents.h"
 #include "nimbrel/ReceiverCastManager.h"
 #include "platform/Clock.h"
+#include "platform/UserDefaults.h"
 
 #include "support/LogCapture.h"
 #include "support/SandboxProcess.h"
@@ -264,4 +265,39 @@ TEST_F(ReceiverCasting, AReceiverThatStopsAnsweringIsSuspendedAndResumedWhenItAn
         << "suspended, resumed, connected, then casting again";
     EXPECT_EQ(manager->status(), 3u);
     manager->disconnect();
+}
+
+TEST_F(ReceiverCasting, ASessionLeftOpenWhenTheAppQuitsIsTakenUpAtTheNextStart) {
+    FileUserDefaults defaults; // in memory, kept across the two runs
+    auto run = [&] {
+        cast.clear();
+        manager = std::make_unique<ReceiverCastManager>(events, http, clock, sandbox->url("/cast/receivers"),
+                                                        &defaults);
+        manager->configure("5EB4A1C0", "", "", "en");
+        manager->startScanning();
+    };
+    run();
+    ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() >= 2; }));
+    castClip(0);
+    EXPECT_TRUE(defaults.contains(ReceiverCastManager::kSessionKey));
+
+    // The app quits while the receiver plays; the next run finds it and takes the session up.
+    run();
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeWhileCasting); }, 15000));
+    EXPECT_EQ(subtypes(), (std::vector<unsigned>{1, 1, 9, 7, 4, 10})) << "found, resumed, connected, casting";
+    EXPECT_EQ(manager->status(), 3u);
+    EXPECT_EQ(manager->selectedDeviceName(), "Living Room TV");
+    EXPECT_EQ(manager->castMedia(), (std::pair<std::string, std::string>{"ostrel", "OST3-CAST-1"}));
+    ASSERT_TRUE(waitUntil([this] { return manager->playback() && manager->playback()->position > 0; }));
+
+    // Ended, it is not taken up again; nor is a session the receiver no longer holds.
+    manager->disconnect();
+    EXPECT_FALSE(defaults.contains(ReceiverCastManager::kSessionKey));
+    defaults.setJson(ReceiverCastManager::kSessionKey, {{"receiver", "bedroom"}, {"session", "bedroom-999"}});
+    run();
+    ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !defaults.contains(ReceiverCastManager::kSessionKey); }, 5000));
+    EXPECT_FALSE(waitUntil([this] { return saw(ZRChromecast::DidConnectToDevice); }, 1500));
+    EXPECT_EQ(manager->status(), 0u);
+    EXPECT_NE(receiver("bedroom")["connected"], true) << "the offered session was left";
 }

@@ -13,7 +13,10 @@
 namespace ostrel {
 
 void NavigationContainer::showCastControls(bool show) {
-    m_castControlsShown = show;
+    // Without mini-controls there is nothing to show.
+    m_castControlsShown = show && m_castControls;
+    if (m_castControlsShown && m_castControlsRefresh)
+        m_castControlsRefresh();
     emit alphasChanged();
 }
 

@@ -92,6 +92,7 @@ Item {
 
     OstrelButton {
         objectName: "closeButton"
+        visible: !rack.model.casting
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: Theme.space(1)
@@ -99,6 +100,20 @@ Item {
         colorKey: ""
         Accessible.name: Strings.get("Player-Close-Button")
         onClicked: rack.controller.close()
+    }
+    // While casting, the player shrinks to the cast mini-controls instead; the receiver plays on.
+    OstrelButton {
+        objectName: "googleCastCloseButton"
+        visible: rack.model.casting
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: Theme.space(1)
+        iconName: (Style.sizeClass === 2 ? "GoogleCastDownArrowIconLarge" : "GoogleCastDownArrowIconSmall")
+                  + (down ? "Selected" : "")
+        iconSize: Theme.imageSize(iconName).width
+        colorKey: ""
+        Accessible.name: Strings.get("Player-Minimize-Button")
+        onClicked: rack.controller.minimize()
     }
 
     OstrelLabel {

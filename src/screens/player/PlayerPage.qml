@@ -15,8 +15,11 @@ OstrelScreen {
     // drawn again with every picture.
     color: "transparent"
     appliesBackgroundColor: false
-    coversWindow: true
-    focus: true
+    // Minimised while it casts, the page hides and the cast mini-controls stand in for it.
+    readonly property bool minimized: page.controller !== null && page.controller.minimized
+    coversWindow: !minimized
+    visible: !minimized
+    focus: !minimized
 
     Keys.onSpacePressed: page.controller.togglePlayPause()
     Keys.onEscapePressed: page.controller.close()
