@@ -315,6 +315,9 @@ private:
     bool m_pendingAnimated = false;
     bool m_transitionRunning = false;
     HeaderDisplayState m_headerState = HeaderDisplayState::firstLevel;
+    /// Counts the header layouts set at once; a transition's header steps for an earlier one
+    /// do nothing.
+    int m_headerGeneration = 0;
     QString m_headerTitle;
     QVariant m_headerGradient;
     QVariant m_bottomMenuGradient;

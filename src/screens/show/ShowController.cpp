@@ -10,6 +10,8 @@
 #include "ui/tiles/ContentItems.h"
 #include "ui/tiles/VideoItemAnalytics.h"
 
+#include <utility>
+
 #include <QPointer>
 
 #include <algorithm>
@@ -54,6 +56,8 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
         emit listStateChanged();
     });
     connect(&m_quickPlay, &ShowQuickPlayModel::titleChanged, this, &ShowController::listStateChanged);
+    if (m_actions.observeWatches)
+        m_watchUpdates = m_actions.observeWatches(this, [this] { watchesChanged(); });
     for (auto* model : {&m_episodes, &m_clips}) {
         model->tiles()->setEnvironment(m_actions.tiles);
         connect(model, &VideoCollectionModel::didUpdateVideoCollection, this,
@@ -144,6 +148,34 @@ void ShowController::apply(const ShowDetail& detail) {
     m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
     m_quickPlay.setShow(m_show);
     m_editorials.load(detail);
+}
+
+ShowController::~ShowController() {
+    m_watchUpdates.dispose();
+}
+
+void ShowController::watchesChanged() {
+    if (std::exchange(m_watchRefreshQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_watchRefreshQueued = false;
+            refreshWatches();
+        },
+        Qt::QueuedConnection);
+}
+
+void ShowController::refreshWatches() {
+    const bool episodes = m_episodes.refreshWatches();
+    const bool clips = m_clips.refreshWatches();
+    // The smart tile chooses again from the records as they now stand.
+    if (episodes || clips) {
+        m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
+        m_quickPlay.setShow(m_show);
+    } else {
+        m_quickPlay.refreshQuickPlay();
+    }
 }
 
 void ShowController::applyHeader(const ShowDetail& detail, bool classic) {

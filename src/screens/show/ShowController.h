@@ -3,6 +3,7 @@
 #include "analytics/Backends.h"
 #include "analytics/PlaybackVocabulary.h"
 #include "api/ContentServices.h"
+#include "foundation/Event.h"
 #include "screens/show/ShowEditorialShelves.h"
 #include "screens/show/ShowFavorite.h"
 #include "screens/show/ShowQuickPlayModel.h"
@@ -66,6 +67,10 @@ struct ShowActions {
     analytics::AnalyticsTracker* tracker = nullptr;
     /// Drives the page's own appearance animator; none shows the shelves at once.
     Clock* appearanceClock = nullptr;
+    /// Calls `changed` whenever the viewer's progress on any video is stored (a player opened
+    /// from the page records it as it plays), for as long as `receiver` lives and the
+    /// subscription is kept; none never calls.
+    std::function<Disposable(QObject* receiver, std::function<void()> changed)> observeWatches;
 };
 
 /// One show's page: its artwork and description, its seasons, and the episodes and clips of
@@ -109,6 +114,7 @@ class ShowController : public QObject {
 public:
     ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions, QString urlAlias,
                    std::optional<std::int64_t> requestedSeason = std::nullopt, QObject* parent = nullptr);
+    ~ShowController() override;
 
     int state() const { return m_state; }
     QString title() const { return m_title; }
@@ -178,6 +184,10 @@ signals:
 
 private:
     void load();
+    /// Stored progress changed: the tiles and the smart tile follow it, once a burst of changes
+    /// (stored, then uploaded; a sync of many) has come.
+    void watchesChanged();
+    void refreshWatches();
     /// A failed show load: a link to a show that does not exist goes back to the link's
     /// handler; anything else is reported. The page keeps what it shows.
     void didFailToUpdate(const AppError& error);
@@ -220,6 +230,8 @@ private:
     std::vector<std::int64_t> m_seasonNumbers;
     int m_selectedSeason = -1;
     bool m_loadReported = false;
+    Disposable m_watchUpdates;
+    bool m_watchRefreshQueued = false;
     bool m_seasonChosen = false;
     VideoSegmentType m_segment = VideoSegmentType::episodes;
     VideoCollectionModel m_episodes;

@@ -17,17 +17,13 @@ Item {
     property bool editAnimating: false
 
     // The chrome fades as continue watching slides up under it.
-    function fadeChrome() {
-        const fader = page.controller.fader
-        if (!fader || !page.visible)
-            return
-        const first = rows.headerItem
-        const top = first ? first.mapToItem(null, 0, 0).y : undefined
-        const listTop = rows.mapToItem(null, 0, 0).y
-        const firstShown = first && top + first.height > listTop
-        fader.update(Style.sizeClass, first !== null, firstShown ? top : undefined,
-                     rows.contentY - rows.originY, rows.contentHeight, rows.height, 0)
+    ChromeFade {
+        id: chromeFade
+        fader: page.controller.fader
+        view: rows
+        screen: page
     }
+    function fadeChrome() { chromeFade.update(rows.headerItem, rows.headerItem !== null) }
     function openPeek(row, tile, title) {
         page.peekRow = row
         page.peekTile = tile
