@@ -293,8 +293,11 @@ TEST(ScheduleStatesJourney, FailedWithRetryThenEmptyForADayWithoutListingsOrWith
     }
 }
 
-TEST(ScheduleZintarJourney, TheMenuEntryOpensTheLivePlayerWithItsSchedule) {
-    Journey journey({DeviceIdiom::phone, Brand::Zintar});
+class ScheduleZintarJourney : public ::testing::TestWithParam<DeviceIdiom> {};
+
+TEST_P(ScheduleZintarJourney, TheMenuEntryOpensTheLivePlayerWithItsSchedule) {
+    const bool tablet = GetParam() == DeviceIdiom::tablet;
+    Journey journey({GetParam(), Brand::Zintar});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     allowDeviceProviderAccount(journey.dataDir());
@@ -304,16 +307,37 @@ TEST(ScheduleZintarJourney, TheMenuEntryOpensTheLivePlayerWithItsSchedule) {
     ASSERT_TRUE(openFromMenu(journey, "schedule"));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage"), 20'000));
     EXPECT_EQ(schedulePage(journey), nullptr) << "zintar has no schedule screen of its own";
-    // Upright, the schedule stands under the picture and fades in with its first answer.
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("liveSchedule"), 20'000));
-    EXPECT_TRUE(journey.waitFor(
+    // On a phone held upright, the schedule stands under the picture and fades in with its first
+    // answer; a tablet's picture takes the screen, and the schedule comes over it.
+    if (!tablet) {
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("liveSchedule"), 20'000));
+        EXPECT_TRUE(journey.waitFor(
+            [&] {
+                QQuickItem* container = journey.find(QStringLiteral("scheduleContainer"));
+                return container && container->opacity() > 0.1;
+            },
+            30'000));
+        journey.screenshot(QStringLiteral("schedule-phone-zintar-live"));
+        return;
+    }
+    QQuickItem* page = journey.find(QStringLiteral("playerPage"));
+    auto* player = qobject_cast<PlayerController*>(page->property("controller").value<QObject*>());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(journey.waitFor(
         [&] {
-            QQuickItem* container = journey.find(QStringLiteral("scheduleContainer"));
-            return container && container->opacity() > 0.1;
+            QQuickItem* button = journey.find(QStringLiteral("playerScheduleButton"));
+            if (button && !button->isVisible())
+                player->tapPicture();
+            return button && button->isVisible();
         },
-        30'000));
-    journey.screenshot(QStringLiteral("schedule-phone-zintar-live"));
+        20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerScheduleButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerSchedulePage"), 20'000));
+    journey.screenshot(QStringLiteral("schedule-tablet-zintar-panel"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, ScheduleZintarJourney,
+                         ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet));
 
 INSTANTIATE_TEST_SUITE_P(Devices, ScheduleJourney,
                          ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet));

@@ -76,6 +76,29 @@ TEST(ScheduleScreens, ThePicturesFollowADayTapAfterADrag) {
     EXPECT_EQ(screen.dawnAlpha(), 0.0);
 }
 
+TEST(ScheduleScreens, ThePanelHoldsTheProgrammeOnAirThoughItStartedBeforeTheStep) {
+    FakeSchedule fake;
+    fake.clock.setNow(ny(2, 12, 40));
+    LiveScheduleController panel(fake.source, LiveScheduleActions{});
+    panel.refreshSchedule();
+    ASSERT_EQ(fake.lookups.size(), 1u);
+    // A two-hour film on since eleven; the step is 12:30 to 13:00.
+    EXPECT_LE(fake.lookups.back().from, ny(2, 11));
+    EXPECT_EQ(fake.lookups.back().to, ny(2, 13));
+    // What ended before the step is not shown.
+    fake.lookups.back().answer(
+        {{},
+         {airing("news", ny(2, 10), 60), airing("film", ny(2, 11), 120), airing("next", ny(2, 13), 30)},
+         true,
+         true,
+         1});
+    EXPECT_EQ(panel.state(), ContentState::Ready);
+    const ScheduleRow* onAir = panel.model().rowViewModel(*panel.model().indexPath(ny(2, 12, 40)));
+    ASSERT_NE(onAir, nullptr);
+    EXPECT_EQ(onAir->scheduleID, "film");
+    EXPECT_EQ(panel.model().programmeStartDate(ny(2, 9)), ny(2, 11));
+}
+
 TEST(ScheduleScreens, ThePanelSaysWhyItIsEmpty) {
     FakeSchedule fake;
     fake.station.reset();

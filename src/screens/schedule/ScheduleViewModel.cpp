@@ -254,6 +254,8 @@ void ScheduleViewModel::updateSchedules(ScheduleAnswer answer) {
         listings = std::move(answer.updated);
     }
     listings = sanitizedListings(std::move(listings));
+    if (m_shownFrom.isValid())
+        std::erase_if(listings, [this](const ScheduleListing& l) { return l.endDate <= m_shownFrom; });
     // Listings already placed yield to those of a later answer of the same data set.
     std::vector<int> touched = replaced ? std::vector<int>{} : yieldToNewer(listings);
     LOG_DEBUG("Placing " + std::to_string(listings.size()) + " schedules of data set " +

@@ -112,6 +112,8 @@ public:
     /// The row airing at `date`, whatever day it ends; none when no airing ends after it.
     std::optional<IndexPath> indexPath(const QDateTime& date) const;
 
+    /// Listings that have ended by `from` are not placed; none shows every listing.
+    void setShownFrom(const QDateTime& from) { m_shownFrom = from; }
     /// Places one answer: a new token replaces every row with `all`, the current one adds `updated`.
     void updateSchedules(ScheduleAnswer answer);
     /// The lookup failed: the rows stay, the loading ends.
@@ -161,6 +163,7 @@ private:
     /// Each listing row by the end of its airing.
     std::map<QDateTime, IndexPath> m_byEnd;
     std::uint64_t m_revision = 0;
+    QDateTime m_shownFrom;
     bool m_answered = false;
     bool m_failed = false;
     EmptyReason m_emptyReason = EmptyReason::none;

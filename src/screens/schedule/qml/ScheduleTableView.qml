@@ -133,7 +133,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: view.table.topHeaderText
             fontKey: "caption2_"
-            textColor: view.bandTextColor
+            // Where the band's ends fade, its text stands on the screen's dark background.
+            textColor: view.table.gradientHeaders ? Theme.color("white") : view.bandTextColor
         }
     }
 
