@@ -276,6 +276,15 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     m_playback.position = s.position;
     m_playback.duration = s.duration;
     m_playback.live = s.live;
+    // An on-demand media's progress, in the content's time as the local player reports its own.
+    if (!s.live && s.state != "idle") {
+        NimbrelEventInfo times;
+        times.position = m_toContent ? m_toContent(s.position) : s.position;
+        times.extra = {
+            {"duration", s.duration ? (m_toContent ? m_toContent(*s.duration) : *s.duration) : 0.0},
+            {"contentTime", m_toContent != nullptr}};
+        m_events.postEventQueued(ZREventType::StreamTimes, 0, times);
+    }
     if (m_playback.status != before || misreported) {
         NimbrelEventInfo info;
         info.position = s.position;

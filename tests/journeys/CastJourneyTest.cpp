@@ -118,6 +118,8 @@ TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheRecei
         const auto there = receiver(journey, "living-room");
         return there["position"].is_number() && std::abs(there["position"].get<double>() - target) < 1.5;
     }));
+    // The player's own clock follows the receiver, in the episode's time.
+    ASSERT_TRUE(journey.waitFor([&] { return std::abs(p->position() - 6) < 1.5 && p->duration() > 6; }));
 
     // The cast menu now shows what is casting, paused.
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton")) ||

@@ -160,9 +160,20 @@ TEST_F(ReceiverCasting, TheReceiverPlaysWhatItIsSentAndFollowsTheControls) {
     manager->setReceiverVolume(0.3);
     ASSERT_TRUE(
         waitUntil([this] { return std::abs(receiver("living-room")["volume"].get<double>() - 0.3) < 1e-6; }));
+    // Its progress reaches the player in the content's time, as the local player's does.
+    manager->setContentTime([](double stream) { return stream - 10; });
+    std::vector<NimbrelEventInfo> times;
+    events.subscribe(ZREventType::StreamTimes, &observer, [&times](const NimbrelEvent& e) {
+        if (e.info)
+            times.push_back(*e.info);
+    });
     manager->play();
     ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "playing"; }));
     ASSERT_TRUE(waitUntil([this] { return manager->playback()->position >= 45; }));
+    ASSERT_TRUE(waitUntil([&] { return !times.empty() && times.back().position >= 35; }));
+    EXPECT_LT(*times.back().position, 44) << "ten seconds of ads before it left out";
+    EXPECT_EQ(times.back().extra["contentTime"], true);
+    EXPECT_GT(times.back().extra["duration"].get<double>(), 0);
 
     // Captions in the library's language, and the end of the stream as the receiver reaches it.
     manager->setCaptions(true);
