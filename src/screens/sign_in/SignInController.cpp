@@ -188,14 +188,13 @@ void SignInController::loadProviders(std::function<void()> then) {
                            ProviderListViewModel::errorAlertMessage());
                 return;
             }
-            QPointer<SignInController> flow(self);
-            self->m_showAlert(
-                Alert{ProviderListViewModel::errorAlertTitle(),
-                      ProviderListViewModel::errorAlertMessage(),
-                      {{ProviderListViewModel::errorAlertActionTitle(), AlertAction::Role::normal, [flow] {
-                            if (flow)
-                                flow->finish(Outcome::closed);
-                        }}}});
+            self->m_showAlert(Alert{
+                ProviderListViewModel::errorAlertTitle(),
+                ProviderListViewModel::errorAlertMessage(),
+                {{ProviderListViewModel::errorAlertActionTitle(), AlertAction::Role::normal, [flow = self] {
+                      if (flow)
+                          flow->finish(Outcome::closed);
+                  }}}});
             return;
         }
         self->m_list.setProviders(std::move(*list));
