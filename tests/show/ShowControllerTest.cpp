@@ -446,6 +446,7 @@ TEST_F(ShowControllerTest, APeekActsOnTheVideoItOpenedOnAndOnNoneOnceItHasLeftTh
     ASSERT_EQ(controller.episodeModel().videos().size(), 2u);
     controller.performPeekAction(QStringLiteral("Play Video"));
     EXPECT_EQ(played.size(), 1u);
+}
 
 // Progress a player opened from the page records shows on the episode's tile and moves the smart
 // tile on, without the page being opened again.
