@@ -559,7 +559,7 @@ void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
     for (const std::string& path : {kRoutePrefix + R"(schedules)", kRoutePrefix + R"(schedule)"})
         get(
             path, [&context](const httplib::Request&, Query& q) { return schedules(context, q); }, 100);
-    for (const std::string type : {"images", "seasons", "clientProperties"})
+    for (const char* type : {"images", "seasons", "clientProperties"})
         get(kRoutePrefix + type,
             [&context, type](const httplib::Request&, Query& q) { return related(context, q, type); });
     get(kRoutePrefix +

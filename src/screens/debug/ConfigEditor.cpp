@@ -31,8 +31,8 @@ Json typedValue(ConfigValueType type, const QString& text) {
     case ConfigValueType::Url: {
         const QUrl url(text, QUrl::StrictMode);
         // A line break or space would leave its place in a request.
-        if (!url.isValid() || url.scheme().isEmpty() ||
-            text.contains(QRegularExpression(QStringLiteral("\\s"))))
+        static const QRegularExpression whitespace(QStringLiteral("\\s"));
+        if (!url.isValid() || url.scheme().isEmpty() || text.contains(whitespace))
             return Json();
         return Json(url.toString(QUrl::FullyEncoded).toStdString());
     }
