@@ -48,7 +48,9 @@ Item {
             visible: text.length > 0
             text: row.detail
             fontKey: "caption1_"
-            textColor: row.colour("googlecast_list_device_subtitle_color", Theme.color("silver"))
+            textColor: area.pressed && row.selectable
+                       ? row.colour("googlecast_list_highlighted_text_color", Theme.color("white"))
+                       : row.colour("googlecast_list_device_subtitle_color", Theme.color("silver"))
         }
     }
     Spinner {
