@@ -6,6 +6,9 @@
 #include "ui/style/Style.h"
 #include "ui/theme/Theme.h"
 
+#include "support/ItemSearch.h"
+
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -36,8 +39,10 @@ struct CastMenuViewTest : testing::QmlFixture {
     bool playerOpen = false;
     std::unique_ptr<CastMenuController> menu;
 
-    void open(QSize size = QSize(390, 844)) {
+    /// Opens the page over a cast manager in that state (2: a session, nothing cast).
+    void open(unsigned state = 2, QSize size = QSize(390, 844)) {
         auto made = std::make_unique<Session>();
+        made->state = state;
         session = made.get();
         nim.setCastManager(std::move(made));
         nim.state().settings.chromecastEnabled = true;
@@ -124,6 +129,33 @@ TEST_F(CastMenuViewTest, OnlyATapBesideTheCardClosesTheMenu) {
 
     tap(find("castMenuCard"), QPointF(0, -8));
     EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(CastMenuViewTest, OnlyARowThatCanBeChosenIsAButtonToAScreenReader) {
+    open(0);
+    session->devices = {{"Living Room TV", "Ostrel Screen 55"}, {std::nullopt, "Ostrel Stick"}};
+    nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DeviceListUpdated));
+    processEvents();
+    ASSERT_EQ(menu->screen(), CastMenuController::Menu);
+    // What a screen reader is told of a row: its role and its name.
+    auto accessible = [this](const char* name) -> std::pair<int, QString> {
+        QQuickItem* row = testing::findItem(window->contentItem(), QString::fromLatin1(name));
+        for (QObject* child : row ? row->children() : QObjectList{})
+            if (child->inherits("QQuickAccessibleAttached"))
+                return {child->property("role").toInt(), child->property("name").toString()};
+        return {QAccessible::NoRole, QString()};
+    };
+    EXPECT_EQ(accessible("castDeviceRow0"),
+              std::pair(int(QAccessible::Button), QStringLiteral("LIVING ROOM TV")));
+    // The unnamed receiver's blank row offers nothing to press.
+    EXPECT_NE(accessible("castDeviceRow1").first, int(QAccessible::Button));
+
+    session->devices.clear();
+    nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DeviceWentOffline));
+    processEvents();
+    EXPECT_EQ(accessible("castDeviceRow0"),
+              std::pair(int(QAccessible::StaticText), QStringLiteral("NO DEVICES AVAILABLE")))
+        << "the no-devices row is a message";
 }
 
 TEST_F(CastMenuViewTest, StopCastingTakesTheColourOfTheScreenItEnds) {
