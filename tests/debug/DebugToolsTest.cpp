@@ -5,6 +5,9 @@
 #include "screens/debug/EndpointExplorer.h"
 #include "screens/debug/MenuTools.h"
 
+#include "content/model/ContentSchema.h"
+#include "store/DataStore.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -108,6 +111,23 @@ TEST_F(EndpointResultTest, PlaceholdersUntilAnAnswerAndNoneAfterClosing) {
     EXPECT_EQ(shown(*result, 3), "UNKNOWN");
     result.reset();
     newData(ServiceDebugData{1, "schedules", "{}", 1001.0, false}, true); // dropped, no crash
+}
+
+TEST(CacheViewer, AnEmptyStoreListsTheTwentyOneKindsInOrder) {
+    auto store = DataStore::openMemory(contentSchema());
+    ASSERT_TRUE(store.ok());
+    CacheViewerSources sources;
+    sources.read = [&] { return readStoredKinds(*store.value(), contentSchema()); };
+    CacheViewer viewer(sources);
+    EXPECT_EQ(titles(viewer),
+              (std::vector<QString>{"Clear Cache", "AuthWindow",       "Favorite",     "FavoriteCollection",
+                                    "Image",       "MVPDError",        "MVPDProvider", "MVPDProviderDetail",
+                                    "Page",        "Program",          "Schedule",     "ScheduleList",
+                                    "Season",      "ServiceDebugData", "Show",         "ShowCollection",
+                                    "Slide",       "SlideCollection",  "Video",        "VideoCollection",
+                                    "Watch",       "WatchCollection"}));
+    for (int row = 1; row < viewer.rows()->rowCount(); ++row)
+        EXPECT_EQ(viewer.rows()->row(row)->value, "0") << row;
 }
 
 TEST(CacheViewer, ClearCacheReloadsAndADetailListsEveryRecord) {
