@@ -185,6 +185,32 @@ TEST(MenuTools, ProfileRowsFollowTheSignedInUser) {
     EXPECT_FALSE(tool.rows()->row(1)->enabled);
 }
 
+TEST(MenuTools, WithoutAProfileTheButtonsAreOffAndTheReasonStandsBelowThem) {
+    struct Case {
+        std::optional<QString> mParticleId;
+        bool identityEnabled;
+        std::vector<QString> rows;
+    };
+    const Case cases[] = {
+        {QString("mp-1"), true, {"mParticle ID:", "Sign Out", "Expire Token"}},
+        {QString("mp-1"), false, {"mParticle ID:", "Sign Out", "Expire Token"}},
+        {std::nullopt, true, {"Sign Out", "Expire Token", "Not logged in to IDM Service"}},
+        {std::nullopt, false, {"Expire Token", "IDM Service Disabled in App Config"}},
+    };
+    for (const Case& c : cases) {
+        ProfileToolSources sources;
+        sources.mParticleId = [&c] { return c.mParticleId; };
+        sources.identityEnabled = [&c] { return c.identityEnabled; };
+        ProfileTool tool(sources);
+        EXPECT_EQ(titles(tool), c.rows) << c.identityEnabled;
+        for (const DebugRow& row : tool.rows()->rows()) {
+            if (row.kind == DebugRowKind::button) {
+                EXPECT_FALSE(row.enabled) << row.title.toStdString();
+            }
+        }
+    }
+}
+
 TEST(MenuTools, EstimatedStationTexts) {
     EXPECT_EQ(
         LiveTool::answerText({std::nullopt, EstimatedStationAnswer::Station{"KOST", true, std::nullopt}}),
