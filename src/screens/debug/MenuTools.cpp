@@ -199,6 +199,10 @@ ProfileTool::ProfileTool(ProfileToolSources sources, QObject* parent)
     show();
 }
 
+QUrl ProfileTool::page() const {
+    return QUrl(QStringLiteral("qrc:/Ostrel/Debug/ProfileToolPage.qml"));
+}
+
 QString ProfileTool::maskedToken(const QString& token) {
     const QString stars = QStringLiteral("****");
     return token.size() <= 4 ? stars : stars + token.right(4);
