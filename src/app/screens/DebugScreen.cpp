@@ -340,8 +340,8 @@ std::optional<Screen> debugScreen(const DebugRequest&, ScreenServices& s) {
     };
     Nimbrel& library = s.context.nimbrel();
     sources.libraryEnvironment = [&library] { return qs(library.environment()); };
-    sources.frameworkVersion = [&library]() -> std::optional<QString> {
-        const std::string version = library.frameworkVersion();
+    sources.frameworkVersion = []() -> std::optional<QString> {
+        const std::string version = Nimbrel::frameworkVersion();
         return version.empty() ? std::nullopt : std::optional<QString>(qs(version));
     };
     analytics::AnalyticsTracker& tracker = s.tracker;
