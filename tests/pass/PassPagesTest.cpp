@@ -73,7 +73,8 @@ TEST(PassPages, TheConfirmationsTitleStaysClearOfTheSentBanner) {
         ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
         QQuickItem* title = testing::findItem(drawn.item(), QStringLiteral("trialConfirmationTitle"));
         ASSERT_TRUE(title);
-        EXPECT_GE(title->mapToItem(drawn.item(), QPointF(0, 0)).y(), 64) << size.width() << "x" << size.height();
+        EXPECT_GE(title->mapToItem(drawn.item(), QPointF(0, 0)).y(), 64)
+            << size.width() << "x" << size.height();
     }
 }
 
