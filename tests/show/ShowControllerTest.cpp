@@ -365,7 +365,7 @@ TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
               QStringLiteral("Episode 1"));
 
     controller.quickPlay();
-    controller.playVideo(0, 1);
+    controller.playVideo(ShowController::Episodes, 1);
     controller.openEditorialVideo(0, 0);
     ASSERT_EQ(picked.size(), 3u);
     const analytics::ContentOrigin& smart = picked[0].second;

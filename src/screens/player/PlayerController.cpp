@@ -168,7 +168,7 @@ void PlayerController::wireAuthorisation() {
     m_authorisation->onNeedsSignIn = whileAlive(this, [](PlayerController& p) {
         if (p.m_playback.live) {
             p.m_liveMessaging.insert(LiveMessagingErrors::authentication);
-            p.setState(Ready);
+            p.setState(ContentState::Ready);
             return;
         }
         p.beginSignIn();
@@ -285,7 +285,7 @@ void PlayerController::start() {
         return;
     m_startRequested = true;
     if (!m_libraryReady) {
-        setState(Loading);
+        setState(ContentState::Loading);
         if (m_libraryFailed)
             libraryFailed();
         return;
@@ -294,7 +294,7 @@ void PlayerController::start() {
         closePlayer(PlayerExitStatus{PlayerErrorType::CellularData}, false);
         return;
     }
-    setState(Loading);
+    setState(ContentState::Loading);
     if (m_playback.live)
         waitForLiveAvailability();
     else
@@ -315,7 +315,7 @@ void PlayerController::loadModel() {
         if (!result) {
             LOG_DEBUG("PlayerViewController: video " + guid +
                       " did not load: " + result.error().description());
-            self->setState(Failed);
+            self->setState(ContentState::Failed);
             self->handleError(VideoErrorInformation::unknown(
                 PlayerErrorType::Unknown, kContentLoadStatusFailure, result.error().description()));
             return;
@@ -337,7 +337,7 @@ void PlayerController::didLoadVideo(const VideoDTO& video) {
     m_playback.video = video;
     m_playback.showTitle = m_show ? m_show->title : std::string();
     m_playback.resumeTime = m_progress->resumeTime(video.guid, m_resumeFrom);
-    setState(Ready);
+    setState(ContentState::Ready);
     m_endOfVideo->videoLoaded(video, m_show);
     m_playerLoaded = true;
     playVideo();
@@ -386,7 +386,7 @@ bool PlayerController::playUnderPass(const PlayerAuthorisation::Request& request
 void PlayerController::waitForLiveAvailability() {
     if (!m_services.locationAllowed()) {
         m_liveMessaging.insert(LiveMessagingErrors::location);
-        setState(Ready);
+        setState(ContentState::Ready);
         QPointer<PlayerController> self(this);
         if (m_services.modals)
             showAlert(locationNeededAlert(m_services.openSettings, [self] {
@@ -405,7 +405,7 @@ void PlayerController::waitForLiveAvailability() {
                       [this](const QString& message) {
                           if (m_closed || m_errors->shown())
                               return;
-                          setState(Failed);
+                          setState(ContentState::Failed);
                           m_errors->showMessage(message, PlayerErrorType::Geolocation);
                       },
                       [this] { emit changed(); });
@@ -416,7 +416,7 @@ bool PlayerController::isWaiting() const {
 }
 
 void PlayerController::playLive() {
-    setState(Ready);
+    setState(ContentState::Ready);
     m_playerLoaded = true;
     if (m_services.affiliates && m_services.affiliates->currentLocalAffiliate())
         m_station->setStation(m_services.affiliates->currentLocalAffiliate());
@@ -532,7 +532,7 @@ void PlayerController::handleError(const VideoErrorInformation& info, bool conte
     if (m_ads->inAd())
         m_ads->breakEnded();
     if (!m_errors->shown())
-        setState(Failed);
+        setState(ContentState::Failed);
     if (contentLoad)
         m_errors->contentLoadFailed(info);
     else
@@ -719,7 +719,7 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
         m_services.closed(status);
 }
 
-void PlayerController::setState(State state) {
+void PlayerController::setState(ContentState::Value state) {
     m_state = state;
     emit changed();
 }

@@ -115,8 +115,8 @@ OstrelScreen {
                 running: visible
                 large: true
                 visible: !page.controller.waiting
-                         && (page.controller.state === PlayerController.Loading
-                             || (page.controller.state === PlayerController.Ready && !page.controller.started
+                         && (page.controller.state === ContentState.Loading
+                             || (page.controller.state === ContentState.Ready && !page.controller.started
                                  && !page.controller.live))
             }
         }

@@ -22,7 +22,7 @@ LiveScheduleController::~LiveScheduleController() {
     m_model.setDelegate(nullptr);
 }
 
-int LiveScheduleController::state() const {
+ContentState::Value LiveScheduleController::state() const {
     switch (m_model.state()) {
     case ScheduleViewModel::State::ready:
         return ContentState::Ready;

@@ -53,7 +53,7 @@ void ScheduleController::retry() {
     fetch();
 }
 
-int ScheduleController::state() const {
+ContentState::Value ScheduleController::state() const {
     switch (m_model.state()) {
     case ScheduleViewModel::State::ready:
         return ContentState::Ready;

@@ -372,7 +372,7 @@ void ShowController::selectSegment(int index) {
     changeSelectedVideoType(*type, true);
 }
 
-int ShowController::listState() const {
+ContentState::Value ShowController::listState() const {
     const auto& model = current();
     if (!model.videos().empty())
         return ContentState::Ready;
@@ -381,8 +381,8 @@ int ShowController::listState() const {
     return m_listFailed ? ContentState::Failed : ContentState::Empty;
 }
 
-std::shared_ptr<VideoViewModel> ShowController::videoAt(int kind, int row) const {
-    const auto& videos = (kind == 1 ? m_clips : m_episodes).videos();
+std::shared_ptr<VideoViewModel> ShowController::videoAt(VideoKind kind, int row) const {
+    const auto& videos = (kind == Clips ? m_clips : m_episodes).videos();
     return row >= 0 && static_cast<size_t>(row) < videos.size() ? videos[static_cast<size_t>(row)] : nullptr;
 }
 
@@ -435,16 +435,16 @@ QString ShowController::shareText() const {
                                                  {QStringLiteral("twitter-hash"), hashtag}});
 }
 
-void ShowController::playVideo(int kind, int row) {
+void ShowController::playVideo(VideoKind kind, int row) {
     auto video = videoAt(kind, row);
     if (!video)
         return;
     // The clips shelf is the second only when the season has both kinds.
     const bool both = !m_episodes.videos().empty() && !m_clips.videos().empty();
-    const int shelfPosition = kind == 1 && both ? 2 : 1;
+    const int shelfPosition = kind == Clips && both ? 2 : 1;
     analytics::ContentOrigin where;
     const auto properties =
-        shelfProperties(row, (kind == 1 ? m_clipShelf : m_episodeShelf).title(), shelfPosition, where);
+        shelfProperties(row, (kind == Clips ? m_clipShelf : m_episodeShelf).title(), shelfPosition, where);
     if (m_actions.tracker)
         m_actions.tracker->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
                                                         properties);
@@ -468,7 +468,7 @@ void ShowController::quickPlay() {
     playPicked(*video, where);
 }
 
-QVariantMap ShowController::peekVideo(int kind, int row) const {
+QVariantMap ShowController::peekVideo(VideoKind kind, int row) const {
     auto video = videoAt(kind, row);
     return video ? VideoPreview(video).details() : QVariantMap();
 }
@@ -478,7 +478,7 @@ void ShowController::peekOpened() {
         m_actions.tracker->trackForceTouch();
 }
 
-QStringList ShowController::peekActions(int kind, int row) const {
+QStringList ShowController::peekActions(VideoKind kind, int row) const {
     QStringList titles;
     if (auto video = videoAt(kind, row))
         for (auto action : VideoPreview(video).previewActions(m_actions.userId()))
@@ -486,7 +486,7 @@ QStringList ShowController::peekActions(int kind, int row) const {
     return titles;
 }
 
-void ShowController::performPeekAction(int kind, int row, const QString& action) {
+void ShowController::performPeekAction(VideoKind kind, int row, const QString& action) {
     auto video = videoAt(kind, row);
     auto chosen = videoPreviewActionFromRaw(action);
     if (!video || !chosen)
@@ -494,7 +494,7 @@ void ShowController::performPeekAction(int kind, int row, const QString& action)
     VideoPreview(video).perform(*chosen, m_actions.userId(), m_actions.play, {});
 }
 
-void ShowController::commitPeek(int kind, int row) {
+void ShowController::commitPeek(VideoKind kind, int row) {
     if (auto video = videoAt(kind, row))
         VideoPreview(video).commit(m_actions.userId(), m_actions.play);
 }
