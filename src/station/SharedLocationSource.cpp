@@ -1,5 +1,7 @@
 #include "station/SharedLocationSource.h"
 
+#include "foundation/LifetimeGuard.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -38,8 +40,8 @@ public:
         // The device is running for another client already: this one hears where it is now, as a
         // fresh start of the device would tell it, after the call returns.
         if (joining && m_owner->m_lastPosition)
-            QTimer::singleShot(0, [alive = std::weak_ptr<int>(m_alive), this, at = *m_owner->m_lastPosition] {
-                if (alive.lock())
+            QTimer::singleShot(0, [alive = m_lifetime.token(), this, at = *m_owner->m_lastPosition] {
+                if (alive.alive())
                     deliver(at);
             });
     }
@@ -71,7 +73,7 @@ public:
     Listener* m_listener = nullptr;
     bool m_updating = false;
     std::optional<GeoPosition> m_last;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 SharedLocationSource::SharedLocationSource(LocationSource& device)

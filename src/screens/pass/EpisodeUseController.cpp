@@ -32,9 +32,9 @@ EpisodeUseController::EpisodeUseController(EpisodeUseMessage message, std::optio
     , m_mpxId(mpxId && !mpxId->trimmed().isEmpty() ? std::optional<QString>(mpxId->trimmed()) : std::nullopt)
     , m_actions(std::move(actions)) {
     m_credits = m_actions.trialCredits();
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     auto done = [this, alive](std::optional<PassEpisode> episode) {
-        if (!alive.expired())
+        if (alive.alive())
             loaded(std::move(episode));
     };
     if (m_mpxId && m_actions.loadEpisode) {

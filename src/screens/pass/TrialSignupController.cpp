@@ -74,7 +74,7 @@ void TrialSignupController::submit(const QString& text) {
         send();
         return;
     }
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_actions.showAlert(
         Alert{QString(),
               localized("TrialSignup-Alert-Label-Terms",
@@ -83,14 +83,14 @@ void TrialSignupController::submit(const QString& text) {
                         "I have read and agree to the Varnholm PRIVACY POLICY and TERMS."),
               {{localized("TrialSignup-Alert-Button-DenyTerms", "No"), AlertAction::Role::cancel,
                 [this, alive] {
-                    if (alive.expired())
+                    if (!alive.alive())
                         return;
                     m_termsError = true;
                     emit errorsChanged();
                 }},
                {localized("TrialSignup-Alert-Button-AcceptTerms", "I Agree"), AlertAction::Role::normal,
                 [this, alive] {
-                    if (alive.expired())
+                    if (!alive.alive())
                         return;
                     m_acceptedTerms = true;
                     m_termsError = false;
@@ -104,15 +104,15 @@ void TrialSignupController::send() {
         return;
     LOG_DEBUG("Requesting 3 episode trial");
     setBusy(true);
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_actions.registerForTrial(
         *m_workflow->email, m_workflow->mpxGUID,
         [this, alive](bool active, bool expired, std::int64_t credits) {
-            if (!alive.expired())
+            if (alive.alive())
                 registered(active, expired, credits);
         },
         [this, alive](const AppError& error, bool clock) {
-            if (!alive.expired())
+            if (alive.alive())
                 failed(error, clock);
         });
 }
@@ -187,17 +187,17 @@ void TrialSignupController::resend() {
         return;
     }
     setBusy(true);
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_actions.registerForTrial(
         *m_workflow->email, std::nullopt,
         [this, alive](bool, bool, std::int64_t) {
-            if (alive.expired())
+            if (!alive.alive())
                 return;
             setBusy(false);
             m_actions.showSent();
         },
         [this, alive](const AppError& error, bool clock) {
-            if (!alive.expired())
+            if (alive.alive())
                 failed(error, clock);
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/VideoDTO.h"
+#include "foundation/LifetimeGuard.h"
 #include "screens/player/AdPresenter.h"
 #include "screens/player/ControlRack.h"
 #include "screens/player/CurrentPlayback.h"
@@ -229,6 +230,7 @@ private:
     bool m_homeStationAsked = false;
     std::vector<int> m_alerts;
     LiveMessagingErrors m_liveMessaging;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel
