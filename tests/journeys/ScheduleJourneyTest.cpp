@@ -106,12 +106,20 @@ TEST_P(ScheduleJourney, OpensFromTheMenuWithTheProgrammeOnAirAtTheTop) {
     // A row opens to show its description; at regular width and height every row shows it.
     ScheduleTable* table = schedule()->table();
     if (schedule()->cellsAreCollapsable()) {
-        // Back to today, where the programme on air opens.
+        // Back to today, at the time of day the top programme started on the other day: that can be
+        // a programme that has ended, so the table is then brought to the one on air, which opens.
         ASSERT_TRUE(journey->tap(QStringLiteral("scheduleDay_%1").arg(today)));
+        const QDate day = now.toTimeZone(zone).date();
         ASSERT_TRUE(journey->waitFor([&] {
-            return !schedule()->coordinator()->shouldIgnoreScheduleTableOffsetChange() && topRow() &&
-                   topRow()->shouldDisplayLiveTile;
-        }));
+            const ScheduleRow* row = topRow();
+            return row && !schedule()->coordinator()->shouldIgnoreScheduleTableOffsetChange() &&
+                   row->startDate.toTimeZone(zone).date() <= day &&
+                   row->endDate.toTimeZone(zone).date() >= day;
+        })) << "the table stays on "
+            << (topRow() ? topRow()->startDate.toString().toStdString() : "nothing");
+        if (!topRow()->shouldDisplayLiveTile)
+            QMetaObject::invokeMethod(table, "scrollToCurrentListing");
+        ASSERT_TRUE(journey->waitFor([&] { return topRow() && topRow()->shouldDisplayLiveTile; }));
         ASSERT_TRUE(journey->waitUntilVisible("scheduleRowOnAir"));
         ASSERT_TRUE(journey->tap(QStringLiteral("scheduleRowOnAir")));
         ASSERT_TRUE(journey->waitFor([&] { return table->expandedIndexPath().has_value(); }));
