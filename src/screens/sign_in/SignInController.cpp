@@ -186,13 +186,12 @@ void SignInController::loadProviders(std::function<void()> then) {
                            ProviderListViewModel::errorAlertMessage());
                 return;
             }
-            QPointer<SignInController> flow(self);
             self->m_showAlert(
                 Alert{ProviderListViewModel::errorAlertTitle(),
                       ProviderListViewModel::errorAlertMessage(),
-                      {{ProviderListViewModel::errorAlertActionTitle(), AlertAction::Role::normal, [flow] {
-                            if (flow)
-                                flow->finish(Outcome::closed);
+                      {{ProviderListViewModel::errorAlertActionTitle(), AlertAction::Role::normal, [self] {
+                            if (self)
+                                self->finish(Outcome::closed);
                         }}}});
             return;
         }
