@@ -148,7 +148,8 @@ void ProviderRequestQueue::add(Request request) {
 }
 
 void ProviderRequestQueue::release() {
-    if (m_state != State::suspended)
+    // A load that failed may succeed when it is tried again; the checks asked from then on run.
+    if (m_state == State::running)
         return;
     m_state = State::running;
     runNext();

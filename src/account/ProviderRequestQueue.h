@@ -34,9 +34,11 @@ public:
     void queuedPlayVideo(const std::string& assetId, const std::string& channelId, Json options,
                          NimbrelAuthenticationCompletion completion);
 
-    /// The configuration has loaded: start the waiting requests in order.
+    /// The configuration has loaded, at once or when tried again after a failure: start the
+    /// waiting requests in order.
     void release();
-    /// The configuration failed to load: every waiting caller, and every later one, gets an error.
+    /// The configuration failed to load: every waiting caller, and every later one until it loads,
+    /// gets an error.
     void failLoad();
     bool isReleased() const { return m_state == State::running; }
     std::size_t waiting() const { return m_waiting.size(); }

@@ -69,7 +69,7 @@ TEST_F(Queue, TimeOutAnswersOnceAndDropsTheLateAnswer) {
     EXPECT_EQ(next.authenticated, true);
 }
 
-TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnError) {
+TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnErrorUntilTheLibraryLoads) {
     Answers waiting, later;
     bool stationFailed = false;
     queue.queuedCheckAuthentication(waiting.completion());
@@ -83,6 +83,16 @@ TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnError) {
     ASSERT_TRUE(testing::waitUntil([&] { return later.calls == 1; }));
     EXPECT_TRUE(later.hadError);
     EXPECT_TRUE(library.pending.empty());
+
+    // Tried again, the configuration loads: the checks asked from then on reach the library.
+    Answers afterReload;
+    queue.release();
+    queue.queuedAuthenticationStatus(afterReload.completion());
+    ASSERT_EQ(library.pending.size(), 1u);
+    library.pending[0](true, std::nullopt, std::nullopt);
+    settle();
+    EXPECT_EQ(afterReload.calls, 1);
+    EXPECT_FALSE(afterReload.hadError);
 }
 
 TEST_F(Queue, PlaybackDoesNotHoldTheQueueWhileAHomeStationCheckDoes) {
