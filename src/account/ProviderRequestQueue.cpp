@@ -148,11 +148,15 @@ void ProviderRequestQueue::add(Request request) {
 }
 
 void ProviderRequestQueue::release() {
-    // A load that failed may succeed when it is tried again; the checks asked from then on run.
-    if (m_state == State::running)
+    if (m_state != State::suspended)
         return;
     m_state = State::running;
     runNext();
+}
+
+void ProviderRequestQueue::loadSucceeded() {
+    if (m_state == State::failed)
+        m_state = State::suspended;
 }
 
 void ProviderRequestQueue::failLoad() {

@@ -34,12 +34,14 @@ public:
     void queuedPlayVideo(const std::string& assetId, const std::string& channelId, Json options,
                          NimbrelAuthenticationCompletion completion);
 
-    /// The configuration has loaded, at once or when tried again after a failure: start the
-    /// waiting requests in order.
+    /// The configuration has loaded: start the waiting requests in order.
     void release();
-    /// The configuration failed to load: every waiting caller, and every later one until it loads,
-    /// gets an error.
+    /// The configuration failed to load: every waiting caller, and every later one until a load
+    /// succeeds, gets an error.
     void failLoad();
+    /// A load tried again after a failure (when the device came back on line, or for a later
+    /// caller) has succeeded: requests wait for the release again instead of failing.
+    void loadSucceeded();
     bool isReleased() const { return m_state == State::running; }
     std::size_t waiting() const { return m_waiting.size(); }
 

@@ -105,7 +105,9 @@ void SignInServices::loadLibrary() {
     NimbrelLoadQueue& queue = m_context.nimbrelLoadQueue();
     queue.onLoadFailed([this] { m_queue->failLoad(); });
     queue.performWhenLoaded([this] {
-        // The library sets itself up and runs its own check first.
+        // After a failed load the queue waits again, rather than failing every check, until the
+        // library has set itself up and run its own check first.
+        m_queue->loadSucceeded();
         QTimer::singleShot(3000, Qt::PreciseTimer, &m_lifetime, [this] {
             m_manager->refreshMvpdAuthenticationStatus();
             m_queue->release();

@@ -69,7 +69,7 @@ TEST_F(Queue, TimeOutAnswersOnceAndDropsTheLateAnswer) {
     EXPECT_EQ(next.authenticated, true);
 }
 
-TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnErrorUntilTheLibraryLoads) {
+TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnErrorUntilALoadSucceeds) {
     Answers waiting, later;
     bool stationFailed = false;
     queue.queuedCheckAuthentication(waiting.completion());
@@ -84,15 +84,18 @@ TEST_F(Queue, AFailedLoadAnswersEveryCallerWithAnErrorUntilTheLibraryLoads) {
     EXPECT_TRUE(later.hadError);
     EXPECT_TRUE(library.pending.empty());
 
-    // Tried again, the configuration loads: the checks asked from then on reach the library.
-    Answers afterReload;
+    // The load is tried again and succeeds: the checks wait for the release, then reach the
+    // library once more.
+    Answers again;
+    queue.loadSucceeded();
+    queue.queuedCheckAuthentication(again.completion());
+    settle();
+    EXPECT_EQ(again.calls, 0);
     queue.release();
-    queue.queuedAuthenticationStatus(afterReload.completion());
     ASSERT_EQ(library.pending.size(), 1u);
     library.pending[0](true, std::nullopt, std::nullopt);
-    settle();
-    EXPECT_EQ(afterReload.calls, 1);
-    EXPECT_FALSE(afterReload.hadError);
+    EXPECT_EQ(again.calls, 1);
+    EXPECT_FALSE(again.hadError);
 }
 
 TEST_F(Queue, PlaybackDoesNotHoldTheQueueWhileAHomeStationCheckDoes) {

@@ -51,8 +51,7 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
 
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows")));
     ASSERT_TRUE(journey.waitUntilVisible("showTile_1"));
-    const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
-    ASSERT_TRUE(journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0")));
+    ASSERT_TRUE(journey.openFirstShow());
     ASSERT_TRUE(journey.waitUntilVisible("videoTile_0"));
     journey.screenshot(QStringLiteral("journey-analytics-show"));
     // The first episode listed is free to watch.

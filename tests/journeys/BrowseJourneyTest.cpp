@@ -41,11 +41,7 @@ TEST(BrowseJourney, PhoneGoesFromHomeToTheShowListAndAShowPage) {
     }));
     ASSERT_TRUE(journey.waitUntilVisible("showTile_1"));
     journey.screenshot(QStringLiteral("journey-phone-shows"));
-    // Where live video is offered its tile comes first and the shows follow it; the offer can
-    // arrive at any time, so the first show is chosen at the moment of the tap.
-    const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
-    ASSERT_TRUE(journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0")));
-    ASSERT_TRUE(journey.waitUntilVisible("showPage"));
+    ASSERT_TRUE(journey.openFirstShow());
     EXPECT_TRUE(journey.waitUntilVisible("videoTile_0"));
     journey.screenshot(QStringLiteral("journey-phone-show"));
 }
@@ -90,13 +86,7 @@ TEST(BrowseJourney, EveryScreenLogsItsLoadingWithItsControllersClassName) {
     ASSERT_TRUE(journey.waitUntilVisible("homeShelves"));
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-all")));
     ASSERT_TRUE(journey.waitUntilVisible("showTile_1"));
-    // The live tile may come first at any moment, moving the shows on: the first show is chosen
-    // at each tap, and tapped again until its page opens.
-    ASSERT_TRUE(journey.waitFor([&] {
-        const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
-        journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0"));
-        return journey.waitUntilVisible("showPage", 2000);
-    }));
+    ASSERT_TRUE(journey.openFirstShow());
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://mvpd-picker")));
     const auto loadingLines = [&] {
         std::string all;

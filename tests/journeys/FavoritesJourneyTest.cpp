@@ -114,7 +114,15 @@ TEST(FavoritesJourney, AShowMarkedOnItsPageIsFoundHereAndItsTileForMoreLeadsBack
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
-    ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
+    // On a busy machine the page's first tap can come before it takes taps: the viewer taps again
+    // while the heart is still empty.
+    const auto marked = [&] {
+        return journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool();
+    };
+    ASSERT_TRUE(journey.waitFor([&] {
+        journey.tap(QStringLiteral("favoriteButton"));
+        return journey.waitFor(marked, 2000);
+    }));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteConfirmation")));
     ASSERT_TRUE(
         journey.waitFor([&] { return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible(); }));

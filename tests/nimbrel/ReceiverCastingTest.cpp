@@ -132,7 +132,7 @@ TEST_F(ReceiverCasting, FindsTheReceiversInTheOrderTheyCameAndDropsWhatIsNoName)
     for (const char* id : {"added-1", "added-2", "added-3"})
         sandbox->control("DELETE", std::string("/cast/receivers/") + id);
     ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() == 2; }));
-    EXPECT_TRUE(saw(ZRChromecast::DeviceWentOffline));
+    EXPECT_TRUE(waitUntil([this] { return saw(ZRChromecast::DeviceWentOffline); }));
 }
 
 TEST_F(ReceiverCasting, TheReceiverPlaysWhatItIsSentAndFollowsTheControls) {

@@ -227,6 +227,14 @@ bool Journey::tap(const QString& objectName) {
     return false;
 }
 
+bool Journey::openFirstShow() {
+    return waitFor([&] {
+        const bool liveOffered = find(QStringLiteral("liveTile")) != nullptr;
+        tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0"));
+        return waitUntilVisible(QStringLiteral("showPage"), 2000);
+    });
+}
+
 bool Journey::scrollIntoView(const QString& objectName) {
     const QRectF view(QPointF(0, 0), QSizeF(window()->size()));
     for (int step = 0; step < 60; ++step) {

@@ -60,6 +60,10 @@ public:
     bool waitForItem(const QString& objectName, int msec = 10'000);
     /// Runs the event loop until the first item of that name is there and visible.
     bool waitUntilVisible(const QString& objectName, int msec = 10'000);
+    /// On the shows listing, taps the first show until its page opens. Where live video is offered
+    /// its tile takes the first place, and the offer can arrive at any moment and move the shows
+    /// on, so the first show is chosen again at each tap.
+    bool openFirstShow();
     /// Runs the event loop until the first item of that name is there and fully faded in.
     bool waitUntilOpaque(const QString& objectName, int msec = 10'000);
     /// The splash has gone and links are routed at once.

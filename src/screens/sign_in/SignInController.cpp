@@ -186,13 +186,13 @@ void SignInController::loadProviders(std::function<void()> then) {
                            ProviderListViewModel::errorAlertMessage());
                 return;
             }
-            self->m_showAlert(
-                Alert{ProviderListViewModel::errorAlertTitle(),
-                      ProviderListViewModel::errorAlertMessage(),
-                      {{ProviderListViewModel::errorAlertActionTitle(), AlertAction::Role::normal, [self] {
-                            if (self)
-                                self->finish(Outcome::closed);
-                        }}}});
+            self->m_showAlert(Alert{
+                ProviderListViewModel::errorAlertTitle(),
+                ProviderListViewModel::errorAlertMessage(),
+                {{ProviderListViewModel::errorAlertActionTitle(), AlertAction::Role::normal, [flow = self] {
+                      if (flow)
+                          flow->finish(Outcome::closed);
+                  }}}});
             return;
         }
         self->m_list.setProviders(std::move(*list));
