@@ -2,6 +2,7 @@
 // Xvfb): each figure is the median of several runs, and each baseline is measured beside it.
 #include "BaselineMarks.h"
 #include "FavoritesScroll.h"
+#include "HelpPage.h"
 #include "InProcessApp.h"
 #include "PlayerRun.h"
 #include "Programs.h"
@@ -16,14 +17,21 @@
 
 #include "screens/navigation/NavigationContainer.h"
 #include "support/SandboxProcess.h"
+#include "ui/kit/WebPages.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -32,6 +40,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 using namespace bench;
@@ -297,18 +306,6 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-/// The largest visible flickable in the window: the list being scrolled.
-QQuickItem* largestFlickable(QQuickItem* item, QQuickItem* best = nullptr) {
-    if (!item->isVisible())
-        return best;
-    if (item->inherits("QQuickFlickable") &&
-        (!best || item->property("contentHeight").toDouble() > best->property("contentHeight").toDouble()))
-        best = item;
-    for (QQuickItem* child : item->childItems())
-        best = largestFlickable(child, best);
-    return best;
-}
-
 /// The shows in the list: its rows' tiles where it lists rows of tiles.
 int listedShows(QQuickItem* list) {
     auto* rows = qvariant_cast<QObject*>(list->property("model"));
@@ -450,15 +447,24 @@ int runScrollChild() {
 
 /// The 99th percentile of a child's frames, the median of runs that each went the whole way:
 /// the show list's scroll (`--scroll-child`) or the favourites' (`--favorites-child`).
-void measureFrames(const char* row, const char* child, const char* result, const char* name) {
-    std::vector<double> p99s, medians;
+/// A child that also gives the memory after its first pass and after four more (`memoryRow`) has
+/// those two figures before its reason.
+void measureFrames(const char* row, const char* child, const char* result, const char* name,
+                   const char* memoryRow = nullptr) {
+    std::vector<double> p99s, medians, growths;
     QString why;
+    const qsizetype figures = memoryRow ? 5 : 3;
     for (int run = 1; run <= kScrollRuns; ++run) {
         const QStringList answer = runChild({QLatin1String(child)}, result).split(QLatin1Char(' '));
-        const double p99 = answer.size() >= 3 ? figureOf(answer[0]) : kNotMeasured;
-        const QString runWhy = answer.size() > 3    ? answer.mid(3).join(QLatin1Char(' '))
-                               : answer.size() >= 3 ? QString()
-                                                    : QStringLiteral("the run ended without a figure");
+        const double p99 = answer.size() >= figures ? figureOf(answer[0]) : kNotMeasured;
+        const QString runWhy = answer.size() > figures    ? answer.mid(figures).join(QLatin1Char(' '))
+                               : answer.size() >= figures ? QString()
+                                                          : QStringLiteral("the run ended without a figure");
+        if (memoryRow && answer.size() >= figures && !std::isnan(figureOf(answer[4]))) {
+            growths.push_back(figureOf(answer[4]) - figureOf(answer[3]));
+            std::printf("  (%s, run %d of %d: %.1f MB after the first pass, %+.1f MB after four more)\n",
+                        name, run, kScrollRuns, figureOf(answer[3]), growths.back());
+        }
         std::printf("  (%s, run %d of %d: p99 %.2f ms, median %.2f ms over %s frames%s)\n", name, run,
                     kScrollRuns, p99, answer.size() >= 3 ? figureOf(answer[1]) : kNotMeasured,
                     qPrintable(answer.value(2, QStringLiteral("no"))),
@@ -475,20 +481,41 @@ void measureFrames(const char* row, const char* child, const char* result, const
             QStringLiteral("fixed; runs %1, the median frame %2 ms%3%4")
                 .arg(spread(p99s, 2), QString::number(median(medians), 'f', 2), runsShort(p99s, kScrollRuns),
                      why)});
+    if (memoryRow)
+        report({memoryRow, medianOfRuns(growths, kScrollRuns), 2, "MB",
+                QStringLiteral("fixed: flat; runs %1%2")
+                    .arg(spread(growths, 2), runsShort(growths, kScrollRuns))});
 }
 
 constexpr char kFavoritesResult[] = "favorites-result ";
 
+/// The slowest frames of a run, with their place in it, for the line a run prints: which part of
+/// the run costs the most shows at once.
+QString slowestFrames(const std::vector<double>& perFrame, size_t count = 6) {
+    std::vector<size_t> order(perFrame.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    count = std::min(count, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), order.end(),
+                      [&](size_t a, size_t b) { return perFrame[a] > perFrame[b]; });
+    QStringList frames;
+    for (size_t i = 0; i < count; ++i)
+        frames << QStringLiteral("%1 ms at frame %2").arg(perFrame[order[i]], 0, 'f', 1).arg(order[i]);
+    return frames.join(QStringLiteral(", "));
+}
+
 /// One run of the favourites, in a child program: a viewer with 200 favourite shows and 100
-/// started videos (stored by the app itself first, every row's episodes with them) comes to the
-/// screen from home and scrolls it at a steady fast flick from its top to its end; the GUI
-/// thread's processor time in each frame from the tap on, the screen's transition and its rows'
-/// slide-in included. Its last line is as the show list's scroll's.
+/// started videos (stored by the app itself first, every row's episodes with them) starts the app
+/// again, so that nothing of the set-up is held in memory, comes to the screen from home and
+/// scrolls it at a steady fast flick from its top to its end; the GUI thread's processor time in
+/// each frame from the tap on, the screen's transition, its rows' slide-in and every row's
+/// episodes read as it comes in included. Its last line is as the show list's scroll's, with the
+/// memory after that pass and after four more before the reason.
 int runFavoritesChild() {
     // One show in 23 is inactive and not listed: 240 list enough for 200 favourites.
     ostrel::testing::SandboxProcess sandbox(240);
     QTemporaryDir data;
     std::vector<double> perFrame;
+    double firstPassMB = kNotMeasured, lastPassMB = kNotMeasured;
     QString why = sandbox.ok() ? QString() : QStringLiteral("the sandbox did not start");
     if (sandbox.ok()) {
         // The show list stores every show it lists; scrolled through, every show is stored.
@@ -506,46 +533,91 @@ int runFavoritesChild() {
                       .done
                   ? QStringLiteral("the list of all shows did not fill")
                   : seedFavorites(app);
-        if (why.isEmpty()) {
-            app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
-            app.waitFor([&] {
-                return !app.find(QStringLiteral("favoritesPage")) && app.find(QStringLiteral("homeShelves"));
-            });
-            // What the set-up set going (home reading its shelves again for each watch stored and
-            // uploaded) is over before the tap: the GUI thread has rested a whole second.
-            for (int second = 0; second < 60; ++second) {
-                const double before = threadSeconds();
-                idle(1000);
-                if (threadSeconds() - before < 0.05)
-                    break;
-            }
-            // From the tap on: the link opens the screen as its menu button does.
-            FrameTimes frames(app.window(), perFrame);
-            app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://favorites")));
-            QQuickItem* list = nullptr;
-            const bool shown = app.waitFor([&] {
-                list = app.find(QStringLiteral("favoritesList"));
-                return list && list->property("count").toInt() >= kFavoriteShows;
-            });
-            idle(500);
-            const auto result = shown ? scrollThrough(
-                                            app, list, 90, [] { return true; }, perFrame, 120'000, &frames)
-                                      : ScrollRun{};
-            std::printf(
-                "  (favourites: %d rows, scrolled %d frames to %.0f of %.0f points, %zu frames counted)\n",
-                list ? list->property("count").toInt() : 0, result.frames,
-                list ? list->property("contentY").toDouble() : 0,
-                list ? list->property("contentHeight").toDouble() : 0, perFrame.size());
-            why = !shown         ? QStringLiteral("the favourites did not show")
-                  : !result.done ? QStringLiteral("the scroll did not reach the end of the favourites")
-                                 : QString();
+    }
+    if (why.isEmpty()) {
+        InProcessApp app(QString::fromStdString(sandbox.origin()), data.path(),
+                         QStringLiteral("ostreltve://home"));
+        app.waitFor([&] { return app.ok() && app.find(QStringLiteral("homeShelves")); });
+        // What the launch set going is over before the tap: the GUI thread has rested a whole
+        // second.
+        for (int second = 0; second < 60; ++second) {
+            const double before = threadSeconds();
+            idle(1000);
+            if (threadSeconds() - before < 0.05)
+                break;
         }
+        // From the tap on: the link opens the screen as its menu button does.
+        auto frames = std::make_unique<FrameTimes>(app.window(), perFrame);
+        app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://favorites")));
+        QQuickItem* list = nullptr;
+        const bool shown = app.waitFor([&] {
+            list = app.find(QStringLiteral("favoritesList"));
+            return list && list->property("count").toInt() >= kFavoriteShows;
+        });
+        idle(500);
+        const auto result = shown ? scrollThrough(
+                                        app, list, 90, [] { return true; }, perFrame, 120'000, frames.get())
+                                  : ScrollRun{};
+        std::printf("  (favourites: %d rows, scrolled %d frames to %.0f of %.0f points, %zu frames counted; "
+                    "slowest %s)\n",
+                    list ? list->property("count").toInt() : 0, result.frames,
+                    list ? list->property("contentY").toDouble() : 0,
+                    list ? list->property("contentHeight").toDouble() : 0, perFrame.size(),
+                    qPrintable(slowestFrames(perFrame)));
+        why = !shown         ? QStringLiteral("the favourites did not show")
+              : !result.done ? QStringLiteral("the scroll did not reach the end of the favourites")
+                             : QString();
+        frames.reset();
+        // Four more passes, up and down again, with every row's tiles recycled: memory stays flat.
+        firstPassMB = static_cast<double>(ownResidentBytes()) / 1e6;
+        std::vector<double> unused;
+        for (int pass = 0; why.isEmpty() && pass < 4; ++pass) {
+            list->setProperty("contentY", list->property("originY"));
+            if (!scrollThrough(
+                     app, list, 300, [] { return true; }, unused, 120'000)
+                     .done)
+                why = QStringLiteral("a later pass did not reach the end of the favourites");
+        }
+        if (why.isEmpty())
+            lastPassMB = static_cast<double>(ownResidentBytes()) / 1e6;
     }
     const bool counted = why.isEmpty() && !perFrame.empty();
-    std::printf("%s%.4f %.4f %zu %s\n", kFavoritesResult, counted ? percentile(perFrame, 0.99) : kNotMeasured,
-                median(perFrame), perFrame.size(), qPrintable(why));
+    std::printf("%s%.4f %.4f %zu %.2f %.2f %s\n", kFavoritesResult,
+                counted ? percentile(perFrame, 0.99) : kNotMeasured, median(perFrame), perFrame.size(),
+                firstPassMB, lastPassMB, qPrintable(why));
     std::fflush(stdout);
     return 0;
+}
+
+constexpr char kHelpResult[] = "help-result ";
+
+/// The FAQ's warm openings in a child program, which starts the web engine as the app does; its
+/// last line gives each opening's milliseconds, then why any did not count.
+int runHelpChild(const QString& origin, const QString& dataDir) {
+    QString why;
+    const std::vector<double> openings = runHelpPageOpenings(origin, dataDir, why);
+    QStringList figures;
+    for (const double ms : openings)
+        figures << QString::number(ms, 'f', 2);
+    std::printf("%s%s;%s\n", kHelpResult, qPrintable(figures.join(QLatin1Char(' '))), qPrintable(why));
+    std::fflush(stdout);
+    return 0;
+}
+
+/// A help page's tap to its first frame loaded and restyled, warm: the median of the openings.
+void measureHelpPage(const Paths& paths) {
+    const QString answer =
+        runChild({QStringLiteral("--help-child"), paths.origin, paths.warmData}, kHelpResult);
+    std::vector<double> openings;
+    for (const QString& figure :
+         answer.section(QLatin1Char(';'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (const double ms = figureOf(figure); !std::isnan(ms))
+            openings.push_back(ms);
+    const QString why = answer.section(QLatin1Char(';'), 1);
+    report({kHelpPageRow, medianOfRuns(openings, kHelpPageOpenings), 300, "ms",
+            QStringLiteral("fixed; openings %1%2%3")
+                .arg(spread(openings, 0), runsShort(openings, kHelpPageOpenings),
+                     why.isEmpty() ? QString() : QStringLiteral("; ") + why)});
 }
 
 constexpr char kScheduleResult[] = "schedule-result ";
@@ -726,6 +798,79 @@ template <typename Which> QString medianFrames(const std::vector<Playing>& runs,
         if (const std::optional<double> value = which(run))
             values.push_back(*value);
     return values.empty() ? QStringLiteral("-") : QString::number(median(values), 'f', 1);
+}
+
+/// The name of the receiver the cast runs start beside the sandbox's services.
+constexpr const char* kCastReceiver = "Bench Screen";
+constexpr int kCastRuns = 5;
+
+/// What a receiver of the sandbox says of itself; null when it does not answer.
+nlohmann::json receiverState(const ostrel::testing::SandboxProcess& sandbox, const std::string& id) {
+    static QNetworkAccessManager network;
+    QNetworkReply* reply =
+        network.get(QNetworkRequest(QUrl(QString::fromStdString(sandbox.url("/cast/receivers/" + id)))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    nlohmann::json state = reply->isFinished()
+                               ? nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false)
+                               : nlohmann::json();
+    reply->deleteLater();
+    return state.is_discarded() ? nlohmann::json() : state;
+}
+
+/// An episode cast to a receiver of the sandbox, from the tap to the receiver's first picture,
+/// against the app's own tap to picture of the same episode in the same run, alternating. Each
+/// cast run connects afresh; the receiver's owner then stops it, so that no session outlives it.
+void measureCast(const Paths& paths, const ostrel::testing::SandboxProcess& sandbox) {
+    auto notMeasured = [](const QString& why) {
+        std::printf("  (%s)\n", qPrintable(why));
+        reportNotMeasured(kCastRow, "ms", why);
+    };
+    if (!signIn(paths))
+        return notMeasured(QStringLiteral("the provider sign-in did not finish"));
+    {
+        // Makes the sandbox's media and warms the app's caches; not timed.
+        Program warm(binary("bench_app"), playerChild(paths, false), paths.marks);
+        warm.waitForMark(QStringLiteral("first-video-frame"), 180'000);
+    }
+    if (!sandbox.control("POST", "/cast/receivers",
+                         std::string(R"({"name": ")") + kCastReceiver + R"(", "model": "Ostrel Screen 55"})"))
+        return notMeasured(QStringLiteral("the sandbox started no receiver"));
+    const std::string receiver = "added-1";
+    PlayTimes local;
+    std::vector<double> cast;
+    for (int i = 0; i < kCastRuns; ++i) {
+        {
+            Program child(binary("bench_app"), playerChild(paths, false), paths.marks);
+            timePlayback(child, local);
+        }
+        {
+            Program child(binary("bench_app"),
+                          {QStringLiteral("--cast-child"), paths.origin, paths.warmData,
+                           QString::fromLatin1(kCastReceiver)},
+                          paths.marks);
+            const auto tap = child.waitForMark(QStringLiteral("tap"), 60'000);
+            const qint64 until = nowNanoseconds() + 60'000'000'000LL;
+            while (tap && nowNanoseconds() < until) {
+                const nlohmann::json state = receiverState(sandbox, receiver);
+                if (state.is_object() && state["firstFrameAt"].is_number_integer() &&
+                    state["firstFrameAt"].get<qint64>() > *tap) {
+                    cast.push_back(msBetween(*tap, state["firstFrameAt"].get<qint64>()));
+                    break;
+                }
+                idle(20);
+            }
+        }
+        sandbox.control("POST", "/cast/receivers/" + receiver + "/stop");
+    }
+    sandbox.control("DELETE", "/cast/receivers/" + receiver);
+    const double localStart = medianOfRuns(local.start, kCastRuns);
+    report({kCastRow, medianOfRuns(cast, kCastRuns), 1.5 * localStart, "ms",
+            QStringLiteral("1.5 x the app's own tap to picture, %1 ms%2")
+                .arg(localStart, 0, 'f', 1)
+                .arg(runsShort(cast, kCastRuns) + runsShort(local.start, kCastRuns))});
 }
 
 /// Tap to first frame, a seek and processor time while playing, against the bare player. Each of
@@ -991,10 +1136,14 @@ void measureRounds(const Paths& paths) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The help pages' web engine starts as in the app.
+    ostrel::prepareWebPages();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--player-child"))
         return runPlayerChild(arguments[2], arguments[3], kShowLink, arguments[4].toDouble());
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("--cast-child"))
+        return runPlayerChild(arguments[2], arguments[3], kShowLink, -1, arguments[4]);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--idle-child"))
         return runIdleChild(arguments[2], arguments[3], kShowLink);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--sign-in-child"))
@@ -1007,6 +1156,8 @@ int main(int argc, char* argv[]) {
         return runFavoritesChild();
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--schedule-child"))
         return runScheduleChild();
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--help-child"))
+        return runHelpChild(arguments[2], arguments[3]);
     // "home" names the launch's runs too, which measure splash to home and memory on home.
     QStringList names{QStringLiteral("home")};
     for (const Row& row : kRows)
@@ -1049,13 +1200,18 @@ int main(int argc, char* argv[]) {
     if (wanted("scroll"))
         measureFrames(kScrollRow, "--scroll-child", kScrollResult, "scroll");
     if (wanted("favorites"))
-        measureFrames(kFavoritesRow, "--favorites-child", kFavoritesResult, "favourites");
+        measureFrames(kFavoritesRow, "--favorites-child", kFavoritesResult, "favourites",
+                      kFavoritesMemoryRow);
     if (wanted("schedule"))
         measureScheduleScroll();
     if (sandbox.ok() && wanted("play"))
         measurePlayback(paths, sandbox);
+    if (sandbox.ok() && wanted("cast"))
+        measureCast(paths, sandbox);
     if (sandbox.ok() && wanted("rounds"))
         measureRounds(paths);
+    if (sandbox.ok() && wanted("help"))
+        measureHelpPage(paths);
     const bool allMet =
         std::all_of(g_figures.begin(), g_figures.end(), [](const Figure& f) { return f.met(); });
     return allMet ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "app/StoreWatchRecorder.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
+#include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "nimbrel/playback/PlaybackService.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -86,27 +87,65 @@ bool markWatchedToEnd(InProcessApp& app, const std::string& guid) {
     return app.waitFor([&] { return recorded; }, 10'000);
 }
 
-} // namespace
-
-int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,
-                   double seekToStream) {
-    InProcessApp app(origin, dataDir, showLink);
-    if (!app.ok())
-        return 1;
+/// The first episode of the show page that needs a TV provider, in view and to be played from its
+/// beginning; none (said why) when there is no such episode.
+std::optional<int> episodeToTap(InProcessApp& app) {
     std::optional<int> episode;
     if (!app.waitFor([&] {
             return app.shell().navigation().isReadyToNavigateToRoutes() &&
                    (episode = entitledEpisodeInView(app)).has_value();
         })) {
         std::fprintf(stderr, "bench: no episode that needs a TV provider on the show page\n");
-        return 1;
+        return {};
     }
     const std::string guid = videoGuid(app.find(QStringLiteral("episodesRow_0")), *episode);
     if (guid.empty() || !markWatchedToEnd(app, guid)) {
         std::fprintf(stderr, "bench: the episode's earlier progress could not be cleared\n");
-        return 1;
+        return {};
     }
+    return episode;
+}
+
+/// Connects to the receiver of that name once it is found; false (said why) when it cannot.
+bool connectToReceiver(InProcessApp& app, const std::string& name) {
+    ostrel::Nimbrel& nimbrel = app.shell().context().nimbrel();
+    if (!app.waitFor(
+            [&] {
+                const auto names = nimbrel.chromecastDeviceNames();
+                return names && std::find(names->begin(), names->end(), name) != names->end();
+            },
+            20'000)) {
+        std::fprintf(stderr, "bench: the receiver was not found\n");
+        return false;
+    }
+    nimbrel.chromecastConnect(name);
+    if (!app.waitFor([&] { return nimbrel.chromecastIsConnected(); }, 10'000)) {
+        std::fprintf(stderr, "bench: the receiver took no session\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,
+                   double seekToStream, const QString& castTo) {
+    InProcessApp app(origin, dataDir, showLink);
+    if (!app.ok())
+        return 1;
+    const std::optional<int> episode = episodeToTap(app);
+    if (!episode || (!castTo.isEmpty() && !connectToReceiver(app, castTo.toStdString())))
+        return 1;
     idle(1500); // the page settles, as a user's finger would
+    if (!castTo.isEmpty()) {
+        // The receiver tells when its first picture reached its screen.
+        writeMark("tap");
+        if (!app.tap(videoTileName(*episode))) {
+            std::fprintf(stderr, "bench: the episode is out of reach\n");
+            return 1;
+        }
+        return QGuiApplication::exec();
+    }
     ostrel::PlaybackEngine& engine = app.shell().context().playback().engine();
     std::atomic<uint64_t> framesBefore = 0;
     std::atomic<const char*> pending = "first-video-frame";

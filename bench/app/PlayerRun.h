@@ -12,7 +12,11 @@ namespace bench {
 /// four seconds later, `seek-drawn` and `seek-landed` (playing went on from the point sought), in
 /// the app's timing-marks form. The seek goes to that stream position (ads included) through the
 /// engine, as the viewer's scrubber does. Runs until it is ended.
+///
+/// With `castTo`, the episode is cast instead: once the receiver of that name is found the app
+/// connects to it, and then the episode is tapped, as a viewer with a session open does. Only
+/// `tap` is written; the receiver itself tells when its first picture reached its screen.
 int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,
-                   double seekToStream);
+                   double seekToStream, const QString& castTo = {});
 
 } // namespace bench

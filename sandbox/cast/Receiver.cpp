@@ -189,6 +189,8 @@ void Receiver::run() {
         m_snapshot["connected"] = m_client >= 0;
         m_snapshot["authorized"] = m_authorized;
         m_snapshot["title"] = m_title;
+        const auto firstFrame = m_player.firstFrameAt();
+        m_snapshot["firstFrameAt"] = firstFrame ? json(*firstFrame) : json(nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace sandbox::cast {
@@ -15,6 +16,12 @@ GstElement* makeSink(const char* factory) {
     if (sink && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync"))
         g_object_set(sink, "sync", TRUE, nullptr);
     return sink;
+}
+
+std::int64_t nowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
@@ -59,6 +66,18 @@ void ReceiverPlayer::load(const std::string& uri, bool live, double position, bo
     GstElement* video = display && *display ? gst_element_factory_make("ximagesink", nullptr) : nullptr;
     if (!video)
         video = makeSink("fakesink");
+    m_firstFrameAt = 0;
+    // The first picture to reach the sink is the one a screen shows first.
+    if (GstPad* pad = gst_element_get_static_pad(video, "sink")) {
+        gst_pad_add_probe(
+            pad, GST_PAD_PROBE_TYPE_BUFFER,
+            [](GstPad*, GstPadProbeInfo*, gpointer self) {
+                static_cast<ReceiverPlayer*>(self)->m_firstFrameAt = nowNanoseconds();
+                return GST_PAD_PROBE_REMOVE;
+            },
+            this, nullptr);
+        gst_object_unref(pad);
+    }
     g_object_set(p->playbin, "uri", uri.c_str(), "video-sink", video, "audio-sink", makeSink("fakesink"),
                  "volume", m_state.volume, nullptr);
     p->bus = gst_element_get_bus(p->playbin);
@@ -106,8 +125,10 @@ void ReceiverPlayer::seek(double position) {
         m_pendingSeek = position;
         return;
     }
+    // To the very point asked for, as a hand-over from the sender's own position wants, not back
+    // to the key frame before it.
     gst_element_seek_simple(m_pipeline->playbin, GST_FORMAT_TIME,
-                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
+                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                             static_cast<gint64>(position * GST_SECOND));
     m_state.position = position;
 }
@@ -187,6 +208,11 @@ bool ReceiverPlayer::poll() {
 
 PlayerState ReceiverPlayer::state() const {
     return m_state;
+}
+
+std::optional<std::int64_t> ReceiverPlayer::firstFrameAt() const {
+    const std::int64_t at = m_firstFrameAt;
+    return at > 0 ? std::optional(at) : std::nullopt;
 }
 
 } // namespace sandbox::cast

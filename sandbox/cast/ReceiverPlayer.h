@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,9 @@ public:
     bool poll();
     PlayerState state() const;
     bool loaded() const { return m_pipeline != nullptr; }
+    /// When the first picture of the stream loaded last reached the sink, in nanoseconds since
+    /// 1970; none before it has. Tests and the benchmarks time a cast by it.
+    std::optional<std::int64_t> firstFrameAt() const;
 
 private:
     struct Pipeline;
@@ -52,6 +57,8 @@ private:
     bool m_wantPlaying = false;
     std::optional<double> m_pendingSeek;
     double m_liveStartedAt = -1;
+    // Written on the pipeline's streaming thread.
+    std::atomic<std::int64_t> m_firstFrameAt{0};
 };
 
 } // namespace sandbox::cast

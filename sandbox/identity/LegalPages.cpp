@@ -7,24 +7,6 @@
 namespace sandbox::identity {
 namespace {
 
-struct LegalPage {
-    const char* path;
-    const char* title;
-    const char* body;
-};
-
-constexpr LegalPage kPages[] = {
-    {"terms", "Terms of Use",
-     "These terms govern your use of the app and its profiles. Watch for your own, non-commercial enjoyment; "
-     "keep your password to yourself; and tell us when something looks wrong."},
-    {"privacy", "Privacy Policy",
-     "We keep your e-mail address, your favourites and how far you watched, to offer them on every device. "
-     "We never sell them. You can ask for them, or for their removal, at any time."},
-    {"video-services", "Video Viewing Policy",
-     "Videos you watch may be recorded with your profile to resume them and to suggest others. Nothing about "
-     "what you watch is shared with anyone else without your consent."},
-};
-
 std::string document(const std::string& title, const std::string& body) {
     return "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
            "content=\"width=device-width, initial-scale=1\"><title>" +
@@ -35,29 +17,14 @@ std::string document(const std::string& title, const std::string& body) {
            html(title) + "</h1>" + body + "</main></body></html>";
 }
 
-/// The legal pages the configuration names for every brand, and the password-reset page.
+/// The password-reset page. The legal pages the profile screens link to are the help pages the
+/// support service serves under /web/<brand>/, one route for both.
 class LegalPages : public Service {
 public:
     std::string name() const override { return "web"; }
 
     void install(Context& context) override {
         Journal* journal = &context.journal;
-        context.http.Get(R"(/web/([a-z]+)/([a-z-]+))", [journal](const httplib::Request& req,
-                                                                 httplib::Response& res) {
-            const std::string page = req.matches[2];
-            for (const LegalPage& p : kPages) {
-                if (page != p.path)
-                    continue;
-                res.status = 200;
-                res.set_content(document(p.title, "<p>" + html(p.body) + "</p>"), "text/html; charset=utf-8");
-                journal->record("web", req, 200);
-                return;
-            }
-            res.status = 404;
-            res.set_content(document("Not Found", "<p>There is no such page.</p>"),
-                            "text/html; charset=utf-8");
-            journal->record("web", req, 404);
-        });
         context.http.Get("/idm/reset-password", [journal](const httplib::Request& req,
                                                           httplib::Response& res) {
             res.status = 200;

@@ -21,9 +21,10 @@ std::string page(const std::string& title, const std::string& body) {
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
            html(title) +
            "</title>\n<style>\n"
-           "body { background: #ffffff; color: #222222; font: 16px Georgia, serif; margin: 24px; }\n"
+           "body { background: #ffffff; color: #222222; font: 16px Helvetica, Arial, sans-serif; margin: "
+           "24px; }\n"
            "a { color: #0645ad; text-decoration: underline; }\n"
-           "h1, h2, h3, h5 { font-family: Georgia, serif; color: #111111; }\n"
+           "h1, h2, h3, h5 { font-family: Helvetica, Arial, sans-serif; color: #111111; }\n"
            "</style>\n</head>\n<body>\n" +
            body + "</body>\n</html>\n";
 }

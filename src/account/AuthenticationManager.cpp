@@ -9,6 +9,8 @@
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 
+#include <QPointer>
+
 namespace ostrel {
 
 std::string rawValue(AuthenticationType type) {
@@ -279,9 +281,22 @@ void AuthenticationManager::checkTrialActivation(const ValidEmail& email, const 
         return;
     }
     const QString profile = isProfileUserSignedIn() ? QString::fromStdString(m_profile->email) : QString();
+    emit trialStateUpdating(true);
+    QPointer<AuthenticationManager> self(this);
+    auto settled = [self] {
+        if (self)
+            emit self->trialStateUpdating(false);
+    };
     m_wexa->checkActivation(
-        email, linkSignature, assetId, profile, [done](WexaActivationVerdict verdict) { done(verdict); },
-        [done](const AppError& error, bool mismatch) { done(wexaError(error, mismatch)); });
+        email, linkSignature, assetId, profile,
+        [done, settled](WexaActivationVerdict verdict) {
+            settled();
+            done(verdict);
+        },
+        [done, settled](const AppError& error, bool mismatch) {
+            settled();
+            done(wexaError(error, mismatch));
+        });
 }
 
 void AuthenticationManager::trackWatchInWexa(const TrialWatch& watch) {

@@ -138,6 +138,9 @@ signals:
     void statusChanged();
     void profileChanged();
     void trialWatchTracked();
+    /// An activation link is being checked (true) or its verdict has come (false): the pass's
+    /// confirmation shows it is busy meanwhile.
+    void trialStateUpdating(bool checking);
 
 private:
     void setState(MvpdAuthenticationState state, std::optional<NimbrelMVPD> mvpd);

@@ -22,6 +22,7 @@
 #include "app/ScreenServices.h"
 #include "app/ServiceWiring.h"
 #include "app/SignInServices.h"
+#include "app/screens/Screens.h"
 #include "config/ConfigurationLaunch.h"
 #include "config/TweakValues.h"
 #include "config/UserDefaultsManager.h"
@@ -34,6 +35,7 @@
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
+#include "screens/cast/CastMiniController.h"
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/GlobalMessageBar.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -258,6 +260,10 @@ struct AppShell::Parts {
         navigation->setGlobalMessageBar(messageBar.get(), config->globalMessageBarEnabled());
         header = makeNavigationHeader();
         navigation->setNavigationHeader(header.get());
+        castControls = ostrel::castControls(*screens);
+        CastMiniController* bar = castControls.get();
+        navigation->setCastControls(QUrl(QString::fromLatin1(castControlsPage)), bar,
+                                    [bar] { bar->updateView(); });
 
         router = std::make_unique<Router>(platform.errorReporter(), navigation.get());
         registerRoutes(*router, options.brand, routeServices());
@@ -395,6 +401,8 @@ struct AppShell::Parts {
     std::unique_ptr<ScreenServices> screens;
     ScreenRegistry registry;
     std::unique_ptr<NavigationContainer> navigation;
+    // Drawn in the navigation's chrome and reading its players: goes before it.
+    std::unique_ptr<CastMiniController> castControls;
     std::unique_ptr<ConnectionBanner> banner;
     std::unique_ptr<GlobalMessageBar> messageBar;
     std::unique_ptr<NavigationHeader> header;

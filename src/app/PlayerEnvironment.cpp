@@ -180,7 +180,14 @@ void PlayerEnvironment::addPresentation(PlayerServices& s, ScreenServices& scree
         if (auto opened = context->platform().urlOpener().open(url); !opened)
             LOG_WARNING("Could not open " + url.toString().toStdString());
     };
-    s.closed = [&navigation](PlayerExitStatus) { navigation.dismissPresented(true); };
+    s.dismiss = [&navigation](const QObject* player) {
+        navigation.showCastControls(false);
+        navigation.dismissScreen(player);
+    };
+    s.minimized = [&navigation] {
+        navigation.showCastControls(true);
+        return navigation.castControlsShown();
+    };
 }
 
 void PlayerEnvironment::addProvider(PlayerServices& s, ScreenServices& screens) {
@@ -231,8 +238,23 @@ void PlayerEnvironment::addProvider(PlayerServices& s, ScreenServices& screens) 
     };
     // TV-provider sign-in opens over the player; it answers whether the viewer signed in. A
     // viewer without a profile is offered one after signing in, before playback goes on.
-    s.signIn = [&navigation = screens.navigation](const SignInContext& context,
-                                                  std::function<void(bool)> done) {
+    s.signIn = [&navigation = screens.navigation, authentication](const SignInContext& context,
+                                                                  std::function<void(bool)> done) {
+        if (context.live && authentication->remainingTrialCredits() > 0) {
+            // Live is not part of the preview pass: its holder is told so, and may sign in there.
+            auto answered = std::make_shared<bool>(false);
+            auto finish = [&navigation, done, answered](bool signedIn) {
+                if (std::exchange(*answered, true))
+                    return;
+                navigation.dismissPresented(true, [done, signedIn] { done(signedIn); });
+            };
+            TrialLiveNotAvailableRequest refusal;
+            refusal.userDidCompleteAuthentication = [finish] { finish(true); };
+            refusal.userDidTapNotNowButton = [finish] { finish(false); };
+            if (navigation.open(std::move(refusal)))
+                return;
+            LOG_ERROR("TrialLiveNotAvailableViewController could not be created");
+        }
         SignInRequest request;
         request.completion = [done](bool signedIn) { done(signedIn); };
         request.offerProfile = true;

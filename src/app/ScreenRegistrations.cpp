@@ -44,6 +44,7 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, favoritesRegistrationScreen);
     add(registry, services, trialSignupScreen);
     add(registry, services, trialEpisodeUseScreen);
+    add(registry, services, trialLiveNotAvailableScreen);
 }
 
 } // namespace ostrel

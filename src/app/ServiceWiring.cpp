@@ -103,8 +103,9 @@ void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices&
     s.playback->install(*s.nimbrel);
     // Receivers are found through the directory beside the other services.
     if (const std::string& directory = s.nimbrel->environmentSettings().castDirectory; !directory.empty())
-        s.nimbrel->setCastManager(std::make_unique<ReceiverCastManager>(s.nimbrel->events(), *s.libraryHttp,
-                                                                        platform.clock(), directory));
+        // The session open when the app quits is taken up again at the next start.
+        s.nimbrel->setCastManager(std::make_unique<ReceiverCastManager>(
+            s.nimbrel->events(), *s.libraryHttp, platform.clock(), directory, &platform.userDefaults()));
 }
 
 /// Warms the stored schedule of the local station: refreshes the station, then loads its default

@@ -144,6 +144,9 @@ void Nimbrel::setMeasurement(std::unique_ptr<NimbrelMeasurement> measurement) {
 
 void Nimbrel::setCastManager(std::unique_ptr<NimbrelCastManager> cast) {
     m_cast = cast ? std::move(cast) : std::make_unique<NimbrelCastManager>();
+    m_cast->setContentTime([this](double streamSeconds) {
+        return m_player ? m_player->contentTimeOf(streamSeconds) : streamSeconds;
+    });
 }
 
 void Nimbrel::onMain(std::function<void()> fn) {

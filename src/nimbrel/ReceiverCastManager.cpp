@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "platform/Clock.h"
+#include "platform/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,12 +26,32 @@ ZRPlaybackStatus playbackStatusOf(const ReceiverStatus& s) {
 } // namespace
 
 ReceiverCastManager::ReceiverCastManager(NimbrelEventBus& events, NimbrelHttp& http, Clock& clock,
-                                         std::string directory, QObject* parent)
+                                         std::string directory, UserDefaults* defaults, QObject* parent)
     : QObject(parent)
     , m_events(events)
     , m_clock(clock)
+    , m_defaults(defaults)
     , m_directory(http, clock, std::move(directory), this) {
-    m_directory.onCame = [this](const FoundReceiver&) { post(ZRChromecast::DeviceCameOnline); };
+    if (const auto kept = m_defaults ? m_defaults->json(kSessionKey) : std::nullopt;
+        kept && kept->is_object()) {
+        const Json& k = *kept;
+        auto text = [&k](const char* key) {
+            return k.contains(key) && k[key].is_string() ? k[key].get<std::string>() : std::string();
+        };
+        EarlierSession earlier{text("receiver"), text("session"), std::nullopt,
+                               k.value("live", Json(false)).is_boolean() && k.value("live", false),
+                               text("title")};
+        if (!text("channelId").empty() && !text("eventId").empty())
+            earlier.media = std::pair{text("channelId"), text("eventId")};
+        if (!earlier.receiverId.empty() && !earlier.session.empty())
+            m_earlier = std::move(earlier);
+        else
+            m_defaults->remove(kSessionKey);
+    }
+    m_directory.onCame = [this](const FoundReceiver&) {
+        post(ZRChromecast::DeviceCameOnline);
+        rejoinIfFound();
+    };
     m_directory.onWent = [this](const FoundReceiver&) { post(ZRChromecast::DeviceWentOffline); };
     m_directory.onUpdated = [this] { post(ZRChromecast::DeviceListUpdated); };
     // The local player, holding the media paused, also reports; while casting the receiver's word
@@ -50,6 +71,57 @@ void ReceiverCastManager::configure(const std::string& appId, const std::string&
     (void)liveThumbnailUrl;
     m_appId = appId;
     m_captionLanguage = captionLanguage.empty() ? "en" : captionLanguage;
+    rejoinIfFound();
+}
+
+void ReceiverCastManager::rejoinIfFound() {
+    if (!m_earlier || m_phase != Phase::idle || m_appId.empty())
+        return;
+    const auto& found = m_directory.receivers();
+    const auto it = std::find_if(found.begin(), found.end(),
+                                 [this](const FoundReceiver& r) { return r.id == m_earlier->receiverId; });
+    if (it == found.end())
+        return;
+    const EarlierSession earlier = *std::exchange(m_earlier, std::nullopt);
+    LOG_INFO("cast: taking up the session left open on " + it->name.value_or(it->id));
+    m_receiver = *it;
+    m_session = earlier.session;
+    m_media = earlier.media;
+    m_casting = earlier.media.has_value();
+    m_pending.reset();
+    m_playback = NimbrelCastPlayback{ZRPlaybackStatus::Unknown, 0, std::nullopt, earlier.live, earlier.title};
+    m_phase = Phase::rejoining;
+    m_channel = std::make_unique<ReceiverChannel>(m_clock, this);
+    wireChannel();
+    m_channel->open(m_receiver->host, m_receiver->port, m_appId, m_session);
+}
+
+void ReceiverCastManager::rememberSession() {
+    if (!m_defaults || !m_receiver || !m_session)
+        return;
+    Json kept = {{"receiver", m_receiver->id},
+                 {"session", *m_session},
+                 {"live", m_playback.live},
+                 {"title", m_playback.title}};
+    if (m_casting && m_media) {
+        kept["channelId"] = m_media->first;
+        kept["eventId"] = m_media->second;
+    }
+    m_defaults->setJson(kSessionKey, kept);
+}
+
+void ReceiverCastManager::dropEarlierSession() {
+    // Quietly: as far as the viewer knows, no session was open.
+    m_phase = Phase::idle;
+    endSession(false, false);
+    m_media.reset();
+    m_playback = NimbrelCastPlayback{};
+}
+
+void ReceiverCastManager::forgetSession() {
+    m_earlier.reset();
+    if (m_defaults && m_defaults->contains(kSessionKey))
+        m_defaults->remove(kSessionKey);
 }
 
 void ReceiverCastManager::post(ZRChromecast subtype, std::optional<NimbrelEventInfo> info) {
@@ -59,6 +131,7 @@ void ReceiverCastManager::post(ZRChromecast subtype, std::optional<NimbrelEventI
 unsigned ReceiverCastManager::status() const {
     switch (m_phase) {
     case Phase::idle:
+    case Phase::rejoining:
         return 0;
     case Phase::connecting:
         return 1;
@@ -110,6 +183,10 @@ void ReceiverCastManager::wireChannel() {
         sessionStarted(resumed);
     };
     m_channel->onRefused = [this](const std::string& reason) {
+        if (m_phase == Phase::rejoining) {
+            dropEarlierSession();
+            return;
+        }
         if (m_phase == Phase::suspended) {
             channelLost();
             return;
@@ -126,6 +203,22 @@ void ReceiverCastManager::wireChannel() {
 }
 
 void ReceiverCastManager::sessionStarted(bool resumed) {
+    if (m_phase == Phase::rejoining) {
+        if (!resumed) {
+            // The receiver no longer holds it: the new session it offers was not asked for.
+            if (m_channel)
+                m_channel->leave();
+            dropEarlierSession();
+            return;
+        }
+        LOG_INFO("cast: the session of the last run resumed");
+        m_phase = Phase::connected;
+        m_awaitingResumedMedia = m_casting;
+        rememberSession();
+        post(ZRChromecast::DidResumeSession);
+        post(ZRChromecast::DidConnectToDevice);
+        return;
+    }
     const bool wasSuspended = m_phase == Phase::suspended;
     m_phase = Phase::connected;
     m_resumeTries = 0;
@@ -143,6 +236,7 @@ void ReceiverCastManager::sessionStarted(bool resumed) {
         return;
     }
     LOG_INFO("cast: session started");
+    rememberSession();
     if (m_pending) {
         const NimbrelCastMedia media = *m_pending;
         m_pending.reset();
@@ -169,6 +263,7 @@ void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
     m_media = std::pair{media.channelId, media.eventId};
     m_playback = NimbrelCastPlayback{ZRPlaybackStatus::Unknown, load["position"].get<double>(), std::nullopt,
                                      media.live, media.title};
+    rememberSession();
 }
 
 void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
@@ -181,6 +276,15 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     m_playback.position = s.position;
     m_playback.duration = s.duration;
     m_playback.live = s.live;
+    // An on-demand media's progress, in the content's time as the local player reports its own.
+    if (!s.live && s.state != "idle") {
+        NimbrelEventInfo times;
+        times.position = m_toContent ? m_toContent(s.position) : s.position;
+        times.extra = {
+            {"duration", s.duration ? (m_toContent ? m_toContent(*s.duration) : *s.duration) : 0.0},
+            {"contentTime", m_toContent != nullptr}};
+        m_events.postEventQueued(ZREventType::StreamTimes, 0, times);
+    }
     if (m_playback.status != before || misreported) {
         NimbrelEventInfo info;
         info.position = s.position;
@@ -201,6 +305,10 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
 }
 
 void ReceiverCastManager::channelLost() {
+    if (m_phase == Phase::rejoining) {
+        dropEarlierSession();
+        return;
+    }
     if (m_phase == Phase::connecting) {
         LOG_WARNING("cast: could not reach the receiver");
         m_phase = Phase::idle;
@@ -260,6 +368,7 @@ void ReceiverCastManager::endSession(bool leftWithoutStopping, bool withError) {
     m_pending.reset();
     m_session.reset();
     m_receiver.reset();
+    forgetSession();
     if (wasConnecting) {
         post(ZRChromecast::ConnectionError);
         return;

@@ -16,6 +16,7 @@ class Clock;
 class NimbrelEventBus;
 class NimbrelHttp;
 class TimerHandle;
+class UserDefaults;
 
 /// Casting to the receivers on the network: discovery through their directory, one session at a
 /// time with the receiver application of the library's settings, and the media channel. Its
@@ -25,13 +26,21 @@ class TimerHandle;
 /// media; 8 and 5 when it never does. How a session ends decides "didOriginateCastSession":
 /// ended here (Stop Casting) or lost with the receiver, the media was left without being
 /// stopped and comes back to this device; stopped at the receiver, it does not.
+///
+/// A session outlives the app: kept in the user defaults, it is taken up again when its receiver
+/// is found after a restart (7 and 4, then 10 once the receiver reports its media); a receiver that
+/// no longer holds it is left alone, with no event.
 class ReceiverCastManager final : public QObject, public NimbrelCastManager {
 public:
     static constexpr int kResumeAttempts = 2;
     static constexpr int kResumeDelayMsec = 1000;
 
+    /// The user defaults key that keeps the open session across restarts.
+    static constexpr const char* kSessionKey = "CastReceiverSession";
+
+    /// Without `defaults` a session ends with the app.
     ReceiverCastManager(NimbrelEventBus& events, NimbrelHttp& http, Clock& clock, std::string directory,
-                        QObject* parent = nullptr);
+                        UserDefaults* defaults = nullptr, QObject* parent = nullptr);
     ~ReceiverCastManager() override;
 
     void configure(const std::string& appId, const std::string& livePosterUrl,
@@ -53,11 +62,14 @@ public:
     void seek(double seconds) override;
     void setCaptions(bool shown) override;
     std::optional<NimbrelCastPlayback> playback() const override;
+    void setContentTime(std::function<double(double)> toContent) override {
+        m_toContent = std::move(toContent);
+    }
 
     ReceiverDirectory& directory() { return m_directory; }
 
 private:
-    enum class Phase { idle, connecting, connected, suspended };
+    enum class Phase { idle, connecting, connected, suspended, rejoining };
 
     void post(ZRChromecast subtype, std::optional<NimbrelEventInfo> info = std::nullopt);
     void wireChannel();
@@ -66,9 +78,26 @@ private:
     void channelLost();
     void tryResume();
     void endSession(bool leftWithoutStopping, bool withError);
+    /// The session of an earlier run, taken up once its receiver is found.
+    void rejoinIfFound();
+    /// The earlier session could not be taken up: back to no session, with no event.
+    void dropEarlierSession();
+    void rememberSession();
+    void forgetSession();
 
     NimbrelEventBus& m_events;
     Clock& m_clock;
+    UserDefaults* m_defaults;
+    std::function<double(double)> m_toContent;
+    /// The session an earlier run left open, until it has been tried.
+    struct EarlierSession {
+        std::string receiverId;
+        std::string session;
+        std::optional<std::pair<std::string, std::string>> media;
+        bool live = false;
+        std::string title;
+    };
+    std::optional<EarlierSession> m_earlier;
     ReceiverDirectory m_directory;
     std::unique_ptr<ReceiverChannel> m_channel;
     std::unique_ptr<TimerHandle> m_resumeTimer;

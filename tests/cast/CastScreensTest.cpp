@@ -1,5 +1,6 @@
 // The cast menu, its rows and the mini controller over the library's cast state and events.
 #include "nimbrel/Nimbrel.h"
+#include "platform/Clock.h"
 #include "screens/cast/CastDeviceListModel.h"
 #include "screens/cast/CastMenuController.h"
 #include "screens/cast/CastMiniController.h"
@@ -46,7 +47,7 @@ struct CastScreens : ::testing::Test {
         nim.state().settings.chromecastEnabled = true;
     }
     CastMenuController::PlayerScreen player() {
-        return {[this] { return playerOpen; }, {}, {}, {}, {}};
+        return {[this] { return playerOpen; }, {}, {}, {}, {}, {}};
     }
     void post(ZRChromecast subtype) {
         nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(subtype));
@@ -141,7 +142,8 @@ TEST_F(CastScreens, TheMiniControllerGoesWithTheSessionAndTakesAHiddenPlayer) {
                                                                  {},
                                                                  {},
                                                                  [&] { ++shows; },
-                                                                 [&] { ++closes; }});
+                                                                 [&] { ++closes; },
+                                                                 {}});
     bar.updateView();
     EXPECT_FALSE(bar.shown()) << "nothing to stand in for";
     playerOpen = true;
@@ -168,4 +170,30 @@ TEST_F(CastScreens, TheMiniControllerGoesWithTheSessionAndTakesAHiddenPlayer) {
     bar.didTapBar();
     EXPECT_EQ(shows, 1);
     EXPECT_FALSE(bar.shown());
+}
+
+TEST_F(CastScreens, TheMiniControllerFollowsTheReceiverEverySecondAndHidesItsContainerView) {
+    ManualClock clock;
+    int hides = 0, changes = 0;
+    playerOpen = true;
+    cast->state = 3;
+    cast->now = NimbrelCastPlayback{ZRPlaybackStatus::Playing, 60, 600, false, "The Quiet Harbour"};
+    CastMiniController bar(nim,
+                           CastMiniController::PlayerScreen{
+                               [this] { return playerOpen; }, [] { return true; }, {}, {}, {}, {}, {}},
+                           &clock);
+    bar.hideControls = [&] { ++hides; };
+    QObject::connect(&bar, &CastMiniController::changed, [&] { ++changes; });
+    bar.updateView();
+    cast->now->position = 120;
+    const int before = changes;
+    clock.advance(1000);
+    EXPECT_GT(changes, before) << "the receiver's position, read again";
+    EXPECT_DOUBLE_EQ(bar.progress(), 0.2);
+
+    post(ZRChromecast::DidDisconnectFromDevice);
+    EXPECT_GE(hides, 1) << "the container's view goes with the bar";
+    const int after = changes;
+    clock.advance(5000);
+    EXPECT_EQ(changes, after) << "no reading once the bar has gone";
 }

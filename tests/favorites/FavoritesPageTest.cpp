@@ -176,5 +176,96 @@ TEST_F(FavoritesPageTest, ARemovedShowsRowShrinksAwayAndTheListCountsTrue) {
     EXPECT_EQ(list->property("count").toInt(), 2);
 }
 
+TEST_F(FavoritesPageTest, ARowMakesTheTilesInViewAndTheRestOnceScrolledAside) {
+    showPage();
+    lists.answerEpisodes({});
+    lists.answerShows({show("a")});
+    settle();
+    pages.answer("a", 5);
+    settle();
+    const auto made = [&] {
+        std::vector<QQuickItem*> tiles;
+        collect(window->contentItem(), QStringLiteral("favorite_0_Tile_"), tiles);
+        std::vector<QQuickItem*> more;
+        collect(window->contentItem(), QStringLiteral("favorite_0_More"), more);
+        return std::pair{tiles.size(), more.size()};
+    };
+    EXPECT_EQ(made(), (std::pair<size_t, size_t>{2, 0})) << "a phone shows two tiles of a row";
+    std::vector<QQuickItem*> strips;
+    collect(window->contentItem(), QStringLiteral("favorite_0_Strip"), strips);
+    ASSERT_EQ(strips.size(), 1u);
+    strips[0]->setProperty("contentX", 40);
+    settle();
+    EXPECT_EQ(made(), (std::pair<size_t, size_t>{5, 1})) << "scrolled aside, the row has them all";
+}
+
+/// Runs the window's animations for `msec` of real time.
+void play(int msec) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < msec)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST_F(FavoritesPageTest, TheRowsSlideInAgainOnEveryVisit) {
+    showPage();
+    lists.answerEpisodes({video("v1"), video("v2")});
+    lists.answerShows({show("a"), show("b")});
+    settle();
+    pages.answer("a", 3);
+    pages.answer("b", 3);
+    settle();
+    // The item's opacity, found among the drawn items (a list's tiles are no QObject children).
+    const auto shown = [&](const char* name) {
+        std::vector<QQuickItem*> found;
+        collect(window->contentItem(), QString::fromLatin1(name), found);
+        return found.empty() ? -1.0 : found.front()->opacity();
+    };
+    play(2600);
+    ASSERT_EQ(shown("continueWatchingTitle"), 1.0);
+    ASSERT_EQ(shown("favoriteShowTitle"), 1.0);
+    ASSERT_EQ(shown("continueWatchingTile_0"), 1.0);
+
+    for (int visit = 2; visit <= 3; ++visit) {
+        auto* item = qobject_cast<QQuickItem*>(page.get());
+        item->setVisible(false);
+        settle();
+        item->setVisible(true);
+        settle();
+        play(100);
+        EXPECT_LT(shown("continueWatchingTitle"), 1.0) << "visit " << visit;
+        EXPECT_LT(shown("favoriteShowTitle"), 1.0) << "visit " << visit;
+        EXPECT_LT(shown("continueWatchingTile_0"), 1.0) << "visit " << visit;
+        EXPECT_LT(shown("favorite_0_Tile_0"), 1.0) << "visit " << visit;
+        play(2600);
+        EXPECT_EQ(shown("continueWatchingTitle"), 1.0) << "visit " << visit;
+        EXPECT_EQ(shown("favoriteShowTitle"), 1.0) << "visit " << visit;
+        EXPECT_EQ(shown("favorite_0_Tile_0"), 1.0) << "visit " << visit;
+    }
+}
+
+TEST_F(FavoritesPageTest, TheLastItemAnimatesAwayBeforeItsSectionSaysItIsEmpty) {
+    showPage();
+    lists.answerEpisodes({video("v1")});
+    lists.answerShows({show("a")});
+    settle();
+    play(2600);
+    controller->toggleEditMode();
+    play(700);
+
+    controller->removeContinueWatching(0);
+    settle();
+    EXPECT_FALSE(find("continueWatchingDescription")->isVisible()) << "the tile shrinks away first";
+    play(900);
+    EXPECT_TRUE(find("continueWatchingDescription")->isVisible());
+
+    controller->removeShow(0);
+    settle();
+    EXPECT_FALSE(find("emptyFavoritesRow")->isVisible()) << "the row shrinks away first";
+    play(700);
+    EXPECT_TRUE(find("emptyFavoritesRow")->isVisible());
+    EXPECT_FALSE(controller->editMode()) << "with nothing left to edit, edit mode ends";
+}
+
 } // namespace
 } // namespace ostrel

@@ -408,10 +408,33 @@ TEST_F(HomeTest, APeekPlaysFromTheChosenPlace) {
     watching.videos.push_back(video);
     collections.viewerLoads.back().second({watching});
     ASSERT_EQ(controller.peekActions(0, 0), (QStringList{"Continue Watching", "Play From Beginning"}));
-    controller.performPeekAction(0, 0, QStringLiteral("Continue Watching"));
-    controller.performPeekAction(0, 0, QStringLiteral("Play From Beginning"));
+    controller.peekOpened(0, 0);
+    controller.performPeekAction(QStringLiteral("Continue Watching"));
+    controller.peekOpened(0, 0);
+    controller.performPeekAction(QStringLiteral("Play From Beginning"));
     EXPECT_EQ(played,
               (std::vector<std::pair<std::string, std::optional<int>>>{{"guid-1", 754}, {"guid-1", 0}}));
+
+    // The shelf loads again under an open peek: its action goes to the video it showed, wherever
+    // that moved, and to none once it has left the shelf.
+    played.clear();
+    controller.peekOpened(0, 0);
+    VideoItem newer;
+    newer.guid = "guid-2";
+    watching.videos.insert(watching.videos.begin(), newer);
+    controller.appeared();
+    collections.viewerLoads.back().second({watching});
+    ASSERT_EQ(model.rows()->shelfAt(0)->videos()->at(0)->video().guid, "guid-2") << "the peeked video moved";
+    controller.performPeekAction(QStringLiteral("Continue Watching"));
+    controller.performPeekAction(QStringLiteral("Continue Watching"));
+    EXPECT_EQ(played, (std::vector<std::pair<std::string, std::optional<int>>>{{"guid-1", 754}}))
+        << "the peeked video, once";
+    controller.peekOpened(0, 1);
+    watching.videos.pop_back();
+    controller.appeared();
+    collections.viewerLoads.back().second({watching});
+    controller.performPeekAction(QStringLiteral("Continue Watching"));
+    EXPECT_EQ(played.size(), 1u) << "a video that left its shelf is not played";
 }
 
 /// The home screen with a tracker standing in for the app's.

@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "config/Brand.h"
+#include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
 #include "support/LogCapture.h"
 #include "ui/modal/UiServices.h"
@@ -427,6 +428,45 @@ TEST(BrowseJourney, TabletOpensAShowPageByLinkAtItsSeason) {
     QMetaObject::invokeMethod(journey.find(QStringLiteral("showScroll")), "positionViewAtEnd");
     EXPECT_TRUE(journey.waitUntilVisible("editorialRow_0"));
     EXPECT_TRUE(journey.waitUntilVisible("editorialShow_1_0")) << "the shelf of shows like this one";
+}
+
+// A link to a show the server does not know is found out only once its page asks: the app goes
+// home, and the header with it, from home or from a show page the link pushed over.
+TEST(BrowseJourney, ALinkToAnUnknownShowReturnsHomeWithHomesHeader) {
+    for (const bool fromShowPage : {false, true}) {
+        SCOPED_TRACE(fromShowPage ? "from a show page" : "from home");
+        Journey journey({DeviceIdiom::phone});
+        ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+        ASSERT_TRUE(journey.waitUntilLaunched());
+        NavigationContainer& navigation = journey.app().navigation();
+        if (fromShowPage) {
+            journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows/harbour-lights")));
+            ASSERT_TRUE(journey.waitUntilVisible("showPage"));
+            ASSERT_TRUE(journey.waitFor(
+                [&] { return navigation.secondLevel() && !navigation.transitionAnimationRunning(); }));
+        }
+        journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows/no-such-show-anywhere")));
+        ASSERT_TRUE(journey.waitFor(
+            [&] {
+                auto* show = journey.find(QStringLiteral("showPage"));
+                return show == nullptr || !show->isVisible();
+            },
+            15'000));
+        EXPECT_TRUE(journey.waitUntilVisible("homeShelves"));
+        EXPECT_TRUE(journey.waitFor(
+            [&] {
+                return !navigation.transitionAnimationRunning() && !navigation.secondLevel() &&
+                       !navigation.backButtonShown() && navigation.homeButtonShift() == 0.0 &&
+                       navigation.depth() == 1;
+            },
+            5000))
+            << "second level " << navigation.secondLevel() << ", back " << navigation.backButtonShown()
+            << ", shift " << navigation.homeButtonShift() << ", depth " << navigation.depth();
+        auto* back = journey.find(QStringLiteral("navigationBackButton"));
+        ASSERT_TRUE(back);
+        EXPECT_FALSE(back->isVisible());
+        journey.screenshot(QStringLiteral("journey-phone-unknown-show-home"));
+    }
 }
 
 TEST(BrowseJourney, AShowOpenedBeforeHomeHasLoadedShowsItsOwnKeyArt) {

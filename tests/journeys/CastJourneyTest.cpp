@@ -42,6 +42,11 @@ nlohmann::json receiver(Journey& journey, const std::string& id) {
     return out;
 }
 
+bool shown(Journey& journey, const QString& objectName) {
+    QQuickItem* item = journey.find(objectName);
+    return item && item->isVisible();
+}
+
 PlayerController* player(Journey& journey) {
     QQuickItem* page = journey.find(QStringLiteral("playerPage"));
     return page ? page->property("controller").value<PlayerController*>() : nullptr;
@@ -58,6 +63,18 @@ bool openFirstEpisode(Journey& journey) {
         journey.waitFor([] { return false; }, 500);
     }
     return false;
+}
+
+/// On the show page, connects to the living room from the header and plays the first episode,
+/// until the receiver plays it.
+bool castFirstEpisode(Journey& journey) {
+    return journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000) &&
+           journey.tap(QStringLiteral("googleCastButton")) &&
+           journey.waitUntilVisible(QStringLiteral("castDeviceRow0")) &&
+           journey.tap(QStringLiteral("castDeviceRow0")) &&
+           journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }) &&
+           openFirstEpisode(journey) &&
+           journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000);
 }
 
 class CastJourney : public ::testing::Test {
@@ -101,6 +118,8 @@ TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheRecei
         const auto there = receiver(journey, "living-room");
         return there["position"].is_number() && std::abs(there["position"].get<double>() - target) < 1.5;
     }));
+    // The player's own clock follows the receiver, in the episode's time.
+    ASSERT_TRUE(journey.waitFor([&] { return std::abs(p->position() - 6) < 1.5 && p->duration() > 6; }));
 
     // The cast menu now shows what is casting, paused.
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton")) ||
@@ -122,6 +141,73 @@ TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheRecei
         30'000));
     EXPECT_NEAR(nimbrel.videoPlayer()->position(), 6, 1.5) << "from where the receiver was";
     journey.sandbox().control("POST", "/cast/receivers/living-room/return");
+}
+
+TEST_F(CastJourney, ACastingPlayerMinimisesToTheBarWhichControlsItAndBringsItBack) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(castFirstEpisode(journey));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+
+    // While casting the player's corner button shrinks it to the bar; the receiver plays on.
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastCloseButton")));
+    EXPECT_FALSE(shown(journey, QStringLiteral("closeButton")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastCloseButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMiniControls")));
+    EXPECT_FALSE(shown(journey, QStringLiteral("playerPage")));
+    EXPECT_TRUE(shown(journey, QStringLiteral("navigationMenu"))) << "the app is back around the bar";
+    EXPECT_EQ(journey.find(QStringLiteral("castMiniTitle"))->property("text").toString(), p->title());
+    EXPECT_EQ(receiver(journey, "living-room")["state"], "playing");
+    journey.screenshot(QStringLiteral("journey-phone-cast-mini-controls"));
+
+    // The bar pauses the receiver, and a tap on it brings the player back.
+    ASSERT_TRUE(journey.tap(QStringLiteral("castMiniPlayPause")));
+    ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "paused"; }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castMiniControlsTapArea")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage")));
+    EXPECT_FALSE(shown(journey, QStringLiteral("castMiniControls")));
+    EXPECT_EQ(player(journey), p);
+
+    // Minimised again, the end of the session takes the bar and the hidden player with it.
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastCloseButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMiniControls")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuStopCasting")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
+    ASSERT_TRUE(journey.waitFor([&] { return !nimbrel.chromecastIsConnected(); }));
+    ASSERT_TRUE(journey.waitFor([&] { return !shown(journey, QStringLiteral("castMiniControls")); }));
+    ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; }));
+    EXPECT_FALSE(nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing)
+        << "a player nobody sees plays nothing";
+}
+
+TEST_F(CastJourney, TheSessionOpenWhenTheAppQuitsIsTakenUpAtTheNextStart) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(castFirstEpisode(journey));
+
+    // Quit and started again: the receiver played on, and the app is connected to it once more.
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }, 15'000));
+    EXPECT_EQ(Nimbrel::manager().chromecastSelectedDeviceName(), "Living Room TV");
+    EXPECT_EQ(receiver(journey, "living-room")["state"], "playing");
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuStopCasting")))
+        << "the menu opens on the session";
+    ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
+    ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "idle"; }));
 }
 
 TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {

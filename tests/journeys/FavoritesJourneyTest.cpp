@@ -141,8 +141,14 @@ TEST(FavoritesJourney, AShowMarkedOnItsPageIsFoundHereAndItsTileForMoreLeadsBack
     // The tile for more closes the row.
     QQuickItem* strip = journey.find(QStringLiteral("favorite_%1_Strip").arg(index));
     ASSERT_TRUE(strip);
-    QMetaObject::invokeMethod(strip, "place", Q_ARG(QVariant, 100'000));
-    ASSERT_TRUE(journey.tap(QStringLiteral("favorite_%1_More").arg(index)));
+    // The season's page may still be on its way, and more tiles push the tile for more along:
+    // scrolled to the end again, as a viewer would.
+    bool tapped = false;
+    for (int attempt = 0; attempt < 5 && !tapped; ++attempt) {
+        QMetaObject::invokeMethod(strip, "place", Q_ARG(QVariant, 100'000));
+        tapped = journey.tap(QStringLiteral("favorite_%1_More").arg(index));
+    }
+    ASSERT_TRUE(tapped);
     EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
 }
 
@@ -189,7 +195,7 @@ TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
     rows = journey.find(QStringLiteral("favoritesList"));
     EXPECT_TRUE(journey.waitUntilSteady([&] { return rows->property("count"); }));
     EXPECT_EQ(rows->property("count").toInt(), 1);
-    EXPECT_FALSE(journey.find(QStringLiteral("favoritesEditButton"))->property("checked").toBool());
+    EXPECT_FALSE(journey.find(QStringLiteral("favoritesEditButton"))->property("editing").toBool());
 }
 
 TEST(FavoritesJourney, AStartedVideoPlaysFromContinueWatching) {

@@ -3,6 +3,8 @@
 // prompt, and the message of each blocker. The sandbox plays its tiny test media, whose programmes
 // last 20 s.
 
+#include "account/AuthenticationManager.h"
+#include "app/SignInServices.h"
 #include "config/AppConfiguration.h"
 #include "context/AppContext.h"
 #include "nimbrel/playback/PlaybackEngine.h"
@@ -348,6 +350,29 @@ TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
         // controller that has gone (a warning would fail the journey).
         ASSERT_TRUE(journey->waitFor([&] { return !journey->find(QStringLiteral("playerPage")); }));
     }
+}
+
+TEST_P(LiveJourney, APassHolderAskingToSignInIsToldLiveIsNotPartOfThePass) {
+    launch(false);
+    journey->device().setLocationPermission(LocationPermission::authorized);
+    ProfileUser user;
+    user.email = "holder@ostrel.test";
+    user.userId = "u-holder";
+    user.episodeCount = 2;
+    journey->app().signIn().authentication().loginToIDM(user);
+    openLive();
+    ASSERT_TRUE(journey->waitUntilVisible("liveSignInButton", 30'000));
+    ASSERT_TRUE(journey->tap(QStringLiteral("liveSignInButton")));
+    ASSERT_TRUE(journey->waitUntilVisible("liveNotInPassPage"));
+    EXPECT_FALSE(journey->find(QStringLiteral("signInPage"))) << "the provider sign-in waits for a yes";
+    journey->screenshot(QString::fromStdString(name("live-not-in-pass")));
+    // Sign In opens the provider sign-in over it; closing that declines, like Not Now.
+    ASSERT_TRUE(journey->tap(QStringLiteral("liveNotInPassSignIn")));
+    ASSERT_TRUE(journey->waitUntilVisible("signInClose"));
+    ASSERT_TRUE(journey->tap(QStringLiteral("signInClose")));
+    ASSERT_TRUE(journey->waitFor([&] { return !journey->find(QStringLiteral("liveNotInPassPage")); }));
+    EXPECT_FALSE(journey->find(QStringLiteral("signInPage")));
+    EXPECT_EQ(journey->app().signIn().authentication().remainingTrialCredits(), 2) << "nothing spent";
 }
 
 /// The wait's outcomes are the same on every device, so one device shows them.

@@ -2,6 +2,7 @@
 // programme on air at the top, the date strip moves the table to another day, a row expands, and
 // a live row's play button opens the live player, whose schedule button lays the schedule over it.
 
+#include "config/Brand.h"
 #include "context/AppContext.h"
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -9,9 +10,14 @@
 #include "screens/schedule/LiveScheduleController.h"
 #include "screens/schedule/ScheduleController.h"
 #include "screens/schedule/ScheduleTable.h"
+#include "station/LocalAffiliateManager.h"
 #include "support/DeviceProviderAccount.h"
 #include "support/Journey.h"
+#include "ui/kit/ContentState.h"
+#include "ui/text/Strings.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -161,8 +167,8 @@ TEST_P(ScheduleJourney, AnOnAirRowPlaysTheLiveStreamWhoseScheduleButtonLaysTheSc
         20'000));
     // Beside the player the live row has its marker and no play button.
     QQuickItem* panel = journey->find("playerSchedulePage");
-    ScheduleTable* panelTable =
-        qobject_cast<LiveScheduleController*>(panel->property("controller").value<QObject*>())->table();
+    auto* live = qobject_cast<LiveScheduleController*>(panel->property("controller").value<QObject*>());
+    ScheduleTable* panelTable = live->table();
     EXPECT_TRUE(journey->waitFor([&] {
         for (int slot = 0; slot < panelTable->rowCount(); ++slot)
             if (panelTable->data(panelTable->index(slot), ScheduleTable::LiveRole).toBool())
@@ -177,6 +183,161 @@ TEST_P(ScheduleJourney, AnOnAirRowPlaysTheLiveStreamWhoseScheduleButtonLaysTheSc
     }));
     EXPECT_NE(player(), nullptr) << "closing the schedule leaves the player playing";
 }
+
+/// The schedule page's controller, once the page shows.
+ScheduleController* schedulePage(Journey& journey) {
+    QQuickItem* page = journey.find(QStringLiteral("schedulePage"));
+    return page && page->isVisible()
+               ? qobject_cast<ScheduleController*>(page->property("controller").value<QObject*>())
+               : nullptr;
+}
+
+bool openFromMenu(Journey& journey, const char* item) {
+    NavigationContainer& navigation = journey.app().navigation();
+    const QString button = QStringLiteral("menuButton_") + QLatin1String(item);
+    // A tap during the chrome's entrance can go unheard: the entry is tapped until it answers.
+    return journey.waitFor(
+               [&] { return navigation.menuAlpha() == 1.0 && !navigation.transitionAnimationRunning(); }) &&
+           journey.waitUntilVisible(button) && journey.tap(button);
+}
+
+TEST(ScheduleLinkJourney, ALinkOpensTheScheduleWhichLoadsOnItsOwnAndShowsAChange) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://schedule")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    // Opened by the link, the screen loads on its own, whether or not the station is news.
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return schedulePage(journey) && schedulePage(journey)->table()->shown(); }, 30'000));
+    EXPECT_EQ(schedulePage(journey)->state(), ContentState::Ready);
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("scheduleRow"), 20'000));
+    journey.screenshot(QStringLiteral("schedule-phone-link"));
+
+    // The station's schedule changes: a special takes the place of an airing three hours on.
+    const auto& station = journey.app().context().localAffiliateManager().currentLocalAffiliate();
+    ASSERT_TRUE(station);
+    ScheduleViewModel& model = schedulePage(journey)->scheduleTableViewModel();
+    const auto later = model.indexPath(journey.app().context().platform().clock().now().addSecs(3 * 3600));
+    ASSERT_TRUE(later);
+    const QString replaced = model.rowViewModel(*later)->scheduleID;
+    const QDateTime start = model.rowViewModel(*later)->startDate;
+    const QString special = QStringLiteral("Storm Watch Special");
+    const QJsonObject insertion{{"station", QString::fromStdString(station->callsign)},
+                                {"start", start.toSecsSinceEpoch()},
+                                {"title", special},
+                                {"minutes", 30}};
+    ASSERT_TRUE(journey.sandbox().control("POST", "/schedule/insertions",
+                                          QJsonDocument(insertion).toJson().toStdString()));
+    // Looked up again with nothing stored, the schedule has the special in that airing's place,
+    // and every listing once and in order.
+    ASSERT_TRUE(journey.relaunchAfresh());
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return schedulePage(journey) && schedulePage(journey)->state() == ContentState::Ready; },
+        30'000));
+    const ScheduleViewModel& changed = schedulePage(journey)->scheduleTableViewModel();
+    const ScheduleRow* at = changed.rowViewModel(*changed.indexPath(start.addSecs(60)));
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->title, special);
+    EXPECT_EQ(at->startDate, start);
+    QDateTime previousEnd;
+    for (const auto& rows : changed.tableRows())
+        for (const auto& row : rows)
+            if (row.isListing()) {
+                EXPECT_NE(row.scheduleID, replaced);
+                if (previousEnd.isValid()) {
+                    EXPECT_GE(row.startDate, previousEnd) << row.title.toStdString();
+                }
+                previousEnd = row.endDate;
+            }
+    journey.sandbox().control("DELETE", "/schedule/insertions");
+}
+
+TEST(ScheduleStatesJourney, FailedWithRetryThenEmptyForADayWithoutListingsOrWithoutAStation) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    const auto stateIs = [&](int state) {
+        return journey.waitFor(
+            [&] { return schedulePage(journey) && schedulePage(journey)->state() == state; }, 30'000);
+    };
+
+    // The listings cannot be had: the failed state, whose retry loads them once they can.
+    ASSERT_TRUE(
+        journey.relaunchAfresh(R"({"path": "^/api/v4\\.0\\.0/schedules", "action": "fail", "status": 503})"));
+    ASSERT_TRUE(openFromMenu(journey, "schedule"));
+    ASSERT_TRUE(stateIs(ContentState::Failed));
+    journey.screenshot(QStringLiteral("schedule-phone-failed"));
+    journey.sandbox().control("DELETE", "/sandbox/faults");
+    QMetaObject::invokeMethod(schedulePage(journey), "retry");
+    ASSERT_TRUE(stateIs(ContentState::Ready));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("scheduleRow"), 20'000));
+
+    // Empty, and saying why: the station has published nothing for these days, or no local
+    // station can be known.
+    struct Empty {
+        const char* fault;
+        const char* title;
+        const char* picture;
+    };
+    const Empty empties[] = {
+        {R"({"path": "^/api/v4\\.0\\.0/schedules", "action": "replace", "status": 200, "contentType": "application/vnd.api+json", "body": "{\"data\": []}"})",
+         "Schedule-Empty-NoListings-Title", "schedule-phone-empty"},
+        {R"({"path": "^/platform/ruv/", "action": "fail", "status": 503})", "Schedule-Empty-NoStation-Title",
+         "schedule-phone-no-station"}};
+    for (const auto& empty : empties) {
+        ASSERT_TRUE(journey.relaunchAfresh(empty.fault)) << empty.picture;
+        ASSERT_TRUE(openFromMenu(journey, "schedule")) << empty.picture;
+        ASSERT_TRUE(stateIs(ContentState::Empty)) << empty.picture;
+        EXPECT_EQ(schedulePage(journey)->emptyTitle(), Strings::text(QLatin1String(empty.title)));
+        journey.screenshot(QLatin1String(empty.picture));
+        journey.sandbox().control("DELETE", "/sandbox/faults");
+    }
+}
+
+class ScheduleZintarJourney : public ::testing::TestWithParam<DeviceIdiom> {};
+
+TEST_P(ScheduleZintarJourney, TheMenuEntryOpensTheLivePlayerWithItsSchedule) {
+    const bool tablet = GetParam() == DeviceIdiom::tablet;
+    Journey journey({GetParam(), Brand::Zintar});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    allowDeviceProviderAccount(journey.dataDir());
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShelves"), 20'000));
+    ASSERT_TRUE(openFromMenu(journey, "schedule"));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage"), 20'000));
+    EXPECT_EQ(schedulePage(journey), nullptr) << "zintar has no schedule screen of its own";
+    // On a phone held upright, the schedule stands under the picture and fades in with its first
+    // answer; a tablet's picture takes the screen, and the schedule comes over it.
+    if (!tablet) {
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("liveSchedule"), 20'000));
+        EXPECT_TRUE(journey.waitFor(
+            [&] {
+                QQuickItem* container = journey.find(QStringLiteral("scheduleContainer"));
+                return container && container->opacity() > 0.1;
+            },
+            30'000));
+        journey.screenshot(QStringLiteral("schedule-phone-zintar-live"));
+        return;
+    }
+    QQuickItem* page = journey.find(QStringLiteral("playerPage"));
+    auto* player = qobject_cast<PlayerController*>(page->property("controller").value<QObject*>());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            QQuickItem* button = journey.find(QStringLiteral("playerScheduleButton"));
+            if (button && !button->isVisible())
+                player->tapPicture();
+            return button && button->isVisible();
+        },
+        20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerScheduleButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerSchedulePage"), 20'000));
+    journey.screenshot(QStringLiteral("schedule-tablet-zintar-panel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ScheduleZintarJourney,
+                         ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet));
 
 INSTANTIATE_TEST_SUITE_P(Devices, ScheduleJourney,
                          ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet));

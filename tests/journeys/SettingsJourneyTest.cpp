@@ -1,6 +1,9 @@
 // The settings screen through the real window: each row, the parental gate passed and failed,
 // the help pages in the web engine, and contact requests the help desk takes or refuses.
 
+#include "account/AuthenticationManager.h"
+#include "app/LinkIntake.h"
+#include "app/SignInServices.h"
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -132,11 +135,12 @@ protected:
 TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
     open(Brand::Ostrel);
     for (const char* row :
-         {"settingRow_signIn", "settingRow_allowVideoOverCellular", "settingRow_contact", "settingRow_faq",
-          "settingRow_privacyPolicy", "settingRow_termsAndConditions", "settingRow_nielsenOptOut"})
+         {"settingRow_registration", "settingRow_signIn", "settingRow_allowVideoOverCellular",
+          "settingRow_contact", "settingRow_faq", "settingRow_privacyPolicy", "settingRow_termsAndConditions",
+          "settingRow_nielsenOptOut"})
         EXPECT_TRUE(visible(row)) << row;
     EXPECT_FALSE(journey->find(QStringLiteral("settingRow_debug")));
-    EXPECT_FALSE(journey->find(QStringLiteral("settingRow_registration")));
+    EXPECT_FALSE(journey->find(QStringLiteral("settingRow_openIDMSignOut")));
     EXPECT_FALSE(journey->find(QStringLiteral("settingsVersion"))->property("text").toString().isEmpty());
 
     // The FAQ is pushed under the header and styled once it has loaded.
@@ -195,6 +199,12 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("contactForm")));
     ASSERT_TRUE(journey->tap(QStringLiteral("contactFormClose")));
     ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("contactForm")); }));
+
+    // Without a profile, the first row offers one.
+    ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_registration")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("profileValuePropPage")));
+    ASSERT_TRUE(journey->tap(QStringLiteral("profileValuePropClose")));
+    ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("profileValuePropPage")); }));
 
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_signIn")));
     EXPECT_TRUE(journey->waitFor([this] { return visible("signInPage") || visible("signInForkPage"); }));
@@ -283,6 +293,56 @@ TEST_F(SettingsJourney, TheFeedbackFormSendsToTheDeskAndCloses) {
     ASSERT_TRUE(journey->waitFor([this] { return answered("POST", "/support/api/v2/requests", 201) == 1; }));
 }
 
+TEST_F(SettingsJourney, TheProfileRowSignsOutOnlyOnYes) {
+    open(Brand::Ostrel);
+    ProfileUser user;
+    user.email = "viewer@ostrel.test";
+    user.userId = "u-settings";
+    journey->app().signIn().authentication().loginToIDM(user);
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("settingRow_openIDMSignOut")));
+    EXPECT_FALSE(journey->find(QStringLiteral("settingRow_registration")));
+    ModalStack& modals = journey->app().ui().modals();
+    for (const int button : {1, 0}) { // No, then Yes
+        ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_openIDMSignOut")));
+        ASSERT_TRUE(journey->waitFor([&] { return modals.depth() == 1; }));
+        const QVariantMap alert = modals.data(modals.index(0), ModalStack::EntryRole).toMap();
+        modals.answerAlert(alert.value(QStringLiteral("id")).toInt(), button);
+        ASSERT_TRUE(journey->waitFor([&] { return modals.depth() == 0; }));
+        EXPECT_EQ(journey->app().signIn().authentication().isProfileUserSignedIn(), button == 1);
+    }
+    EXPECT_TRUE(journey->waitUntilVisible(QStringLiteral("settingRow_registration")));
+}
+
+TEST_F(SettingsJourney, ThePreviewPassOpensItsLegalPagesAndFaqOverItselfAndComesBack) {
+    open(Brand::Ostrel);
+    journey->app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://trialsignup")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("trialSignupEmail")));
+    const struct {
+        const char* link;
+        const char* path;
+    } pages[] = {{"trialSignupPage0", "/web/ostrel/terms"},
+                 {"trialSignupPage1", "/web/ostrel/privacy"},
+                 {"trialSignupPage2", "/web/ostrel/video-services"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.path);
+        ASSERT_TRUE(journey->tap(QString::fromLatin1(p.link)));
+        ASSERT_TRUE(pageLoaded(p.path));
+        EXPECT_TRUE(visible("webPageBar"));
+        ASSERT_TRUE(journey->tap(QStringLiteral("webPageDone")));
+        ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("webPageScreen")); }));
+        EXPECT_TRUE(visible("trialSignupEmail")) << "back on the sign-up";
+    }
+    // The explanation's FAQ, over the explanation.
+    ASSERT_TRUE(journey->tap(QStringLiteral("trialSignupHowItWorks")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("howItWorksFaq")));
+    ASSERT_TRUE(journey->tap(QStringLiteral("howItWorksFaq")));
+    ASSERT_TRUE(pageLoaded("/web/ostrel/faq"));
+    journey->screenshot(QStringLiteral("journey-phone-pass-faq"));
+    ASSERT_TRUE(journey->tap(QStringLiteral("webPageDone")));
+    ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("webPageScreen")); }));
+    EXPECT_TRUE(visible("trialHowItWorks"));
+}
+
 TEST_F(SettingsJourney, AProviderSignedInBySingleSignOnIsExplainedNotSignedOut) {
     open(Brand::Ostrel);
     journey->quit();
@@ -294,10 +354,23 @@ TEST_F(SettingsJourney, AProviderSignedInBySingleSignOnIsExplainedNotSignedOut) 
     ASSERT_TRUE(journey->tap(QStringLiteral("singleSignOnAllow")));
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("signInDone"), 30'000));
     ASSERT_TRUE(journey->tap(QStringLiteral("signInDone")));
+    // A viewer without a profile is offered one after the provider; this one skips it.
+    QString skip;
+    ASSERT_TRUE(journey->waitFor(
+        [&] {
+            for (const char* name : {"profileBridgeSideSkip", "profileBridgeSkip"})
+                if (visible(name))
+                    skip = QString::fromLatin1(name);
+            return !skip.isEmpty();
+        },
+        20'000));
+    ASSERT_TRUE(journey->tap(skip));
     // The rows follow the sign-in: the provider's row now signs out, with its logo.
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("settingRow_signOut"), 15'000));
     EXPECT_FALSE(journey->find(QStringLiteral("settingRow_signIn")));
-    EXPECT_TRUE(visible("settingsProviderLogo"));
+    QQuickItem* logo = journey->find(QStringLiteral("settingRow_signOut"))
+                           ->findChild<QQuickItem*>(QStringLiteral("settingsProviderLogo"));
+    EXPECT_TRUE(logo && logo->isVisible());
     ASSERT_TRUE(journey->waitFor([this] { return journey->app().ui().modals().depth() == 0; }));
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_signOut")));
     ASSERT_TRUE(journey->waitFor([this] { return journey->app().ui().modals().depth() == 1; }));

@@ -34,14 +34,7 @@ protected:
 
 /// Starts the app again on an empty data folder: nothing stored, nothing cached.
 bool relaunchAfresh(Journey& journey, const char* fault = nullptr) {
-    journey.quit();
-    QDir data(journey.dataDir());
-    for (const QString& entry : data.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        QFileInfo(data.filePath(entry)).isDir() ? QDir(data.filePath(entry)).removeRecursively()
-                                                : data.remove(entry);
-    if (fault && !journey.sandbox().control("POST", "/sandbox/faults", fault))
-        return false;
-    return journey.relaunch() && journey.waitUntilLaunched();
+    return journey.relaunchAfresh(fault);
 }
 
 /// One brand on one device; a step that fails ends only this round.

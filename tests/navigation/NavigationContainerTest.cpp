@@ -251,6 +251,53 @@ TEST_F(NavigationContainerTest, LaunchAnimationBringsTheChromeInAndHoldsTheFader
     EXPECT_EQ(container.menuCollapse(), 0);
 }
 
+/// A player as the container sees it: casting or not, minimised or not, and what it was asked.
+class FakePlayer : public QObject, public PlayerScreenDelegate {
+public:
+    bool casting = false;
+    bool minimised = false;
+    int minimises = 0, closes = 0;
+    bool isCasting() const override { return casting; }
+    void minimize() override {
+        ++minimises;
+        minimised = true;
+    }
+    bool isMinimized() const override { return minimised; }
+    void close(bool, bool, bool) override { ++closes; }
+};
+
+TEST_F(NavigationContainerTest, NavigatingMinimisesACastingPlayerOnceAndClosesAnyOther) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    struct Case {
+        const char* what;
+        bool casting, minimised;
+        std::optional<NavigationOptions> options;
+        int minimises, closes;
+    } cases[] = {
+        {"casting, on screen", true, false, NavigationOptions::minimizeOrClosePlayer(), 1, 0},
+        {"casting, already minimised", true, true, NavigationOptions::minimizeOrClosePlayer(), 0, 0},
+        {"not casting", false, false, NavigationOptions::minimizeOrClosePlayer(), 0, 1},
+        {"casting, told to close", true, false, NavigationOptions::closePlayer(), 0, 1},
+        {"no options", true, false, std::nullopt, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto player = std::make_unique<FakePlayer>();
+        player->casting = c.casting;
+        player->minimised = c.minimised;
+        FakePlayer* p = player.get();
+        container.present(Screen{Destination::vodPlayer,
+                                 QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
+                                 std::move(player)},
+                          false);
+        container.navigateToMenuItem(MenuItem::home, c.options, false);
+        EXPECT_EQ(p->minimises, c.minimises);
+        EXPECT_EQ(p->closes, c.closes);
+        container.dismissScreen(p);
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST(NavigationContainerLifetime, PresentedPagesLeaveTheModalStackBeforeTheirControllersGo) {
     // The modal stack is shared by every window of the process; a container that has gone must
     // leave no page behind that names its deleted controller.

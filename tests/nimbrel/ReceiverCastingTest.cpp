@@ -4,6 +4,7 @@
 #include "nimbrel/NimbrelEvents.h"
 #include "nimbrel/ReceiverCastManager.h"
 #include "platform/Clock.h"
+#include "platform/UserDefaults.h"
 
 #include "support/LogCapture.h"
 #include "support/SandboxProcess.h"
@@ -159,9 +160,20 @@ TEST_F(ReceiverCasting, TheReceiverPlaysWhatItIsSentAndFollowsTheControls) {
     manager->setReceiverVolume(0.3);
     ASSERT_TRUE(
         waitUntil([this] { return std::abs(receiver("living-room")["volume"].get<double>() - 0.3) < 1e-6; }));
+    // Its progress reaches the player in the content's time, as the local player's does.
+    manager->setContentTime([](double stream) { return stream - 10; });
+    std::vector<NimbrelEventInfo> times;
+    events.subscribe(ZREventType::StreamTimes, &observer, [&times](const NimbrelEvent& e) {
+        if (e.info)
+            times.push_back(*e.info);
+    });
     manager->play();
     ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "playing"; }));
     ASSERT_TRUE(waitUntil([this] { return manager->playback()->position >= 45; }));
+    ASSERT_TRUE(waitUntil([&] { return !times.empty() && times.back().position >= 35; }));
+    EXPECT_LT(*times.back().position, 44) << "ten seconds of ads before it left out";
+    EXPECT_EQ(times.back().extra["contentTime"], true);
+    EXPECT_GT(times.back().extra["duration"].get<double>(), 0);
 
     // Captions in the library's language, and the end of the stream as the receiver reaches it.
     manager->setCaptions(true);
@@ -264,4 +276,39 @@ TEST_F(ReceiverCasting, AReceiverThatStopsAnsweringIsSuspendedAndResumedWhenItAn
         << "suspended, resumed, connected, then casting again";
     EXPECT_EQ(manager->status(), 3u);
     manager->disconnect();
+}
+
+TEST_F(ReceiverCasting, ASessionLeftOpenWhenTheAppQuitsIsTakenUpAtTheNextStart) {
+    FileUserDefaults defaults; // in memory, kept across the two runs
+    auto run = [&] {
+        cast.clear();
+        manager = std::make_unique<ReceiverCastManager>(events, http, clock, sandbox->url("/cast/receivers"),
+                                                        &defaults);
+        manager->configure("5EB4A1C0", "", "", "en");
+        manager->startScanning();
+    };
+    run();
+    ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() >= 2; }));
+    castClip(0);
+    EXPECT_TRUE(defaults.contains(ReceiverCastManager::kSessionKey));
+
+    // The app quits while the receiver plays; the next run finds it and takes the session up.
+    run();
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeWhileCasting); }, 15000));
+    EXPECT_EQ(subtypes(), (std::vector<unsigned>{1, 1, 9, 7, 4, 10})) << "found, resumed, connected, casting";
+    EXPECT_EQ(manager->status(), 3u);
+    EXPECT_EQ(manager->selectedDeviceName(), "Living Room TV");
+    EXPECT_EQ(manager->castMedia(), (std::pair<std::string, std::string>{"ostrel", "OST3-CAST-1"}));
+    ASSERT_TRUE(waitUntil([this] { return manager->playback() && manager->playback()->position > 0; }));
+
+    // Ended, it is not taken up again; nor is a session the receiver no longer holds.
+    manager->disconnect();
+    EXPECT_FALSE(defaults.contains(ReceiverCastManager::kSessionKey));
+    defaults.setJson(ReceiverCastManager::kSessionKey, {{"receiver", "bedroom"}, {"session", "bedroom-999"}});
+    run();
+    ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !defaults.contains(ReceiverCastManager::kSessionKey); }, 5000));
+    EXPECT_FALSE(waitUntil([this] { return saw(ZRChromecast::DidConnectToDevice); }, 1500));
+    EXPECT_EQ(manager->status(), 0u);
+    EXPECT_NE(receiver("bedroom")["connected"], true) << "the offered session was left";
 }

@@ -1,8 +1,11 @@
 #include "screens/pass/EpisodeUseController.h"
+#include "screens/pass/LiveNotInPassController.h"
 #include "screens/pass/TrialSignupController.h"
 
 #include "foundation/ErrorDefinitions.h"
 #include "ui/text/Strings.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,8 @@ struct PassRig {
     std::vector<std::string> events;
     std::int64_t credits = 3;
     std::optional<PassEpisode> episode = PassEpisode{"guid-9", "Harbour Lights", "S1 E2 The Tide", "", {}};
+    /// The provider sign-ins opened, each waiting for its answer.
+    std::deque<std::function<void(bool)>> signIns;
 
     PassActions actions() {
         PassActions a;
@@ -39,7 +44,14 @@ struct PassRig {
         a.showSent = [this] { events.push_back("sent"); };
         a.openProviderHelp = [this] { events.push_back("help"); };
         a.play = [this](const QString& guid) { events.push_back("play " + guid.toStdString()); };
+        a.replay = [this](const QString& guid) { events.push_back("replay " + guid.toStdString()); };
+        a.openProviderSignIn = [this](std::function<void(bool)> done) {
+            events.push_back("sign in");
+            signIns.push_back(std::move(done));
+        };
+        a.openWebPage = [this](PassWebPage page) { events.push_back("page " + std::to_string(int(page))); };
         a.goHome = [this] { events.push_back("home"); };
+        a.browseAllShows = [this] { events.push_back("all shows"); };
         a.close = [this] { events.push_back("close"); };
         a.loadEpisode = [this](const QString&, std::function<void(std::optional<PassEpisode>)> done) {
             done(episode);
@@ -48,6 +60,8 @@ struct PassRig {
             done(episode);
         };
         a.creditsLeft = [this](std::int64_t left) { events.push_back("left " + std::to_string(left)); };
+        a.termsAccepted = [this](const QString& email) { events.push_back("agreed " + email.toStdString()); };
+        a.confirmationShown = [this] { events.push_back("confirmation"); };
         return a;
     }
     /// Taps the alert's button with that title.
@@ -106,6 +120,8 @@ TEST_F(TrialSignupTest, AsksForTheTermsOnceAndRefusingThemSendsNothing) {
     signup->submit(QStringLiteral("viewer@ostrel.test"));
     EXPECT_TRUE(rig.alerts.empty()) << "the terms are asked once";
     EXPECT_EQ(rig.registrations.size(), 2u);
+    EXPECT_EQ(rig.events, std::vector<std::string>{"agreed viewer@ostrel.test"})
+        << "agreed once, with the address: the opt-in and its analytics";
 }
 
 TEST_F(TrialSignupTest, TheServicesAnswerChoosesTheNextStep) {
@@ -134,7 +150,8 @@ TEST_F(TrialSignupTest, TheServicesAnswerChoosesTheNextStep) {
         EXPECT_TRUE(workflow->isWaitingOnTrialActivation) << c.name;
         if (c.usedAlert) {
             rig.answer(I18Strings::ok());
-            EXPECT_EQ(rig.events, (std::vector<std::string>{"close", "help"})) << c.name;
+            EXPECT_EQ(rig.events, (std::vector<std::string>{"agreed viewer@ostrel.test", "close", "help"}))
+                << c.name;
         }
     }
     // The confirmation names the address, and the "Sent" banner and the stored entry point came.
@@ -145,7 +162,8 @@ TEST_F(TrialSignupTest, TheServicesAnswerChoosesTheNextStep) {
     submitAccepted(QStringLiteral("viewer@ostrel.test"));
     rig.registrations.front().ok(false, false, 0);
     EXPECT_TRUE(signup->confirmationText().contains(QStringLiteral("viewer@ostrel.test")));
-    EXPECT_EQ(rig.events, (std::vector<std::string>{"stored Deep-Link", "sent"}));
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"agreed viewer@ostrel.test", "stored Deep-Link",
+                                                    "confirmation", "sent"}));
 }
 
 TEST_F(TrialSignupTest, AFailureSaysSoWithTheClockWordingWhenTheClockWasOff) {
@@ -166,7 +184,7 @@ TEST_F(TrialSignupTest, AnAnswerAfterTheViewerLeftChangesNothing) {
     signup->back();
     rig.registrations.front().ok(false, false, 0);
     EXPECT_EQ(signup->step(), TrialSignupController::SignUp);
-    EXPECT_EQ(rig.events, std::vector<std::string>{"close"});
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"agreed viewer@ostrel.test", "close"}));
     // And a controller gone meanwhile hears nothing.
     submitAccepted(QStringLiteral("viewer@ostrel.test"));
     auto late = std::move(rig.registrations.back());
@@ -199,6 +217,67 @@ TEST_F(TrialSignupTest, ResendNeedsTheAddressAndSendsNoEpisode) {
     EXPECT_EQ(rig.registrations.back().guid, std::nullopt);
     rig.registrations.back().ok(false, false, 0);
     EXPECT_EQ(std::count(rig.events.begin(), rig.events.end(), "sent"), 2);
+}
+
+TEST_F(TrialSignupTest, TheConfirmationWaitsWhileAnActivationLinkIsChecked) {
+    signup->trialStateUpdating(true); // not on the confirmation yet: the form stays as it is
+    EXPECT_FALSE(signup->busy());
+    submitAccepted(QStringLiteral("viewer@ostrel.test"));
+    rig.registrations.back().ok(false, false, 0);
+    ASSERT_EQ(signup->step(), TrialSignupController::Confirmation);
+    signup->trialStateUpdating(true);
+    EXPECT_TRUE(signup->busy());
+    signup->trialStateUpdating(false);
+    EXPECT_FALSE(signup->busy());
+}
+
+TEST(EpisodeUse, AProviderSignInFromTheScreenPlaysTheEpisodeAsAnyOther) {
+    PassRig rig;
+    EpisodeUseController screen(EpisodeUseMessage::usingPass, QStringLiteral("guid-9"), rig.actions());
+    screen.linkProvider();
+    rig.signIns.front()(false); // closed without signing in: the screen stays
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(rig.events, std::vector<std::string>{"sign in"});
+
+    screen.linkProvider();
+    rig.signIns.back()(true);
+    EXPECT_EQ(rig.events.size(), 2U) << "the replay waits for the sign-in to have gone";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"sign in", "sign in", "close", "replay guid-9"}))
+        << "neither WATCH NOW's play nor CANCEL's home";
+    screen.watchNow();
+    EXPECT_EQ(rig.events.size(), 4U);
+
+    // Without an episode there is nothing to replay.
+    rig.events.clear();
+    rig.episode.reset();
+    EpisodeUseController featured(EpisodeUseMessage::activated, std::nullopt, rig.actions());
+    featured.linkProvider();
+    rig.signIns.back()(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(rig.events, std::vector<std::string>{"sign in"});
+    featured.openFaq();
+    EXPECT_EQ(rig.events.back(), "page 3");
+}
+
+TEST(LiveNotInPass, DecliningInAnyWayIsOneOutcomeAndASignInTheOther) {
+    PassRig rig;
+    std::vector<std::string> told;
+    LiveNotInPassController screen(
+        {[&told] { told.emplace_back("signed in"); }, [&told] { told.emplace_back("declined"); }},
+        rig.actions());
+    screen.notNow();
+    screen.signIn();
+    rig.signIns.back()(false);
+    screen.signIn();
+    rig.signIns.back()(true);
+    EXPECT_EQ(told, (std::vector<std::string>{"declined", "declined", "signed in"}));
+
+    // An outcome the presenter did not ask for is dropped.
+    LiveNotInPassController unasked({}, rig.actions());
+    unasked.notNow();
+    unasked.signIn();
+    rig.signIns.back()(true);
 }
 
 TEST(EpisodeUse, CountsCreditsAndWatchesOnlyAnEpisodeItHas) {
@@ -235,6 +314,21 @@ TEST(EpisodeUse, CountsCreditsAndWatchesOnlyAnEpisodeItHas) {
 
     EpisodeUseController resumed(EpisodeUseMessage::resumed, std::nullopt, rig.actions());
     EXPECT_EQ(resumed.title(), QStringLiteral("<b>CREDITS</b> already activated"));
+
+    // Only the featured episode's screen of a pass just activated explains the pass, and only a
+    // featured one offers every show instead.
+    rig.episode->guid = QStringLiteral("guid-5");
+    EpisodeUseController given(EpisodeUseMessage::activated, QStringLiteral("guid-9"), rig.actions());
+    EpisodeUseController found(EpisodeUseMessage::activated, std::nullopt, rig.actions());
+    EXPECT_FALSE(given.featured());
+    EXPECT_FALSE(given.offersHowItWorks());
+    EXPECT_TRUE(found.featured()) << "still featured once its episode gave it a guid";
+    EXPECT_TRUE(found.offersHowItWorks());
+    EXPECT_FALSE(resumed.offersHowItWorks());
+    rig.events.clear();
+    found.browseAllShows();
+    found.watchNow();
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"close", "all shows"}));
 }
 
 } // namespace

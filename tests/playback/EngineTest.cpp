@@ -425,6 +425,91 @@ struct ScriptedEngine {
     PlaybackEngine engine{std::move(owned), network, clock};
 };
 
+/// A new engine and recorder on a scripted pipeline, which the engine owns; it waits long for a
+/// picture, since none comes.
+ScriptedPipeline& scripted(std::unique_ptr<PlaybackEngine>& engine, std::unique_ptr<Recorder>& recorder,
+                           QNetworkAccessManager& network, Clock& clock) {
+    auto owned = std::make_unique<ScriptedPipeline>();
+    ScriptedPipeline& pipeline = *owned;
+    engine = std::make_unique<PlaybackEngine>(std::move(owned), network, clock);
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 60000;
+    tuning.probeMsec = 2000;
+    engine->setTuning(tuning);
+    recorder = std::make_unique<Recorder>(*engine);
+    return pipeline;
+}
+
+// Captions are the viewer's choice, not the stream's: they stay on through a seek and into the
+// next video, and after a seek what shows is the cue of the new place, not the one left behind.
+TEST_F(EngineTest, CaptionsStayOnThroughASeekAndIntoTheNextVideoShowingTheNewPlacesCue) {
+    ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
+    pipeline.length = 60;
+    engine->setCaptionsEnabled(true);
+    PlaybackRequest r;
+    r.url = sandbox->url(QStringLiteral("/media/clips/episode-one/master.m3u8"));
+    engine->load(r);
+    pipeline.at = 5;
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+    pipeline.listener->pipelineCaption(QStringLiteral("before the seek"), 5, 4);
+    ASSERT_EQ(engine->caption().toStdString(), "before the seek");
+
+    engine->seek(40);
+    pipeline.at = 40;
+    pipeline.listener->pipelineSeekDone();
+    EXPECT_EQ(engine->caption().toStdString(), "") << "the cue left behind goes with the seek";
+    pipeline.listener->pipelineCaption(QStringLiteral("after the seek"), 40, 4);
+    EXPECT_EQ(engine->caption().toStdString(), "after the seek");
+
+    PlaybackRequest next = r;
+    next.url = sandbox->url(QStringLiteral("/media/clips/resume-me/master.m3u8"));
+    engine->load(next);
+    pipeline.at = 3;
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+    pipeline.listener->pipelineCaption(QStringLiteral("next video"), 3, 4);
+    EXPECT_TRUE(engine->captionsEnabled());
+    EXPECT_EQ(engine->caption().toStdString(), "next video");
+}
+
+// A stream that goes wrong near its end is no video watched to its end: a recovery that would
+// skip past the end fails there, and only a picture that had already reached the end ends it.
+TEST_F(EngineTest, ARecoveryPastTheEndFailsUnlessThePictureHadReachedIt) {
+    struct Case {
+        const char* what;
+        double at;
+        PipelineFailure failure;
+        std::optional<PlaybackFailure> fails; // none: the video ends
+    };
+    for (const Case& c : {Case{"a bad segment a second before the end", 29, PipelineFailure::decode,
+                               PlaybackFailure::undecodable},
+                          Case{"a missing segment half a second before the end", 29.5,
+                               PipelineFailure::notFound, PlaybackFailure::notFound},
+                          Case{"a stall on the last picture", 30, PipelineFailure::network, std::nullopt}}) {
+        SCOPED_TRACE(c.what);
+        ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
+        pipeline.length = 30;
+
+        PlaybackRequest r;
+        r.url = sandbox->url(QStringLiteral("/media/clips/episode-one/master.m3u8"));
+        engine->load(r);
+        pipeline.listener->pipelinePrerolled();
+        pipeline.listener->pipelinePlaying();
+        pipeline.at = c.at;
+        ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() == c.at; }, 5000));
+        pipeline.listener->pipelineFailed(c.failure, QStringLiteral("the stream went wrong"));
+        ASSERT_TRUE(waitUntil([&] { return recorder->has("ended") || recorder->failure; }, 10000));
+        EXPECT_EQ(recorder->failure, c.fails) << ::testing::PrintToString(recorder->log);
+        EXPECT_EQ(recorder->has("ended"), !c.fails.has_value()) << ::testing::PrintToString(recorder->log);
+        EXPECT_EQ(pipeline.loads.size(), 1u) << "nothing reopened past the end";
+        if (c.fails) {
+            EXPECT_EQ(engine->contentPosition(), c.at) << "the place stays where the picture stood";
+        }
+        engine.reset();
+    }
+}
+
 TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestAddress) {
     // The library may hand over a fresh address while the stream plays, just before the media service
     // refuses the old one; the demuxer then reports the refused playlist as a broken stream.
@@ -437,14 +522,7 @@ TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestA
                           Case{"broken", PipelineFailure::decode, false},
                           Case{"segment missing", PipelineFailure::notFound, false}}) {
         SCOPED_TRACE(c.name);
-        auto owned = std::make_unique<ScriptedPipeline>();
-        ScriptedPipeline& pipeline = *owned;
-        engine = std::make_unique<PlaybackEngine>(std::move(owned), network, clock);
-        PlaybackEngine::Tuning tuning;
-        tuning.stallMsec = 60000; // no picture comes from this pipeline
-        tuning.probeMsec = 2000;
-        engine->setTuning(tuning);
-        recorder = std::make_unique<Recorder>(*engine);
+        ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
         bool refusedSignal = false;
         QObject::connect(engine.get(), &PlaybackEngine::liveStreamRefused, [&] { refusedSignal = true; });
 

@@ -136,6 +136,10 @@ struct PlayerControllerTest : ::testing::Test {
     std::vector<QString> shared;
     std::vector<SignInContext> signIns;
     std::vector<PlayerExitStatus> exits;
+    /// Whether the cast mini-controls answer that they stand in for a minimised player, and the
+    /// pages taken away.
+    bool miniControls = true;
+    std::vector<const QObject*> dismissed;
     std::unique_ptr<PlayerController> player;
     /// The preview pass: credits left, the profile's address, and the credit prompts asked.
     std::int64_t passCredits = 0;
@@ -162,6 +166,8 @@ struct PlayerControllerTest : ::testing::Test {
         services.modals = &modals;
         services.playbackAllowed = [this] { return cellularAllowed; };
         services.closed = [this](PlayerExitStatus s) { exits.push_back(s); };
+        services.dismiss = [this](const QObject* page) { dismissed.push_back(page); };
+        services.minimized = [this] { return miniControls; };
         services.mainBrand = mainBrand;
         if (settingsScreen)
             services.openCellularSetting = [] {};
@@ -734,6 +740,31 @@ TEST_F(PlayerControllerTest, ThePictureOnAnotherScreenKeepsTheRackUpAndPausesWhe
     EXPECT_TRUE(player->rack()->isCasting());
     post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidSuspendSession));
     EXPECT_FALSE(player->rack()->isCasting());
+}
+
+TEST_F(PlayerControllerTest, OnlyACastingPlayerMinimisesAndOnlyWhereTheMiniControlsStandIn) {
+    player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+    player->start();
+    player->minimize();
+    EXPECT_FALSE(player->isMinimized()) << "not casting";
+    post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidConnectToDevice));
+    miniControls = false;
+    player->minimize();
+    EXPECT_FALSE(player->isMinimized()) << "nothing would bring it back";
+    miniControls = true;
+    player->minimize();
+    EXPECT_TRUE(player->isMinimized());
+    EXPECT_TRUE(exits.empty()) << "the receiver plays on";
+
+    player->restore();
+    EXPECT_FALSE(player->isMinimized());
+    EXPECT_TRUE(player->rack()->isVisible()) << "back with its controls";
+
+    // Closed while minimised, it takes its own page away, wherever that lies.
+    player->minimize();
+    player->close(true, false, true);
+    EXPECT_EQ(dismissed, std::vector<const QObject*>{player.get()});
+    EXPECT_EQ(exits.size(), 1u);
 }
 
 TEST_F(PlayerControllerTest, SharesTheVideosLinkAndTheCellularAlertOffersSettingsOnlyWhereThereAreSome) {

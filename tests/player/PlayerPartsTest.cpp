@@ -98,6 +98,19 @@ TEST(ControlRack, HidesAfterSevenSecondsButNotWhileStreamingOrOverTheEndCard) {
     clock.advance(1);
     EXPECT_FALSE(rack.isVisible());
 
+    // A drag of the scrubber holds the controls, however long it lasts, and whatever restarts
+    // the timer meanwhile; its end gives them the full seven seconds again.
+    rack.update(true, true, true);
+    rack.setScrubbing(true);
+    rack.restartTimer();
+    clock.advance(3 * ControlRack::kAutoHideMsec);
+    EXPECT_TRUE(rack.isVisible()) << "hidden under the viewer's finger";
+    rack.setScrubbing(false);
+    clock.advance(ControlRack::kAutoHideMsec - 1);
+    EXPECT_TRUE(rack.isVisible());
+    clock.advance(1);
+    EXPECT_FALSE(rack.isVisible());
+
     rack.setCasting(true);
     rack.update(false, false, false);
     EXPECT_TRUE(rack.isVisible()) << "a hide becomes a show while streaming";

@@ -7,8 +7,10 @@
 #include "app/LinkIntake.h"
 #include "app/SignInServices.h"
 #include "platform/Platform.h"
+#include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
 #include "support/ProviderPage.h"
+#include "ui/modal/ModalStack.h"
 #include "ui/text/Strings.h"
 
 #include <QDirIterator>
@@ -19,6 +21,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ostrel::testing {
 namespace {
@@ -197,6 +201,87 @@ TEST_P(ProfileJourney, FacebookRegistrationAsksForTheTerms) {
     EXPECT_TRUE(signedIn(journey));
     ASSERT_TRUE(journey.tap(QStringLiteral("profileSuccessStartWatching")));
     EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("profileFlowPage")); }));
+}
+
+TEST(ProfileFromSettings, TheRegistrationRowLandsOnTheOfferAndASignInEndsOnTheProviderBridge) {
+    Journey journey({DeviceIdiom::tablet, Brand::Ostrel, {}});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.app().navigation().open(Destination::settings));
+    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_registration")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_registration")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileValuePropSignIn")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileValuePropSignIn")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
+    // The settings screen started the flow: it offers the TV-provider sign-in after it.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("loginBridgeSkip"), 20'000));
+    EXPECT_TRUE(signedIn(journey));
+    journey.screenshot(QStringLiteral("profile-journey-tablet-settings-bridge"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("loginBridgeSkip")));
+    EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("profileFlowPage")); }));
+    EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("settingRow_openIDMSignOut")))
+        << "the settings screen lists the profile's sign-out";
+}
+
+/// The alert on top of the modal stack whose title is `title`, by its id.
+std::optional<int> alertTitled(ModalStack& modals, const QString& title) {
+    for (int row = 0; row < modals.rowCount(); ++row) {
+        const QVariantMap entry = modals.data(modals.index(row), ModalStack::EntryRole).toMap();
+        if (entry.value(QStringLiteral("title")).toString() == title)
+            return entry.value(QStringLiteral("id")).toInt();
+    }
+    return std::nullopt;
+}
+
+/// The window leaves the screen and comes back, as the app does going to the background.
+void leaveAndReturn(Journey& journey) {
+    journey.window()->hide();
+    QCoreApplication::processEvents();
+    journey.window()->show();
+}
+
+TEST(ProfileSession, AnEndedSessionSignsOutAndOffersTheSignInAgainButAnOutageDoesNot) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
+    const QString title = Strings::text(QStringLiteral("Open-IDM-Token-Expire-Error-Title"));
+    ModalStack& modals = journey.modals();
+
+    // The service failing to answer is no verdict on the session: the viewer stays signed in.
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults", R"({"path": "/sessions/", "action": "fail", "status": 500, "times": 1})"));
+    const auto failedChecks = [&] {
+        const auto& journal = journey.sandbox().journal();
+        return std::count_if(journal.begin(), journal.end(), [](const JournalEntry& e) {
+            return e.path.find("/sessions/") != std::string::npos && e.status == 500;
+        });
+    };
+    leaveAndReturn(journey);
+    ASSERT_TRUE(journey.waitFor([&] { return failedChecks() == 1; }));
+    QTest::qWait(300);
+    EXPECT_TRUE(signedIn(journey));
+    EXPECT_FALSE(alertTitled(modals, title));
+
+    // The service ends every session: the next return to the foreground finds it and says so.
+    ASSERT_TRUE(journey.sandbox().control("POST", "/identity/control/expire-sessions"));
+    leaveAndReturn(journey);
+    ASSERT_TRUE(journey.waitFor([&] { return alertTitled(modals, title).has_value(); }, 20'000));
+    EXPECT_FALSE(signedIn(journey)) << "the ended session signs the profile out";
+    journey.screenshot(QStringLiteral("profile-journey-phone-session-ended"));
+    modals.answerAlert(*alertTitled(modals, title), 0);
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
+    EXPECT_EQ(journey.find(QStringLiteral("profileSignInEmailInput"))->property("text").toString(),
+              QStringLiteral("viewer@ostrel.test"))
+        << "the form offers the address that signed in last";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ProfileJourney, ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet),

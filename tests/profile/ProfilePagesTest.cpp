@@ -2,6 +2,7 @@
 // side, in three brands (build/screenshots/profile-*.png); and the fields as a person uses them.
 
 #include "FacebookSignUpController.h"
+#include "ProfileRegistrationController.h"
 #include "ProfileRig.h"
 #include "ProfileSignInController.h"
 #include "sign_in/DrawnPage.h"
@@ -9,6 +10,8 @@
 #include "ui/style/DeviceProfile.h"
 #include "ui/theme/Theme.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
 
@@ -136,6 +139,48 @@ TEST_F(Pages, FieldsFloatTheirLabelsClearAndMoveOnAsAPersonExpects) {
     EXPECT_FALSE(password->hasActiveFocus());
     QMetaObject::invokeMethod(item("profileSignInShowPassword"), "clicked");
     EXPECT_EQ(password->property("echoMode").toInt(), 0) << "Show reveals it";
+}
+
+TEST_F(Pages, RegistrationTakesPastedTextAndTheKeyboard) {
+    screens->presentRegistration(*flow, {});
+    auto* registration = top<ProfileRegistrationController>();
+    DrawnPage drawn(ProfileScreens::flowPage(), flow.get(), {390, 844});
+    ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+    QQuickItem* page = drawn.item();
+    QQuickItem* email = findItem(page, QStringLiteral("profileRegistrationEmailInput"));
+    QQuickItem* password = findItem(page, QStringLiteral("profileRegistrationPasswordInput"));
+    ASSERT_TRUE(email && password);
+    const auto paste = [&](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&drawn.window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&drawn.window, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    email->forceActiveFocus();
+    paste(QStringLiteral(" Pasted.Viewer@Ostrel.Test "));
+    EXPECT_EQ(email->property("text").toString(), QStringLiteral(" Pasted.Viewer@Ostrel.Test "));
+    QTest::keyClick(&drawn.window, Qt::Key_Tab);
+    EXPECT_TRUE(password->hasActiveFocus());
+    EXPECT_FALSE(registration->emailErrorShown()) << "a pasted address with spaces around it is good";
+    QTest::keyClick(&drawn.window, Qt::Key_Backtab);
+    EXPECT_TRUE(email->hasActiveFocus()) << "Shift+Tab goes back";
+    QTest::keyClick(&drawn.window, Qt::Key_Tab);
+
+    // Ten thousand characters pasted into the password: Enter ends editing, says why under the
+    // field and sends nothing, even with the terms accepted.
+    registration->acceptTermsOfUse();
+    paste(QString(10'000, QLatin1Char('x')));
+    QTest::keyClick(&drawn.window, Qt::Key_Return);
+    EXPECT_TRUE(registration->passwordErrorShown());
+    EXPECT_TRUE(identity.calls.empty());
+
+    // A good password pasted over it: Enter submits.
+    password->forceActiveFocus();
+    paste(QStringLiteral("secret-1"));
+    QTest::keyClick(&drawn.window, Qt::Key_Return);
+    ASSERT_EQ(identity.calls.size(), 1u);
+    EXPECT_EQ(identity.calls[0].email, "pasted.viewer@ostrel.test");
+    EXPECT_EQ(identity.calls[0].password, "secret-1");
 }
 
 } // namespace

@@ -5,22 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace sandbox {
 
 namespace {
 
-/// The help desk alone on a loopback port.
+/// The help desk on a loopback port, alone or beside other services of the sandbox.
 class SupportServer {
 public:
-    SupportServer()
+    explicit SupportServer(std::set<std::string> services = {"support"})
         : m_journal(m_dir.path().toStdString() + "/journal.jsonl") {
         m_port = m_http.bind_to_any_port("127.0.0.1");
         m_context = std::make_unique<Context>(Context{m_http, m_journal, m_options, origin()});
         for (const auto& make : serviceRegistry()) {
             auto service = make();
-            if (service->name() == "support")
+            if (services.count(service->name()))
                 service->install(*m_context);
         }
         m_thread = std::thread([this] { m_http.listen_after_bind(); });
@@ -137,6 +138,11 @@ TEST(SupportService, ServesTheHelpPagesWithTheElementsTheAppRestyles) {
     }
     EXPECT_EQ(client.Get("/web/ostrel/nothing")->status, 404);
     EXPECT_EQ(client.Get("/web/nobody/faq")->status, 404);
+
+    // Beside the identity service's pages, the help pages are still the ones served.
+    SupportServer both({"support", "web"});
+    EXPECT_EQ(both.client().Get("/web/ostrel/faq")->status, 200);
+    EXPECT_EQ(both.client().Get("/idm/reset-password")->status, 200);
     const auto optOut = client.Get("/support/nielsen/opt-out?choice=out");
     ASSERT_TRUE(optOut);
     EXPECT_NE(optOut->body.find("href=\"https://optout-close.invalid/\""), std::string::npos);

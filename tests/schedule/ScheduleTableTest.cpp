@@ -105,6 +105,16 @@ TEST_F(ScheduleTableFixture, SpinnersStayUntilRowsReachTheirEnd) {
     EXPECT_EQ(table.topSpinnerHeight(), 0.0);
 }
 
+TEST_F(ScheduleTableFixture, TheBandAboveHoldsAHeaderOnceItHasScrolledUnder) {
+    fake.clock.setNow(ny(2, 20, 40));
+    load(halfHours(ny(2, 20, 30), 4));
+    table.setViewport(0, 600);
+    // The primetime header stands at the top of the rows: the band stays empty.
+    EXPECT_EQ(table.topHeaderText(), QString());
+    table.setViewport(ScheduleMetrics::headerHeight + 10, 600);
+    EXPECT_EQ(table.topHeaderText(), sectionHeaderText(ScheduleDayPart::primetime));
+}
+
 TEST_F(ScheduleTableFixture, OneRowExpandsAtATime) {
     load(halfHours(ny(2, 9), 8));
     ASSERT_GT(table.rowCount(), 2);
@@ -130,23 +140,77 @@ TEST_F(ScheduleTableFixture, OneRowExpandsAtATime) {
     EXPECT_TRUE(table.userDidScroll());
 }
 
-TEST_F(ScheduleTableFixture, RowsThatNeverCollapseShowTheirDescription) {
+TEST_F(ScheduleTableFixture, RowsThatNeverCollapseAreAsTallAsAllTheirTexts) {
     screen.collapsable = false;
-    auto listings = halfHours(ny(2, 9), 2);
-    listings[0].programmeDescription = QStringLiteral("A storm cuts the town off from the coast road.");
+    auto listings = halfHours(ny(2, 9), 3);
+    listings[0].programmeDescription = QStringLiteral("One.\nTwo.\nThree.\nFour.\nFive.");
     listings[1].programmeDescription.clear();
+    listings[2].programTitle = QStringLiteral("A title of many words that cannot fit on one line or on two");
+    listings[2].programmeDescription = QStringLiteral("One.\nTwo.\nThree.");
+    listings[2].rating = QStringLiteral("TVPG");
     load(listings);
-    const auto first = *model.indexPath(ny(2, 9));
-    EXPECT_EQ(table.rectForRow(first)->second, ScheduleMetrics::describedHeight);
-    const auto second = *model.indexPath(ny(2, 9, 40));
-    EXPECT_EQ(table.rectForRow(second)->second, ScheduleMetrics::collapsableHeight);
-    // Laid out at a width, a row is as tall as its description's lines, at most three.
-    table.setDescriptionLayout(2000, QFont(), 20);
-    EXPECT_EQ(table.rectForRow(first)->second,
-              ScheduleMetrics::describedTop + 20 + ScheduleMetrics::describedBottom);
-    table.setDescriptionLayout(30, QFont(), 20);
-    EXPECT_EQ(table.rectForRow(first)->second,
-              ScheduleMetrics::describedTop + 3 * 20 + ScheduleMetrics::describedBottom);
+    const auto heightAt = [&](const QDateTime& t) { return table.rectForRow(*model.indexPath(t))->second; };
+    // Before the view tells how it sets the texts.
+    EXPECT_EQ(heightAt(ny(2, 9)), ScheduleMetrics::nonCollapsableHeight);
+    EXPECT_EQ(heightAt(ny(2, 9, 40)), ScheduleMetrics::collapsableHeight);
+    constexpr double title = 24, body = 40, rating = 18;
+    const double top = ScheduleMetrics::textTop, gap = ScheduleMetrics::textGap,
+                 bottom = ScheduleMetrics::textBottom;
+    table.setTextLayout(160, QFont(), title, QFont(), body, rating);
+    // Every line of the description, however many; a title takes at most two lines above them.
+    EXPECT_EQ(heightAt(ny(2, 9)), top + title + gap + 5 * body + bottom);
+    EXPECT_EQ(heightAt(ny(2, 9, 40)), ScheduleMetrics::collapsableHeight);
+    EXPECT_EQ(heightAt(ny(2, 10, 10)), top + 2 * title + gap + rating + gap + 3 * body + bottom);
+}
+
+TEST_F(ScheduleTableFixture, TitlesFollowTheStyle) {
+    ScheduleListing episode = airing("episode", ny(2, 9), 30);
+    episode.seriesTitle = QStringLiteral("Harbor Lights");
+    episode.programmeTitle = QStringLiteral("The Long Tide");
+    episode.programTitle = *episode.programmeTitle;
+    ScheduleListing film = airing("film", ny(2, 9, 30), 30);
+    ScheduleListing series = airing("series", ny(2, 10), 30);
+    series.seriesTitle = QStringLiteral("Night Desk");
+    series.programmeTitle.reset();
+    series.programTitle = *series.seriesTitle;
+    ScheduleListing none = airing("none", ny(2, 10, 30), 30);
+    none.programmeTitle.reset();
+    none.programTitle = QStringLiteral("Placeholder");
+    load({episode, film, series, none});
+    ScheduleTable::Actions showing;
+    showing.hidesShowName = false;
+    ScheduleTable named(screen, fake.clock, showing);
+    named.updateTable({}, true, true);
+    named.setViewport(0, 2000);
+    table.setViewport(0, 2000);
+    auto cellOf = [](ScheduleTable& t, const QString& time) {
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (t.data(t.index(r), ScheduleTable::TimeRole).toString() == time)
+                return t.index(r);
+        return QModelIndex();
+    };
+    struct Case {
+        const char* time;
+        QString title;
+        bool showsVideoName;
+        QString videoName;
+    };
+    const Case cases[] = {{"9:00am", "Harbor Lights", true, "The Long Tide"},
+                          {"9:30am", "Listing film", false, "Listing film"},
+                          {"10:00am", "Night Desk", true, ""},
+                          {"10:30am", "", false, ""}};
+    for (const auto& c : cases) {
+        const QModelIndex cell = cellOf(named, QString::fromLatin1(c.time));
+        ASSERT_TRUE(cell.isValid()) << c.time;
+        EXPECT_EQ(named.data(cell, ScheduleTable::TitleRole).toString(), c.title) << c.time;
+        EXPECT_EQ(named.data(cell, ScheduleTable::ShowsVideoNameRole).toBool(), c.showsVideoName) << c.time;
+        EXPECT_EQ(named.data(cell, ScheduleTable::VideoNameRole).toString(), c.videoName) << c.time;
+        // By default the programme's title stands alone.
+        const QModelIndex plain = cellOf(table, QString::fromLatin1(c.time));
+        EXPECT_FALSE(table.data(plain, ScheduleTable::ShowsVideoNameRole).toBool()) << c.time;
+    }
+    EXPECT_EQ(table.data(cellOf(table, "9:00am"), ScheduleTable::TitleRole).toString(), "The Long Tide");
+    EXPECT_EQ(table.data(cellOf(table, "10:30am"), ScheduleTable::TitleRole).toString(), "Placeholder");
 }
 
 TEST_F(ScheduleTableFixture, AFailureKeepsThePlaceAndEndsTheSpinners) {

@@ -2,6 +2,8 @@
 
 #include "foundation/ErrorDefinitions.h"
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace ostrel {
@@ -90,6 +92,26 @@ TEST_F(ScheduleModel, SameTokenAddsAndNewTokenReplaces) {
     EXPECT_EQ(model.programmeStartDate(ny(2, 9)), ny(2, 10));
 }
 
+TEST_F(ScheduleModel, ALaterAnswerOfTheSameSetWinsWhereItOverlaps) {
+    answer({airing("film", ny(2, 20), 60), airing("news", ny(2, 21), 30), airing("talk", ny(2, 21, 30), 30)},
+           5);
+    // The same data set's next answer puts a special into the film and replaces the news.
+    answer({}, 5, false, true, {airing("special", ny(2, 20, 30), 30), airing("update", ny(2, 21), 30)});
+    std::vector<std::tuple<QString, QDateTime, QDateTime>> rows;
+    for (const ScheduleRow* row : listingRows(model))
+        rows.emplace_back(row->scheduleID, row->startDate, row->endDate);
+    const std::vector<std::tuple<QString, QDateTime, QDateTime>> expected{
+        {"film", ny(2, 20), ny(2, 20, 30)},
+        {"special", ny(2, 20, 30), ny(2, 21)},
+        {"update", ny(2, 21), ny(2, 21, 30)},
+        {"talk", ny(2, 21, 30), ny(2, 22)}};
+    EXPECT_EQ(rows, expected);
+    EXPECT_FALSE(delegate.updates.back().sections.empty());
+    // The lookups follow the new ends: a quarter to nine is the special's.
+    EXPECT_EQ(model.rowViewModel(*model.indexPath(ny(2, 20, 45)))->scheduleID, "special");
+    EXPECT_EQ(model.programmeStartDate(ny(2, 20, 10)), ny(2, 20));
+}
+
 TEST_F(ScheduleModel, LookupsByTime) {
     answer({airing("a", ny(1, 22), 60), airing("b", ny(1, 23, 30), 60), airing("c", ny(2, 0, 30), 30)}, 1);
     // 23:50 lies in a listing that ends the next day.
@@ -129,8 +151,10 @@ TEST_F(ScheduleModel, StatesSayWhyTheyAreEmpty) {
     model.noStation();
     EXPECT_EQ(model.state(), ScheduleViewModel::State::empty);
     EXPECT_EQ(model.emptyReason(), ScheduleViewModel::EmptyReason::noStation);
+    const QString noStation = model.emptyTitle();
     answer({}, 3);
     EXPECT_EQ(model.emptyReason(), ScheduleViewModel::EmptyReason::noListings);
+    EXPECT_NE(model.emptyTitle(), noStation);
     EXPECT_EQ(told, 2);
 }
 

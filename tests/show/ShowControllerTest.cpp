@@ -43,7 +43,13 @@ public:
         Completion<VideoPageResult> done;
     };
     std::vector<Request> requests;
+    /// The viewer's progress as stored now, by video id.
+    std::map<std::string, WatchProgress> watches;
     CachedVideos cachedVideos(const ShowRef&, std::int64_t, bool) override { return {}; }
+    std::optional<WatchProgress> currentWatch(const VideoItem& video) override {
+        const auto found = watches.find(video.id);
+        return found == watches.end() ? std::nullopt : std::optional(found->second);
+    }
     void videosForShow(const ShowRef&, int, std::optional<std::int64_t> season, bool full,
                        std::optional<bool>, Completion<VideoPageResult> done) override {
         requests.push_back({season, full, std::move(done)});
@@ -113,6 +119,23 @@ CollectionOfCollections editorialPage(std::vector<CollectionDTO> children) {
     episode.type = "Full Episode";
     p.videos["v10"] = episode;
     return p;
+}
+
+/// A season's first page: episodes 1 and 2 of season 1, ids e1 and e2.
+VideoPageResult twoEpisodes() {
+    VideoPageResult episodes;
+    for (int n : {1, 2}) {
+        VideoItem video;
+        video.id = "e" + std::to_string(n);
+        video.guid = "guid-" + video.id;
+        video.title = "Episode " + std::to_string(n);
+        video.videoType = "Full Episode";
+        video.seasonNumber = "1";
+        video.episodeNumber = std::to_string(n);
+        video.aired = QDateTime(QDate(2026, 3, n), QTime(20, 0));
+        episodes.videos.push_back(video);
+    }
+    return episodes;
 }
 
 class ShowControllerTest : public ::testing::Test {
@@ -338,18 +361,7 @@ TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
     };
     ShowController controller(shows, pages, std::move(actions), "harbour-lights");
     shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
-    VideoPageResult episodes;
-    for (int n : {1, 2}) {
-        VideoItem video;
-        video.id = "e" + std::to_string(n);
-        video.guid = "guid-" + video.id;
-        video.title = "Episode " + std::to_string(n);
-        video.videoType = "Full Episode";
-        video.seasonNumber = "1";
-        video.episodeNumber = std::to_string(n);
-        video.aired = QDateTime(QDate(2026, 3, n), QTime(20, 0));
-        episodes.videos.push_back(video);
-    }
+    const VideoPageResult episodes = twoEpisodes();
     ASSERT_TRUE(pages.requests.at(0).full);
     pages.requests[0].done(episodes);
     collections.loads.at(0).second(editorialPage({collectionOf("extras", "videos", {"v9"}, "Extras")}));
@@ -387,6 +399,104 @@ TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
     EXPECT_EQ(picked[2].first, "guid-extra");
     EXPECT_EQ(picked[2].second.shelfPosition, 2);
     EXPECT_EQ(picked[2].second.shelfName, "Extras");
+}
+
+TEST_F(ShowControllerTest, APeekActsOnTheVideoItOpenedOnAndOnNoneOnceItHasLeftTheList) {
+    ShowActions actions;
+    actions.collections = &collections;
+    std::vector<std::string> played;
+    actions.play = [&](const std::string& guid, std::optional<int>) { played.push_back(guid); };
+    actions.userId = [] { return std::optional<std::string>("viewer"); };
+    ShowController controller(shows, pages, std::move(actions), "harbour-lights");
+    shows.loads[0](withEditorials(detail("Harbour Lights", {1, 2}), "show-1-page"));
+    const auto season = [](int number, std::vector<int> episodes) {
+        VideoPageResult page;
+        for (int n : episodes) {
+            VideoItem video;
+            video.id = "s" + std::to_string(number) + "e" + std::to_string(n);
+            video.guid = "guid-" + video.id;
+            video.videoType = "Full Episode";
+            video.seasonNumber = std::to_string(number);
+            video.episodeNumber = std::to_string(n);
+            page.videos.push_back(video);
+        }
+        return page;
+    };
+    // The season's episodes: its latest request for full episodes.
+    const auto answer = [&](const VideoPageResult& page) {
+        for (auto r = pages.requests.rbegin(); r != pages.requests.rend(); ++r)
+            if (r->full) {
+                r->done(page);
+                return;
+            }
+    };
+    answer(season(2, {1, 2}));
+    QCoreApplication::processEvents();
+
+    controller.peekOpened(0, 1);
+    controller.performPeekAction(QStringLiteral("Play Video"));
+    controller.performPeekAction(QStringLiteral("Play Video"));
+    EXPECT_EQ(played, std::vector<std::string>{"guid-s2e2"}) << "the peeked video, once";
+
+    // Another season takes the list's places under an open peek: its action plays none of them.
+    controller.peekOpened(0, 1);
+    controller.didUpdateSeason(1);
+    answer(season(1, {1, 2}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller.episodeModel().videos().size(), 2u);
+    controller.performPeekAction(QStringLiteral("Play Video"));
+    EXPECT_EQ(played.size(), 1u);
+}
+
+// Progress a player opened from the page records shows on the episode's tile and moves the smart
+// tile on, without the page being opened again.
+TEST_F(ShowControllerTest, ProgressRecordedWhileThePageWaitsShowsOnItsTilesAndSmartTile) {
+    ShowActions actions;
+    auto tiles = std::make_shared<TileEnvironment>();
+    tiles->userId = [] { return std::optional<std::string>("viewer"); };
+    actions.tiles = tiles;
+    actions.userId = [] { return std::optional<std::string>("viewer"); };
+    std::function<void()> watchesChanged;
+    int subscriptions = 0;
+    actions.observeWatches = [&](QObject*, std::function<void()> changed) {
+        ++subscriptions;
+        watchesChanged = std::move(changed);
+        return Disposable{};
+    };
+    auto controller = std::make_unique<ShowController>(shows, pages, std::move(actions), "harbour-lights");
+    ASSERT_EQ(subscriptions, 1);
+    shows.loads[0](detail("Harbour Lights", {1}));
+    const VideoPageResult episodes = twoEpisodes();
+    pages.requests.at(0).done(episodes);
+    QCoreApplication::processEvents();
+    const ShowQuickPlayModel& quick = controller->quickPlayModel();
+    ASSERT_EQ(quick.userQuickPlayState(), UserQuickPlayState::userHasNoShowHistory);
+    VideoTileListModel* shelf = controller->episodes();
+    const auto progress = [&](int row) {
+        return shelf->data(shelf->index(row), VideoTileListModel::ProgressRole);
+    };
+    EXPECT_FALSE(progress(0).isValid() && progress(0).toDouble() > 0);
+
+    // The player stores 40 % of the first episode, then again as it uploads.
+    WatchProgress watch;
+    watch.percentViewed = 0.4;
+    watch.watchDuration = 600;
+    watch.lastWatched = QDateTime::currentDateTime();
+    pages.watches["e1"] = watch;
+    watchesChanged();
+    watchesChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quick.userQuickPlayState(), UserQuickPlayState::userPlaybackInMiddleOfAnEpisode);
+    ASSERT_TRUE(quick.quickPlayVideo());
+    EXPECT_EQ(quick.quickPlayVideo()->video().id, "e1");
+    EXPECT_NEAR(progress(0).toDouble(), 0.4, 1e-9);
+
+    // Watched to the end: the tile offers the next episode.
+    pages.watches["e1"].percentViewed = 1.0;
+    watchesChanged();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(quick.quickPlayVideo());
+    EXPECT_EQ(quick.quickPlayVideo()->video().id, "e2");
 }
 
 /// The viewer's favourites as the store keeps them, with changes that answer when told.

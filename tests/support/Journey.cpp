@@ -13,6 +13,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -74,6 +75,17 @@ Journey::Journey(Options options)
 bool Journey::relaunch() {
     quit();
     return launch();
+}
+
+bool Journey::relaunchAfresh(const char* fault) {
+    quit();
+    QDir data(dataDir());
+    for (const QString& entry : data.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        QFileInfo(data.filePath(entry)).isDir() ? QDir(data.filePath(entry)).removeRecursively()
+                                                : data.remove(entry);
+    if (fault && !m_sandbox.control("POST", "/sandbox/faults", fault))
+        return false;
+    return launch() && waitUntilLaunched();
 }
 
 void Journey::quit() {

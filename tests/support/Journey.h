@@ -45,6 +45,9 @@ public:
     bool relaunch();
     /// Ends the app as a quit does; the data folder and the sandbox stay, and `relaunch` starts it again.
     void quit();
+    /// Ends the app, empties its data folder (nothing stored, nothing cached), lays the sandbox
+    /// fault `fault` when one is given, and starts the app again until it has launched.
+    bool relaunchAfresh(const char* fault = nullptr);
     Device& device();
     /// The app's modal stack: its alerts, sheets and presented screens.
     ModalStack& modals();

@@ -5,7 +5,9 @@
 #include "context/AppContext.h"
 #include "nimbrel/Nimbrel.h"
 #include "screens/cast/CastMenuController.h"
+#include "screens/cast/CastMiniController.h"
 #include "screens/player/PlayerController.h"
+#include "ui/navigation/GlobalNavigation.h"
 
 namespace ostrel {
 
@@ -21,10 +23,44 @@ std::optional<Screen> castScreen(const CastRequest& request, ScreenServices& s) 
                 return players->currentPlayer() ? players->currentPlayer()->episodeInfo() : QString();
             },
             [players] { return players->currentPlayer() && players->currentPlayer()->isLive(); },
-            {}});
+            [players, navigation = &s.navigation] {
+                // The player comes back in place of the mini-controls.
+                if (PlayerController* player = players->currentPlayer())
+                    player->restore();
+                navigation->showCastControls(false);
+            },
+            [players] { return players->currentPlayer() ? players->currentPlayer()->castImage() : QUrl(); }});
     controller->willConnect = request.willConnect;
     return Screen{Destination::cast, QUrl(QStringLiteral("qrc:/Ostrel/Cast/CastMenu.qml")),
                   std::move(controller)};
+}
+
+std::unique_ptr<CastMiniController> castControls(ScreenServices& s) {
+    // The bar reads the player the app holds, open or minimised, and brings it back.
+    PlayerEnvironment* players = &s.players;
+    auto open = [players]() -> PlayerController* {
+        PlayerController* player = players->currentPlayer();
+        return player && !player->isClosed() ? player : nullptr;
+    };
+    auto controls = std::make_unique<CastMiniController>(
+        s.context.nimbrel(),
+        CastMiniController::PlayerScreen{[open] { return open() != nullptr; },
+                                         [open] { return open() && open()->isMinimized(); },
+                                         [open] { return open() ? open()->title() : QString(); },
+                                         [open] { return open() ? open()->episodeInfo() : QString(); },
+                                         [open] {
+                                             if (PlayerController* player = open())
+                                                 player->restore();
+                                         },
+                                         [open] {
+                                             if (PlayerController* player = open())
+                                                 player->close(true, false, true);
+                                         },
+                                         [open] { return open() ? open()->castImage() : QUrl(); }},
+        &s.players.clock());
+    GlobalNavigation* navigation = &s.navigation;
+    controls->hideControls = [navigation] { navigation->showCastControls(false); };
+    return controls;
 }
 
 } // namespace ostrel

@@ -1,10 +1,12 @@
 #include "app/BrowseModels.h"
 #include "app/ScreenServices.h"
+#include "app/screens/HelpPages.h"
 #include "app/screens/Screens.h"
 
 #include "account/AuthenticationManager.h"
 #include "account/Credentials.h"
 #include "analytics/AnalyticsTracker.h"
+#include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
@@ -13,7 +15,9 @@
 #include "platform/UserDefaults.h"
 #include "screens/home/HomeSlides.h"
 #include "screens/pass/EpisodeUseController.h"
+#include "screens/pass/LiveNotInPassController.h"
 #include "screens/pass/TrialSignupController.h"
+#include "station/LocalAffiliateManager.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/MessageBanner.h"
@@ -126,9 +130,26 @@ PassActions passActions(ScreenServices& s) {
     a.reportError = [&context](const AppError& error) { context.platform().errorReporter().report(error); };
     a.showSent = [&s] { s.banners.present(BannerMessage::Sent); };
     a.openUrl = [&context](const QUrl& url) { return bool(context.platform().urlOpener().open(url)); };
+    // The legal pages and the FAQ come up over the pass's screens; Done goes back to them.
+    a.openWebPage = [&s](PassWebPage page) {
+        constexpr WebPageKind kinds[] = {WebPageKind::terms, WebPageKind::privacyPolicy,
+                                         WebPageKind::videoServices, WebPageKind::faq};
+        presentHelpPage(s, kinds[static_cast<int>(page)]); // in PassWebPage's order
+    };
     a.openProviderHelp = [&navigation] { navigation.open(SignInHelpRequest{}); };
-    a.openProviderSignIn = [&navigation] {
-        navigation.dismissPresented(false, [&navigation] { navigation.open(SignInRequest{}); });
+    a.openProviderSignIn = [&navigation](std::function<void(bool)> done) {
+        SignInRequest request;
+        request.completion = done;
+        if (!navigation.open(std::move(request))) {
+            LOG_ERROR("Failed to init MVPDNavigationController");
+            done(false);
+        }
+    };
+    a.replay = [&navigation](const QString& guid) {
+        VideoPlayerRequest request;
+        request.videoGuid = guid;
+        request.origin = QStringLiteral("Deeplink");
+        navigation.openPlayer(std::move(request), PlayerReturn::toHome);
     };
     a.play = [&navigation](const QString& guid) {
         VideoPlayerRequest request;
@@ -141,6 +162,11 @@ PassActions passActions(ScreenServices& s) {
         navigation.navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
     };
     a.close = [&navigation] { navigation.dismissPresented(true); };
+    a.browseAllShows = [&navigation] {
+        if (auto shows = navigation.makeScreen(ShowsRequest{QStringLiteral("All"), {}}))
+            navigation.navigateToMenuItem(MenuItem::shows, std::move(shows),
+                                          NavigationOptions::minimizeOrClosePlayer(), false);
+    };
     BrowseModels* browse = &s.browse;
     a.loadEpisode = [browse](const QString& guid, std::function<void(std::optional<PassEpisode>)> done) {
         browse->videos.getVideoByGuid(guid.toStdString(), [done](Result<VideoWithIncludes> video) {
@@ -160,6 +186,29 @@ PassActions passActions(ScreenServices& s) {
             [done](const AppError&) { done(std::nullopt); });
     };
     a.creditsLeft = [&s](std::int64_t left) { s.tracker.setEpisodeCreditsLeft(static_cast<int>(left)); };
+    auto dma = [&context] {
+        const auto& station = context.localAffiliateManager().currentLocalAffiliate();
+        return station && station->dmaCode ? QString::fromStdString(*station->dmaCode) : QString();
+    };
+    analytics::AnalyticsTracker& tracker = s.tracker;
+    a.signUpShown = [&tracker, dma] {
+        tracker.trackTrialEmailSignUp(std::nullopt, std::nullopt);
+        tracker.trackTrialSignUp(dma());
+    };
+    a.confirmationShown = [&tracker, dma] {
+        tracker.trackTrialConfirmation(std::nullopt, std::nullopt);
+        tracker.trackTrialSignUpConfirmation(dma());
+    };
+    a.creditScreenShown = [&tracker, dma](bool featured) {
+        if (featured)
+            tracker.trackTrialWelcome(false, dma(), std::nullopt);
+        else
+            tracker.trackCreditConfirmation(std::nullopt);
+    };
+    a.termsAccepted = [&context, &tracker](const QString& email) {
+        context.userSettings().setOptedInToVideoServices(true);
+        tracker.trackTrialTermsAccepted(email);
+    };
     return a;
 }
 
@@ -172,8 +221,11 @@ std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, Scree
     if (request.closedWithoutActivation)
         workflow->confirmationScreenClosedWithoutActivationHandler =
             [done = request.closedWithoutActivation](EpisodeTrialWorkflow&) { done(); };
+    auto controller = std::make_unique<TrialSignupController>(std::move(workflow), passActions(s));
+    QObject::connect(&s.authentication, &AuthenticationManager::trialStateUpdating, controller.get(),
+                     &TrialSignupController::trialStateUpdating);
     return Screen{Destination::trialSignup, QUrl(QStringLiteral("qrc:/Ostrel/Pass/TrialSignupPage.qml")),
-                  std::make_unique<TrialSignupController>(std::move(workflow), passActions(s))};
+                  std::move(controller)};
 }
 
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& s) {
@@ -189,6 +241,16 @@ std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& reques
     }
     return Screen{Destination::trialEpisodeUse, QUrl(QStringLiteral("qrc:/Ostrel/Pass/EpisodeUsePage.qml")),
                   std::make_unique<EpisodeUseController>(message, request.mpxId, std::move(actions))};
+}
+
+std::optional<Screen> trialLiveNotAvailableScreen(const TrialLiveNotAvailableRequest& request,
+                                                  ScreenServices& s) {
+    return Screen{Destination::trialLiveNotAvailable,
+                  QUrl(QStringLiteral("qrc:/Ostrel/Pass/LiveNotInPassPage.qml")),
+                  std::make_unique<LiveNotInPassController>(
+                      LiveNotInPassController::Outcomes{request.userDidCompleteAuthentication,
+                                                        request.userDidTapNotNowButton},
+                      passActions(s))};
 }
 
 } // namespace ostrel

@@ -128,7 +128,7 @@ bool hidesShowName(ScreenServices& s) {
     return s.theme()
         .screenStyle(ScreenStyleType::Schedule)
         .customProperty<bool>(ScreenStyleKey::ScheduleHidesShowName)
-        .value_or(false);
+        .value_or(true);
 }
 
 ScheduleServices& scheduleServices(ScreenServices& s) {
@@ -171,10 +171,12 @@ std::optional<Screen> scheduleScreen(const ScheduleRequest&, ScreenServices& s) 
 
 std::optional<Screen> playerScheduleScreen(const PlayerScheduleRequest& request, ScreenServices& s) {
     LiveScheduleActions actions;
-    actions.trackPageView = [&s] { s.tracker.trackSchedule(); };
     actions.hidesShowName = hidesShowName(s);
-    if (!request.embedded)
+    // The panel is a page of its own; the schedule under the live picture is part of the player's.
+    if (!request.embedded) {
+        actions.trackPageView = [&s] { s.tracker.trackSchedule(); };
         actions.close = [&navigation = s.navigation] { navigation.dismissPresented(true); };
+    }
     return Screen{Destination::playerSchedule,
                   QUrl(request.embedded ? QStringLiteral("qrc:/Ostrel/Schedule/LiveScheduleView.qml")
                                         : QStringLiteral("qrc:/Ostrel/Schedule/PlayerSchedulePage.qml")),

@@ -3,10 +3,12 @@
 #include "ui/navigation/DestinationRequests.h"
 #include "ui/navigation/Screen.h"
 
+#include <memory>
 #include <optional>
 
 namespace ostrel {
 
+class CastMiniController;
 struct ScreenServices;
 
 // One factory per screen: it makes the screen's controller from its request and what the
@@ -45,6 +47,8 @@ std::optional<Screen> feedbackScreen(const FeedbackRequest& request, ScreenServi
 // Preview pass (screens/pass)
 std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
+std::optional<Screen> trialLiveNotAvailableScreen(const TrialLiveNotAvailableRequest& request,
+                                                  ScreenServices& services);
 
 // Profile (screens/profile)
 std::optional<Screen> profileSignInScreen(const ProfileSignInRequest& request, ScreenServices& services);
@@ -59,5 +63,9 @@ std::optional<Screen> searchScreen(const SearchRequest& request, ScreenServices&
 
 // Casting (screens/cast)
 std::optional<Screen> castScreen(const CastRequest& request, ScreenServices& services);
+/// The cast mini-controls, which the navigation container shows in place of a player minimised
+/// while it casts, drawn by `castControlsPage`; they live as long as the container.
+std::unique_ptr<CastMiniController> castControls(ScreenServices& services);
+inline constexpr const char* castControlsPage = "qrc:/Ostrel/Cast/CastMiniControls.qml";
 
 } // namespace ostrel

@@ -1,11 +1,11 @@
 #include "app/ScreenServices.h"
+#include "app/screens/HelpPages.h"
 #include "app/screens/Screens.h"
 
 #include "account/AuthenticationManager.h"
 #include "analytics/AnalyticsTracker.h"
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
-#include "config/MobileAppConfiguration.h"
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "foundation/Bundle.h"
@@ -90,45 +90,6 @@ QString deviceInformation(ScreenServices& s) {
     return deviceInformationBlock(facts);
 }
 
-/// The address of a help page from the configuration; none when it holds none.
-std::optional<QUrl> helpPageUrl(ScreenServices& s, WebPageKind page) {
-    auto* mobile = dynamic_cast<MobileAppConfiguration*>(&s.context.configuration());
-    QUrl url;
-    switch (page) {
-    case WebPageKind::faq:
-        url = mobile ? mobile->faq() : QUrl();
-        break;
-    case WebPageKind::terms:
-        url = mobile ? mobile->termsConditions() : QUrl();
-        break;
-    case WebPageKind::privacyPolicy:
-        url = mobile ? mobile->privacyPolicy() : QUrl();
-        break;
-    case WebPageKind::videoServices:
-        url = s.context.configuration().videoServices();
-        break;
-    case WebPageKind::plain:
-        break;
-    }
-    if (!url.isValid() || url.isEmpty())
-        return std::nullopt;
-    return url;
-}
-
-/// The FAQ and the terms sit under the header; the two policies come up with a Done button.
-void openHelpPage(ScreenServices& s, WebPageKind page) {
-    const bool pushed = page == WebPageKind::faq || page == WebPageKind::terms;
-    WebPageRequest request;
-    request.url = helpPageUrl(s, page);
-    request.styling = QString::fromLatin1(webPageKindName(page).data());
-    request.hidesNavigationBar = pushed;
-    if (!pushed)
-        request.title = Strings::text(QStringLiteral("Settings-PrivacyPolicy-Header-Label-Title"));
-    const bool opened = pushed ? s.navigation.open(request) : s.navigation.open(ModalWebPageRequest{request});
-    if (!opened)
-        LOG_ERROR("Failed to open the help page " + std::string(webPageKindName(page)));
-}
-
 void openOptOutPage(ScreenServices& s) {
     const auto address = s.context.nimbrel().nielsonOptOutURL();
     const QUrl url = address ? QUrl(QString::fromStdString(*address)) : QUrl();
@@ -180,6 +141,25 @@ SettingsViewModel::Sources rowSources(ScreenServices& s) {
     return sources;
 }
 
+/// The settings screen's side of the profile flows it starts, held by the screen: after a profile
+/// sign-in or registration it offers the TV-provider sign-in as well, unless a provider is
+/// signed in already. Whether the viewer has just registered is kept until the flow ends.
+std::shared_ptr<ProfileFlowDelegate> settingsProfileFlows(AuthenticationManager& authentication,
+                                                          std::function<void()> signInWithProvider) {
+    auto registered = std::make_shared<std::optional<bool>>();
+    auto flows = std::make_shared<ProfileFlowDelegate>();
+    flows->didCompleteSignIn = [registered] { registered->reset(); };
+    flows->didCancelSignIn = [registered] { registered->reset(); };
+    flows->bridgeScreen = [&authentication, registered, signIn = std::move(signInWithProvider)](
+                              bool didRegister) -> std::optional<LoginBridgeOffer> {
+        if (authentication.isAuthenticated())
+            return std::nullopt;
+        *registered = didRegister;
+        return LoginBridgeOffer{signIn};
+    };
+    return flows;
+}
+
 SettingsActions settingsActions(ScreenServices& s) {
     SettingsActions a;
     AuthenticationManager& authentication = s.authentication;
@@ -209,7 +189,13 @@ SettingsActions settingsActions(ScreenServices& s) {
     a.signOutOfProvider = [&authentication] {
         authentication.signOutOfProvider([] { LOG_DEBUG("User logged out"); });
     };
-    a.openProfileRegistration = [&s] { s.navigation.open(Destination::profileRegistration); };
+    a.openProfileRegistration = [&s, flows = settingsProfileFlows(authentication, a.signInWithProvider)] {
+        // The landing page, whose sign-in and registration report to the settings screen.
+        ProfileLandingRequest request;
+        request.delegate = flows;
+        if (!s.navigation.open(std::move(request)))
+            LOG_ERROR("Failed to open the profile's landing page");
+    };
     a.signOutOfProfile = [&authentication] { authentication.logoutOfIDM(true); };
     a.alert = [&s](const QString& title, const QString& message,
                    std::vector<std::pair<QString, std::function<void()>>> buttons) {

@@ -6,6 +6,8 @@
 #include "analytics/AnalyticsTracker.h"
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
+#include "content/ContentRuntime.h"
+#include "content/model/UserRecords.h"
 #include "context/AppContext.h"
 #include "platform/Platform.h"
 #include "screens/show/ShowController.h"
@@ -57,6 +59,10 @@ std::optional<Screen> showDetailScreen(const ShowDetailRequest& request, ScreenS
     actions.collections = &browse.api;
     actions.openShow = showOpener(navigation);
     actions.userId = [&browse] { return browse.currentUserId(); };
+    actions.observeWatches = [&context](QObject* receiver, std::function<void()> changed) {
+        return context.content().environment().watchUpdated.addHandler(
+            receiver, [changed = std::move(changed)](QObject&, const Watch&) { changed(); });
+    };
     actions.showHistory = [&browse](const VideoItem& video, const std::optional<std::string>& user) {
         return browse.pages.showHasHistory(video, user);
     };

@@ -264,8 +264,18 @@ void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
     LOG_INFO("playback: recovering (" + std::string(playbackFailureCode(failure)) + ", attempt " +
              std::to_string(m_recoveries) + ") from " + std::to_string(from) +
              " s: " + message.toStdString());
-    if (!m_request.live && m_pipeline->duration() && from >= *m_pipeline->duration()) {
-        m_listener->pipelineEnded();
+    // A recovery that would start at or past the end has nothing left to play. Where the picture
+    // had already reached the end (the stream then stalled or broke before saying so), the video
+    // played out and ends as it would have; a skip past a bad spot is no video watched to its end,
+    // and fails where the viewer's place really is.
+    if (const auto length = m_pipeline->duration(); !m_request.live && length && from >= *length) {
+        if (m_lastStream >= *length - kEndOfVideoMarginSeconds) {
+            m_listener->pipelineEnded();
+            return;
+        }
+        LOG_INFO("playback: a recovery from " + std::to_string(from) + " s lies past the stream's end at " +
+                 std::to_string(*length) + " s");
+        fail(failure, message);
         return;
     }
     if (!hasStarted() && !m_wantPlaying)
@@ -313,7 +323,9 @@ void PlaybackEngine::seek(double contentSeconds) {
     setStatus(Status::seeking);
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
     m_lastStream = m_timeline.toStream(contentSeconds);
+    // The cue on screen belongs to the place left; the new place's cues come with its stream.
     restartCaptions(m_lastStream);
+    clearCaption();
     m_pipeline->seek(m_lastStream);
 }
 

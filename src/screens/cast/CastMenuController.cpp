@@ -59,6 +59,12 @@ bool CastMenuController::live() const {
     return playback && playback->live;
 }
 
+QUrl CastMenuController::videoImage() const {
+    if (live() || !m_player.exists || !m_player.exists() || !m_player.image)
+        return {};
+    return m_player.image();
+}
+
 bool CastMenuController::showsPause() const {
     const auto playback = m_nimbrel.chromecastPlayback();
     const auto status = playback ? playback->status : ZRPlaybackStatus::Stopped;

@@ -27,6 +27,9 @@ class CastMenuController : public QObject {
     Q_PROPERTY(QString videoTitle READ videoTitle NOTIFY changed)
     Q_PROPERTY(QString videoEpisodeInfo READ videoEpisodeInfo NOTIFY changed)
     Q_PROPERTY(bool live READ live NOTIFY changed)
+    Q_PROPERTY(QUrl videoImage READ videoImage NOTIFY changed)
+    /// A picture to show: the live thumbnail, or the video's own.
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed)
     Q_PROPERTY(bool showsPause READ showsPause NOTIFY changed)
     Q_PROPERTY(int rowHeight READ rowHeight CONSTANT)
 
@@ -43,6 +46,8 @@ public:
         std::function<bool()> live;
         /// Brings the hidden player screen back.
         std::function<void()> show;
+        /// The video's wide picture; empty when it has none.
+        std::function<QUrl()> image;
     };
 
     CastMenuController(Nimbrel& nimbrel, PlayerScreen player, QObject* parent = nullptr);
@@ -54,6 +59,9 @@ public:
     QString videoTitle() const;
     QString videoEpisodeInfo() const;
     bool live() const;
+    /// The picture of what casts; empty while live, which shows the live thumbnail instead.
+    QUrl videoImage() const;
+    bool hasPicture() const { return live() || !videoImage().isEmpty(); }
     bool showsPause() const;
     int rowHeight() const { return kRowHeight; }
 

@@ -2,15 +2,17 @@
 
 #include "foundation/Log.h"
 #include "nimbrel/Nimbrel.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 
 namespace ostrel {
 
-CastMiniController::CastMiniController(Nimbrel& nimbrel, PlayerScreen player, QObject* parent)
+CastMiniController::CastMiniController(Nimbrel& nimbrel, PlayerScreen player, Clock* clock, QObject* parent)
     : QObject(parent)
     , m_nimbrel(nimbrel)
-    , m_player(std::move(player)) {
+    , m_player(std::move(player))
+    , m_clock(clock) {
     nimbrel.events().subscribe(ZREventType::Chromecast, this, [this](const NimbrelEvent& event) {
         if (event.subtype)
             googleCastStatusDidChange(*event.subtype);
@@ -38,6 +40,12 @@ bool CastMiniController::live() const {
     return playback && playback->live;
 }
 
+QUrl CastMiniController::imageUrl() const {
+    if (live() || !m_player.image)
+        return {};
+    return m_player.image();
+}
+
 double CastMiniController::progress() const {
     const auto playback = m_nimbrel.chromecastPlayback();
     if (!playback || !playback->duration || *playback->duration <= 0)
@@ -52,10 +60,15 @@ bool CastMiniController::showsPause() const {
            status == ZRPlaybackStatus::Seeking;
 }
 
+CastMiniController::~CastMiniController() = default;
+
 void CastMiniController::updateView() {
     if (!m_player.exists || !m_player.exists())
         return;
     m_shown = true;
+    // The receiver reports its position every second; the bar reads it as often.
+    if (m_clock && !m_ticker)
+        m_ticker = m_clock->every(1000, this, [this] { emit changed(); });
     emit changed();
 }
 
@@ -84,6 +97,9 @@ void CastMiniController::googleCastStatusDidChange(unsigned subtype) {
 }
 
 void CastMiniController::closeBar() {
+    m_ticker.reset();
+    if (hideControls)
+        hideControls();
     if (!m_shown)
         return;
     m_shown = false;

@@ -2,13 +2,17 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace ostrel {
 
+class Clock;
 class Nimbrel;
+class TimerHandle;
 
 /// The bar that stands in for a minimised player while its video plays on a receiver: what is
 /// casting, how far it is, and play/pause. Tapping it brings the player back. When the session
@@ -21,6 +25,7 @@ class CastMiniController : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString episodeInfo READ episodeInfo NOTIFY changed)
     Q_PROPERTY(bool live READ live NOTIFY changed)
+    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY changed)
     Q_PROPERTY(double progress READ progress NOTIFY changed)
     Q_PROPERTY(bool showsPause READ showsPause NOTIFY changed)
 
@@ -35,14 +40,22 @@ public:
         std::function<void()> show;
         /// Closes the player (with its progress recorded).
         std::function<void()> close;
+        /// The video's wide picture; empty when it has none.
+        std::function<QUrl()> image;
     };
 
-    CastMiniController(Nimbrel& nimbrel, PlayerScreen player, QObject* parent = nullptr);
+    /// While shown, the bar reads the receiver's progress once a second on `clock`; without one
+    /// it follows the receiver's status changes only.
+    CastMiniController(Nimbrel& nimbrel, PlayerScreen player, Clock* clock = nullptr,
+                       QObject* parent = nullptr);
+    ~CastMiniController() override;
 
     bool shown() const { return m_shown; }
     QString title() const;
     QString episodeInfo() const;
     bool live() const;
+    /// The picture of what casts; empty while live, which shows the live thumbnail instead.
+    QUrl imageUrl() const;
     double progress() const;
     bool showsPause() const;
 
@@ -53,6 +66,9 @@ public:
     /// The library's cast event with its subtype.
     void googleCastStatusDidChange(unsigned subtype);
 
+    /// Hides the bar in the navigation container.
+    std::function<void()> hideControls;
+
 signals:
     void changed();
 
@@ -62,6 +78,8 @@ private:
 
     Nimbrel& m_nimbrel;
     PlayerScreen m_player;
+    Clock* m_clock;
+    std::unique_ptr<TimerHandle> m_ticker;
     bool m_shown = false;
 };
 

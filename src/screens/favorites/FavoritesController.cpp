@@ -182,31 +182,18 @@ QStringList FavoritesController::peekActions(int row, int tile) const {
 
 void FavoritesController::peekOpened(int row, int tile) {
     m_peek.reset();
-    if (auto video = videoAt(row, tile)) {
-        std::optional<std::string> rowShowId;
-        if (row >= 0)
-            rowShowId = m_model.shows()->at(row)->showId();
-        m_peek = OpenedPeek{video->video().guid, std::move(rowShowId), video->video().showId};
-    }
+    if (auto video = videoAt(row, tile))
+        m_peek = PeekedVideo::of(*video, row >= 0 ? m_model.shows()->at(row)->showId() : std::string());
     m_actions.trackPeek();
 }
 
-std::shared_ptr<VideoViewModel> FavoritesController::peekedVideo(const OpenedPeek& peek) const {
-    const auto find = [&peek](int count, const auto& at) -> std::shared_ptr<VideoViewModel> {
-        for (int tile = 0; tile < count; ++tile)
-            if (auto video = at(tile); video && video->video().guid == peek.guid)
-                return video;
-        return nullptr;
-    };
-    if (!peek.rowShowId) {
+std::shared_ptr<VideoViewModel> FavoritesController::peekedVideo(const PeekedVideo& peek) const {
+    if (peek.list.empty()) {
         auto* tiles = m_model.continueWatchingTiles();
-        return find(tiles->count(), [tiles](int tile) { return tiles->at(tile); });
+        return peek.findIn(tiles->count(), [tiles](int tile) { return tiles->at(tile); });
     }
-    const int row = m_model.shows()->indexOf(*peek.rowShowId);
-    if (row < 0)
-        return nullptr;
-    auto* show = m_model.shows()->at(row);
-    return find(show->tileCount(), [show](int tile) { return show->video(tile); });
+    auto* show = m_model.shows()->at(m_model.shows()->indexOf(peek.list));
+    return show ? peek.findIn(show->tileCount(), [show](int tile) { return show->video(tile); }) : nullptr;
 }
 
 void FavoritesController::performPeekAction(const QString& action) {

@@ -4,6 +4,7 @@
 #include "screens/favorites/FavoritesViewModel.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/navigation/NavigationScrollFader.h"
+#include "ui/tiles/VideoPreview.h"
 
 #include <QObject>
 #include <QStringList>
@@ -108,16 +109,9 @@ signals:
     void editModeChanged();
 
 private:
-    /// The video a peek was opened on, by identity rather than position.
-    struct OpenedPeek {
-        std::string guid;
-        /// The show row it was peeked in; none is continue watching.
-        std::optional<std::string> rowShowId;
-        std::optional<std::string> showId;
-    };
-
     std::shared_ptr<VideoViewModel> videoAt(int row, int tile) const;
-    std::shared_ptr<VideoViewModel> peekedVideo(const OpenedPeek& peek) const;
+    /// The peeked video in the list it was peeked in: continue watching, else its show's row.
+    std::shared_ptr<VideoViewModel> peekedVideo(const PeekedVideo& peek) const;
     void play(int row, int tile);
     void removeShowById(const std::string& showId);
     void setEditMode(bool editMode);
@@ -131,7 +125,7 @@ private:
     /// The removal being shown, let go when its time is up or with the screen.
     std::shared_ptr<ShowRemovalHold> m_removal;
     std::unique_ptr<TimerHandle> m_removalTimer;
-    std::optional<OpenedPeek> m_peek;
+    std::optional<PeekedVideo> m_peek;
 };
 
 } // namespace ostrel

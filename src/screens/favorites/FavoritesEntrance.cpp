@@ -24,7 +24,16 @@ void FavoritesEntrance::finish() {
 
 void FavoritesEntrance::rearm() {
     m_animatedRows = 0;
+    setFirstRow(0);
     setComplete(false);
+}
+
+void FavoritesEntrance::setFirstRow(int row) {
+    row = std::max(0, row);
+    if (row == m_firstRow)
+        return;
+    m_firstRow = row;
+    emit firstRowChanged();
 }
 
 double FavoritesEntrance::titleDelay(int row) {

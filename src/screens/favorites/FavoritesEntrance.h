@@ -13,6 +13,8 @@ class FavoritesEntrance : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the favourites controller")
     Q_PROPERTY(bool complete READ isComplete NOTIFY completeChanged)
+    /// The table row the delays count from: the top one in view as the entrance starts.
+    Q_PROPERTY(int firstRow READ firstRow WRITE setFirstRow NOTIFY firstRowChanged)
 
 public:
     /// The height a continue-watching row takes, by which the rows that fit are counted.
@@ -23,6 +25,8 @@ public:
     using QObject::QObject;
 
     bool isComplete() const { return m_complete; }
+    int firstRow() const { return m_firstRow; }
+    void setFirstRow(int row);
     /// Rows of the reference height that fit the list: at least one.
     int visibleRows() const { return m_visibleRows; }
     Q_INVOKABLE void setViewportHeight(qreal height);
@@ -33,7 +37,8 @@ public:
     Q_INVOKABLE void finish();
     void rearm();
 
-    /// Seconds before a row's title starts; its description follows 0.2 s later.
+    /// Seconds before a row's title starts, by its place from `firstRow`; its description follows
+    /// 0.2 s later.
     Q_INVOKABLE static double titleDelay(int row);
     Q_INVOKABLE static double descriptionDelay(int row) { return titleDelay(row) + 0.2; }
     /// Seconds before a tile of the row starts.
@@ -41,6 +46,7 @@ public:
 
 signals:
     void completeChanged();
+    void firstRowChanged();
 
 private:
     void setComplete(bool complete);
@@ -48,6 +54,7 @@ private:
     bool m_complete = false;
     int m_animatedRows = 0;
     int m_visibleRows = 1;
+    int m_firstRow = 0;
 };
 
 } // namespace ostrel

@@ -253,16 +253,28 @@ QVariantMap HomeController::peekVideo(int row, int tile) const {
     return video ? VideoPreview(video).details() : QVariantMap();
 }
 
-void HomeController::peekOpened() {
+void HomeController::peekOpened(int row, int tile) {
+    m_peek.reset();
+    if (auto video = videoAt(row, tile))
+        m_peek = PeekedVideo::of(*video, m_model.rows()->shelfAt(row)->key());
     if (m_actions.tracker)
         m_actions.tracker->trackForceTouch();
 }
 
-void HomeController::performPeekAction(int row, int tile, const QString& action) {
-    auto video = videoAt(row, tile);
+void HomeController::performPeekAction(const QString& action) {
+    const auto peek = std::exchange(m_peek, std::nullopt);
     auto chosen = videoPreviewActionFromRaw(action);
-    if (!video || !chosen)
+    if (!peek || !chosen)
         return;
+    std::shared_ptr<VideoViewModel> video;
+    for (TileShelf* shelf : m_model.rows()->rows())
+        if (shelf->key() == peek->list && !shelf->showsShows())
+            video = peek->findIn(shelf->videos()->count(),
+                                 [shelf](int tile) { return shelf->videos()->at(tile); });
+    if (!video) {
+        LOG_INFO("The peeked video " + peek->guid + " has left its shelf; its peek action is dropped");
+        return;
+    }
     VideoPreview(video).perform(*chosen, m_actions.userId(), m_actions.peekPlay, {});
 }
 

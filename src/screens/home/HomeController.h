@@ -2,6 +2,7 @@
 
 #include "ui/navigation/NavigationScrollFader.h"
 #include "ui/navigation/ViewAnimator.h"
+#include "ui/tiles/VideoPreview.h"
 
 #include "analytics/PlaybackVocabulary.h"
 #include "screens/home/HomeViewModel.h"
@@ -81,11 +82,13 @@ public:
     Q_INVOKABLE void openSlide(int index);
     Q_INVOKABLE void openShows();
     Q_INVOKABLE QStringList peekActions(int row, int tile) const;
-    Q_INVOKABLE void performPeekAction(int row, int tile, const QString& action);
+    /// Goes to the video the peek opened on, wherever the page's reloads have moved it; nothing
+    /// once it has left its shelf.
+    Q_INVOKABLE void performPeekAction(const QString& action);
     /// What the peek shows of a tile besides its title: image, subtitle, clip badge, description.
     Q_INVOKABLE QVariantMap peekVideo(int row, int tile) const;
-    /// The peek came on screen.
-    Q_INVOKABLE void peekOpened();
+    /// The peek came on screen, on the tile at this place.
+    Q_INVOKABLE void peekOpened(int row, int tile);
 
 signals:
     void stateChanged();
@@ -101,6 +104,7 @@ private:
     HomeActions m_actions;
     std::unique_ptr<NavigationScrollFader> m_fader;
     std::unique_ptr<ViewAnimator> m_appearance;
+    std::optional<PeekedVideo> m_peek;
 };
 
 } // namespace ostrel

@@ -13,7 +13,10 @@
 namespace ostrel {
 
 void NavigationContainer::showCastControls(bool show) {
-    m_castControlsShown = show;
+    // Without mini-controls there is nothing to show.
+    m_castControlsShown = show && m_castControls;
+    if (m_castControlsShown && m_castControlsRefresh)
+        m_castControlsRefresh();
     emit alphasChanged();
 }
 
@@ -111,27 +114,32 @@ void NavigationContainer::setTransitionAnimationRunning(bool running) {
 
 void NavigationContainer::setHeaderToInitialDisplayState() {
     m_headerState = HeaderDisplayState::firstLevel;
+    // What a transition still has to play of the header is for a layout no longer wanted; the
+    // changes go through the animator, which stops any animation of them still running.
+    ++m_headerGeneration;
     ViewAnimation::run(0, [this] {
-        writeHomeButtonShift(0);
+        ViewAnimation::set(this, "homeButtonShift", 0.0);
         setHeaderTitle(std::nullopt);
         expandHeaderTitle();
-        writeBackButtonAlpha(1);
+        ViewAnimation::set(this, "backButtonAlpha", 1.0);
     });
     setBackButtonShown(false);
     emit headerChanged();
 }
 
 void NavigationContainer::setHeaderToSecondLevel() {
+    ++m_headerGeneration;
     auto pipeline =
         AnimationPipeline::make(QStringLiteral("header second level without animation"), *m_animationClock);
     addHeaderSecondLevelAnimation(*pipeline, 0);
     pipeline->start();
     // The level is drawn now, not a turn later.
     setBackButtonShown(true);
-    writeBackButtonAlpha(1);
-    writeHomeButtonShift(1);
-    writeTitleExpansion(0);
-    writeTitleAlpha(0);
+    ViewAnimation::run(0, [this] {
+        ViewAnimation::set(this, "backButtonAlpha", 1.0);
+        ViewAnimation::set(this, "homeButtonShift", 1.0);
+        collapseHeaderTitle();
+    });
 }
 
 void NavigationContainer::collapseHeaderTitle() {
@@ -169,16 +177,17 @@ void NavigationContainer::addHeaderFirstLevelAnimation(AnimationPipeline& pipeli
     m_headerState = HeaderDisplayState::firstLevel;
     emit headerChanged();
     QPointer<NavigationContainer> self(this);
+    const int generation = m_headerGeneration;
     pipeline.addAnimation(
-        [self] {
-            if (!self)
+        [self, generation] {
+            if (!self || self->m_headerGeneration != generation)
                 return;
             ViewAnimation::set(self, "backButtonAlpha", 0.0);
             ViewAnimation::set(self, "homeButtonShift", 0.0);
         },
         duration,
-        [self](bool) {
-            if (self)
+        [self, generation](bool) {
+            if (self && self->m_headerGeneration == generation)
                 self->setBackButtonShown(false);
         });
 }
@@ -187,15 +196,16 @@ void NavigationContainer::addHeaderSecondLevelAnimation(AnimationPipeline& pipel
     m_headerState = HeaderDisplayState::secondLevel;
     emit headerChanged();
     QPointer<NavigationContainer> self(this);
-    pipeline.addBlock([self] {
-        if (!self)
+    const int generation = m_headerGeneration;
+    pipeline.addBlock([self, generation] {
+        if (!self || self->m_headerGeneration != generation)
             return;
         self->setBackButtonShown(true);
         self->writeBackButtonAlpha(1);
     });
     pipeline.addAnimation(
-        [self] {
-            if (!self)
+        [self, generation] {
+            if (!self || self->m_headerGeneration != generation)
                 return;
             ViewAnimation::set(self, "homeButtonShift", 1.0);
             self->collapseHeaderTitle();
@@ -206,13 +216,14 @@ void NavigationContainer::addHeaderSecondLevelAnimation(AnimationPipeline& pipel
 void NavigationContainer::addHeaderTitleExpand(AnimationPipeline& pipeline,
                                                const std::optional<QString>& title, double duration) {
     QPointer<NavigationContainer> self(this);
-    pipeline.addBlock([self, title] {
-        if (self)
+    const int generation = m_headerGeneration;
+    pipeline.addBlock([self, generation, title] {
+        if (self && self->m_headerGeneration == generation)
             self->setHeaderTitle(title);
     });
     pipeline.addAnimation(
-        [self] {
-            if (self)
+        [self, generation] {
+            if (self && self->m_headerGeneration == generation)
                 self->expandHeaderTitle();
         },
         duration);

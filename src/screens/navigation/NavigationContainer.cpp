@@ -266,6 +266,14 @@ void NavigationContainer::present(Screen screen, bool animated, std::function<vo
         completion();
 }
 
+void NavigationContainer::dismissScreen(const QObject* controller) {
+    for (const Presented& presented : m_presented)
+        if (presented.controller.get() == controller) {
+            m_modals.dismiss(presented.modalId);
+            return;
+        }
+}
+
 void NavigationContainer::dismissPresented(bool animated, std::function<void()> completion) {
     Q_UNUSED(animated);
     if (m_presented.empty()) {
@@ -407,9 +415,15 @@ void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {
         if (auto* player = dynamic_cast<PlayerScreenDelegate*>(presented.controller.get()))
             players.push_back(player);
     for (PlayerScreenDelegate* player : players) {
+        LOG_DEBUG(std::string("playerViewController.googleCastEnabled: ") +
+                  (player->isCasting() ? "true" : "false"));
         if (options.minimizePlayerIfOpenAndPossible && player->isCasting()) {
-            LOG_DEBUG("NavigationViewController minimizing player");
-            player->minimize();
+            if (player->isMinimized()) {
+                LOG_DEBUG("NavigationViewController player already minimized");
+            } else {
+                LOG_DEBUG("NavigationViewController minimizing player");
+                player->minimize();
+            }
         } else if (options.closePlayerIfOpen) {
             LOG_DEBUG("NavigationViewController closing player");
             player->close(false, true, true);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -61,6 +62,9 @@ class NavigationContainer : public QObject, public GlobalNavigation {
     Q_PROPERTY(qreal menuCollapse READ menuCollapse WRITE writeMenuCollapse NOTIFY alphasChanged)
     Q_PROPERTY(bool statusBarHidden READ statusBarHidden NOTIFY alphasChanged)
     Q_PROPERTY(bool castControlsShown READ castControlsShown NOTIFY alphasChanged)
+    /// The cast mini-controls: the page that draws them and its controller, none without them.
+    Q_PROPERTY(QUrl castControlsPage READ castControlsPage CONSTANT)
+    Q_PROPERTY(QObject* castControls READ castControls CONSTANT)
     Q_PROPERTY(ostrel::ConnectionBanner* connectionBanner READ connectionBanner CONSTANT)
     Q_PROPERTY(ostrel::GlobalMessageBar* messageBar READ messageBar CONSTANT)
     Q_PROPERTY(ostrel::NavigationHeader* header READ header CONSTANT)
@@ -98,6 +102,16 @@ public:
         m_messageBarAnimated = animated;
     }
     GlobalMessageBar* messageBar() const { return m_messageBar; }
+    /// The cast mini-controls that stand in for a minimised player, drawn by `page` over
+    /// `controls`; `refresh` brings them up to date each time they show. Set before the view is
+    /// made.
+    void setCastControls(const QUrl& page, QObject* controls, std::function<void()> refresh) {
+        m_castControlsPage = page;
+        m_castControls = controls;
+        m_castControlsRefresh = std::move(refresh);
+    }
+    QUrl castControlsPage() const { return m_castControlsPage; }
+    QObject* castControls() const { return m_castControls; }
     /// The station logo and cast button among the header's secondary buttons; set before the
     /// view is made.
     void setNavigationHeader(NavigationHeader* header) { m_header = header; }
@@ -150,7 +164,7 @@ public:
     qreal backButtonAlpha() const { return m_backAlpha; }
     qreal headerSecondaryButtonsAlpha() const { return m_headerSecondaryAlpha; }
     bool statusBarHidden() const { return m_statusBarHidden; }
-    bool castControlsShown() const { return m_castControlsShown; }
+    bool castControlsShown() const override { return m_castControlsShown; }
 
     /// The area that shows the stack; set by RootContainer.qml when it is made.
     Q_INVOKABLE void attachStackView(QQuickItem* stackView);
@@ -227,6 +241,7 @@ public:
     bool presentInitialScreenIfNeeded() override;
     MenuPosition currentMenuPosition() const override { return m_menuPosition; }
     void showCastControls(bool show) override;
+    void dismissScreen(const QObject* controller) override;
     void setStatusBarVisible(bool visible) override;
     void setMenuAlpha(qreal menuAlpha, qreal otherIconsAlpha) override;
     void setHomeAndBackButtonsAlpha(qreal homeAlpha, qreal backAlpha) override;
@@ -300,6 +315,9 @@ private:
     bool m_pendingAnimated = false;
     bool m_transitionRunning = false;
     HeaderDisplayState m_headerState = HeaderDisplayState::firstLevel;
+    /// Counts the header layouts set at once; a transition's header steps for an earlier one
+    /// do nothing.
+    int m_headerGeneration = 0;
     QString m_headerTitle;
     QVariant m_headerGradient;
     QVariant m_bottomMenuGradient;
@@ -344,6 +362,9 @@ private:
     qreal m_headerSecondaryAlpha = 1;
     bool m_statusBarHidden = false;
     bool m_castControlsShown = false;
+    QUrl m_castControlsPage;
+    QPointer<QObject> m_castControls;
+    std::function<void()> m_castControlsRefresh;
 };
 
 } // namespace ostrel

@@ -26,6 +26,8 @@ OstrelScreen {
     color: chromeShown ? Style.style.backgroundColor : "transparent"
     /// What the window clears to: under a page that covers the window only that shows.
     readonly property color windowColor: chromeShown ? Theme.common.backgroundColor : Theme.color("black")
+    /// The bottom menu sits above the cast mini-controls while they show.
+    readonly property real castLift: bottomMenu && castControls.shown ? castControls.height : 0
 
     Item {
         id: header
@@ -161,11 +163,28 @@ OstrelScreen {
             top: header.bottom
             topMargin: messageBar.visible ? messageBar.height * messageBar.opacity : 0
             bottom: parent.bottom
-            bottomMargin: root.bottomMenu ? root.menuExtent : 0
+            bottomMargin: (root.bottomMenu ? root.menuExtent : 0) + (castControls.shown ? castControls.height : 0)
         }
         clip: true
         visible: root.chromeShown
         Component.onCompleted: root.container.attachStackView(stack)
+    }
+
+    // The cast mini-controls, standing in for a player minimised while it casts: along the
+    // bottom of the window, beneath the bottom menu, beside the left one.
+    Loader {
+        id: castControls
+        objectName: "castControlsContainer"
+        z: 2
+        readonly property bool shown: root.container.castControlsShown && root.chromeShown && item !== null
+        anchors { left: stack.left; right: parent.right; bottom: parent.bottom }
+        height: Theme.space(8)
+        visible: shown
+        enabled: shown
+        Component.onCompleted: {
+            if (root.container.castControls !== null)
+                setSource(root.container.castControlsPage, { controller: root.container.castControls })
+        }
     }
 
     // Escape and Alt+Left go back where the back button would, while nothing is shown over the
@@ -191,7 +210,7 @@ OstrelScreen {
         // turns, would for a moment hold fewer cells than buttons.
         columns: root.bottomMenu ? Math.max(1, repeater.count) : 1
         x: 0
-        y: root.bottomMenu ? root.height - root.menuExtent : header.height
+        y: root.bottomMenu ? root.height - root.menuExtent - root.castLift : header.height
         width: root.bottomMenu ? root.width : root.menuExtent
         height: root.bottomMenu ? root.menuExtent : implicitHeight
 
@@ -248,6 +267,7 @@ OstrelScreen {
     onWidthChanged: reportGeometry()
     onHeightChanged: reportGeometry()
     onBottomMenuChanged: reportGeometry()
+    onCastLiftChanged: reportGeometry()
     Component.onCompleted: reportGeometry()
 
     ModalHost { id: modals }

@@ -30,6 +30,7 @@ EpisodeUseController::EpisodeUseController(EpisodeUseMessage message, std::optio
     : QObject(parent)
     , m_message(message)
     , m_mpxId(mpxId && !mpxId->trimmed().isEmpty() ? std::optional<QString>(mpxId->trimmed()) : std::nullopt)
+    , m_featured(!m_mpxId)
     , m_actions(std::move(actions)) {
     m_credits = m_actions.trialCredits();
     const LifetimeGuard::Token alive = m_lifetime.token();
@@ -89,6 +90,7 @@ QString EpisodeUseController::creditsCaption() const {
 void EpisodeUseController::appear() {
     m_credits = m_actions.trialCredits();
     emit changed();
+    m_actions.creditScreenShown(m_featured);
 }
 
 void EpisodeUseController::watchNow() {
@@ -111,8 +113,37 @@ void EpisodeUseController::cancel() {
     home();
 }
 
+void EpisodeUseController::browseAllShows() {
+    if (std::exchange(m_done, true))
+        return;
+    auto browse = m_actions.browseAllShows;
+    m_actions.close();
+    browse();
+}
+
+void EpisodeUseController::openFaq() {
+    if (m_actions.openWebPage)
+        m_actions.openWebPage(PassWebPage::faq);
+}
+
 void EpisodeUseController::linkProvider() {
-    m_actions.openProviderSignIn();
+    const LifetimeGuard::Token alive = m_lifetime.token();
+    m_actions.openProviderSignIn([this, alive](bool signedIn) {
+        if (!alive.alive() || !signedIn || !canWatch())
+            return;
+        // Signed in with a provider, the episode plays as any other, once the sign-in has gone.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_done, true))
+                    return;
+                const QString guid = *m_mpxId;
+                auto replay = m_actions.replay;
+                m_actions.close();
+                replay(guid);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace ostrel

@@ -29,6 +29,9 @@ class EpisodeUseController : public QObject {
     Q_PROPERTY(QString episodeDescription READ episodeDescription NOTIFY changed)
     Q_PROPERTY(QUrl episodeImage READ episodeImage NOTIFY changed)
     Q_PROPERTY(bool canWatch READ canWatch NOTIFY changed)
+    Q_PROPERTY(bool faqOffered READ faqOffered CONSTANT)
+    Q_PROPERTY(bool featured READ featured CONSTANT)
+    Q_PROPERTY(bool offersHowItWorks READ offersHowItWorks CONSTANT)
 
 public:
     EpisodeUseController(EpisodeUseMessage message, std::optional<QString> mpxId, PassActions actions,
@@ -48,12 +51,21 @@ public:
     QUrl episodeImage() const { return m_episode ? m_episode->image : QUrl(); }
     bool canWatch() const { return m_mpxId.has_value() && !m_mpxId->isEmpty(); }
     const std::optional<QString>& mpxId() const { return m_mpxId; }
+    bool faqOffered() const { return bool(m_actions.openWebPage); }
+    /// About a featured episode found for it, not one it was given.
+    bool featured() const { return m_featured; }
+    /// Only the featured episode's screen of a pass just activated explains the pass.
+    bool offersHowItWorks() const { return m_featured && m_message == EpisodeUseMessage::activated; }
 
     /// Shown again: the count follows the sign-in state of this moment.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void watchNow();
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void linkProvider();
+    /// The featured episode's alternative: every show, neither WATCH NOW's nor CANCEL's way.
+    Q_INVOKABLE void browseAllShows();
+    /// The FAQ of the explanation, over this screen.
+    Q_INVOKABLE void openFaq();
 
 signals:
     void changed();
@@ -63,6 +75,7 @@ private:
 
     EpisodeUseMessage m_message;
     std::optional<QString> m_mpxId;
+    bool m_featured = false;
     PassActions m_actions;
     std::optional<PassEpisode> m_episode;
     std::int64_t m_credits = 0;

@@ -66,12 +66,19 @@ struct PassActions {
     std::function<bool(const QUrl&)> openUrl = [](const QUrl&) { return false; };
     /// Opens one of the linked web pages; none when the app has no web page screen.
     std::function<void(PassWebPage)> openWebPage;
-    /// The TV-provider help screen (after an already-used address) and the provider sign-in.
+    /// The TV-provider help screen (after an already-used address).
     std::function<void()> openProviderHelp = [] {};
-    std::function<void()> openProviderSignIn = [] {};
+    /// The TV-provider sign-in over the pass's screens; told once whether the viewer signed in.
+    std::function<void(std::function<void(bool signedIn)>)> openProviderSignIn = [](auto done) {
+        done(false);
+    };
     /// Plays the episode under the pass, without asking again.
     std::function<void(const QString& guid)> play = [](const QString&) {};
+    /// Plays the episode as any other, once the viewer signed in with a TV provider.
+    std::function<void(const QString& guid)> replay = [](const QString&) {};
     std::function<void()> goHome = [] {};
+    /// The list of all shows, with the player closed.
+    std::function<void()> browseAllShows = [] {};
     /// Closes the pass screens' modal stack.
     std::function<void()> close = [] {};
     /// The episode of a guid, or none; answers once, on the GUI thread.
@@ -80,6 +87,12 @@ struct PassActions {
     std::function<void(std::function<void(std::optional<PassEpisode>)>)> findFeaturedEpisode;
     /// Analytics: the credits left after a WATCH NOW.
     std::function<void(std::int64_t)> creditsLeft = [](std::int64_t) {};
+    /// Analytics of the screens as they show.
+    std::function<void()> signUpShown = [] {};
+    std::function<void()> confirmationShown = [] {};
+    std::function<void(bool featured)> creditScreenShown = [](bool) {};
+    /// The viewer agreed to the terms with that address: opted in to the video services too.
+    std::function<void(const QString& email)> termsAccepted = [](const QString&) {};
 };
 
 } // namespace ostrel

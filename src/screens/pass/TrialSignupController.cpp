@@ -41,7 +41,9 @@ TrialSignupController::TrialSignupController(std::shared_ptr<EpisodeTrialWorkflo
                                              PassActions actions, QObject* parent)
     : QObject(parent)
     , m_workflow(std::move(workflow))
-    , m_actions(std::move(actions)) {}
+    , m_actions(std::move(actions)) {
+    m_actions.signUpShown();
+}
 
 TrialSignupController::~TrialSignupController() = default;
 
@@ -89,7 +91,8 @@ void TrialSignupController::submit(const QString& text) {
                     emit errorsChanged();
                 }},
                {localized("TrialSignup-Alert-Button-AcceptTerms", "I Agree"), AlertAction::Role::normal,
-                [this, alive] {
+                [this, alive, accepted = m_actions.termsAccepted, address] {
+                    accepted(address);
                     if (!alive.alive())
                         return;
                     m_acceptedTerms = true;
@@ -128,6 +131,7 @@ void TrialSignupController::registered(bool alreadyActive, bool expired, std::in
         m_actions.storeAuthType(m_workflow->authType);
         m_step = Confirmation;
         emit stepChanged();
+        m_actions.confirmationShown();
         m_actions.showSent();
     } else if (!expired && credits != 0) {
         LOG_INFO("Signup has determined the email address is already part of an active trial");
@@ -200,6 +204,11 @@ void TrialSignupController::resend() {
             if (alive.alive())
                 failed(error, clock);
         });
+}
+
+void TrialSignupController::trialStateUpdating(bool checking) {
+    if (m_step == Confirmation)
+        setBusy(checking);
 }
 
 void TrialSignupController::checkInbox() {

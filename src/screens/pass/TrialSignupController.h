@@ -52,6 +52,8 @@ public:
     Q_INVOKABLE void resend();
     /// The desktop's mail handler, when it has one.
     Q_INVOKABLE void checkInbox();
+    /// An activation link is being checked: the confirmation waits with it.
+    void trialStateUpdating(bool checking);
 
 signals:
     void stepChanged();

@@ -86,7 +86,19 @@ std::optional<QString> ControlRack::captionsAlertKey(bool deviceCaptionsOn, bool
 }
 
 void ControlRack::restartTimer() {
+    if (m_scrubbing) {
+        m_timer.reset();
+        return;
+    }
     m_timer = m_clock.after(kAutoHideMsec, this, [this] { hide(); });
+}
+
+void ControlRack::setScrubbing(bool scrubbing) {
+    if (scrubbing == m_scrubbing)
+        return;
+    m_scrubbing = scrubbing;
+    if (m_visible && !isStreaming())
+        restartTimer();
 }
 
 void ControlRack::setEndCardShown(bool shown) {

@@ -54,6 +54,8 @@ public:
     void update(bool show, bool animated, bool timerActive);
     void hide() { update(false, true, false); }
     void restartTimer();
+    /// While the viewer drags the scrubber the rack stays up; its timer starts again at the end.
+    Q_INVOKABLE void setScrubbing(bool scrubbing);
     /// The picture plays on another screen (the library's AirPlay session) or on a cast device.
     void setAirplay(bool enabled);
     void setCasting(bool enabled);
@@ -98,6 +100,7 @@ private:
     Disposable m_volumeObserver;
     bool m_visible = true;
     bool m_fullscreen = false;
+    bool m_scrubbing = false;
     bool m_airplay = false;
     bool m_casting = false;
     bool m_castAvailable = false;

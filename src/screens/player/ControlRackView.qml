@@ -17,6 +17,8 @@ Item {
     // is no picture: nothing to play, share or caption, and the wait's or the blocker's words hold
     // the middle of the screen.
     readonly property bool held: controller.waiting || controller.liveMessage.length > 0
+    /// The shade that lets the controls read over the picture.
+    readonly property real shadeOpacity: 0.35
 
     // The fade steps with the pictures, which redraw the window anyway: an animation here would
     // draw frames of its own between them.
@@ -37,7 +39,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.color("black")
-        opacity: 0.35
+        opacity: rack.shadeOpacity
         visible: !rack.held
     }
 
@@ -92,6 +94,7 @@ Item {
 
     OstrelButton {
         objectName: "closeButton"
+        visible: !rack.model.casting
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: Theme.space(1)
@@ -99,6 +102,20 @@ Item {
         colorKey: ""
         Accessible.name: Strings.get("Player-Close-Button")
         onClicked: rack.controller.close()
+    }
+    // While casting, the player shrinks to the cast mini-controls instead; the receiver plays on.
+    OstrelButton {
+        objectName: "googleCastCloseButton"
+        visible: rack.model.casting
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: Theme.space(1)
+        iconName: (Style.sizeClass === 2 ? "GoogleCastDownArrowIconLarge" : "GoogleCastDownArrowIconSmall")
+                  + (down ? "Selected" : "")
+        iconSize: Theme.imageSize(iconName).width
+        colorKey: ""
+        Accessible.name: Strings.get("Player-Minimize-Button")
+        onClicked: rack.controller.minimize()
     }
 
     OstrelLabel {
@@ -109,8 +126,7 @@ Item {
         // Centred between the close button and, on the live stream, the station's logo.
         readonly property StationPresenter station: rack.controller.station
         readonly property bool besideLogo: rack.controller.live && station.logo.toString().length > 0 // qmllint disable type
-        readonly property real sideSpace: besideLogo ? (station.largeLogo ? 99 : 88) + Theme.space(3)
-                                                     : Theme.space(8)
+        readonly property real sideSpace: besideLogo ? station.logoSize.width + Theme.space(3) : Theme.space(8)
         width: Math.max(0, parent.width - 2 * sideSpace)
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
@@ -163,12 +179,12 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: Theme.space(2)
             anchors.verticalCenter: parent.verticalCenter
-            text: rack.clock(rack.position)
+            text: rack.clock(scrubber.shownPosition)
             fontKey: "timebar_"
             textColor: Theme.color("white")
         }
 
-        Item {
+        Scrubber {
             id: scrubber
             objectName: "progressBarSlider"
             // No scrubbing during an ad: the break's place shows on the scrubber once it is over.
@@ -177,48 +193,13 @@ Item {
             anchors.right: remaining.left
             anchors.margins: Theme.space(1.5)
             anchors.verticalCenter: parent.verticalCenter
-            height: Theme.touchTarget
-            readonly property real share: rack.controller.duration > 0
-                                          ? rack.position / rack.controller.duration : 0
-            Accessible.role: Accessible.Slider
+            position: rack.position
+            duration: rack.controller.duration
+            adPoints: rack.controller.ads.adPoints
             Accessible.name: Strings.get("Player-Scrubber")
-
-            Rectangle {
-                id: track
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width
-                height: 4
-                radius: 2
-                color: Style.style.progressTrackColor
-                Rectangle {
-                    width: parent.width * scrubber.share
-                    height: parent.height
-                    radius: 2
-                    color: Style.style.progressBarColor
-                }
-                Repeater {
-                    model: rack.controller.ads.adPoints
-                    Rectangle {
-                        required property var modelData
-                        x: track.width * modelData / 100 - 2
-                        width: 4
-                        height: track.height
-                        color: Theme.color("white")
-                    }
-                }
-            }
-            Rectangle {
-                x: scrubber.width * scrubber.share - width / 2
-                anchors.verticalCenter: parent.verticalCenter
-                width: Theme.space(2)
-                height: width
-                radius: width / 2
-                color: Theme.color("white")
-            }
-            MouseArea {
-                anchors.fill: parent
-                onReleased: mouse => rack.controller.seekTo(mouse.x / width)
-            }
+            // The controls stay up while the viewer drags.
+            onScrubbingChanged: rack.model.setScrubbing(scrubbing)
+            onScrubbed: (share) => rack.controller.seekTo(share)
         }
 
         OstrelLabel {
@@ -256,7 +237,7 @@ Item {
             anchors.right: share.left
             anchors.verticalCenter: parent.verticalCenter
             iconName: rack.model.casting ? "GoogleCastConnectedIconSmall" : "GoogleCastIconSmall"
-            iconSize: 22
+            iconSize: Theme.space(2.75)
             colorKey: ""
             Accessible.name: Strings.get("Navigation-Cast-Button-Accessibility-Label")
             onClicked: rack.controller.openCastMenu()

@@ -71,8 +71,8 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: Theme.space(2)
-        width: overlay.station.largeLogo ? 99 : 88
-        height: overlay.station.largeLogo ? 33 : 44
+        width: overlay.station.logoSize.width
+        height: overlay.station.logoSize.height
         Accessible.name: overlay.station.callsign
         // The station's website lies behind its logo.
         TapHandler {

@@ -1,6 +1,7 @@
 #include "screens/player/PlayerController.h"
 
 #include "api/ContentServices.h"
+#include "api/ImageDTO.h"
 #include "foundation/Log.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackEngine.h"
@@ -33,6 +34,18 @@
 #include <cmath>
 
 namespace ostrel {
+
+namespace {
+
+/// The video's related picture at the size the cast screens draw it.
+QUrl wideImage(const VideoDTO& video, const ById<ImageDTO>& images) {
+    const ImageDTO* image = relatedRecord(video.relationships, "image", images);
+    if (!image || !image->derivatives)
+        return {};
+    const auto it = image->derivatives->find(Derivative::SixteenNine350x2);
+    return it == image->derivatives->end() ? QUrl() : QUrl(QString::fromStdString(it->second));
+}
+} // namespace
 
 PlayerController::PlayerController(PlayerServices services, QObject* parent)
     : QObject(parent)
@@ -74,6 +87,7 @@ PlayerController::~PlayerController() {
     // Taken down by its presenter: stop playback and keep progress, but tell nobody, and take
     // the player's own alerts with it.
     m_services.closed = nullptr;
+    m_services.dismiss = nullptr;
     willClose = nullptr;
     if (!m_closed)
         closePlayer(PlayerExitStatus{}, true);
@@ -308,6 +322,7 @@ void PlayerController::loadModel() {
             return;
         }
         self->m_show.reset();
+        self->m_castImage = wideImage(result->video, result->images);
         if (!result->shows.empty()) {
             const ShowDTO& show = result->shows.begin()->second;
             self->m_show = EndCardShow{show.id, show.urlAlias.value_or(""), show.shortTitle.value_or(""),
@@ -499,6 +514,7 @@ void PlayerController::playNextVideo(const VideoDTO& next, std::optional<EndCard
                                      const QString& origin) {
     m_show = std::move(show);
     m_origin = origin;
+    m_castImage = QUrl();
     m_playback.guid = next.guid;
     m_resumeFrom = 0;
     m_playback.started = false;
@@ -652,15 +668,19 @@ void PlayerController::close() {
 }
 
 void PlayerController::minimize() {
-    if (m_closed)
+    // Hidden only where the mini-controls bring it back.
+    if (m_closed || m_minimized || !isCasting() || !m_services.minimized || !m_services.minimized())
         return;
-    m_closed = true;
-    m_events->stop();
-    willClose = nullptr;
-    if (m_services.containerViews)
-        m_services.containerViews->takeBack(m_container);
-    if (m_services.closed)
-        m_services.closed(PlayerExitStatus{});
+    m_minimized = true;
+    emit changed();
+}
+
+void PlayerController::restore() {
+    if (m_closed || !m_minimized)
+        return;
+    m_minimized = false;
+    m_rack->update(true, false, true);
+    emit changed();
 }
 
 void PlayerController::close(bool, bool, bool trackProgress) {
@@ -700,6 +720,8 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
     tellContainer(status);
     if (m_services.containerViews)
         m_services.containerViews->takeBack(m_container);
+    if (m_services.dismiss)
+        m_services.dismiss(this);
     if (m_services.closed)
         m_services.closed(status);
 }

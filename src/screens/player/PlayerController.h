@@ -65,6 +65,8 @@ class PlayerController : public QObject, public PlayerScreenDelegate {
     Q_PROPERTY(QString liveMessage READ liveMessage NOTIFY changed)
     Q_PROPERTY(bool needsSignIn READ needsSignIn NOTIFY changed)
     Q_PROPERTY(QString shareLink READ shareLink NOTIFY changed)
+    /// Hidden behind the cast mini-controls while the receiver plays.
+    Q_PROPERTY(bool minimized READ isMinimized NOTIFY changed)
     Q_PROPERTY(QObject* engine READ engineObject CONSTANT)
     Q_PROPERTY(ostrel::ControlRack* rack READ rack CONSTANT)
     Q_PROPERTY(ostrel::AdPresenter* ads READ ads CONSTANT)
@@ -116,8 +118,12 @@ public:
 
     // As the container's player: it closes or minimises the player when a navigation asks.
     bool isCasting() const override { return m_rack->isCasting(); }
-    /// Without cast mini-controls to shrink into, the page goes and the receiver plays on.
-    void minimize() override;
+    /// While casting, hides the page and has the cast mini-controls stand in for it; the
+    /// receiver plays on.
+    Q_INVOKABLE void minimize() override;
+    bool isMinimized() const override { return m_minimized; }
+    /// Brings the minimised page back, its controls shown.
+    Q_INVOKABLE void restore();
     void close(bool animated, bool forceClose, bool trackProgress) override;
 
     ContentState::Value state() const { return m_state; }
@@ -140,6 +146,8 @@ public:
     bool needsSignIn() const { return m_liveMessaging.contains(LiveMessagingErrors::authentication); }
     /// The link the share button offers.
     QString shareLink() const;
+    /// The video's wide picture, as the cast screens show it; empty when it has none.
+    QUrl castImage() const { return m_castImage; }
     /// One line about what plays, for the logs.
     std::string playbackInfo() const;
     const PlayerErrorAlerts& errors() const { return *m_errors; }
@@ -216,6 +224,7 @@ private:
     std::unique_ptr<PlaybackControls> m_controls;
     std::unique_ptr<LibraryEventRelay> m_events;
     QPointer<QQuickItem> m_container;
+    QUrl m_castImage;
 
     ContentState::Value m_state = ContentState::Loading;
     QString m_origin;
@@ -226,6 +235,7 @@ private:
     bool m_libraryFailed = false;
     bool m_startRequested = false;
     bool m_closed = false;
+    bool m_minimized = false;
     bool m_passUseAgreed = false;
     bool m_homeStationAsked = false;
     std::vector<int> m_alerts;

@@ -15,8 +15,11 @@ OstrelScreen {
     // drawn again with every picture.
     color: "transparent"
     appliesBackgroundColor: false
-    coversWindow: true
-    focus: true
+    // Minimised while it casts, the page hides and the cast mini-controls stand in for it.
+    readonly property bool minimized: page.controller !== null && page.controller.minimized
+    coversWindow: !minimized
+    visible: !minimized
+    focus: !minimized
 
     Keys.onSpacePressed: page.controller.togglePlayPause()
     Keys.onEscapePressed: page.controller.close()
@@ -183,7 +186,8 @@ OstrelScreen {
             visible: active
             readonly property bool updated: schedule ? schedule.updated : false // qmllint disable type
             opacity: !updated ? 0 : (controls.opacity > 0 ? 1 : 0.15)
-            Behavior on opacity { NumberAnimation { duration: scheduleContainer.updated ? 1000 : 2000 } }
+            // Two seconds to come in with its first answer, then it dims and brightens with the controls.
+            Behavior on opacity { NumberAnimation { duration: scheduleContainer.opacity === 0 ? 2000 : 1000 } }
             onActiveChanged: {
                 if (active)
                     setSource(page.controller.schedulePage, {controller: schedule})

@@ -107,6 +107,12 @@ struct PlayerServices {
     SignInOpener signIn;
     /// The player is done; the presenter takes it off screen.
     std::function<void(PlayerExitStatus)> closed;
+    /// Takes this player's page away, wherever it lies among the presented screens (a minimised
+    /// player lies beneath those opened after it), and the cast mini-controls with it.
+    std::function<void(const QObject* player)> dismiss;
+    /// Minimised while casting: shows the cast mini-controls, which stand in for the hidden
+    /// page, and answers whether they do; none, or false, and the page stays.
+    std::function<bool()> minimized;
     /// Seconds the end card counts down.
     std::function<int()> autoNextSeconds = [] { return 10; };
     /// What the end card chooses the next video or show from; its video service defaults to `videos`.

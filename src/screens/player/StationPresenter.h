@@ -4,6 +4,7 @@
 #include "ui/theme/SizeClass.h"
 
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -35,6 +36,7 @@ class StationPresenter : public QObject {
     Q_PROPERTY(QString seasonEpisode READ seasonEpisode NOTIFY changed)
     Q_PROPERTY(QUrl logo READ logo NOTIFY changed)
     Q_PROPERTY(bool largeLogo READ largeLogo NOTIFY changed)
+    Q_PROPERTY(QSizeF logoSize READ logoSize NOTIFY changed)
     Q_PROPERTY(int sizeClass READ sizeClass WRITE setSizeClass NOTIFY changed)
     Q_PROPERTY(QString websiteText READ websiteText NOTIFY changed)
     Q_PROPERTY(bool hasWebsite READ hasWebsite NOTIFY changed)
@@ -76,6 +78,8 @@ public:
     /// regular (a full-screen tablet), the small one elsewhere, a tablet's split view included.
     QUrl logo() const;
     bool largeLogo() const { return m_sizeClass == static_cast<int>(SizeClass::RxR); }
+    /// The logo's frame in points: the small one's is 88 by 44, the large one's 99 by 33.
+    QSizeF logoSize() const { return largeLogo() ? QSizeF(99, 33) : QSizeF(88, 44); }
     int sizeClass() const { return m_sizeClass; }
     void setSizeClass(int sizeClass);
     QString websiteText() const;

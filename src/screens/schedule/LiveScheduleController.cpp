@@ -1,8 +1,10 @@
 #include "screens/schedule/LiveScheduleController.h"
 
-#include "ui/kit/ContentState.h"
-
 namespace ostrel {
+
+namespace {
+constexpr qint64 kLongestAiringSecs = 6 * 3600;
+} // namespace
 
 LiveScheduleController::LiveScheduleController(ScheduleSource& source, LiveScheduleActions actions,
                                                QObject* parent)
@@ -23,21 +25,16 @@ LiveScheduleController::~LiveScheduleController() {
 }
 
 ContentState::Value LiveScheduleController::state() const {
-    switch (m_model.state()) {
-    case ScheduleViewModel::State::ready:
-        return ContentState::Ready;
-    case ScheduleViewModel::State::empty:
-        return ContentState::Empty;
-    case ScheduleViewModel::State::failed:
-        return ContentState::Failed;
-    case ScheduleViewModel::State::loading:
-        break;
-    }
-    return ContentState::Loading;
+    return contentState(m_model.state());
 }
 
 void LiveScheduleController::refreshSchedule() {
-    fetchSchedule(m_model.source(), &m_model, currentWindow(m_model.source()));
+    // Listings are looked up by their start, and the programme on air may have begun before the
+    // time step: the lookup reaches back far enough to hold the start of a long one, and what
+    // ended before the step is not shown.
+    const auto [start, end] = currentWindow(m_model.source());
+    m_model.setShownFrom(start);
+    fetchSchedule(m_model.source(), &m_model, std::pair{start.addSecs(-kLongestAiringSecs), end});
     m_liveVideoAvailable = m_model.source().liveVideoAvailable();
     if (m_actions.trackPageView)
         m_actions.trackPageView();

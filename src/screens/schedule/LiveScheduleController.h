@@ -17,7 +17,7 @@ struct LiveScheduleActions {
     std::function<void()> trackPageView;
     /// Closes the panel; none for the schedule embedded under the picture.
     std::function<void()> close;
-    bool hidesShowName = false;
+    bool hidesShowName = true;
 };
 
 /// The schedule that goes with the live player: the panel over it, or the table under its
@@ -29,6 +29,8 @@ class LiveScheduleController : public QObject, public ScheduleViewModelDelegate,
     QML_UNCREATABLE("Made by the live player's schedule factory")
     Q_PROPERTY(ostrel::ScheduleTable* table READ table CONSTANT)
     Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY stateChanged)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY stateChanged)
     Q_PROPERTY(bool updated READ updated NOTIFY updatedChanged)
     Q_PROPERTY(bool collapsable READ cellsAreCollapsable NOTIFY layoutChanged)
 
@@ -39,6 +41,8 @@ public:
     ScheduleTable* table() { return m_table.get(); }
     ScheduleViewModel& model() { return m_model; }
     ContentState::Value state() const;
+    QString emptyTitle() const { return m_model.emptyTitle(); }
+    QString emptyMessage() const { return m_model.emptyMessage(); }
     /// A schedule answer has arrived: the embedded table fades in.
     bool updated() const { return m_updated; }
 

@@ -1,7 +1,6 @@
 #include "screens/schedule/ScheduleController.h"
 
 #include "screens/schedule/ScheduleDateStrip.h"
-#include "ui/kit/ContentState.h"
 #include "ui/navigation/ViewAnimator.h"
 #include "ui/text/Strings.h"
 
@@ -32,6 +31,7 @@ ScheduleController::ScheduleController(ScheduleViewModel& model, Clock& clock, S
     // A schedule already placed by an earlier screen shows at once.
     if (m_model.hasRows())
         scheduleDidUpdate(m_model, {}, true, true, true);
+    m_appliedRevision = m_model.revision();
     fetch();
 }
 
@@ -41,7 +41,8 @@ ScheduleController::~ScheduleController() {
 }
 
 void ScheduleController::fetch() {
-    m_model.setDelegate(this);
+    // A screen under another one fetches for the shared model, but the delegate stays with the
+    // screen on top: this one takes it back when it shows again.
     fetchSchedule(m_model.source(), &m_model);
 }
 
@@ -54,29 +55,15 @@ void ScheduleController::retry() {
 }
 
 ContentState::Value ScheduleController::state() const {
-    switch (m_model.state()) {
-    case ScheduleViewModel::State::ready:
-        return ContentState::Ready;
-    case ScheduleViewModel::State::empty:
-        return ContentState::Empty;
-    case ScheduleViewModel::State::failed:
-        return ContentState::Failed;
-    case ScheduleViewModel::State::loading:
-        break;
-    }
-    return ContentState::Loading;
+    return contentState(m_model.state());
 }
 
 QString ScheduleController::emptyTitle() const {
-    return m_model.emptyReason() == ScheduleViewModel::EmptyReason::noStation
-               ? Strings::text(QStringLiteral("Schedule-Empty-NoStation-Title"))
-               : Strings::text(QStringLiteral("Schedule-Empty-NoListings-Title"));
+    return m_model.emptyTitle();
 }
 
 QString ScheduleController::emptyMessage() const {
-    return m_model.emptyReason() == ScheduleViewModel::EmptyReason::noStation
-               ? Strings::text(QStringLiteral("Schedule-Empty-NoStation-Message"))
-               : Strings::text(QStringLiteral("Schedule-Empty-NoListings-Message"));
+    return m_model.emptyMessage();
 }
 
 QVariantList ScheduleController::days() const {
@@ -172,9 +159,16 @@ void ScheduleController::selectDay(int index) {
 void ScheduleController::bothMovementsEnded() {
     m_coordinator->dateCollectionDidEndMoving();
     m_coordinator->scheduleTableDidEndMoving();
+    m_coordinator->updateAlphasForScheduleTable();
 }
 
 void ScheduleController::appeared() {
+    if (m_model.delegate() != this) {
+        m_model.setDelegate(this);
+        // Answers placed while another screen was the delegate: the table loads whole.
+        if (m_model.revision() != m_appliedRevision)
+            scheduleDidUpdate(m_model, {}, true, true, true);
+    }
     if (m_actions.trackPageView)
         m_actions.trackPageView();
 }
@@ -196,6 +190,7 @@ void ScheduleController::scheduleDidUpdate(ScheduleViewModel&, const std::vector
         m_coordinator->daysChanged();
     }
     m_didReloadData = true;
+    m_appliedRevision = m_model.revision();
     // A full reload brings the programme on air to the top, and the strip follows it to its day.
     m_table->updateTable(sections, first || replacedAll, animated);
 }

@@ -21,7 +21,7 @@ struct ScheduleActions {
     std::function<void()> trackPageView;
     /// Shared by the schedule tables of the run.
     ViewAnimator* appearance = nullptr;
-    bool hidesShowName = false;
+    bool hidesShowName = true;
 };
 
 /// The schedule screen: the date strip over the station's schedule table, with the day-part
@@ -127,6 +127,7 @@ private:
     bool m_regularByRegular = false;
     bool m_landscape = false;
     bool m_didReloadData = false;
+    std::uint64_t m_appliedRevision = 0;
 };
 
 } // namespace ostrel

@@ -35,11 +35,14 @@ struct ScheduleListing {
 namespace ScheduleMetrics {
 constexpr double collapsableHeight = 75.0;
 constexpr double nonCollapsableHeight = 165.0;
-/// A row that never collapses, with up to three lines of its description: where the description
-/// starts, the room below it, and the height while its lines are not yet counted.
-constexpr double describedTop = 72.0;
-constexpr double describedBottom = 12.0;
-constexpr double describedHeight = 140.0;
+/// A row laid out whole: the room above its texts, between them and below them, and the height
+/// of the audio-description mark beside the rating.
+constexpr double textTop = 8.0;
+constexpr double textGap = 2.0;
+constexpr double textBottom = 10.0;
+constexpr double markHeight = 16.0;
+/// A title shows on at most this many lines.
+constexpr int titleLines = 2;
 constexpr double daySeparatorHeight = 5.0;
 constexpr double headerHeight = 15.0;
 /// The longest title or description a row keeps; longer ones are cut there.

@@ -234,6 +234,8 @@ void ScheduleScrollCoordinator::updateAlphasForCurrentTime() {
 }
 
 void ScheduleScrollCoordinator::updateAlphasForScheduleTable() {
+    // A movement has ended: the pictures show where it ended, whoever moved the table.
+    m_shouldUpdateAlphas = true;
     updateAlphasFor(currentScheduleTableDate());
 }
 

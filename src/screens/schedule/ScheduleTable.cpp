@@ -118,13 +118,12 @@ QVariant ScheduleTable::data(const QModelIndex& index, int role) const {
     case TimeRole:
         return row->time;
     case TitleRole:
-        return hidesShowName ? row->title : row->showTitle.value_or(row->videoTitle.value_or(QString()));
+        return shownTitle(*row);
     case VideoNameRole:
         return row->videoTitle.value_or(QString());
     case ShowsVideoNameRole:
-        // A one-off programme, or an episode named as its series, shows its title once.
-        return !hidesShowName && row->showTitle.has_value() && row->videoTitle.has_value() &&
-               *row->videoTitle != *row->showTitle;
+        // An airing of a series names the episode under it; a one-off programme shows its title once.
+        return !hidesShowName && row->showTitle.has_value();
     case RatingRole:
         return row->rating;
     case DescriptionRole:
@@ -158,30 +157,54 @@ double ScheduleTable::heightOf(const ScheduleRow& row, const IndexPath& path) co
             return ScheduleMetrics::collapsableHeight;
         return row.expandedHeight.value_or(ScheduleMetrics::collapsableHeight);
     }
-    // Rows that never collapse show their description, up to three lines of it.
-    if (row.description.isEmpty())
-        return ScheduleMetrics::collapsableHeight;
-    if (m_descriptionWidth <= 0)
-        return ScheduleMetrics::describedHeight;
-    auto [it, made] = m_descriptionLines.try_emplace(row.description, 0);
-    if (made) {
-        const QFontMetricsF metrics(m_descriptionFont);
-        const QRectF bounds =
-            metrics.boundingRect(QRectF(0, 0, m_descriptionWidth, 1e6), Qt::TextWordWrap, row.description);
-        it->second =
-            std::clamp(static_cast<int>(std::ceil(bounds.height() / metrics.lineSpacing() - 0.01)), 1, 3);
-    }
-    const double line = m_descriptionLineHeight > 0 ? m_descriptionLineHeight
-                                                    : QFontMetricsF(m_descriptionFont).lineSpacing();
-    return ScheduleMetrics::describedTop + it->second * line + ScheduleMetrics::describedBottom;
+    return wholeHeight(row);
 }
 
-void ScheduleTable::setDescriptionLayout(double width, const QFont& font, double lineHeight) {
-    if (width == m_descriptionWidth && font == m_descriptionFont && lineHeight == m_descriptionLineHeight)
+QString ScheduleTable::shownTitle(const ScheduleRow& row) const {
+    // The series' name over the episode's, or the programme's title alone.
+    return m_actions.hidesShowName ? row.title : row.showTitle.value_or(row.videoTitle.value_or(QString()));
+}
+
+int ScheduleTable::linesOf(const QString& text, const QFont& font, std::map<QString, int>& counted) const {
+    auto [it, made] = counted.try_emplace(text, 0);
+    if (made) {
+        const QFontMetricsF metrics(font);
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, m_text.width, 1e6), Qt::TextWordWrap, text);
+        it->second = std::max(1, static_cast<int>(std::lround(bounds.height() / metrics.lineSpacing())));
+    }
+    return it->second;
+}
+
+double ScheduleTable::wholeHeight(const ScheduleRow& row) const {
+    // Until the view has told how it sets the texts, the height of a described row.
+    if (m_text.width <= 0)
+        return row.description.isEmpty() ? ScheduleMetrics::collapsableHeight
+                                         : ScheduleMetrics::nonCollapsableHeight;
+    auto lineOf = [](double line, const QFont& font) {
+        return line > 0 ? line : QFontMetricsF(font).lineSpacing();
+    };
+    const double titleLine = lineOf(m_text.titleLine, m_text.titleFont);
+    const double bodyLine = lineOf(m_text.bodyLine, m_text.bodyFont);
+    double h = ScheduleMetrics::textTop + std::min(linesOf(shownTitle(row), m_text.titleFont, m_titleLines),
+                                                   ScheduleMetrics::titleLines) *
+                                              titleLine;
+    if (!m_actions.hidesShowName && row.showTitle && !row.videoTitle.value_or(QString()).isEmpty())
+        h += ScheduleMetrics::textGap + bodyLine;
+    if (!row.rating.isEmpty() || row.isAudioDescriptionAvailable)
+        h += ScheduleMetrics::textGap + std::max(m_text.ratingLine, ScheduleMetrics::markHeight);
+    if (!row.description.isEmpty())
+        h += ScheduleMetrics::textGap +
+             linesOf(row.description, m_text.bodyFont, m_descriptionLines) * bodyLine;
+    return std::max(ScheduleMetrics::collapsableHeight, h + ScheduleMetrics::textBottom);
+}
+
+void ScheduleTable::setTextLayout(double width, const QFont& titleFont, double titleLine,
+                                  const QFont& bodyFont, double bodyLine, double ratingLine) {
+    const TextLayout layout{width, titleFont, bodyFont, titleLine, bodyLine, ratingLine};
+    if (layout == m_text)
         return;
-    m_descriptionWidth = width;
-    m_descriptionFont = font;
-    m_descriptionLineHeight = lineHeight;
+    m_text = layout;
+    m_titleLines.clear();
     m_descriptionLines.clear();
     if (!m_owner.cellsAreCollapsable())
         redisplayCells();
@@ -277,7 +300,12 @@ void ScheduleTable::refreshWindow(bool reset) {
 
 void ScheduleTable::updateTopHeader() {
     QString text;
-    if (const auto path = rowAt(m_contentY)) {
+    const auto first = std::partition_point(m_layout.begin(), m_layout.end(),
+                                            [this](const Item& i) { return i.y + i.height <= m_contentY; });
+    // A section's own header standing whole at the top needs no copy in the band above it.
+    const bool headerInPlace =
+        first != m_layout.end() && first->kind == Header && first->y >= m_contentY - 0.5;
+    if (const auto path = headerInPlace ? std::nullopt : rowAt(m_contentY)) {
         const auto& headers = m_owner.scheduleTableViewModel().sectionHeaders();
         if (const auto it = headers.find(path->section); it != headers.end())
             text = it->second;

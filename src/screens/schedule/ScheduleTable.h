@@ -81,7 +81,7 @@ public:
         ViewAnimator* appearance = nullptr;
         bool gradientHeaders = false;
         /// The style shows the programme's title alone, without its series.
-        bool hidesShowName = false;
+        bool hidesShowName = true;
     };
 
     ScheduleTable(ScheduleTableOwner& owner, Clock& clock, Actions actions, QObject* parent = nullptr);
@@ -117,9 +117,10 @@ public:
     Q_INVOKABLE void scrollToCurrentListing();
     /// Lays the rows out again (after a change of size or of collapsing).
     Q_INVOKABLE void redisplayCells();
-    /// How a description is set: its width, font and line height. Rows that never collapse are as
-    /// tall as their description's lines (at most three) need.
-    Q_INVOKABLE void setDescriptionLayout(double width, const QFont& font, double lineHeight);
+    /// How a row's texts are set: their width, the title's and the body's fonts and line heights,
+    /// and the rating's line height. Rows that never collapse are as tall as their texts need.
+    Q_INVOKABLE void setTextLayout(double width, const QFont& titleFont, double titleLine,
+                                   const QFont& bodyFont, double bodyLine, double ratingLine);
 
     // Geometry, in the table's content coordinates.
     std::optional<IndexPath> rowAt(double y) const;
@@ -179,11 +180,19 @@ private:
     QString m_topHeader;
     /// Each expanded row's measured height by its listing, for rows the model builds again.
     std::map<QString, double> m_measuredHeights;
-    double m_descriptionWidth = 0;
-    QFont m_descriptionFont;
-    double m_descriptionLineHeight = 0;
-    /// Lines of each description at the current layout, counted once.
-    mutable std::map<QString, int> m_descriptionLines;
+    struct TextLayout {
+        double width = 0;
+        QFont titleFont, bodyFont;
+        double titleLine = 0, bodyLine = 0, ratingLine = 0;
+        bool operator==(const TextLayout&) const = default;
+    };
+    QString shownTitle(const ScheduleRow& row) const;
+    /// The height of a row laid out whole at the current text layout.
+    double wholeHeight(const ScheduleRow& row) const;
+    int linesOf(const QString& text, const QFont& font, std::map<QString, int>& counted) const;
+    TextLayout m_text;
+    /// Lines of each title and description at the current layout, counted once.
+    mutable std::map<QString, int> m_titleLines, m_descriptionLines;
 };
 
 } // namespace ostrel

@@ -4,6 +4,8 @@
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "screens/schedule/ScheduleCalendar.h"
+#include "ui/kit/ContentState.h"
+#include "ui/text/Strings.h"
 
 #include <algorithm>
 #include <deque>
@@ -195,6 +197,46 @@ void ScheduleViewModel::indexEndDates() {
                 m_byEnd[row.endDate] = *row.indexPath;
 }
 
+std::vector<int> ScheduleViewModel::yieldToNewer(const std::vector<ScheduleListing>& listings) {
+    std::vector<int> touched;
+    if (listings.empty())
+        return touched;
+    for (int s = 0; s < static_cast<int>(m_rows.size()); ++s) {
+        auto& rows = m_rows[static_cast<std::size_t>(s)];
+        bool changed = false;
+        for (auto it = rows.begin(); it != rows.end();) {
+            if (!it->isListing()) {
+                ++it;
+                continue;
+            }
+            // The listings are few against the rows, and in start order: the first that ends
+            // after this row starts is the only one that can start inside it first.
+            const auto newer = std::find_if(listings.begin(), listings.end(), [&](const ScheduleListing& l) {
+                return l.id != it->scheduleID && l.startDate < it->endDate && it->startDate < l.endDate;
+            });
+            if (newer == listings.end()) {
+                ++it;
+                continue;
+            }
+            changed = true;
+            if (newer->startDate <= it->startDate) {
+                LOG_ERROR("Dropping schedule " + it->scheduleID.toStdString() + ": " +
+                          newer->id.toStdString() + " now airs at its time");
+                std::erase(m_populated, it->scheduleID);
+                it = rows.erase(it);
+            } else {
+                LOG_ERROR("Cutting schedule " + it->scheduleID.toStdString() + " short where " +
+                          newer->id.toStdString() + " now starts");
+                it->endDate = newer->startDate;
+                ++it;
+            }
+        }
+        if (changed)
+            touched.push_back(s);
+    }
+    return touched;
+}
+
 void ScheduleViewModel::updateSchedules(ScheduleAnswer answer) {
     const bool live = m_source.liveVideoAvailable();
     const std::int64_t before = m_dataToken;
@@ -212,13 +254,18 @@ void ScheduleViewModel::updateSchedules(ScheduleAnswer answer) {
         listings = std::move(answer.updated);
     }
     listings = sanitizedListings(std::move(listings));
+    if (m_shownFrom.isValid())
+        std::erase_if(listings, [this](const ScheduleListing& l) { return l.endDate <= m_shownFrom; });
+    // Listings already placed yield to those of a later answer of the same data set.
+    std::vector<int> touched = replaced ? std::vector<int>{} : yieldToNewer(listings);
     LOG_DEBUG("Placing " + std::to_string(listings.size()) + " schedules of data set " +
               std::to_string(m_dataToken) + (replaced ? " anew" : ""));
     std::vector<int> changed;
     for (int i = 0; i < static_cast<int>(m_sections.size()); ++i)
-        if (fillSection(i, listings, live))
+        if (fillSection(i, listings, live) || std::find(touched.begin(), touched.end(), i) != touched.end())
             changed.push_back(i);
     indexEndDates();
+    ++m_revision;
     if (answer.firstUpdateWithFreshData || answer.lastUpdate || hasRows())
         finishLoading(EmptyReason::noListings, false);
     else
@@ -230,6 +277,7 @@ void ScheduleViewModel::updateSchedules(ScheduleAnswer answer) {
 
 void ScheduleViewModel::lookupFailed(const AppError& error) {
     Log::error(error);
+    ++m_revision;
     finishLoading(EmptyReason::none, true);
     if (m_delegate)
         m_delegate->scheduleDidUpdate(*this, {}, true, true, false);
@@ -237,6 +285,7 @@ void ScheduleViewModel::lookupFailed(const AppError& error) {
 
 void ScheduleViewModel::noStation() {
     LOG_INFO("No local station is known; the schedule shows what it has");
+    ++m_revision;
     finishLoading(EmptyReason::noStation, false);
     if (m_delegate)
         m_delegate->scheduleDidUpdate(*this, {}, true, true, false);
@@ -257,12 +306,38 @@ void ScheduleViewModel::noteState() {
     emit stateChanged();
 }
 
+QString ScheduleViewModel::emptyTitle() const {
+    return Strings::text(m_emptyReason == EmptyReason::noStation
+                             ? QStringLiteral("Schedule-Empty-NoStation-Title")
+                             : QStringLiteral("Schedule-Empty-NoListings-Title"));
+}
+
+QString ScheduleViewModel::emptyMessage() const {
+    return Strings::text(m_emptyReason == EmptyReason::noStation
+                             ? QStringLiteral("Schedule-Empty-NoStation-Message")
+                             : QStringLiteral("Schedule-Empty-NoListings-Message"));
+}
+
 ScheduleViewModel::State ScheduleViewModel::state() const {
     if (hasRows())
         return State::ready;
     if (!m_answered)
         return State::loading;
     return m_failed ? State::failed : State::empty;
+}
+
+ContentState::Value contentState(ScheduleViewModel::State state) {
+    switch (state) {
+    case ScheduleViewModel::State::ready:
+        return ContentState::Ready;
+    case ScheduleViewModel::State::empty:
+        return ContentState::Empty;
+    case ScheduleViewModel::State::failed:
+        return ContentState::Failed;
+    case ScheduleViewModel::State::loading:
+        break;
+    }
+    return ContentState::Loading;
 }
 
 void fetchSchedule(ScheduleSource& source, ScheduleViewModel* model,

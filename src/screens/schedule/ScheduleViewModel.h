@@ -4,6 +4,7 @@
 #include "screens/schedule/ScheduleDayPart.h"
 #include "screens/schedule/ScheduleRows.h"
 #include "screens/schedule/ScheduleZone.h"
+#include "ui/kit/ContentState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -112,6 +113,8 @@ public:
     /// The row airing at `date`, whatever day it ends; none when no airing ends after it.
     std::optional<IndexPath> indexPath(const QDateTime& date) const;
 
+    /// Listings that have ended by `from` are not placed; none shows every listing.
+    void setShownFrom(const QDateTime& from) { m_shownFrom = from; }
     /// Places one answer: a new token replaces every row with `all`, the current one adds `updated`.
     void updateSchedules(ScheduleAnswer answer);
     /// The lookup failed: the rows stay, the loading ends.
@@ -121,7 +124,13 @@ public:
 
     State state() const;
     EmptyReason emptyReason() const { return m_emptyReason; }
+    /// The title and message of the empty state, which say why it is empty.
+    QString emptyTitle() const;
+    QString emptyMessage() const;
     std::int64_t dataToken() const { return m_dataToken; }
+    /// Counts the answers placed, so that a display that was not the delegate for a while can
+    /// tell that it missed some.
+    std::uint64_t revision() const { return m_revision; }
 
 signals:
     void stateChanged();
@@ -134,6 +143,9 @@ private:
     bool fillSection(int index, std::vector<ScheduleListing>& listings, bool live);
     void insertDaySeparators(std::vector<ScheduleRow>& rows) const;
     void indexEndDates();
+    /// Rows that a newer answer's listings overlap are cut short where those start, or dropped
+    /// when those start at or before them; answers the sections touched.
+    std::vector<int> yieldToNewer(const std::vector<ScheduleListing>& listings);
     std::vector<QDateTime> daysOf(const std::vector<ScheduleTableSection>& sections) const;
     void finishLoading(EmptyReason reason, bool failed);
     /// Tells of a state that differs from the one last told.
@@ -151,11 +163,16 @@ private:
     std::optional<std::vector<ScheduleDateCellViewModel>> m_dateCells;
     /// Each listing row by the end of its airing.
     std::map<QDateTime, IndexPath> m_byEnd;
+    std::uint64_t m_revision = 0;
+    QDateTime m_shownFrom;
     bool m_answered = false;
     bool m_failed = false;
     EmptyReason m_emptyReason = EmptyReason::none;
     std::pair<State, EmptyReason> m_reported{State::loading, EmptyReason::none};
 };
+
+/// The model's state as a screen's content state.
+ContentState::Value contentState(ScheduleViewModel::State state);
 
 /// The default window: days before and after now on schedule time steps, in the schedule zone.
 std::pair<QDateTime, QDateTime> scheduleWindow(const ScheduleSource& source);

@@ -10,6 +10,8 @@
 #include "ui/tiles/ContentItems.h"
 #include "ui/tiles/VideoItemAnalytics.h"
 
+#include <utility>
+
 #include <QPointer>
 
 #include <algorithm>
@@ -54,6 +56,8 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
         emit listStateChanged();
     });
     connect(&m_quickPlay, &ShowQuickPlayModel::titleChanged, this, &ShowController::listStateChanged);
+    if (m_actions.observeWatches)
+        m_watchUpdates = m_actions.observeWatches(this, [this] { watchesChanged(); });
     for (auto* model : {&m_episodes, &m_clips}) {
         model->tiles()->setEnvironment(m_actions.tiles);
         connect(model, &VideoCollectionModel::didUpdateVideoCollection, this,
@@ -144,6 +148,34 @@ void ShowController::apply(const ShowDetail& detail) {
     m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
     m_quickPlay.setShow(m_show);
     m_editorials.load(detail);
+}
+
+ShowController::~ShowController() {
+    m_watchUpdates.dispose();
+}
+
+void ShowController::watchesChanged() {
+    if (std::exchange(m_watchRefreshQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_watchRefreshQueued = false;
+            refreshWatches();
+        },
+        Qt::QueuedConnection);
+}
+
+void ShowController::refreshWatches() {
+    const bool episodes = m_episodes.refreshWatches();
+    const bool clips = m_clips.refreshWatches();
+    // The smart tile chooses again from the records as they now stand.
+    if (episodes || clips) {
+        m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
+        m_quickPlay.setShow(m_show);
+    } else {
+        m_quickPlay.refreshQuickPlay();
+    }
 }
 
 void ShowController::applyHeader(const ShowDetail& detail, bool classic) {
@@ -473,9 +505,25 @@ QVariantMap ShowController::peekVideo(VideoKind kind, int row) const {
     return video ? VideoPreview(video).details() : QVariantMap();
 }
 
-void ShowController::peekOpened() {
+void ShowController::peekOpened(VideoKind kind, int row) {
+    m_peek.reset();
+    if (auto video = videoAt(kind, row))
+        m_peek = PeekedVideo::of(*video, kind == Clips ? "clips" : "episodes");
     if (m_actions.tracker)
         m_actions.tracker->trackForceTouch();
+}
+
+std::shared_ptr<VideoViewModel> ShowController::takePeekedVideo() {
+    const auto peek = std::exchange(m_peek, std::nullopt);
+    if (!peek)
+        return nullptr;
+    const VideoKind kind = peek->list == "clips" ? Clips : Episodes;
+    const auto& videos = (kind == Clips ? m_clips : m_episodes).videos();
+    auto video =
+        peek->findIn(static_cast<int>(videos.size()), [this, kind](int row) { return videoAt(kind, row); });
+    if (!video)
+        LOG_INFO("The peeked video " + peek->guid + " has left its list; its peek action is dropped");
+    return video;
 }
 
 QStringList ShowController::peekActions(VideoKind kind, int row) const {
@@ -486,16 +534,16 @@ QStringList ShowController::peekActions(VideoKind kind, int row) const {
     return titles;
 }
 
-void ShowController::performPeekAction(VideoKind kind, int row, const QString& action) {
-    auto video = videoAt(kind, row);
+void ShowController::performPeekAction(const QString& action) {
     auto chosen = videoPreviewActionFromRaw(action);
+    auto video = takePeekedVideo();
     if (!video || !chosen)
         return;
     VideoPreview(video).perform(*chosen, m_actions.userId(), m_actions.play, {});
 }
 
-void ShowController::commitPeek(VideoKind kind, int row) {
-    if (auto video = videoAt(kind, row))
+void ShowController::commitPeek() {
+    if (auto video = takePeekedVideo())
         VideoPreview(video).commit(m_actions.userId(), m_actions.play);
 }
 

@@ -3,6 +3,7 @@
 #include "analytics/Backends.h"
 #include "analytics/PlaybackVocabulary.h"
 #include "api/ContentServices.h"
+#include "foundation/Event.h"
 #include "screens/show/ShowEditorialShelves.h"
 #include "screens/show/ShowFavorite.h"
 #include "screens/show/ShowQuickPlayModel.h"
@@ -66,6 +67,10 @@ struct ShowActions {
     analytics::AnalyticsTracker* tracker = nullptr;
     /// Drives the page's own appearance animator; none shows the shelves at once.
     Clock* appearanceClock = nullptr;
+    /// Calls `changed` whenever the viewer's progress on any video is stored (a player opened
+    /// from the page records it as it plays), for as long as `receiver` lives and the
+    /// subscription is kept; none never calls.
+    std::function<Disposable(QObject* receiver, std::function<void()> changed)> observeWatches;
 };
 
 /// One show's page: its artwork and description, its seasons, and the episodes and clips of
@@ -109,6 +114,7 @@ class ShowController : public QObject {
 public:
     ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions, QString urlAlias,
                    std::optional<std::int64_t> requestedSeason = std::nullopt, QObject* parent = nullptr);
+    ~ShowController() override;
 
     ContentState::Value state() const { return m_state; }
     QString title() const { return m_title; }
@@ -152,11 +158,12 @@ public:
     /// What the peek shows of a tile besides its title: image, subtitle, clip badge, description.
     Q_INVOKABLE QVariantMap peekVideo(ostrel::ShowController::VideoKind kind, int row) const;
     Q_INVOKABLE QStringList peekActions(ostrel::ShowController::VideoKind kind, int row) const;
-    /// The peek came on screen.
-    Q_INVOKABLE void peekOpened();
-    Q_INVOKABLE void performPeekAction(ostrel::ShowController::VideoKind kind, int row,
-                                       const QString& action);
-    Q_INVOKABLE void commitPeek(ostrel::ShowController::VideoKind kind, int row);
+    /// The peek came on screen, on the tile at this place.
+    Q_INVOKABLE void peekOpened(ostrel::ShowController::VideoKind kind, int row);
+    /// The action and the pop go to the video the peek opened on, wherever a season's reload has
+    /// moved it; nothing once it has left its list.
+    Q_INVOKABLE void performPeekAction(const QString& action);
+    Q_INVOKABLE void commitPeek();
     /// The failed video list's cell: asks for the season's videos again.
     Q_INVOKABLE void retry();
     /// The share button: the sentence and the link to the network's show pages.
@@ -181,6 +188,10 @@ signals:
 
 private:
     void load();
+    /// Stored progress changed: the tiles and the smart tile follow it, once a burst of changes
+    /// (stored, then uploaded; a sync of many) has come.
+    void watchesChanged();
+    void refreshWatches();
     /// A failed show load: a link to a show that does not exist goes back to the link's
     /// handler; anything else is reported. The page keeps what it shows.
     void didFailToUpdate(const AppError& error);
@@ -203,6 +214,8 @@ private:
         return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips;
     }
     std::shared_ptr<VideoViewModel> videoAt(VideoKind kind, int row) const;
+    /// The peeked video, taken: a peek acts once.
+    std::shared_ptr<VideoViewModel> takePeekedVideo();
     void playPicked(const VideoViewModel& video, const analytics::ContentOrigin& where);
     /// The analytics properties of a picked shelf item, and the matching content origin.
     analytics::Properties shelfProperties(int item, const QString& shelfTitle, int shelfPosition,
@@ -221,10 +234,13 @@ private:
     std::vector<std::int64_t> m_seasonNumbers;
     int m_selectedSeason = -1;
     bool m_loadReported = false;
+    Disposable m_watchUpdates;
+    bool m_watchRefreshQueued = false;
     bool m_seasonChosen = false;
     VideoSegmentType m_segment = VideoSegmentType::episodes;
     VideoCollectionModel m_episodes;
     VideoCollectionModel m_clips;
+    std::optional<PeekedVideo> m_peek;
     TileShelf m_episodeShelf;
     TileShelf m_clipShelf;
     ShowQuickPlayModel m_quickPlay;

@@ -29,6 +29,7 @@ constexpr std::array kDestinations{
     DestinationEntry{Destination::profileBridge, "profileBridge", Presentation::modal},
     DestinationEntry{Destination::trialSignup, "trialSignup", Presentation::modal},
     DestinationEntry{Destination::trialEpisodeUse, "trialEpisodeUse", Presentation::modal},
+    DestinationEntry{Destination::trialLiveNotAvailable, "trialLiveNotAvailable", Presentation::modal},
     DestinationEntry{Destination::profileLanding, "profileLanding", Presentation::modal},
     DestinationEntry{Destination::profileSignIn, "profileSignIn", Presentation::modal},
     DestinationEntry{Destination::profileRegistration, "profileRegistration", Presentation::modal},

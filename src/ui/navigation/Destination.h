@@ -28,6 +28,8 @@ enum class Destination {
     trialSignup,
     /// The preview pass's credit screen, as its activation link opens it.
     trialEpisodeUse,
+    /// Live streaming is not part of the preview pass: sign in with a TV provider, or not now.
+    trialLiveNotAvailable,
     profileLanding,
     profileSignIn,
     profileRegistration,

@@ -146,6 +146,16 @@ struct TrialEpisodeUseRequest {
     std::function<void()> cancelled;
 };
 
+/// The answer to a pass holder who asked for the live stream: it is not part of the pass. The
+/// presenter removes the screen; each outcome may be told more than once.
+struct TrialLiveNotAvailableRequest {
+    static constexpr Destination destination = Destination::trialLiveNotAvailable;
+    /// The viewer signed in with a TV provider from the screen.
+    std::function<void()> userDidCompleteAuthentication;
+    /// Not Now, Back, or a provider sign-in closed without signing in.
+    std::function<void()> userDidTapNotNowButton;
+};
+
 /// What a profile flow's starter offers once the viewer has signed in or registered: the
 /// question whether to sign in with a TV provider as well, and what a yes starts.
 struct LoginBridgeOffer {

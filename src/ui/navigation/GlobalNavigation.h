@@ -95,6 +95,14 @@ public:
     /// The live player over home; closing it leaves home.
     void navigateToLivePlayer(const QString& origin, bool animated);
     virtual void showCastControls(bool show) = 0;
+    /// The cast mini-controls show.
+    virtual bool castControlsShown() const { return false; }
+    /// Takes away the presented page of that controller, wherever it lies among the presented
+    /// screens (a minimised player lies beneath the screens opened after it).
+    virtual void dismissScreen(const QObject* controller) {
+        (void)controller;
+        dismissPresented(true);
+    }
 
     // Chrome
 

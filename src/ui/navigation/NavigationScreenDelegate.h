@@ -58,6 +58,8 @@ public:
     virtual bool isCasting() const = 0;
     /// Shrinks the player to the cast mini-controls.
     virtual void minimize() = 0;
+    /// The player is minimised: its page is hidden and the mini-controls stand in for it.
+    virtual bool isMinimized() const { return false; }
     /// Ends playback and closes the player; `trackProgress` saves the watched position.
     virtual void close(bool animated, bool forceClose, bool trackProgress) = 0;
 };

@@ -134,15 +134,17 @@ Row {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    text: Strings.get("GoogleCast-Intro-Title-Text")
+                    text: Strings.get("Googlecast-Introview-Title-Text")
                     fontKey: "title2_"
                 }
                 OstrelLabel {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    text: Strings.get("GoogleCast-Intro-Message-Text")
+                    text: Strings.get("Googlecast-Introview-Body-Text-CxR")
                     fontKey: "body1_"
+                    lineHeightMode: Text.ProportionalHeight
+                    lineHeight: 1.4
                 }
                 OstrelButton {
                     objectName: "googleCastIntroClose"

@@ -53,15 +53,21 @@ VideoItem videoItem(Context& c, const Video& video, const std::optional<std::str
             item.showAlias = show->name;
         }
     }
-    if (auto watch = video.watchFor(c, userId)) {
-        WatchProgress progress;
-        progress.percentViewed = watch->percentViewed;
-        progress.watchDuration = watch->watchDuration;
-        if (auto when = dateOf(watch->dateTimeWatched))
-            progress.lastWatched = *when;
-        item.watch = progress;
-    }
+    item.watch = watchProgress(c, video, userId);
     return item;
+}
+
+std::optional<WatchProgress> watchProgress(Context& c, const Video& video,
+                                           const std::optional<std::string>& userId) {
+    const auto watch = video.watchFor(c, userId);
+    if (!watch)
+        return std::nullopt;
+    WatchProgress progress;
+    progress.percentViewed = watch->percentViewed;
+    progress.watchDuration = watch->watchDuration;
+    if (auto when = dateOf(watch->dateTimeWatched))
+        progress.lastWatched = *when;
+    return progress;
 }
 
 ShowFields showFields(Context& c, const Show& show) {

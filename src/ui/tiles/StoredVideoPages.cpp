@@ -80,6 +80,14 @@ void StoredVideoPages::videosForShow(const ShowRef& show, int page, std::optiona
         [shared](const AppError& error) { (*shared)(error); });
 }
 
+std::optional<WatchProgress> StoredVideoPages::currentWatch(const VideoItem& video) {
+    if (video.id.empty())
+        return std::nullopt;
+    Context& c = m_env.records().store().mainContext();
+    const auto stored = c.first<Video>(Filter::of<Video>().eq("id", video.id));
+    return stored ? watchProgress(c, *stored, m_userId()) : std::nullopt;
+}
+
 bool StoredVideoPages::showHasHistory(const VideoItem& video, const std::optional<std::string>& userId) {
     if (video.id.empty())
         return false;

@@ -20,6 +20,7 @@ public:
     CachedVideos cachedVideos(const ShowRef& show, std::int64_t season, bool fullEpisodes) override;
     void videosForShow(const ShowRef& show, int page, std::optional<std::int64_t> season, bool fullEpisodes,
                        std::optional<bool> newestFirst, Completion<VideoPageResult> done) override;
+    std::optional<WatchProgress> currentWatch(const VideoItem& video) override;
     /// Whether any watch record of the stored video's show, of any of its stored videos, belongs
     /// to the viewer (none: to no viewer) and goes far enough to be tracked.
     bool showHasHistory(const VideoItem& video, const std::optional<std::string>& userId);

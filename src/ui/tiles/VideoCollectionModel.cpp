@@ -112,6 +112,22 @@ void VideoCollectionModel::startPagedServerLoading(bool loadOnlyFirstPage) {
     post(&VideoCollectionModel::didStartPagedServerLoading);
 }
 
+bool VideoCollectionModel::refreshWatches() {
+    bool changed = false;
+    for (auto& model : m_videos) {
+        auto watch = m_source.currentWatch(model->video());
+        if (watch == model->video().watch)
+            continue;
+        VideoItem item = model->video();
+        item.watch = std::move(watch);
+        model = std::make_shared<VideoViewModel>(std::move(item), m_displayType);
+        changed = true;
+    }
+    if (changed)
+        publish();
+    return changed;
+}
+
 void VideoCollectionModel::stopPagedServerLoading() {
     if (m_state != LoadState::loading)
         return;

@@ -42,6 +42,8 @@ public:
     virtual void videosForShow(const ShowRef& show, int page, std::optional<std::int64_t> season,
                                bool fullEpisodes, std::optional<bool> newestFirst,
                                Completion<VideoPageResult> done) = 0;
+    /// The viewer's progress on a listed video as it stands now; none by default.
+    virtual std::optional<WatchProgress> currentWatch(const VideoItem& /*video*/) { return std::nullopt; }
 };
 
 /// One show's videos of one kind for one season: the stored pages at once, then server pages
@@ -89,6 +91,9 @@ public:
     void loadFirstPageFromServerOnly();
     void startPagedServerLoading(bool loadOnlyFirstPage = false);
     void stopPagedServerLoading();
+    /// Reads the viewer's progress on the listed videos again (a player recorded some); the
+    /// videos whose progress changed are listed anew. True when any did.
+    bool refreshWatches();
 
 signals:
     // Always queued, in order, never from within the call that caused them.

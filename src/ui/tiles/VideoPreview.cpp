@@ -89,4 +89,15 @@ QVariantMap VideoPreview::details() const {
             {QStringLiteral("description"), m_video->descriptionString().value_or(QString())}};
 }
 
+PeekedVideo PeekedVideo::of(const VideoViewModel& video, std::string list) {
+    return {video.video().guid, std::move(list), video.video().showId};
+}
+
+std::shared_ptr<VideoViewModel> PeekedVideo::findIn(int count, const TileAt& at) const {
+    for (int tile = 0; tile < count; ++tile)
+        if (auto video = at(tile); video && video->video().guid == guid)
+            return video;
+    return nullptr;
+}
+
 } // namespace ostrel

@@ -6,7 +6,9 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ostrel {
@@ -42,6 +44,22 @@ public:
 private:
     std::shared_ptr<VideoViewModel> m_video;
     std::vector<VideoPreviewAction> m_actions;
+};
+
+/// The video a peek was opened on, held by identity rather than by its place: the list under an
+/// open peek may load again or move, and the action chosen goes to the video the peek showed, or
+/// to none once that has left its list.
+struct PeekedVideo {
+    using TileAt = std::function<std::shared_ptr<VideoViewModel>(int tile)>;
+
+    std::string guid;
+    /// The list it was peeked in, by the screen's own name for it.
+    std::string list;
+    std::optional<std::string> showId;
+
+    static PeekedVideo of(const VideoViewModel& video, std::string list = {});
+    /// The peeked video among the `count` tiles that `at` gives; none when it is not among them.
+    std::shared_ptr<VideoViewModel> findIn(int count, const TileAt& at) const;
 };
 
 } // namespace ostrel

@@ -55,7 +55,7 @@ Rectangle {
                 objectName: "castMenuClose"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                iconName: Style.sizeClass === 2 ? "CloseIconLarge" : "CloseIconSmall"
+                iconName: (Style.sizeClass === 2 ? "CloseIconLarge" : "CloseIconSmall") + (down ? "Selected" : "")
                 colorKey: ""
                 Accessible.name: Strings.get("Googlecast-Menu-Close-Button")
                 onClicked: menu.controller.close()
@@ -120,22 +120,39 @@ Rectangle {
                 anchors.centerIn: parent
                 width: parent.width - Theme.space(4)
                 spacing: Theme.space(2)
+                // On an upright phone the picture stands over the texts, beside them elsewhere.
                 Item {
+                    id: castingVideo
+                    readonly property bool vertical: Style.sizeClass === 1
                     width: parent.width
-                    height: Math.max(picture.height, texts.implicitHeight)
-                    Icon {
+                    height: vertical ? picture.height + (picture.visible ? Theme.space(2) : 0)
+                                       + Math.max(texts.implicitHeight, playPause.height)
+                                     : Math.max(picture.height, texts.implicitHeight)
+                    Item {
                         id: picture
-                        visible: menu.controller.live
-                        name: "LiveThumbnailLarge"
-                        width: visible ? Theme.space(14) : 0
+                        objectName: "castMenuVideoImage"
+                        visible: menu.controller.hasPicture
+                        width: !visible ? 0 : castingVideo.vertical ? parent.width : Theme.space(14)
                         height: visible ? width * 9 / 16 : 0
+                        Icon {
+                            anchors.fill: parent
+                            visible: menu.controller.live
+                            name: "LiveThumbnailLarge"
+                        }
+                        RemoteImage {
+                            anchors.fill: parent
+                            visible: !menu.controller.live
+                            url: menu.controller.videoImage
+                        }
                     }
                     Column {
                         id: texts
-                        anchors.left: picture.right
-                        anchors.leftMargin: picture.visible ? Theme.space(2) : 0
+                        anchors.left: castingVideo.vertical ? parent.left : picture.right
+                        anchors.leftMargin: picture.visible && !castingVideo.vertical ? Theme.space(2) : 0
                         anchors.right: playPause.left
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.top: castingVideo.vertical ? picture.bottom : undefined
+                        anchors.topMargin: picture.visible ? Theme.space(2) : 0
+                        anchors.verticalCenter: castingVideo.vertical ? undefined : parent.verticalCenter
                         spacing: Theme.space(0.5)
                         OstrelLabel {
                             objectName: "castMenuVideoTitle"
@@ -157,8 +174,8 @@ Rectangle {
                         id: playPause
                         objectName: "castMenuPlayPause"
                         anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        iconName: menu.controller.showsPause ? "PauseIconSmall" : "PlayIconSmall"
+                        anchors.verticalCenter: castingVideo.vertical ? texts.verticalCenter : parent.verticalCenter
+                        iconName: (menu.controller.showsPause ? "GoogleCastPauseIcon" : "GoogleCastPlayIcon") + (down ? "Selected" : "")
                         colorKey: ""
                         Accessible.name: menu.controller.showsPause ? Strings.get("Player-Pause-Button")
                                                                     : Strings.get("Player-Play-Button")

@@ -21,9 +21,32 @@ Column {
         if (!controller.entrance.enterRow(0, totalRows))
             return
         strip.tilesToAnimate = Math.min(strip.fittingTiles, strip.count)
+        strip.entering()
         titleEntrance.start()
-        if (!controller.hasContinueWatching)
+        if (!row.stripShown)
             descriptionEntrance.start()
+    }
+
+    /// The strip stays drawn while its last tile animates away, then gives way to the description.
+    property bool stripShown: controller.hasContinueWatching
+    Timer {
+        id: lastTileLeaving
+        interval: 700
+        onTriggered: row.stripShown = row.controller.hasContinueWatching
+    }
+    Connections {
+        target: row.controller
+        function onContentChanged() {
+            if (row.controller.hasContinueWatching) {
+                lastTileLeaving.stop()
+                row.stripShown = true
+            } else if (row.stripShown && !lastTileLeaving.running) {
+                if (row.visible)
+                    lastTileLeaving.start()
+                else
+                    row.stripShown = false
+            }
+        }
     }
 
     OstrelLabel {
@@ -41,13 +64,13 @@ Column {
     }
     Item {
         width: parent.width
-        height: Math.max(row.controller.hasContinueWatching ? strip.height : description.implicitHeight,
+        height: Math.max(row.stripShown ? strip.height : description.implicitHeight,
                          row.minimumHeight - title.height - row.spacing)
         FavoriteStrip {
             id: strip
             namePrefix: "continueWatching"
             width: parent.width
-            visible: row.controller.hasContinueWatching
+            visible: row.stripShown
             model: row.controller.continueWatching
             pageFlickable: row.pageFlickable
             editMode: row.controller.editMode
@@ -66,7 +89,7 @@ Column {
             transform: Translate { x: description.entranceShift }
             x: Theme.space(2)
             width: parent.width - Theme.space(4)
-            visible: !row.controller.hasContinueWatching
+            visible: !row.stripShown
             text: Strings.get("Favorites-ContinueWatchingSection-Label-Description")
             wrapMode: Text.Wrap
             fontKey: "body2_"

@@ -31,7 +31,7 @@ Column {
         fontKey: "title3_"
         textColor: Style.style.color("watchlist_header_text_color") ?? Style.style.textColor
         Accessible.role: Accessible.Heading
-        SlideIn { id: titleEntrance; item: title; distance: empty.listWidth / 10; delay: controller.entrance.titleDelay(1) }
+        SlideIn { id: titleEntrance; item: title; distance: empty.listWidth / 10; delay: controller.entrance.titleDelay(Math.max(0, 1 - controller.entrance.firstRow)) }
     }
     OstrelLabel {
         id: description
@@ -47,6 +47,6 @@ Column {
         fontKey: "body2_"
         textColor: Style.style.color("watchlist_empty_description_color") ?? Style.style.textColor
         Accessible.name: Strings.get("Favorites-FavoritesSection-Label-Description-Accessible")
-        SlideIn { id: descriptionEntrance; item: description; distance: empty.listWidth / 10; delay: controller.entrance.descriptionDelay(1) }
+        SlideIn { id: descriptionEntrance; item: description; distance: empty.listWidth / 10; delay: controller.entrance.descriptionDelay(Math.max(0, 1 - controller.entrance.firstRow)) }
     }
 }

@@ -75,7 +75,7 @@ Item {
                 id: titleEntrance
                 item: title
                 distance: rowView.listWidth / 10
-                delay: controller.entrance.titleDelay(rowView.index + 1)
+                delay: controller.entrance.titleDelay(Math.max(0, rowView.index + 1 - controller.entrance.firstRow))
             }
         }
         FavoriteShowStrip {
@@ -111,21 +111,28 @@ Item {
             enabled: rowView.animateEdit
             NumberAnimation { duration: 500 }
         }
-        GradientView {
+        // Made while it shows: most rows are never seen in edit mode.
+        Loader {
             anchors.fill: parent
-            gradient: Style.style.gradient("watchlist_delete_background_color")
-        }
-        OstrelButton {
-            id: deleteButton
-            objectName: "favoriteShowDeleteButton"
-            anchors.centerIn: parent
-            opacity: rowView.contentOpacity
-            colorKey: ""
-            iconName: "DeleteIcon"
-            iconSize: Style.sizeClass === 2 ? 50 : Theme.space(3)
-            text: Strings.get("Favorites-FavoritesSection-Label-DeleteTitle")
-            enabled: overlay.opacity === 1
-            onClicked: rowView.controller.removeShow(rowView.index)
+            active: overlay.visible
+            sourceComponent: Item {
+                GradientView {
+                    anchors.fill: parent
+                    gradient: Style.style.gradient("watchlist_delete_background_color")
+                }
+                OstrelButton {
+                    id: deleteButton
+                    objectName: "favoriteShowDeleteButton"
+                    anchors.centerIn: parent
+                    opacity: rowView.contentOpacity
+                    colorKey: ""
+                    iconName: "DeleteIcon"
+                    iconSize: Style.sizeClass === 2 ? 50 : Theme.space(3)
+                    text: Strings.get("Favorites-FavoritesSection-Label-DeleteTitle")
+                    enabled: overlay.opacity === 1
+                    onClicked: rowView.controller.removeShow(rowView.index)
+                }
+            }
         }
     }
 }

@@ -21,7 +21,7 @@ Flickable {
     property FavoritesEntrance entrance: null
     property int tableRow: 0
     function tileDelay(index: int): real {
-        return entrance ? entrance.tileDelay(tableRow, index) : 0
+        return entrance ? entrance.tileDelay(Math.max(0, tableRow - entrance.firstRow), index) : 0
     }
     property real tileShift: width
     readonly property real tileWidth: Style.tablet ? Theme.space(36) : Theme.space(28)
@@ -71,8 +71,18 @@ Flickable {
     }
     /// Puts the strip at `offset` from its start, within its length.
     function place(offset) {
+        if (offset > 0)
+            allTilesMade = true
         contentX = Math.max(0, Math.min(offset, contentWidth - width))
     }
+
+    /// A row is made as it scrolls into the list, and most viewers never scroll it sideways: the
+    /// tiles past those in view are made once the viewer scrolls the strip or moves focus into it.
+    readonly property int tilesInView: Math.max(1, Math.ceil((width - leftMargin) / (tileWidth + spacing)))
+    property bool allTilesMade: false
+    readonly property bool scrolledAside: contentX > 0
+    onScrolledAsideChanged: if (scrolledAside) allTilesMade = true
+    onActiveFocusChanged: if (activeFocus) allTilesMade = true
 
     Row {
         id: tiles
@@ -80,67 +90,78 @@ Flickable {
         spacing: strip.spacing
         Repeater {
             model: FavoriteShowRow.MaxEpisodeTiles
-            delegate: VideoTile {
-                id: tile
+            delegate: Loader {
+                id: slot
                 required property int index
-                readonly property var tileData: strip.row && strip.revision >= 0 ? strip.row.tileData(index) : ({})
-                property real entranceShift: 0
-                transform: Translate { x: tile.entranceShift }
-                objectName: strip.namePrefix + "Tile_" + index
-                visible: index < strip.count
                 width: strip.tileWidth
-                enabled: !strip.editMode
-                title: tile.tileData.title ?? ""
-                subtitle: tile.tileData.subtitle ?? ""
-                optionalSubtitle: tile.tileData.optionalSubtitle ?? ""
-                showsOptionalSubtitle: tile.tileData.showsOptionalSubtitle ?? false
-                imageUrl: tile.tileData.imageUrl ?? ""
-                badge: tile.tileData.badge ?? ""
-                clipBadge: tile.tileData.clipBadge ?? ""
-                signInLabel: tile.tileData.signInLabel ?? false
-                signInFlag: tile.tileData.signInFlag ?? false
-                progress: tile.tileData.progress ?? -1
-                watched: tile.tileData.watched ?? false
-                accessibleName: tile.tileData.accessibleName ?? ""
-                onClicked: strip.videoChosen(index)
-                onPeek: strip.videoPeek(index, title)
-                Connections {
-                    target: strip
-                    function onEntering() {
-                        if (tile.visible && strip.takeEntrance())
-                            entrance.start()
+                visible: index < strip.count
+                active: strip.allTilesMade || index < strip.tilesInView
+                sourceComponent: VideoTile {
+                    id: tile
+                    readonly property var tileData: strip.row && strip.revision >= 0 ? strip.row.tileData(slot.index) : ({})
+                    property real entranceShift: 0
+                    transform: Translate { x: tile.entranceShift }
+                    objectName: strip.namePrefix + "Tile_" + slot.index
+                    width: strip.tileWidth
+                    enabled: !strip.editMode
+                    title: tile.tileData.title ?? ""
+                    subtitle: tile.tileData.subtitle ?? ""
+                    optionalSubtitle: tile.tileData.optionalSubtitle ?? ""
+                    showsOptionalSubtitle: tile.tileData.showsOptionalSubtitle ?? false
+                    imageUrl: tile.tileData.imageUrl ?? ""
+                    badge: tile.tileData.badge ?? ""
+                    clipBadge: tile.tileData.clipBadge ?? ""
+                    signInLabel: tile.tileData.signInLabel ?? false
+                    signInFlag: tile.tileData.signInFlag ?? false
+                    progress: tile.tileData.progress ?? -1
+                    watched: tile.tileData.watched ?? false
+                    accessibleName: tile.tileData.accessibleName ?? ""
+                    onClicked: strip.videoChosen(slot.index)
+                    onPeek: strip.videoPeek(slot.index, title)
+                    onActiveFocusChanged: if (activeFocus) strip.allTilesMade = true
+                    Connections {
+                        target: strip
+                        function onEntering() {
+                            if (slot.visible && strip.takeEntrance())
+                                entrance.start()
+                        }
+                        function onSettling() { entrance.settle() }
                     }
-                    function onSettling() { entrance.settle() }
-                }
-                SlideIn {
-                    id: entrance
-                    item: tile
-                    distance: strip.tileShift
-                    delay: strip.tileDelay(tile.index)
+                    SlideIn {
+                        id: entrance
+                        item: tile
+                        distance: strip.tileShift
+                        delay: strip.tileDelay(slot.index)
+                    }
                 }
             }
         }
-        MoreEpisodesTile {
-            id: more
-            objectName: strip.namePrefix + "More"
+        Loader {
             width: strip.tileWidth
-            showTitle: strip.row ? strip.row.title : ""
-            enabled: !strip.editMode
-            onClicked: strip.moreChosen()
-            Connections {
-                target: strip
-                // After the tiles, which connected first.
-                function onEntering() {
-                    if (strip.takeEntrance())
-                        moreEntrance.start()
+            active: strip.allTilesMade || strip.count < strip.tilesInView
+            sourceComponent: MoreEpisodesTile {
+                id: more
+                objectName: strip.namePrefix + "More"
+                width: strip.tileWidth
+                showTitle: strip.row ? strip.row.title : ""
+                enabled: !strip.editMode
+                onClicked: strip.moreChosen()
+                onActiveFocusChanged: if (activeFocus) strip.allTilesMade = true
+                Connections {
+                    target: strip
+                    // After the tiles, which connected first.
+                    function onEntering() {
+                        if (strip.takeEntrance())
+                            moreEntrance.start()
+                    }
+                    function onSettling() { moreEntrance.settle() }
                 }
-                function onSettling() { moreEntrance.settle() }
-            }
-            SlideIn {
-                id: moreEntrance
-                item: more
-                distance: strip.tileShift
-                delay: strip.tileDelay(strip.count)
+                SlideIn {
+                    id: moreEntrance
+                    item: more
+                    distance: strip.tileShift
+                    delay: strip.tileDelay(strip.count)
+                }
             }
         }
     }

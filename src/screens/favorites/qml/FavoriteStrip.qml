@@ -21,7 +21,7 @@ ListView {
     property FavoritesEntrance entrance: null
     property int tableRow: 0
     function tileDelay(index: int): real {
-        return entrance ? entrance.tileDelay(tableRow, index) : 0
+        return entrance ? entrance.tileDelay(Math.max(0, tableRow - entrance.firstRow), index) : 0
     }
     property real tileDuration: 0.75
     /// How many tiles fit the strip's width.
@@ -30,6 +30,8 @@ ListView {
     signal videoChosen(int index)
     signal videoPeek(int index, string title)
     signal removeChosen(int index)
+    /// The row enters again with its tiles already made: those that may, slide in.
+    signal entering()
 
     height: artHeight + Theme.space(10)
     orientation: ListView.Horizontal
@@ -60,6 +62,13 @@ ListView {
         onPeek: strip.videoPeek(index, title)
         onRemoveTapped: strip.removeChosen(index)
         Component.onCompleted: if (strip.takeEntrance()) entrance.start()
+        Connections {
+            target: strip
+            function onEntering() {
+                if (strip.takeEntrance())
+                    entrance.start()
+            }
+        }
         ListView.onReused: {
             entrance.settle()
             scale = 1

@@ -17,17 +17,13 @@ Item {
     property bool editAnimating: false
 
     // The chrome fades as continue watching slides up under it.
-    function fadeChrome() {
-        const fader = page.controller.fader
-        if (!fader || !page.visible)
-            return
-        const first = rows.headerItem
-        const top = first ? first.mapToItem(null, 0, 0).y : undefined
-        const listTop = rows.mapToItem(null, 0, 0).y
-        const firstShown = first && top + first.height > listTop
-        fader.update(Style.sizeClass, first !== null, firstShown ? top : undefined,
-                     rows.contentY - rows.originY, rows.contentHeight, rows.height, 0)
+    ChromeFade {
+        id: chromeFade
+        fader: page.controller.fader
+        view: rows
+        screen: page
     }
+    function fadeChrome() { chromeFade.update(rows.headerItem, rows.headerItem !== null) }
     function openPeek(row, tile, title) {
         page.peekRow = row
         page.peekTile = tile
@@ -39,6 +35,7 @@ Item {
     // armed to slide in on the next visit. Visibility can flicker while the page is put in
     // place, so it is read once things have settled.
     property bool onScreen: false
+    property bool shownBefore: false
     function noteVisibility() {
         if (visible === onScreen)
             return
@@ -46,9 +43,37 @@ Item {
         if (visible) {
             controller.appeared()
             fadeChrome()
+            // The first visit's rows slide in as they are made; later visits play it again.
+            if (shownBefore)
+                replayEntrance()
+            shownBefore = true
         } else {
             controller.disappeared()
         }
+    }
+    function inView(item) {
+        return item && item.visible && item.y + item.height > rows.contentY && item.y < rows.contentY + rows.height
+    }
+    function replayEntrance() {
+        const total = Math.max(1, page.controller.shows.count) + 1
+        const shown = []
+        const children = rows.contentItem.children
+        for (let i = 0; i < children.length; ++i) {
+            const child = children[i]
+            if (child !== rows.headerItem && child.row !== undefined && page.inView(child))
+                shown.push(child)
+        }
+        shown.sort((a, b) => a.index - b.index)
+        const header = page.inView(rows.headerItem) ? rows.headerItem : null
+        // Delays count from the top row in view: rows far down do not wait for those above them.
+        page.controller.entrance.firstRow = header ? 0 : (shown.length > 0 ? shown[0].index + 1 : 1)
+        if (header)
+            header.enter(total)
+        for (const row of shown)
+            row.enter()
+        const empty = rows.footerItem ? rows.footerItem.emptyRow : null
+        if (empty && page.inView(rows.footerItem))
+            empty.enter(2)
     }
     onVisibleChanged: Qt.callLater(noteVisibility) // qmllint disable type
     Component.onCompleted: {
@@ -59,6 +84,28 @@ Item {
     property bool laidOut: false
     onWidthChanged: if (laidOut) controller.resized()
     onHeightChanged: if (laidOut) controller.resized()
+
+    /// The empty favourites row, shown once the last show's row has shrunk away.
+    property bool favoritesEmpty: !controller.hasFavoriteShows
+    Timer {
+        id: lastShowLeaving
+        interval: 500
+        onTriggered: page.favoritesEmpty = !page.controller.hasFavoriteShows
+    }
+    Connections {
+        target: page.controller
+        function onContentChanged() {
+            if (page.controller.hasFavoriteShows) {
+                lastShowLeaving.stop()
+                page.favoritesEmpty = false
+            } else if (!page.favoritesEmpty && !lastShowLeaving.running) {
+                if (page.onScreen)
+                    lastShowLeaving.start()
+                else
+                    page.favoritesEmpty = true
+            }
+        }
+    }
 
     Timer {
         id: editFade
@@ -89,7 +136,7 @@ Item {
             NumberAnimation { duration: 500 }
         }
         // Shown while there is something to edit; it fades away as the last item goes.
-        OstrelButton {
+        FavoritesEditButton {
             id: editButton
             objectName: "favoritesEditButton"
             anchors.right: parent.right
@@ -115,13 +162,7 @@ Item {
                     }
                 }
             }
-            colorKey: ""
-            sizeToFitTitle: true
-            checkable: false
-            checked: page.controller.editMode
-            text: page.controller.editMode ? Strings.get("Favorites-TopBar-Button-DoneTitle")
-                                           : Strings.get("Favorites-TopBar-Button-EditTitle")
-            iconTint: titleColor
+            editing: page.controller.editMode
             onClicked: page.controller.toggleEditMode()
         }
     }
@@ -181,12 +222,13 @@ Item {
             onPeekRequested: (tile, title) => page.openPeek(index, tile, title)
         }
         footer: Item {
+            readonly property alias emptyRow: emptyRow
             width: rows.width
-            height: page.controller.hasFavoriteShows ? 0 : emptyRow.height
+            height: page.favoritesEmpty ? emptyRow.height : 0
             EmptyFavoritesRow {
                 id: emptyRow
                 width: parent.width
-                visible: !page.controller.hasFavoriteShows
+                visible: page.favoritesEmpty
                 controller: page.controller
                 listWidth: rows.width
                 Component.onCompleted: if (visible) enter(2)

@@ -19,17 +19,13 @@ OstrelScreen {
     appliesBackgroundColor: false
 
     // The chrome fades as the first shelf slides up under it.
-    function fadeChrome() {
-        const fader = page.controller.fader
-        if (!fader || !page.visible)
-            return
-        const first = shelves.itemAtIndex(0)
-        const top = first ? first.mapToItem(null, 0, 0).y : undefined
-        const listTop = shelves.mapToItem(null, 0, 0).y
-        const firstShown = first && top + first.height > listTop
-        fader.update(Style.sizeClass, shelves.count > 0, firstShown ? top : undefined,
-                     shelves.contentY - shelves.originY, shelves.contentHeight, shelves.height, 0)
+    ChromeFade {
+        id: chromeFade
+        fader: page.controller.fader
+        view: shelves
+        screen: page
     }
+    function fadeChrome() { chromeFade.update(shelves.itemAtIndex(0), shelves.count > 0) }
     // Every time the page comes on screen it loads again and records the visit. Visibility can
     // flicker while the page is put in place, so it is read once things have settled.
     property bool onScreen: false
@@ -153,7 +149,7 @@ OstrelScreen {
                 page.peekTile = tile
                 peek.title = title
                 peek.open()
-                page.controller.peekOpened()
+                page.controller.peekOpened(index, tile)
             }
         }
 
@@ -188,7 +184,7 @@ OstrelScreen {
                 actions: page.peekRow >= 0 ? page.controller.peekActions(page.peekRow, page.peekTile) : []
                 onActionChosen: (action) => {
                     peek.close()
-                    page.controller.performPeekAction(page.peekRow, page.peekTile, action)
+                    page.controller.performPeekAction(action)
                 }
             }
         }

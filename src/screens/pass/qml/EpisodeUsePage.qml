@@ -44,7 +44,9 @@ OstrelScreen {
             y: Theme.space(2)
             x: (parent.width - width) / 2
             width: content.width
+            faqOffered: page.controller.faqOffered
             onBack: page.explaining = false
+            onFaq: page.controller.openFaq()
         }
     }
 }

@@ -49,6 +49,15 @@ Column {
         text: Strings.get("TrialEpisodeUse-Activated-Label-AlreadyActivated")
     }
 
+    OstrelLabel {
+        objectName: "episodeUseFeaturedCaption"
+        width: parent.width
+        visible: view.controller.featured && view.controller.hasEpisode
+        horizontalAlignment: Text.AlignHCenter
+        fontKey: "cta1_bold"
+        text: Strings.get("TrialSignupConfirmation-Watch-Featured-Episode-Text")
+    }
+
     // The episode a credit buys.
     Item {
         id: episode
@@ -118,8 +127,19 @@ Column {
         }
     }
 
+    OstrelButton {
+        objectName: "episodeUseBrowseAllShows"
+        visible: view.controller.featured
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.space(42))
+        colorKey: "open_idm_trial_secondary_button"
+        text: Strings.get("TrialSignupConfirmation-Browse-All-Shows-Button-Title")
+        onClicked: view.controller.browseAllShows()
+    }
+
     OstrelLabel {
         width: parent.width
+        visible: view.controller.offersHowItWorks
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         textColor: Style.style.color("open_idm_trial_body_text_color") ?? Style.style.textColor
@@ -127,6 +147,7 @@ Column {
     }
     OstrelButton {
         objectName: "episodeUseHowItWorks"
+        visible: view.controller.offersHowItWorks
         anchors.horizontalCenter: parent.horizontalCenter
         colorKey: ""
         sizeToFitTitle: true

@@ -159,6 +159,7 @@ OstrelScreen {
                         ]
                         delegate: OstrelButton {
                             required property var modelData
+                            objectName: "trialSignupPage" + modelData.page
                             colorKey: ""
                             sizeToFitTitle: true
                             visible: modelData.page !== 2 || !Style.style.flag("hides_video_services_button")
@@ -235,6 +236,8 @@ OstrelScreen {
                         objectName: "trialResend"
                         colorKey: ""
                         sizeToFitTitle: true
+                        // A link in the sentence: it follows the words before it.
+                        leftPadding: 0
                         enabled: !page.controller.busy
                         text: Strings.get("TrialSignupConfirmation-Resend-Button-Text")
                         onClicked: page.controller.resend()

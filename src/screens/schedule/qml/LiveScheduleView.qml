@@ -38,7 +38,8 @@ Item {
     StateView {
         anchors.fill: parent
         contentState: view.controller.state
-        emptyTitle: Strings.get("Schedule-Empty-NoListings-Title")
+        emptyTitle: view.controller.emptyTitle
+        emptyMessage: view.controller.emptyMessage
         onRetry: view.controller.refreshSchedule()
     }
 }

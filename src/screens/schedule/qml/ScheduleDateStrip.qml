@@ -33,6 +33,19 @@ Item {
         y: 10
         width: strip.dayWidth - 1
         height: strip.height - 10
+        // The strip fades out over its outer fifths.
+        readonly property real middleX: x + width / 2 - days.contentX
+        // With the schedule's first appearance the days come in from the right, one after
+        // another across the strip; a day made again meanwhile takes its place in that entrance.
+        readonly property real entrance: {
+            if (cell.loupe || strip.entered)
+                return 1
+            const t = (strip.entranceTime - Math.max(0, x - days.contentX) / Math.max(1, strip.width)) / 0.75
+            const c = Math.max(0, Math.min(1, t))
+            return c * c
+        }
+        opacity: entrance * (loupe ? 1 : Math.max(0, Math.min(1, Math.min(middleX, strip.width - middleX) / Math.max(1, 0.2 * strip.width))))
+        transform: Translate { x: (1 - cell.entrance) * cell.width }
         Rectangle {
             anchors.fill: parent
             radius: Theme.space(0.5)
@@ -101,10 +114,29 @@ Item {
         }
     }
 
+    // Seconds into the days' entrance; they have all come in by 1.75.
+    property real entranceTime: 1.75
+    readonly property bool entered: entranceTime >= 1.75
+    readonly property bool hasDays: strip.controller.days.length > 0
+    property bool entranceDecided: false
+    onHasDaysChanged: {
+        if (!hasDays || entranceDecided)
+            return
+        entranceDecided = true
+        const appearance = strip.controller.table.appearance
+        if (appearance && appearance.enabled) {
+            strip.entranceTime = 0
+            entranceClock.start()
+        }
+    }
+    NumberAnimation { id: entranceClock; target: strip; property: "entranceTime"; to: 1.75; duration: 1750 }
+
     // The loupe: the same days, enlarged about the middle and seen only there.
     Item {
         id: loupe
         objectName: "scheduleDayLoupe"
+        opacity: strip.entered ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 1000 } }
         x: strip.inset
         width: strip.dayWidth
         height: strip.height

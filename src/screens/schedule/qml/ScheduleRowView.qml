@@ -32,6 +32,9 @@ Item {
 
     readonly property bool listing: kind === ScheduleTable.Listing
     required property bool rowsCollapse
+    /// The day-part bars' colour and the text on them.
+    property color bandColor
+    property color bandTextColor
 
     y: rowY
     width: parent ? parent.width : 0
@@ -58,7 +61,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: row.kind === ScheduleTable.Separator || row.kind === ScheduleTable.Header
-        color: Style.style.color("schedule_timebar_background_color") ?? Theme.color("azureRadiance")
+        color: row.bandColor
     }
     OstrelLabel {
         visible: row.kind === ScheduleTable.Header
@@ -67,7 +70,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: row.headerText
         fontKey: "caption2_"
-        textColor: Theme.color("white")
+        textColor: row.bandTextColor
     }
     Spinner {
         anchors.centerIn: parent
@@ -179,9 +182,7 @@ Item {
                 fontKey: "body2_"
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
-                // Rows that never collapse keep to their frame.
-                maximumLineCount: row.rowsCollapse ? 100 : 3
-                elide: Text.ElideRight
+                elide: Text.ElideNone
                 textColor: Style.style.color("schedule_description_color") ?? Style.style.textColor
             }
         }

@@ -12,21 +12,34 @@ Item {
     property real bottomInset: 0
     readonly property alias flickable: rows
     readonly property real bandHeight: 15
+    // The day-part headers' colour, and the one of white and the screen's background that reads
+    // best on it.
+    readonly property color bandColor: Style.style.color("schedule_timebar_background_color") ?? Theme.color("azureRadiance")
+    readonly property color bandTextColor: {
+        const luminance = c => {
+            const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        }
+        const band = luminance(view.bandColor)
+        const dark = Style.style.backgroundColor
+        return 1.05 / (band + 0.05) >= (band + 0.05) / (luminance(dark) + 0.05) ? Theme.color("white") : dark
+    }
 
     opacity: view.table.shown ? 1 : 0
 
-    // Rows that never collapse are as tall as their descriptions' lines: the table counts them
-    // at the width and in the type the rows set them.
-    function noteDescriptionLayout() {
+    // Rows that never collapse are as tall as their texts: the table counts their lines at the
+    // width and in the type the rows set them (beside the time column, with no arrow).
+    function noteTextLayout() {
         if (!view.table)
             return
-        view.table.setDescriptionLayout(Math.max(0, view.width - Theme.space(2) - Theme.space(11.5) - Theme.space(4)),
-                                        Theme.font("body2_", Style.sizeClass),
-                                        Theme.lineHeight("body2_", Style.sizeClass))
+        view.table.setTextLayout(Math.max(0, view.width - Theme.space(2) - Theme.space(11.5) - Theme.space(1) - Theme.space(2)),
+                                 Theme.font("subtitle1_", Style.sizeClass), Theme.lineHeight("subtitle1_", Style.sizeClass),
+                                 Theme.font("body2_", Style.sizeClass), Theme.lineHeight("body2_", Style.sizeClass),
+                                 Theme.lineHeight("caption1_", Style.sizeClass))
     }
-    onWidthChanged: noteDescriptionLayout()
-    Style.onSizeClassChanged: noteDescriptionLayout()
-    Component.onCompleted: noteDescriptionLayout()
+    onWidthChanged: noteTextLayout()
+    Style.onSizeClassChanged: noteTextLayout()
+    Component.onCompleted: noteTextLayout()
 
     Flickable {
         id: rows
@@ -49,6 +62,8 @@ Item {
             model: view.table
             delegate: ScheduleRowView {
                 table: view.table
+                bandColor: view.bandColor
+                bandTextColor: view.bandTextColor
             }
         }
 
@@ -61,7 +76,24 @@ Item {
         property: "contentY"
         duration: 300
         easing.type: Easing.OutCubic
-        onFinished: view.table.scrollAnimationEnded()
+        onFinished: {
+            view.table.scrollAnimationEnded()
+            if (view.keyScrolling) {
+                view.keyScrolling = false
+                view.table.didEndMoving()
+            }
+        }
+    }
+    // A scroll by the keyboard is the viewer's own, as a drag is: the pictures follow it.
+    property bool keyScrolling: false
+    function scrollByKey(dy) {
+        view.table.willBeginDragging()
+        view.keyScrolling = true
+        view.scrollTo(rows.contentY + dy, true)
+        if (!scrollAnimation.running) {
+            view.keyScrolling = false
+            view.table.didEndMoving()
+        }
     }
     function scrollTo(y, animated) {
         const bottom = Math.max(0, rows.contentHeight - rows.height)
@@ -91,13 +123,9 @@ Item {
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: view.table.gradientHeaders ? 0.2 : 0; color: band.color }
-            GradientStop { position: view.table.gradientHeaders ? 0.8 : 1; color: band.color }
-            GradientStop { position: 1; color: view.table.gradientHeaders ? "transparent" : band.color }
-        }
-        QtObject {
-            id: band
-            readonly property color color: Style.style.color("schedule_timebar_background_color") ?? Theme.color("azureRadiance")
+            GradientStop { position: view.table.gradientHeaders ? 0.2 : 0; color: view.bandColor }
+            GradientStop { position: view.table.gradientHeaders ? 0.8 : 1; color: view.bandColor }
+            GradientStop { position: 1; color: view.table.gradientHeaders ? "transparent" : view.bandColor }
         }
         OstrelLabel {
             anchors.left: parent.left
@@ -105,10 +133,17 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: view.table.topHeaderText
             fontKey: "caption2_"
-            textColor: Theme.color("white")
+            // Where the band's ends fade, its text stands on the screen's dark background.
+            textColor: view.table.gradientHeaders ? Theme.color("white") : view.bandTextColor
         }
     }
 
-    Keys.onUpPressed: view.scrollTo(rows.contentY - 75, true)
-    Keys.onDownPressed: view.scrollTo(rows.contentY + 75, true)
+    Keys.onUpPressed: view.scrollByKey(-75)
+    Keys.onDownPressed: view.scrollByKey(75)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+            view.scrollByKey((event.key === Qt.Key_PageUp ? -1 : 1) * Math.max(75, rows.height - 75))
+            event.accepted = true
+        }
+    }
 }

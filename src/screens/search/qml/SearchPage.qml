@@ -37,15 +37,14 @@ OstrelScreen {
     }
     Component.onDestruction: page.controller.disappear(field.text)
 
-    function fadeChrome() {
-        const fader = page.controller.fader
-        if (!fader || !page.visible)
-            return
-        const first = results.itemAtIndex(0)
-        const top = first ? first.mapToItem(null, 0, 0).y : undefined
-        fader.update(Style.sizeClass, results.count > 0, top, results.contentY - results.originY,
-                     results.contentHeight, results.height, 0)
+    // The chrome fades as the results scroll under it.
+    ChromeFade {
+        id: chromeFade
+        fader: page.controller.fader
+        view: results
+        screen: page
     }
+    function fadeChrome() { chromeFade.update(results.itemAtIndex(0), results.count > 0) }
 
     RadialGradientView {
         anchors.fill: parent

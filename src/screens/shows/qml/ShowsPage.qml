@@ -17,17 +17,14 @@ OstrelScreen {
     appliesBackgroundColor: false
 
     // The chrome fades as the grid scrolls under it.
-    function fadeChrome() {
-        const fader = page.controller.fader
-        if (!fader || !page.visible)
-            return
-        const first = grid.itemAtIndex(0)
-        const top = first ? first.mapToItem(null, 0, 0).y : undefined
-        const gridTop = grid.mapToItem(null, 0, 0).y
-        const firstShown = first && top + first.height > gridTop
-        fader.update(Style.sizeClass, grid.count > 0, firstShown ? top : undefined,
-                     grid.contentY - grid.originY, grid.contentHeight, grid.height, grid.cellHeight)
+    ChromeFade {
+        id: chromeFade
+        fader: page.controller.fader
+        view: grid
+        screen: page
+        cellHeight: grid.cellHeight
     }
+    function fadeChrome() { chromeFade.update(grid.itemAtIndex(0), grid.count > 0) }
     onVisibleChanged: if (visible) fadeChrome()
 
     // A filter the viewer picks starts at the top of its list.
