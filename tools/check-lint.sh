@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Lints a built tree: clang-tidy (.clang-tidy) over every translation unit of src/ and sandbox/, and
-# qmllint (.qmllint.ini) over the app's QML modules and the QML files its resources carry. Prints
-# each finding and fails when there is one.
+# Lints a built tree: clang-tidy (.clang-tidy) and clazy's level-1 checks over every translation unit
+# of src/ and sandbox/, and qmllint (.qmllint.ini) over the app's QML modules and the QML files its
+# resources carry. Prints each finding and fails when there is one.
 #   tools/check-lint.sh [--build DIR] [--jobs N] [cpp | qml]
 # DIR is the built preset (build/release by default; it needs its compile_commands.json and its QML
-# type information). N clang-tidy processes run at once, by default one per processor. ./test runs the
-# clang-tidy part beside its tests.
+# type information). N units are checked at once, by default one per processor. ./test runs the C++
+# part beside its tests.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/release
@@ -20,6 +20,11 @@ done
 what=${1:-all}
 tidy=${CLANG_TIDY:-clang-tidy-16}
 qmllint=${QMLLINT:-/usr/lib/qt6/bin/qmllint}
+clazy=${CLAZY:-clazy-standalone}
+# clazy's level 0 and 1, less:
+# - non-pod-global-static: it guards the start-up of libraries that many programs load; ours are
+#   linked into one program each, and the sandbox's services register themselves with statics.
+clazy_checks=level1,no-non-pod-global-static
 
 out=
 # An interrupted run leaves no logs behind.
@@ -32,16 +37,21 @@ lint_cpp() {
   mapfile -t units < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
     grep -E "^$root/(src|sandbox)/" | sort -u)
   [ ${#units[@]} -gt 0 ] || return 0
+  command -v "$clazy" >/dev/null || { echo "No $clazy: install the package clazy (tools/packages.txt)." >&2; return 1; }
   out=$(mktemp -d)
-  # One process per unit, its output kept apart so that findings do not interleave.
+  # Per unit, clang-tidy and then clazy, their output kept apart so that findings do not interleave.
+  # clazy runs on clang 14, whose parser needs tools/clazy's stand-in for <source_location>.
   printf '%s\n' "${units[@]}" | xargs -P "$jobs" -I{} sh -c '
-    "$0" -p "$1" --quiet --extra-arg=-Wno-unknown-warning-option "$2" >"$3/$(printf %s "$2" | cksum | cut -d" " -f1).log" 2>&1 ||
-      echo "$2" >>"$3/failed"' "$tidy" "$build" {} "$out"
+    log="$3/$(printf %s "$2" | cksum | cut -d" " -f1).log"
+    "$0" -p "$1" --quiet --extra-arg=-Wno-unknown-warning-option "$2" >"$log" 2>&1 || echo "$2" >>"$3/failed"
+    "$4" -p "$1" -checks="$5" -header-filter="/(src|sandbox)/" -ignore-dirs="$1" \
+      --extra-arg-before=-isystem"$6/tools/clazy" --extra-arg=-Wno-unknown-warning-option "$2" >>"$log" 2>&1 ||
+      echo "$2" >>"$3/failed"' "$tidy" "$build" {} "$out" "$clazy" "$clazy_checks" "$root"
   if [ -f "$out/failed" ]; then
     # A header's finding is reported by every unit that includes it: print each once.
     cat "$out"/*.log | grep -vE '^[0-9]+ (warnings?|errors?)( and [0-9]+ errors?)? generated\.$|^Suppressed |^Use -header-filter|^Error while processing' |
       awk '/: (warning|error): / { seen = ($0 in shown); shown[$0] = 1 } !seen' >&2 || true
-    echo "clang-tidy: findings in $(wc -l <"$out/failed") of ${#units[@]} translation units." >&2
+    echo "clang-tidy and clazy: findings in $(sort -u "$out/failed" | wc -l) of ${#units[@]} translation units." >&2
     rm -rf "$out"
     return 1
   fi
@@ -56,9 +66,17 @@ lint_qml() {
   "$qmllint" --bare -I "$build/qml" -I "$(qtpaths6 --query QT_INSTALL_QML)" \
     "$root"/resources/*/*.qml >>"$build/qmllint.log" 2>&1 || status=1
   if [ $status -ne 0 ]; then
-    grep -vE '^\[[0-9]+/[0-9]+\]|^FAILED: |^ninja: |^cd .*qmllint ' "$build/qmllint.log" >&2 || true
+    # A finding's message with its line of code and marker; the compiler's notes are left to the count.
+    awk '/^(Warning|Info): / { shown = ($0 ~ /^Warning: /) } shown && !/^\[[0-9]+\/[0-9]+\]|^FAILED: |^ninja: |^cd .*qmllint / { print }' \
+      "$build/qmllint.log" >&2 || true
     echo "qmllint: findings (all of them in $build/qmllint.log)." >&2
   fi
+  # What the QML compiler leaves to the interpreter, by kind (.qmllint.ini says why they pass).
+  grep -E '^Info: .*(Could not compile|won.t be compiled|without type annotation)' "$build/qmllint.log" |
+    sed -E 's/^Info: [^ ]+: //; s/^Could not compile (binding for|function) [A-Za-z0-9_.]+: //' |
+    sed -E 's/^Member .* can be shadowed$/a C++ member not declared FINAL/; s/"[^"]*"/…/g' |
+    sed -E 's/(property|name|Instruction|Type) [A-Za-z0-9_…]+/\1 …/g; s/ (of|from|to) .*$/ \1 …/' |
+    sort | uniq -c | sort -rn | awk 'NR == 1 { print "qmllint: the QML compiler leaves these to the interpreter:" } { print }'
   return $status
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build/fuzz and runs each for a while.
-#   tools/fuzz.sh [SECONDS] [documents|links ...]     (default: 180 s each, both targets)
+#   tools/fuzz.sh [SECONDS] [documents|links|search|help_page_scripts ...]   (default: 180 s each, all)
 # Inputs that crash or hang land in build/fuzz/findings/; the corpus grows in build/fuzz/corpus/,
 # seeded from fuzz/corpus/. Replay one finding: build/fuzz/bin/fuzz_<target> <file>. The test suite
 # replays the seeds and every finding kept here (fuzz_replay_<target>), with the project's compiler.
@@ -10,7 +10,7 @@ cd "$root"
 seconds=${1:-180}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(documents links)
+[ ${#targets[@]} -gt 0 ] || targets=(documents links search help_page_scripts)
 
 # clang 16 and its sanitizer and fuzzer runtimes, beside what ./run installs.
 missing=()

@@ -3,7 +3,7 @@
 # watching, states, cast; tests/journeys/*ScreenshotTour.cpp), each on an X server of its own. They are
 # not part of ./test: a pair takes about a quarter of an hour for three brands on three busy
 # processors, and what they make is looked at, not checked.
-#   tools/screenshot-tours.sh [shell|browse|watching|states|cast|favorites|settings|search|pass ...]
+#   tools/screenshot-tours.sh [shell|browse|watching|states|cast|favorites|settings|search|pass|debug ...]
 # With no names every tour runs. OSTREL_TOUR_BRANDS=ostrel (a comma-separated list of brand keys)
 # takes fewer brands than the three that differ most. Builds the release preset first.
 set -euo pipefail
@@ -11,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 OSTREL_JOBS=${OSTREL_JOBS:-3} tools/build.sh release
 tours=("$@")
-[ ${#tours[@]} -gt 0 ] || tours=(shell browse watching states cast favorites settings search pass)
+[ ${#tours[@]} -gt 0 ] || tours=(shell browse watching states cast favorites settings search pass debug)
 filter() {
   case $1 in
     shell) echo "test_journeys ShellJourney.DISABLED_ScreenshotTour" ;;
@@ -23,7 +23,8 @@ filter() {
     settings) echo "test_settings_journeys SettingsTour.DISABLED_ScreenshotTour" ;;
     search) echo "test_journeys SearchJourney.DISABLED_ScreenshotTour" ;;
     pass) echo "test_journeys PassTour.DISABLED_ScreenshotTour" ;;
-    *) echo "unknown tour: $1 (shell, browse, watching, states, cast, favorites, settings, search, pass)" >&2; return 2 ;;
+    debug) echo "test_journeys DebugTour.DISABLED_ScreenshotTour" ;;
+    *) echo "unknown tour: $1 (shell, browse, watching, states, cast, favorites, settings, search, pass, debug)" >&2; return 2 ;;
   esac
 }
 cd build/release/tests/journeys

@@ -104,7 +104,7 @@ public:
             }
             reply(req, res, gone ? 204 : 404, gone ? json::object() : json{{"error", "no such receiver"}});
         });
-        context.http.Post(one + "/(stop|vanish|hang|return|refuse|accept)",
+        context.http.Post(one + "/(stop|vanish|hang|babble|return|refuse|accept)",
                           [this, reply](const httplib::Request& req, httplib::Response& res) {
                               Receiver* receiver = find(req.matches[1]);
                               if (!receiver) {
@@ -118,6 +118,8 @@ public:
                                   receiver->vanish();
                               else if (action == "hang")
                                   receiver->hang();
+                              else if (action == "babble")
+                                  receiver->babble();
                               else if (action == "return")
                                   receiver->comeBack();
                               else

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 
 namespace sandbox::cast {
 
@@ -135,6 +136,7 @@ void Receiver::vanish() {
 void Receiver::comeBack() {
     runOnThread([this] {
         m_hanging = false;
+        m_babbling = false;
         if (m_listener < 0 && listen())
             m_online = true;
     });
@@ -146,6 +148,10 @@ void Receiver::setRefusing(bool refusing) {
 
 void Receiver::hang() {
     runOnThread([this] { m_hanging = true; });
+}
+
+void Receiver::babble() {
+    runOnThread([this] { m_babbling = true; });
 }
 
 json Receiver::snapshot() const {
@@ -335,7 +341,17 @@ void Receiver::sendStatus() {
 void Receiver::send(const json& message) {
     if (m_client < 0 || m_hanging)
         return;
-    const std::string line = message.dump() + "\n";
+    // Rubbish that looks like the protocol to a careless reader, in turn.
+    static const char* const kRubbish[] = {
+        R"({"type": "status", "state": 7, "position": "soon", "duration": [], "media": "x"})",
+        R"({"type": "closed", "reason": null})",
+        R"({"type": "connected", "session": {"id": 1}})",
+        R"([1, 2, )",
+        R"({"type": "status", "session": "other", "state": "playing", "position": -1e308, "volume": 40})",
+        "\x01\x02 not json at all",
+    };
+    const std::string line =
+        (m_babbling ? std::string(kRubbish[m_babbled++ % std::size(kRubbish)]) : message.dump()) + "\n";
     if (::send(m_client, line.data(), line.size(), MSG_NOSIGNAL) < 0)
         dropClient();
 }

@@ -48,6 +48,9 @@ public:
     void setRefusing(bool refusing);
     /// Keeps its connection but stops reading and answering.
     void hang();
+    /// Answers with rubbish from now on: each message it would send becomes a line of malformed or
+    /// mistyped JSON, until it comes back.
+    void babble();
     /// What it plays and how, as its own player sees it.
     nlohmann::json snapshot() const;
 
@@ -77,6 +80,8 @@ private:
     int m_listener = -1;
     int m_client = -1;
     bool m_hanging = false;
+    bool m_babbling = false;
+    int m_babbled = 0;
     bool m_refusing = false;
     std::string m_buffer;
     std::string m_session;

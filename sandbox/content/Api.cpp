@@ -29,6 +29,17 @@ bool acceptsJsonApi(const httplib::Request& req) {
 
 thread_local std::string t_requestBase;
 
+/// Links in an answer lead back under the prefix the request came by: the API's own, the bare
+/// "/content/", or one of the three environments the debug tools switch to ("/acc/v3.13/").
+std::string requestBase(const ApiContext& context, const std::string& path) {
+    if (path.rfind("/content/", 0) == 0)
+        return context.origin + "/content/";
+    for (const char* environment : {"/prod/v3.13/", "/acc/v3.13/", "/stage/v3.13/"})
+        if (path.rfind(environment, 0) == 0)
+            return context.origin + environment;
+    return context.apiBase;
+}
+
 } // namespace
 
 std::string ApiContext::base() const {
@@ -77,7 +88,7 @@ Json readDocument(const httplib::Request& req, const std::string& type) {
 void serve(const ApiContext& context, const httplib::Request& req, httplib::Response& res,
            const ApiHandler& handler, int defaultPageSize) {
     Answer answer;
-    t_requestBase = req.path.rfind("/content/", 0) == 0 ? context.origin + "/content/" : context.apiBase;
+    t_requestBase = requestBase(context, req.path);
     try {
         if (!req.has_header("api_key"))
             throw ApiError(401, "Unauthorized", "the api_key header is missing");

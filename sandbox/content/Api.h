@@ -49,7 +49,7 @@ Json readDocument(const httplib::Request& req, const std::string& type);
 
 /// Where the content API lives: the path prefix of its routes (a regular expression) and of its URLs.
 /// "/content/" is where the first clients looked for it, and still answers.
-inline const std::string kRoutePrefix = R"((?:/api/v4\.0\.0|/content)/)";
+inline const std::string kRoutePrefix = R"((?:/api/v4\.0\.0|/content|/(?:prod|acc|stage)/v3\.13)/)";
 inline const std::string kPathPrefix = "/api/v4.0.0/";
 
 /// GET videos in the versioned form: one show's episodes or segments, paged by offset.

@@ -4,8 +4,10 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <functional>
+#include <set>
 
 namespace sandbox::content {
 
@@ -140,9 +142,10 @@ void sortVideos(std::vector<Video>& videos, const Query& query) {
             less = [](const Video& a, const Video& b) { return a.runTime < b.runTime; };
         else
             refuse("videos cannot be sorted by " + field);
-        std::stable_sort(videos.begin(), videos.end(), [&](const Video& a, const Video& b) {
-            return descending ? less(b, a) : less(a, b);
-        });
+        std::stable_sort(videos.begin(), videos.end(),
+                         [&, descending = descending](const Video& a, const Video& b) {
+                             return descending ? less(b, a) : less(a, b);
+                         });
     }
 }
 
@@ -442,6 +445,57 @@ Answer single(const ApiContext& context, Query& query, const std::string& type, 
     return {200, buildDocument(std::move(primary), query, resources)};
 }
 
+/// GET images, seasons or clientProperties without an id: the resources of that type that the
+/// shows relate to, directly or through one resource between (their aggregates' seasons), each
+/// once, in show order, a page at a time.
+Answer related(const ApiContext& context, Query& query, const std::string& type) {
+    query.noFilters();
+    auto resources = context.resources();
+    resources.setDerivatives(query.derivatives());
+    std::vector<Json> found;
+    std::set<std::string> seen;
+    const auto identifiers = [](const Json& resource) {
+        std::vector<Json> ids;
+        const auto relationships = resource.find("relationships");
+        if (relationships == resource.end() || !relationships->is_object())
+            return ids;
+        for (const Json& relationship : *relationships) {
+            if (!relationship.is_object() || !relationship.contains("data"))
+                continue;
+            const Json& data = relationship["data"];
+            if (data.is_array())
+                ids.insert(ids.end(), data.begin(), data.end());
+            else if (data.is_object())
+                ids.push_back(data);
+        }
+        return ids;
+    };
+    const auto visit = [&](const Json& id) {
+        if (!id.is_object() || id.value("type", "") != type)
+            return;
+        const std::string key = id.value("id", "");
+        if (!seen.insert(key).second)
+            return;
+        if (auto resource = resources.find(type, key))
+            found.push_back(std::move(*resource));
+    };
+    for (const Show& show : context.catalogue.shows()) {
+        for (const Json& id : identifiers(resources.show(show))) {
+            visit(id);
+            if (id.value("type", "") == type)
+                continue;
+            if (auto between = resources.find(id.value("type", ""), id.value("id", "")))
+                for (const Json& inner : identifiers(*between))
+                    visit(inner);
+        }
+    }
+    Primary primary;
+    primary.selfPath = type;
+    for (auto& resource : pageOf(found, query, primary))
+        primary.resources.push_back(std::move(resource));
+    return {200, buildDocument(std::move(primary), query, resources)};
+}
+
 } // namespace
 
 void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
@@ -460,22 +514,23 @@ void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
         });
         return versioned ? versionedVideos(context, q) : videos(context, q, "", "videos");
     });
-    get(R"((?:/api/v4\.0\.0|/content)/videos-full-episode)", [&context](const httplib::Request&, Query& q) {
+    get(kRoutePrefix + R"(videos-full-episode)", [&context](const httplib::Request&, Query& q) {
         return videos(context, q, "Full Episode", "videos-full-episode");
     });
-    get(R"((?:/api/v4\.0\.0|/content)/videos-clips)",
+    get(kRoutePrefix + R"(videos-clips)",
         [&context](const httplib::Request&, Query& q) { return videos(context, q, "Clip", "videos-clips"); });
-    get(R"((?:/api/v4\.0\.0|/content)/videos/([^/]+))", [&context](const httplib::Request& r, Query& q) {
+    get(kRoutePrefix + R"(videos/([^/]+))", [&context](const httplib::Request& r, Query& q) {
         return videosByIds(context, q, r.matches[1].str());
     });
-    get(R"((?:/api/v4\.0\.0|/content)/search)",
+    get(kRoutePrefix + R"(search)",
         [&context](const httplib::Request&, Query& q) { return search(context, q); });
-    for (const std::string name : {"shows", "show-detail", "all-shows"})
+    for (const std::string& name : std::array<std::string, 3>{"shows", "show-detail", "all-shows"})
         get(
             kRoutePrefix + name,
             [&context, name](const httplib::Request&, Query& q) { return shows(context, q, nullptr, name); },
             50);
-    get(R"((?:/api/v4\.0\.0|/content)/shows/([^/]+))",
+    get(
+        kRoutePrefix + R"(shows/([^/]+))",
         [&context](const httplib::Request& r, Query& q) {
             const std::string list = r.matches[1].str();
             if (list.find(',') == std::string::npos)
@@ -493,19 +548,22 @@ void installCatalogueRoutes(httplib::Server& http, const ApiContext& context) {
             return shows(context, q, &indexes, "shows/" + list);
         },
         500);
-    get(R"((?:/api/v4\.0\.0|/content)/collections)",
+    get(kRoutePrefix + R"(collections)",
         [&context](const httplib::Request&, Query& q) { return collections(context, q, std::nullopt); });
-    get(R"((?:/api/v4\.0\.0|/content)/collections-episodes)", [&context](const httplib::Request&, Query& q) {
+    get(kRoutePrefix + R"(collections-episodes)", [&context](const httplib::Request&, Query& q) {
         return collections(context, q, std::string("home-latest-episodes"));
     });
-    get(R"((?:/api/v4\.0\.0|/content)/collections-clips)", [&context](const httplib::Request&, Query& q) {
+    get(kRoutePrefix + R"(collections-clips)", [&context](const httplib::Request&, Query& q) {
         return collections(context, q, std::string("home-latest-clips"));
     });
-    for (const char* path :
-         {R"((?:/api/v4\.0\.0|/content)/schedules)", R"((?:/api/v4\.0\.0|/content)/schedule)"})
+    for (const std::string& path : {kRoutePrefix + R"(schedules)", kRoutePrefix + R"(schedule)"})
         get(
             path, [&context](const httplib::Request&, Query& q) { return schedules(context, q); }, 100);
-    get(R"((?:/api/v4\.0\.0|/content)/(images|collections|slides|iosSlides|iosProperties|tvosProperties|aggregatesShowProperties|programs)/([^/]+))",
+    for (const char* type : {"images", "seasons", "clientProperties"})
+        get(kRoutePrefix + type,
+            [&context, type](const httplib::Request&, Query& q) { return related(context, q, type); });
+    get(kRoutePrefix +
+            R"((images|collections|slides|iosSlides|iosProperties|tvosProperties|aggregatesShowProperties|programs)/([^/]+))",
         [&context](const httplib::Request& r, Query& q) {
             return single(context, q, r.matches[1].str(), r.matches[2].str());
         });

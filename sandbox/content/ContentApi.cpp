@@ -54,11 +54,11 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
             throw ApiError(404, "Not Found", "no endpoint " + r.method + " " + r.path);
         });
     };
-    http.Get(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
-    http.Post(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
-    http.Delete(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
-    http.Put(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
-    http.Patch(R"((?:/api/v4\.0\.0|/content)/.*)", unknown);
+    http.Get(kRoutePrefix + R"(.*)", unknown);
+    http.Post(kRoutePrefix + R"(.*)", unknown);
+    http.Delete(kRoutePrefix + R"(.*)", unknown);
+    http.Put(kRoutePrefix + R"(.*)", unknown);
+    http.Patch(kRoutePrefix + R"(.*)", unknown);
 }
 
 std::vector<std::string> ContentApi::brandKeys() {

@@ -181,12 +181,13 @@ std::string Query::with(const std::vector<std::pair<std::string, std::string>>& 
         out += encodeQuery(key) + "=" + encodeQuery(value);
     };
     for (const auto& [key, value] : m_all) {
-        const auto changed =
-            std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == key; });
+        const auto changed = std::find_if(changes.begin(), changes.end(),
+                                          [&key = key](const auto& c) { return c.first == key; });
         add(key, changed == changes.end() ? value : changed->second);
     }
     for (const auto& [key, value] : changes)
-        if (std::none_of(m_all.begin(), m_all.end(), [&](const auto& kv) { return kv.first == key; }))
+        if (std::none_of(m_all.begin(), m_all.end(),
+                         [&key = key](const auto& kv) { return kv.first == key; }))
             add(key, value);
     return out;
 }

@@ -5,6 +5,7 @@
 #include "content/Query.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace sandbox::content {
@@ -273,7 +274,8 @@ Json Resources::collection(const Collection& c, std::size_t range) const {
                        {"tagLine", c.tagline.empty() ? Json() : Json(c.tagline)},
                        {"type", c.elementType}};
     Json relationships = Json::object();
-    for (const std::string name : {"shows", "videos", "slides", "collections", "images"}) {
+    for (const std::string& name :
+         std::array<std::string, 5>{"shows", "videos", "slides", "collections", "images"}) {
         auto data = Json::array();
         if (name == c.elementType)
             for (std::size_t i = 0; i < c.members.size() && i < range; ++i)

@@ -47,8 +47,8 @@ Json relatedIdentifier(const Json& data, const char* name, const char* type, boo
 void checkAttributes(const Json& attributes,
                      const std::vector<std::pair<const char*, Json::value_t>>& allowed) {
     for (const auto& [name, value] : attributes.items()) {
-        const auto it =
-            std::find_if(allowed.begin(), allowed.end(), [&](const auto& a) { return name == a.first; });
+        const auto it = std::find_if(allowed.begin(), allowed.end(),
+                                     [&name = name](const auto& a) { return name == a.first; });
         if (it == allowed.end())
             malformed("unknown attribute " + name);
         const auto kind = value.type();
@@ -249,15 +249,15 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
                 context, req, res, [&](const httplib::Request& r, Query& q) { return handler(r, q); }, 50);
         };
     };
-    http.Get(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/favorites)",
+    http.Get(kRoutePrefix + R"(users/([^/]+)/favorites)",
              route([&context](const httplib::Request& r, Query& q) {
                  return listFavorites(context, q, checkedId(r.matches[1].str(), "the user id"));
              }));
-    http.Post(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/favorites)",
+    http.Post(kRoutePrefix + R"(users/([^/]+)/favorites)",
               route([&context](const httplib::Request& r, Query& q) {
                   return addFavorite(context, r, q, checkedId(r.matches[1].str(), "the user id"));
               }));
-    http.Delete(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/favorites/([^/]+))",
+    http.Delete(kRoutePrefix + R"(users/([^/]+)/favorites/([^/]+))",
                 route([&context](const httplib::Request& r, Query& q) {
                     q.noFilters();
                     const auto user = checkedId(r.matches[1].str(), "the user id");
@@ -270,7 +270,7 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
                                               {"count", context.users.favorites(user).size()},
                                               {"version", "4.0.0"}}}}};
                 }));
-    http.Post(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/migrate/([^/]+))",
+    http.Post(kRoutePrefix + R"(users/([^/]+)/migrate/([^/]+))",
               route([&context](const httplib::Request& r, Query& q) {
                   q.noFilters();
                   const auto from = checkedId(r.matches[1].str(), "the old user id");
@@ -281,11 +281,11 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
                                             {"count", context.users.favorites(to).size()},
                                             {"version", "4.0.0"}}}}};
               }));
-    http.Get(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/watches)",
+    http.Get(kRoutePrefix + R"(users/([^/]+)/watches)",
              route([&context](const httplib::Request& r, Query& q) {
                  return listWatches(context, q, checkedId(r.matches[1].str(), "the user id"));
              }));
-    http.Post(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/watches)",
+    http.Post(kRoutePrefix + R"(users/([^/]+)/watches)",
               route([&context](const httplib::Request& r, Query& q) {
                   return addWatch(context, r, q, checkedId(r.matches[1].str(), "the user id"));
               }));
@@ -296,8 +296,8 @@ void installUserRoutes(httplib::Server& http, const ApiContext& context) {
         return updateWatch(context, r, q, checkedId(r.matches[1].str(), "the user id"),
                            checkedId(r.matches[2].str(), "the watch id"));
     });
-    http.Post(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/watches/([^/]+))", update);
-    http.Patch(R"((?:/api/v4\.0\.0|/content)/users/([^/]+)/watches/([^/]+))", update);
+    http.Post(kRoutePrefix + R"(users/([^/]+)/watches/([^/]+))", update);
+    http.Patch(kRoutePrefix + R"(users/([^/]+)/watches/([^/]+))", update);
 }
 
 } // namespace sandbox::content

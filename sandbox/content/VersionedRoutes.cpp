@@ -299,13 +299,13 @@ void installVersionedRoutes(httplib::Server& http, const ApiContext& context) {
                 context, req, res, [&](const httplib::Request& r, Query& q) { return handler(r, q); }, 20);
         });
     };
-    get(R"((?:/api/v4\.0\.0|/content)/series)",
+    get(kRoutePrefix + R"(series)",
         [&context](const httplib::Request&, Query& q) { return series(context, q); });
-    get(R"((?:/api/v4\.0\.0|/content)/series/([^/]+)/seasons/(episodes|segments))",
+    get(kRoutePrefix + R"(series/([^/]+)/seasons/(episodes|segments))",
         [&context](const httplib::Request& r, Query& q) {
             return seasons(context, q, r.matches[1].str(), r.matches[2].str() == "segments");
         });
-    get(R"((?:/api/v4\.0\.0|/content)/series/([^/]+))", [&context](const httplib::Request& r, Query& q) {
+    get(kRoutePrefix + R"(series/([^/]+))", [&context](const httplib::Request& r, Query& q) {
         q.noFilters();
         Versioned v4(context);
         auto found = v4.find("series", r.matches[1].str());

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -158,6 +159,21 @@ bool IdentityAccounts::endSession(const std::string& token) {
 void IdentityAccounts::expireSessions() {
     std::lock_guard lock(m_mutex);
     m_state["sessions"] = json::object();
+    save();
+}
+
+void IdentityAccounts::recordEpisode(const std::string& typed, const std::string& guid) {
+    const std::string email = key(typed);
+    std::lock_guard lock(m_mutex);
+    json& account = m_state["accounts"][email];
+    json& episodes = account["episodes"];
+    if (!episodes.is_array())
+        episodes = json::array();
+    const int left = account.value("episodeCount", 0);
+    if (left <= 0 || std::find(episodes.begin(), episodes.end(), guid) != episodes.end())
+        return;
+    episodes.push_back(guid);
+    account["episodeCount"] = left - 1;
     save();
 }
 

@@ -30,6 +30,8 @@ public:
     bool locked(const std::string& email);
     /// "_id", "userName", "mail", "accountStatus", "episodeCount", "episodeArray".
     nlohmann::json userInfo(const std::string& email);
+    /// Spends one of the account's pass episodes on a guid not spent before; none below zero.
+    void recordEpisode(const std::string& email, const std::string& guid);
     /// Ends every session at once, as an expiry would.
     void expireSessions();
 

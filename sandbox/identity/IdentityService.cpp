@@ -174,6 +174,27 @@ public:
                       finish(req, res, 200, accounts->userInfo(*user));
                   });
 
+        // The pass episodes of the session's account: one spent per new guid, the account's
+        // userinfo in answer.
+        http.Post("/identity/ig/openidm/endpoint/episodes/", [=](const httplib::Request& req,
+                                                                 httplib::Response& res) {
+            const auto user = accounts->sessionUser(req.get_header_value("session_token"));
+            if (!user) {
+                finish(req, res, 401, errorBody(401, "Unauthorized", "Invalid session"));
+                return;
+            }
+            const json body = json::parse(req.body, nullptr, false);
+            const std::string guid = body.is_object() && body.contains("guid") && body["guid"].is_string()
+                                         ? body["guid"].get<std::string>()
+                                         : std::string();
+            if (guid.empty() || guid.size() > 200) {
+                finish(req, res, 400, errorBody(400, "Bad Request", "A guid is needed"));
+                return;
+            }
+            accounts->recordEpisode(*user, guid);
+            finish(req, res, 200, accounts->userInfo(*user));
+        });
+
         http.Get("/identity/ig/endpoint/facebook/validate", [=](const httplib::Request& req,
                                                                 httplib::Response& res) {
             const auto email = facebookEmail(req.get_header_value("access_token"));

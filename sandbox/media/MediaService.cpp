@@ -3,6 +3,7 @@
 #include "media/MediaToken.h"
 #include "media/Playlists.h"
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -140,7 +141,7 @@ public:
 
         // On demand. /media/vod/<guid>/... needs a token for "vod/<guid>"; /media/clips/<guid>/... is free.
         const std::string guid = "([A-Za-z0-9._-]{1,80})";
-        for (const std::string kind : {"vod", "clips"}) {
+        for (const std::string& kind : std::array<std::string, 2>{"vod", "clips"}) {
             const bool entitled = kind == "vod";
             auto guard = [=](const httplib::Request& req, httplib::Response& res) {
                 return begin(req, res) && (!entitled || authorised(req, res, "vod/" + req.matches[1].str()));

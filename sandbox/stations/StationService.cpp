@@ -137,7 +137,8 @@ public:
             }
         });
         // The owned-station list of the debug location override.
-        context.http.Get("/stations/geo/DEBUGOwnedStationLocalizationInformation.json",
+        // Also beside the configuration's geo address, which the app resolves it against.
+        context.http.Get(R"((?:/stations/geo|/web/[a-z]+)/DEBUGOwnedStationLocalizationInformation\.json)",
                          [=](const httplib::Request& req, httplib::Response& res) {
                              nlohmann::json data = nlohmann::json::array();
                              for (const Station& s : allStations())

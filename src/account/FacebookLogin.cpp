@@ -2,6 +2,7 @@
 
 #include "account/IdentityService.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -47,7 +48,8 @@ std::string FacebookLoginService::graphPath(const std::vector<std::string>& perm
 
 void FacebookLoginService::logIn(IdentityCompletion<ProfileUser> done) {
     const LifetimeGuard::Token alive = m_lifetime.token();
-    QTimer::singleShot(0, [this, alive, done] {
+    // The service is no QObject: `alive` ties the call to it.
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive, done] {
         if (!alive.alive())
             return;
         m_facility.logOutIfSignedIn();

@@ -7,6 +7,7 @@
 #include "net/ApiConnector.h"
 #include "net/SessionConfiguration.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -148,7 +149,8 @@ void IdentityService::registerAccount(const std::string& email, const std::strin
     if (!settings.registrationCredential) {
         LOG_ERROR("Self-registration is not configured: no registration credential");
         const LifetimeGuard::Token alive = m_lifetime.token();
-        QTimer::singleShot(0, [alive, done] {
+        // The service is no QObject: `alive` ties the call to it.
+        QTimer::singleShot(0, QCoreApplication::instance(), [alive, done] {
             if (alive.alive())
                 done(IdentityError(IdentityErrorType::registrationError));
         });
@@ -206,6 +208,19 @@ void IdentityService::getUserInfo(const std::string& token,
                                   IdentityCompletion<IdentityUserInfoResponse> done) {
     Call call{HttpMethod::post, m_settings().igUrl, "openidm/endpoint/userinfo/",
               HttpHeaders{{"session_token", token}}};
+    execute<IdentityUserInfoResponse>(call, IdentityErrorType::userInfoError,
+                                      IdentityErrorType::userInfoError,
+                                      IdentityUserInfoResponse::fromDocument, std::move(done));
+}
+
+void IdentityService::recordEpisode(const std::string& token, const std::string& guid,
+                                    IdentityCompletion<IdentityUserInfoResponse> done) {
+    Call call{HttpMethod::post,
+              m_settings().igUrl,
+              "openidm/endpoint/episodes/",
+              HttpHeaders{{"session_token", token}},
+              Json{{"guid", guid}},
+              ParamEncoding::json};
     execute<IdentityUserInfoResponse>(call, IdentityErrorType::userInfoError,
                                       IdentityErrorType::userInfoError,
                                       IdentityUserInfoResponse::fromDocument, std::move(done));

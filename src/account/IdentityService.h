@@ -63,6 +63,10 @@ public:
     virtual void logout(const std::string& token, IdentityCompletion<IdentitySignoutResponse> done);
     void validate(const std::string& tokenId, IdentityCompletion<IdentityValidateUserResponse> done);
     void getUserInfo(const std::string& token, IdentityCompletion<IdentityUserInfoResponse> done);
+    /// Spends one of the account's pass episodes on the guid (the service spends a guid once) and
+    /// answers with the account as it now stands.
+    virtual void recordEpisode(const std::string& token, const std::string& guid,
+                               IdentityCompletion<IdentityUserInfoResponse> done);
 
     /// A header value that would split the request (CR, LF or NUL); a tab is fine.
     static bool isUnsafeHeaderValue(const std::string& value);

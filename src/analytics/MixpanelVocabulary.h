@@ -200,6 +200,7 @@ namespace ostrel::analytics {
     X(ActivationPlatform, "Activation Platform")                                                             \
     X(ActivationProduct, "Activation Product")                                                               \
     X(PendingMVPD, "Pending MVPD")
+// NOLINTNEXTLINE(readability-function-size): a table, whose generated switch has a case a word
 OSTREL_DECLARE_VOCABULARY(MixpanelProperty, OSTREL_MIXPANEL_PROPERTIES)
 
 /// Super properties of earlier versions, moved to their new names at start.
@@ -330,6 +331,7 @@ OSTREL_DECLARE_VOCABULARY(MixpanelDeprecatedProperty, OSTREL_MIXPANEL_DEPRECATED
     X(Skip, "Skip")                                                                                          \
     X(Marketing, "Marketing")                                                                                \
     X(ExpiredSession, "Expired Session")
+// NOLINTNEXTLINE(readability-function-size): a table, whose generated switch has a case a word
 OSTREL_DECLARE_VOCABULARY(MixpanelValue, OSTREL_MIXPANEL_VALUES)
 
 } // namespace ostrel::analytics

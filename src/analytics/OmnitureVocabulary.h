@@ -46,6 +46,7 @@ namespace ostrel::analytics {
     X(AtvSearch, "tve.atvsearch")                                                                            \
     X(PassAllow, "tve.passallow")                                                                            \
     X(Module, "tve.module")
+// NOLINTNEXTLINE(readability-function-size): a table, whose generated switch has a case a word
 OSTREL_DECLARE_VOCABULARY(OmnitureProperty, OSTREL_OMNITURE_PROPERTIES)
 
 /// Adobe Analytics values and page names, sent exactly as written. "Shows:%@" takes a text.
@@ -95,6 +96,7 @@ OSTREL_DECLARE_VOCABULARY(OmnitureProperty, OSTREL_OMNITURE_PROPERTIES)
     X(Settings, "SETTINGS")                                                                                  \
     X(SSO, "Apple SSO")                                                                                      \
     X(Variable, "Variable")
+// NOLINTNEXTLINE(readability-function-size): a table, whose generated switch has a case a word
 OSTREL_DECLARE_VOCABULARY(OmnitureValue, OSTREL_OMNITURE_VALUES)
 
 /// Context data from (key, value) pairs; values travel as text.

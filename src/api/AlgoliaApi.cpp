@@ -58,13 +58,11 @@ void AlgoliaApi::searchIndex(const SearchQuery& query, Completion<AlgoliaDocumen
     m_connector->requestData(
         *url, HttpMethod::post, headers, &params, ParamEncoding::json,
         [done, details](const QByteArray& body) -> Result<void> {
-            auto root =
-                json::parse(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
-            if (!root || !root->is_object())
+            if (auto document = AlgoliaDocument::fromBody(body))
+                done(std::move(*document));
+            else
                 done(AllErrorDefinitions::algoliaServiceError.makeError(
                     "Algolia failed to provide an error or jsonObject", details));
-            else
-                done(AlgoliaDocument{std::move(root).value()});
             return {};
         },
         [fail](const AppError& error, std::optional<QDateTime>) { fail(error); });

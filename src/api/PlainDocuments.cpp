@@ -119,6 +119,13 @@ PageDescriptor AlgoliaDocument::pageDescriptor() const {
     return {offset, perPage, nbHits()};
 }
 
+std::optional<AlgoliaDocument> AlgoliaDocument::fromBody(const QByteArray& body) {
+    auto root = json::parse(std::string_view(body.constData(), std::size_t(body.size())));
+    if (!root || !root->is_object())
+        return std::nullopt;
+    return AlgoliaDocument{std::move(root).value()};
+}
+
 Result<JSONValueDocument> JSONValueDocument::parse(const QByteArray& bytes) {
     auto root = json::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!root)

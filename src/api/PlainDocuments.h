@@ -58,6 +58,8 @@ struct AlgoliaDocument {
     std::vector<Json> hits() const { return getters::getDictionaryArray(root, "hits"); }
     /// The offset page × hitsPerPage saturates instead of wrapping.
     PageDescriptor pageDescriptor() const;
+    /// None unless the body is a JSON object.
+    static std::optional<AlgoliaDocument> fromBody(const QByteArray& body);
 };
 
 /// Any JSON body as its root value.

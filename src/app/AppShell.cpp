@@ -532,8 +532,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     QQuickWindow* window = shell->window();
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [&p, window] {
-            p.makeServices(window);
+        [parts = &p, window] {
+            parts->makeServices(window);
             window->setProperty("launched", true);
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));

@@ -100,6 +100,11 @@ BrowseModels::BrowseModels(AppContext& context, AuthenticationManager& authentic
             model.reloadUserCollections(currentUserId());
         });
     connect(&authentication, &AuthenticationManager::statusChanged, home.get(), &HomeViewModel::updateSlides);
+    // A new store holds none of the rows read before: home and the show list load again into it.
+    content.storeDidReset.addHandler(home.get(), [this](HomeViewModel& model, const std::monostate&) {
+        model.load(currentUserId());
+        shows.loadAllShows();
+    });
 }
 
 std::optional<std::string> BrowseModels::currentUserId() const {

@@ -18,6 +18,10 @@ ContentSession::ContentSession(AppContext& context, analytics::AnalyticsTracker&
     ContentRuntime& content = context.content();
     content.userIds().registerChangeHandler(
         this, [this](const std::optional<UserIdState>& state) { loadCollections(state); });
+    // A new store: the viewer's favourites and watches come from the server again.
+    content.storeDidReset.addHandler(this, [](ContentSession& session, const std::monostate&) {
+        session.loadCollections(session.m_context.content().userIds().currentUserIDState());
+    });
     // Told at once of the identity the analytics backend kept from the last run.
     tracker.addMParticleIdChangeHandler(this);
     connect(&foreground, &ForegroundWatcher::enteredForeground, this, [&content] { content.becameActive(); });

@@ -3,6 +3,8 @@
 #include "app/ScreenServices.h"
 #include "app/screens/Screens.h"
 
+#include "context/AppContext.h"
+
 namespace ostrel {
 namespace {
 
@@ -41,10 +43,14 @@ void registerScreens(ScreenRegistry& registry, ScreenServices& services) {
     add(registry, services, profileSignInScreen);
     add(registry, services, profileRegistrationScreen);
     add(registry, services, profileLandingScreen);
+    add(registry, services, profileSuccessScreen);
     add(registry, services, favoritesRegistrationScreen);
     add(registry, services, trialSignupScreen);
     add(registry, services, trialEpisodeUseScreen);
     add(registry, services, trialLiveNotAvailableScreen);
+    // Other builds have no debug destination, so no link or row can reach the tools.
+    if (debugToolsAllowed(services.context.environment()))
+        add(registry, services, debugScreen);
 }
 
 } // namespace ostrel

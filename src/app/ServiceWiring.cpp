@@ -27,6 +27,7 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screens/schedule/ScheduleCalendar.h"
+#include "station/DebugLocationOverride.h"
 #include "station/DeviceLocationSource.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"
@@ -69,9 +70,12 @@ void wireLocation(AppContext& context, const LaunchOptions& options, AppServices
         context.platform().device(), &context.network(),
         QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/geocode/reverse")));
     s.sharedLocation = std::make_unique<SharedLocationSource>(*s.deviceLocation);
-    s.libraryLocation = s.sharedLocation->makeClient();
-    s.appLocation =
-        s.sharedLocation->makeClient(LocationService::kLocationUpdateMinimumDistanceDeltaInMeters);
+    s.locationOverride = std::make_unique<DebugLocationOverride>(context.platform().userDefaults());
+    s.libraryLocation =
+        std::make_unique<OverriddenLocationSource>(s.sharedLocation->makeClient(), *s.locationOverride);
+    s.appLocation = std::make_unique<OverriddenLocationSource>(
+        s.sharedLocation->makeClient(LocationService::kLocationUpdateMinimumDistanceDeltaInMeters),
+        *s.locationOverride);
 }
 
 void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices& s) {
@@ -273,17 +277,25 @@ void wireServices(AppContext& context, const LaunchOptions& options, ModalStack&
     loadNimbrelConfiguration(context);
 }
 
+void applyLocationOverride(AppContext& context) {
+    DebugLocationOverride& override = context.locationOverride();
+    override.setInForce(override.enabled() &&
+                        !context.playerConfiguration().currentConfiguration().isProductionReleaseConfig);
+}
+
 void loadNimbrelConfiguration(AppContext& context) {
     Nimbrel& library = context.nimbrel();
     if (library.environment())
         library.unloadConfiguration();
     const NimbrelKeyConfiguration entry = context.playerConfiguration().currentConfiguration();
+    // The entry decides whether the testers' location override is in force.
+    applyLocationOverride(context);
     const std::string secret = context.configuration().nimbrelAppSecret().value_or(QString()).toStdString();
     NimbrelLoadQueue& queue = context.nimbrelLoadQueue();
     queue.loadStarted();
     library.loadConfiguration(entry.key.toStdString(), secret, libraryEnvironment(entry.environment),
                               analytics::AnalyticsTracker::processSessionId().toStdString(), 5,
-                              [&queue](std::optional<NimbrelAnyError> error) {
+                              [&queue, &context](std::optional<NimbrelAnyError> error) {
                                   if (error) {
                                       LOG_ERROR("Error loading the video library's configuration: " +
                                                 errorText(*error));
@@ -291,6 +303,10 @@ void loadNimbrelConfiguration(AppContext& context) {
                                       return;
                                   }
                                   LOG_INFO("The video library's configuration has loaded");
+                                  // An override station's ZIP stands for the device's.
+                                  DebugLocationOverride& override = context.locationOverride();
+                                  if (const auto station = override.station(); station && override.inForce())
+                                      context.nimbrel().setGeoZip(station->zipCode);
                                   queue.loadDidFinish();
                               });
 }

@@ -24,5 +24,8 @@ void wireServices(AppContext& context, const LaunchOptions& options, ModalStack&
 /// Starts loading the video library's configuration with the chosen app key; the context's queue of
 /// library work runs once it has loaded. A loaded configuration is unloaded first.
 void loadNimbrelConfiguration(AppContext& context);
+/// Puts the testers' location override in force when its switch is on and the video-platform
+/// configuration in use is not the production one.
+void applyLocationOverride(AppContext& context);
 
 } // namespace ostrel

@@ -146,17 +146,26 @@ void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInRequ
 
 void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const SignInRequest& flow,
                                         SignInCompletion completion) {
-    // After the viewer's answer the opener carries on; a yes first opens the profile sign-in.
-    // The profile sign-in carries the flow's show and season, and its origin.
-    ProfileSignInRequest profile;
-    profile.start.show = flow.show;
-    if (flow.season)
-        profile.start.season = flow.season->toInt();
-    profile.start.origin = analytics::Referrer::SignIn;
-    SignInCompletion answered = [&navigation, completion, profile](bool signInToProfile) {
-        navigation.dismissPresented(!signInToProfile, [&navigation, completion, signInToProfile, profile] {
+    // After the viewer's answer the opener carries on; a yes first opens the profile sign-in,
+    // carrying the flow's show and season, or, for settings, the registration on its own.
+    std::function<void()> openProfile;
+    if (flow.profileOfferRegisters) {
+        ProfileRegistrationRequest registration;
+        registration.start.authType = AuthenticationType::MVPD;
+        registration.start.origin = analytics::Referrer::Settings;
+        openProfile = [&navigation, registration] { navigation.open(registration); };
+    } else {
+        ProfileSignInRequest profile;
+        profile.start.show = flow.show;
+        if (flow.season)
+            profile.start.season = flow.season->toInt();
+        profile.start.origin = analytics::Referrer::SignIn;
+        openProfile = [&navigation, profile] { navigation.open(profile); };
+    }
+    SignInCompletion answered = [&navigation, completion, openProfile](bool signInToProfile) {
+        navigation.dismissPresented(!signInToProfile, [completion, signInToProfile, openProfile] {
             if (signInToProfile)
-                navigation.open(profile);
+                openProfile();
             if (completion)
                 completion(true);
         });

@@ -141,11 +141,21 @@ SharedConfigSet AppConfiguration::dynamicConfigSet() const {
 template <typename T> std::optional<T> AppConfiguration::combinedValue(std::string_view key) const {
     if (auto value = combinedConfig()->value<T>(key))
         return value;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_editedKeys.contains(key))
+            return std::nullopt;
+    }
     // A newer layer may hold the key with a value of another type, or a URL that does not parse.
     return m_bundledConfig->value<T>(key);
 }
 
 template <typename T> T AppConfiguration::requiredCombinedValue(std::string_view key) const {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_requiredReads.contains(key))
+            m_requiredReads.emplace(key);
+    }
     // The packaged document is checked at creation to answer every key read this way.
     if (auto value = combinedValue<T>(key))
         return *value;
@@ -225,6 +235,21 @@ QUrl AppConfiguration::imageBaseUrl() const {
 
 void AppConfiguration::setImageBaseUrl(const QUrl& url) {
     setCombinedValue(rawKey(CoreConfigId::ImageBaseUrl), url);
+}
+
+bool AppConfiguration::needsValue(std::string_view key) const {
+    if (const ConfigProperty* property = m_metadata->property(key); property && property->isRequired())
+        return true;
+    std::lock_guard lock(m_mutex);
+    return m_requiredReads.contains(key);
+}
+
+void AppConfiguration::setEditedValue(std::string_view key, const Json& value) {
+    auto copy = std::make_shared<AppConfigurationDTO>(*combinedConfig());
+    copy->setValue(key, value);
+    std::lock_guard lock(m_mutex);
+    m_editedKeys.emplace(key);
+    m_cachedSnapshotCombinedConfig = std::move(copy);
 }
 
 void AppConfiguration::setCombinedValue(std::string_view key, const QUrl& url) {

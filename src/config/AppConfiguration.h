@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace ostrel {
@@ -209,6 +210,12 @@ public:
     void setVornApiUrl(const QUrl& url);
     QUrl imageBaseUrl() const;
     void setImageBaseUrl(const QUrl& url);
+    /// A tester's edit: the key's value in the combined configuration for the rest of the run. An
+    /// edited key reads as edited: null is no value there, not the packaged document's.
+    void setEditedValue(std::string_view key, const Json& value);
+    /// Whether the app needs the key to hold a value: its constraint says so, or it has been read
+    /// as required in this run (an accessor that answers the packaged value rather than none).
+    bool needsValue(std::string_view key) const;
 
     /// The address of the remote document, always from the packaged document read anew.
     QUrl appConfigURL() const;
@@ -309,6 +316,8 @@ private:
 
     mutable std::mutex m_mutex;
     mutable ConfigDocument m_cachedSnapshotCombinedConfig;
+    std::set<std::string, std::less<>> m_editedKeys;
+    mutable std::set<std::string, std::less<>> m_requiredReads;
     SharedConfigSet m_dynamicConfigSet;
 
     std::optional<double> m_lastRemoteFetchAttemptTimestamp;

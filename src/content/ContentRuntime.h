@@ -8,6 +8,8 @@
 #include "content/user/UserMigrator.h"
 #include "content/user/Watches.h"
 
+#include <variant>
+
 namespace ostrel {
 
 class AppConfiguration;
@@ -37,8 +39,14 @@ public:
     void started() { m_maintenance.scheduleOrphanCollection(); }
     /// When the app quits: the expiry purge, waiting for the writer.
     void aboutToQuit() { m_maintenance.purgeExpiredModels(m_userIds.currentUserIDState()); }
-    /// Replaces the store with a fresh one (debug tools, a change of content environment).
-    void resetStore() { m_store.reset(m_storeEnvironment, contentSchema()); }
+    /// Replaces the store with a fresh one (debug tools, a change of content environment), then
+    /// tells `storeDidReset`, so that every kept model loads again from the new store.
+    void resetStore() {
+        m_store.reset(m_storeEnvironment, contentSchema());
+        storeDidReset.raise(std::monostate{});
+    }
+    /// The store was replaced: records and row ids read before are gone.
+    Event<std::monostate> storeDidReset;
     /// The app became active: migrations that did not finish are sent again.
     void becameActive() { m_migrator.resumeIncompleteMigrations(); }
 

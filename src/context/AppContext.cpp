@@ -5,6 +5,7 @@
 #include "net/ConnectionService.h"
 #include "net/images/ImageDownloader.h"
 #include "platform/Platform.h"
+#include "station/DeviceLocationSource.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -53,6 +54,14 @@ PlaybackService& AppContext::playback() {
 }
 LocationService& AppContext::locationService() {
     return *m_services->locationService;
+}
+
+DebugLocationOverride& AppContext::locationOverride() {
+    return *m_services->locationOverride;
+}
+
+LocationSource& AppContext::deviceLocation() {
+    return *m_services->deviceLocation;
 }
 LocalAffiliateService& AppContext::localAffiliateService() {
     return *m_services->localAffiliateService;

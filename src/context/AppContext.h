@@ -15,12 +15,14 @@ class ConnectionService;
 class ChannelId;
 class ContentApiAdapter;
 class ContentRuntime;
+class DebugLocationOverride;
 class ImageDownloader;
 class LiveVideoAvailabilityManager;
 class LocalAffiliateManager;
 class NimbrelAffiliateProvider;
 class LocalAffiliateService;
 class LocationService;
+class LocationSource;
 class Nimbrel;
 class NimbrelLoadQueue;
 class Platform;
@@ -72,6 +74,10 @@ public:
     PlayerConfigurationManager& playerConfiguration();
     PlaybackService& playback();
     LocationService& locationService();
+    /// The testers' location override, which both the app and the library see the device through.
+    DebugLocationOverride& locationOverride();
+    /// The device's own location source, with its geocoder.
+    LocationSource& deviceLocation();
     LocalAffiliateService& localAffiliateService();
     LocalAffiliateManager& localAffiliateManager();
     NimbrelAffiliateProvider& affiliateProvider();

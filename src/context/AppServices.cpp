@@ -8,6 +8,7 @@
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackService.h"
+#include "station/DebugLocationOverride.h"
 #include "station/DeviceLocationSource.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"

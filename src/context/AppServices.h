@@ -7,6 +7,7 @@ namespace ostrel {
 class ChannelId;
 class ContentApiAdapter;
 class ContentRuntime;
+class DebugLocationOverride;
 class DeviceLocationSource;
 class LiveVideoAvailabilityManager;
 class LocalAffiliateManager;
@@ -29,7 +30,9 @@ struct AppServices {
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
-    // The device location, shared by the video library and the app's location service.
+    // The device location, shared by the video library and the app's location service, each
+    // through the testers' override.
+    std::unique_ptr<DebugLocationOverride> locationOverride;
     std::unique_ptr<DeviceLocationSource> deviceLocation;
     std::unique_ptr<SharedLocationSource> sharedLocation;
     std::unique_ptr<LocationSource> libraryLocation;

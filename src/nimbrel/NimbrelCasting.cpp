@@ -68,7 +68,7 @@ void Nimbrel::chromecastEventDidOccur(const NimbrelEvent& event) {
     LOG_INFO("cast: the media comes back to this device");
     const auto [channelId, eventId] = *media;
     const double from = eventId == kLiveAssetId ? 0 : m_state.resumeFrom;
-    onMain([this, channelId, eventId, from] {
+    onMain([this, channelId = channelId, eventId = eventId, from] {
         if (!m_player || m_cast->isConnected())
             return;
         // The player that held the media while it was cast plays on from where the receiver was.

@@ -176,7 +176,7 @@ void Nimbrel::configurationDidLoad() {
 void Nimbrel::observePlaybackEvents() {
     for (const auto& [name, shown] :
          {std::pair{kShowRatingsNotification, true}, {kHideRatingsNotification, false}})
-        m_events->subscribe(name, &m_observer, [this, shown](const NimbrelEvent&) {
+        m_events->subscribe(name, &m_observer, [this, shown = shown](const NimbrelEvent&) {
             onMain([this, shown] {
                 if (m_player)
                     m_player->setRatingShown(shown);

@@ -31,9 +31,9 @@ std::string decodeEntities(const std::string& in) {
                 cp = c;
         bool ok = false;
         if (!cp && name.startsWith("#x"))
-            cp = static_cast<char32_t>(name.mid(2).toUInt(&ok, 16));
+            cp = static_cast<char32_t>(QStringView(name).mid(2).toUInt(&ok, 16));
         else if (!cp && name.startsWith('#'))
-            cp = static_cast<char32_t>(name.mid(1).toUInt(&ok, 10));
+            cp = static_cast<char32_t>(QStringView(name).mid(1).toUInt(&ok, 10));
         if (!cp || (name.startsWith('#') && !ok) || *cp == 0) {
             out += s[i];
             continue;

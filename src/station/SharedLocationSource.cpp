@@ -2,6 +2,7 @@
 
 #include "foundation/LifetimeGuard.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,10 +41,12 @@ public:
         // The device is running for another client already: this one hears where it is now, as a
         // fresh start of the device would tell it, after the call returns.
         if (joining && m_owner->m_lastPosition)
-            QTimer::singleShot(0, [alive = m_lifetime.token(), this, at = *m_owner->m_lastPosition] {
-                if (alive.alive())
-                    deliver(at);
-            });
+            // The client is no QObject: `alive` ties the call to it.
+            QTimer::singleShot(0, QCoreApplication::instance(),
+                               [alive = m_lifetime.token(), this, at = *m_owner->m_lastPosition] {
+                                   if (alive.alive())
+                                       deliver(at);
+                               });
     }
     void stopUpdates() override {
         m_updating = false;

@@ -57,4 +57,27 @@ std::int64_t Context::memberCount(const Link& link, RowId owner) {
     return m_db.scalar("SELECT count(*) FROM " + sqlName(link.table()) + " WHERE owner = ?", {owner});
 }
 
+std::vector<std::string> Context::describeAll(const EntityInfo& entity) {
+    std::vector<std::string> out;
+    std::lock_guard lock(m_db.mutex());
+    m_db.query(entity.selectSql() + " WHERE 1", {}, [&](const Row& row) {
+        std::string line = entity.table() + " (row " + std::to_string(row.integer(0)) + ")";
+        const auto& columns = entity.columns();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int at = static_cast<int>(i + 1);
+            line += (i == 0 ? ": " : ", ") + columns[i].name + " = ";
+            if (row.isNull(at))
+                line += "nil";
+            else if (columns[i].type == ColumnType::integer)
+                line += std::to_string(row.integer(at));
+            else if (columns[i].type == ColumnType::real)
+                line += std::to_string(row.real(at));
+            else
+                line += "\"" + row.text(at) + "\"";
+        }
+        out.push_back(std::move(line));
+    });
+    return out;
+}
+
 } // namespace ostrel

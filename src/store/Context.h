@@ -113,6 +113,10 @@ public:
     std::vector<RowId> owners(const Link& link, RowId member);
     std::int64_t memberCount(const Link& link, RowId owner);
 
+    /// Every record of an entity as one line of text each ("Show (row 3): title = ..., ..."),
+    /// in the store's order; for inspecting a store, not for reading records.
+    std::vector<std::string> describeAll(const EntityInfo& entity);
+
     Connection& connection() { return m_db; }
 
 private:

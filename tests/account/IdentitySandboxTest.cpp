@@ -148,6 +148,28 @@ TEST_F(Identity, RegistrationCreatesAnAccountOnceAndGoesOnToSignIn) {
     EXPECT_EQ(shortPassword.error().reason(), IdentityErrorReason::passwordToShort);
 }
 
+TEST_F(Identity, APassEpisodeStaysSpentOnTheNextSignIn) {
+    const std::string email = "pass-" + std::to_string(QDateTime::currentMSecsSinceEpoch()) + "@ostrel.test";
+    ASSERT_TRUE(wait<ProfileUser>([&](auto done) {
+                    service.registerAndSignIn(email, "a-fine-password", done);
+                }).ok());
+    auto first = signIn(email, "a-fine-password");
+    ASSERT_TRUE(first.ok());
+    manager.loginToIDM(first.value());
+    QSignalSpy tracked(&manager, &AuthenticationManager::trialWatchTracked);
+    for (const char* guid : {"ep-a", "ep-a", "ep-b"})
+        manager.addTrialEpisode(guid);
+    // Each spend is told at once and again with the account's own count.
+    ASSERT_TRUE(waitUntil([&] { return tracked.count() == 6; }));
+    EXPECT_EQ(manager.remainingTrialCredits(), 1);
+
+    manager.logoutOfIDM(true);
+    auto again = signIn(email, "a-fine-password");
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value().episodeCount, 1) << "the same guid twice spends one credit";
+    EXPECT_EQ(again.value().episodes, (std::vector<std::string>{"ep-a", "ep-b"}));
+}
+
 TEST_F(Identity, RegistrationNeedsTheConfiguredCredential) {
     settings.registrationCredential.reset();
     const std::size_t before = journalLines();

@@ -1,9 +1,14 @@
-// The app killed outright while it plays: the next launch finds the same store, the favourite and
-// the progress recorded before, and delivers what had not reached the server yet.
+// The app killed outright while it plays, and while it runs signed in to a profile: the next launch
+// finds the same store, the favourite and the progress recorded before, the profile and its pass
+// credits, and delivers what had not reached the server yet.
 
+#include "account/AuthenticationManager.h"
+#include "app/LinkIntake.h"
+#include "app/SignInServices.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "faults/Road.h"
+#include "screens/navigation/NavigationContainer.h"
 #include "store/DataStore.h"
 
 #include <QCoreApplication>
@@ -12,7 +17,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
 
 namespace ostrel::testing {
 namespace {
@@ -96,6 +103,79 @@ TEST(Kill, AKillDuringPlaybackLosesNeitherTheStoreNorAFavouriteNorProgressOnThei
                                    << ::testing::PrintToString(road.serverWatches());
     EXPECT_EQ(road.play(), "");
     EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty());
+    EXPECT_THAT(road.secretsInLogs(output), ::testing::IsEmpty());
+}
+
+/// The app started in its own process on the journey's data folder, its output joining this one's.
+std::unique_ptr<QProcess> startApp(Journey& journey, const QStringList& links = {}) {
+    auto app = std::make_unique<QProcess>();
+    app->setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/ostrel"));
+    app->setArguments(QStringList{QStringLiteral("--data-dir"), journey.dataDir(),
+                                  QStringLiteral("--services"),
+                                  QString::fromStdString(journey.sandbox().origin()),
+                                  QStringLiteral("--device"), QStringLiteral("phone")} +
+                      links);
+    app->setProcessChannelMode(QProcess::ForwardedChannels);
+    app->start();
+    return app;
+}
+
+TEST(Kill, AKillWhileSignedInToAProfileLosesNeitherItNorItsFavouriteNorItsPassCredits) {
+    RoadStart start(DeviceIdiom::phone, false);
+    ASSERT_EQ(start.error, "");
+    auto& [error, output, journey, catalogue, road] = start;
+    AuthenticationManager* authentication = &journey.app().signIn().authentication();
+
+    // Signed in to a profile, with its pass credits, and a show marked as its favourite.
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://sign-in")));
+    ASSERT_TRUE(journey.waitForItem(QStringLiteral("profileSignInPage")));
+    QObject* form =
+        journey.find(QStringLiteral("profileSignInPage"))->property("controller").value<QObject*>();
+    ASSERT_TRUE(form);
+    form->setProperty("email", QStringLiteral("viewer@ostrel.test"));
+    QMetaObject::invokeMethod(form, "setPassword", Q_ARG(QString, QStringLiteral("ostrel-demo")));
+    QMetaObject::invokeMethod(form, "signIn");
+    ASSERT_TRUE(journey.waitFor([&] { return authentication->isProfileUserSignedIn(); }, 20'000));
+    road.clearOverlays();
+    journey.app().navigation().dismissPresented(false);
+    ASSERT_EQ(road.show(2), "");
+    ASSERT_EQ(road.favourite(), "");
+    ASSERT_EQ(road.favourites().size(), 1u);
+    ASSERT_TRUE(journey.waitFor([&] { return road.serverFavourites() == road.favourites(); }));
+    const std::int64_t credits = authentication->remainingTrialCredits();
+    // The keychain writes on its own turn.
+    journey.waitFor([] { return false; }, 1000);
+    journey.quit();
+
+    // The same data folder in the app's own process, killed once it is up.
+    qint64 journalRead = 0;
+    (void)journey.sandbox().journalSince(journalRead);
+    const std::unique_ptr<QProcess> app = startApp(journey);
+    ASSERT_TRUE(app->waitForStarted(10'000));
+    // Its requests to the other services show that it is up and past its launch.
+    const bool up = journey.waitFor(
+        [&] {
+            const std::vector<JournalEntry> seen = journey.sandbox().journalSince(journalRead);
+            return std::ranges::any_of(seen, [](const JournalEntry& e) { return e.service == "content"; });
+        },
+        30'000);
+    ASSERT_EQ(app->state(), QProcess::Running) << "the app ended by itself: " << app->exitCode();
+    ASSERT_TRUE(up) << "the app never asked the content API anything";
+    journey.waitFor([] { return false; }, 2000);
+    ::kill(static_cast<pid_t>(app->processId()), SIGKILL);
+    ASSERT_TRUE(app->waitForFinished(10'000));
+    EXPECT_EQ(app->exitStatus(), QProcess::CrashExit);
+
+    // Back: the same profile, its favourite and its credits.
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    authentication = &journey.app().signIn().authentication();
+    EXPECT_TRUE(journey.waitFor([&] { return authentication->isProfileUserSignedIn(); }))
+        << "the profile survived the kill";
+    EXPECT_EQ(road.storedFavourites(), road.favourites()) << "the favourite survived the kill";
+    EXPECT_TRUE(journey.waitFor([&] { return authentication->remainingTrialCredits() == credits; }))
+        << "the pass credits: " << authentication->remainingTrialCredits() << ", not " << credits;
+    EXPECT_EQ(road.home(), "");
     EXPECT_THAT(road.secretsInLogs(output), ::testing::IsEmpty());
 }
 

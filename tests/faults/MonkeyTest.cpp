@@ -1,9 +1,12 @@
-// A seeded monkey: random taps, drags, wheel turns, keys, links and window sizes on the running
-// app. It must not crash, warn or leave a spinner turning, and the app still answers a link after.
+// A seeded monkey: random taps, drags, wheel turns, keys, typing, links to every screen and window
+// sizes on the running app. It must not crash, warn or leave a spinner turning, and the app still
+// answers a link after.
 
 #include "app/LinkIntake.h"
 #include "faults/Road.h"
+#include "support/ProviderPage.h"
 
+#include <QKeyEvent>
 #include <QQuickWindow>
 #include <QTest>
 #include <QWheelEvent>
@@ -33,6 +36,17 @@ std::vector<QString> links(const Catalogue& catalogue) {
         QStringLiteral("ostreltve://mvpd-help"),
         QStringLiteral("ostreltve://schedule"),
         QStringLiteral("ostreltve://search"),
+        QStringLiteral("ostreltve://watchlist"),
+        QStringLiteral("ostreltve://settings"),
+        QStringLiteral("ostreltve://faq"),
+        QStringLiteral("ostreltve://privacy"),
+        QStringLiteral("ostreltve://terms"),
+        QStringLiteral("ostreltve://sign-in"),
+        QStringLiteral("ostreltve://sign-up"),
+        QStringLiteral("ostreltve://profile-landing"),
+        QStringLiteral("ostreltve://trialsignup"),
+        QStringLiteral("ostreltve://activate?email=viewer%40ostrel.test&sig=1.forged"),
+        QStringLiteral("ostreltve://activate?email=&sig="),
         QStringLiteral("ostreltve://video/") + QString::fromStdString(catalogue.freeEpisode),
         QStringLiteral("ostreltve://video/") + QString::fromStdString(catalogue.entitledEpisode),
         QStringLiteral("ostreltve://video/OST0-0-0000?resumeTime=-5"),
@@ -49,6 +63,8 @@ std::vector<QString> links(const Catalogue& catalogue) {
 }
 
 TEST(Monkey, RandomInputLinksAndSizesLeaveTheAppWorking) {
+    // It reaches the help pages too, whose web engine writes notes of its own.
+    const WebEngineNotesPass notes;
     const unsigned seed = monkeySeed();
     std::cout << "monkey seed " << seed << " (OSTREL_MONKEY_SEED)" << std::endl;
     std::mt19937 random(seed);
@@ -57,13 +73,16 @@ TEST(Monkey, RandomInputLinksAndSizesLeaveTheAppWorking) {
     auto& [error, output, journey, catalogue, road] = start;
     const std::vector<QString> targets = links(catalogue);
     const QSize sizes[] = {{390, 844}, {844, 390}, {820, 1180}, {1180, 820}, {320, 480}, {1024, 600}};
+    const QString typed[] = {QStringLiteral("harbo"), QStringLiteral("viewer@ostrel.test"),
+                             QStringLiteral("'; DROP TABLE shows; --"),
+                             QStringLiteral("\u00e9\u6f22\U0001F600 "), QString(600, QLatin1Char('x'))};
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
-    constexpr int kActions = 120;
+    constexpr int kActions = 160;
     for (int action = 0; action < kActions; ++action) {
         QQuickWindow* window = journey.window();
         const QPoint at(pick(std::max(1, window->width())), pick(std::max(1, window->height())));
-        switch (pick(10)) {
+        switch (pick(11)) {
         case 0:
         case 1:
         case 2:
@@ -96,6 +115,15 @@ TEST(Monkey, RandomInputLinksAndSizesLeaveTheAppWorking) {
             break;
         case 9:
             window->resize(sizes[pick(static_cast<int>(std::size(sizes)))]);
+            break;
+        case 10: // typing into whatever has the focus: a search, an address, a form
+            for (const char32_t code : typed[pick(static_cast<int>(std::size(typed)))].toUcs4()) {
+                const QString character = QString::fromUcs4(&code, 1);
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
+                QCoreApplication::sendEvent(window, &press);
+                QCoreApplication::sendEvent(window, &release);
+            }
             break;
         }
         QTest::qWait(40 + pick(120));

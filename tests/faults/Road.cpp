@@ -641,8 +641,8 @@ Catalogue catalogueOf(Journey& journey, bool providerAccount) {
 
 } // namespace
 
-RoadStart::RoadStart(DeviceIdiom device, bool providerAccount)
-    : journey({device})
+RoadStart::RoadStart(DeviceIdiom device, bool providerAccount, int receivers)
+    : journey({device, Brand::Ostrel, {}, receivers})
     , catalogue(catalogueOf(journey, providerAccount))
     , road(journey, catalogue) {
     if (!journey.ok())

@@ -159,7 +159,8 @@ private:
 /// told not to), the catalogue read and the launch over: where every test of the road begins.
 /// Standard output and error are captured from the start, for the secret check.
 struct RoadStart {
-    explicit RoadStart(DeviceIdiom device, bool providerAccount = true);
+    /// With `receivers`, the sandbox starts that many cast receivers.
+    explicit RoadStart(DeviceIdiom device, bool providerAccount = true, int receivers = 0);
     /// Empty when the road can begin, else why it cannot.
     std::string error;
     OutputCapture output;

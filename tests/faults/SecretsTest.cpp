@@ -38,7 +38,8 @@ TEST(Secrets, ASecretInALogFileOrOnEitherStreamIsFound) {
     // The log masks what it knows to be secret; lines that slipped past it, as a careless print would.
     QFile log(QDir(journey.dataDir()).filePath(QStringLiteral("logs/ostrel.log")));
     ASSERT_TRUE(log.open(QIODevice::Append));
-    log.write(QByteArray::fromStdString("the stream's address ends " + token + "\n"));
+    // On a line of its own, whatever line the running app is halfway through writing.
+    log.write(QByteArray::fromStdString("\nthe stream's address ends " + token + "\n"));
     log.close();
     std::fprintf(stderr, "signing in with the device account northwire-device-token\n");
     std::printf("password ostrel-demo\n");

@@ -20,6 +20,7 @@
 #include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,18 @@ TEST_F(CastJourney, ACastingPlayerMinimisesToTheBarWhichControlsItAndBringsItBac
     EXPECT_EQ(journey.find(QStringLiteral("castMiniTitle"))->property("text").toString(), p->title());
     EXPECT_EQ(receiver(journey, "living-room")["state"], "playing");
     journey.screenshot(QStringLiteral("journey-phone-cast-mini-controls"));
+    // The hidden player takes no keys: Escape goes back as the back button would.
+    const int depth = journey.app().navigation().depth();
+    ASSERT_GT(depth, 1);
+    journey.window()->requestActivate();
+    journey.waitFor([&] { return journey.window()->isActive(); }, 2000);
+    QTest::keyClick(journey.window(), Qt::Key_Escape);
+    EXPECT_TRUE(journey.waitFor([&] { return journey.app().navigation().depth() == depth - 1; }))
+        << (journey.window()->activeFocusItem()
+                ? journey.window()->activeFocusItem()->objectName().toStdString()
+                : std::string("no focus"))
+        << " depth " << journey.app().navigation().depth() << " modals " << journey.modals().depth();
+    EXPECT_TRUE(shown(journey, QStringLiteral("castMiniControls")));
 
     // The bar pauses the receiver, and a tap on it brings the player back.
     ASSERT_TRUE(journey.tap(QStringLiteral("castMiniPlayPause")));

@@ -81,6 +81,16 @@ TEST(PassTour, DISABLED_ScreenshotTour) {
                 navigation.dismissPresented(false);
                 QTest::qWait(400);
 
+                // About to spend one on an episode the player asks for.
+                TrialEpisodeUseRequest spend;
+                spend.mpxId = QStringLiteral("tour-episode");
+                spend.usingPass = true;
+                ASSERT_TRUE(navigation.open(std::move(spend)));
+                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("episodeUseTitle")));
+                picture("credits-using", 1500);
+                navigation.dismissPresented(false);
+                QTest::qWait(400);
+
                 TrialLiveNotAvailableRequest live;
                 ASSERT_TRUE(navigation.open(std::move(live)));
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("liveNotInPassPage")));

@@ -379,13 +379,8 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
         },
         20'000));
     journey.screenshot(QStringLiteral("journey-phone-player-sign-in"));
-    ASSERT_TRUE(journey.tap(QStringLiteral("providerTile_lumencable")));
-    QQuickItem* page = waitForProviderLoginPage(journey);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(typeProviderCredentials(journey, page, QStringLiteral("viewer@lumen.test"),
-                                        QStringLiteral("ostrel")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000));
-    ASSERT_TRUE(journey.tap(QStringLiteral("signInDone")));
+    ASSERT_TRUE(signInOnProviderPage(journey, QStringLiteral("providerTile_lumencable"),
+                                     QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")));
     // With network profiles on offer, the sign-in ends on the offer of a profile; the viewer skips it.
     QString skip;
     ASSERT_TRUE(journey.waitFor(

@@ -176,6 +176,45 @@ TEST_P(ScheduleJourney, AnOnAirRowPlaysTheLiveStreamWhoseScheduleButtonLaysTheSc
         return false;
     }));
     journey->screenshot(QString::fromStdString(name("panel")));
+    // With a late-night or primetime row at the top, the band over the panel's table names its
+    // day part on one colour from end to end, so that its label reads.
+    ScheduleViewModel& panelModel = live->model();
+    std::optional<IndexPath> underHeader;
+    for (const auto& [section, text] : panelModel.sectionHeaders()) {
+        const auto* rows = panelModel.rowViewModels(section);
+        if (rows && rows->size() > 1) {
+            underHeader = IndexPath{section, 1};
+            break;
+        }
+    }
+    ASSERT_TRUE(underHeader) << "the panel has no late-night or primetime rows";
+    const auto rowRect = panelTable->rectForRow(*underHeader);
+    ASSERT_TRUE(rowRect);
+    emit panelTable->scrollRequested(rowRect->first, false);
+    ASSERT_TRUE(journey->waitFor([&] { return !panelTable->topHeaderText().isEmpty(); }));
+    QQuickItem* band = nullptr;
+    ASSERT_TRUE(journey->waitFor([&] {
+        // The schedule screen under the player has a band of its own: the panel's is taken.
+        band = panel->findChild<QQuickItem*>(QStringLiteral("scheduleTopHeader"));
+        return band && band->isVisible();
+    }));
+    // The picture comes a frame after the band: the ends are compared until they agree or time is up.
+    QColor left, right;
+    const bool even = journey->waitFor([&] {
+        const QImage window = journey->window()->grabWindow();
+        const double scale = window.width() / static_cast<double>(journey->window()->width());
+        auto pixelAt = [&](double x) {
+            const QPointF at = band->mapToScene(QPointF(x, band->height() / 2));
+            return window.pixelColor(static_cast<int>(at.x() * scale), static_cast<int>(at.y() * scale));
+        };
+        left = pixelAt(2);
+        right = pixelAt(band->width() - 3);
+        return std::abs(left.red() - right.red()) + std::abs(left.green() - right.green()) +
+                   std::abs(left.blue() - right.blue()) <=
+               12;
+    });
+    EXPECT_TRUE(even) << "the band's left end " << left.name().toStdString() << ", its right end "
+                      << right.name().toStdString();
     ASSERT_TRUE(journey->tap("playerScheduleCloseButton"));
     ASSERT_TRUE(journey->waitFor([&] {
         QQuickItem* panel = journey->find("playerSchedulePage");

@@ -42,7 +42,8 @@ TEST(ScheduleJourney, DISABLED_ScreenshotTour) {
                     return navigation.menuAlpha() == 1.0 && !navigation.transitionAnimationRunning();
                 }));
                 ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_schedule")));
-                if (journey.waitUntilVisible(QStringLiteral("schedulePage"), 5000)) {
+                const bool ownScreen = journey.waitUntilVisible(QStringLiteral("schedulePage"), 5000);
+                if (ownScreen) {
                     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("scheduleRow"), 20'000));
                     QTest::qWait(1500); // the rows' appearance
                     journey.screenshot(prefix + QStringLiteral("schedule"));
@@ -51,8 +52,9 @@ TEST(ScheduleJourney, DISABLED_ScreenshotTour) {
                     journey.screenshot(prefix + QStringLiteral("schedule-next-day"));
                     navigation.navigateToLivePlayer(QStringLiteral("Schedule"), false);
                 }
-                // A brand without the live stream has no player to lay the schedule over.
-                if (!journey.app().context().configuration().liveVideoEnabled())
+                // A brand without the live stream has no player to lay the schedule over, unless its
+                // schedule entry opens that player.
+                if (ownScreen && !journey.app().context().configuration().liveVideoEnabled())
                     continue;
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage")));
                 QQuickItem* page = journey.find(QStringLiteral("playerPage"));

@@ -139,7 +139,8 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
           "settingRow_contact", "settingRow_faq", "settingRow_privacyPolicy", "settingRow_termsAndConditions",
           "settingRow_nielsenOptOut"})
         EXPECT_TRUE(visible(row)) << row;
-    EXPECT_FALSE(journey->find(QStringLiteral("settingRow_debug")));
+    // A Development build offers the testers' menu.
+    EXPECT_TRUE(journey->find(QStringLiteral("settingRow_debug")));
     EXPECT_FALSE(journey->find(QStringLiteral("settingRow_openIDMSignOut")));
     EXPECT_FALSE(journey->find(QStringLiteral("settingsVersion"))->property("text").toString().isEmpty());
 

@@ -4,6 +4,7 @@
 
 #include "foundation/ErrorDefinitions.h"
 #include "ui/text/Strings.h"
+#include "ui/theme/SizeClass.h"
 
 #include <QCoreApplication>
 
@@ -314,6 +315,12 @@ TEST(EpisodeUse, CountsCreditsAndWatchesOnlyAnEpisodeItHas) {
 
     EpisodeUseController resumed(EpisodeUseMessage::resumed, std::nullopt, rig.actions());
     EXPECT_EQ(resumed.title(), QStringLiteral("<b>CREDITS</b> already activated"));
+
+    // About to spend one: a full tablet screen breaks the sentence in two, any other keeps it whole.
+    EpisodeUseController using_(EpisodeUseMessage::usingPass, QStringLiteral("guid-9"), rig.actions());
+    EXPECT_EQ(using_.title(int(SizeClass::RxR)), QStringLiteral("You are about to use<br>a <b>CREDIT</b>"));
+    for (const int other : {int(SizeClass::CxC), int(SizeClass::CxR), int(SizeClass::RxC), -1})
+        EXPECT_EQ(using_.title(other), QStringLiteral("You are about to use a <b>CREDIT</b>")) << other;
 
     // Only the featured episode's screen of a pass just activated explains the pass, and only a
     // featured one offers every show instead.

@@ -63,6 +63,12 @@ bool appFilesHold(Journey& journey, const QByteArray& secret) {
     return false;
 }
 
+/// The launched app's settings, with their profile rows.
+bool enterSettings(Journey& journey) {
+    return journey.waitUntilLaunched() && journey.app().navigation().open(Destination::settings) &&
+           journey.waitUntilAtRest(QStringLiteral("settingRow_registration"));
+}
+
 struct ProfileJourney : ::testing::TestWithParam<DeviceIdiom> {
     QString device() const { return GetParam() == DeviceIdiom::tablet ? "tablet" : "phone"; }
 };
@@ -206,9 +212,7 @@ TEST_P(ProfileJourney, FacebookRegistrationAsksForTheTerms) {
 TEST(ProfileFromSettings, TheRegistrationRowLandsOnTheOfferAndASignInEndsOnTheProviderBridge) {
     Journey journey({DeviceIdiom::tablet, Brand::Ostrel, {}});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.app().navigation().open(Destination::settings));
-    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("settingRow_registration")));
+    ASSERT_TRUE(enterSettings(journey));
     ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_registration")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileValuePropSignIn")));
     ASSERT_TRUE(journey.tap(QStringLiteral("profileValuePropSignIn")));
@@ -224,6 +228,58 @@ TEST(ProfileFromSettings, TheRegistrationRowLandsOnTheOfferAndASignInEndsOnThePr
     EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("profileFlowPage")); }));
     EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("settingRow_openIDMSignOut")))
         << "the settings screen lists the profile's sign-out";
+}
+
+TEST(ProfileFromSettings, ARegistrationThenAProviderSignInEndsOnTheWelcome) {
+    ASSERT_TRUE(webPagesPrepared);
+    WebEngineNotesPass notes;
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, {}});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(enterSettings(journey));
+    ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_registration")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileValuePropGetStarted")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileValuePropGetStarted")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileRegistrationEmailInput")));
+    const QString address =
+        QStringLiteral("settings-%1@ostrel.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileRegistrationEmail"), address));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileRegistrationPassword"), QStringLiteral("secret-1")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileRegistrationTerms")));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return journey.find(QStringLiteral("profileRegistrationSubmit"))->isEnabled(); }));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileRegistrationSubmit")));
+
+    // Settings offers the provider; the viewer signs in with one on its page.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("loginBridgeYes"), 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("loginBridgeYes")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("providerTile_lumencable"), 20'000));
+    ASSERT_TRUE(signInOnProviderPage(journey, QStringLiteral("providerTile_lumencable"),
+                                     QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")));
+
+    // Just registered: the provider's sign-in ends on the profile's welcome.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSuccessStartWatching"), 20'000));
+    journey.screenshot(QStringLiteral("profile-journey-phone-settings-welcome"));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileSuccessStartWatching")));
+    EXPECT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("profileFlowPage")); }));
+    EXPECT_TRUE(signedIn(journey));
+}
+
+TEST(ProfileFromSettings, AProviderSignInFromSettingsOffersTheProfileRegistration) {
+    ASSERT_TRUE(webPagesPrepared);
+    WebEngineNotesPass notes;
+    Journey journey({DeviceIdiom::tablet, Brand::Ostrel, {}});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(enterSettings(journey));
+    ASSERT_TRUE(journey.tap(QStringLiteral("settingRow_signIn")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("providerTile_lumencable"), 20'000));
+    ASSERT_TRUE(signInOnProviderPage(journey, QStringLiteral("providerTile_lumencable"),
+                                     QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")));
+
+    // Signed in with a provider, the viewer takes up the offer of a profile: settings creates one.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileBridgeYes"), 20'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileBridgeYes")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileRegistrationEmailInput"), 20'000));
+    EXPECT_FALSE(journey.find(QStringLiteral("profileSignInEmailInput")));
 }
 
 /// The alert on top of the modal stack whose title is `title`, by its id.

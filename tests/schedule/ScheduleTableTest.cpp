@@ -3,11 +3,8 @@
 #include "screens/schedule/ScheduleDateStrip.h"
 #include "screens/schedule/ScheduleScrollCoordinator.h"
 #include "screens/schedule/ScheduleTable.h"
-#include "screens/schedule/StationTile.h"
 
 #include "foundation/ErrorDefinitions.h"
-
-#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -308,20 +305,6 @@ TEST(ScheduleDateStrip, PageWidthsAndResting) {
     EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 40, 0, strip, w, 7), 3);
     EXPECT_EQ(ScheduleDateStrip::restingDay(-1000, -2, strip, w, 7), 0);
     EXPECT_EQ(ScheduleDateStrip::restingDay(9000, 2, strip, w, 7), 6);
-}
-
-TEST(StationTile, CoordinatesAndPlace) {
-    const std::pair<double, const char*> cases[] = {
-        {40.7128, "40.7128"}, {-74.006, "-74.006"}, {34.0, "34.0"}, {1e300, "1e+300"}};
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(stationCoordinate(value), QString::fromLatin1(text));
-    EXPECT_EQ(stationCoordinate(std::numeric_limits<double>::quiet_NaN()), "nan");
-    StationTile tile;
-    tile.configure(OstrelStationDTO{"KOST", 37.8044, -122.2712, "94607", ""});
-    EXPECT_EQ(tile.coordinates(), "37.8044, -122.2712");
-    EXPECT_EQ(tile.location(), ", 94607");
-    tile.configure(std::nullopt); // keeps what it showed
-    EXPECT_EQ(tile.callSign(), "KOST");
 }
 
 } // namespace

@@ -119,6 +119,21 @@ TEST(WebContentStyling, NumbersAndInjectedTextAreWrittenSafely) {
         jsInjectCSS(QStringLiteral("a { content: 'x' }")).contains(QStringLiteral("content: \\'x\\'")));
 }
 
+TEST(WebContentStyling, ATextCannotEndItsScriptLiteral) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Inter"), QStringLiteral("'Inter'")},
+        {QStringLiteral("Bad'Font"), QStringLiteral("'Bad\\'Font'")},
+        {QStringLiteral("a\\'"), QStringLiteral("'a\\\\\\''")},
+        {QStringLiteral("one\ntwo\r"), QStringLiteral("'one\\ntwo\\r'")},
+        {QString(QChar(0x2028)) + QChar(0x2029), QStringLiteral("'\\u2028\\u2029'")},
+    };
+    for (const auto& [text, literal] : cases)
+        EXPECT_EQ(jsString(text), literal) << text.toStdString();
+    // So does the name of the elements a statement restyles.
+    EXPECT_TRUE(jsForEachElementByTagName(QStringLiteral("h'2"), QStringLiteral("x();"))
+                    .contains(QStringLiteral("getElementsByTagName('h\\'2');")));
+}
+
 TEST(WebNavigationPolicy, OnlyWebAddressesLoadAndTheCloseAddressClosesThePage) {
     std::vector<QString> reported;
     const WebNavigationPolicy policy(QStringLiteral("https://optout-close.invalid/"),

@@ -21,6 +21,9 @@ void passOverWebEngineTypeNotes(QtMsgType type, const QMessageLogContext& contex
     if (message.contains(QStringLiteral("No suitable graphics backend found")) &&
         QGuiApplication::platformName() == QStringLiteral("offscreen"))
         return;
+    // The engine's own page for a load that failed writes this to its console.
+    if (message == QStringLiteral("crbug/1173575, non-JS module files deprecated."))
+        return;
     testHandler(type, context, message);
 }
 
@@ -110,6 +113,16 @@ bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& 
     }
     QTest::keyClick(journey.window(), Qt::Key_Return);
     return true;
+}
+
+bool signInOnProviderPage(Journey& journey, const QString& providerTile, const QString& user,
+                          const QString& password) {
+    if (!journey.tap(providerTile))
+        return false;
+    QQuickItem* page = waitForProviderLoginPage(journey);
+    return page && typeProviderCredentials(journey, page, user, password) &&
+           journey.waitUntilVisible(QStringLiteral("signInDone"), 20'000) &&
+           journey.tap(QStringLiteral("signInDone"));
 }
 
 } // namespace ostrel::testing

@@ -12,8 +12,9 @@ class Journey;
 /// test's application object exists (from a static initialiser).
 bool prepareWebPagesForJourneys();
 
-/// While it lives, the notes that Qt WebEngine 6.4 writes about its own value types, and about the
-/// missing GPU on the headless platform, pass; every other warning still fails the test.
+/// While it lives, the notes that Qt WebEngine 6.4 writes about its own value types, about the
+/// missing GPU on the headless platform and from its page for a failed load, pass; every other
+/// warning still fails the test.
 class WebEngineNotesPass {
 public:
     WebEngineNotesPass();
@@ -29,5 +30,9 @@ QQuickItem* waitForProviderLoginPage(Journey& journey, int msec = 20'000);
 /// and sends it. False when a field could not be filled.
 bool typeProviderCredentials(Journey& journey, QQuickItem* page, const QString& user,
                              const QString& password);
+/// Taps the provider's tile in the picker, signs in on its page as a viewer would and taps Done
+/// once the sign-in says it is done. False at the first step that did not come.
+bool signInOnProviderPage(Journey& journey, const QString& providerTile, const QString& user,
+                          const QString& password);
 
 } // namespace ostrel::testing

@@ -34,6 +34,11 @@ public:
         // A new viewer's screen empties at once and fills with their lists.
         content.userIds().registerChangeHandler(
             model.get(), [model = model.get()](const auto& state) { model->didChangeUserID(state); });
+        // A new store holds none of the rows read before: the lists load again.
+        content.storeDidReset.addHandler(model.get(),
+                                         [&content](FavoritesViewModel& m, const std::monostate&) {
+                                             m.didChangeUserID(content.userIds().currentUserIDState());
+                                         });
         // Progress recorded by the player shows in continue watching and on the tiles. Watches come
         // in bursts (stored, then uploaded; a sync of many): one reload follows each burst.
         m_watchUpdates = content.environment().watchUpdated.addHandler(

@@ -45,6 +45,12 @@ std::optional<Screen> profileLandingScreen(const ProfileLandingRequest& request,
     });
 }
 
+std::optional<Screen> profileSuccessScreen(const ProfileSuccessRequest& request, ScreenServices& services) {
+    return flowScreen(Destination::profileSuccess, services, [&](ProfileScreens& screens, ProfileFlow& flow) {
+        screens.presentSuccess(flow, request.start);
+    });
+}
+
 std::optional<Screen> favoritesRegistrationScreen(const FavoritesRegistrationRequest& request,
                                                   ScreenServices& services) {
     // Once a session, and never to a viewer who has a profile.

@@ -111,6 +111,10 @@ public:
                 failed);
         };
         m_model = std::make_unique<ScheduleViewModel>(m_source);
+        // A new store holds none of the listings read before.
+        context.content().storeDidReset.addHandler(this, [](ScheduleServices& s, const std::monostate&) {
+            fetchSchedule(s.m_source, s.m_model.get());
+        });
     }
 
     ScheduleSource& source() { return m_source; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Environment.h"
 #include "ui/navigation/DestinationRequests.h"
 #include "ui/navigation/Screen.h"
 
@@ -44,6 +45,9 @@ std::optional<Screen> webPageScreen(const WebPageRequest& request, ScreenService
 std::optional<Screen> modalWebPageScreen(const ModalWebPageRequest& request, ScreenServices& services);
 std::optional<Screen> contactUsScreen(const ContactUsRequest& request, ScreenServices& services);
 std::optional<Screen> feedbackScreen(const FeedbackRequest& request, ScreenServices& services);
+// Debug tools (screens/debug), in Development and Beta builds only
+bool debugToolsAllowed(Environment environment);
+std::optional<Screen> debugScreen(const DebugRequest& request, ScreenServices& services);
 // Preview pass (screens/pass)
 std::optional<Screen> trialSignupScreen(const TrialSignupRequest& request, ScreenServices& services);
 std::optional<Screen> trialEpisodeUseScreen(const TrialEpisodeUseRequest& request, ScreenServices& services);
@@ -55,6 +59,7 @@ std::optional<Screen> profileSignInScreen(const ProfileSignInRequest& request, S
 std::optional<Screen> profileRegistrationScreen(const ProfileRegistrationRequest& request,
                                                 ScreenServices& services);
 std::optional<Screen> profileLandingScreen(const ProfileLandingRequest& request, ScreenServices& services);
+std::optional<Screen> profileSuccessScreen(const ProfileSuccessRequest& request, ScreenServices& services);
 std::optional<Screen> favoritesRegistrationScreen(const FavoritesRegistrationRequest& request,
                                                   ScreenServices& services);
 

@@ -119,8 +119,8 @@ SettingsViewModel::Sources rowSources(ScreenServices& s) {
         in.allowsVideoOverCellular = s.context.userSettings().allowsVideoOverCellular();
         in.optedInToVideoServices = s.context.userSettings().optedInToVideoServices();
         in.nielsenEnabled = s.context.configuration().nielsenEnabled();
-        // The debug tools are not built yet.
-        in.showsDebugMenu = false;
+        // Only Development and Beta builds register the debug tools.
+        in.showsDebugMenu = s.navigation.isAvailable(Destination::debug);
         return in;
     };
     sources.providerName = [&authentication] {
@@ -143,19 +143,37 @@ SettingsViewModel::Sources rowSources(ScreenServices& s) {
 
 /// The settings screen's side of the profile flows it starts, held by the screen: after a profile
 /// sign-in or registration it offers the TV-provider sign-in as well, unless a provider is
-/// signed in already. Whether the viewer has just registered is kept until the flow ends.
-std::shared_ptr<ProfileFlowDelegate> settingsProfileFlows(AuthenticationManager& authentication,
-                                                          std::function<void()> signInWithProvider) {
+/// signed in already. Whether the viewer has just registered is kept until the flow ends; a
+/// provider sign-in chosen right after a registration ends on the profile's welcome instead of
+/// the linked banner.
+std::shared_ptr<ProfileFlowDelegate> settingsProfileFlows(ScreenServices& s) {
     auto registered = std::make_shared<std::optional<bool>>();
     auto flows = std::make_shared<ProfileFlowDelegate>();
     flows->didCompleteSignIn = [registered] { registered->reset(); };
     flows->didCancelSignIn = [registered] { registered->reset(); };
-    flows->bridgeScreen = [&authentication, registered, signIn = std::move(signInWithProvider)](
-                              bool didRegister) -> std::optional<LoginBridgeOffer> {
+    AuthenticationManager& authentication = s.authentication;
+    const std::weak_ptr<ProfileFlowDelegate> starter = flows;
+    flows->bridgeScreen = [&s, &authentication, registered,
+                           starter](bool didRegister) -> std::optional<LoginBridgeOffer> {
         if (authentication.isAuthenticated())
             return std::nullopt;
         *registered = didRegister;
-        return LoginBridgeOffer{signIn};
+        return LoginBridgeOffer{[&s, &authentication, registered, starter] {
+            const bool welcome = registered->value_or(false);
+            SignInRequest request;
+            request.offerProfile = true;
+            request.showBanner = !welcome;
+            request.completion = [&s, &authentication, welcome, starter](bool signedIn) {
+                if (!welcome || !signedIn)
+                    return;
+                ProfileSuccessRequest success;
+                success.start.delegate = starter;
+                if (!authentication.isProfileUserSignedIn() || !s.navigation.open(success))
+                    s.banners.present(BannerMessage::Linked);
+            };
+            if (!s.navigation.open(request))
+                LOG_ERROR("Failed to init MVPDNavigationController");
+        }};
     };
     return flows;
 }
@@ -173,6 +191,7 @@ SettingsActions settingsActions(ScreenServices& s) {
         SignInRequest request;
         request.completion = [](bool) {};
         request.offerProfile = true;
+        request.profileOfferRegisters = true;
         if (!s.navigation.open(request))
             LOG_ERROR("Failed to init MVPDNavigationController");
     };
@@ -189,13 +208,14 @@ SettingsActions settingsActions(ScreenServices& s) {
     a.signOutOfProvider = [&authentication] {
         authentication.signOutOfProvider([] { LOG_DEBUG("User logged out"); });
     };
-    a.openProfileRegistration = [&s, flows = settingsProfileFlows(authentication, a.signInWithProvider)] {
+    a.openProfileRegistration = [&s, flows = settingsProfileFlows(s)] {
         // The landing page, whose sign-in and registration report to the settings screen.
         ProfileLandingRequest request;
         request.delegate = flows;
         if (!s.navigation.open(std::move(request)))
             LOG_ERROR("Failed to open the profile's landing page");
     };
+    a.openDebugMenu = [&s] { s.navigation.open(Destination::debug); };
     a.signOutOfProfile = [&authentication] { authentication.logoutOfIDM(true); };
     a.alert = [&s](const QString& title, const QString& message,
                    std::vector<std::pair<QString, std::function<void()>>> buttons) {

@@ -375,7 +375,8 @@ void Watches::fetchRemote(const std::string& userID, double collectionTimestamp,
                 m_env, *kept,
                 [this, userID, collectionTimestamp, kept, onSuccess](std::vector<Video> videos) {
                     std::vector<WatchDTO> toStore;
-                    for (auto record : *kept) {
+                    for (const WatchDTO& keptRecord : *kept) {
+                        WatchDTO record = keptRecord;
                         if (!record.mpxGUID || record.mpxGUID->empty()) {
                             auto v = std::find_if(videos.begin(), videos.end(), [&](const Video& video) {
                                 return video.id == record.videoId;

@@ -28,8 +28,9 @@ void MeasurementSender::send(const std::string& client, const std::string& event
 void MeasurementSender::send(const std::string& client, const std::string& event, Json fields) {
     if (m_base.isEmpty())
         return;
+    static const QRegularExpression trailingSlashes(QStringLiteral("/+$"));
     QUrl url = m_base;
-    url.setPath(url.path().replace(QRegularExpression(QStringLiteral("/+$")), QString()) + QLatin1Char('/') +
+    url.setPath(url.path().replace(trailingSlashes, QString()) + QLatin1Char('/') +
                 QString::fromStdString(client));
     fields["event"] = event;
     QNetworkRequest request(url);

@@ -22,7 +22,8 @@ class FavoriteShowRow : public QObject {
     /// How many of them there are; `tileData` gives each.
     Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
     /// How far the viewer scrolled the row sideways, for a recycled view to come back to.
-    Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset)
+    Q_PROPERTY(
+        qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY horizontalOffsetChanged)
 
 public:
     enum Limits { MaxEpisodeTiles = 5 };
@@ -54,7 +55,12 @@ public:
     /// keeps its tiles and binds them to the row it is given, so a recycled row makes none anew.
     Q_INVOKABLE QVariantMap tileData(int tile) const;
     qreal horizontalOffset() const { return m_horizontalOffset; }
-    void setHorizontalOffset(qreal offset) { m_horizontalOffset = offset; }
+    void setHorizontalOffset(qreal offset) {
+        if (offset != m_horizontalOffset) {
+            m_horizontalOffset = offset;
+            emit horizontalOffsetChanged();
+        }
+    }
 
     /// Takes newer values of the same show; a change of seasons loads the row again.
     void update(const FavoriteShow& show);
@@ -68,6 +74,7 @@ signals:
     void showChanged();
     /// Some tile changed, came or went.
     void tilesChanged();
+    void horizontalOffsetChanged();
 
 private:
     void selectInitialSeason();

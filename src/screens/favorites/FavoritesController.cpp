@@ -45,7 +45,10 @@ qreal FavoritesController::listOffset() const {
 }
 
 void FavoritesController::setListOffset(qreal offset) {
+    if (offset == listOffset())
+        return;
     m_model.setListOffset(offset);
+    emit listOffsetChanged();
 }
 
 std::optional<QString> FavoritesController::screenTitle() const {

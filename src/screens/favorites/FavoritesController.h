@@ -56,7 +56,7 @@ class FavoritesController : public QObject, public NavigationScreenDelegate {
     /// The empty favourites row's sentence, with the add icon inline, as rich text.
     Q_PROPERTY(QString emptyFavoritesText READ emptyFavoritesText CONSTANT)
     /// Where the list stood, kept for the next visit.
-    Q_PROPERTY(qreal listOffset READ listOffset WRITE setListOffset)
+    Q_PROPERTY(qreal listOffset READ listOffset WRITE setListOffset NOTIFY listOffsetChanged)
 
 public:
     /// How long a show's removal is shown: its controls fade, then the row shrinks.
@@ -107,6 +107,7 @@ public:
 signals:
     void contentChanged();
     void editModeChanged();
+    void listOffsetChanged();
 
 private:
     std::shared_ptr<VideoViewModel> videoAt(int row, int tile) const;

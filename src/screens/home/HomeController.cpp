@@ -159,7 +159,8 @@ static QString rawHost(const QString& link) {
     if (start < 0)
         return {};
     const QString rest = link.mid(start + 3);
-    const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("[/?#:]")));
+    static const QRegularExpression hostEnd(QStringLiteral("[/?#:]"));
+    const qsizetype end = rest.indexOf(hostEnd);
     return end < 0 ? rest : rest.left(end);
 }
 

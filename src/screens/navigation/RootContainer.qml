@@ -188,10 +188,11 @@ OstrelScreen {
     }
 
     // Escape and Alt+Left go back where the back button would, while nothing is shown over the
-    // screens (a sheet or an alert takes Escape for itself).
+    // screens (a sheet or an alert takes Escape for itself); the hidden page of a player that the
+    // cast mini-controls stand in for is not shown.
     Shortcut {
         sequences: ["Escape", "Alt+Left"]
-        enabled: root.container.backButtonShown && Modals.depth === 0
+        enabled: root.container.backButtonShown && Modals.depth === (root.container.castControlsShown ? 1 : 0)
         onActivated: root.container.backButtonTapped()
     }
 

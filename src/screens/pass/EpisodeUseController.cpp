@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "ui/text/Strings.h"
+#include "ui/theme/SizeClass.h"
 
 namespace ostrel {
 
@@ -60,7 +61,7 @@ void EpisodeUseController::loaded(std::optional<PassEpisode> episode) {
     emit changed();
 }
 
-QString EpisodeUseController::title() const {
+QString EpisodeUseController::title(int sizeClass) const {
     const QStringList credits{
         localized("Open-IDM-TrialEpisodeUse-Title-Label-CreditsActivated-Bold1", "CREDITS"),
         localized("Open-IDM-TrialEpisodeUse-Title-Label-CreditsActivated-Bold2", "ACTIVATED")};
@@ -76,9 +77,14 @@ QString EpisodeUseController::title() const {
     case EpisodeUseMessage::usingPass:
         break;
     }
+    const QString bold = localized("Open-IDM-TrialEpisodeUse-Title-Label-UsingCredit-Bold", "CREDIT");
+    if (sizeClass == static_cast<int>(SizeClass::RxR))
+        return withBoldWords(localized("Open-IDM-TrialEpisodeUse-Title-Label-UsingCredit-RxR",
+                                       "You are about to use\na CREDIT"),
+                             {bold});
     return withBoldWords(
         localized("Open-IDM-TrialEpisodeUse-Title-Label-UsingCredit", "You are about to use a CREDIT"),
-        {localized("Open-IDM-TrialEpisodeUse-Title-Label-UsingCredit-Bold", "CREDIT")});
+        {bold});
 }
 
 QString EpisodeUseController::creditsCaption() const {

@@ -18,7 +18,6 @@ class EpisodeUseController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the preview pass's screens")
-    Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(int credits READ credits NOTIFY changed)
     Q_PROPERTY(QString creditsCaption READ creditsCaption NOTIFY changed)
     Q_PROPERTY(bool alreadyActive READ alreadyActive CONSTANT)
@@ -38,8 +37,9 @@ public:
                          QObject* parent = nullptr);
     ~EpisodeUseController() override;
 
-    /// The title, its bold words marked with <b> (the texts are the app's own).
-    QString title() const;
+    /// The title for a size class (SizeClass's value, -1 for none), its bold words marked with
+    /// <b> (the texts are the app's own). A full tablet screen breaks the credit sentence in two.
+    Q_INVOKABLE QString title(int sizeClass = -1) const;
     int credits() const { return static_cast<int>(m_credits); }
     QString creditsCaption() const;
     bool alreadyActive() const { return m_message == EpisodeUseMessage::resumed; }

@@ -57,10 +57,25 @@ Item {
             name: rack.model.image("ExternalPlaybackLiveBackground", Style.sizeClass)
             visible: rack.controller.live
         }
+        // An episode on a cast device shows its own picture here, in place of the frame the
+        // player here holds, dimmed so the words over it read.
+        RemoteImage {
+            objectName: "castingPicture"
+            anchors.fill: parent
+            visible: rack.model.casting && !rack.controller.live
+            url: rack.controller.castImage
+            placeholder: ""
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.color("black")
+                opacity: 0.5
+            }
+        }
         OstrelLabel {
             objectName: "streamingLabel"
             anchors.centerIn: parent
-            anchors.verticalCenterOffset: -Theme.space(8)
+            // Above the play button, and below the title where the picture is short.
+            anchors.verticalCenterOffset: -Math.min(Theme.space(8), parent.height * 0.18)
             width: parent.width - Theme.space(4)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap

@@ -67,6 +67,7 @@ class PlayerController : public QObject, public PlayerScreenDelegate {
     Q_PROPERTY(QString shareLink READ shareLink NOTIFY changed)
     /// Hidden behind the cast mini-controls while the receiver plays.
     Q_PROPERTY(bool minimized READ isMinimized NOTIFY changed)
+    Q_PROPERTY(QUrl castImage READ castImage NOTIFY changed)
     Q_PROPERTY(QObject* engine READ engineObject CONSTANT)
     Q_PROPERTY(ostrel::ControlRack* rack READ rack CONSTANT)
     Q_PROPERTY(ostrel::AdPresenter* ads READ ads CONSTANT)

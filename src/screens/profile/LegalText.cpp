@@ -22,9 +22,10 @@ LegalText::LegalText(QString text, QString termsPhrase, QString privacyPhrase, Q
         if (at < 0)
             continue;
         // A phrase inside an earlier one's stays plain.
-        const bool overlaps = std::any_of(m_links.begin(), m_links.end(), [&](const Found& f) {
-            return at < f.start + f.length && f.start < at + phrase.size();
-        });
+        const bool overlaps =
+            std::any_of(m_links.begin(), m_links.end(), [at, length = phrase.size()](const Found& f) {
+                return at < f.start + f.length && f.start < at + length;
+            });
         if (!overlaps)
             m_links.push_back({at, phrase.size(), Link(i), url});
     }

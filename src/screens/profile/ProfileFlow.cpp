@@ -3,6 +3,7 @@
 #include "ProfileScreen.h"
 #include "ui/modal/ModalStack.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace ostrel {
@@ -160,7 +161,8 @@ void ProfileFlow::dismissAll(std::function<void()> completion) {
     if (!completion)
         completion = [] {};
     if (m_closing) {
-        QTimer::singleShot(0, std::move(completion));
+        // The caller's completion, run whatever becomes of the flow.
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(completion));
         return;
     }
     removeFrom(0);
@@ -173,7 +175,8 @@ void ProfileFlow::dismissAll(std::function<void()> completion) {
         m_modals->whenDismissed(id, std::move(completion));
         m_modals->dismiss(id);
     } else {
-        QTimer::singleShot(0, std::move(completion));
+        // The caller's completion, run whatever becomes of the flow.
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(completion));
     }
 }
 

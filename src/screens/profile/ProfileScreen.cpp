@@ -9,6 +9,7 @@
 #include "ui/modal/ModalStack.h"
 #include "ui/text/Strings.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace ostrel {
@@ -44,7 +45,7 @@ void ProfileScreen::dismiss(std::function<void()> completion) {
     if (m_flow)
         m_flow->dismiss(this, std::move(completion));
     else if (completion)
-        QTimer::singleShot(0, std::move(completion));
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(completion));
 }
 
 void ProfileScreen::showEmailAlreadyUsedAlert() {
@@ -79,7 +80,7 @@ void ProfileScreen::dismissAndTell(std::function<void(ProfileFlowDelegate&)> tel
     std::shared_ptr<ProfileFlowDelegate> delegate = signInDelegate();
     auto notice = [delegate, tell = std::move(tell)] {
         if (delegate)
-            QTimer::singleShot(0, [delegate, tell] { tell(*delegate); });
+            QTimer::singleShot(0, QCoreApplication::instance(), [delegate, tell] { tell(*delegate); });
     };
     if (m_flow)
         m_flow->dismissAll(std::move(notice));

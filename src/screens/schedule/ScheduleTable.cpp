@@ -254,7 +254,7 @@ void ScheduleTable::relayout() {
     if (m_bottomSpinner)
         add(Spinner, -1, -2, kSpinnerHeight);
     m_contentHeight = y;
-    emit layoutChanged();
+    emit contentHeightChanged();
 }
 
 void ScheduleTable::refreshWindow(bool reset) {

@@ -42,7 +42,7 @@ class ScheduleTable : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its screen")
-    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
     Q_PROPERTY(QString topHeaderText READ topHeaderText NOTIFY topHeaderChanged)
     Q_PROPERTY(bool animatesAppearance READ animatesAppearance CONSTANT)
@@ -131,7 +131,8 @@ public:
     double topSpinnerHeight() const;
 
 signals:
-    void layoutChanged();
+    /// The rows were laid out again (not the model's own layoutChanged, which a view acts on).
+    void contentHeightChanged();
     void shownChanged();
     void topHeaderChanged();
     /// The view is asked to move its content to `y`.

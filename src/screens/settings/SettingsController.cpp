@@ -75,7 +75,9 @@ void SettingsController::performAction(Setting setting) {
         handleSignOut();
         return;
     case Setting::allowVideoOverCellular: // the switch acts
-    case Setting::debug:                  // no debug tools in this build
+        return;
+    case Setting::debug:
+        m_actions.openDebugMenu();
         return;
     case Setting::registration:
         m_actions.openProfileRegistration();

@@ -35,6 +35,8 @@ struct SettingsActions {
     /// Ends the provider sign-in at once; the library's logout is not waited for.
     std::function<void()> signOutOfProvider = [] {};
     std::function<void()> openProfileRegistration = [] {};
+    /// The testers' debug menu, presented over everything.
+    std::function<void()> openDebugMenu = [] {};
     std::function<void()> signOutOfProfile = [] {};
     /// Shows an alert with its buttons: title, message, then (title, handler) pairs.
     std::function<void(const QString& title, const QString& message,

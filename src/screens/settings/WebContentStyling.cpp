@@ -5,6 +5,7 @@
 #include "ui/theme/ScreenStyle.h"
 #include "ui/theme/Theme.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -51,16 +52,18 @@ std::optional<WebFont> webFont(const Theme& theme, FontStyleType type, std::opti
 }
 
 QString fontStatement(const WebFont& font) {
-    return QStringLiteral("nodes[i].style.font = 'normal ") + cssNumber(font.size * 0.8) +
-           QStringLiteral("pt ") + font.name + QStringLiteral("';");
+    return QStringLiteral("nodes[i].style.font = ") +
+           jsString(QStringLiteral("normal ") + cssNumber(font.size * 0.8) + QStringLiteral("pt ") +
+                    font.name) +
+           QStringLiteral(";");
 }
 
 QString colourStatement(const QColor& colour) {
-    return QStringLiteral("nodes[i].style.color = '") + rgbaString(colour) + QStringLiteral("';");
+    return QStringLiteral("nodes[i].style.color = ") + jsString(rgbaString(colour)) + QStringLiteral(";");
 }
 
 QString fontFamilyStatement(const WebFont& font) {
-    return QStringLiteral("nodes[i].style.fontFamily = '") + font.name + QStringLiteral("';");
+    return QStringLiteral("nodes[i].style.fontFamily = ") + jsString(font.name) + QStringLiteral(";");
 }
 
 /// The right margin for FAQ and terms pages by size class; none without one.
@@ -193,26 +196,47 @@ QString cssNumber(double value) {
     return text;
 }
 
-QString jsInjectCSS(const QString& css) {
-    QString quoted = css;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    return QStringLiteral(
-               "(function() { var style = document.createElement('style'); style.type = 'text/css'; "
-               "style.appendChild(document.createTextNode('") +
-           quoted + QStringLiteral("')); document.head.appendChild(style); })();");
+QString jsString(const QString& text) {
+    // Line and paragraph separators end a literal in older engines, as a line break does.
+    static constexpr std::pair<char16_t, const char*> kEscapes[] = {
+        {u'\\', "\\\\"}, {u'\'', "\\'"},         {u'\n', "\\n"},
+        {u'\r', "\\r"},  {u'\u2028', "\\u2028"}, {u'\u2029', "\\u2029"}};
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : text) {
+        const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                          [c](const auto& e) { return e.first == c.unicode(); });
+        if (escape != std::end(kEscapes))
+            quoted += QLatin1String(escape->second);
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('\'');
 }
 
-QString jsForEachElementByClassName(const QString& className, const QString& statement) {
-    return QStringLiteral("(function() { var nodes = document.getElementsByClassName('") + className +
-           QStringLiteral("'); for (var i = 0; i < nodes.length; i++) { ") + statement +
+QString jsInjectCSS(const QString& css) {
+    return QStringLiteral(
+               "(function() { var style = document.createElement('style'); style.type = 'text/css'; "
+               "style.appendChild(document.createTextNode(") +
+           jsString(css) + QStringLiteral(")); document.head.appendChild(style); })();");
+}
+
+namespace {
+
+/// Runs the statement for every element the document's getter finds by that name.
+QString jsForEachElement(QLatin1String getter, const QString& name, const QString& statement) {
+    return QStringLiteral("(function() { var nodes = document.") + getter + QLatin1Char('(') +
+           jsString(name) + QStringLiteral("); for (var i = 0; i < nodes.length; i++) { ") + statement +
            QStringLiteral(" } })();");
+}
+
+} // namespace
+
+QString jsForEachElementByClassName(const QString& className, const QString& statement) {
+    return jsForEachElement(QLatin1String("getElementsByClassName"), className, statement);
 }
 
 QString jsForEachElementByTagName(const QString& tagName, const QString& statement) {
-    return QStringLiteral("(function() { var nodes = document.getElementsByTagName('") + tagName +
-           QStringLiteral("'); for (var i = 0; i < nodes.length; i++) { ") + statement +
-           QStringLiteral(" } })();");
+    return jsForEachElement(QLatin1String("getElementsByTagName"), tagName, statement);
 }
 
 WebContentStyling WebContentStyling::forPage(WebPageKind kind, bool mainBrand) {

@@ -37,6 +37,9 @@ struct WebContentStyling {
 /// A double as the scripts write it: the shortest form that reads back the same, with at least one
 /// decimal ("12.8", "12.0", "145.0").
 QString cssNumber(double value);
+/// The text as a single-quoted script literal, whatever it holds: quotes, backslashes and line
+/// breaks are escaped, so that a theme's value cannot end the literal and run as code.
+QString jsString(const QString& text);
 /// Appends a style element holding the CSS to the document's head.
 QString jsInjectCSS(const QString& css);
 /// Runs the statement for every element of that class (or tag), the element being `nodes[i]`.

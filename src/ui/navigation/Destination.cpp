@@ -33,6 +33,7 @@ constexpr std::array kDestinations{
     DestinationEntry{Destination::profileLanding, "profileLanding", Presentation::modal},
     DestinationEntry{Destination::profileSignIn, "profileSignIn", Presentation::modal},
     DestinationEntry{Destination::profileRegistration, "profileRegistration", Presentation::modal},
+    DestinationEntry{Destination::profileSuccess, "profileSuccess", Presentation::modal},
     DestinationEntry{Destination::favoritesRegistration, "favoritesRegistration", Presentation::modal},
     DestinationEntry{Destination::cast, "cast", Presentation::modal},
     DestinationEntry{Destination::debug, "debug", Presentation::modal},

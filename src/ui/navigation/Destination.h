@@ -33,6 +33,8 @@ enum class Destination {
     profileLanding,
     profileSignIn,
     profileRegistration,
+    /// The profile's welcome on its own, after a TV-provider sign-in that followed a registration.
+    profileSuccess,
     /// The offer to register a profile, after a show was added to the favourites.
     favoritesRegistration,
     cast,

@@ -90,6 +90,9 @@ struct SignInRequest {
     bool showBanner = true;
     /// A viewer without a profile is offered one after signing in, before the opener hears.
     bool offerProfile = false;
+    /// A yes to that offer opens the profile registration, as coming from settings, rather than
+    /// the profile sign-in.
+    bool profileOfferRegisters = false;
     /// What the viewer was about to watch, for the flow's analytics and the profile offer.
     std::optional<QString> show;
     std::optional<QString> season;
@@ -207,6 +210,12 @@ struct ProfileRegistrationRequest {
     static constexpr Destination destination = Destination::profileRegistration;
     ProfileFlowStart start;
     static ProfileRegistrationRequest fromLink(const LinkParameters& link);
+};
+
+/// The profile's welcome, shown on its own.
+struct ProfileSuccessRequest {
+    static constexpr Destination destination = Destination::profileSuccess;
+    ProfileFlowStart start;
 };
 
 /// The offer to register a profile after a show was added to the favourites.

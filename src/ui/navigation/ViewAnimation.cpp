@@ -69,8 +69,8 @@ void ViewAnimation::set(QObject* target, const char* property, const QVariant& v
     // By the time `destroyed` is emitted every QPointer to the animation reads null, so the
     // entry is its own when it is null; a later animation of the property has a live one.
     QObject::connect(animation, &QObject::destroyed, [key] {
-        if (auto it = active().find(key); it != active().end() && it->isNull())
-            active().erase(it);
+        if (active().contains(key) && active().value(key).isNull())
+            active().remove(key);
     });
 }
 

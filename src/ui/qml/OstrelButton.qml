@@ -36,24 +36,24 @@ T.Button {
         implicitHeight: row.implicitHeight
 
         Row {
-        id: row
-        spacing: Theme.space(1)
-        anchors.centerIn: parent
-        Icon {
-            name: control.iconName
-            visible: control.iconName.length > 0
-            tint: control.iconTint
-            width: control.iconSize
-            height: control.iconSize
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        OstrelLabel {
-            text: control.text
-            visible: control.text.length > 0
-            fontKey: control.fontKey
-            textColor: control.titleColor
-            anchors.verticalCenter: parent.verticalCenter
-        }
+            id: row
+            spacing: Theme.space(1)
+            anchors.centerIn: parent
+            Icon {
+                name: control.iconName
+                visible: control.iconName.length > 0
+                tint: control.iconTint
+                width: control.iconSize
+                height: control.iconSize
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            OstrelLabel {
+                text: control.text
+                visible: control.text.length > 0
+                fontKey: control.fontKey
+                textColor: control.titleColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 

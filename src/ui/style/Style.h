@@ -25,13 +25,13 @@ class DeviceProfile;
 class StyleAttached : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(ostrel::ScreenStyleObject* style READ style NOTIFY styleChanged)
-    Q_PROPERTY(bool defined READ defined NOTIFY styleChanged)
-    Q_PROPERTY(int sizeClass READ sizeClass NOTIFY metricsChanged)
-    Q_PROPERTY(bool compactWidth READ compactWidth NOTIFY metricsChanged)
-    Q_PROPERTY(bool landscape READ landscape NOTIFY metricsChanged)
-    Q_PROPERTY(bool tablet READ tablet NOTIFY metricsChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
+    Q_PROPERTY(ostrel::ScreenStyleObject* style READ style NOTIFY styleChanged FINAL)
+    Q_PROPERTY(bool defined READ defined NOTIFY styleChanged FINAL)
+    Q_PROPERTY(int sizeClass READ sizeClass NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(bool compactWidth READ compactWidth NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(bool landscape READ landscape NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(bool tablet READ tablet NOTIFY metricsChanged FINAL)
 
 public:
     explicit StyleAttached(QObject* owner);

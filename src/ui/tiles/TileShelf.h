@@ -22,7 +22,8 @@ class TileShelf : public QObject {
     Q_PROPERTY(ostrel::ShowTileListModel* shows READ shows CONSTANT)
     /// How far the viewer has scrolled the shelf sideways from its start, kept for when a
     /// recycled shelf view shows it again.
-    Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset)
+    Q_PROPERTY(
+        qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY horizontalOffsetChanged)
 
 public:
     TileShelf(std::string key, bool showsShows, QObject* parent = nullptr);
@@ -38,10 +39,16 @@ public:
     ShowTileListModel* shows() { return &m_shows; }
     bool hasItems() const { return m_showsShows ? m_shows.count() > 0 : m_videoList->count() > 0; }
     qreal horizontalOffset() const { return m_horizontalOffset; }
-    void setHorizontalOffset(qreal offset) { m_horizontalOffset = offset; }
+    void setHorizontalOffset(qreal offset) {
+        if (offset != m_horizontalOffset) {
+            m_horizontalOffset = offset;
+            emit horizontalOffsetChanged();
+        }
+    }
 
 signals:
     void titleChanged();
+    void horizontalOffsetChanged();
 
 private:
     std::string m_key;

@@ -21,7 +21,7 @@ Column {
         textFormat: Text.StyledText // the app's own words, with the bold ones marked
         font: Theme.font("title7_", Style.sizeClass)
         color: Style.style.textColor
-        text: view.controller.title
+        text: view.controller.title(Style.sizeClass)
     }
 
     Row {

@@ -13,6 +13,10 @@ Column {
     spacing: Theme.space(2)
     readonly property color bodyColor: Style.style.color("trial_body_text_color") ?? Style.style.textColor
 
+    function escaped(text) {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
+
     OstrelButton {
         objectName: "howItWorksBack"
         colorKey: ""
@@ -62,12 +66,27 @@ Column {
         text: Strings.get("TrialHowItWorks-Description-Label-Text")
     }
     OstrelButton {
+        id: faqButton
         objectName: "howItWorksFaq"
         visible: view.faqOffered
+        width: Math.min(implicitWidth, view.width)
+        anchors.horizontalCenter: parent.horizontalCenter
         colorKey: ""
         sizeToFitTitle: true
         text: Strings.get("TrialHowItWorks-Checkout-The-Label-Text") + Strings.get("TrialHowItWorks-FAQ-Button-Title")
               + Strings.get("TrialHowItWorks-Aditional-Information-Label-Text")
         onClicked: view.faq()
+        // Only the word FAQ takes the button's colour; the words around it are the link's.
+        contentItem: Text {
+            textFormat: Text.StyledText // the app's own words
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font: Theme.font("title13_", Style.sizeClass)
+            color: Style.style.color("trial_faq_text_link_color") ?? Style.style.textColor
+            text: view.escaped(Strings.get("TrialHowItWorks-Checkout-The-Label-Text"))
+                  + "<font color=\"" + (faqButton.down ? Style.style.buttonHighlightedTextColor : Style.style.buttonTextColor)
+                  + "\"><b>" + view.escaped(Strings.get("TrialHowItWorks-FAQ-Button-Title")) + "</b></font>"
+                  + view.escaped(Strings.get("TrialHowItWorks-Aditional-Information-Label-Text"))
+        }
     }
 }

@@ -120,12 +120,16 @@ Item {
         anchors.right: parent.right
         height: view.bandHeight
         visible: view.table.topHeaderText.length > 0
-        gradient: Gradient {
+        // A plain band where the ends do not fade: two stops at one place would fade it all.
+        color: view.bandColor
+        gradient: view.table.gradientHeaders ? fadedEnds : null
+        Gradient {
+            id: fadedEnds
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: view.table.gradientHeaders ? 0.2 : 0; color: view.bandColor }
-            GradientStop { position: view.table.gradientHeaders ? 0.8 : 1; color: view.bandColor }
-            GradientStop { position: 1; color: view.table.gradientHeaders ? "transparent" : view.bandColor }
+            GradientStop { position: 0.2; color: view.bandColor }
+            GradientStop { position: 0.8; color: view.bandColor }
+            GradientStop { position: 1; color: "transparent" }
         }
         OstrelLabel {
             anchors.left: parent.left

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrel.Ui
-import Ostrel.Schedule
+import Ostrel.Debug
 
 // One station of the location override: call sign, coordinates and place; the chosen one is
 // shaded.

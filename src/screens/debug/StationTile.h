@@ -8,10 +8,6 @@
 
 namespace ostrel {
 
-/// "40.7128", "-74.006", "34.0": fifteen significant digits in the C locale, with ".0" added to
-/// a whole number.
-QString stationCoordinate(double value);
-
 /// What a station tile of the location override shows: the call sign, the coordinates and the
 /// place. Configuring without a station keeps what the tile showed.
 class StationTile : public QObject {

@@ -1,0 +1,89 @@
+#include "screens/debug/CacheViewer.h"
+
+#include "store/DataStore.h"
+#include "store/Entity.h"
+
+#include <QPointer>
+
+namespace ostrel {
+
+namespace {
+// The kinds the list always shows, whether or not this store keeps them.
+constexpr const char* kListedKinds[] = {"AuthWindow",       "Favorite",     "FavoriteCollection", "Image",
+                                        "MVPDError",        "MVPDProvider", "MVPDProviderDetail", "Page",
+                                        "Program",          "Schedule",     "ScheduleList",       "Season",
+                                        "ServiceDebugData", "Show",         "ShowCollection",     "Slide",
+                                        "SlideCollection",  "Video",        "VideoCollection",    "Watch",
+                                        "WatchCollection"};
+} // namespace
+
+StoredKinds readStoredKinds(DataStore& store, const Schema& schema) {
+    StoredKinds kinds;
+    for (const char* name : kListedKinds)
+        kinds[QString::fromLatin1(name)];
+    for (const EntityInfo* entity : schema.entities) {
+        auto lines =
+            store.read<std::vector<std::string>>([entity](Context& c) { return c.describeAll(*entity); });
+        std::vector<QString>& records = kinds[QString::fromStdString(entity->table())];
+        // A failed read is reported by the store and shows as none.
+        if (lines.ok())
+            for (const std::string& line : lines.value())
+                records.push_back(QString::fromStdString(line));
+    }
+    return kinds;
+}
+
+CacheViewer::CacheViewer(CacheViewerSources sources, QObject* parent)
+    : DebugTool(QStringLiteral("Cache"), parent)
+    , m_sources(std::move(sources)) {
+    loadData();
+}
+
+void CacheViewer::loadData() {
+    m_data = m_sources.read();
+    std::vector<DebugRow> rows;
+    rows.push_back(DebugRow{QStringLiteral("Clear Cache"), {}, DebugRowKind::button, {}});
+    rows.back().enabled = !m_clearing;
+    for (const auto& [name, records] : m_data) {
+        DebugRow row{name, QString::number(records.size()), DebugRowKind::link, {}};
+        if (rows.size() == 1)
+            row.section = QStringLiteral("Stored records");
+        rows.push_back(std::move(row));
+    }
+    m_rows.setRows(std::move(rows));
+}
+
+void CacheViewer::choose(int row) {
+    if (row == 0) {
+        if (m_clearing)
+            return;
+        m_clearing = true;
+        setStatus(QStringLiteral("Sending what has not reached the server..."));
+        loadData();
+        QPointer<CacheViewer> self(this);
+        m_sources.clear([self](std::optional<QString> kept) {
+            if (!self)
+                return;
+            self->m_clearing = false;
+            self->setStatus(kept.value_or(QString()));
+            self->loadData();
+        });
+        return;
+    }
+    const DebugRow* shown = m_rows.row(row);
+    if (!shown)
+        return;
+    const auto found = m_data.find(shown->title);
+    static const std::vector<QString> none;
+    emit open(new CacheDetail(shown->title, found == m_data.end() ? none : found->second));
+}
+
+CacheDetail::CacheDetail(const QString& kind, const std::vector<QString>& records, QObject* parent)
+    : DebugTool(kind, parent) {
+    QString text;
+    for (const QString& record : records)
+        text += record + QStringLiteral("\n\n\n\n");
+    m_rows.setRows({DebugRow{kind, text, DebugRowKind::text, {}}});
+}
+
+} // namespace ostrel

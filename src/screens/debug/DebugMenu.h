@@ -1,0 +1,82 @@
+#pragma once
+
+#include "screens/debug/DebugTool.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ostrel {
+
+/// What the debug menu shows and opens.
+struct DebugMenuSources {
+    /// The signed-in provider's authentication time to live; none without a provider or a TTL.
+    std::function<std::optional<QString>()> providerTtl = [] { return std::nullopt; };
+    /// The environment of the video library's loaded configuration.
+    std::function<std::optional<QString>()> libraryEnvironment = [] { return std::nullopt; };
+    std::function<std::optional<QString>()> frameworkVersion = [] { return std::nullopt; };
+    std::function<QString()> sessionId = [] { return QString(); };
+    QString version;
+    QString build;
+    /// The tool a row's segue opens; none for a segue this build has no tool for.
+    std::function<std::unique_ptr<DebugTool>(const QString& segue)> makeTool = [](const QString&) {
+        return nullptr;
+    };
+    /// Ends the app through the crash reporter, which keeps a report for the next launch.
+    std::function<void()> forceCrash = [] {};
+};
+
+/// The menu: the service tools, the other tools with the build and session facts, and the test
+/// crash. The facts are read again each time the menu comes back into view.
+class DebugMenuTool : public DebugTool {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the debug menu")
+
+public:
+    explicit DebugMenuTool(DebugMenuSources sources, QObject* parent = nullptr);
+
+    void choose(int row) override;
+    void appear() override;
+
+private:
+    struct Entry {
+        DebugRow row;
+        QString segue;
+        std::function<void()> action;
+    };
+    std::vector<Entry> m_entries;
+    DebugMenuSources m_sources;
+};
+
+/// The debug menu's screen: a stack of tools, the menu at its foot. Back takes the top tool away;
+/// Close dismisses the whole stack.
+class DebugMenu : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the debug screen's factory")
+    Q_PROPERTY(ostrel::DebugTool* current READ current NOTIFY currentChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY currentChanged)
+
+public:
+    /// `dismiss` closes the menu's screen; `push` the menu itself before the page shows it.
+    explicit DebugMenu(std::function<void()> dismiss, QObject* parent = nullptr);
+    ~DebugMenu() override;
+
+    DebugTool* current() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
+    int depth() const { return static_cast<int>(m_stack.size()); }
+    void push(std::unique_ptr<DebugTool> tool);
+
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void close();
+
+signals:
+    void currentChanged();
+
+private:
+    void adopt(DebugTool* tool);
+    std::vector<std::unique_ptr<DebugTool>> m_stack;
+    std::function<void()> m_dismiss;
+};
+
+} // namespace ostrel
