@@ -47,16 +47,16 @@ std::string FacebookLoginService::graphPath(const std::vector<std::string>& perm
 }
 
 void FacebookLoginService::logIn(IdentityCompletion<ProfileUser> done) {
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     // The service is no QObject: `alive` ties the call to it.
     QTimer::singleShot(0, QCoreApplication::instance(), [this, alive, done] {
-        if (alive.expired())
+        if (!alive.alive())
             return;
         m_facility.logOutIfSignedIn();
         m_facility.logIn({"email", "public_profile"}, [this, alive,
                                                        done](std::optional<std::string> error,
                                                              std::optional<FacebookLoginResult> result) {
-            if (alive.expired())
+            if (!alive.alive())
                 return;
             if (error)
                 return done(facebookError(FacebookLoginError::Kind::error, *error));
@@ -68,7 +68,7 @@ void FacebookLoginService::logIn(IdentityCompletion<ProfileUser> done) {
             m_facility.graph(
                 graphPath(login.grantedPermissions), login.accessToken,
                 [this, alive, done, login](std::optional<std::string> graphError, std::optional<Json> data) {
-                    if (alive.expired())
+                    if (!alive.alive())
                         return;
                     if (graphError)
                         return done(facebookError(FacebookLoginError::Kind::error, *graphError));
@@ -99,9 +99,9 @@ void FacebookLoginService::confirmSignUp(const FacebookUserData& user,
 void FacebookLoginService::attempt(const std::string& token, const FacebookUserData& user, Attempt how,
                                    std::optional<IdentityError> firstError,
                                    IdentityCompletion<ProfileUser> done) {
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_identity.signInWithFacebook(token, how.registration, [=, this](IdentityResult<ProfileUser> result) {
-        if (alive.expired())
+        if (!alive.alive())
             return;
         if (result.ok())
             return done(result);

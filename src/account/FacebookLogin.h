@@ -2,6 +2,7 @@
 
 #include "account/IdentityError.h"
 #include "account/ProfileUser.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <QObject>
 #include <QPointer>
@@ -86,7 +87,7 @@ private:
     FacebookFacility& m_facility;
     FacebookSignUpHandler* m_handler;
     bool m_register;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

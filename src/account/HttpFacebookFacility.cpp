@@ -46,10 +46,10 @@ void HttpFacebookFacility::logInOnPage(
     query.addQueryItem(QStringLiteral("redirect_uri"), QString::fromStdString(m_redirectUri));
     query.addQueryItem(QStringLiteral("scope"), QStringLiteral("email,public_profile"));
     page.setQuery(query);
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_pagePrompt(page.toString(QUrl::FullyEncoded).toStdString(), [this, alive, done](
                                                                       std::optional<std::string> redirect) {
-        if (alive.expired())
+        if (!alive.alive())
             return;
         // Closing the page, or the page's own cancel, is a cancelled log-in.
         const QUrlQuery answer(QUrl(QString::fromStdString(redirect.value_or(std::string()))).query());
@@ -68,9 +68,9 @@ void HttpFacebookFacility::logIn(
     std::function<void(std::optional<std::string>, std::optional<FacebookLoginResult>)> done) {
     if (m_pagePrompt)
         return logInOnPage(std::move(done));
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_prompt([this, alive, permissions, done](std::optional<FacebookCredentials> credentials) {
-        if (alive.expired())
+        if (!alive.alive())
             return;
         if (!credentials)
             return done(std::nullopt, FacebookLoginResult{{}, {}, true});
@@ -85,7 +85,7 @@ void HttpFacebookFacility::logIn(
         m_connector->send(
             std::move(*request),
             [this, alive, permissions, shareEmail, done](const HttpExchange& exchange) {
-                if (alive.expired())
+                if (!alive.alive())
                     return;
                 auto parsed = json::parse(exchange.data ? exchange.data->toStdString() : std::string());
                 auto token = parsed.ok() ? json::string(*parsed, "access_token") : std::nullopt;
@@ -99,7 +99,7 @@ void HttpFacebookFacility::logIn(
                 done(std::nullopt, FacebookLoginResult{*token, granted, false});
             },
             [alive, done](const HttpExchange& exchange) {
-                if (alive.expired())
+                if (!alive.alive())
                     return;
                 if (exchange.statusCode() == 401)
                     return done(std::string("The Facebook account or password is wrong"), std::nullopt);
@@ -115,11 +115,11 @@ void HttpFacebookFacility::graph(const std::string& path, const std::string& acc
                                                  nullptr, std::nullopt);
     if (!request.ok())
         return done(request.error().summary(), std::nullopt);
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_connector->send(
         std::move(*request),
         [alive, done](const HttpExchange& exchange) {
-            if (alive.expired())
+            if (!alive.alive())
                 return;
             auto parsed = json::parse(exchange.data ? exchange.data->toStdString() : std::string());
             if (!parsed.ok() || !parsed->is_object())
@@ -127,7 +127,7 @@ void HttpFacebookFacility::graph(const std::string& path, const std::string& acc
             done(std::nullopt, *parsed);
         },
         [alive, done](const HttpExchange& exchange) {
-            if (!alive.expired())
+            if (alive.alive())
                 done(exchange.error.value_or("The Facebook Graph refused the request"), std::nullopt);
         });
 }

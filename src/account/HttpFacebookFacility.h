@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/FacebookLogin.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <functional>
 #include <memory>
@@ -54,7 +55,7 @@ private:
     PagePrompt m_pagePrompt;
     std::unique_ptr<ApiConnector> m_connector;
     std::optional<std::string> m_token;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -92,10 +92,10 @@ void IdentityService::execute(const Call& call, IdentityErrorType defaultError,
                               IdentityErrorType buildFailure,
                               std::function<std::optional<T>(const Json&)> decode,
                               IdentityCompletion<T> done) {
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     auto answerLater = [alive, done](IdentityResult<T> result) {
         QTimer::singleShot(0, [alive, done, result] {
-            if (!alive.expired())
+            if (alive.alive())
                 done(result);
         });
     };
@@ -126,7 +126,7 @@ void IdentityService::execute(const Call& call, IdentityErrorType defaultError,
     connector->send(
         std::move(*request),
         [alive, decode, done, defaultError](const HttpExchange& exchange) {
-            if (alive.expired())
+            if (!alive.alive())
                 return;
             auto parsed = json::parse(exchange.data ? exchange.data->toStdString() : std::string());
             std::optional<T> record;
@@ -138,7 +138,7 @@ void IdentityService::execute(const Call& call, IdentityErrorType defaultError,
                 done(IdentityError(defaultError));
         },
         [alive, done, defaultError](const HttpExchange& exchange) {
-            if (!alive.expired())
+            if (alive.alive())
                 done(identityErrorForFailedResponse(exchange, defaultError));
         });
 }
@@ -148,10 +148,10 @@ void IdentityService::registerAccount(const std::string& email, const std::strin
     const IdentitySettings settings = m_settings();
     if (!settings.registrationCredential) {
         LOG_ERROR("Self-registration is not configured: no registration credential");
-        std::weak_ptr<int> alive = m_alive;
+        const LifetimeGuard::Token alive = m_lifetime.token();
         // The service is no QObject: `alive` ties the call to it.
         QTimer::singleShot(0, QCoreApplication::instance(), [alive, done] {
-            if (!alive.expired())
+            if (alive.alive())
                 done(IdentityError(IdentityErrorType::registrationError));
         });
         return;

@@ -3,6 +3,7 @@
 #include "account/IdentityError.h"
 #include "account/IdentityRecords.h"
 #include "account/ProfileUser.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <functional>
 #include <memory>
@@ -82,7 +83,7 @@ private:
     const ErrorReporter* m_reporter;
     std::shared_ptr<ApiConnector> m_connector;
     std::vector<std::shared_ptr<ApiConnector>> m_retired;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -235,11 +235,11 @@ void ProviderDirectory::load() {
         finishLoad(std::nullopt, request.error().summary());
         return;
     }
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     auto answer = [this, alive](const std::optional<std::vector<ProviderRecord>>& list,
                                 const std::optional<std::string>& error,
                                 std::vector<ProviderErrorMessage> globalErrors = {}) {
-        if (!alive.expired())
+        if (alive.alive())
             finishLoad(list, error, std::move(globalErrors));
     };
     m_connector->send(
@@ -259,10 +259,10 @@ void ProviderDirectory::load() {
 
 void ProviderDirectory::findErrorMessage(const std::string& key, const std::string& mvpdId,
                                          std::function<void(std::optional<ProviderErrorMessage>)> done) {
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     getProviders([this, alive, key, mvpdId, done](std::optional<std::vector<ProviderRecord>> list,
                                                   std::optional<std::string>) {
-        if (alive.expired() || !list)
+        if (!alive.alive() || !list)
             return done(std::nullopt);
         for (const ProviderRecord& p : *list)
             if (p.id == mvpdId)
@@ -283,11 +283,11 @@ void ProviderDirectory::getProviderDetails(
     auto request = ApiConnector::buildURLRequest(url, HttpMethod::get, {}, nullptr, std::nullopt);
     if (mvpdId.empty() || !request.ok())
         return done(std::nullopt, "No provider details for \"" + mvpdId + "\"");
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_connector->send(
         std::move(*request),
         [alive, done, mvpdId](const HttpExchange& exchange) {
-            if (alive.expired())
+            if (!alive.alive())
                 return;
             auto parsed = json::parse(exchange.data ? exchange.data->toStdString() : std::string());
             auto detail = parsed.ok() ? ProviderDetail::fromDocument(*parsed) : std::nullopt;
@@ -297,7 +297,7 @@ void ProviderDirectory::getProviderDetails(
                  detail ? std::nullopt : std::optional<std::string>("No MVPDProviderDetail returned"));
         },
         [alive, done](const HttpExchange& exchange) {
-            if (!alive.expired())
+            if (alive.alive())
                 done(std::nullopt, exchange.error.value_or("The provider's details are not available"));
         });
 }

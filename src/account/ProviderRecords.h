@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Json.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <QString>
 
@@ -119,7 +120,7 @@ private:
     std::optional<double> m_storedAt;
     bool m_loading = false;
     std::vector<Completion> m_waiting;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -67,12 +67,12 @@ void WexaAdapter::send(Request request, std::function<Result<void>(const QByteAr
         params[key] = value;
 
     const QDateTime started = m_clock.now();
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     const double tolerance = settings.timeToleranceSeconds;
     m_connector->getDataWithServerTime(
         url, &params, std::move(onBody),
         [alive, started, tolerance, onFailure](const AppError& error, std::optional<QDateTime> serverTime) {
-            const bool mismatch = !alive.expired() && serverTime &&
+            const bool mismatch = alive.alive() && serverTime &&
                                   std::abs(static_cast<double>(started.secsTo(*serverTime))) >= tolerance;
             onFailure(AllErrorDefinitions::serviceAPIError.makeError(std::nullopt, {}, error), mismatch);
         });

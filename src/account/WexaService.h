@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "foundation/Result.h"
 
 #include <QString>
@@ -104,7 +105,7 @@ private:
     SettingsSource m_settings;
     const Clock& m_clock;
     std::unique_ptr<ApiConnector> m_connector;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -32,12 +32,12 @@ void StoreWatchRecorder::record(const WatchReport& report, std::function<void()>
     const double share = Watch::normalizedPercentViewed(*report.share);
     if (!Watch::meetsMinimumForTracking(share))
         return;
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     const double position = report.position;
     VideoLoader::videoForGuid(
         m_parts.env, report.guid,
         [this, alive, user, share, position, recorded](const Video& video) {
-            if (alive.expired())
+            if (!alive.alive())
                 return;
             // The watches service answers after the commit and again once uploaded.
             auto first = std::make_shared<bool>(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/player/WatchProgress.h"
 
 #include <functional>
@@ -33,7 +34,7 @@ public:
 
 private:
     Parts m_parts;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -7,6 +7,7 @@
 #include "content/model/Show.h"
 #include "content/model/UserRecords.h"
 #include "foundation/Event.h"
+#include "foundation/LifetimeGuard.h"
 #include "store/Records.h"
 #include "store/RequestQueue.h"
 
@@ -63,15 +64,10 @@ public:
     BuildContext buildContext() const;
     void report(const AppError& error) const;
     double now() const { return m_records.now(); }
-    /// `fn` as a content API completion that does nothing once this environment has gone: the API
-    /// still answers a failure after its caller went (the app quitting), and every loader's answer
-    /// reads this environment and its queues.
-    template <typename F> auto whileAlive(F fn) {
-        return [self = QPointer<ContentEnvironment>(this), fn = std::move(fn)](auto&&... answer) mutable {
-            if (self)
-                fn(std::forward<decltype(answer)>(answer)...);
-        };
-    }
+    /// Binds content API completions to this environment: the API still answers a failure after
+    /// its caller went (the app quitting), and every loader's answer reads this environment and its
+    /// queues.
+    const LifetimeGuard& lifetime() const { return m_lifetime; }
 
     /// Hands image addresses to the image cache; set by the app.
     std::function<void(std::vector<QUrl>)> prefetchImages;
@@ -98,6 +94,7 @@ private:
     ContentServices m_services;
     std::function<ContentSettings()> m_settings;
     std::function<void(const AppError&)> m_reportError;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

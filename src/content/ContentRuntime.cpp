@@ -31,7 +31,7 @@ ContentRuntime::ContentRuntime(StoreEnvironment storeEnvironment, Clock& clock, 
           [this](const std::string& from, const std::string& to, Completion<void> done) {
               if (m_env.services().favorites)
                   m_env.services().favorites->migrateShowFavorite(from, to,
-                                                                  m_env.whileAlive(std::move(done)));
+                                                                  m_env.lifetime().bind(std::move(done)));
           },
           reportError)
     , m_favorites(m_env)

@@ -87,21 +87,18 @@ std::string describeRequestForLog(const HttpRequest& request, const HttpHeaders&
 
 ApiConnector::ApiConnector(SessionConfiguration configuration, CallbackQueue callbackQueue)
     : m_configuration(std::move(configuration))
-    , m_queue(callbackQueue)
-    , m_alive(std::make_shared<int>(0)) {}
+    , m_queue(callbackQueue) {}
 
 ApiConnector::~ApiConnector() = default;
 
 void ApiConnector::transmit(HttpRequest request, std::function<void(HttpExchange)> onDone) const {
-    std::weak_ptr<int> alive = m_alive;
     CallbackQueue queue = m_queue;
-    sendOnNetworkThread(std::move(request), m_configuration,
-                        [alive, queue, onDone = std::move(onDone)](HttpExchange ex) mutable {
-                            queue.post([alive, onDone = std::move(onDone), ex = std::move(ex)]() mutable {
-                                if (!alive.expired())
-                                    onDone(std::move(ex));
-                            });
-                        });
+    // Tested where it runs, on the caller's thread.
+    sendOnNetworkThread(
+        std::move(request), m_configuration,
+        [queue, onDone = m_lifetime.bind(std::move(onDone))](HttpExchange ex) mutable {
+            queue.post([onDone = std::move(onDone), ex = std::move(ex)]() mutable { onDone(std::move(ex)); });
+        });
 }
 
 void ApiConnector::requestData(const QUrl& url, HttpMethod method, const HttpHeaders& headers,
@@ -110,11 +107,8 @@ void ApiConnector::requestData(const QUrl& url, HttpMethod method, const HttpHea
     auto built = buildURLRequest(url, method, headers, params, encoding);
     if (!built) {
         const AppError error = apiError().makeError(built.error().summary());
-        std::weak_ptr<int> alive = m_alive;
-        m_queue.post([alive, error, onFailure = std::move(onFailure)] {
-            if (!alive.expired())
-                onFailure(error, std::nullopt);
-        });
+        m_queue.post(
+            m_lifetime.bind([error, onFailure = std::move(onFailure)] { onFailure(error, std::nullopt); }));
         return;
     }
     HttpRequest request = std::move(built).value();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Json.h"
+#include "foundation/LifetimeGuard.h"
 #include "foundation/Result.h"
 #include "net/CallbackQueue.h"
 #include "net/HttpTypes.h"
@@ -74,7 +75,7 @@ private:
 
     SessionConfiguration m_configuration;
     CallbackQueue m_queue;
-    std::shared_ptr<int> m_alive;
+    LifetimeGuard m_lifetime;
 };
 
 /// The debug line of a request: method, URL and header lines, with secret values ("api_key",

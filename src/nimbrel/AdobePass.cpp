@@ -88,7 +88,8 @@ void AdobePass::perform(Action action) {
         return;
     case Action::AnswerNotSet: {
         // Without a requestor nothing can be asked: the waiting caller hears "not authenticated".
-        auto error = authError(1, "C-101", "Requestor Not Set", m_mvpdID, "", "F1", "Requestor Not Set", "");
+        auto error = authError(nimbrel_error_type::kInternalAuthentication, "C-101", "Requestor Not Set",
+                               m_mvpdID, "", "F1", "Requestor Not Set", "");
         QTimer::singleShot(0, this, [this, error] { answerAuthentication(false, std::nullopt, error); });
         return;
     }
@@ -189,8 +190,9 @@ void AdobePass::fetchWhitelist(bool answerWaitingCaller) {
                         answerAuthentication(false, std::nullopt, std::nullopt);
                     else
                         answerAuthentication(false, std::nullopt,
-                                             authError(1, "C-101", "Provider List Not Available", m_mvpdID,
-                                                       "", "F1", std::to_string(response.status),
+                                             authError(nimbrel_error_type::kInternalAuthentication, "C-101",
+                                                       "Provider List Not Available", m_mvpdID, "", "F1",
+                                                       std::to_string(response.status),
                                                        "Provider List Not Available"));
                 });
 }
@@ -232,7 +234,8 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
             if (m_authenticationCompletion)
                 m_client.getSelectedProvider();
         } else if (m_authenticationCompletion) {
-            auto error = authError(2, "C-101", "User Not Authenticated Error", m_mvpdID, "", "F1", code, "1");
+            auto error = authError(nimbrel_error_type::kUserNotAuthenticated, "C-101",
+                                   "User Not Authenticated Error", m_mvpdID, "", "F1", code, "1");
             m_currentMvpd.reset();
             answerAuthentication(false, std::nullopt, error);
         } else {
@@ -251,18 +254,19 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
             if (m_mvpdProviderDialogDisplayed) {
                 m_userIsAuthenticated = false;
                 if (completion)
-                    completion(
-                        false, std::nullopt,
-                        authError(13, "C-101", "Provider Not Selected Error", m_mvpdID, "", "", code, ""));
+                    completion(false, std::nullopt,
+                               authError(nimbrel_error_type::kProviderNotSelected, "C-101",
+                                         "Provider Not Selected Error", m_mvpdID, "", "", code, ""));
             } else if (completion) {
                 completion(false, std::nullopt, std::nullopt);
             }
         }
         return;
     }
-    const std::int64_t type = code == "User Not Authenticated Error"   ? 2
-                              : code == "Generic Authentication Error" ? 0
-                                                                       : 1;
+    using namespace nimbrel_error_type;
+    const std::int64_t type = code == "User Not Authenticated Error"   ? kUserNotAuthenticated
+                              : code == "Generic Authentication Error" ? kGenericAuthentication
+                                                                       : kInternalAuthentication;
     // A failed web login (method 1) is answered too, so the caller is never left waiting.
     auto error = authError(type, "S-105", code, m_mvpdID, std::nullopt, "F1", code, code);
     m_userIsAuthenticated = false;
@@ -278,8 +282,8 @@ void AdobePass::displayProviderDialog(const std::vector<ProviderEntry>& provider
     LOG_DEBUG("DisplayProviderDialog");
     std::optional<NimbrelError> x;
     if (m_ssoPermissionDenied)
-        x = authError(14, "C-101", "Provider Not Selected Error", m_mvpdID, "", "", "",
-                      "SSO Permission Denied");
+        x = authError(nimbrel_error_type::kSingleSignOnDenied, "C-101", "Provider Not Selected Error",
+                      m_mvpdID, "", "", "", "SSO Permission Denied");
     if (m_module.value("MVPDlist", "") == "WEXA") {
         if (!m_mvpds.empty())
             answerAuthentication(false, std::nullopt, x);

@@ -38,7 +38,7 @@ void AdobePass::serviceZip(NimbrelZipCompletion completion) {
 }
 
 std::string AdobePass::zipMetadataName() const {
-    return m_mvpdID == "Hollin_SSO" ? "encryptedZip" : "zip";
+    return m_mvpdID == kSingleSignOnProviderId ? "encryptedZip" : "zip";
 }
 
 void AdobePass::requestUserMetadata(const std::string& name) {
@@ -90,10 +90,11 @@ void AdobePass::setToken(const std::string& token, const std::string& resource) 
 void AdobePass::tokenRequestFailed(const std::string& resource, const std::string& code,
                                    const std::string& description) {
     LOG_DEBUG("tokenRequestFailed " + resource + " " + code);
-    auto error = authError(
-        4, "", "Token Request Failed", m_mvpdID, m_maxRating ? easy::asText(*m_maxRating) : std::nullopt,
-        text::asciiLowercase(description).find("parental") != std::string::npos ? "F2" : "F1", code,
-        description);
+    auto error =
+        authError(nimbrel_error_type::kUserNotAuthorized, "", "Token Request Failed", m_mvpdID,
+                  m_maxRating ? easy::asText(*m_maxRating) : std::nullopt,
+                  text::asciiLowercase(description).find("parental") != std::string::npos ? "F2" : "F1", code,
+                  description);
     if (m_authorizationFailure)
         m_authorizationFailure(resource, error);
     if (m_dummyAuthorizationCompletion) {

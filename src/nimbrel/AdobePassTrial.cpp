@@ -60,15 +60,16 @@ std::optional<std::string> AdobePass::startTrial(const std::string& email, bool 
         authorization ? std::nullopt : std::optional<std::string>("");
     const std::string omniture = authorization ? "" : "F1";
     if (!m_tempPassMvpdID)
-        return refuse(authError(0, "E-104", "Temp Pass MVPD-ID not available", std::nullopt, maxRating,
-                                omniture, "", ""));
+        return refuse(authError(nimbrel_error_type::kGenericAuthentication, "E-104",
+                                "Temp Pass MVPD-ID not available", std::nullopt, maxRating, omniture, "",
+                                ""));
     if (email.empty())
-        return refuse(
-            authError(0, "E-103", "Please enter the valid Email Id", std::nullopt, std::nullopt, "", "", ""));
+        return refuse(authError(nimbrel_error_type::kGenericAuthentication, "E-103",
+                                "Please enter the valid Email Id", std::nullopt, std::nullopt, "", "", ""));
     std::string hash = crypto::sha256Hex(email);
     if (hash.empty())
-        return refuse(authError(0, "C-106", "Not able to encrypt email", m_tempPassMvpdID, maxRating,
-                                omniture, "", ""));
+        return refuse(authError(nimbrel_error_type::kGenericAuthentication, "C-106",
+                                "Not able to encrypt email", m_tempPassMvpdID, maxRating, omniture, "", ""));
     m_tempPassHashedEmail = hash;
     m_tempPassMode = true;
     m_authenticationCompletion = nullptr;
@@ -113,8 +114,9 @@ void AdobePass::status(const Json& d) {
         m_adobeTrialResponse = d;
         LOG_INFO("promo temp pass expired");
         if (m_trialAuthorizationCompletion) {
-            auto error = authError(4, "S-103", "Promotional Temp Pass expired", m_tempPassMvpdID,
-                                   std::nullopt, "", "", "");
+            auto error =
+                authError(nimbrel_error_type::kUserNotAuthorized, "S-103", "Promotional Temp Pass expired",
+                          m_tempPassMvpdID, std::nullopt, "", "", "");
             logout(nullptr);
             failTrial(true, error);
         }
@@ -128,7 +130,8 @@ void AdobePass::status(const Json& d) {
             const std::string text =
                 "Authorization failed because the user has no subscription for the requested "
                 "resource or because of other reasons originating from the MVPD";
-            auto error = authError(4, "S-102", text, m_tempPassMvpdID, std::nullopt, "", "S-102", text);
+            auto error = authError(nimbrel_error_type::kUserNotAuthorized, "S-102", text, m_tempPassMvpdID,
+                                   std::nullopt, "", "S-102", text);
             logout([] { LOG_DEBUG("TempPass Logout"); });
             failTrial(true, error);
         }

@@ -47,7 +47,8 @@ void NimbrelHTTPConfigurationLoader::load(const std::string& appKey, const std::
     if (tag && cached)
         request.headers.emplace_back("If-Modified-Since", QByteArray::fromStdString(*tag));
     if (!request.url.isValid()) {
-        auto error = NimbrelError::http(37, 6, address, -1);
+        auto error = NimbrelError::http(nimbrel_code::kHttpFailure,
+                                        nimbrel_error_type::kHttpLoadConfiguration, address, -1);
         QTimer::singleShot(0, this, [completion, error] {
             if (completion)
                 completion(std::nullopt, error);
@@ -62,8 +63,9 @@ void NimbrelHTTPConfigurationLoader::load(const std::string& appKey, const std::
             std::optional<NimbrelConfigurationError> error;
             if (response.isTransportFailure()) {
                 LOG_ERROR("Error loading configuration: " + response.transportError.toStdString());
-                error = NimbrelError::http(37, 6,
-                                           mask::secretIn(address, appKey, percentEncodeForUrl(appKey)), -1);
+                error =
+                    NimbrelError::http(nimbrel_code::kHttpFailure, nimbrel_error_type::kHttpLoadConfiguration,
+                                       mask::secretIn(address, appKey, percentEncodeForUrl(appKey)), -1);
             } else {
                 QByteArray document;
                 const int status = response.status;

@@ -6,6 +6,7 @@
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelConfiguration.h"
+#include "nimbrel/NimbrelMVPD.h"
 
 #include "foundation/Json.h"
 #include "foundation/Log.h"
@@ -17,9 +18,6 @@
 namespace ostrel {
 
 namespace {
-
-/// The outcome of one service request: the parsed answer, or the domain code of why there is none.
-using ServiceAnswer = std::function<void(std::optional<Json> answer, std::uint64_t failure)>;
 
 std::string headersText(const NimbrelHttpResponse& r) {
     std::string out;
@@ -56,6 +54,42 @@ NimbrelHttpRequest jsonPost(const std::string& url, const Json& body) {
     return request;
 }
 
+/// One entitlement answer read: its document, or why there is none.
+struct ReadAnswer {
+    enum class Failure { none, status, transport, format };
+    std::optional<Json> document;
+    Failure failure = Failure::none;
+    /// The transport's or the parser's code and words, when the answer did not come or is no JSON.
+    long long code = 0;
+    std::string text, details;
+};
+
+ReadAnswer readAnswer(const NimbrelHttpResponse& r) {
+    if (r.status >= 400)
+        return {std::nullopt, ReadAnswer::Failure::status, 0, {}, {}};
+    if (r.isTransportFailure()) {
+        const std::string text = r.transportError.toStdString();
+        return {std::nullopt, ReadAnswer::Failure::transport, r.transportErrorCode, text, text};
+    }
+    auto parsed = json::parse(r.body.toStdString());
+    if (!parsed)
+        return {std::nullopt, ReadAnswer::Failure::format, rawValue(parsed.error().code()),
+                parsed.error().summary(), parsed.error().details()};
+    return {*parsed, ReadAnswer::Failure::none, 0, {}, {}};
+}
+
+/// The error of an answer with a failing status: `what` names the address, and the answer's
+/// headers and status follow it.
+NimbrelError statusFailure(std::int64_t type, const std::optional<std::string>& mvpd, const std::string& what,
+                           const NimbrelHttpResponse& r, const std::string& title,
+                           const std::string& contentType) {
+    return NimbrelError::make(type, "HTTP Failure", "", mvpd, std::nullopt, std::nullopt,
+                              std::to_string(r.status),
+                              what + " \n HTTP Header fields = " + headersText(r) +
+                                  " \n localizedDescription = " + httpStatusText(r.status).toStdString(),
+                              "", title, contentType);
+}
+
 std::int64_t nowSecs(Nimbrel& f) {
     return f.clock().now().toSecsSinceEpoch();
 }
@@ -65,6 +99,27 @@ std::int64_t nowSecs(Nimbrel& f) {
 EntitlementService::EntitlementService(Nimbrel& facade, QObject* parent)
     : QObject(parent)
     , m_facade(facade) {}
+
+void EntitlementService::call(NimbrelHttpRequest request,
+                              std::function<void(const NimbrelHttpResponse&)> answered) {
+    QPointer<Nimbrel> facade(&m_facade);
+    m_facade.http().send(std::move(request), this,
+                         [facade, answered = std::move(answered)](const NimbrelHttpResponse& r) {
+                             if (facade)
+                                 answered(r);
+                         });
+}
+
+void EntitlementService::failCall(const NimbrelError& error, bool reportQuality,
+                                  const NimbrelJsonCompletion& completion) {
+    if (reportQuality)
+        m_facade.reportConvivaError(error);
+    NimbrelEventInfo info;
+    info.httpError = error;
+    m_facade.events().postEventQueued(ZREventType::ContentLoad, kContentLoadHttpFailure, info);
+    if (completion)
+        completion(false, std::nullopt);
+}
 
 std::string EntitlementService::fillFormat(const std::string& format,
                                            const std::vector<std::string>& values) {
@@ -100,7 +155,7 @@ void EntitlementService::performRUVCheck(std::optional<std::string> mvpd, const 
     const auto format = metadataUrlFormat(f, config, completion);
     if (!format)
         return;
-    const bool encrypted = mvpd == "Hollin_SSO";
+    const bool encrypted = mvpd == kSingleSignOnProviderId;
     const std::optional<std::string> hzip = encrypted ? std::optional<std::string>("") : serviceZip;
     if (!hzip) {
         LOG_WARNING("NO Service zip provided, unable to continue");
@@ -126,46 +181,26 @@ void EntitlementService::performRUVCheck(std::optional<std::string> mvpd, const 
 
     NimbrelHttpRequest request = jsonPost(url, body);
     request.timeoutMsec = 30000;
-    QPointer<Nimbrel> facade(&f);
-    f.http().send(
-        std::move(request), this, [facade, url, appKey, mvpd, assetId, completion](NimbrelHttpResponse r) {
-            if (!facade)
-                return;
-            const std::string shownUrl = mask::secretIn(url, appKey, percentEncodeForUrl(appKey));
-            LOG_DEBUG("service response: " + std::to_string(r.status));
-            std::optional<NimbrelError> error;
-            std::optional<Json> parsed;
-            if (r.status >= 400) {
-                error = NimbrelError::make(
-                    8, "HTTP Failure", "", mvpd, std::nullopt, std::nullopt, std::to_string(r.status),
-                    "MetadataURL URL = " + shownUrl + " \n HTTP Header fields = " + headersText(r) +
-                        " \n localizedDescription = " + httpStatusText(r.status).toStdString(),
-                    "", assetId, "Live");
-            } else if (r.isTransportFailure()) {
-                LOG_WARNING("service response error: " + r.transportError.toStdString());
-                error = NimbrelError::http(37, 8,
-                                           shownUrl + " \nDescription = " + r.transportError.toStdString() +
-                                               " | " + r.transportError.toStdString(),
-                                           r.transportErrorCode);
-            } else if (auto p = json::parse(r.body.toStdString())) {
-                parsed = *p;
-            } else {
-                error = NimbrelError::http(
-                    37, 8, shownUrl + " \nDescription = " + p.error().summary() + " | " + p.error().details(),
-                    rawValue(p.error().code()));
-            }
-            if (error) {
-                facade->reportConvivaError(*error);
-                NimbrelEventInfo info;
-                info.httpError = *error;
-                if (completion)
-                    completion(false, std::nullopt);
-                facade->events().postEventQueued(ZREventType::ContentLoad, 11, info);
-                return;
-            }
+    call(std::move(request), [this, url, appKey, mvpd, assetId, completion](const NimbrelHttpResponse& r) {
+        const std::string shownUrl = mask::secretIn(url, appKey, percentEncodeForUrl(appKey));
+        LOG_DEBUG("service response: " + std::to_string(r.status));
+        ReadAnswer answer = readAnswer(r);
+        if (answer.document) {
             if (completion)
-                completion(true, parsed);
-        });
+                completion(true, answer.document);
+            return;
+        }
+        if (answer.failure == ReadAnswer::Failure::transport)
+            LOG_WARNING("service response error: " + answer.text);
+        failCall(
+            answer.failure == ReadAnswer::Failure::status
+                ? statusFailure(nimbrel_error_type::kHttpRuvCheck, mvpd, "MetadataURL URL = " + shownUrl, r,
+                                assetId, "Live")
+                : NimbrelError::http(nimbrel_code::kHttpFailure, nimbrel_error_type::kHttpRuvCheck,
+                                     shownUrl + " \nDescription = " + answer.text + " | " + answer.details,
+                                     answer.code),
+            true, completion);
+    });
 }
 
 void EntitlementService::performRUVCheckForStation(std::optional<std::string> mvpd,
@@ -194,7 +229,7 @@ void EntitlementService::performRUVCheckForStation(std::optional<std::string> mv
                                  });
         return;
     }
-    const bool zipMissing = mvpd != "Hollin_SSO" && !serviceZip;
+    const bool zipMissing = mvpd != kSingleSignOnProviderId && !serviceZip;
     performRUVCheck(
         mvpd, location, serviceZip, channelId, assetId,
         [this, channelId, completion, zipMissing](bool ok, std::optional<Json> answer) {
@@ -224,7 +259,7 @@ void EntitlementService::performRUVCheckForStation(std::optional<std::string> mv
 void EntitlementService::performRUVCheckForHomeStation(
     std::optional<std::string> mvpd, const NimbrelLocation& location, std::optional<std::string> serviceZip,
     const std::string& channelId, const std::string& assetId, NimbrelHomeStationCompletion completion) {
-    const bool zipMissing = mvpd != "Hollin_SSO" && !serviceZip;
+    const bool zipMissing = mvpd != kSingleSignOnProviderId && !serviceZip;
     performRUVCheck(mvpd, location, serviceZip, channelId, assetId,
                     [this, channelId, completion, zipMissing](bool ok, std::optional<Json> answer) {
                         if (!ok || !answer || !answer->is_object()) {
@@ -393,37 +428,27 @@ void EntitlementService::performGeoEndPointLookup(const std::string& channelId, 
                        {"Content-Type", "application/json"},
                        {"Authorization", QByteArray::fromStdString("Ostrel-Basic key=\"" + key +
                                                                    "\", hash=\"\", type=\"zrk\"")}};
-    QPointer<Nimbrel> facade(&f);
-    f.http().send(std::move(request), this, [facade, url, mvpd, assetId, completion](NimbrelHttpResponse r) {
-        if (!facade)
+    call(std::move(request), [this, url, mvpd, assetId, completion](const NimbrelHttpResponse& r) {
+        ReadAnswer answer = readAnswer(r);
+        if (answer.document) {
+            if (completion)
+                completion(true, answer.document);
             return;
-        if (r.status >= 400) {
+        }
+        if (answer.failure == ReadAnswer::Failure::status) {
             LOG_WARNING("geoendpoint lookup failed");
-            NimbrelEventInfo info;
-            info.httpError = NimbrelError::make(
-                7, "HTTP Failure", "", mvpd, std::nullopt, std::nullopt, std::to_string(r.status),
-                "GeoEndPointURL URL = " + url + " \n HTTP Header fields = " + headersText(r) +
-                    " \n localizedDescription = " + httpStatusText(r.status).toStdString(),
-                "", assetId, "Live");
-            facade->events().postEventQueued(ZREventType::ContentLoad, 11, info);
-            if (completion)
-                completion(false, std::nullopt);
+            failCall(statusFailure(nimbrel_error_type::kHttpVodRetrans, mvpd, "GeoEndPointURL URL = " + url,
+                                   r, assetId, "Live"),
+                     false, completion);
             return;
         }
-        std::optional<Json> parsed;
-        if (!r.isTransportFailure())
-            if (auto p = json::parse(r.body.toStdString()))
-                parsed = *p;
-        if (!parsed) {
-            LOG_WARNING(r.isTransportFailure() ? "geoendpoint lookup failed : error"
-                                               : "geoendpoint lookup failed : format err");
-            if (completion)
-                completion(false, std::nullopt);
-            facade->fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
-            return;
-        }
+        // An answer that did not come, or is no JSON, fails the content load instead.
+        LOG_WARNING(answer.failure == ReadAnswer::Failure::transport
+                        ? "geoendpoint lookup failed : error"
+                        : "geoendpoint lookup failed : format err");
         if (completion)
-            completion(true, parsed);
+            completion(false, std::nullopt);
+        m_facade.fireContentLoadError(nimbrelDomainError(nimbrel_code::kNoLiveMetadata));
     });
 }
 
@@ -442,56 +467,35 @@ void EntitlementService::performVODRetrans(std::optional<std::string> mvpd,
         return;
     }
     const std::string url = fillFormat(*format, {assetId, appKey});
-    const bool encrypted = mvpd == "Hollin_SSO";
+    const bool encrypted = mvpd == kSingleSignOnProviderId;
     const Json body = {
         {"user",
          {{"serviceZip", encrypted ? "" : serviceZip.value_or("")},
           {"device", f.chromecastStatus() != 0 ? "chromecast" : f.environmentSettings().deviceModel},
           {"encryptedServceZip", encrypted ? serviceZip.value_or("") : ""},
           {"adobeMvpdId", mvpd.value_or("")}}}};
-    NimbrelHttpRequest request = jsonPost(url, body);
-    QPointer<Nimbrel> facade(&f);
-    f.http().send(
-        std::move(request), this, [facade, url, appKey, mvpd, assetId, completion](NimbrelHttpResponse r) {
-            if (!facade)
-                return;
-            const std::string shownUrl = mask::secretIn(url, appKey, percentEncodeForUrl(appKey));
-            auto& s = facade->state();
-            const auto userMvpd = s.user ? s.user->mvpd : std::nullopt;
-            std::optional<NimbrelError> error;
-            std::optional<Json> parsed;
-            auto transportError = [&](long long code, const std::string& text) {
-                return NimbrelError::make(7, "C-108", "Unable to perform VOD Retrans Check", userMvpd,
-                                          std::nullopt, "F10", std::to_string(code),
-                                          shownUrl + " \nDescription = " + text + " | " + text, "",
-                                          s.videoTitle.value_or(""), "VOD");
-            };
-            if (r.status >= 400) {
-                error = NimbrelError::make(
-                    7, "HTTP Failure", "", mvpd, std::nullopt, std::nullopt, std::to_string(r.status),
-                    " AssetId = " + assetId + " \n Retrans URL = " + shownUrl +
-                        " \n HTTP Header fields = " + headersText(r) +
-                        " \n localizedDescription = " + httpStatusText(r.status).toStdString(),
-                    "", "", "VOD");
-            } else if (r.isTransportFailure()) {
-                error = transportError(r.transportErrorCode, r.transportError.toStdString());
-            } else if (auto p = json::parse(r.body.toStdString())) {
-                parsed = *p;
-            } else {
-                error = transportError(rawValue(p.error().code()), p.error().summary());
-            }
-            if (error) {
-                facade->reportConvivaError(*error);
-                NimbrelEventInfo info;
-                info.httpError = *error;
-                facade->events().postEventQueued(ZREventType::ContentLoad, 11, info);
-                if (completion)
-                    completion(false, std::nullopt);
-                return;
-            }
+    call(jsonPost(url, body), [this, url, appKey, mvpd, assetId, completion](const NimbrelHttpResponse& r) {
+        const std::string shownUrl = mask::secretIn(url, appKey, percentEncodeForUrl(appKey));
+        ReadAnswer answer = readAnswer(r);
+        if (answer.document) {
             if (completion)
-                completion(true, parsed);
-        });
+                completion(true, answer.document);
+            return;
+        }
+        if (answer.failure == ReadAnswer::Failure::status) {
+            failCall(statusFailure(nimbrel_error_type::kHttpVodRetrans, mvpd,
+                                   " AssetId = " + assetId + " \n Retrans URL = " + shownUrl, r, "", "VOD"),
+                     true, completion);
+            return;
+        }
+        const auto& s = m_facade.state();
+        failCall(NimbrelError::make(
+                     nimbrel_error_type::kHttpVodRetrans, "C-108", "Unable to perform VOD Retrans Check",
+                     s.user ? s.user->mvpd : std::nullopt, std::nullopt, "F10", std::to_string(answer.code),
+                     shownUrl + " \nDescription = " + answer.text + " | " + answer.text, "",
+                     s.videoTitle.value_or(""), "VOD"),
+                 true, completion);
+    });
 }
 
 namespace {
@@ -522,8 +526,8 @@ void EntitlementService::reportRefusedEntitlement(const Json& user, std::optiona
         const Json reason = user.is_object() && user.contains("not_authorized_reason")
                                 ? user["not_authorized_reason"]
                                 : Json();
-        error = NimbrelError::make(12, "S-101", "Perform RUV Check | Invalid Anvack", mvpd, std::nullopt,
-                                   "F8", "S-101",
+        error = NimbrelError::make(nimbrel_error_type::kTveEntitlement, "S-101",
+                                   "Perform RUV Check | Invalid Anvack", mvpd, std::nullopt, "F8", "S-101",
                                    reason.is_string() ? reason.get<std::string>()
                                    : reason.is_null() ? ""
                                                       : reason.dump(),

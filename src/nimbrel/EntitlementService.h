@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@
 namespace ostrel {
 
 class Nimbrel;
+struct NimbrelError;
+struct NimbrelHttpRequest;
+struct NimbrelHttpResponse;
 
 /// The entitlement (RUV) service, the geo end point of cable channels and the on-demand retransmission
 /// check: the requests, their failure events, and the station checks built on them. Each check answers
@@ -56,6 +61,11 @@ public:
                                       const std::string& assetId, const std::string& title);
 
 private:
+    /// Sends one entitlement request; `answered` hears its answer while the library lives.
+    void call(NimbrelHttpRequest request, std::function<void(const NimbrelHttpResponse&)> answered);
+    /// A failed call: the error goes to the quality reporter (where asked) and out as a content-load
+    /// failure, then the completion hears no.
+    void failCall(const NimbrelError& error, bool reportQuality, const NimbrelJsonCompletion& completion);
     void postRefusal(const NimbrelError& error);
     Nimbrel& m_facade;
 };

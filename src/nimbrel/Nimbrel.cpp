@@ -157,9 +157,9 @@ void Nimbrel::fireContentLoadError(const NimbrelAnyError& any) {
     NimbrelError error;
     if (const auto* domain = std::get_if<PlatformError>(&any)) {
         const auto& u = m_state.user;
-        error = NimbrelError::make(0, std::to_string(domain->code), domain->localizedDescription,
-                                   u ? u->mvpd : std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                   std::nullopt,
+        error = NimbrelError::make(nimbrel_error_type::kGenericAuthentication, std::to_string(domain->code),
+                                   domain->localizedDescription, u ? u->mvpd : std::nullopt, std::nullopt,
+                                   std::nullopt, std::nullopt, std::nullopt,
                                    u ? std::optional<std::string>(locationText(u->location)) : std::nullopt,
                                    m_state.videoTitle, currentEventId());
     } else {

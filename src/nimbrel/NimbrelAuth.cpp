@@ -103,8 +103,10 @@ void NimbrelAuth::validateAdobeMediaToken(const std::string& token, const std::s
                                      static_cast<unsigned>(ZRContentLoadStatus::AuthZTokenFailure));
                 } else {
                     NimbrelEventInfo info;
-                    info.httpError = NimbrelError::http(37, 9, endpoint, response.status);
-                    events.postEventQueued(ZREventType::ContentLoad, 11, info);
+                    info.httpError = NimbrelError::http(nimbrel_code::kHttpFailure,
+                                                        nimbrel_error_type::kHttpValidateAuthorization,
+                                                        endpoint, response.status);
+                    events.postEventQueued(ZREventType::ContentLoad, kContentLoadHttpFailure, info);
                 }
             }
             if (completion) {

@@ -7,8 +7,19 @@
 
 namespace ostrel {
 
-/// One configured channel (NimbrelBasicChannelInfo and its configuration fields). Module names are by
-/// stream kind: live, VOD, external VOD, event player.
+/// The stream kind of an event id: "#LIVE" live, "external-vod", "ZREventPlayer", anything else VOD.
+enum class NimbrelEventKind { live, vod, externalVod, eventPlayer };
+NimbrelEventKind eventKindOf(const std::string& eventId);
+
+/// The modules a channel plays one kind of stream with, by name, and that kind's own settings.
+/// Only live and VOD streams name content rules.
+struct NimbrelStreamModules {
+    std::optional<std::string> player, metadata, contentRules, authorization;
+    std::optional<Json> settings;
+};
+
+/// One configured channel (NimbrelBasicChannelInfo and its configuration fields), with its
+/// modules by stream kind.
 struct NimbrelChannelInfo {
     std::optional<std::string> channelId;
     std::optional<std::string> title;
@@ -19,24 +30,15 @@ struct NimbrelChannelInfo {
     std::optional<std::string> vodAnvack, vodSecretKey;
     std::string contentSecurityLevel = "none";
 
-    std::optional<std::string> liveStreamPlayerModuleName, vodStreamPlayerModuleName;
-    std::optional<std::string> externalVodPlayerModuleName, eventPlayerModuleName;
-    std::optional<std::string> liveStreamMetadataModuleName, vodStreamMetadataModuleName;
-    std::optional<std::string> externalVodMetadataModuleName, eventPlayerMetadataModuleName;
-    std::optional<std::string> liveStreamContentRulesModuleName, vodStreamContentRulesModuleName;
-    std::optional<std::string> liveStreamAuthorizationModuleName, vodStreamAuthorizationModuleName;
-    std::optional<std::string> externalVodAuthorizationModuleName, eventPlayerAuthorizationModuleName;
-    std::optional<Json> liveStreamSettings, vodStreamSettings, externalVodSettings, eventPlayerSettings;
+    NimbrelStreamModules live, vod, externalVod, eventPlayer;
     std::optional<Json> settings;
+
+    const NimbrelStreamModules& modulesFor(NimbrelEventKind kind) const;
 
     /// Bits: 1 live player module, 2 VOD, 4 external VOD, 8 event player.
     unsigned supportedPlaybackType() const;
     std::string description() const;
 };
-
-/// The stream kind of an event id: "#LIVE" live, "external-vod", "ZREventPlayer", anything else VOD.
-enum class NimbrelEventKind { live, vod, externalVod, eventPlayer };
-NimbrelEventKind eventKindOf(const std::string& eventId);
 
 inline constexpr const char* kLiveAssetId = "#LIVE";
 

@@ -62,7 +62,7 @@ std::string Nimbrel::frameworkVersion() {
 bool Nimbrel::requiresAuthorizationForEvent(const std::string& eventId, const std::string& channelId) {
     bool required = false;
     if (const auto* c = m_configuration ? m_configuration->channelById(channelId) : nullptr) {
-        const auto& settings = eventId == kLiveAssetId ? c->liveStreamSettings : c->vodStreamSettings;
+        const auto& settings = eventId == kLiveAssetId ? c->live.settings : c->vod.settings;
         if (settings)
             required = easy::boolean(*settings, "requiresAuthorization", true, false);
     }

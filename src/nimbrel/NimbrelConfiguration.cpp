@@ -58,6 +58,18 @@ struct Parser {
         return s;
     }
 
+    /// One stream kind's group ("live", "vod", "any" ...); content rules only where the kind has them.
+    NimbrelStreamModules streamModulesAt(const Json& group, bool withContentRules) {
+        NimbrelStreamModules m;
+        m.player = moduleAt(group, "playerModule");
+        m.metadata = moduleAt(group, "metadataModule");
+        if (withContentRules)
+            m.contentRules = moduleAt(group, "contentRulesModule");
+        m.authorization = moduleAt(group, "authModule");
+        m.settings = settingsAt(group);
+        return m;
+    }
+
     /// Fixed-point resolution of "base" chains; false on an unknown base or a cycle.
     bool resolveInheritance() {
         std::set<std::string> pending;
@@ -92,43 +104,6 @@ struct Parser {
         }
     }
 };
-
-const std::optional<std::string>* kindField(const NimbrelChannelInfo& c, NimbrelEventKind k, int role) {
-    // role: 0 player, 1 metadata, 2 authorization
-    switch (k) {
-    case NimbrelEventKind::live:
-        return role == 0   ? &c.liveStreamPlayerModuleName
-               : role == 1 ? &c.liveStreamMetadataModuleName
-                           : &c.liveStreamAuthorizationModuleName;
-    case NimbrelEventKind::vod:
-        return role == 0   ? &c.vodStreamPlayerModuleName
-               : role == 1 ? &c.vodStreamMetadataModuleName
-                           : &c.vodStreamAuthorizationModuleName;
-    case NimbrelEventKind::externalVod:
-        return role == 0   ? &c.externalVodPlayerModuleName
-               : role == 1 ? &c.externalVodMetadataModuleName
-                           : &c.externalVodAuthorizationModuleName;
-    case NimbrelEventKind::eventPlayer:
-        return role == 0   ? &c.eventPlayerModuleName
-               : role == 1 ? &c.eventPlayerMetadataModuleName
-                           : &c.eventPlayerAuthorizationModuleName;
-    }
-    return nullptr;
-}
-
-const std::optional<Json>& kindSettings(const NimbrelChannelInfo& c, NimbrelEventKind k) {
-    switch (k) {
-    case NimbrelEventKind::live:
-        return c.liveStreamSettings;
-    case NimbrelEventKind::externalVod:
-        return c.externalVodSettings;
-    case NimbrelEventKind::eventPlayer:
-        return c.eventPlayerSettings;
-    case NimbrelEventKind::vod:
-        break;
-    }
-    return c.vodStreamSettings;
-}
 
 PlatformError invalidDocument(PlatformError* error) {
     auto e = nimbrelDomainError(nimbrel_code::kConfigurationInvalid);
@@ -216,54 +191,24 @@ std::optional<NimbrelConfiguration> NimbrelConfiguration::fromDocument(const Jso
                     p.invalid = true;
                     break;
                 }
-                info.liveStreamPlayerModuleName = info.vodStreamPlayerModuleName = c.m_defaultPlayer;
-                info.liveStreamMetadataModuleName = info.vodStreamMetadataModuleName = c.m_defaultMetadata;
-                info.liveStreamContentRulesModuleName = info.vodStreamContentRulesModuleName =
-                    c.m_defaultContentRules;
-                info.liveStreamAuthorizationModuleName = info.vodStreamAuthorizationModuleName =
-                    c.m_defaultAuthorization;
+                info.live = info.vod = {c.m_defaultPlayer, c.m_defaultMetadata, c.m_defaultContentRules,
+                                        c.m_defaultAuthorization, std::nullopt};
             } else if (any && !live && !vod) {
-                info.liveStreamPlayerModuleName = info.vodStreamPlayerModuleName =
-                    p.moduleAt(*any, "playerModule");
-                info.liveStreamMetadataModuleName = info.vodStreamMetadataModuleName =
-                    p.moduleAt(*any, "metadataModule");
-                info.liveStreamContentRulesModuleName = info.vodStreamContentRulesModuleName =
-                    p.moduleAt(*any, "contentRulesModule");
-                info.liveStreamAuthorizationModuleName = info.vodStreamAuthorizationModuleName =
-                    p.moduleAt(*any, "authModule");
-                info.liveStreamSettings = info.vodStreamSettings = p.settingsAt(*any);
+                info.live = info.vod = p.streamModulesAt(*any, true);
             } else if (any) {
                 p.invalid = true;
                 break;
             } else {
-                if (live) {
-                    info.liveStreamPlayerModuleName = p.moduleAt(*live, "playerModule");
-                    info.liveStreamMetadataModuleName = p.moduleAt(*live, "metadataModule");
-                    info.liveStreamContentRulesModuleName = p.moduleAt(*live, "contentRulesModule");
-                    info.liveStreamAuthorizationModuleName = p.moduleAt(*live, "authModule");
-                    info.liveStreamSettings = p.settingsAt(*live);
-                }
-                if (vod) {
-                    info.vodStreamPlayerModuleName = p.moduleAt(*vod, "playerModule");
-                    info.vodStreamMetadataModuleName = p.moduleAt(*vod, "metadataModule");
-                    info.vodStreamContentRulesModuleName = p.moduleAt(*vod, "contentRulesModule");
-                    info.vodStreamAuthorizationModuleName = p.moduleAt(*vod, "authModule");
-                    info.vodStreamSettings = p.settingsAt(*vod);
-                }
-                if (ext) {
-                    info.externalVodPlayerModuleName = p.moduleAt(*ext, "playerModule");
-                    info.externalVodMetadataModuleName = p.moduleAt(*ext, "metadataModule");
-                    info.externalVodAuthorizationModuleName = p.moduleAt(*ext, "authModule");
-                    info.externalVodSettings = p.settingsAt(*ext);
-                }
-                if (evp) {
-                    info.eventPlayerModuleName = p.moduleAt(*evp, "playerModule");
-                    info.eventPlayerMetadataModuleName = p.moduleAt(*evp, "metadataModule");
-                    info.eventPlayerAuthorizationModuleName = p.moduleAt(*evp, "authModule");
-                    info.eventPlayerSettings = p.settingsAt(*evp);
-                }
+                if (live)
+                    info.live = p.streamModulesAt(*live, true);
+                if (vod)
+                    info.vod = p.streamModulesAt(*vod, true);
+                if (ext)
+                    info.externalVod = p.streamModulesAt(*ext, false);
+                if (evp)
+                    info.eventPlayer = p.streamModulesAt(*evp, false);
             }
-            if (!info.liveStreamPlayerModuleName && !info.vodStreamPlayerModuleName)
+            if (!info.live.player && !info.vod.player)
                 p.invalid = true;
             if (!p.invalid)
                 c.m_channels.push_back(std::move(info));
@@ -332,19 +277,20 @@ std::optional<std::string> NimbrelConfiguration::playerModuleNameForChannel(cons
                                                                             const std::string& eventId,
                                                                             bool fallbackDefault) const {
     const auto* c = channelById(channelId);
-    return lookup(c, c ? kindField(*c, eventKindOf(eventId), 0) : nullptr, m_defaultPlayer, fallbackDefault);
+    return lookup(c, c ? &c->modulesFor(eventKindOf(eventId)).player : nullptr, m_defaultPlayer,
+                  fallbackDefault);
 }
 std::optional<std::string> NimbrelConfiguration::metadataModuleNameForChannel(const std::string& channelId,
                                                                               const std::string& eventId,
                                                                               bool fallbackDefault) const {
     const auto* c = channelById(channelId);
-    return lookup(c, c ? kindField(*c, eventKindOf(eventId), 1) : nullptr, m_defaultMetadata,
+    return lookup(c, c ? &c->modulesFor(eventKindOf(eventId)).metadata : nullptr, m_defaultMetadata,
                   fallbackDefault);
 }
 std::optional<std::string> NimbrelConfiguration::authorizationModuleNameForChannel(
     const std::string& channelId, const std::string& eventId, bool fallbackDefault) const {
     const auto* c = channelById(channelId);
-    return lookup(c, c ? kindField(*c, eventKindOf(eventId), 2) : nullptr, m_defaultAuthorization,
+    return lookup(c, c ? &c->modulesFor(eventKindOf(eventId)).authorization : nullptr, m_defaultAuthorization,
                   fallbackDefault);
 }
 std::optional<std::string> NimbrelConfiguration::contentRulesModuleNameForChannel(
@@ -352,8 +298,7 @@ std::optional<std::string> NimbrelConfiguration::contentRulesModuleNameForChanne
     const auto* c = channelById(channelId);
     const std::optional<std::string>* field = nullptr;
     if (c)
-        field = eventId == kLiveAssetId ? &c->liveStreamContentRulesModuleName
-                                        : &c->vodStreamContentRulesModuleName;
+        field = eventId == kLiveAssetId ? &c->live.contentRules : &c->vod.contentRules;
     return lookup(c, field, m_defaultContentRules, fallbackDefault);
 }
 
@@ -362,7 +307,7 @@ std::optional<Json> NimbrelConfiguration::settingsForChannel(const std::string& 
     const auto* c = channelById(channelId);
     if (!c)
         return std::nullopt;
-    const auto& kind = kindSettings(*c, eventKindOf(eventId));
+    const auto& kind = c->modulesFor(eventKindOf(eventId)).settings;
     if (c->settings && kind)
         return mergeDictionary(*c->settings, *kind);
     return kind ? kind : c->settings;
@@ -388,7 +333,7 @@ const NimbrelChannelInfo* NimbrelConfiguration::firstChannelInfo() const {
 
 std::optional<std::string> NimbrelConfiguration::firstPlayerModule() const {
     const auto* c = firstChannelInfo();
-    return c ? c->liveStreamPlayerModuleName : std::nullopt;
+    return c ? c->live.player : std::nullopt;
 }
 
 Json NimbrelConfiguration::mergeDictionary(const Json& base, const Json& override) {

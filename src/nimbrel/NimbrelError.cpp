@@ -18,6 +18,7 @@ constexpr std::array<const char*, 13> kTypeNames = {
     "HTTP RUV Check Error",          "HTTP Validate AuthZ Error",
     "HTTP Platform Entries Error",   "HTTP Ratings Image Downnload Error",
     "TVE Entitlement Error"};
+static_assert(kTypeNames.size() == nimbrel_error_type::kTveEntitlement + 1);
 
 constexpr std::array<const char*, 44> kDomainTexts = {
     "Unknown Error",
@@ -286,11 +287,11 @@ NimbrelError NimbrelError::fromUserInfo(const Json& info) {
     return e;
 }
 
-NimbrelError NimbrelError::http(std::int64_t code, int context, std::string sourceDescription,
+NimbrelError NimbrelError::http(std::uint64_t code, std::int64_t type, std::string sourceDescription,
                                 std::int64_t sourceCode) {
-    return make(context, std::to_string(code), "HTTP Connection Error", std::nullopt, std::nullopt,
-                std::nullopt, std::to_string(static_cast<std::int32_t>(sourceCode)),
-                std::move(sourceDescription), std::nullopt, std::nullopt, std::nullopt);
+    return make(type, std::to_string(code), "HTTP Connection Error", std::nullopt, std::nullopt, std::nullopt,
+                std::to_string(static_cast<std::int32_t>(sourceCode)), std::move(sourceDescription),
+                std::nullopt, std::nullopt, std::nullopt);
 }
 
 bool NimbrelError::shouldReportError(const Json& answer) {

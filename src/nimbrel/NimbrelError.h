@@ -43,8 +43,9 @@ struct NimbrelError {
     /// An entitlement refusal: the service's "user" answer with "mvpdId", "assetId", "title",
     /// "contentType" and "location" added by the caller.
     static NimbrelError fromUserInfo(const Json& info);
-    /// An HTTP failure in one of the HTTP contexts (6 to 11); `code` is 37 or 0.
-    static NimbrelError http(std::int64_t code, int context, std::string sourceDescription,
+    /// An HTTP failure of one of the HTTP types (`nimbrel_error_type::isHttp`); `code` is the domain
+    /// code `nimbrel_code::kHttpFailure`, or `kUnknown`.
+    static NimbrelError http(std::uint64_t code, std::int64_t type, std::string sourceDescription,
                              std::int64_t sourceCode);
 
     /// Whether a refusal code is one the app reports (300, 301, 304, 305, 311, 321, 345, 346, 354).
@@ -59,6 +60,31 @@ struct NimbrelError {
     static void setNetworkStatusProvider(std::function<bool()> provider);
     static bool currentNetworkStatus();
 };
+
+/// The kinds of a NimbrelError (its `errorType`). The first thirteen are named under "Context".
+namespace nimbrel_error_type {
+inline constexpr std::int64_t kGenericAuthentication = 0;
+inline constexpr std::int64_t kInternalAuthentication = 1;
+inline constexpr std::int64_t kUserNotAuthenticated = 2;
+inline constexpr std::int64_t kMultipleAuthenticationRequests = 3;
+inline constexpr std::int64_t kUserNotAuthorized = 4;
+inline constexpr std::int64_t kVideoLoad = 5;
+inline constexpr std::int64_t kHttpLoadConfiguration = 6;
+inline constexpr std::int64_t kHttpVodRetrans = 7;
+inline constexpr std::int64_t kHttpRuvCheck = 8;
+inline constexpr std::int64_t kHttpValidateAuthorization = 9;
+inline constexpr std::int64_t kHttpPlatformEntries = 10;
+inline constexpr std::int64_t kHttpRatingsImage = 11;
+inline constexpr std::int64_t kTveEntitlement = 12;
+/// No provider was chosen at the sign-in check, or the single sign-on was refused permission.
+inline constexpr std::int64_t kProviderNotSelected = 13;
+inline constexpr std::int64_t kSingleSignOnDenied = 14;
+
+/// Whether a type is one of a failed HTTP request's.
+constexpr bool isHttp(std::int64_t type) {
+    return type >= kHttpLoadConfiguration && type <= kHttpRatingsImage;
+}
+} // namespace nimbrel_error_type
 
 /// The name an error type puts under "Context"; empty for types without one.
 std::string nimbrelErrorTypeName(std::int64_t type);

@@ -94,6 +94,10 @@ std::string ZRAirplaySessionName(unsigned value);
 std::string ZRChromecastName(unsigned value);
 std::string ZRAdBreakTypeName(unsigned value);
 
+/// The content-load subtype of a failed entitlement or authorisation request. It lies outside
+/// the status table, so its name prints as the unknown one.
+inline constexpr unsigned kContentLoadHttpFailure = 11;
+
 inline constexpr const char* kShowRatingsNotification = "ZRShowRatings";
 inline constexpr const char* kHideRatingsNotification = "ZRHideRatings";
 inline constexpr const char* kRequestorIdDidSetNotification = "ZRRequestorIdDidSetNotification";

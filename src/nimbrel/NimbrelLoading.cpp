@@ -51,9 +51,9 @@ void Nimbrel::loadConfiguration(const std::string& appKey, const std::string& se
             return;
         const auto location =
             m_state.user ? std::optional<std::string>(locationText(m_state.user->location)) : std::nullopt;
-        auto error =
-            NimbrelError::make(6, "C16", "Load Configuration Error", std::nullopt, std::nullopt, std::nullopt,
-                               std::nullopt, std::nullopt, location, std::nullopt, std::nullopt);
+        auto error = NimbrelError::make(nimbrel_error_type::kHttpLoadConfiguration, "C16",
+                                        "Load Configuration Error", std::nullopt, std::nullopt, std::nullopt,
+                                        std::nullopt, std::nullopt, location, std::nullopt, std::nullopt);
         reportConvivaError(error);
         completion(error);
         return;

@@ -7,6 +7,10 @@
 
 namespace ostrel {
 
+/// The id of the provider that signs in once for the whole device. Its service zip travels
+/// encrypted, and the entitlement checks need none in the clear.
+inline constexpr const char* kSingleSignOnProviderId = "Hollin_SSO";
+
 /// One TV provider and what the library knows of the user's sign-in with it. A plain value:
 /// a new sign-in always brings a new record.
 struct NimbrelMVPD {

@@ -37,15 +37,29 @@ NimbrelMVPD NimbrelMVPD::fromWhitelistEntry(const Json& entry) {
 }
 
 unsigned NimbrelChannelInfo::supportedPlaybackType() const {
-    return (liveStreamPlayerModuleName ? 1u : 0u) | (vodStreamPlayerModuleName ? 2u : 0u) |
-           (externalVodPlayerModuleName ? 4u : 0u) | (eventPlayerModuleName ? 8u : 0u);
+    return (live.player ? 1u : 0u) | (vod.player ? 2u : 0u) | (externalVod.player ? 4u : 0u) |
+           (eventPlayer.player ? 8u : 0u);
+}
+
+const NimbrelStreamModules& NimbrelChannelInfo::modulesFor(NimbrelEventKind kind) const {
+    switch (kind) {
+    case NimbrelEventKind::live:
+        return live;
+    case NimbrelEventKind::externalVod:
+        return externalVod;
+    case NimbrelEventKind::eventPlayer:
+        return eventPlayer;
+    case NimbrelEventKind::vod:
+        break;
+    }
+    return vod;
 }
 
 std::string NimbrelChannelInfo::description() const {
     auto v = [](const std::optional<std::string>& s) { return s.value_or("(null)"); };
     return "NimbrelConfigurationChannelInfo: id='" + v(channelId) + "' title='" + v(title) + "' liveP='" +
-           v(liveStreamPlayerModuleName) + "' vodP='" + v(vodStreamPlayerModuleName) + "' externalP='" +
-           v(externalVodPlayerModuleName) + "' eventP='" + v(eventPlayerModuleName) + "'";
+           v(live.player) + "' vodP='" + v(vod.player) + "' externalP='" + v(externalVod.player) +
+           "' eventP='" + v(eventPlayer.player) + "'";
 }
 
 NimbrelEventKind eventKindOf(const std::string& eventId) {

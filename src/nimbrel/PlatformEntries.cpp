@@ -26,16 +26,21 @@ void ZRKPlatformManager::requestPlatformEntries(Completion completion) {
         if (!completion)
             return;
         if (r.status != 200)
-            return completion(std::nullopt, NimbrelError::http(37, 10, address, r.status));
+            return completion(std::nullopt, NimbrelError::http(nimbrel_code::kHttpFailure,
+                                                               nimbrel_error_type::kHttpPlatformEntries,
+                                                               address, r.status));
         auto parsed = json::parse(r.body.toStdString());
         // A 200 that is not a JSON object is a failed lookup, not an empty one.
         if (!parsed || !parsed->is_object())
-            return completion(std::nullopt, NimbrelError::http(0, 10, address, r.status));
+            return completion(std::nullopt, NimbrelError::http(nimbrel_code::kUnknown,
+                                                               nimbrel_error_type::kHttpPlatformEntries,
+                                                               address, r.status));
         bool failed = false;
         auto entries = easy::array(*parsed, "entries", true, &failed);
         std::optional<NimbrelError> error;
         if (failed || !entries || (entries->empty() && easy::boolean(*parsed, "isException", true, false)))
-            error = NimbrelError::http(0, 10, address, r.status);
+            error = NimbrelError::http(nimbrel_code::kUnknown, nimbrel_error_type::kHttpPlatformEntries,
+                                       address, r.status);
         completion(failed ? std::nullopt : entries, error);
     });
 }

@@ -238,6 +238,15 @@ void ProviderClient::getSelectedProvider() {
     });
 }
 
+void ProviderClient::refuseAuthorization(const std::string& resource, int status, const Json& answer) {
+    if (status == 0) {
+        m_delegate->tokenRequestFailed(resource, "Network Error", "The service could not be reached");
+        return;
+    }
+    m_delegate->tokenRequestFailed(resource, answer.value("code", std::to_string(status)),
+                                   answer.value("description", "Authorization failed"));
+}
+
 void ProviderClient::getAuthorization(const std::string& resource) {
     Json params = identity();
     params["resource"] = resource;
@@ -251,10 +260,7 @@ void ProviderClient::getAuthorization(const std::string& resource) {
             m_delegate->setToken(*token, resource);
             return;
         }
-        m_delegate->tokenRequestFailed(
-            resource, status == 0 ? "Network Error" : answer.value("code", std::to_string(status)),
-            status == 0 ? "The service could not be reached"
-                        : answer.value("description", "Authorization failed"));
+        refuseAuthorization(resource, status, answer);
     });
 }
 
@@ -274,9 +280,7 @@ void ProviderClient::getAuthorizationWithData(const std::string& resource, const
             m_delegate->status(Json{{"errorId", answer["errorId"]}});
             return;
         }
-        m_delegate->tokenRequestFailed(resource,
-                                       status == 0 ? "Network Error" : answer.value("code", "Unknown"),
-                                       answer.value("description", "Authorization failed"));
+        refuseAuthorization(resource, status, answer);
     });
 }
 

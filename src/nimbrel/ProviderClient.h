@@ -93,6 +93,9 @@ private:
     void askAboutSignIn(const QByteArray& method, const std::string& path, const Json& params,
                         JsonAnswer answer);
     void follow(const std::string& url, int hopsLeft);
+    /// Tells the delegate an authorisation was refused: the service's code and words, or the
+    /// network's failure when no answer came.
+    void refuseAuthorization(const std::string& resource, int status, const Json& answer);
     std::optional<Json> deviceAccount() const;
     Json identity() const;
 

@@ -288,10 +288,11 @@ bool StationChecks::validateZip(const std::optional<std::string>& zip) {
     const auto& s = m_facade.state();
     NimbrelEventInfo info;
     info.tveEntitlementError = NimbrelError::make(
-        12, "E-101", "Validate Zip | " + reason, s.user ? s.user->mvpd : std::nullopt, std::nullopt, "F3",
-        std::nullopt, std::nullopt,
+        nimbrel_error_type::kTveEntitlement, "E-101", "Validate Zip | " + reason,
+        s.user ? s.user->mvpd : std::nullopt, std::nullopt, "F3", std::nullopt, std::nullopt,
         s.user ? std::optional<std::string>(locationText(s.user->location)) : std::nullopt, "", "");
-    m_facade.events().postEvent(ZREventType::ContentLoad, 9, info);
+    m_facade.events().postEvent(ZREventType::ContentLoad,
+                                static_cast<unsigned>(ZRContentLoadStatus::TVEEntitlementError), info);
     return false;
 }
 
@@ -333,7 +334,9 @@ void StationChecks::checkEntitledVOD(const std::string& channelId, const std::st
                                                    : s.geoZip.value_or("");
                             NimbrelEventInfo event;
                             event.tveEntitlementError = NimbrelError::fromUserInfo(info);
-                            m_facade.events().postEvent(ZREventType::ContentLoad, 9, event);
+                            m_facade.events().postEvent(
+                                ZREventType::ContentLoad,
+                                static_cast<unsigned>(ZRContentLoadStatus::TVEEntitlementError), event);
                             return;
                         }
                         answer(okAnswer, a);
@@ -353,10 +356,11 @@ void StationChecks::postLocationError(const std::string& description, std::optio
     const auto& s = m_facade.state();
     NimbrelEventInfo info;
     info.tveEntitlementError = NimbrelError::make(
-        12, "E-102", description, std::move(mvpd), std::move(maxRating), "F4", std::nullopt,
-        std::move(sourceDescription),
+        nimbrel_error_type::kTveEntitlement, "E-102", description, std::move(mvpd), std::move(maxRating),
+        "F4", std::nullopt, std::move(sourceDescription),
         s.user ? std::optional<std::string>(locationText(s.user->location)) : std::nullopt, "", "#LIVE");
-    m_facade.events().postEvent(ZREventType::ContentLoad, 9, info);
+    m_facade.events().postEvent(ZREventType::ContentLoad,
+                                static_cast<unsigned>(ZRContentLoadStatus::TVEEntitlementError), info);
 }
 
 void StationChecks::reAuthLive(const std::string& channelId, NimbrelAuthenticationCompletion completion) {

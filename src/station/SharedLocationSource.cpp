@@ -1,5 +1,7 @@
 #include "station/SharedLocationSource.h"
 
+#include "foundation/LifetimeGuard.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -41,8 +43,8 @@ public:
         if (joining && m_owner->m_lastPosition)
             // The client is no QObject: `alive` ties the call to it.
             QTimer::singleShot(0, QCoreApplication::instance(),
-                               [alive = std::weak_ptr<int>(m_alive), this, at = *m_owner->m_lastPosition] {
-                                   if (alive.lock())
+                               [alive = m_lifetime.token(), this, at = *m_owner->m_lastPosition] {
+                                   if (alive.alive())
                                        deliver(at);
                                });
     }
@@ -74,7 +76,7 @@ public:
     Listener* m_listener = nullptr;
     bool m_updating = false;
     std::optional<GeoPosition> m_last;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 SharedLocationSource::SharedLocationSource(LocationSource& device)

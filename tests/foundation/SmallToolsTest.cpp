@@ -1,11 +1,16 @@
 #include "foundation/Collections.h"
 #include "foundation/ExceptionBridge.h"
+#include "foundation/LifetimeGuard.h"
 #include "foundation/RegularExpression.h"
 #include "foundation/ValueBox.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace ostrel;
 
@@ -109,4 +114,31 @@ TEST(ExceptionBridge, FinallyRunsOnceAndOnlyExceptionsAreCaught) {
     EXPECT_FALSE(catchError([] { throwException(RaisedException("N")); }, &error));
     EXPECT_EQ(error.userInfo.count("NSLocalizedDescription"), 0u);
     EXPECT_THROW(catchError([] { throw 3; }, &error), int);
+}
+
+TEST(LifetimeGuard, BoundCallbacksEndWithTheGuardOrWhenSuperseded) {
+    std::vector<std::string> heard;
+    std::function<void(std::string)> early, late;
+    LifetimeGuard::Token token = [&] {
+        auto guard = std::make_unique<LifetimeGuard>();
+        early = guard->bind([&](std::string s) { heard.push_back("early " + s); });
+        early("a");
+        guard->supersede(); // a newer request replaced the one `early` answers
+        early("b");
+        late = guard->bind([&](std::string s) { heard.push_back("late " + s); });
+        late("c");
+        return guard->token();
+    }();
+    // The guard has gone with its holder: nothing bound to it runs, whoever still holds it.
+    late("d");
+    EXPECT_FALSE(token.alive());
+    EXPECT_EQ(heard, (std::vector<std::string>{"early a", "late c"}));
+}
+
+TEST(LifetimeGuard, MoveOnlyArgumentsPassThrough) {
+    LifetimeGuard guard;
+    int got = 0;
+    auto take = guard.bind([&](std::unique_ptr<int> value) { got = *value; });
+    take(std::make_unique<int>(7));
+    EXPECT_EQ(got, 7);
 }

@@ -318,11 +318,11 @@ TEST_F(PlayerJourney, AnotherBrandPlaysOnItsOwnChannel) {
     ASSERT_TRUE(p);
     EXPECT_TRUE(journey.waitFor(
         [&] {
-            return p->state() == PlayerController::Failed ||
+            return p->state() == ContentState::Failed ||
                    (engine(journey) && engine(journey)->framesShown() > 5);
         },
         30'000));
-    EXPECT_NE(p->state(), PlayerController::Failed) << "the video did not load";
+    EXPECT_NE(p->state(), ContentState::Failed) << "the video did not load";
 }
 
 TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {

@@ -329,31 +329,49 @@ TEST_F(Flows, EstimatedStationFollowsTheDevicePosition) {
 
 TEST_F(Flows, AFailedEntitlementRequestStillAnswersTheStationCheckOnce) {
     ASSERT_FALSE(load(*nim));
-    ASSERT_TRUE(sandbox().control(
-        "POST", "/sandbox/faults",
-        R"({"method":"POST","path":"^/platform/ruv/","action":"fail","status":500,"times":1})"));
-    QObject receiver;
-    std::optional<NimbrelError> httpError;
-    nim->events().subscribe(ZREventType::ContentLoad, &receiver, [&](const NimbrelEvent& e) {
-        if (e.subtype == 11u && e.info)
-            httpError = e.info->httpError;
-    });
-    nim->state().authKillCheck = true;
-    int answers = 0;
-    std::optional<PlatformError> error;
-    nim->checkEstimatedStation("ostrel", [&](auto m, auto e, auto err) {
-        ++answers;
-        EXPECT_FALSE(m);
-        EXPECT_FALSE(e);
-        error = err;
-    });
-    ASSERT_TRUE(waitUntil([&] { return answers > 0 && httpError.has_value(); }));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, 28);
-    EXPECT_EQ(httpError->errorType, 8);
-    EXPECT_EQ(httpError->sourceErrorCode, "500");
-    EXPECT_FALSE(nim->state().authKillCheck);
-    EXPECT_EQ(answers, 1);
+    // A failing status is reported with the status; an answer that never came, or is no JSON, as
+    // the library's HTTP failure.
+    struct Case {
+        const char* fault;
+        const char* errorCode;
+        std::optional<std::string> sourceCode;
+    };
+    const Case cases[] = {
+        {R"("action":"fail","status":500)", "HTTP Failure", "500"},
+        {R"("action":"replace","status":200,"body":"<html>","contentType":"text/html")", "37", std::nullopt},
+        {R"("action":"cutoff")", "37", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
+                                      std::string(R"({"method":"POST","path":"^/platform/ruv/",)") + c.fault +
+                                          R"(,"times":1})"));
+        QObject receiver;
+        std::optional<NimbrelError> httpError;
+        nim->events().subscribe(ZREventType::ContentLoad, &receiver, [&](const NimbrelEvent& e) {
+            if (e.subtype == kContentLoadHttpFailure && e.info)
+                httpError = e.info->httpError;
+        });
+        nim->state().authKillCheck = true;
+        int answers = 0;
+        std::optional<PlatformError> error;
+        nim->checkEstimatedStation("ostrel", [&](auto m, auto e, auto err) {
+            ++answers;
+            EXPECT_FALSE(m);
+            EXPECT_FALSE(e);
+            error = err;
+        });
+        ASSERT_TRUE(waitUntil([&] { return answers > 0 && httpError.has_value(); }));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, static_cast<long long>(nimbrel_code::kNoLiveMetadata));
+        EXPECT_EQ(httpError->errorType, nimbrel_error_type::kHttpRuvCheck);
+        EXPECT_EQ(httpError->errorCode, c.errorCode);
+        if (c.sourceCode) {
+            EXPECT_EQ(httpError->sourceErrorCode, c.sourceCode);
+        }
+        EXPECT_FALSE(nim->state().authKillCheck);
+        EXPECT_EQ(answers, 1);
+    }
 }
 
 TEST_F(Flows, ACheckAskedWhileAnotherWaitsLeavesNoCallerUnanswered) {

@@ -416,6 +416,15 @@ public:
     mutable std::vector<std::pair<double, double>> windows;
 };
 
+/// An engine over a scripted pipeline, on a clock the test moves.
+struct ScriptedEngine {
+    QNetworkAccessManager network;
+    ManualClock clock;
+    std::unique_ptr<ScriptedPipeline> owned = std::make_unique<ScriptedPipeline>();
+    ScriptedPipeline& pipeline = *owned;
+    PlaybackEngine engine{std::move(owned), network, clock};
+};
+
 /// A new engine and recorder on a scripted pipeline, which the engine owns; it waits long for a
 /// picture, since none comes.
 ScriptedPipeline& scripted(std::unique_ptr<PlaybackEngine>& engine, std::unique_ptr<Recorder>& recorder,
@@ -568,11 +577,10 @@ TEST_F(EngineTest, AProgrammeReportedAheadOfThePictureIsNotFollowedByTheOneBefor
 TEST(EngineProgressTest, ThePositionIsToldWithTheNextPictureOrAtTheTickAfter) {
     // The player's labels follow the position: told as a picture arrives they change in the frame
     // that draws it, instead of in one of their own between two pictures.
-    QNetworkAccessManager network;
-    ManualClock clock;
-    auto owned = std::make_unique<ScriptedPipeline>();
-    ScriptedPipeline& pipeline = *owned;
-    PlaybackEngine engine(std::move(owned), network, clock);
+    ScriptedEngine scripted;
+    ManualClock& clock = scripted.clock;
+    ScriptedPipeline& pipeline = scripted.pipeline;
+    PlaybackEngine& engine = scripted.engine;
     PlaybackEngine::Tuning tuning;
     tuning.stallMsec = 1000 * 1000; // no picture is counted from this pipeline
     engine.setTuning(tuning);
@@ -608,6 +616,39 @@ TEST(EngineProgressTest, ThePositionIsToldWithTheNextPictureOrAtTheTickAfter) {
     clock.advance(1250);
     pipeline.pictureReached();
     EXPECT_EQ(told.size(), 2u) << "nothing is told while paused";
+}
+
+TEST(EngineStateTest, AVideoEndedBeforeItPlayedStartsOnceWhenPlayedAgain) {
+    // The viewer seeks a paused video to its end before it ever played, then plays it: it starts
+    // over from the beginning and is told started once, not again after a later end and replay.
+    ScriptedEngine scripted;
+    ScriptedPipeline& pipeline = scripted.pipeline;
+    PlaybackEngine& engine = scripted.engine;
+    Recorder recorder(engine);
+    PlaybackRequest r;
+    r.url = QUrl(QStringLiteral("http://127.0.0.1:9/master.m3u8"));
+    r.autoPlay = false;
+    engine.load(r);
+    ASSERT_EQ(pipeline.loads.size(), 1u);
+    pipeline.length = 60;
+    pipeline.at = 0;
+    pipeline.listener->pipelinePrerolled();
+    EXPECT_TRUE(engine.isLoaded());
+    EXPECT_EQ(engine.status(), PlaybackEngine::Status::paused);
+
+    engine.seek(60);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"loaded", "ended"}));
+    engine.play();
+    ASSERT_EQ(pipeline.loads.size(), 2u) << "played after its end, the video opens again";
+    EXPECT_EQ(pipeline.loads.back().startSeconds, 0);
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+    pipeline.listener->pipelineEnded();
+    engine.play();
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"loaded", "ended", "started", "ended"}));
+    EXPECT_EQ(engine.status(), PlaybackEngine::Status::playing);
 }
 
 TEST(EngineCaptionTest, ACueComesOnScreenWithTheContentItBelongsTo) {

@@ -326,7 +326,7 @@ TEST_F(PlayerControllerTest, AVideoThatDoesNotLoadEndsInTheGenericAlertAndItsWay
     videos.video.reset();
     player->configureForVOD("OST12-999", std::nullopt, QStringLiteral("Homepage"));
     player->start();
-    EXPECT_EQ(player->state(), PlayerController::Failed);
+    EXPECT_EQ(player->state(), ContentState::Failed);
     ASSERT_EQ(modals.depth(), 1);
     EXPECT_EQ(topAlertMessage(), Strings::text(QStringLiteral("Video-Player-Alert-Generic-Error-Message")));
     modals.answerAlert(modals.data(modals.index(0), ModalStack::IdRole).toInt(), 0);
@@ -344,10 +344,10 @@ TEST_F(PlayerControllerTest, AStartWaitingForALibraryThatFailsToLoadEndsInTheGen
             player->libraryFailed();
         player->start();
         if (!failsBeforeTheStart) {
-            EXPECT_EQ(player->state(), PlayerController::Loading);
+            EXPECT_EQ(player->state(), ContentState::Loading);
             player->libraryFailed();
         }
-        EXPECT_EQ(player->state(), PlayerController::Failed);
+        EXPECT_EQ(player->state(), ContentState::Failed);
         ASSERT_EQ(modals.depth(), 1);
         EXPECT_EQ(topAlertMessage(),
                   Strings::text(QStringLiteral("Video-Player-Alert-Generic-Error-Message")));

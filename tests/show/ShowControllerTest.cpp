@@ -377,7 +377,7 @@ TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
               QStringLiteral("Episode 1"));
 
     controller.quickPlay();
-    controller.playVideo(0, 1);
+    controller.playVideo(ShowController::Episodes, 1);
     controller.openEditorialVideo(0, 0);
     ASSERT_EQ(picked.size(), 3u);
     const analytics::ContentOrigin& smart = picked[0].second;
@@ -433,13 +433,13 @@ TEST_F(ShowControllerTest, APeekActsOnTheVideoItOpenedOnAndOnNoneOnceItHasLeftTh
     answer(season(2, {1, 2}));
     QCoreApplication::processEvents();
 
-    controller.peekOpened(0, 1);
+    controller.peekOpened(ShowController::Episodes, 1);
     controller.performPeekAction(QStringLiteral("Play Video"));
     controller.performPeekAction(QStringLiteral("Play Video"));
     EXPECT_EQ(played, std::vector<std::string>{"guid-s2e2"}) << "the peeked video, once";
 
     // Another season takes the list's places under an open peek: its action plays none of them.
-    controller.peekOpened(0, 1);
+    controller.peekOpened(ShowController::Episodes, 1);
     controller.didUpdateSeason(1);
     answer(season(1, {1, 2}));
     QCoreApplication::processEvents();

@@ -96,9 +96,9 @@ void AnalyticsSender::send(const std::string& path) {
     if (!request)
         return;
     channel.inFlight = true;
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     auto finish = [this, alive, path, batch](const HttpExchange& exchange, bool ok) {
-        if (alive.expired())
+        if (!alive.alive())
             return;
         Channel& done = this->channel(path);
         done.inFlight = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Json.h"
+#include "foundation/LifetimeGuard.h"
 #include "foundation/Result.h"
 
 #include <QObject>
@@ -64,7 +65,7 @@ private:
     std::unique_ptr<TimerHandle> m_timer;
     std::map<std::string, std::unique_ptr<Channel>> m_channels;
     std::size_t m_dropped = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 /// A property dictionary's value in JSON: dates as UTC "yyyy-MM-ddTHH:mm:ss", non-finite

@@ -174,7 +174,7 @@ void loadCollections(ContentEnvironment& env, const std::string& name,
                      std::function<void(const AppError&)> onFailure) {
     env.services().collections->getCollectionOfCollections(
         name, 50,
-        env.whileAlive([&env, name, onSuccess, onFailure](Result<ostrel::CollectionOfCollections> r) {
+        env.lifetime().bind([&env, name, onSuccess, onFailure](Result<ostrel::CollectionOfCollections> r) {
             if (!r.ok()) {
                 onFailure(
                     serviceAPIError.makeError("Unable to load a collection of collectons", {}, r.error()));

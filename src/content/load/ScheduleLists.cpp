@@ -163,9 +163,9 @@ void schedulesFor(ContentEnvironment& env, const std::string& station, const QDa
             auto state = std::make_shared<std::pair<bool, bool>>(true, false); // first window, failed
             e->services().schedules->getSchedule(
                 station, ranges,
-                e->whileAlive([e, key, station, start, end, requestDate, sequence, state,
-                               minimum = settings.scheduleMinimumStartTimeDifferenceSeconds](
-                                  Result<ScheduleWindow> window) {
+                e->lifetime().bind([e, key, station, start, end, requestDate, sequence, state,
+                                    minimum = settings.scheduleMinimumStartTimeDifferenceSeconds](
+                                       Result<ScheduleWindow> window) {
                     if (!window.ok()) {
                         auto error = dataModelError.makeError(std::nullopt, {}, window.error());
                         sequence->add([e, key, error, state](auto next) {

@@ -152,8 +152,8 @@ void availableShows(ContentEnvironment& env,
             auto listed = std::make_shared<ListedShows>();
             e->services().shows->getAvailableShows(
                 "sortTitle", {{"frontends", std::string("tv")}},
-                e->whileAlive([e, key, t, collection, sequence, state,
-                               listed](Result<AvailableShowsPage> page) {
+                e->lifetime().bind([e, key, t, collection, sequence, state,
+                                    listed](Result<AvailableShowsPage> page) {
                     if (!page.ok()) {
                         auto error = serviceAPIError.makeError("Unable to fetch Show data", {}, page.error());
                         sequence->add([e, key, error, state](auto next) {
@@ -200,7 +200,7 @@ void loadCollection(ContentEnvironment& env, const std::string& name,
                     std::function<void(const ShowCollection&, std::vector<Show>)> onSuccess,
                     std::function<void(const AppError&)> onFailure) {
     env.services().shows->getShowsFromCollectionByName(
-        name, env.whileAlive([&env, onSuccess, onFailure](Result<NamedCollectionShows> r) {
+        name, env.lifetime().bind([&env, onSuccess, onFailure](Result<NamedCollectionShows> r) {
             if (!r.ok()) {
                 LOG_DEBUG("Error retrieving show collection: " + r.error().description());
                 onFailure(r.error());

@@ -33,36 +33,37 @@ void showNamed(ContentEnvironment& env, const std::string& name, bool useCacheIf
                std::function<void(const Show&)> onSuccess, std::function<void(const AppError&)> onFailure) {
     if (useCacheIfAvailable)
         cachedShow(env, name, ShowLookup::byName, onSuccess);
-    env.services().shows->getShow(name, env.whileAlive([&env, onSuccess, onFailure](Result<ShowDetail> r) {
-        if (!r.ok()) {
-            onFailure(dataModelError.makeError("Unable to fetch Show data", {}, r.error()));
-            return;
-        }
-        auto detail = std::make_shared<ShowDetail>(std::move(r).value());
-        const BuildContext b = env.buildContext();
-        env.records().save<Show>(
-            Filter::of<Show>().eq("id", detail->show.id), false,
-            [detail, b](Show& show, Context& c) {
-                build::updateShow(c, show, detail->show,
-                                  {&detail->images, &detail->aggregates, &detail->iosProperties,
-                                   &detail->tvosProperties, &detail->collections},
-                                  b);
-            },
-            [onSuccess, onFailure](Result<std::optional<Show>> saved) {
-                if (saved.ok() && saved.value())
-                    onSuccess(*saved.value());
-                else
-                    onFailure(dataModelError.makeError("Unable to persist Show data"));
-            },
-            &env);
-    }));
+    env.services().shows->getShow(
+        name, env.lifetime().bind([&env, onSuccess, onFailure](Result<ShowDetail> r) {
+            if (!r.ok()) {
+                onFailure(dataModelError.makeError("Unable to fetch Show data", {}, r.error()));
+                return;
+            }
+            auto detail = std::make_shared<ShowDetail>(std::move(r).value());
+            const BuildContext b = env.buildContext();
+            env.records().save<Show>(
+                Filter::of<Show>().eq("id", detail->show.id), false,
+                [detail, b](Show& show, Context& c) {
+                    build::updateShow(c, show, detail->show,
+                                      {&detail->images, &detail->aggregates, &detail->iosProperties,
+                                       &detail->tvosProperties, &detail->collections},
+                                      b);
+                },
+                [onSuccess, onFailure](Result<std::optional<Show>> saved) {
+                    if (saved.ok() && saved.value())
+                        onSuccess(*saved.value());
+                    else
+                        onFailure(dataModelError.makeError("Unable to persist Show data"));
+                },
+                &env);
+        }));
 }
 
 void favoriteShows(ContentEnvironment& env, const std::vector<ShowFavoritesDTO>& favorites,
                    std::function<void(std::vector<Show>)> onSuccess,
                    std::function<void(const AppError&)> onFailure) {
     env.services().shows->getFavoriteShows(
-        favorites, env.whileAlive([&env, onSuccess, onFailure](Result<FavoriteShows> r) {
+        favorites, env.lifetime().bind([&env, onSuccess, onFailure](Result<FavoriteShows> r) {
             if (!r.ok()) {
                 onFailure(dataModelError.makeError("Unable to fetch Show data", {}, r.error()));
                 return;

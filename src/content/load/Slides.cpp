@@ -148,7 +148,7 @@ void homepageCollection(ContentEnvironment& env, const std::string& collectionNa
         [e] { return e->now(); },
         [e, key, collectionName, range] {
             e->services().homepage->getHomepageCollection(
-                collectionName, range, e->whileAlive([e, key](Result<HomepageCollection> r) {
+                collectionName, range, e->lifetime().bind([e, key](Result<HomepageCollection> r) {
                     if (!r.ok()) {
                         e->slideQueue.submitResponse(
                             key, std::nullopt,

@@ -116,7 +116,7 @@ void latestVideosFromShowsFromCollection(ContentEnvironment& env, const Collecti
             return fail(serviceAPIError.makeError("No videos returned for collection: " + name));
         e->services().videos->getVideosFromShows(
             candidates, range, isFullEpisodes,
-            e->whileAlive([dto, fail, store](Result<VideosWithIncludes> r) {
+            e->lifetime().bind([dto, fail, store](Result<VideosWithIncludes> r) {
                 if (!r.ok())
                     return fail(serviceAPIError.makeError(std::nullopt, {}, r.error()));
                 store(dto, std::move(r).value());
@@ -142,7 +142,8 @@ void latestVideosFromShowsFromCollection(ContentEnvironment& env, const Collecti
             if (shows)
                 return fetch(collection, shows);
             e->services().shows->getShowsFromCollectionByName(
-                collection.name, e->whileAlive([collection, fetch, fail](Result<NamedCollectionShows> r) {
+                collection.name,
+                e->lifetime().bind([collection, fetch, fail](Result<NamedCollectionShows> r) {
                     if (!r.ok())
                         return fail(serviceAPIError.makeError(std::nullopt, {}, r.error()));
                     fetch(collection, r.value().shows);

@@ -48,7 +48,7 @@ void lookUp(ContentEnvironment& env, const char* column, const std::string& valu
         onSuccess(*stored);
         return;
     }
-    fetch(env.whileAlive([&env, onSuccess, onFailure, beforeFailure](Result<VideoWithIncludes> r) {
+    fetch(env.lifetime().bind([&env, onSuccess, onFailure, beforeFailure](Result<VideoWithIncludes> r) {
         if (!r.ok()) {
             if (beforeFailure)
                 beforeFailure(r.error());
@@ -98,7 +98,7 @@ void nextVideo(ContentEnvironment& env, const std::optional<Show>& show,
         return;
     }
     service.getVideoAfterDate(
-        *show->id, *after, env.whileAlive([&env, onSuccess, onFailure](Result<VideoWithIncludes> r) {
+        *show->id, *after, env.lifetime().bind([&env, onSuccess, onFailure](Result<VideoWithIncludes> r) {
             if (!r.ok()) {
                 onFailure(r.error());
                 return;
@@ -116,7 +116,7 @@ void nextVideo(ContentEnvironment& env, const std::optional<Show>& show,
 void continueWatchingVideos(ContentEnvironment& env, const std::vector<WatchDTO>& watches,
                             VideosHandler onSuccess, FailureHandler onFailure) {
     env.services().videos->getVideosFromWatches(
-        watches, env.whileAlive([&env, onSuccess, onFailure](Result<VideosWithIncludes> r) {
+        watches, env.lifetime().bind([&env, onSuccess, onFailure](Result<VideosWithIncludes> r) {
             if (!r.ok()) {
                 onFailure(r.error());
                 return;
@@ -137,7 +137,7 @@ void searchVideos(ContentEnvironment& env, const std::string& query, bool fullEp
                   FailureHandler onFailure) {
     env.services().videos->getVideosFromSearchQuery(
         query, fullEpisodes, page,
-        env.whileAlive([&env, query, onSuccess, onFailure](Result<VideoSearchPage> r) {
+        env.lifetime().bind([&env, query, onSuccess, onFailure](Result<VideoSearchPage> r) {
             if (!r.ok()) {
                 onFailure(dataModelError.makeError("Unable to fetch videos based on query of " + query, {},
                                                    r.error()));
@@ -180,8 +180,8 @@ void videosForShow(ContentEnvironment& env, const Show& show, int page, std::opt
     const std::string sort = pageSort(show, newestFirst);
     const std::string showID = *show.id;
     service.getVideos(showID, seasonNumber, fullEpisodes, sort == "newestFirst", page,
-                      env.whileAlive([&env, showID, seasonNumber, fullEpisodes, page, sort, onSuccess,
-                                      onFailure](Result<VideoPage> r) {
+                      env.lifetime().bind([&env, showID, seasonNumber, fullEpisodes, page, sort, onSuccess,
+                                           onFailure](Result<VideoPage> r) {
                           if (!r.ok()) {
                               onFailure(r.error());
                               return;

@@ -255,7 +255,7 @@ void Favorites::send(const std::shared_ptr<Upload>& upload) {
     };
     auto remove = [this, upload, failed, &service](const std::optional<std::string>& id) {
         service.deleteShowFavorite({upload->userID, id},
-                                   m_env.whileAlive([this, upload, failed](Result<void> r) {
+                                   m_env.lifetime().bind([this, upload, failed](Result<void> r) {
                                        if (r.ok() || isNotFound(r.error()))
                                            confirm(upload, std::nullopt);
                                        else
@@ -287,7 +287,7 @@ void Favorites::send(const std::shared_ptr<Upload>& upload) {
                 }
                 m_env.services().favorites->postShowFavorite(
                     upload->userID, upload->showID,
-                    m_env.whileAlive([upload, failed, answered](Result<ShowFavoritesDTO> r) {
+                    m_env.lifetime().bind([upload, failed, answered](Result<ShowFavoritesDTO> r) {
                         if (r.ok())
                             answered(r.value());
                         else
@@ -350,8 +350,8 @@ void Favorites::fetchRemote(const std::string& userID, double collectionTimestam
     // order cannot cut the list short.
     auto collected = std::make_shared<std::vector<ShowFavoritesDTO>>();
     m_env.services().favorites->getShowFavorites(
-        userID, m_env.whileAlive([this, userID, collectionTimestamp, collected, onSuccess,
-                                  onFailure](Result<ItemsPage<ShowFavoritesDTO>> page) {
+        userID, m_env.lifetime().bind([this, userID, collectionTimestamp, collected, onSuccess,
+                                       onFailure](Result<ItemsPage<ShowFavoritesDTO>> page) {
             if (!page.ok()) {
                 onFailure(page.error());
                 return;

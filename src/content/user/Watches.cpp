@@ -281,7 +281,7 @@ void Watches::send(const std::shared_ptr<Upload>& upload) {
     }
     upload->sentRevision = current->revision.value_or(0);
     m_env.services().watches->saveWatch(
-        record.value().value(), upload->userID, m_env.whileAlive([this, upload](Result<WatchDTO> r) {
+        record.value().value(), upload->userID, m_env.lifetime().bind([this, upload](Result<WatchDTO> r) {
             if (r.ok())
                 confirm(upload, r.value());
             else
@@ -349,8 +349,8 @@ void Watches::fetchRemote(const std::string& userID, double collectionTimestamp,
     auto kept = std::make_shared<std::vector<WatchDTO>>();
     auto index = std::make_shared<std::map<std::string, size_t>>();
     m_env.services().watches->getWatches(
-        userID, m_env.whileAlive([this, userID, collectionTimestamp, kept, index, onSuccess,
-                                  onFailure](Result<ItemsPage<WatchDTO>> page) {
+        userID, m_env.lifetime().bind([this, userID, collectionTimestamp, kept, index, onSuccess,
+                                       onFailure](Result<ItemsPage<WatchDTO>> page) {
             if (!page.ok()) {
                 onFailure(page.error());
                 return;

@@ -21,8 +21,8 @@ public:
     void pipelinePrerolled() override {
         PlaybackEngine& e = m_engine;
         e.m_lastFrameAtMs = e.m_clock.now().toMSecsSinceEpoch();
-        if (!e.m_loaded) {
-            e.m_loaded = true;
+        if (e.m_load.reach == Reach::opening) {
+            e.m_load.reach = Reach::loaded;
             emit e.loaded();
         }
         if (e.m_pendingSeekContent >= 0 && e.m_cuesKnown) {
@@ -36,8 +36,8 @@ public:
     void pipelinePlaying() override {
         PlaybackEngine& e = m_engine;
         e.setStatus(Status::playing);
-        if (!e.m_startedOnce) {
-            e.m_startedOnce = true;
+        if (!e.hasStarted()) {
+            e.m_load.reach = Reach::started;
             e.m_healthySinceMs = e.m_clock.now().toMSecsSinceEpoch();
             emit e.started();
             e.showRating();
@@ -128,7 +128,8 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     m_request = request;
     m_timeline = AdTimeline();
     m_status = Status::unknown;
-    m_loaded = m_startedOnce = m_ended = m_failed = m_cuesKnown = false;
+    m_load = LoadState{};
+    m_cuesKnown = false;
     m_wantPlaying = request.autoPlay;
     m_muted = request.muted;
     m_recoveries = m_renewals = 0;
@@ -233,7 +234,7 @@ void PlaybackEngine::takeCues(AdTimeline timeline) {
         emit adPoints(points);
     if (m_request.resumeFrom > 0)
         startPipeline(m_timeline.toStream(m_request.resumeFrom));
-    else if (m_loaded && m_pendingSeekContent >= 0)
+    else if (isLoaded() && m_pendingSeekContent >= 0)
         seek(std::exchange(m_pendingSeekContent, -1.0));
 }
 
@@ -277,16 +278,16 @@ void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
         fail(failure, message);
         return;
     }
-    if (!m_startedOnce && !m_wantPlaying)
+    if (!hasStarted() && !m_wantPlaying)
         m_wantPlaying = m_request.autoPlay;
     startPipeline(from);
 }
 
 void PlaybackEngine::play() {
-    if (m_failed)
+    if (m_load.outcome == Outcome::failed)
         return;
-    if (m_ended) {
-        m_ended = false;
+    if (m_load.outcome == Outcome::ended) {
+        m_load.outcome = Outcome::open;
         m_wantPlaying = true;
         startPipeline(0);
         return;
@@ -302,11 +303,11 @@ void PlaybackEngine::pause() {
 }
 
 void PlaybackEngine::seek(double contentSeconds) {
-    if (m_request.live || m_failed)
+    if (m_request.live || m_load.outcome == Outcome::failed)
         return;
     // Content time lies in the stream where the cue list says; the seek waits for the stream's
     // length and the cue list both, and is held within them then.
-    if (!m_loaded || !m_cuesKnown) {
+    if (!isLoaded() || !m_cuesKnown) {
         m_pendingSeekContent = std::max(0.0, contentSeconds);
         return;
     }
@@ -331,7 +332,7 @@ void PlaybackEngine::seek(double contentSeconds) {
 void PlaybackEngine::endVideo() {
     // A break closed by the end shows the rating again; nothing is left for it to rate.
     setRatingShown(false);
-    m_ended = true;
+    m_load.outcome = Outcome::ended;
     m_wantPlaying = false;
     m_ticker.reset();
     setStatus(Status::stopped);
@@ -413,7 +414,7 @@ void PlaybackEngine::tick() {
         // A few readings at first, then one now and then: the demuxer's window may have been a
         // playlist older than the one read beside it, never a newer one, so the earliest date holds.
         const qint64 every = m_liveClock.samples < 3 ? 1000 : 15000;
-        if (m_startedOnce && !m_liveClock.undated && !m_liveClock.pending &&
+        if (hasStarted() && !m_liveClock.undated && !m_liveClock.pending &&
             now - m_liveClock.sampledMs >= every)
             sampleLiveClock();
         if (const auto onScreen = liveOnScreenSeconds()) {

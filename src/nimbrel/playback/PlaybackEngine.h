@@ -114,7 +114,7 @@ public:
 
     Status status() const { return m_status; }
     bool isLive() const { return m_request.live; }
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return m_load.reach >= Reach::loaded; }
     double contentPosition() const;
     double contentDuration() const;
     /// Whether positions and the duration are the content's own time: the ad cue list has been read,
@@ -225,11 +225,19 @@ private:
     PlaybackRequest m_request;
     AdTimeline m_timeline;
     Status m_status = Status::unknown;
-    bool m_loaded = false;
-    bool m_startedOnce = false;
+    /// How far the current load got: opening until its first picture is decoded, then loaded, and
+    /// started once a picture has played. It never goes back within a load.
+    enum class Reach { opening, loaded, started };
+    /// How the current load stands: open, ended (until it is played again) or failed for good.
+    enum class Outcome { open, ended, failed };
+    struct LoadState {
+        Reach reach = Reach::opening;
+        Outcome outcome = Outcome::open;
+    };
+    LoadState m_load;
+    bool hasStarted() const { return m_load.reach == Reach::started; }
+    /// What the viewer asked for last, kept apart from what the pipeline does.
     bool m_wantPlaying = false;
-    bool m_ended = false;
-    bool m_failed = false;
     bool m_cuesKnown = false;
     double m_pendingSeekContent = -1;
     double m_lastStream = 0;

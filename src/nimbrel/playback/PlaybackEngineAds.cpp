@@ -19,7 +19,7 @@ const AdCue* PlaybackEngine::currentAd() const {
 }
 
 void PlaybackEngine::trackAds(double stream) {
-    if (m_timeline.breaks().empty() || !m_startedOnce)
+    if (m_timeline.breaks().empty() || !hasStarted())
         return;
     const AdBreakCue* current = m_timeline.breakAt(stream);
     const int index = current ? static_cast<int>(current - m_timeline.breaks().data()) : -1;

@@ -157,7 +157,7 @@ std::optional<double> PlaybackEngine::liveOnScreenSeconds() const {
 }
 
 void PlaybackEngine::followProgrammes(double onScreen) {
-    if (!m_startedOnce)
+    if (!hasStarted())
         return;
     const qint64 nowMs = m_clock.now().toMSecsSinceEpoch();
     const Programme* current = nullptr;

@@ -33,7 +33,7 @@ const char* playbackFailureCode(PlaybackFailure failure) {
 }
 
 void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
-    if (m_failed)
+    if (m_load.outcome == Outcome::failed)
         return;
     if (failure == PlaybackFailure::refused)
         return refuse(message);
@@ -98,7 +98,7 @@ void PlaybackEngine::renewAddress(const std::optional<QUrl>& url) {
 }
 
 void PlaybackEngine::fail(PlaybackFailure failure, const QString& message) {
-    m_failed = true;
+    m_load.outcome = Outcome::failed;
     m_renewalTimer.reset();
     m_cueRetry.reset();
     m_ticker.reset();

@@ -30,7 +30,7 @@ HomeController::HomeController(HomeViewModel& model, VideoService& videos, HomeA
     connect(&m_model, &HomeViewModel::collectionsUpdated, this, &HomeController::stateChanged);
 }
 
-int HomeController::state() const {
+ContentState::Value HomeController::state() const {
     if (m_model.hasResults())
         return ContentState::Ready;
     if (m_model.isLoading())

@@ -59,7 +59,7 @@ class HomeController : public QObject {
     QML_UNCREATABLE("Made by the home screen's factory")
     Q_PROPERTY(ostrel::TileShelfListModel* rows READ rows CONSTANT)
     Q_PROPERTY(HomeSlideListModel* slides READ slides CONSTANT)
-    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
     Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT)
     Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
 
@@ -69,7 +69,7 @@ public:
 
     HomeRowListModel* rows() { return m_model.rows(); }
     HomeSlideListModel* slides() { return m_model.slides(); }
-    int state() const;
+    ContentState::Value state() const;
     NavigationScrollFader* fader() const { return m_fader.get(); }
     ViewAnimator* appearance() const { return m_appearance.get(); }
 

@@ -34,9 +34,9 @@ EpisodeUseController::EpisodeUseController(EpisodeUseMessage message, std::optio
     , m_featured(!m_mpxId)
     , m_actions(std::move(actions)) {
     m_credits = m_actions.trialCredits();
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     auto done = [this, alive](std::optional<PassEpisode> episode) {
-        if (!alive.expired())
+        if (alive.alive())
             loaded(std::move(episode));
     };
     if (m_mpxId && m_actions.loadEpisode) {
@@ -133,9 +133,9 @@ void EpisodeUseController::openFaq() {
 }
 
 void EpisodeUseController::linkProvider() {
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_actions.openProviderSignIn([this, alive](bool signedIn) {
-        if (alive.expired() || !signedIn || !canWatch())
+        if (!alive.alive() || !signedIn || !canWatch())
             return;
         // Signed in with a provider, the episode plays as any other, once the sign-in has gone.
         QMetaObject::invokeMethod(

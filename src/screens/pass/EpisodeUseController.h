@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/pass/PassActions.h"
 
 #include <QObject>
@@ -80,7 +81,7 @@ private:
     std::int64_t m_credits = 0;
     bool m_loading = false;
     bool m_done = false;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

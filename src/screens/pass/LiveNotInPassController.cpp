@@ -15,9 +15,9 @@ void LiveNotInPassController::notNow() {
 }
 
 void LiveNotInPassController::signIn() {
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_actions.openProviderSignIn([this, alive](bool signedIn) {
-        if (alive.expired())
+        if (!alive.alive())
             return;
         const auto& outcome = signedIn ? m_outcomes.signedIn : m_outcomes.declined;
         if (outcome)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/pass/PassActions.h"
 
 #include <QObject>
@@ -33,7 +34,7 @@ public:
 private:
     Outcomes m_outcomes;
     PassActions m_actions;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

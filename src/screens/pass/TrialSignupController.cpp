@@ -76,7 +76,7 @@ void TrialSignupController::submit(const QString& text) {
         send();
         return;
     }
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_actions.showAlert(
         Alert{QString(),
               localized("TrialSignup-Alert-Label-Terms",
@@ -85,7 +85,7 @@ void TrialSignupController::submit(const QString& text) {
                         "I have read and agree to the Varnholm PRIVACY POLICY and TERMS."),
               {{localized("TrialSignup-Alert-Button-DenyTerms", "No"), AlertAction::Role::cancel,
                 [this, alive] {
-                    if (alive.expired())
+                    if (!alive.alive())
                         return;
                     m_termsError = true;
                     emit errorsChanged();
@@ -93,7 +93,7 @@ void TrialSignupController::submit(const QString& text) {
                {localized("TrialSignup-Alert-Button-AcceptTerms", "I Agree"), AlertAction::Role::normal,
                 [this, alive, accepted = m_actions.termsAccepted, address] {
                     accepted(address);
-                    if (alive.expired())
+                    if (!alive.alive())
                         return;
                     m_acceptedTerms = true;
                     m_termsError = false;
@@ -107,15 +107,15 @@ void TrialSignupController::send() {
         return;
     LOG_DEBUG("Requesting 3 episode trial");
     setBusy(true);
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_actions.registerForTrial(
         *m_workflow->email, m_workflow->mpxGUID,
         [this, alive](bool active, bool expired, std::int64_t credits) {
-            if (!alive.expired())
+            if (alive.alive())
                 registered(active, expired, credits);
         },
         [this, alive](const AppError& error, bool clock) {
-            if (!alive.expired())
+            if (alive.alive())
                 failed(error, clock);
         });
 }
@@ -191,17 +191,17 @@ void TrialSignupController::resend() {
         return;
     }
     setBusy(true);
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_actions.registerForTrial(
         *m_workflow->email, std::nullopt,
         [this, alive](bool, bool, std::int64_t) {
-            if (alive.expired())
+            if (!alive.alive())
                 return;
             setBusy(false);
             m_actions.showSent();
         },
         [this, alive](const AppError& error, bool clock) {
-            if (!alive.expired())
+            if (alive.alive())
                 failed(error, clock);
         });
 }

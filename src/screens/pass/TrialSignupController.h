@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/pass/EpisodeUseController.h"
 #include "screens/pass/PassActions.h"
 
@@ -77,7 +78,7 @@ private:
     bool m_termsError = false;
     bool m_acceptedTerms = false;
     bool m_left = false;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 /// The alert of a failed registration: the clock wording when the device's clock was off.

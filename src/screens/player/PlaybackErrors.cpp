@@ -99,16 +99,18 @@ std::optional<std::string> present(const std::optional<std::string>& text) {
 }
 
 bool isHTTPError(const NimbrelError& e) {
-    return e.errorType >= 6 && e.errorType <= 11;
+    return nimbrel_error_type::isHttp(e.errorType);
 }
 bool isVideoError(const NimbrelError& e) {
-    return e.errorType == 5;
+    return e.errorType == nimbrel_error_type::kVideoLoad;
 }
 bool isTVEEntitlementError(const NimbrelError& e) {
-    return e.errorType == 12;
+    return e.errorType == nimbrel_error_type::kTveEntitlement;
 }
 bool isAuthenticationError(const NimbrelError& e) {
-    return e.errorType == 0 || e.errorType == 1 || e.errorType == 3 || e.errorType == 4;
+    using namespace nimbrel_error_type;
+    return e.errorType == kGenericAuthentication || e.errorType == kInternalAuthentication ||
+           e.errorType == kMultipleAuthenticationRequests || e.errorType == kUserNotAuthorized;
 }
 
 std::string zrkErrorType(const NimbrelError& e) {

@@ -47,11 +47,11 @@ void PlayerAuthorisation::play(const Request& request) {
                     {"title", request.title},
                     {"rating", request.rating},
                     {"isFullEpisode", request.fullEpisode}};
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_nimbrel.playVideo(
         request.assetId, request.channelId, options,
         [this, alive](bool authenticated, std::optional<NimbrelMVPD>, std::optional<NimbrelError>) {
-            if (alive.expired() || authenticated)
+            if (!alive.alive() || authenticated)
                 return;
             retryPlayingOrBeginAuth(inTrial && inTrial());
         });
@@ -65,9 +65,9 @@ void PlayerAuthorisation::playUnderPass(const Request& request, const std::strin
                           {"title", request.title},
                           {"rating", request.rating},
                           {"isFullEpisode", request.fullEpisode}};
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     auto refused = [this, alive](const std::optional<NimbrelError>& error) {
-        if (alive.expired())
+        if (!alive.alive())
             return;
         LOG_INFO("The preview pass did not authorise the episode" +
                  (error && error->errorCode ? ": " + *error->errorCode : std::string()));
@@ -78,7 +78,7 @@ void PlayerAuthorisation::playUnderPass(const Request& request, const std::strin
         email, [this, alive, request, email, options, played = std::move(played),
                 refused](bool ok, std::optional<std::string>, std::optional<NimbrelError> error,
                          std::optional<NimbrelMVPD>) {
-            if (alive.expired())
+            if (!alive.alive())
                 return;
             if (!ok) {
                 refused(error);
@@ -88,7 +88,7 @@ void PlayerAuthorisation::playUnderPass(const Request& request, const std::strin
                                      [alive, played, refused](bool authorised, std::optional<std::string>,
                                                               std::optional<NimbrelError> refusal,
                                                               std::optional<NimbrelMVPD>) {
-                                         if (alive.expired())
+                                         if (!alive.alive())
                                              return;
                                          if (!authorised) {
                                              refused(refusal);
@@ -122,14 +122,14 @@ void PlayerAuthorisation::beginAuth() {
         return;
     }
     m_signingIn = true;
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     SignInContext context;
     context.live = m_request->live;
     if (!m_request->showTitle.empty())
         context.show = m_request->showTitle;
     context.season = m_request->season;
     m_signIn(context, [this, alive](bool signedIn) {
-        if (alive.expired())
+        if (!alive.alive())
             return;
         m_signingIn = false;
         if (signedIn)
@@ -142,7 +142,7 @@ void PlayerAuthorisation::beginAuth() {
 void PlayerAuthorisation::lookUpHomeStation(const std::string& channelId, PlaybackReporter& reporter,
                                             const std::string& mvpd, const std::string& passGuid,
                                             const std::string& dma) {
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     // The library keeps the entitlement of its last check, and the live player draws its station's
     // logo and rights from it with each programme. The home station is where the viewer's provider
     // serves them, not where the device is: once it is known, the entitlement the stream plays on
@@ -157,7 +157,7 @@ void PlayerAuthorisation::lookUpHomeStation(const std::string& channelId, Playba
             if (nimbrel && entitlement && isHomeStation(nimbrel->state().userEntitlement))
                 nimbrel->setUserEntitlmentData(shown);
             // The reporter goes with the player.
-            if (alive.expired())
+            if (!alive.alive())
                 return;
             QString callSign;
             if (entitlement && !entitlement->stationEntitlements.empty())

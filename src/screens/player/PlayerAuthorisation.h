@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,7 +77,7 @@ private:
     std::optional<Request> m_request;
     bool m_signingIn = false;
     int m_attempts = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

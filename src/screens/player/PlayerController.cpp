@@ -45,15 +45,6 @@ QUrl wideImage(const VideoDTO& video, const ById<ImageDTO>& images) {
     const auto it = image->derivatives->find(Derivative::SixteenNine350x2);
     return it == image->derivatives->end() ? QUrl() : QUrl(QString::fromStdString(it->second));
 }
-
-/// A callback into the controller that does nothing once the controller has gone: an alert's
-/// button or a page closed later may outlive it.
-template <typename Call> auto whileAlive(PlayerController* controller, Call call) {
-    return [self = QPointer<PlayerController>(controller), call](auto&&... args) {
-        if (self)
-            call(*self, std::forward<decltype(args)>(args)...);
-    };
-}
 } // namespace
 
 PlayerController::PlayerController(PlayerServices services, QObject* parent)
@@ -109,10 +100,9 @@ void PlayerController::makeErrorAlerts() {
     QPointer<PlayerController> self(this);
     PlayerErrorAlerts::Parts parts;
     if (m_services.modals)
-        parts.showAlert =
-            whileAlive(this, [](PlayerController& p, Alert alert) { p.showAlert(std::move(alert)); });
-    parts.close = whileAlive(
-        this, [](PlayerController& p, PlayerErrorType type) { p.closePlayer(PlayerExitStatus{type}, true); });
+        parts.showAlert = m_lifetime.bind([this](Alert alert) { showAlert(std::move(alert)); });
+    parts.close =
+        m_lifetime.bind([this](PlayerErrorType type) { closePlayer(PlayerExitStatus{type}, true); });
     parts.wordProviderFailure = m_services.wordProviderFailure;
     parts.playbackInfo = [self] { return self ? self->playbackInfo() : std::string(); };
     parts.homeCallSign = [self]() -> std::optional<std::string> {
@@ -123,11 +113,10 @@ void PlayerController::makeErrorAlerts() {
 
 void PlayerController::wirePresenters() {
     QPointer<PlayerController> self(this);
-    m_ads->pausePlayback = whileAlive(this, [](PlayerController& p) { p.pausePlayback(); });
-    m_ads->resumePlayback = whileAlive(this, [](PlayerController& p) { p.togglePlayPause(); });
-    m_ads->report = whileAlive(this, [](PlayerController& p, bool started, const PlaybackReporter::Ad& ad) {
-        p.m_measurement.ad(started, ad);
-    });
+    m_ads->pausePlayback = m_lifetime.bind([this] { pausePlayback(); });
+    m_ads->resumePlayback = m_lifetime.bind([this] { togglePlayPause(); });
+    m_ads->report = m_lifetime.bind(
+        [this](bool started, const PlaybackReporter::Ad& ad) { m_measurement.ad(started, ad); });
     m_ads->openPage = [self](const QUrl& page) { return self && self->openInAppPage(page); };
     m_ads->confirmVisit = [self](std::function<void(bool)> answer) {
         if (!self || !self->m_services.modals)
@@ -135,12 +124,12 @@ void PlayerController::wirePresenters() {
         self->showAlert(AdPresenter::visitAlert(std::move(answer)));
     };
     m_station->openPage = [self](const QUrl& page) { return self && self->openInAppPage(page); };
-    m_station->openLink = whileAlive(this, [](PlayerController& p, const QUrl& link) {
-        if (p.m_services.openUrl)
-            p.m_services.openUrl(link);
+    m_station->openLink = m_lifetime.bind([this](const QUrl& link) {
+        if (m_services.openUrl)
+            m_services.openUrl(link);
     });
     m_station->canOpen = [](const QUrl& url) { return bool(UrlOpener::check(url)); };
-    m_station->willOpenLink = whileAlive(this, [](PlayerController& p) { p.pausePlayback(); });
+    m_station->willOpenLink = m_lifetime.bind([this] { pausePlayback(); });
     m_secondScreens =
         std::make_unique<SecondScreens>(*m_services.nimbrel, *m_rack, *m_ads, [this] { pausePlayback(); });
 }
@@ -159,43 +148,44 @@ void PlayerController::makePlaybackControls() {
 
 void PlayerController::makeEndOfVideo() {
     EndOfVideo::Actions actions;
-    actions.close = whileAlive(this, [](PlayerController& p) { p.closePlayer(PlayerExitStatus{}, false); });
+    actions.close = m_lifetime.bind([this] { closePlayer(PlayerExitStatus{}, false); });
     actions.openShow = m_services.openShow;
     actions.playNext =
-        whileAlive(this, [](PlayerController& p, const VideoDTO& next, std::optional<EndCardShow> show,
-                            const QString& origin) { p.playNextVideo(next, std::move(show), origin); });
+        m_lifetime.bind([this](const VideoDTO& next, std::optional<EndCardShow> show, const QString& origin) {
+            playNextVideo(next, std::move(show), origin);
+        });
     EndCardSources sources = m_services.endCard;
     if (!sources.videos)
         sources.videos = m_services.videos;
     m_endOfVideo = std::make_unique<EndOfVideo>(*m_endCard, std::move(sources), *m_rack, *m_progress,
                                                 m_measurement, std::move(actions));
     m_endCard->totalSeconds = m_services.autoNextSeconds;
-    m_endCard->onPlayNext = whileAlive(
-        this, [](PlayerController& p, bool fromCountdown) { p.m_endOfVideo->playNext(fromCountdown); });
-    m_endCard->onClose = whileAlive(this, [](PlayerController& p) { p.close(); });
+    m_endCard->onPlayNext =
+        m_lifetime.bind([this](bool fromCountdown) { m_endOfVideo->playNext(fromCountdown); });
+    m_endCard->onClose = m_lifetime.bind([this] { close(); });
 }
 
 void PlayerController::wireAuthorisation() {
-    m_authorisation->onNeedsSignIn = whileAlive(this, [](PlayerController& p) {
-        if (p.m_playback.live) {
-            p.m_liveMessaging.insert(LiveMessagingErrors::authentication);
-            p.setState(Ready);
+    m_authorisation->onNeedsSignIn = m_lifetime.bind([this] {
+        if (m_playback.live) {
+            m_liveMessaging.insert(LiveMessagingErrors::authentication);
+            setState(ContentState::Ready);
             return;
         }
-        p.beginSignIn();
+        beginSignIn();
     });
-    m_authorisation->onSignInCancelled = whileAlive(this, [](PlayerController& p) {
-        if (!p.m_playback.live)
-            p.closePlayer(PlayerExitStatus{}, false);
+    m_authorisation->onSignInCancelled = m_lifetime.bind([this] {
+        if (!m_playback.live)
+            closePlayer(PlayerExitStatus{}, false);
     });
 }
 
 void PlayerController::makeStillWatchingPrompt() {
     QPointer<PlayerController> self(this);
     StillWatchingPrompt::Actions actions;
-    actions.pause = whileAlive(this, [](PlayerController& p) { p.pausePlayback(); });
-    actions.playOn = whileAlive(this, [](PlayerController& p) { p.togglePlayPause(); });
-    actions.close = whileAlive(this, [](PlayerController& p) { p.closePlayer(PlayerExitStatus{}, true); });
+    actions.pause = m_lifetime.bind([this] { pausePlayback(); });
+    actions.playOn = m_lifetime.bind([this] { togglePlayPause(); });
+    actions.close = m_lifetime.bind([this] { closePlayer(PlayerExitStatus{}, true); });
     actions.showAlert = [self](Alert alert) { return self ? self->showAlert(std::move(alert)) : 0; };
     m_stillWatching = std::make_unique<StillWatchingPrompt>(
         *m_services.clock, m_services.idleThresholdSeconds, m_services.modals, std::move(actions));
@@ -296,7 +286,7 @@ void PlayerController::start() {
         return;
     m_startRequested = true;
     if (!m_libraryReady) {
-        setState(Loading);
+        setState(ContentState::Loading);
         if (m_libraryFailed)
             libraryFailed();
         return;
@@ -305,7 +295,7 @@ void PlayerController::start() {
         closePlayer(PlayerExitStatus{PlayerErrorType::CellularData}, false);
         return;
     }
-    setState(Loading);
+    setState(ContentState::Loading);
     if (m_playback.live)
         waitForLiveAvailability();
     else
@@ -326,7 +316,7 @@ void PlayerController::loadModel() {
         if (!result) {
             LOG_DEBUG("PlayerViewController: video " + guid +
                       " did not load: " + result.error().description());
-            self->setState(Failed);
+            self->setState(ContentState::Failed);
             self->handleError(VideoErrorInformation::unknown(
                 PlayerErrorType::Unknown, kContentLoadStatusFailure, result.error().description()));
             return;
@@ -349,7 +339,7 @@ void PlayerController::didLoadVideo(const VideoDTO& video) {
     m_playback.video = video;
     m_playback.showTitle = m_show ? m_show->title : std::string();
     m_playback.resumeTime = m_progress->resumeTime(video.guid, m_resumeFrom);
-    setState(Ready);
+    setState(ContentState::Ready);
     m_endOfVideo->videoLoaded(video, m_show);
     m_playerLoaded = true;
     playVideo();
@@ -380,25 +370,23 @@ bool PlayerController::playUnderPass(const PlayerAuthorisation::Request& request
     // A viewer with a TV provider has no credits; without any the episode asks for sign-in.
     if (pass.credits() <= 0 || email.empty())
         return false;
-    auto play = whileAlive(this, [request, email](PlayerController& p) {
-        p.m_passUseAgreed = true;
-        p.m_authorisation->playUnderPass(
-            request, email,
-            whileAlive(&p, [guid = request.assetId](PlayerController& q) { q.m_services.pass.spend(guid); }));
+    auto play = m_lifetime.bind([this, request, email] {
+        m_passUseAgreed = true;
+        m_authorisation->playUnderPass(
+            request, email, m_lifetime.bind([this, guid = request.assetId] { m_services.pass.spend(guid); }));
     });
     if (m_passUseAgreed || !pass.prompt) {
         play();
         return true;
     }
-    pass.prompt(request.assetId, play,
-                whileAlive(this, [](PlayerController& p) { p.closePlayer(PlayerExitStatus{}, false); }));
+    pass.prompt(request.assetId, play, m_lifetime.bind([this] { closePlayer(PlayerExitStatus{}, false); }));
     return true;
 }
 
 void PlayerController::waitForLiveAvailability() {
     if (!m_services.locationAllowed()) {
         m_liveMessaging.insert(LiveMessagingErrors::location);
-        setState(Ready);
+        setState(ContentState::Ready);
         QPointer<PlayerController> self(this);
         if (m_services.modals)
             showAlert(locationNeededAlert(m_services.openSettings, [self] {
@@ -417,7 +405,7 @@ void PlayerController::waitForLiveAvailability() {
                       [this](const QString& message) {
                           if (m_closed || m_errors->shown())
                               return;
-                          setState(Failed);
+                          setState(ContentState::Failed);
                           m_errors->showMessage(message, PlayerErrorType::Geolocation);
                       },
                       [this] { emit changed(); });
@@ -428,7 +416,7 @@ bool PlayerController::isWaiting() const {
 }
 
 void PlayerController::playLive() {
-    setState(Ready);
+    setState(ContentState::Ready);
     m_playerLoaded = true;
     if (m_services.affiliates && m_services.affiliates->currentLocalAffiliate())
         m_station->setStation(m_services.affiliates->currentLocalAffiliate());
@@ -545,7 +533,7 @@ void PlayerController::handleError(const VideoErrorInformation& info, bool conte
     if (m_ads->inAd())
         m_ads->breakEnded();
     if (!m_errors->shown())
-        setState(Failed);
+        setState(ContentState::Failed);
     if (contentLoad)
         m_errors->contentLoadFailed(info);
     else
@@ -738,7 +726,7 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
         m_services.closed(status);
 }
 
-void PlayerController::setState(State state) {
+void PlayerController::setState(ContentState::Value state) {
     m_state = state;
     emit changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/VideoDTO.h"
+#include "foundation/LifetimeGuard.h"
 #include "screens/player/AdPresenter.h"
 #include "screens/player/ControlRack.h"
 #include "screens/player/CurrentPlayback.h"
@@ -10,6 +11,7 @@
 #include "screens/player/PlayerCaptions.h"
 #include "screens/player/PlayerServices.h"
 #include "screens/player/StationPresenter.h"
+#include "ui/kit/ContentState.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
@@ -45,7 +47,7 @@ class PlayerController : public QObject, public PlayerScreenDelegate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app's screen factory")
-    Q_PROPERTY(int state READ state NOTIFY changed)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY changed)
     Q_PROPERTY(bool live READ isLive NOTIFY changed)
     Q_PROPERTY(bool scheduleAvailable READ scheduleAvailable NOTIFY changed)
     Q_PROPERTY(QUrl schedulePage READ schedulePage NOTIFY changed)
@@ -73,9 +75,6 @@ class PlayerController : public QObject, public PlayerScreenDelegate {
     Q_PROPERTY(ostrel::EndCard* endCard READ endCard CONSTANT)
 
 public:
-    enum State { Loading = 0, Ready = 1, Empty = 2, Failed = 3 };
-    Q_ENUM(State)
-
     explicit PlayerController(PlayerServices services, QObject* parent = nullptr);
     ~PlayerController() override;
 
@@ -128,7 +127,7 @@ public:
     Q_INVOKABLE void restore();
     void close(bool animated, bool forceClose, bool trackProgress) override;
 
-    int state() const { return m_state; }
+    ContentState::Value state() const { return m_state; }
     bool isLive() const { return m_playback.live; }
     bool scheduleAvailable() const { return isLive() && m_services.openSchedule != nullptr; }
     /// The schedule under the live picture, made the first time it is asked for.
@@ -200,7 +199,7 @@ private:
     /// provider's own wording.
     void handleError(const VideoErrorInformation& info, bool contentLoad = false);
     void streamAuthorised();
-    void setState(State state);
+    void setState(ContentState::Value state);
     /// Tells the container's exit handler, once, how the player closed.
     void tellContainer(const PlayerExitStatus& status);
     int showAlert(Alert alert);
@@ -228,7 +227,7 @@ private:
     QPointer<QQuickItem> m_container;
     QUrl m_castImage;
 
-    State m_state = Loading;
+    ContentState::Value m_state = ContentState::Loading;
     QString m_origin;
     std::optional<double> m_resumeFrom;
     std::optional<EndCardShow> m_show;
@@ -242,6 +241,7 @@ private:
     bool m_homeStationAsked = false;
     std::vector<int> m_alerts;
     LiveMessagingErrors m_liveMessaging;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -73,10 +73,10 @@ void PlayerErrorAlerts::contentLoadFailed(const VideoErrorInformation& info) {
         !m_parts.wordProviderFailure)
         return show(defaults.title, defaults.message, type);
     m_asking = true;
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_parts.wordProviderFailure(info.errorTypeDescription, info.errorMessage, info.mvpdID.value_or(""),
                                 defaults, [this, alive, type](ErrorWording wording) {
-                                    if (alive.expired())
+                                    if (!alive.alive())
                                         return;
                                     m_asking = false;
                                     show(wording.title, wording.message, type);
@@ -107,9 +107,9 @@ void PlayerErrorAlerts::show(const QString& title, const QString& message, Playe
     if (m_shown || m_asking)
         return;
     m_shown = true;
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     auto close = [this, alive, type] {
-        if (!alive.expired() && m_parts.close)
+        if (alive.alive() && m_parts.close)
             m_parts.close(type);
     };
     if (!m_parts.showAlert)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/player/PlaybackErrors.h"
 
 #include <QString>
@@ -74,7 +75,7 @@ private:
     bool m_shown = false;
     bool m_asking = false; // the provider's wording is on its way
     bool m_logged = false;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

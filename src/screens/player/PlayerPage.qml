@@ -121,8 +121,8 @@ OstrelScreen {
                     large: true
                     // A receiver plays the picture while casting: nothing loads here.
                     visible: !page.controller.waiting && !page.controller.rack.casting
-                             && (page.controller.state === PlayerController.Loading
-                                 || (page.controller.state === PlayerController.Ready && !page.controller.started
+                             && (page.controller.state === ContentState.Loading
+                                 || (page.controller.state === ContentState.Ready && !page.controller.started
                                      && !page.controller.live))
                 }
             }

@@ -34,18 +34,18 @@ void StillWatchingPrompt::ask() {
     if (!m_modals)
         return;
     m_actions.pause();
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_alert = m_actions.showAlert({QString(),
                                    Strings::text(QStringLiteral("Video-Player-Alert-Still-Watching-Title")),
                                    {{I18Strings::no(), AlertAction::Role::cancel,
                                      [this, alive] {
-                                         if (alive.expired())
+                                         if (!alive.alive())
                                              return;
                                          m_alert = 0;
                                          m_actions.close();
                                      }},
                                     {I18Strings::yes(), AlertAction::Role::normal, [this, alive] {
-                                         if (alive.expired())
+                                         if (!alive.alive())
                                              return;
                                          m_idle->resetUserIdleState();
                                          m_actions.playOn();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
+
 #include <functional>
 #include <memory>
 
@@ -43,7 +45,7 @@ private:
     Actions m_actions;
     std::unique_ptr<IdleMonitor> m_idle;
     int m_alert = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -24,7 +24,7 @@ LiveScheduleController::~LiveScheduleController() {
     m_model.setDelegate(nullptr);
 }
 
-int LiveScheduleController::state() const {
+ContentState::Value LiveScheduleController::state() const {
     return contentState(m_model.state());
 }
 

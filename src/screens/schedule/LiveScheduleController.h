@@ -2,6 +2,7 @@
 
 #include "screens/schedule/ScheduleTable.h"
 #include "screens/schedule/ScheduleViewModel.h"
+#include "ui/kit/ContentState.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -27,7 +28,7 @@ class LiveScheduleController : public QObject, public ScheduleViewModelDelegate,
     QML_ELEMENT
     QML_UNCREATABLE("Made by the live player's schedule factory")
     Q_PROPERTY(ostrel::ScheduleTable* table READ table CONSTANT)
-    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY stateChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY stateChanged)
     Q_PROPERTY(bool updated READ updated NOTIFY updatedChanged)
@@ -39,7 +40,7 @@ public:
 
     ScheduleTable* table() { return m_table.get(); }
     ScheduleViewModel& model() { return m_model; }
-    int state() const;
+    ContentState::Value state() const;
     QString emptyTitle() const { return m_model.emptyTitle(); }
     QString emptyMessage() const { return m_model.emptyMessage(); }
     /// A schedule answer has arrived: the embedded table fades in.

@@ -54,7 +54,7 @@ void ScheduleController::retry() {
     fetch();
 }
 
-int ScheduleController::state() const {
+ContentState::Value ScheduleController::state() const {
     return contentState(m_model.state());
 }
 

@@ -3,6 +3,7 @@
 #include "screens/schedule/ScheduleScrollCoordinator.h"
 #include "screens/schedule/ScheduleTable.h"
 #include "screens/schedule/ScheduleViewModel.h"
+#include "ui/kit/ContentState.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
 #include <QObject>
@@ -36,7 +37,7 @@ class ScheduleController : public QObject,
     QML_ELEMENT
     QML_UNCREATABLE("Made by the schedule screen's factory")
     Q_PROPERTY(ostrel::ScheduleTable* table READ table CONSTANT)
-    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY stateChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY stateChanged)
     Q_PROPERTY(QVariantList days READ days NOTIFY daysChanged)
@@ -57,7 +58,7 @@ public:
 
     ScheduleTable* table() { return m_table.get(); }
     ScheduleScrollCoordinator* coordinator() { return m_coordinator.get(); }
-    int state() const;
+    ContentState::Value state() const;
     QString emptyTitle() const;
     QString emptyMessage() const;
     QVariantList days() const;

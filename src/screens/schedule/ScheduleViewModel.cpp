@@ -326,7 +326,7 @@ ScheduleViewModel::State ScheduleViewModel::state() const {
     return m_failed ? State::failed : State::empty;
 }
 
-int contentState(ScheduleViewModel::State state) {
+ContentState::Value contentState(ScheduleViewModel::State state) {
     switch (state) {
     case ScheduleViewModel::State::ready:
         return ContentState::Ready;

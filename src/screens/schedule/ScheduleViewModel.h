@@ -4,6 +4,7 @@
 #include "screens/schedule/ScheduleDayPart.h"
 #include "screens/schedule/ScheduleRows.h"
 #include "screens/schedule/ScheduleZone.h"
+#include "ui/kit/ContentState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -171,7 +172,7 @@ private:
 };
 
 /// The model's state as a screen's content state.
-int contentState(ScheduleViewModel::State state);
+ContentState::Value contentState(ScheduleViewModel::State state);
 
 /// The default window: days before and after now on schedule time steps, in the schedule zone.
 std::pair<QDateTime, QDateTime> scheduleWindow(const ScheduleSource& source);

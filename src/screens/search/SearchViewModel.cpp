@@ -44,9 +44,9 @@ void SearchViewModel::loadFeatured() {
         if (auto tweak = m_sources.featuredCollectionName(); tweak && !tweak->isEmpty())
             name = tweak->toStdString();
     }
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_sources.loadCollection(name, [this, alive](Result<std::vector<ShowQo>> shows) {
-        if (alive.expired())
+        if (!alive.alive())
             return;
         if (!shows) {
             LOG_DEBUG("Error in loading featured search result collection: " + shows.error().description());
@@ -101,12 +101,12 @@ void SearchViewModel::search(const PageServiceRequest& request) {
         return;
     const QString text = *m_query;
     const std::uint64_t number = ++m_requestNumber;
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Token alive = m_lifetime.token();
     m_sources.search(request, text.toStdString(), [this, alive, number, text](Result<ShowSearchPage> page) {
         CallbackQueue::mainThread().post([this, alive, number, text, page = std::move(page)] {
             // Only the latest request speaks: an older one's success would append a page of
             // another text, and its failure would end paging for the current one.
-            if (alive.expired() || number != m_requestNumber)
+            if (!alive.alive() || number != m_requestNumber)
                 return;
             if (!page) {
                 m_loadingState = ServerLoadState::completed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/SearchService.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <QObject>
 #include <QString>
@@ -99,7 +100,7 @@ private:
     std::vector<ShowListingCellModel> m_showModels;
     std::vector<ShowListingCellModel> m_featuredShowModels;
     std::uint64_t m_requestNumber = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

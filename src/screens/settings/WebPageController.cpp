@@ -93,7 +93,7 @@ void WebPageController::close() {
         m_parts.close();
 }
 
-void WebPageController::setState(int state) {
+void WebPageController::setState(ContentState::Value state) {
     if (state == m_state)
         return;
     m_state = state;

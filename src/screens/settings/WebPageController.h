@@ -2,6 +2,7 @@
 
 #include "WebContentStyling.h"
 
+#include "ui/kit/ContentState.h"
 #include "ui/navigation/DestinationRequests.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
@@ -47,7 +48,7 @@ class WebPageController : public QObject, public NavigationScreenDelegate {
     Q_PROPERTY(bool hidesNavigationBar READ hidesNavigationBar CONSTANT)
     Q_PROPERTY(bool adaptsLayoutForNavigation READ adaptsLayoutForNavigation CONSTANT)
     Q_PROPERTY(bool hasAddress READ hasAddress CONSTANT)
-    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
     Q_PROPERTY(QColor pageBackground READ pageBackground CONSTANT)
     Q_PROPERTY(QString styleKey READ styleName CONSTANT)
 
@@ -72,7 +73,7 @@ public:
     bool hidesNavigationBar() const { return m_parts.request.hidesNavigationBar; }
     bool adaptsLayoutForNavigation() const { return m_styling.shouldAdaptLayoutForNavigation; }
     bool hasAddress() const { return m_parts.request.url.has_value(); }
-    int state() const { return m_state; }
+    ContentState::Value state() const { return m_state; }
     QColor pageBackground() const;
     const WebContentStyling& styling() const { return m_styling; }
 
@@ -91,11 +92,11 @@ signals:
     void stateChanged();
 
 private:
-    void setState(int state);
+    void setState(ContentState::Value state);
 
     Parts m_parts;
     WebContentStyling m_styling;
-    int m_state;
+    ContentState::Value m_state;
     bool m_refusing = false;
 };
 

@@ -404,7 +404,7 @@ void ShowController::selectSegment(int index) {
     changeSelectedVideoType(*type, true);
 }
 
-int ShowController::listState() const {
+ContentState::Value ShowController::listState() const {
     const auto& model = current();
     if (!model.videos().empty())
         return ContentState::Ready;
@@ -413,8 +413,8 @@ int ShowController::listState() const {
     return m_listFailed ? ContentState::Failed : ContentState::Empty;
 }
 
-std::shared_ptr<VideoViewModel> ShowController::videoAt(int kind, int row) const {
-    const auto& videos = (kind == 1 ? m_clips : m_episodes).videos();
+std::shared_ptr<VideoViewModel> ShowController::videoAt(VideoKind kind, int row) const {
+    const auto& videos = (kind == Clips ? m_clips : m_episodes).videos();
     return row >= 0 && static_cast<size_t>(row) < videos.size() ? videos[static_cast<size_t>(row)] : nullptr;
 }
 
@@ -467,16 +467,16 @@ QString ShowController::shareText() const {
                                                  {QStringLiteral("twitter-hash"), hashtag}});
 }
 
-void ShowController::playVideo(int kind, int row) {
+void ShowController::playVideo(VideoKind kind, int row) {
     auto video = videoAt(kind, row);
     if (!video)
         return;
     // The clips shelf is the second only when the season has both kinds.
     const bool both = !m_episodes.videos().empty() && !m_clips.videos().empty();
-    const int shelfPosition = kind == 1 && both ? 2 : 1;
+    const int shelfPosition = kind == Clips && both ? 2 : 1;
     analytics::ContentOrigin where;
     const auto properties =
-        shelfProperties(row, (kind == 1 ? m_clipShelf : m_episodeShelf).title(), shelfPosition, where);
+        shelfProperties(row, (kind == Clips ? m_clipShelf : m_episodeShelf).title(), shelfPosition, where);
     if (m_actions.tracker)
         m_actions.tracker->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
                                                         properties);
@@ -500,15 +500,15 @@ void ShowController::quickPlay() {
     playPicked(*video, where);
 }
 
-QVariantMap ShowController::peekVideo(int kind, int row) const {
+QVariantMap ShowController::peekVideo(VideoKind kind, int row) const {
     auto video = videoAt(kind, row);
     return video ? VideoPreview(video).details() : QVariantMap();
 }
 
-void ShowController::peekOpened(int kind, int row) {
+void ShowController::peekOpened(VideoKind kind, int row) {
     m_peek.reset();
     if (auto video = videoAt(kind, row))
-        m_peek = PeekedVideo::of(*video, kind == 1 ? "clips" : "episodes");
+        m_peek = PeekedVideo::of(*video, kind == Clips ? "clips" : "episodes");
     if (m_actions.tracker)
         m_actions.tracker->trackForceTouch();
 }
@@ -517,8 +517,8 @@ std::shared_ptr<VideoViewModel> ShowController::takePeekedVideo() {
     const auto peek = std::exchange(m_peek, std::nullopt);
     if (!peek)
         return nullptr;
-    const int kind = peek->list == "clips" ? 1 : 0;
-    const auto& videos = (kind == 1 ? m_clips : m_episodes).videos();
+    const VideoKind kind = peek->list == "clips" ? Clips : Episodes;
+    const auto& videos = (kind == Clips ? m_clips : m_episodes).videos();
     auto video =
         peek->findIn(static_cast<int>(videos.size()), [this, kind](int row) { return videoAt(kind, row); });
     if (!video)
@@ -526,7 +526,7 @@ std::shared_ptr<VideoViewModel> ShowController::takePeekedVideo() {
     return video;
 }
 
-QStringList ShowController::peekActions(int kind, int row) const {
+QStringList ShowController::peekActions(VideoKind kind, int row) const {
     QStringList titles;
     if (auto video = videoAt(kind, row))
         for (auto action : VideoPreview(video).previewActions(m_actions.userId()))

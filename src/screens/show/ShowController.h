@@ -79,7 +79,7 @@ class ShowController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the show page's factory")
-    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY showChanged)
     Q_PROPERTY(QString tuneIn READ tuneIn NOTIFY showChanged)
     Q_PROPERTY(QString description READ description NOTIFY showChanged)
@@ -92,7 +92,7 @@ class ShowController : public QObject {
     /// The season's two shelves, both shown; the chosen kind pages through the whole season.
     Q_PROPERTY(ostrel::TileShelf* episodeShelf READ episodeShelf CONSTANT)
     Q_PROPERTY(ostrel::TileShelf* clipShelf READ clipShelf CONSTANT)
-    Q_PROPERTY(int listState READ listState NOTIFY listStateChanged)
+    Q_PROPERTY(ostrel::ContentState::Value listState READ listState NOTIFY listStateChanged)
     /// The episodes and clips switch: offered once the season has both.
     Q_PROPERTY(bool showEpisodeClipControl READ showEpisodeClipControl NOTIFY listStateChanged)
     /// The videos row's message when the chosen kind has nothing to show.
@@ -116,7 +116,7 @@ public:
                    std::optional<std::int64_t> requestedSeason = std::nullopt, QObject* parent = nullptr);
     ~ShowController() override;
 
-    int state() const { return m_state; }
+    ContentState::Value state() const { return m_state; }
     QString title() const { return m_title; }
     QString tuneIn() const { return m_tuneIn; }
     QString description() const { return m_description; }
@@ -128,7 +128,7 @@ public:
     VideoTileListModel* clips() { return m_clips.tiles(); }
     TileShelf* episodeShelf() { return &m_episodeShelf; }
     TileShelf* clipShelf() { return &m_clipShelf; }
-    int listState() const;
+    ContentState::Value listState() const;
     bool showEpisodeClipControl() const { return m_showEpisodeClipControl; }
     QString listMessage() const;
     QString quickPlayTitle() const;
@@ -145,17 +145,21 @@ public:
     TileShelfListModel* editorials() { return m_editorials.model(); }
     const ShowQuickPlayModel& quickPlayModel() const { return m_quickPlay; }
 
+    /// The season's two shelves, in the order they stand on the page.
+    enum VideoKind { Episodes = 0, Clips = 1 };
+    Q_ENUM(VideoKind)
+
     /// The viewer chose a season: it stays chosen through later updates of the show.
     Q_INVOKABLE void didUpdateSeason(int index);
     Q_INVOKABLE void selectSegment(int index);
-    /// A tile of the episodes (kind 0) or clips (kind 1) shelf.
-    Q_INVOKABLE void playVideo(int kind, int row);
+    /// A tile of the episodes or the clips shelf.
+    Q_INVOKABLE void playVideo(ostrel::ShowController::VideoKind kind, int row);
     Q_INVOKABLE void quickPlay();
     /// What the peek shows of a tile besides its title: image, subtitle, clip badge, description.
-    Q_INVOKABLE QVariantMap peekVideo(int kind, int row) const;
-    Q_INVOKABLE QStringList peekActions(int kind, int row) const;
+    Q_INVOKABLE QVariantMap peekVideo(ostrel::ShowController::VideoKind kind, int row) const;
+    Q_INVOKABLE QStringList peekActions(ostrel::ShowController::VideoKind kind, int row) const;
     /// The peek came on screen, on the tile at this place.
-    Q_INVOKABLE void peekOpened(int kind, int row);
+    Q_INVOKABLE void peekOpened(ostrel::ShowController::VideoKind kind, int row);
     /// The action and the pop go to the video the peek opened on, wherever a season's reload has
     /// moved it; nothing once it has left its list.
     Q_INVOKABLE void performPeekAction(const QString& action);
@@ -209,7 +213,7 @@ private:
     const VideoCollectionModel& current() const {
         return m_segment == VideoSegmentType::episodes ? m_episodes : m_clips;
     }
-    std::shared_ptr<VideoViewModel> videoAt(int kind, int row) const;
+    std::shared_ptr<VideoViewModel> videoAt(VideoKind kind, int row) const;
     /// The peeked video, taken: a peek acts once.
     std::shared_ptr<VideoViewModel> takePeekedVideo();
     void playPicked(const VideoViewModel& video, const analytics::ContentOrigin& where);
@@ -221,7 +225,7 @@ private:
     ShowActions m_actions;
     QString m_alias;
     std::optional<std::int64_t> m_requestedSeason;
-    int m_state = ContentState::Loading;
+    ContentState::Value m_state = ContentState::Loading;
     std::optional<ShowRef> m_show;
     std::optional<std::string> m_showGenre;
     QString m_title, m_tuneIn, m_description;

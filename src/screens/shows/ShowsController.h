@@ -56,7 +56,7 @@ class ShowsController : public QObject, public NavigationScreenDelegate {
     Q_PROPERTY(QStringList filterNames READ filterNames CONSTANT)
     Q_PROPERTY(int selectedSegment READ selectedSegment NOTIFY selectionChanged)
     Q_PROPERTY(bool filtersHidden READ filtersHidden CONSTANT)
-    Q_PROPERTY(int state READ state NOTIFY stateChanged)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool locationUsable READ locationUsable NOTIFY selectionChanged)
     Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT)
     Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
@@ -72,7 +72,7 @@ public:
     QStringList filterNames() const;
     int selectedSegment() const { return m_segment; }
     bool filtersHidden() const { return m_hideFilters; }
-    int state() const { return m_state; }
+    ContentState::Value state() const { return m_state; }
     bool locationUsable() const { return m_actions.locationUsable(); }
     ShowFilter selection() const { return m_selection; }
     NavigationScrollFader* fader() const { return m_fader.get(); }
@@ -111,7 +111,7 @@ private:
     std::unique_ptr<NavigationScrollFader> m_fader;
     ShowFilter m_selection;
     int m_segment = 0;
-    int m_state = ContentState::Loading;
+    ContentState::Value m_state = ContentState::Loading;
     bool m_availableByIP = false;
     bool m_linkPending = false;
     Disposable m_availability;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/ProviderRecords.h"
+#include "nimbrel/NimbrelMVPD.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,7 +47,7 @@ public:
 private:
     std::vector<ProviderRecord> m_providers;
     mutable std::optional<std::vector<ProviderSection>> m_sections;
-    std::vector<std::string> m_topProviders{"Hollin_SSO"};
+    std::vector<std::string> m_topProviders{kSingleSignOnProviderId};
 };
 
 } // namespace ostrel

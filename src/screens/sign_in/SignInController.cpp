@@ -120,11 +120,9 @@ void SignInController::appear() {
 
 void SignInController::start() {
     m_started = true;
-    ++*m_generation;
+    m_answers.supersede();
     setStep(Step::Checking);
-    std::weak_ptr<int> alive = m_generation;
-    const int generation = *m_generation;
-    auto current = [alive, generation] { return !alive.expired() && *alive.lock() == generation; };
+    auto current = [alive = m_answers.token()] { return alive.alive(); };
     auto runStatus = [this, current] {
         if (!current())
             return;
@@ -222,7 +220,7 @@ void SignInController::showAllProviders() {
 void SignInController::back() {
     if (m_step == Step::Login) {
         m_manager.cancelProviderSignIn();
-        ++*m_generation;
+        m_answers.supersede();
     }
     askForProvider();
 }
@@ -240,10 +238,10 @@ void SignInController::pickProvider(const QString& providerId) {
         m_tracker->trackMVPDSelected(providerId, m_context.show, m_context.season);
     m_loginUrl = QUrl();
     setStep(Step::Verifying);
-    const int generation = ++*m_generation;
-    std::weak_ptr<int> alive = m_generation;
-    m_manager.selectProvider(providerId.toStdString(), [this, alive, generation](std::string url) {
-        if (alive.expired() || *alive.lock() != generation)
+    m_answers.supersede();
+    const LifetimeGuard::Token alive = m_answers.token();
+    m_manager.selectProvider(providerId.toStdString(), [this, alive](std::string url) {
+        if (!alive.alive())
             return;
         m_loginUrl = parseUrlOr(url);
         if (m_loginUrl.isValid())
@@ -260,11 +258,11 @@ bool SignInController::interceptNavigation(const QUrl& url) {
     if (m_step != Step::Login)
         return true;
     setStep(Step::Verifying);
-    const int generation = ++*m_generation;
-    std::weak_ptr<int> alive = m_generation;
+    m_answers.supersede();
+    const LifetimeGuard::Token alive = m_answers.token();
     m_manager.completeProviderSignIn(
-        [this, alive, generation](ProviderSignInOutcome outcome, std::optional<NimbrelError> error) {
-            if (alive.expired() || *alive.lock() != generation)
+        [this, alive](ProviderSignInOutcome outcome, std::optional<NimbrelError> error) {
+            if (!alive.alive())
                 return;
             if (outcome == ProviderSignInOutcome::signedIn)
                 return showConfirmation();
@@ -288,12 +286,12 @@ void SignInController::failWithProviderWording(const std::optional<NimbrelError>
         return;
     }
     setStep(Step::Verifying);
-    const int generation = ++*m_generation;
-    std::weak_ptr<int> alive = m_generation;
+    m_answers.supersede();
+    const LifetimeGuard::Token alive = m_answers.token();
     m_directory.wordFailure(
         error->sourceErrorCode, error->sourceErrorDescription, m_pickedProvider.toStdString(),
-        {title.toStdString(), fallback.toStdString()}, [this, alive, generation](ProviderErrorAlert alert) {
-            if (alive.expired() || *alive.lock() != generation)
+        {title.toStdString(), fallback.toStdString()}, [this, alive](ProviderErrorAlert alert) {
+            if (!alive.alive())
                 return;
             fail(QString::fromStdString(alert.title), QString::fromStdString(alert.message));
         });
@@ -350,7 +348,7 @@ void SignInController::close() {
     // Leaving the picker offers help once before the flow ends.
     if ((m_step == Step::Picker || m_step == Step::FullList) && m_help.showHelpAfterCancel && !m_helpShown) {
         m_helpShown = true;
-        ++*m_generation;
+        m_answers.supersede();
         setStep(Step::Help);
         return;
     }
@@ -366,7 +364,7 @@ void SignInController::done() {
 }
 
 void SignInController::finish(Outcome outcome) {
-    ++*m_generation;
+    m_answers.supersede();
     if (auto finished = std::move(m_finished)) {
         m_finished = nullptr;
         finished(outcome);

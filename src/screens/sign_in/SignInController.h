@@ -2,6 +2,7 @@
 
 #include "ProviderListViewModel.h"
 #include "ProviderRowsModel.h"
+#include "foundation/LifetimeGuard.h"
 #include "nimbrel/NimbrelError.h"
 
 #include "ui/modal/ModalStack.h"
@@ -175,7 +176,8 @@ private:
     HelpOptions m_help;
     FlowContext m_context;
     bool m_helpShown = false;
-    std::shared_ptr<int> m_generation = std::make_shared<int>(0);
+    /// Answers of the step under way; a new step or the end of the flow drops them.
+    LifetimeGuard m_answers;
 };
 
 } // namespace ostrel
