@@ -254,6 +254,25 @@ TEST_F(CastJourney, StoppedAtTheReceiverTheEpisodeWaitsHerePausedWithNothingTurn
         30'000));
 }
 
+/// Waits until the living room plays the video of that guid.
+bool livingRoomPlays(Journey& journey, const std::string& guid) {
+    return journey.waitFor(
+        [&] {
+            const auto there = receiver(journey, "living-room");
+            return there["state"] == "playing" && there["media"]["eventId"] == guid;
+        },
+        30'000);
+}
+
+bool playsHereWithinASecond(Journey& journey) {
+    return journey.waitFor(
+        [] {
+            const Nimbrel& nimbrel = Nimbrel::manager();
+            return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing;
+        },
+        1000);
+}
+
 // A link is another way to the same player: while connected, what it opens plays on the receiver,
 // the first as the second that takes its place.
 TEST_F(CastJourney, AVideoOpenedByALinkWhileConnectedPlaysOnTheReceiver) {
@@ -276,24 +295,35 @@ TEST_F(CastJourney, AVideoOpenedByALinkWhileConnectedPlaysOnTheReceiver) {
         const std::string guid = link.toStdString();
         SCOPED_TRACE(guid);
         journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://video/") + link));
-        ASSERT_TRUE(journey.waitFor(
-            [&] {
-                const auto there = receiver(journey, "living-room");
-                return there["state"] == "playing" && there["media"]["eventId"] == guid;
-            },
-            30'000))
-            << receiver(journey, "living-room").dump();
+        ASSERT_TRUE(livingRoomPlays(journey, guid)) << receiver(journey, "living-room").dump();
         PlayerController* p = player(journey);
         ASSERT_TRUE(p && p->video());
         EXPECT_EQ(p->video()->guid, guid);
         EXPECT_TRUE(p->rack()->isCasting());
-        EXPECT_FALSE(journey.waitFor(
-            [&] {
-                return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing;
-            },
-            1000))
-            << "it plays here too";
+        EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
     }
+    nimbrel.chromecastDisconnect();
+}
+
+TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    std::vector<QString> episodes;
+    ASSERT_TRUE(
+        journey.waitFor([&] { return (episodes = freeEpisodes(journey, "harbour-lights")).size() >= 2; }));
+    ASSERT_TRUE(castFirstEpisode(journey));
+
+    // Started again by a link to another episode while the receiver still plays the first.
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://video/") + episodes[1]));
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    const std::string guid = episodes[1].toStdString();
+    ASSERT_TRUE(livingRoomPlays(journey, guid)) << receiver(journey, "living-room").dump();
+    Nimbrel& nimbrel = Nimbrel::manager();
+    EXPECT_TRUE(nimbrel.chromecastIsConnected());
+    EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
     nimbrel.chromecastDisconnect();
 }
 
