@@ -24,6 +24,7 @@
 #include "nimbrel/playback/PlaybackService.h"
 #include "nimbrel/playback/VideoPipeline.h"
 #include "platform/AppBundle.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screens/schedule/ScheduleCalendar.h"
@@ -114,10 +115,13 @@ void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices&
     s.playback = std::make_unique<PlaybackService>(s.nimbrel->events(), context.network(), platform.clock());
     s.playback->install(*s.nimbrel);
     // Receivers are found through the directory beside the other services.
+    // A receiver's heartbeat and the tries to reach it again run by the wall clock, as the
+    // network's own time-outs do. The session open when the app quits is taken up again at the
+    // next start.
+    static SystemClock receiversTime;
     if (const std::string& directory = s.nimbrel->environmentSettings().castDirectory; !directory.empty())
-        // The session open when the app quits is taken up again at the next start.
         s.nimbrel->setCastManager(std::make_unique<ReceiverCastManager>(
-            s.nimbrel->events(), *s.libraryHttp, platform.clock(), directory, &platform.userDefaults()));
+            s.nimbrel->events(), *s.libraryHttp, receiversTime, directory, &platform.userDefaults()));
 }
 
 /// Warms the stored schedule of the local station: refreshes the station, then loads its default

@@ -63,6 +63,10 @@ void Nimbrel::chromecastEventDidOccur(const NimbrelEvent& event) {
         LOG_DEBUG(std::string("cast: the media stays where it is (") + (leftFromHere ? "" : "stopped, ") +
                   (media ? "" : "nothing cast, ") + (m_containerView ? "" : "no view, ") +
                   (m_player ? "" : "no player") + ")");
+        // The receiver's word stood while it played; the player here says again how it holds
+        // the media, so that nothing waits for a receiver that has gone.
+        if (m_player)
+            m_events->postEventQueued(ZREventType::PlaybackStatus, static_cast<unsigned>(m_player->status()));
         return;
     }
     LOG_INFO("cast: the media comes back to this device");

@@ -141,15 +141,15 @@ void ReceiverChannel::handle(const Json& message) {
     const auto type = text(message, "type");
     if (!type)
         return;
-    // Anything well formed from the receiver shows it is there.
-    if (m_session || *type == "connected")
-        armSilence();
+    // Only a message that reads as the protocol shows the receiver is there: one that answers
+    // rubbish counts as silent, and its deadline runs out.
     if (*type == "connected" && !m_session) {
         const auto session = text(message, "session");
         if (!session || session->empty() || session->size() > 200) {
             lose();
             return;
         }
+        armSilence();
         m_session = session;
         if (onConnected)
             onConnected(*session, message.value("resumed", Json(false)) == Json(true));
@@ -159,13 +159,23 @@ void ReceiverChannel::handle(const Json& message) {
         if (onRefused)
             onRefused(reason);
     } else if (*type == "status" && m_session) {
-        if (const auto status = ReceiverStatus::read(message); status && onStatus)
+        if (text(message, "session") != m_session)
+            return;
+        const auto status = ReceiverStatus::read(message);
+        if (!status)
+            return;
+        armSilence();
+        if (onStatus)
             onStatus(*status);
     } else if (*type == "closed" && m_session) {
-        const std::string reason = text(message, "reason").value_or("stopped");
+        const auto reason = text(message, "reason");
+        if (!reason)
+            return;
         abort();
         if (onClosed)
-            onClosed(reason);
+            onClosed(*reason);
+    } else if (*type == "error" && m_session && text(message, "reason")) {
+        armSilence();
     }
 }
 

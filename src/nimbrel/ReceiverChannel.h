@@ -39,11 +39,12 @@ struct ReceiverStatus {
 /// One connection to a receiver, speaking the receiver protocol: one JSON object a line over TCP.
 /// It opens a session for the receiver application and carries the media commands; what the
 /// receiver answers comes back through the callbacks, on the GUI thread, never during the call
-/// that caused it. A receiver that stops answering for `kSilenceMsec` counts as lost. Nothing
-/// sent is logged: a load carries the stream's authorisation.
+/// that caused it. A receiver reports its status every second: one that lets `kSilenceMsec` go
+/// by without a message that reads as the protocol (silent, or answering rubbish) counts as lost.
+/// Nothing sent is logged: a load carries the stream's authorisation.
 class ReceiverChannel : public QObject {
 public:
-    static constexpr int kSilenceMsec = 4000;
+    static constexpr int kSilenceMsec = 2000;
     static constexpr qsizetype kMaxLine = 64 * 1024;
 
     ReceiverChannel(Clock& clock, QObject* parent = nullptr);

@@ -40,6 +40,7 @@ struct CastScreens : ::testing::Test {
     Nimbrel nim{NimbrelDependencies{}};
     FakeCast* cast = nullptr;
     bool playerOpen = false;
+    int toggles = 0; // the player screen's play/pause, which asks whether video may play here
     void SetUp() override {
         auto c = std::make_unique<FakeCast>();
         cast = c.get();
@@ -47,7 +48,7 @@ struct CastScreens : ::testing::Test {
         nim.state().settings.chromecastEnabled = true;
     }
     CastMenuController::PlayerScreen player() {
-        return {[this] { return playerOpen; }, {}, {}, {}, {}, {}};
+        return {[this] { return playerOpen; }, {}, {}, {}, {}, {}, [this] { ++toggles; }};
     }
     void post(ZRChromecast subtype) {
         nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(subtype));
@@ -120,12 +121,16 @@ TEST_F(CastScreens, TheMenuFollowsTheSessionAndControlsTheReceiver) {
     cast->now = NimbrelCastPlayback{ZRPlaybackStatus::Playing, 10, 600, false, "The Quiet Harbour"};
     EXPECT_EQ(menu.videoTitle(), "The Quiet Harbour");
     EXPECT_TRUE(menu.showsPause());
-    menu.togglePlayPause();
-    EXPECT_EQ(cast->pauses, 1);
     cast->now->status = ZRPlaybackStatus::Paused;
     EXPECT_FALSE(menu.showsPause());
+    // Play/pause is the player's own, never a bare command to the receiver.
     menu.togglePlayPause();
-    EXPECT_EQ(cast->plays, 1);
+    EXPECT_EQ(toggles, 1);
+    playerOpen = false;
+    menu.togglePlayPause();
+    EXPECT_EQ(toggles, 1) << "no player, nothing to toggle";
+    EXPECT_EQ(cast->plays + cast->pauses, 0);
+    playerOpen = true;
     menu.stopCasting();
     EXPECT_EQ(cast->disconnects, 1);
 
@@ -143,7 +148,8 @@ TEST_F(CastScreens, TheMiniControllerGoesWithTheSessionAndTakesAHiddenPlayer) {
                                                                  {},
                                                                  [&] { ++shows; },
                                                                  [&] { ++closes; },
-                                                                 {}});
+                                                                 {},
+                                                                 [this] { ++toggles; }});
     bar.updateView();
     EXPECT_FALSE(bar.shown()) << "nothing to stand in for";
     playerOpen = true;
@@ -153,6 +159,9 @@ TEST_F(CastScreens, TheMiniControllerGoesWithTheSessionAndTakesAHiddenPlayer) {
     EXPECT_TRUE(bar.shown());
     EXPECT_DOUBLE_EQ(bar.progress(), 0.25);
     EXPECT_TRUE(bar.showsPause()) << "seeking shows pause";
+    bar.togglePlayPause();
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(cast->plays + cast->pauses, 0) << "the player's play/pause, not a bare command";
     post(ZRChromecast::DidConnectToDevice);
     EXPECT_TRUE(bar.shown());
 
@@ -180,7 +189,7 @@ TEST_F(CastScreens, TheMiniControllerFollowsTheReceiverEverySecondAndHidesItsCon
     cast->now = NimbrelCastPlayback{ZRPlaybackStatus::Playing, 60, 600, false, "The Quiet Harbour"};
     CastMiniController bar(nim,
                            CastMiniController::PlayerScreen{
-                               [this] { return playerOpen; }, [] { return true; }, {}, {}, {}, {}, {}},
+                               [this] { return playerOpen; }, [] { return true; }, {}, {}, {}, {}, {}, {}},
                            &clock);
     bar.hideControls = [&] { ++hides; };
     QObject::connect(&bar, &CastMiniController::changed, [&] { ++changes; });

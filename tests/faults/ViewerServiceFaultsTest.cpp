@@ -371,10 +371,11 @@ TEST(ViewerServiceFaults, CastingSettlesWhateverTheReceiverDoes) {
         /// The episode comes back to this device and plays on; otherwise it stops with the session.
         bool comesBack;
     };
-    // Its owner stopping it, and rubbish that ends the session, leave the player's spinner turning
-    // over an episode that no longer plays anywhere; those turns join once the player settles.
     const Turn turns[] = {
+        {"stopped", "stop", nullptr, false},
         {"down", "vanish", "return", true},
+        {"rubbish", "babble", "return", true},
+        {"hanging", "hang", "return", true},
     };
     for (const Turn& turn : turns) {
         SCOPED_TRACE(turn.name);

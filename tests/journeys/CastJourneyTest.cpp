@@ -2,14 +2,21 @@
 // shows once receivers are found, the menu lists them, an episode started while connected plays
 // on the receiver and answers the player's controls, and a receiver that vanishes hands the
 // episode back to this device where it was.
+#include "app/LinkIntake.h"
+#include "config/UserDefaultsManager.h"
+#include "context/AppContext.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackEngine.h"
+#include "platform/ConnectionMonitor.h"
+#include "platform/Device.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "screens/player/ControlRack.h"
 #include "screens/player/PlayerController.h"
 #include "support/DeviceProviderAccount.h"
+#include "support/FreeEpisodes.h"
 #include "support/Journey.h"
 #include "support/Wait.h"
+#include "ui/modal/ModalStack.h"
 
 #include <nlohmann/json.hpp>
 
@@ -179,9 +186,25 @@ TEST_F(CastJourney, ACastingPlayerMinimisesToTheBarWhichControlsItAndBringsItBac
         << " depth " << journey.app().navigation().depth() << " modals " << journey.modals().depth();
     EXPECT_TRUE(shown(journey, QStringLiteral("castMiniControls")));
 
-    // The bar pauses the receiver, and a tap on it brings the player back.
+    // The bar pauses the receiver. On a cellular connection, where the viewer lets no video play,
+    // it plays nothing, as the player's own button would; and a tap on it brings the player back.
     ASSERT_TRUE(journey.tap(QStringLiteral("castMiniPlayPause")));
     ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "paused"; }));
+    ASSERT_FALSE(journey.app().context().userSettings().allowsVideoOverCellular());
+    journey.device().setConnection(ReachabilityStatus::reachableViaMobile);
+    ASSERT_TRUE(
+        journey.waitFor([&] { return !journey.app().context().isVideoPlaybackAllowedOnCurrentNetwork(); }));
+    const int alerts = journey.modals().depth();
+    ASSERT_TRUE(journey.tap(QStringLiteral("castMiniPlayPause")));
+    EXPECT_TRUE(journey.waitFor([&] { return journey.modals().depth() > alerts; }))
+        << "the viewer is told why";
+    EXPECT_FALSE(
+        journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 2000));
+    journey.modals().dismissTop();
+    journey.device().setConnection(ReachabilityStatus::reachableViaWiFi);
+    ASSERT_TRUE(
+        journey.waitFor([&] { return journey.app().context().isVideoPlaybackAllowedOnCurrentNetwork(); }));
+    ASSERT_TRUE(journey.waitFor([&] { return journey.modals().depth() == alerts; }));
     ASSERT_TRUE(journey.tap(QStringLiteral("castMiniControlsTapArea")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage")));
     EXPECT_FALSE(shown(journey, QStringLiteral("castMiniControls")));
@@ -200,6 +223,108 @@ TEST_F(CastJourney, ACastingPlayerMinimisesToTheBarWhichControlsItAndBringsItBac
     ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; }));
     EXPECT_FALSE(nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing)
         << "a player nobody sees plays nothing";
+}
+
+TEST_F(CastJourney, StoppedAtTheReceiverTheEpisodeWaitsHerePausedWithNothingTurning) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(castFirstEpisode(journey));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    Nimbrel& nimbrel = Nimbrel::manager();
+
+    // Its owner stops it: the session ends, and the episode stays stopped here too.
+    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/stop"));
+    ASSERT_TRUE(journey.waitFor([&] { return !nimbrel.chromecastIsConnected(); }));
+    ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting() && p->isHalted(); }));
+    EXPECT_FALSE(journey.waitFor([&] { return shown(journey, QStringLiteral("loadingSpinner")); }, 1500))
+        << "a spinner turns over a picture that waits for the viewer";
+    EXPECT_FALSE(nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing);
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playPauseButton")));
+    journey.screenshot(QStringLiteral("journey-phone-cast-stopped"));
+
+    // The viewer's play plays it here.
+    ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing; },
+        30'000));
+}
+
+/// Waits until the living room plays the video of that guid.
+bool livingRoomPlays(Journey& journey, const std::string& guid) {
+    return journey.waitFor(
+        [&] {
+            const auto there = receiver(journey, "living-room");
+            return there["state"] == "playing" && there["media"]["eventId"] == guid;
+        },
+        30'000);
+}
+
+bool playsHereWithinASecond(Journey& journey) {
+    return journey.waitFor(
+        [] {
+            const Nimbrel& nimbrel = Nimbrel::manager();
+            return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing;
+        },
+        1000);
+}
+
+// A link is another way to the same player: while connected, what it opens plays on the receiver,
+// the first as the second that takes its place.
+TEST_F(CastJourney, AVideoOpenedByALinkWhileConnectedPlaysOnTheReceiver) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
+    std::vector<QString> episodes;
+    ASSERT_TRUE(
+        journey.waitFor([&] { return (episodes = freeEpisodes(journey, "harbour-lights")).size() >= 2; }));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow0")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.chromecastIsConnected(); }));
+
+    for (const QString& link : {episodes[0], episodes[1]}) {
+        const std::string guid = link.toStdString();
+        SCOPED_TRACE(guid);
+        journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://video/") + link));
+        ASSERT_TRUE(livingRoomPlays(journey, guid)) << receiver(journey, "living-room").dump();
+        PlayerController* p = player(journey);
+        ASSERT_TRUE(p && p->video());
+        EXPECT_EQ(p->video()->guid, guid);
+        EXPECT_TRUE(p->rack()->isCasting());
+        EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
+    }
+    nimbrel.chromecastDisconnect();
+}
+
+TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    std::vector<QString> episodes;
+    ASSERT_TRUE(
+        journey.waitFor([&] { return (episodes = freeEpisodes(journey, "harbour-lights")).size() >= 2; }));
+    ASSERT_TRUE(castFirstEpisode(journey));
+
+    // Started again by a link to another episode while the receiver still plays the first.
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://video/") + episodes[1]));
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    const std::string guid = episodes[1].toStdString();
+    ASSERT_TRUE(livingRoomPlays(journey, guid)) << receiver(journey, "living-room").dump();
+    Nimbrel& nimbrel = Nimbrel::manager();
+    EXPECT_TRUE(nimbrel.chromecastIsConnected());
+    EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
+    nimbrel.chromecastDisconnect();
 }
 
 TEST_F(CastJourney, TheSessionOpenWhenTheAppQuitsIsTakenUpAtTheNextStart) {

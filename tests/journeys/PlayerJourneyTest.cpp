@@ -12,6 +12,7 @@
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "screens/player/PlayerController.h"
+#include "support/FreeEpisodes.h"
 #include "support/Journey.h"
 #include "support/ProviderPage.h"
 #include "ui/modal/ModalStack.h"
@@ -249,20 +250,6 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
     ASSERT_TRUE(
         journey.waitFor([&] { return p->hasStarted() && !p->ads()->inAd() && p->position() > 0; }, 30'000));
     EXPECT_GE(p->position(), stoppedAt - 1.5) << "resumed where it stopped";
-}
-
-/// The guids of the free full episodes of the show the store holds, in air order.
-std::vector<QString> freeEpisodes(Journey& journey, const std::string& showAlias) {
-    std::vector<QString> guids;
-    auto& records = journey.app().context().content().environment().records();
-    const auto shows = records.read<Show>(Filter::of<Show>().eq("name", showAlias));
-    if (shows.empty())
-        return guids;
-    for (const Video& v :
-         Video::sortedByAirDate(records.read<Video>(Filter::of<Video>().eq("show", shows[0].row))))
-        if (v.isFullEpisode() && v.entitlement == std::optional<std::string>("free") && v.guid)
-            guids.push_back(QString::fromStdString(*v.guid));
-    return guids;
 }
 
 // A link's player closes onto its show's page over the show listing, Shows chosen; a second

@@ -266,8 +266,10 @@ TEST_F(ReceiverCasting, EachEndOfASessionSaysWhetherTheMediaComesBack) {
 TEST_F(ReceiverCasting, AReceiverThatStopsAnsweringIsSuspendedAndResumedWhenItAnswersAgain) {
     castClip(0);
     cast.clear();
+    // Silent for two and a half seconds: past its status every second, so it counts as gone.
     ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
-    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 10000));
+    waitExactly([] { return false; }, 2500);
+    EXPECT_TRUE(saw(ZRChromecast::DidSuspendSession)) << "the missed statuses went unnoticed";
     ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
     ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeWhileCasting); }, 15000));
     const auto order = subtypes();
@@ -275,7 +277,22 @@ TEST_F(ReceiverCasting, AReceiverThatStopsAnsweringIsSuspendedAndResumedWhenItAn
     EXPECT_TRUE(std::search(order.begin(), order.end(), resumed.begin(), resumed.end()) != order.end())
         << "suspended, resumed, connected, then casting again";
     EXPECT_EQ(manager->status(), 3u);
+    EXPECT_EQ(receiver("living-room")["state"], "playing");
     manager->disconnect();
+}
+
+TEST_F(ReceiverCasting, AReceiverAnsweringRubbishIsLostAndItsMediaComesBack) {
+    castClip(20);
+    cast.clear();
+    // Among its rubbish is a "closed" without a reason: no word that it was stopped.
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/babble"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidDisconnectFromDevice); }, 15000));
+    EXPECT_TRUE(saw(ZRChromecast::DidSuspendSession));
+    EXPECT_TRUE(saw(ZRChromecast::DisconnectError));
+    const NimbrelEvent* ended = last(ZRChromecast::DidDisconnectFromDevice);
+    EXPECT_EQ(ended->info->extra["didOriginateCastSession"], true);
+    EXPECT_GE(*ended->info->sessionEndTime, 20) << "where it last said it was";
+    EXPECT_EQ(manager->status(), 0u);
 }
 
 TEST_F(ReceiverCasting, ASessionLeftOpenWhenTheAppQuitsIsTakenUpAtTheNextStart) {

@@ -29,7 +29,11 @@ std::optional<Screen> castScreen(const CastRequest& request, ScreenServices& s) 
                     player->restore();
                 navigation->showCastControls(false);
             },
-            [players] { return players->currentPlayer() ? players->currentPlayer()->castImage() : QUrl(); }});
+            [players] { return players->currentPlayer() ? players->currentPlayer()->castImage() : QUrl(); },
+            [players] {
+                if (PlayerController* player = players->currentPlayer())
+                    player->togglePlayPause();
+            }});
     controller->willConnect = request.willConnect;
     return Screen{Destination::cast, QUrl(QStringLiteral("qrc:/Ostrel/Cast/CastMenu.qml")),
                   std::move(controller)};
@@ -56,7 +60,11 @@ std::unique_ptr<CastMiniController> castControls(ScreenServices& s) {
                                              if (PlayerController* player = open())
                                                  player->close(true, false, true);
                                          },
-                                         [open] { return open() ? open()->castImage() : QUrl(); }},
+                                         [open] { return open() ? open()->castImage() : QUrl(); },
+                                         [open] {
+                                             if (PlayerController* player = open())
+                                                 player->togglePlayPause();
+                                         }},
         &s.players.clock());
     GlobalNavigation* navigation = &s.navigation;
     controls->hideControls = [navigation] { navigation->showCastControls(false); };

@@ -90,10 +90,9 @@ void CastMenuController::stopCasting() {
 }
 
 void CastMenuController::togglePlayPause() {
-    if (showsPause())
-        m_nimbrel.pause();
-    else
-        m_nimbrel.play();
+    // The player decides, as its own button does: it asks whether video may play here first.
+    if (m_player.exists && m_player.exists() && m_player.togglePlayPause)
+        m_player.togglePlayPause();
 }
 
 void CastMenuController::showPlayer() {

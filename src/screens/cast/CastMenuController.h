@@ -48,6 +48,8 @@ public:
         std::function<void()> show;
         /// The video's wide picture; empty when it has none.
         std::function<QUrl()> image;
+        /// The player's own play/pause, which plays only where this connection may play video.
+        std::function<void()> togglePlayPause;
     };
 
     CastMenuController(Nimbrel& nimbrel, PlayerScreen player, QObject* parent = nullptr);

@@ -81,12 +81,9 @@ void CastMiniController::didTapBar() {
 }
 
 void CastMiniController::togglePlayPause() {
-    if (!m_player.exists || !m_player.exists())
-        return;
-    if (showsPause())
-        m_nimbrel.pause();
-    else
-        m_nimbrel.play();
+    // The player decides, as its own button does: it asks whether video may play here first.
+    if (m_player.exists && m_player.exists() && m_player.togglePlayPause)
+        m_player.togglePlayPause();
 }
 
 void CastMiniController::googleCastStatusDidChange(unsigned subtype) {

@@ -42,6 +42,8 @@ public:
         std::function<void()> close;
         /// The video's wide picture; empty when it has none.
         std::function<QUrl()> image;
+        /// The player's own play/pause, which plays only where this connection may play video.
+        std::function<void()> togglePlayPause;
     };
 
     /// While shown, the bar reads the receiver's progress once a second on `clock`; without one

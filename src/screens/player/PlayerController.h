@@ -60,6 +60,8 @@ class PlayerController : public QObject, public PlayerScreenDelegate {
     Q_PROPERTY(double position READ position NOTIFY playbackChanged)
     Q_PROPERTY(double duration READ duration NOTIFY playbackChanged)
     Q_PROPERTY(bool started READ hasStarted NOTIFY playbackChanged)
+    /// Paused or stopped here: the picture waits for the viewer, nothing loads.
+    Q_PROPERTY(bool halted READ isHalted NOTIFY playbackChanged)
     Q_PROPERTY(bool captionsEnabled READ captionsEnabled NOTIFY playbackChanged)
     Q_PROPERTY(bool waiting READ isWaiting NOTIFY changed)
     Q_PROPERTY(QString liveMessage READ liveMessage NOTIFY changed)
@@ -141,6 +143,7 @@ public:
     double position() const { return m_playback.position; }
     double duration() const { return m_playback.duration; }
     bool hasStarted() const { return m_playback.started; }
+    bool isHalted() const { return m_playback.isHalted(); }
     bool captionsEnabled() const;
     bool isWaiting() const;
     QString liveMessage() const { return m_liveMessaging.message().value_or(QString()); }

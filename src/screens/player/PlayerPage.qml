@@ -119,11 +119,12 @@ OstrelScreen {
                     anchors.centerIn: parent
                     running: visible
                     large: true
-                    // A receiver plays the picture while casting: nothing loads here.
+                    // A receiver plays the picture while casting, and a picture held here after a
+                    // session waits for the viewer: nothing loads.
                     visible: !page.controller.waiting && !page.controller.rack.casting
                              && (page.controller.state === ContentState.Loading
                                  || (page.controller.state === ContentState.Ready && !page.controller.started
-                                     && !page.controller.live))
+                                     && !page.controller.live && !page.controller.halted))
                 }
             }
 
