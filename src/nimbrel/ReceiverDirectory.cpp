@@ -79,7 +79,11 @@ std::optional<std::vector<FoundReceiver>> ReceiverDirectory::read(const std::str
         if (entry.contains("name") && entry["name"].is_string() &&
             entry["name"].get<std::string>().size() > kMaxNameLength)
             continue;
-        FoundReceiver r{id->get<std::string>(), nameIn(entry, "name"), nameIn(entry, "model"),
+        // A model name is only a second line: one past the limit goes, the receiver stays.
+        auto model = nameIn(entry, "model");
+        if (model && model->size() > kMaxNameLength)
+            model.reset();
+        FoundReceiver r{id->get<std::string>(), nameIn(entry, "name"), std::move(model),
                         QString::fromStdString(host->get<std::string>()), static_cast<quint16>(number)};
         const bool seen =
             std::any_of(found.begin(), found.end(), [&](const FoundReceiver& f) { return f.id == r.id; });

@@ -28,8 +28,9 @@ struct FoundReceiver {
 
 /// Cast discovery: reads the directory of receivers every `kPollMsec` while scanning and keeps
 /// them in the order first found. Entries that are not receivers (no id, no port, a name past
-/// `kMaxNameLength`) are dropped; a directory that stops answering, or answers with something
-/// that is no directory, empties the list after `kMissedPolls` tries.
+/// `kMaxNameLength`) are dropped, and so is a model name past it; a directory that stops
+/// answering, or answers with something that is no directory, empties the list after
+/// `kMissedPolls` tries.
 class ReceiverDirectory : public QObject {
 public:
     static constexpr int kPollMsec = 2000;

@@ -5,6 +5,14 @@
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 
+#include "support/ItemSearch.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace ostrel;
@@ -93,6 +101,64 @@ TEST_F(NavigationHeaderTest, IntroductionWaitsForTheRootScreenAndGoesWithTheDevi
     clock.advance(5000);
     EXPECT_FALSE(header->castIntroShown());
     EXPECT_FALSE(defaults.boolean(NavigationHeader::kHasSeenGoogleCastIntroKey).has_value());
+}
+
+TEST_F(NavigationHeaderTest, APressedCastButtonShowsTheSelectedIconOfItsState) {
+    devices = std::vector<std::string>{"Living room"};
+    bool connected = false;
+    auto parts = NavigationHeader::Parts{
+        defaults,
+        clock,
+        reporter,
+        opener,
+        [] { return true; },
+        [this] { return devices; },
+        [] { return true; },
+        {},
+        [this](QObject*, std::function<void(std::optional<unsigned>)> changed) { castChanged = changed; },
+        [&connected] { return connected; }};
+    NavigationHeader header(parts);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Ostrel/Ui/NavigationHeaderBar.qml")));
+    std::unique_ptr<QObject> bar(
+        component.createWithInitialProperties({{QStringLiteral("header"), QVariant::fromValue(&header)}}));
+    ASSERT_TRUE(bar) << component.errorString().toStdString();
+    QQuickWindow window;
+    window.resize(390, 88);
+    qobject_cast<QQuickItem*>(bar.get())->setParentItem(window.contentItem());
+    window.show();
+    QQuickItem* button = ostrel::testing::findItem(window.contentItem(), QStringLiteral("googleCastButton"));
+    ASSERT_TRUE(button && button->isVisible());
+
+    // For each state: the icon at rest and while pressed (connecting presses as disconnected).
+    struct Case {
+        const char* state;
+        std::function<void()> enter;
+        const char* rest;
+        const char* pressed;
+    };
+    const Case cases[] = {
+        {"disconnected", [] {}, "GoogleCastIconSmall", "GoogleCastIconSmallSelected"},
+        {"connected",
+         [&] {
+             connected = true;
+             castChanged(4u);
+         },
+         "GoogleCastConnectedIconSmall", "GoogleCastConnectedIconSmallSelected"},
+        {"connecting", [&] { header.willConnectToGoogleCastDevice(); }, "GoogleCastConnecting1IconSmall",
+         "GoogleCastIconSmallSelected"},
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(button->property("iconName").toString().toStdString(), c.rest) << c.state;
+        const QPoint centre =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mousePress(&window, Qt::LeftButton, {}, centre);
+        EXPECT_EQ(button->property("iconName").toString().toStdString(), c.pressed) << c.state;
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, centre);
+    }
 }
 
 TEST_F(NavigationHeaderTest, StationLogoLeadsToTheAppLinkElseTheWebPage) {

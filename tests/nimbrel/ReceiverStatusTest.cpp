@@ -57,16 +57,23 @@ TEST(ReceiverDirectory, KeepsReceiversThatCanBeReachedAndNamesAsText) {
           {{"id", "e"}, {"name", "Port past the range"}, {"host", "127.0.0.1"}, {"port", 70000}},
           {{"id", "a"}, {"name", "Twice"}, {"host", "127.0.0.1"}, {"port", 4103}},
           {{"id", "f"}, {"name", "   "}, {"host", "127.0.0.1"}, {"port", 4104}},
+          {{"id", "g"},
+           {"name", "Study"},
+           {"model", std::string(5000, 'y')},
+           {"host", "127.0.0.1"},
+           {"port", 4105}},
           "not a receiver"}}}.dump();
     const auto read = ReceiverDirectory::read(document);
     ASSERT_TRUE(read);
     const auto& found = *read;
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0].name, "Living Room TV");
     EXPECT_EQ(found[0].model, "Screen");
     EXPECT_EQ(found[1].name, "<i>Den</i>") << "shown as plain text by the menu";
     EXPECT_EQ(found[2].id, "f");
     EXPECT_FALSE(found[2].name) << "a blank name is no name";
+    EXPECT_EQ(found[3].name, "Study");
+    EXPECT_FALSE(found[3].model) << "a model name past any reading is left out, the receiver kept";
     EXPECT_FALSE(ReceiverDirectory::read("<html>"));
     EXPECT_FALSE(ReceiverDirectory::read(R"({"receivers":{}})"));
     EXPECT_EQ(ReceiverDirectory::read(R"({"receivers":[]})"), std::vector<FoundReceiver>{});

@@ -50,9 +50,12 @@ Row {
         // While connecting the three frames turn once every half second.
         property int frame: 0
         readonly property string size: bar.large ? "Large" : "Small"
-        iconName: bar.header.castState === NavigationHeader.CastConnected ? "GoogleCastConnectedIcon" + size
-                : bar.header.castState === NavigationHeader.CastConnecting ? "GoogleCastConnecting" + (frame + 1) + "Icon" + size
-                : "GoogleCastIcon" + size
+        // Pressed, each state shows its selected icon; connecting presses as disconnected.
+        iconName: bar.header.castState === NavigationHeader.CastConnected
+                  ? "GoogleCastConnectedIcon" + size + (down ? "Selected" : "")
+                : bar.header.castState === NavigationHeader.CastConnecting && !down
+                  ? "GoogleCastConnecting" + (frame + 1) + "Icon" + size
+                : "GoogleCastIcon" + size + (down ? "Selected" : "")
         iconSize: bar.large ? 33 : 22
         colorKey: "navigation_button"
         Accessible.name: Strings.get("Navigation-Cast-Button-Accessibility-Label")
