@@ -7,6 +7,7 @@
 #include "app/AnalyticsSession.h"
 #include "app/BrowseModels.h"
 #include "app/ContentSession.h"
+#include "app/CrashReportUploader.h"
 #include "app/ForcedUpdateAlert.h"
 #include "app/ForegroundWatcher.h"
 #include "app/HeaderStationLogo.h"
@@ -240,6 +241,9 @@ struct AppShell::Parts {
         context = std::make_unique<AppContext>(
             AppContext::Parts{platform, *config, userSettings, options.brand, options.environment});
         wireServices(*context, options, ui.modals());
+        crashReports = std::make_unique<CrashReportUploader>(
+            QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/crashes/reports")));
+        crashReports->send(std::move(earlierCrashReports));
         banner = std::make_unique<ConnectionBanner>(context->connectionService(), *clock);
         navigation->setConnectionBanner(banner.get());
         forcedUpdate = std::make_unique<ForcedUpdateAlert>(ui.modals(), platform.urlOpener());
@@ -412,6 +416,9 @@ struct AppShell::Parts {
     std::unique_ptr<Router> router;
     std::unique_ptr<LinkIntake> links;
     std::unique_ptr<ForegroundWatcher> foreground;
+    // The reports earlier runs left, as the launch found them, and their way to the collector.
+    std::vector<QString> earlierCrashReports;
+    std::unique_ptr<CrashReportUploader> crashReports;
     // Before the tracker, which keeps it as an identity listener; after the context it uses.
     std::unique_ptr<ContentSession> content;
     std::unique_ptr<AnalyticsSession> analytics;
@@ -466,6 +473,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
                         .withInfo(Bundle::kDisplayNameKey, brandDisplayName(options.brand).toStdString()));
     p.clock = overrides.clock ? overrides.clock : &p.platform.clock();
     p.platform.crashReports().setSessionId(analytics::AnalyticsTracker::processSessionId().toStdString());
+    // Taken before this run reports anything: its own reports wait for the next launch.
+    p.earlierCrashReports = p.platform.crashReports().reportFiles();
 
     auto config = makeAppConfiguration(options,
                                        {p.platform.userDefaults(), p.platform.errorReporter(), *p.clock,

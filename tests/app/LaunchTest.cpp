@@ -5,11 +5,16 @@
 #include <httplib.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
 
 namespace ostrel {
 
@@ -63,6 +68,12 @@ public:
         httplib::Client client(m_origin.toStdString());
         auto answer = client.Post(path, body, "application/json");
         return answer ? answer->status : 0;
+    }
+    nlohmann::json get(const std::string& path) {
+        httplib::Client client(m_origin.toStdString());
+        auto answer = client.Get(path);
+        return answer && answer->status == 200 ? nlohmann::json::parse(answer->body, nullptr, false)
+                                               : nlohmann::json();
     }
     int clearFaults() {
         httplib::Client client(m_origin.toStdString());
@@ -210,6 +221,63 @@ TEST(Launch, ASecondInvocationHandsItsLinkToTheRunningAppAndEnds) {
     EXPECT_EQ(app.state(), QProcess::Running);
     app.terminate();
     ASSERT_TRUE(app.waitForFinished(10'000));
+}
+
+TEST(Launch, ACrashLeavesAReportThatALaterLaunchSendsThenRemoves) {
+    Sandbox sandbox;
+    QTemporaryDir data;
+    const QString log = data.path() + "/logs/ostrel.log";
+    const QStringList arguments = {"--data-dir", data.path(), "--services", sandbox.origin()};
+    const QDir reports(data.path() + "/crash-reports");
+
+    // Ended as the debug menu's test crash ends it.
+    QProcess app;
+    app.setProcessEnvironment(headless());
+    app.start(binary("ostrel"), arguments);
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("Launching ");
+        },
+        15'000));
+    ::kill(static_cast<pid_t>(app.processId()), SIGABRT);
+    ASSERT_TRUE(app.waitForFinished(10'000));
+    EXPECT_EQ(app.exitStatus(), QProcess::CrashExit);
+    const QStringList crashes = reports.entryList({QStringLiteral("*-crash-*.txt")}, QDir::Files);
+    ASSERT_EQ(crashes.size(), 1);
+    QFile crash(reports.filePath(crashes[0]));
+    ASSERT_TRUE(crash.open(QIODevice::ReadOnly));
+    const QByteArray text = crash.readAll();
+    EXPECT_TRUE(text.startsWith("Fatal signal SIGABRT")) << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains("Launching ")) << "the last log lines travel with the report";
+
+    // The collector turns it down: it stays for the launch after.
+    EXPECT_EQ(sandbox.post("/sandbox/faults", R"({"path": "^/crashes/", "action": "fail", "status": 503})") /
+                  100,
+              2);
+    ASSERT_TRUE(runUntilLogged(arguments, log, "stays for the next launch"));
+    EXPECT_TRUE(reports.exists(crashes[0]));
+
+    EXPECT_EQ(sandbox.clearFaults() / 100, 2);
+    ASSERT_TRUE(runUntilLogged(arguments, log, "Sent the crash report " + crashes[0]));
+    EXPECT_FALSE(reports.exists(crashes[0]));
+    const auto received = sandbox.get("/crashes/reports");
+    ASSERT_TRUE(received.contains("reports")) << received.dump();
+    int matching = 0;
+    for (const auto& report : received["reports"])
+        if (report["name"] == crashes[0].toStdString()) {
+            ++matching;
+            EXPECT_EQ(report["kind"], "crash");
+            EXPECT_EQ(report["report"].get<std::string>().rfind("Fatal signal SIGABRT", 0), 0u);
+        }
+    EXPECT_EQ(matching, 1) << "sent once, and only once taken";
+
+    // The collector refuses what is not a report.
+    for (const char* body :
+         {"", "[]", R"({"name": "a", "kind": "crash"})", R"({"name": "", "kind": "crash", "report": "x"})",
+          R"({"name": "a", "kind": "fatal", "report": "x"})",
+          R"({"name": "a", "kind": "crash", "report": 3})"})
+        EXPECT_EQ(sandbox.post("/crashes/reports", body), 400) << body;
 }
 
 } // namespace ostrel

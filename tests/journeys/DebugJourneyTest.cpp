@@ -1,11 +1,14 @@
 // The testers' debug menu through the real window: a configuration value edited there is what a
-// screen then shows, and Clear Cache moves the app to a new store that home fills again.
+// screen then shows, Clear Cache moves the app to a new store that home fills again, the endpoint
+// explorer has an answer from each endpoint, and the location override replaces the location
+// service.
 
 #include "config/AppConfiguration.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "screens/debug/DebugMenu.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "station/DebugLocationService.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "support/Journey.h"
 #include "ui/modal/ModalStack.h"
@@ -43,6 +46,15 @@ protected:
             journey->waitUntilVisible(page, 2000);
         }
         ASSERT_TRUE(journey->waitUntilVisible(page));
+    }
+    /// Settings, then its last row, the debug menu.
+    void openDebugMenu() {
+        openMenuItem(QStringLiteral("menuButton_settings"), QStringLiteral("settingsPage"));
+        ASSERT_TRUE(journey->waitUntilAtRest(QStringLiteral("settingRow_contact")));
+        ASSERT_TRUE(journey->scrollIntoView(QStringLiteral("settingRow_debug")));
+        ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_debug")));
+        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugMenu")));
+        ASSERT_TRUE(menu());
     }
     DebugMenu* menu() const {
         QQuickItem* page = journey->find(QStringLiteral("debugMenu"));
@@ -146,17 +158,40 @@ TEST_F(DebugJourney, AnEditedValueReachesTheScreenAndClearCacheMovesToANewStore)
     }));
 }
 
+TEST_F(DebugJourney, TheEndpointExplorerHasAnAnswerFromEachOfItsSevenEndpoints) {
+    ASSERT_NO_FATAL_FAILURE(openDebugMenu());
+    showRow(QStringLiteral("Vorn API"));
+    openTool(QStringLiteral("Vorn API"));
+    for (const char* endpoint :
+         {"collections", "images", "schedules", "seasons", "shows", "clientProperties", "videos"}) {
+        const QString name = QLatin1String(endpoint);
+        SCOPED_TRACE(endpoint);
+        showRow(name);
+        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugRow_") + name));
+        openTool(name);
+        const auto status = [&] {
+            for (const DebugRow& row : menu()->current()->rows()->rows())
+                if (row.title == QLatin1String("Status"))
+                    return row.value;
+            return QString();
+        };
+        EXPECT_TRUE(journey->waitFor([&] { return status() != QLatin1String("UNKNOWN"); }));
+        EXPECT_EQ(status(), "OK");
+        ASSERT_TRUE(journey->tap(QStringLiteral("debugBack")));
+        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugTool_Vorn API")));
+    }
+}
+
+// Kept last: a journey launched after this one in the same process has crashed, in the next
+// window's first animations, writing through a property interceptor (a Behavior) of an object
+// from this one's window. Not yet understood; the turned-on override switch is needed for it.
 TEST_F(DebugJourney, TheLocationOverrideMovesTheAppToTheChosenStation) {
     LiveVideoAvailabilityManager& availability = journey->app().context().liveVideoAvailabilityManager();
     ASSERT_TRUE(journey->waitFor([&] { return availability.localAffiliateDTO().has_value(); }));
     const std::string before = availability.localAffiliateDTO()->callsign;
     const std::string target = before.rfind("KOST", 0) == 0 ? "KBRK" : "KOST";
 
-    openMenuItem(QStringLiteral("menuButton_settings"), QStringLiteral("settingsPage"));
-    ASSERT_TRUE(journey->waitUntilAtRest(QStringLiteral("settingRow_contact")));
-    ASSERT_TRUE(journey->scrollIntoView(QStringLiteral("settingRow_debug")));
-    ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_debug")));
-    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugMenu")));
+    ASSERT_NO_FATAL_FAILURE(openDebugMenu());
     // The production configuration allows no override: a test one first.
     const QString configurations = menu()->current()->rows()->row(5)->title;
     ASSERT_TRUE(journey->tap(QStringLiteral("debugRow_") + configurations));
@@ -178,6 +213,10 @@ TEST_F(DebugJourney, TheLocationOverrideMovesTheAppToTheChosenStation) {
         20'000))
         << "still "
         << (availability.localAffiliateDTO() ? availability.localAffiliateDTO()->callsign : "none");
+    // Every holder reads the service that replaced the device's own.
+    LocationService& location = journey->app().context().locationService();
+    EXPECT_TRUE(dynamic_cast<DebugLocationService*>(&location));
+    EXPECT_TRUE(availability.isLocationAvailable());
 }
 
 } // namespace

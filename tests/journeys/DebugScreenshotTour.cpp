@@ -87,11 +87,15 @@ TEST(DebugTour, DISABLED_ScreenshotTour) {
                 picture("cache");
                 back();
                 open(QStringLiteral("Vorn API"));
-                showRow(QStringLiteral("videos"));
-                ASSERT_TRUE(journey.tap(QStringLiteral("debugRow_videos")));
-                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("debugTool_videos")));
-                picture("endpoint", 2500);
-                ASSERT_TRUE(journey.tap(QStringLiteral("debugBack")));
+                for (const char* endpoint : {"videos", "schedules"}) {
+                    const QString name = QLatin1String(endpoint);
+                    showRow(name);
+                    ASSERT_TRUE(journey.tap(QStringLiteral("debugRow_") + name));
+                    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("debugTool_") + name));
+                    picture(name == QLatin1String("videos") ? "endpoint" : "endpoint-schedules", 2500);
+                    ASSERT_TRUE(journey.tap(QStringLiteral("debugBack")));
+                    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("debugTool_Vorn API")));
+                }
                 back();
                 open(QStringLiteral("Live"));
                 picture("live", 2000);
