@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ostrel::testing {
 namespace {
 
@@ -217,6 +220,21 @@ TEST_F(DebugJourney, TheLocationOverrideMovesTheAppToTheChosenStation) {
     LocationService& location = journey->app().context().locationService();
     EXPECT_TRUE(dynamic_cast<DebugLocationService*>(&location));
     EXPECT_TRUE(availability.isLocationAvailable());
+
+    // Opened again, the screen scrolls the chosen station to its top, or as far as it goes.
+    ASSERT_TRUE(journey->tap(QStringLiteral("debugBack")));
+    showRow(QStringLiteral("Geo Location"));
+    openTool(QStringLiteral("Geo Location"));
+    ASSERT_TRUE(journey->waitForItem(tile));
+    QQuickItem* scroller = journey->find(QStringLiteral("debugLocationScroller"));
+    ASSERT_TRUE(scroller);
+    EXPECT_TRUE(journey->waitFor([&] {
+        QQuickItem* chosen = journey->find(tile);
+        const qreal contentY = scroller->property("contentY").toReal();
+        const qreal end = scroller->property("contentHeight").toReal() - scroller->height();
+        return chosen && contentY > 0 &&
+               (std::abs(chosen->mapToItem(scroller, QPointF()).y()) < 32 || std::abs(contentY - end) < 1);
+    }));
 }
 
 } // namespace

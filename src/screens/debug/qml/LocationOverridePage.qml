@@ -16,7 +16,8 @@ Item {
     readonly property real west: -125
     readonly property real east: -66
 
-    // The chosen station's tile is brought into view once, when the stations have been laid out.
+    // The chosen station's tile is scrolled to the top once the stations have been laid out, as
+    // far as the content reaches.
     property bool chosenStationShown: false
     function showChosenStation() {
         if (root.chosenStationShown || stationTiles.count === 0)
@@ -33,6 +34,8 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "debugLocationScroller"
+        onContentHeightChanged: root.showChosenStation()
         anchors.fill: parent
         contentHeight: column.height + Theme.space(4)
         clip: true
@@ -214,7 +217,6 @@ Item {
                 width: parent.width
                 columns: Math.max(1, Math.floor(width / Theme.space(30)))
                 spacing: Theme.space(1)
-                onPositioningComplete: root.showChosenStation()
                 Repeater {
                     id: stationTiles
                     model: root.controller.stations
