@@ -124,6 +124,38 @@ TEST_F(NavigationContainerTest, InitialScreenIsHomeOnceAndPushesShowBackButton) 
     EXPECT_EQ(container.topDestination(), "home");
 }
 
+// A list screen lies under the header and the bottom bar and learns how far they reach; any other
+// screen stands between them. Both follow a turn, where the menu moves to the left.
+TEST_F(NavigationContainerTest, AListScreenLiesUnderTheBarsWithTheirInsetsAndOthersBetweenThem) {
+    registry.registerScreen(Destination::home, pageFactory("list-home"));
+    registry.registerScreen(Destination::showDetail, pageFactory("detail"));
+    container.presentInitialScreenIfNeeded();
+    container.open(Destination::showDetail, false);
+    QQuickItem* list = find("page_list-home");
+    QQuickItem* other = find("page_detail");
+    ASSERT_TRUE(list && other);
+    const qreal header = find("navigationHeader")->height();
+    struct Window {
+        QSize size;
+        qreal bottomBar;
+    };
+    for (const Window w : {Window{{390, 844}, 72}, Window{{844, 390}, 0}, Window{{390, 844}, 72}}) {
+        SCOPED_TRACE(w.size.width());
+        window.resize(w.size);
+        root->setSize(w.size);
+        QCoreApplication::processEvents();
+        const QQuickItem* stack = find("navigationStack");
+        EXPECT_EQ(list->property("insetTop").toReal(), header);
+        EXPECT_EQ(list->property("insetBottom").toReal(), w.bottomBar);
+        EXPECT_EQ(list->position(), QPointF(0, 0));
+        EXPECT_EQ(list->size(), stack->size());
+        EXPECT_EQ(stack->height(), w.size.height()) << "the stack reaches under both bars";
+        EXPECT_EQ(other->position(), QPointF(0, header));
+        EXPECT_EQ(other->height(), w.size.height() - header - w.bottomBar);
+        EXPECT_EQ(other->property("insetTop").toReal(), 0) << "a screen between the bars needs no insets";
+    }
+}
+
 TEST_F(NavigationContainerTest, MenuItemWithoutScreenLeavesStack) {
     registry.registerScreen(Destination::home, pageFactory("home"));
     container.presentInitialScreenIfNeeded();

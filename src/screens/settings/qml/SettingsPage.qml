@@ -11,6 +11,7 @@ OstrelScreen {
     styleName: "settings"
     screenName: "Settings"
     objectName: "settingsPage"
+    extendsUnderBars: true
     // A phone on its side (compact height) has no room for a fixed panel.
     readonly property bool footerBuildInformation: Style.sizeClass === 0 || Style.sizeClass === 3
     readonly property real sideMargin: Style.sizeClass === 0 ? Theme.space(2)
@@ -25,6 +26,14 @@ OstrelScreen {
         onTriggered: page.controller.appear()
     }
 
+    // The rows run under the header and, where the version is their footer, the bottom bar.
+    ChromeInsets {
+        id: insets
+        screen: page
+        view: list
+        underBottomBar: page.footerBuildInformation
+    }
+
     ListView {
         id: list
         objectName: "settingsList"
@@ -33,7 +42,6 @@ OstrelScreen {
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: page.footerBuildInformation ? parent.bottom : panel.top
-        anchors.topMargin: Style.sizeClass === 2 ? Theme.space(2) : 0
         leftMargin: page.sideMargin
         rightMargin: page.sideMargin
         clip: true
@@ -101,6 +109,10 @@ OstrelScreen {
             }
         }
 
+        header: Item {
+            width: list.width - list.leftMargin - list.rightMargin
+            height: insets.top + (Style.sizeClass === 2 ? Theme.space(2) : 0)
+        }
         footer: Item {
             width: list.width - list.leftMargin - list.rightMargin
             height: page.footerBuildInformation ? footerInfo.height + Theme.space(4) : Theme.space(2)
@@ -121,6 +133,7 @@ OstrelScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: page.insetBottom
         height: visible ? panelInfo.height + Theme.space(4) : 0
         BuildInformation {
             id: panelInfo
