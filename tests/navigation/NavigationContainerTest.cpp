@@ -156,6 +156,28 @@ TEST_F(NavigationContainerTest, AListScreenLiesUnderTheBarsWithTheirInsetsAndOth
     }
 }
 
+// A phone on its side has less height beside the header than five full buttons: the rail shares it
+// out, every button still a touch target, the last one in the window.
+TEST_F(NavigationContainerTest, TheMenuRailFitsAShortWindowWithEveryButtonWhole) {
+    for (Destination d : {Destination::home, Destination::shows, Destination::schedule,
+                          Destination::favorites, Destination::search, Destination::settings})
+        registry.registerScreen(d, pageFactory(destinationName(d).data()));
+    container.presentInitialScreenIfNeeded();
+    for (const QSize size : {QSize(844, 390), QSize(1194, 834)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        root->setSize(size);
+        QCoreApplication::processEvents();
+        QQuickItem* settings = find("menuButton_settings");
+        QQuickItem* shows = find("menuButton_shows");
+        ASSERT_TRUE(settings && shows);
+        EXPECT_LE(settings->mapToScene(QPointF(0, settings->height())).y(), size.height());
+        EXPECT_GE(settings->height(), 44);
+        EXPECT_EQ(shows->height(), settings->height());
+    }
+    EXPECT_EQ(find("menuButton_settings")->height(), 72) << "a tall window keeps the full buttons";
+}
+
 TEST_F(NavigationContainerTest, MenuItemWithoutScreenLeavesStack) {
     registry.registerScreen(Destination::home, pageFactory("home"));
     container.presentInitialScreenIfNeeded();

@@ -233,7 +233,10 @@ OstrelScreen {
                 readonly property bool selected: root.container.selectedMenuSlot === modelData.slot
                 objectName: "menuButton_" + modelData.name
                 width: root.bottomMenu ? menu.width / Math.max(1, repeater.count) : root.menuExtent
-                height: root.menuExtent
+                // The rail below the header shares its height out where it is short (a phone on
+                // its side), so that its last button stays in the window.
+                height: root.bottomMenu ? root.menuExtent
+                                        : Math.min(root.menuExtent, (root.height - header.height) / Math.max(1, repeater.count))
                 // Settings fades on its own; the other icons together.
                 opacity: modelData.slot === 4 ? root.container.menuAlpha : root.container.otherIconsAlpha
                 enabled: opacity > 0
