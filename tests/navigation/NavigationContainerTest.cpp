@@ -214,6 +214,9 @@ TEST_F(NavigationContainerTest, PushPlaysTheTransitionAndPopHomeGathersTheMenu) 
     EXPECT_TRUE(container.transitionAnimationRunning());
     EXPECT_TRUE(detail->isVisible());
     EXPECT_EQ(detail->opacity(), 0);
+    // A tap during the entrance is the new screen's, never the old one's beneath it.
+    EXPECT_TRUE(detail->isEnabled());
+    EXPECT_FALSE(home->isEnabled());
     play(350);
     EXPECT_EQ(container.headerAlpha(), 0); // old screen and header faded out
     EXPECT_EQ(home->opacity(), 0);
@@ -233,6 +236,8 @@ TEST_F(NavigationContainerTest, PushPlaysTheTransitionAndPopHomeGathersTheMenu) 
 
     // Back to home: the menu fades and gathers, then returns; 1.6 s in all.
     container.pop(true);
+    EXPECT_TRUE(home->isEnabled());
+    EXPECT_FALSE(detail->isEnabled()) << "the screen going, over the one coming, takes no taps";
     play(400);
     EXPECT_EQ(container.menuAlpha(), 0);
     EXPECT_EQ(container.otherIconsAlpha(), 0);

@@ -218,6 +218,7 @@ void NavigationContainer::switchImmediately(QQuickItem* target) {
     for (const auto& entry : m_entries) {
         entry->item->setVisible(entry->item.get() == target);
         entry->item->setOpacity(1);
+        entry->item->setEnabled(true);
     }
     m_shownItem = target;
     for (auto& entry : m_retired) {
