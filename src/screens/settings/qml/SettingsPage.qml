@@ -26,11 +26,13 @@ OstrelScreen {
         onTriggered: page.controller.appear()
     }
 
-    // The rows run under the header and, where the version is their footer, the bottom bar.
+    // Where the version is their footer, the rows run under the bottom bar. Nothing fades the
+    // header over this list, whose title would stand over the rows: they start below it.
     ChromeInsets {
         id: insets
         screen: page
         view: list
+        underHeader: false
         underBottomBar: page.footerBuildInformation
     }
 
@@ -40,6 +42,7 @@ OstrelScreen {
         // A wide window keeps the rows to a readable column, its switch within reach of its title.
         width: Math.min(parent.width, Theme.space(90) + 2 * page.sideMargin)
         anchors.top: parent.top
+        anchors.topMargin: page.insetTop
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: page.footerBuildInformation ? parent.bottom : panel.top
         leftMargin: page.sideMargin
