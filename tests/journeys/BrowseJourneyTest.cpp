@@ -469,6 +469,60 @@ TEST(BrowseJourney, ALinkToAnUnknownShowReturnsHomeWithHomesHeader) {
     }
 }
 
+// A show page runs under the header and the bottom bar: scrolled, the page shows behind the bar
+// that has faded, and back at its top it stands below the header, whose back button a tap reaches.
+TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShowsAgain) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible("videoTile_0"));
+    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("videoTile_0")));
+    NavigationContainer& navigation = journey.app().navigation();
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return navigation.backButtonShown() && !navigation.transitionAnimationRunning(); }));
+    const int depth = navigation.depth();
+    QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
+    QQuickItem* header = journey.find(QStringLiteral("navigationHeader"));
+    QQuickItem* back = journey.find(QStringLiteral("navigationBackButton"));
+    QQuickItem* keyArt = journey.find(QStringLiteral("showKeyArt"));
+    ASSERT_TRUE(scroll && header && back && keyArt);
+    const QSizeF window(journey.window()->size());
+    const qreal headerBottom = header->mapToScene(QPointF(0, header->height())).y();
+    EXPECT_EQ(scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height())),
+              QRectF(QPointF(0, 0), window))
+        << "the page lies under both bars";
+    EXPECT_NEAR(keyArt->mapToScene(QPointF(0, 0)).y(), headerBottom, 1)
+        << "at rest it starts below the header";
+
+    const auto turnWheel = [&](int steps, int by) {
+        const QPointF at(window.width() / 2, window.height() / 2);
+        for (int step = 0; step < steps; ++step) {
+            QWheelEvent wheel(at, journey.window()->mapToGlobal(at), QPoint(), QPoint(0, by), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(journey.window(), &wheel);
+            QTest::qWait(30);
+        }
+    };
+    turnWheel(6, -120);
+    ASSERT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 0.0; }, 5000))
+        << "the bottom bar fades as the page moves on: " << navigation.menuAlpha();
+    EXPECT_LT(keyArt->mapToScene(QPointF(0, keyArt->height())).y(), headerBottom)
+        << "the key art has scrolled on under the header";
+    QQuickItem* settings = journey.find(QStringLiteral("menuButton_settings"));
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->isEnabled()) << "a faded bar leaves taps to the page behind it";
+
+    turnWheel(30, 120);
+    ASSERT_TRUE(
+        journey.waitFor([&] { return navigation.menuAlpha() == 1.0 && back->opacity() == 1.0; }, 5000))
+        << "menu " << navigation.menuAlpha() << ", back " << back->opacity();
+    EXPECT_NEAR(keyArt->mapToScene(QPointF(0, 0)).y(), headerBottom, 1) << "back at rest below the header";
+    EXPECT_TRUE(settings->isEnabled());
+    ASSERT_TRUE(journey.tap(QStringLiteral("navigationBackButton")));
+    EXPECT_TRUE(journey.waitFor([&] { return navigation.depth() == depth - 1; }, 5000))
+        << "the back button took the tap";
+}
+
 TEST(BrowseJourney, AShowOpenedBeforeHomeHasLoadedShowsItsOwnKeyArt) {
     // Home's lists carry their shows' artwork as well. A show opened while they are still on their
     // way, as on a slow device, shows the key art it shows once they have come.

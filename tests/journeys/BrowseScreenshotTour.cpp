@@ -49,13 +49,15 @@ TEST(BrowseJourney, DISABLED_ScreenshotTour) {
                 ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
                 picture("show");
                 // The season strip and the season's episodes, below the first screen on a phone:
-                // the page scrolled to put the strip near its top.
+                // the page scrolled to put the strip near its top, below the header it runs under.
                 QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
                 QQuickItem* seasons = journey.find(QStringLiteral("seasonSelector"));
-                if (scroll && seasons) {
+                QQuickItem* header = journey.find(QStringLiteral("navigationHeader"));
+                if (scroll && seasons && header) {
                     const auto* content = scroll->property("contentItem").value<QQuickItem*>();
-                    const qreal top = seasons->mapToItem(content, QPointF(0, 0)).y() - 16;
-                    const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+                    const qreal top = seasons->mapToItem(content, QPointF(0, 0)).y() - 16 - header->height();
+                    const qreal end = scroll->property("contentHeight").toReal() +
+                                      scroll->property("bottomMargin").toReal() - scroll->height();
                     scroll->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, end)));
                     picture("show-episodes");
                 }

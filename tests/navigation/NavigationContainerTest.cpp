@@ -124,6 +124,60 @@ TEST_F(NavigationContainerTest, InitialScreenIsHomeOnceAndPushesShowBackButton) 
     EXPECT_EQ(container.topDestination(), "home");
 }
 
+// A list screen lies under the header and the bottom bar and learns how far they reach; any other
+// screen stands between them. Both follow a turn, where the menu moves to the left.
+TEST_F(NavigationContainerTest, AListScreenLiesUnderTheBarsWithTheirInsetsAndOthersBetweenThem) {
+    registry.registerScreen(Destination::home, pageFactory("list-home"));
+    registry.registerScreen(Destination::showDetail, pageFactory("detail"));
+    container.presentInitialScreenIfNeeded();
+    container.open(Destination::showDetail, false);
+    QQuickItem* list = find("page_list-home");
+    QQuickItem* other = find("page_detail");
+    ASSERT_TRUE(list && other);
+    const qreal header = find("navigationHeader")->height();
+    struct Window {
+        QSize size;
+        qreal bottomBar;
+    };
+    for (const Window w : {Window{{390, 844}, 72}, Window{{844, 390}, 0}, Window{{390, 844}, 72}}) {
+        SCOPED_TRACE(w.size.width());
+        window.resize(w.size);
+        root->setSize(w.size);
+        QCoreApplication::processEvents();
+        const QQuickItem* stack = find("navigationStack");
+        EXPECT_EQ(list->property("insetTop").toReal(), header);
+        EXPECT_EQ(list->property("insetBottom").toReal(), w.bottomBar);
+        EXPECT_EQ(list->position(), QPointF(0, 0));
+        EXPECT_EQ(list->size(), stack->size());
+        EXPECT_EQ(stack->height(), w.size.height()) << "the stack reaches under both bars";
+        EXPECT_EQ(other->position(), QPointF(0, header));
+        EXPECT_EQ(other->height(), w.size.height() - header - w.bottomBar);
+        EXPECT_EQ(other->property("insetTop").toReal(), 0) << "a screen between the bars needs no insets";
+    }
+}
+
+// A phone on its side has less height beside the header than five full buttons: the rail shares it
+// out, every button still a touch target, the last one in the window.
+TEST_F(NavigationContainerTest, TheMenuRailFitsAShortWindowWithEveryButtonWhole) {
+    for (Destination d : {Destination::home, Destination::shows, Destination::schedule,
+                          Destination::favorites, Destination::search, Destination::settings})
+        registry.registerScreen(d, pageFactory(destinationName(d).data()));
+    container.presentInitialScreenIfNeeded();
+    for (const QSize size : {QSize(844, 390), QSize(1194, 834)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        root->setSize(size);
+        QCoreApplication::processEvents();
+        QQuickItem* settings = find("menuButton_settings");
+        QQuickItem* shows = find("menuButton_shows");
+        ASSERT_TRUE(settings && shows);
+        EXPECT_LE(settings->mapToScene(QPointF(0, settings->height())).y(), size.height());
+        EXPECT_GE(settings->height(), 44);
+        EXPECT_EQ(shows->height(), settings->height());
+    }
+    EXPECT_EQ(find("menuButton_settings")->height(), 72) << "a tall window keeps the full buttons";
+}
+
 TEST_F(NavigationContainerTest, MenuItemWithoutScreenLeavesStack) {
     registry.registerScreen(Destination::home, pageFactory("home"));
     container.presentInitialScreenIfNeeded();
@@ -160,6 +214,9 @@ TEST_F(NavigationContainerTest, PushPlaysTheTransitionAndPopHomeGathersTheMenu) 
     EXPECT_TRUE(container.transitionAnimationRunning());
     EXPECT_TRUE(detail->isVisible());
     EXPECT_EQ(detail->opacity(), 0);
+    // A tap during the entrance is the new screen's, never the old one's beneath it.
+    EXPECT_TRUE(detail->isEnabled());
+    EXPECT_FALSE(home->isEnabled());
     play(350);
     EXPECT_EQ(container.headerAlpha(), 0); // old screen and header faded out
     EXPECT_EQ(home->opacity(), 0);
@@ -179,6 +236,8 @@ TEST_F(NavigationContainerTest, PushPlaysTheTransitionAndPopHomeGathersTheMenu) 
 
     // Back to home: the menu fades and gathers, then returns; 1.6 s in all.
     container.pop(true);
+    EXPECT_TRUE(home->isEnabled());
+    EXPECT_FALSE(detail->isEnabled()) << "the screen going, over the one coming, takes no taps";
     play(400);
     EXPECT_EQ(container.menuAlpha(), 0);
     EXPECT_EQ(container.otherIconsAlpha(), 0);

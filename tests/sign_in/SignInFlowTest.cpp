@@ -127,6 +127,16 @@ TEST_F(SignIn, PickSignInOnTheProvidersPageStaySignedInAndSignOut) {
         ASSERT_TRUE(reaches(*flow, SignInController::Step::Picker)) << static_cast<int>(flow->step());
         EXPECT_GT(flow->featuredProviders()->rowCount(), 0);
         shoot(*flow, "picker");
+        // On a phone on its side, the way to the full list stands whole above the step bar.
+        {
+            testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), flow.get(),
+                                     QSize(844, 390));
+            auto* all = drawn.item()->findChild<QQuickItem*>(QStringLiteral("signInAllProviders"));
+            ASSERT_TRUE(all);
+            const qreal stepBarTop = 390 - 72;
+            EXPECT_LE(all->mapRectToScene(all->boundingRect()).bottom(), stepBarTop);
+            EXPECT_TRUE(drawn.save("sign-in-picker-phone-s"));
+        }
         flow->showAllProviders();
         EXPECT_EQ(flow->allProviders()->rowCount(), 5); // the pass provider is no picker entry
         shoot(*flow, "list");

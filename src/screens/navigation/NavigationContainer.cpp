@@ -11,6 +11,8 @@
 #include <QQmlEngine>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <utility>
 
 // The stack of screens and the screens presented over it; the chrome, the launch and the
@@ -61,15 +63,42 @@ void NavigationContainer::attachStackView(QQuickItem* stackView) {
     m_stackView = stackView;
 }
 
+void NavigationContainer::reportContentInsets(qreal top, qreal bottom) {
+    if (qFuzzyCompare(top, m_insetTop) && qFuzzyCompare(bottom, m_insetBottom))
+        return;
+    m_insetTop = top;
+    m_insetBottom = bottom;
+    if (!m_stackView)
+        return;
+    for (QQuickItem* page : m_stackView->childItems())
+        layOutPage(page);
+}
+
 void NavigationContainer::adopt(QQuickItem* item) {
     if (!m_stackView || item->parentItem() == m_stackView)
         return;
     item->setParentItem(m_stackView);
-    item->setPosition({0, 0});
-    item->setSize(m_stackView->size());
+    layOutPage(item);
     QQuickItem* area = m_stackView;
-    connect(area, &QQuickItem::widthChanged, item, [item, area] { item->setWidth(area->width()); });
-    connect(area, &QQuickItem::heightChanged, item, [item, area] { item->setHeight(area->height()); });
+    connect(area, &QQuickItem::widthChanged, item, [this, item] { layOutPage(item); });
+    connect(area, &QQuickItem::heightChanged, item, [this, item] { layOutPage(item); });
+}
+
+// A list screen runs under the bars, so that a faded bar shows the content behind it rather than
+// an empty band, and the screen keeps its content clear of the visible bars by the insets; the
+// other screens stand between the bars.
+void NavigationContainer::layOutPage(QQuickItem* item) const {
+    if (!m_stackView)
+        return;
+    const bool underBars = item->property("extendsUnderBars").toBool();
+    const qreal top = underBars ? 0 : m_insetTop;
+    const qreal bottom = underBars ? 0 : m_insetBottom;
+    item->setPosition({0, top});
+    item->setSize({m_stackView->width(), std::max(0.0, m_stackView->height() - top - bottom)});
+    if (underBars) {
+        item->setProperty("insetTop", m_insetTop);
+        item->setProperty("insetBottom", m_insetBottom);
+    }
 }
 
 QVariantList NavigationContainer::menuItems() const {
@@ -189,6 +218,7 @@ void NavigationContainer::switchImmediately(QQuickItem* target) {
     for (const auto& entry : m_entries) {
         entry->item->setVisible(entry->item.get() == target);
         entry->item->setOpacity(1);
+        entry->item->setEnabled(true);
     }
     m_shownItem = target;
     for (auto& entry : m_retired) {

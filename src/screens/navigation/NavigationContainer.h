@@ -168,6 +168,11 @@ public:
 
     /// The area that shows the stack; set by RootContainer.qml when it is made.
     Q_INVOKABLE void attachStackView(QQuickItem* stackView);
+    /// How far the header (with the message bar) and the bottom bars reach into the stack's
+    /// area; set by RootContainer.qml as they change. A page that extends under the bars fills
+    /// the area and keeps its content clear of them by these insets; any other page is laid out
+    /// between them.
+    Q_INVOKABLE void reportContentInsets(qreal top, qreal bottom);
     /// The header and the menu play their one-time entrance (after the splash).
     void performInitialAppLaunchAnimation();
 
@@ -275,6 +280,7 @@ private:
     };
     static NavigationScreenDelegate* screenDelegate(QObject* controller);
     std::unique_ptr<Entry> makeEntry(Screen screen);
+    void layOutPage(QQuickItem* item) const;
     void installStack(MenuItem item, std::vector<Screen> screens, std::optional<NavigationOptions> options,
                       bool animated);
     void applyPlayerOptions(const NavigationOptions& options);
@@ -308,6 +314,8 @@ private:
     ScreenRegistry& m_registry;
     ModalStack& m_modals;
     QPointer<QQuickItem> m_stackView;
+    qreal m_insetTop = 0;
+    qreal m_insetBottom = 0;
     Clock* m_animationClock;
     QPointer<QQuickItem> m_shownItem;
     std::unique_ptr<ScreenTransitionAnimator> m_transition;

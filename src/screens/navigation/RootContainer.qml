@@ -160,14 +160,21 @@ OstrelScreen {
             left: parent.left
             leftMargin: root.bottomMenu ? 0 : root.menuExtent
             right: parent.right
-            top: header.bottom
-            topMargin: messageBar.visible ? messageBar.height * messageBar.opacity : 0
+            top: parent.top
             bottom: parent.bottom
-            bottomMargin: (root.bottomMenu ? root.menuExtent : 0) + (castControls.shown ? castControls.height : 0)
         }
         clip: true
         visible: root.chromeShown
-        Component.onCompleted: root.container.attachStackView(stack)
+        // How far the header, the message bar and the bottom bars reach over the screens.
+        readonly property real insetTop: header.height + (messageBar.visible ? messageBar.height * messageBar.opacity : 0)
+        readonly property real insetBottom: (root.bottomMenu ? root.menuExtent : 0)
+                                            + (castControls.shown ? castControls.height : 0)
+        onInsetTopChanged: root.container.reportContentInsets(insetTop, insetBottom)
+        onInsetBottomChanged: root.container.reportContentInsets(insetTop, insetBottom)
+        Component.onCompleted: {
+            root.container.reportContentInsets(insetTop, insetBottom)
+            root.container.attachStackView(stack)
+        }
     }
 
     // The cast mini-controls, standing in for a player minimised while it casts: along the
@@ -196,8 +203,10 @@ OstrelScreen {
         onActivated: root.container.backButtonTapped()
     }
 
+    // The bottom bar's band fades with its icons, so that a faded bar shows what scrolls under it.
     GradientView {
-        visible: root.bottomMenu && root.chromeShown
+        visible: root.bottomMenu && root.chromeShown && opacity > 0
+        opacity: Math.max(root.container.menuAlpha, root.container.otherIconsAlpha)
         anchors.fill: menu
         gradient: root.container.bottomMenuGradient ?? Style.style.bottomMenuGradient
     }
@@ -224,7 +233,10 @@ OstrelScreen {
                 readonly property bool selected: root.container.selectedMenuSlot === modelData.slot
                 objectName: "menuButton_" + modelData.name
                 width: root.bottomMenu ? menu.width / Math.max(1, repeater.count) : root.menuExtent
-                height: root.menuExtent
+                // The rail below the header shares its height out where it is short (a phone on
+                // its side), so that its last button stays in the window.
+                height: root.bottomMenu ? root.menuExtent
+                                        : Math.min(root.menuExtent, (root.height - header.height) / Math.max(1, repeater.count))
                 // Settings fades on its own; the other icons together.
                 opacity: modelData.slot === 4 ? root.container.menuAlpha : root.container.otherIconsAlpha
                 enabled: opacity > 0

@@ -46,6 +46,11 @@ void ScreenTransitionAnimator::animateTransition(std::function<void()> completed
     container->setTransitionAnimationRunning(true);
     m_to->setOpacity(0);
     m_to->setVisible(true);
+    // The screen going takes no more taps, faded or not: a tap during the entrance is the new
+    // screen's, and never reaches a control of the old one through it or over it.
+    m_to->setEnabled(true);
+    if (m_from && m_from != m_to)
+        m_from->setEnabled(false);
     const bool verticalMenu = container->currentMenuPosition() == MenuPosition::leftVertical;
     QPointer<NavigationContainer> weak(container);
     QPointer<QQuickItem> from(m_from);
@@ -123,8 +128,10 @@ void ScreenTransitionAnimator::animateTransition(std::function<void()> completed
     std::weak_ptr<AnimationPipeline> main = m_main;
     m_main->addBlock([weak, from, to, main, completed = std::move(completed)] {
         LOG_DEBUG("ScreenTransitionAnimator completing");
-        if (from && from != to)
+        if (from && from != to) {
             from->setVisible(false);
+            from->setEnabled(true);
+        }
         if (weak)
             weak->setTransitionAnimationRunning(false);
         if (auto pipeline = main.lock())

@@ -6,7 +6,10 @@ import Ostrel.SignIn
 Flickable {
     id: picker
     required property SignInController controller
-    readonly property int columns: Style.compactWidth ? 2 : 3
+    // A window of compact height (a phone on its side) sizes the tiles as for four columns, so that
+    // the way to the full list stays above the step bar.
+    readonly property bool compactHeight: Style.sizeClass === 0 || Style.sizeClass === 3
+    readonly property int columns: compactHeight ? 4 : Style.compactWidth ? 2 : 3
     readonly property real tileWidth: (content.width - (columns - 1) * Theme.space(2)) / columns
 
     contentHeight: content.height + Theme.space(4)

@@ -10,7 +10,7 @@ Item {
     id: fade
     /// The screen's fader; none leaves the chrome alone.
     property NavigationScrollFader fader
-    /// The list, grid or page that scrolls.
+    /// The list, grid or page that scrolls; under the bars, its margins hold the screen's insets.
     property Flickable view
     /// The screen the list belongs to; while it is hidden it fades nothing.
     property Item screen
@@ -25,7 +25,10 @@ Item {
         const top = first ? first.mapToItem(null, 0, 0).y : undefined
         const viewTop = view.mapToItem(null, 0, 0).y
         const firstShown = first !== null && top + first.height > viewTop
-        fader.update(Style.sizeClass, sectionShown, firstShown ? top : undefined, view.contentY - view.originY,
-                     view.contentHeight, view.height, cellHeight)
+        // The offset counts from the content's rest position below the top margin (where a list
+        // under the bars starts), and the content's extent takes both margins in.
+        fader.update(Style.sizeClass, sectionShown, firstShown ? top : undefined,
+                     view.contentY - view.originY + view.topMargin,
+                     view.contentHeight + view.topMargin + view.bottomMargin, view.height, cellHeight)
     }
 }

@@ -19,6 +19,12 @@ Rectangle {
     /// The screen hides the whole window while it is shown over it, so nothing beneath it needs
     /// drawing (the player: every video frame redraws the window).
     property bool coversWindow: false
+    /// A list screen fills the navigation container's area under its header and bottom bar, so
+    /// that what scrolls shows behind a faded bar; it keeps its content clear of the bars by the
+    /// insets, which the container sets. Any other screen stands between the bars.
+    property bool extendsUnderBars: false
+    property real insetTop: 0
+    property real insetBottom: 0
     /// The content state views and screens show.
     readonly property bool landscape: Style.landscape
 

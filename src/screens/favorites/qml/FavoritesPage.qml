@@ -6,11 +6,16 @@ import Ostrel.Favorites
 
 // The favourites screen: the edit button, then continue watching and one row per favourite show,
 // in one list that scrolls by touch, wheel and keyboard.
-Item {
+OstrelScreen {
     id: page
     objectName: "favoritesPage"
 
     required property FavoritesController controller
+    // The page keeps the style it is shown in and draws its own background.
+    styleName: ""
+    screenController: controller
+    appliesBackgroundColor: false
+    extendsUnderBars: true
     property int peekRow: -1
     property int peekTile: -1
     /// Edit mode was just switched: the rows fade their overlays in or out.
@@ -125,11 +130,20 @@ Item {
         color: Style.style.color("watchlist_background_color") ?? Style.style.backgroundColor
     }
 
+    // The rows run under the bottom bar; the edit button stands below the header.
+    ChromeInsets {
+        screen: page
+        view: rows
+        underHeader: false
+        extraBottom: Theme.space(4)
+    }
+
     Item {
         id: editBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
+        anchors.topMargin: page.insetTop
         height: editButton.visible ? editButton.height + Theme.space(1) : 0
         Behavior on height {
             enabled: editHide.running
@@ -179,7 +193,6 @@ Item {
         focus: true
         reuseItems: true
         cacheBuffer: 400
-        bottomMargin: Theme.space(4)
         boundsBehavior: Flickable.StopAtBounds
         model: page.controller.shows
         T.ScrollBar.vertical: OstrelScrollBar {}

@@ -17,6 +17,7 @@ OstrelScreen {
     screenController: controller
     // The page draws its own background.
     appliesBackgroundColor: false
+    extendsUnderBars: true
 
     // The chrome fades as the first shelf slides up under it.
     ChromeFade {
@@ -82,6 +83,14 @@ OstrelScreen {
 
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
+    // The rows run under the header and the bottom bar.
+    ChromeInsets {
+        id: insets
+        screen: page
+        view: shelves
+        extraBottom: Theme.space(4)
+    }
+
     ListView {
         id: shelves
         objectName: "homeShelves"
@@ -90,7 +99,6 @@ OstrelScreen {
         reuseItems: true
         cacheBuffer: 600
         spacing: Theme.space(3)
-        bottomMargin: Theme.space(4)
         model: page.controller.rows
         T.ScrollBar.vertical: OstrelScrollBar {}
         // Until the viewer scrolls, the page stays at its top while the carousel arrives.
@@ -105,22 +113,23 @@ OstrelScreen {
         Component.onCompleted: page.laidOutSize = Qt.size(width, height)
         onCountChanged: page.fadeChrome()
 
-        // The carousel stays pinned at the top, behind the rows, which scroll up over it; at rest
-        // the first row reaches `topOffset` into it.
-        readonly property size carouselSize: CarouselGeometry.size(Style.sizeClass, width, height)
-        readonly property real topOffset: CarouselGeometry.topOffset(Style.sizeClass, width, height)
+        // The carousel stays pinned below the header, behind the rows, which scroll up over it; at
+        // rest the first row reaches `topOffset` into it. Its size follows the height between the bars.
+        readonly property real shownHeight: height - insets.top - page.insetBottom
+        readonly property size carouselSize: CarouselGeometry.size(Style.sizeClass, width, shownHeight)
+        readonly property real topOffset: CarouselGeometry.topOffset(Style.sizeClass, width, shownHeight)
         readonly property real overlap: contentY - originY
         header: Item {
             id: header
             z: -1
             width: shelves.width
-            height: carousel.visible ? Math.max(carousel.height - shelves.topOffset, 0) : 0
+            height: insets.top + (carousel.visible ? Math.max(carousel.height - shelves.topOffset, 0) : 0)
             // Later, never while the page is still being made (the rows may be there already).
             onHeightChanged: if (!shelves.scrolledByViewer && page.targetOffset === undefined)
                                  Qt.callLater(shelves.positionViewAtBeginning)
             HomeCarousel {
                 id: carousel
-                y: shelves.contentY - header.y
+                y: shelves.contentY - header.y + insets.top
                 width: parent.width
                 height: shelves.carouselSize.height
                 slides: page.controller.slides
@@ -169,6 +178,8 @@ OstrelScreen {
 
     StateView {
         anchors.fill: parent
+        anchors.topMargin: insets.top
+        anchors.bottomMargin: page.insetBottom
         contentState: page.controller.state
         emptyTitle: Strings.get("Home-Empty-Title")
         onRetry: page.controller.reload()

@@ -15,6 +15,7 @@ OstrelScreen {
     screenName: "Search"
     appliesBackgroundColor: false
     color: Style.style.backgroundColor
+    extendsUnderBars: true
 
     // Size-class tables: 0 CxC, 1 CxR, 2 RxR, 3 RxC.
     readonly property int sizeClass: Style.sizeClass
@@ -63,7 +64,7 @@ OstrelScreen {
         id: form
         objectName: "searchForm"
         anchors.top: parent.top
-        anchors.topMargin: Theme.space(2)
+        anchors.topMargin: page.insetTop + Theme.space(2)
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: page.formInset
@@ -154,6 +155,13 @@ OstrelScreen {
         opacity: page.controller.emptyResultsShown ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 750 } }
+    }
+
+    // The results run under the bottom bar; the field stands below the header.
+    ChromeInsets {
+        screen: page
+        view: results
+        underHeader: false
     }
 
     ListView {

@@ -11,6 +11,7 @@ OstrelScreen {
     styleName: "settings"
     screenName: "Settings"
     objectName: "settingsPage"
+    extendsUnderBars: true
     // A phone on its side (compact height) has no room for a fixed panel.
     readonly property bool footerBuildInformation: Style.sizeClass === 0 || Style.sizeClass === 3
     readonly property real sideMargin: Style.sizeClass === 0 ? Theme.space(2)
@@ -25,15 +26,25 @@ OstrelScreen {
         onTriggered: page.controller.appear()
     }
 
+    // Where the version is their footer, the rows run under the bottom bar. Nothing fades the
+    // header over this list, whose title would stand over the rows: they start below it.
+    ChromeInsets {
+        id: insets
+        screen: page
+        view: list
+        underHeader: false
+        underBottomBar: page.footerBuildInformation
+    }
+
     ListView {
         id: list
         objectName: "settingsList"
         // A wide window keeps the rows to a readable column, its switch within reach of its title.
         width: Math.min(parent.width, Theme.space(90) + 2 * page.sideMargin)
         anchors.top: parent.top
+        anchors.topMargin: page.insetTop
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: page.footerBuildInformation ? parent.bottom : panel.top
-        anchors.topMargin: Style.sizeClass === 2 ? Theme.space(2) : 0
         leftMargin: page.sideMargin
         rightMargin: page.sideMargin
         clip: true
@@ -101,6 +112,10 @@ OstrelScreen {
             }
         }
 
+        header: Item {
+            width: list.width - list.leftMargin - list.rightMargin
+            height: insets.top + (Style.sizeClass === 2 ? Theme.space(2) : 0)
+        }
         footer: Item {
             width: list.width - list.leftMargin - list.rightMargin
             height: page.footerBuildInformation ? footerInfo.height + Theme.space(4) : Theme.space(2)
@@ -121,6 +136,7 @@ OstrelScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: page.insetBottom
         height: visible ? panelInfo.height + Theme.space(4) : 0
         BuildInformation {
             id: panelInfo

@@ -19,6 +19,7 @@ OstrelScreen {
     screenController: controller
     // The page draws its own background.
     appliesBackgroundColor: false
+    extendsUnderBars: true
     /// From the last line of one shelf's tiles to the next shelf's title.
     readonly property real shelfGap: Theme.space(3)
 
@@ -42,6 +43,13 @@ OstrelScreen {
 
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
+    // The page runs under the header and the bottom bar.
+    ChromeInsets {
+        id: insets
+        screen: page
+        view: scroller
+    }
+
     Flickable {
         id: scroller
         objectName: "showScroll"
@@ -58,19 +66,21 @@ OstrelScreen {
         // A step of the wheel moves the page as far wherever it is turned.
         PageWheel { page: scroller }
 
-        function positionViewAtEnd() { contentY = Math.max(0, contentHeight - height) }
+        readonly property real endY: Math.max(0, contentHeight + bottomMargin - height)
+        function positionViewAtEnd() { contentY = endY }
         function scrollBy(delta) {
-            contentY = Math.max(0, Math.min(contentHeight - height, contentY + delta))
+            contentY = Math.max(0, Math.min(endY, contentY + delta))
         }
         // Keyboard focus that moves to a tile or button out of sight brings it into view.
         function reveal(item) {
             if (!item || !visible)
                 return
+            // Into the part of the page between the bars.
             const top = item.mapToItem(content, 0, 0).y
-            if (top < contentY)
-                contentY = Math.max(0, top - Theme.space(2))
-            else if (top + item.height > contentY + height)
-                contentY = Math.min(contentHeight - height, top + item.height - height + Theme.space(2))
+            if (top < contentY + insets.top)
+                contentY = Math.max(0, top - insets.top - Theme.space(2))
+            else if (top + item.height > contentY + height - bottomMargin)
+                contentY = Math.min(endY, top + item.height - height + bottomMargin + Theme.space(2))
         }
         Connections {
             target: page.Window.window
@@ -94,6 +104,8 @@ OstrelScreen {
             x: Theme.space(2)
             width: scroller.width - Theme.space(2)
             spacing: Theme.space(2)
+            // Clear of the header at rest; the page scrolls on under it.
+            topPadding: insets.top
             bottomPadding: Theme.space(4)
             // Texts and buttons keep a margin at the right; shelves run to the edge.
             readonly property real textWidth: width - Theme.space(2)
@@ -241,6 +253,8 @@ OstrelScreen {
     StateView {
         objectName: "showFailed"
         anchors.fill: parent
+        anchors.topMargin: insets.top
+        anchors.bottomMargin: page.insetBottom
         contentState: page.controller.state === ContentState.Failed ? ContentState.Failed : ContentState.Ready
         failedMessage: Strings.get("Show-Failed-Message")
         canRetry: false
@@ -250,6 +264,7 @@ OstrelScreen {
     Spinner {
         objectName: "showLoading"
         anchors.centerIn: parent
+        anchors.verticalCenterOffset: (insets.top - page.insetBottom) / 2
         large: true
         running: page.controller.state === ContentState.Loading
         visible: running

@@ -15,6 +15,7 @@ OstrelScreen {
     screenController: controller
     // The page draws its own background.
     appliesBackgroundColor: false
+    extendsUnderBars: true
 
     // The chrome fades as the grid scrolls under it.
     ChromeFade {
@@ -35,11 +36,18 @@ OstrelScreen {
 
     Rectangle { anchors.fill: parent; color: Style.style.backgroundColor }
 
+    // The grid runs under the bottom bar; the filters stand below the header.
+    ChromeInsets {
+        screen: page
+        view: grid
+        underHeader: false
+    }
+
     ListView {
         id: segments
         objectName: "showFilters"
         anchors.top: parent.top
-        anchors.topMargin: Theme.space(1)
+        anchors.topMargin: page.insetTop + Theme.space(1)
         anchors.left: parent.left
         anchors.right: parent.right
         orientation: ListView.Horizontal
@@ -188,6 +196,7 @@ OstrelScreen {
     Spinner {
         objectName: "showsLoading"
         anchors.centerIn: grid
+        anchors.verticalCenterOffset: -page.insetBottom / 2
         large: true
         running: page.controller.state === ContentState.Loading
         visible: running
@@ -199,6 +208,7 @@ OstrelScreen {
         id: showsState
         objectName: "showsState"
         anchors.fill: grid
+        anchors.bottomMargin: page.insetBottom
         readonly property bool shown: page.controller.state === ContentState.Failed
                                       || page.controller.state === ContentState.Empty
         contentState: shown ? page.controller.state : ContentState.Ready

@@ -1,0 +1,157 @@
+// HLS as other packagers make it, played by the pipeline from a small stream made here with ffmpeg:
+// parts whose clocks restart at each discontinuity, caption files that place their cues through
+// their own timestamp map.
+#include "nimbrel/playback/VideoPipeline.h"
+#include "support/LocalHttpServer.h"
+#include "support/Wait.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+namespace {
+
+using testing::LocalHttpServer;
+using testing::waitUntil;
+
+struct Cue {
+    std::string text;
+    double at = 0;       // stream time the pipeline gave the cue
+    double shownAt = -1; // the pipeline's position when it arrived
+};
+
+struct Heard final : PipelineListener {
+    explicit Heard(VideoPipeline& pipeline)
+        : pipeline(pipeline) {}
+    void pipelinePrerolled() override { ++prerolled; }
+    void pipelinePlaying() override {}
+    void pipelinePaused() override {}
+    void pipelineBuffering(int) override {}
+    void pipelineSeekDone() override {}
+    void pipelineEnded() override { ended = true; }
+    void pipelineFailed(PipelineFailure, const QString& message) override { failure = message.toStdString(); }
+    void pipelineCaption(const QString& text, double at, double) override {
+        cues.push_back({text.trimmed().toStdString(), at, pipeline.position().value_or(-1)});
+    }
+    VideoPipeline& pipeline;
+    int prerolled = 0;
+    bool ended = false;
+    std::string failure;
+    std::vector<Cue> cues;
+};
+
+/// A folder of stream files served over loopback. Each part is four seconds of a test picture at
+/// ten frames a second whose clock starts at `clockStart` seconds.
+class OutsideStreams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        server.get(R"(/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+            std::ifstream in(path(request.matches[1]), std::ios::binary);
+            if (!in) {
+                response.status = 404;
+                return;
+            }
+            std::ostringstream body;
+            body << in.rdbuf();
+            const std::string name = request.matches[1];
+            const char* type = name.ends_with(".m3u8")  ? "application/vnd.apple.mpegurl"
+                               : name.ends_with(".vtt") ? "text/vtt"
+                                                        : "video/mp2t";
+            response.set_content(body.str(), type);
+        });
+        server.start();
+    }
+    std::string path(const std::string& name) const {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
+    bool makePart(const std::string& name, int clockStart) const {
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), {"-v",
+                                                "error",
+                                                "-y",
+                                                "-f",
+                                                "lavfi",
+                                                "-i",
+                                                "testsrc2=size=160x90:rate=10",
+                                                "-t",
+                                                "4",
+                                                "-c:v",
+                                                "libx264",
+                                                "-preset",
+                                                "ultrafast",
+                                                "-g",
+                                                "10",
+                                                "-pix_fmt",
+                                                "yuv420p",
+                                                "-muxdelay",
+                                                "0",
+                                                "-muxpreload",
+                                                "0",
+                                                "-output_ts_offset",
+                                                QString::number(clockStart),
+                                                "-f",
+                                                "mpegts",
+                                                QString::fromStdString(path(name))});
+        return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
+    }
+    /// A media playlist of four-second entries: a file name, or "|" for a discontinuity before
+    /// the next entry.
+    static std::string playlist(const std::vector<std::string>& entries) {
+        std::string out = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:4\n#EXT-X-PLAYLIST-TYPE:VOD\n";
+        for (const std::string& entry : entries)
+            out += entry == "|" ? std::string("#EXT-X-DISCONTINUITY\n") : "#EXTINF:4.0,\n" + entry + "\n";
+        return out + "#EXT-X-ENDLIST\n";
+    }
+
+    QTemporaryDir dir;
+    LocalHttpServer server;
+};
+
+// The second part's clock starts 90 s after the first's, and its caption file maps a local time of
+// 50 s to that clock: read by the map, each cue shows one second into its part.
+TEST_F(OutsideStreams, CuesOnBothSidesOfADiscontinuityShowAtTheTimesTheirTimestampMapsGive) {
+    ASSERT_TRUE(makePart("a.ts", 10));
+    ASSERT_TRUE(makePart("b.ts", 100));
+    write("video.m3u8", playlist({"a.ts", "|", "b.ts"}));
+    write("subs.m3u8", playlist({"a.vtt", "|", "b.vtt"}));
+    write("a.vtt", "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00:00.000\n\n"
+                   "00:00:01.000 --> 00:00:02.000\nfirst part\n\n");
+    write("b.vtt", "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:9000000,LOCAL:00:00:50.000\n\n"
+                   "00:00:51.000 --> 00:00:52.000\nsecond part\n\n");
+    write("master.m3u8",
+          "#EXTM3U\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",LANGUAGE=\"en\","
+          "DEFAULT=YES,AUTOSELECT=YES,URI=\"subs.m3u8\"\n"
+          "#EXT-X-STREAM-INF:BANDWIDTH=300000,CODECS=\"avc1.42c01e\",SUBTITLES=\"subs\"\nvideo.m3u8\n");
+
+    auto pipeline = makeGstVideoPipeline();
+    Heard heard(*pipeline);
+    pipeline->setListener(&heard);
+    pipeline->load(server.url("/master.m3u8"), 0);
+    pipeline->play();
+    ASSERT_TRUE(waitUntil([&] { return heard.ended || !heard.failure.empty(); }, 20000));
+    EXPECT_EQ(heard.failure, "");
+    ASSERT_EQ(heard.cues.size(), 2u);
+    const struct {
+        const char* text;
+        double at;
+    } expected[] = {{"first part", 1}, {"second part", 5}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(heard.cues[i].text, expected[i].text);
+        EXPECT_NEAR(heard.cues[i].at, expected[i].at, 0.2);
+        EXPECT_NEAR(heard.cues[i].shownAt, expected[i].at, 0.5) << "on screen with its picture";
+    }
+    pipeline->setListener(nullptr);
+}
+
+} // namespace
+} // namespace ostrel
