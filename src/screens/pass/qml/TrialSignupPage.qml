@@ -156,11 +156,26 @@ OstrelScreen {
                     textColor: page.errorColor
                     text: Strings.get("TrialSignup-TermsAndConditions-Warning-Label-Text")
                 }
-                Flow {
-                    width: parent.width
-                    spacing: Theme.space(1)
+                // The legal pages side by side under the form when they fit its width, else
+                // one under the other; centred either way, as the rest of the form is.
+                Grid {
+                    id: legalLinks
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    columnSpacing: Theme.space(1)
+                    horizontalItemAlignment: Grid.AlignHCenter
                     visible: page.controller.webPagesOffered
+                    readonly property real rowWidth: {
+                        let total = -columnSpacing
+                        for (let i = 0; i < legalPages.count; ++i) {
+                            const link = legalPages.itemAt(i)
+                            if (link && link.visible)
+                                total += link.implicitWidth + columnSpacing
+                        }
+                        return total
+                    }
+                    columns: rowWidth <= signUp.width ? Math.max(1, legalPages.count) : 1
                     Repeater {
+                        id: legalPages
                         model: [
                             { key: "TrialSignup-TermsAndConditions-Button-Text", page: 0 },
                             { key: "TrialSignup-PrivacyPolicy-Button-Text", page: 1 },
