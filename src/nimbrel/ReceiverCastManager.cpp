@@ -270,12 +270,6 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     m_volume = s.volume;
     if (!m_casting)
         return;
-    if (m_awaitingResumedMedia && s.state == "idle" && m_media && s.eventId != m_media->second) {
-        // Back, but without the media: it was lost there, not stopped, and comes back here.
-        LOG_WARNING("cast: the receiver answers again without the media it played");
-        endSession(true, true);
-        return;
-    }
     const ZRPlaybackStatus before = m_playback.status;
     m_playback.status = playbackStatusOf(s);
     const bool misreported = m_lastReported != static_cast<unsigned>(m_playback.status);

@@ -22,10 +22,10 @@ class UserDefaults;
 /// time with the receiver application of the library's settings, and the media channel. Its
 /// Chromecast events post on the GUI thread after the call that caused them, in this order:
 /// 1, 2 then 9 as receivers come and go; 4 when a session starts and 3 when it cannot; 6 when
-/// the receiver stops answering, then 7 and 4 when it answers again, and 10 once it reports its
-/// media; 8 and 5 when it never does. How a session ends decides "didOriginateCastSession":
-/// ended here (Stop Casting) or lost with the receiver, the media was left without being
-/// stopped and comes back to this device; stopped at the receiver, it does not.
+/// the receiver stops answering (or answers only rubbish), then 7 and 4 when it answers again,
+/// and 10 once it reports its media; 8 and 5 when it never does. How a session ends decides
+/// "didOriginateCastSession": ended here (Stop Casting) or lost with the receiver, the media was
+/// left without being stopped and comes back to this device; stopped at the receiver, it does not.
 ///
 /// A session outlives the app: kept in the user defaults, it is taken up again when its receiver
 /// is found after a restart (7 and 4, then 10 once the receiver reports its media); a receiver that
