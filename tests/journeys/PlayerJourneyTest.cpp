@@ -16,6 +16,7 @@
 #include "support/ProviderPage.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/tiles/TileShelf.h"
+#include "ui/tiles/VideoTileListModel.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 
 namespace ostrel::testing {
 namespace {
@@ -46,6 +48,11 @@ bool tapEpisode(Journey& journey, const QString& name) {
             QMetaObject::invokeMethod(shelf, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
             return false;
         }
+        // A shelf still sliding in with the page's entrance lies under the next one, which would
+        // take the tap.
+        for (const QQuickItem* up = item; up; up = up->parentItem())
+            if (up->property("appearanceOffset").toReal() != 0.0)
+                return false;
         const QRectF bounds = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         if (window.contains(bounds))
             return true;
@@ -59,17 +66,39 @@ bool tapEpisode(Journey& journey, const QString& name) {
     return inView && journey.tap(name);
 }
 
-/// Taps the episode until the player opens: the page may still move under the first tap.
-bool openEpisode(Journey& journey, const QString& name) {
-    for (int attempt = 0; attempt < 3; ++attempt)
-        if (tapEpisode(journey, name) && journey.waitUntilVisible(QStringLiteral("playerPage"), 5000))
-            return true;
-    return false;
-}
-
 PlayerController* player(Journey& journey) {
     QQuickItem* page = journey.find(QStringLiteral("playerPage"));
     return page ? page->property("controller").value<PlayerController*>() : nullptr;
+}
+
+/// The video a shelf's tile stands for, read from the shelf's own list.
+QString tileGuid(Journey& journey, const QString& name) {
+    QQuickItem* tile = journey.find(name);
+    const int index = name.section(QLatin1Char('_'), 1).toInt();
+    for (QQuickItem* up = tile; up; up = up->parentItem())
+        if (auto* videos = qobject_cast<VideoTileListModel*>(up->property("model").value<QObject*>()))
+            return videos->data(videos->index(index), VideoTileListModel::GuidRole).toString();
+    return {};
+}
+
+/// Taps the episode until its player opens: the page may still move under the first tap, and a
+/// tap that a neighbouring shelf took opens another video, whose player is closed again.
+bool openEpisode(Journey& journey, const QString& name) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString guid = tileGuid(journey, name);
+        if (!tapEpisode(journey, name) || !journey.waitUntilVisible(QStringLiteral("playerPage"), 5000))
+            continue;
+        PlayerController* p = player(journey);
+        if (journey.waitFor([&] { return p && p->video(); }, 10'000) &&
+            (guid.isEmpty() || QString::fromStdString(p->video()->guid) == guid))
+            return true;
+        std::cerr << "Tapping " << name.toStdString() << " (" << guid.toStdString() << ") opened "
+                  << (p && p->video() ? p->video()->guid : std::string("no video")) << "; again.\n";
+        if (p)
+            p->close();
+        journey.waitFor([&] { return journey.find(QStringLiteral("playerPage")) == nullptr; });
+    }
+    return false;
 }
 
 PlaybackEngine* engine(Journey& journey) {
