@@ -4,7 +4,8 @@
 # private Xvfb unless DISPLAY is set; names given (launch, home, idle, scroll, play, cast, rounds) choose
 # among them. Every row chosen prints every time: one that could not be measured (the build failed,
 # no display, a program that ended early) prints NOT MEASURED with the reason. Exits non-zero when
-# a figure misses or could not be measured.
+# a figure misses or could not be measured. The players the app's playback is printed beside (mpv,
+# gst-play-1.0, vlc) are installed from tools/bench-packages.txt; ./test needs none of them.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="$root/build/release/bin"
@@ -55,6 +56,8 @@ run_program() {
 }
 
 built=1
+# The players the app is printed beside; a row whose peer could not be installed is not measured.
+"$root/tools/ensure-deps.sh" "$root/tools/bench-packages.txt" || echo "the peer players could not be installed"
 if ! "$root/tools/ensure-deps.sh"; then
   built=0
   why="the packages it needs are missing"

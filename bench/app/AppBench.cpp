@@ -4,6 +4,7 @@
 #include "FavoritesScroll.h"
 #include "HelpPage.h"
 #include "InProcessApp.h"
+#include "Peers.h"
 #include "PlayerRun.h"
 #include "Programs.h"
 #include "ProviderSignIn.h"
@@ -31,6 +32,7 @@
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -255,8 +257,8 @@ void measureLaunch(const Paths& paths) {
         }
     }
     const double empty = medianOfRuns(emptyLaunch, kLaunchRuns);
-    report({kLaunchRow, medianOfRuns(appLaunch, kLaunchRuns), 1.5 * empty, "ms",
-            QStringLiteral("1.5 x empty window, %1 ms%2")
+    report({kLaunchRow, medianOfRuns(appLaunch, kLaunchRuns), 1.3 * empty, "ms",
+            QStringLiteral("1.3 x empty window, %1 ms%2")
                 .arg(empty, 0, 'f', 1)
                 .arg(runsShort(appLaunch, kLaunchRuns) + runsShort(emptyLaunch, kLaunchRuns))});
     // A picture that failed holds the mark back: such a run has no figure, not a quick one.
@@ -266,7 +268,7 @@ void measureLaunch(const Paths& paths) {
             QStringLiteral("fixed%1%2").arg(runsShort(home, kLaunchRuns), notHome)});
     const double emptyMb = medianOfRuns(emptyMemory, kLaunchRuns);
     const double appMb = medianOfRuns(appMemory, kLaunchRuns);
-    report({kMemoryRow, appMb - emptyMb, 120, "MB",
+    report({kMemoryRow, appMb - emptyMb, 70, "MB",
             QStringLiteral("empty window %1 MB, app %2 MB%3")
                 .arg(emptyMb, 0, 'f', 1)
                 .arg(appMb, 0, 'f', 1)
@@ -732,6 +734,7 @@ void timePlayback(Program& program, PlayTimes& times) {
 struct Playing {
     double share = 0;
     double frames = 0;
+    std::optional<double> residentMB; ///< ten seconds after the first picture
     std::optional<double> framesShown, framesHidden;
 };
 
@@ -779,7 +782,9 @@ std::optional<Playing> measurePlaying(Program& program) {
     idle(2000);
     const qint64 from = nowNanoseconds();
     const double before = program.processorSeconds();
-    idle(10'000);
+    idle(8000);
+    const std::optional<double> resident = residentMB(program);
+    idle(2000);
     const double after = program.processorSeconds();
     const qint64 to = nowNanoseconds();
     const auto kept = program.waitForMark(QStringLiteral("kept-playing"), 2000);
@@ -787,6 +792,7 @@ std::optional<Playing> measurePlaying(Program& program) {
         return std::nullopt;
     Playing playing;
     playing.share = (after - before) / 10.0 * 100.0;
+    playing.residentMB = resident;
     countFrames(program, from, to, playing);
     return playing;
 }
@@ -873,6 +879,43 @@ void measureCast(const Paths& paths, const ostrel::testing::SandboxProcess& sand
                 .arg(runsShort(cast, kCastRuns) + runsShort(local.start, kCastRuns))});
 }
 
+/// The peers on the stream the app played: their starts to picture as one line, and mpv's and
+/// vlc's resident memory ten seconds into it, the median of runs.
+struct Peers {
+    QString starts;
+    double mpvMB = kNotMeasured;
+    double vlcMB = kNotMeasured;
+};
+
+Peers measurePeers(const QString& stream) {
+    Peers peers;
+    QStringList starts;
+    for (const Peer peer : {Peer::mpv, Peer::gstPlay, Peer::vlc}) {
+        if (!peerInstalled(peer)) {
+            starts << QStringLiteral("%1 not installed").arg(QLatin1String(peerName(peer)));
+            continue;
+        }
+        std::vector<double> startMsec, resident;
+        for (int i = 0; i < kPlayRuns; ++i) {
+            const PeerRun run = runPeer(peer, stream, peer != Peer::gstPlay);
+            if (run.startMsec)
+                startMsec.push_back(*run.startMsec);
+            if (run.residentMB)
+                resident.push_back(*run.residentMB);
+        }
+        starts << QStringLiteral("%1 %2 ms (runs %3%4)")
+                      .arg(QLatin1String(peerName(peer)))
+                      .arg(medianOfRuns(startMsec, kPlayRuns), 0, 'f', 1)
+                      .arg(spread(startMsec), runsShort(startMsec, kPlayRuns));
+        if (peer == Peer::mpv)
+            peers.mpvMB = medianOfRuns(resident, kPlayRuns);
+        if (peer == Peer::vlc)
+            peers.vlcMB = medianOfRuns(resident, kPlayRuns);
+    }
+    peers.starts = starts.join(QStringLiteral(", "));
+    return peers;
+}
+
 /// Tap to first frame, a seek and processor time while playing, against the bare player. Each of
 /// the app's runs counts only when it played an entitled stream with a media token the sandbox
 /// accepted, asked for in that run.
@@ -882,6 +925,7 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
         reportNotMeasured(kStartRow, "ms", why);
         reportNotMeasured(kSeekRow, "ms", why);
         reportNotMeasured(kPlayingRow, "%", why);
+        reportNotMeasured(kEpisodeMemoryRow, "MB", why);
     };
     if (!signIn(paths))
         return notMeasured(QStringLiteral("the provider sign-in did not finish"));
@@ -927,15 +971,19 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     };
     const double bareStart = medianOfRuns(bare.start, kPlayRuns),
                  bareSeek = medianOfRuns(bare.seek, kPlayRuns);
-    report({kStartRow, medianOfRuns(app.start, kPlayRuns), 1.2 * bareStart, "ms",
-            QStringLiteral("1.2 x bare playbin3, %1 ms%2%3")
+    report({kStartRow, medianOfRuns(app.start, kPlayRuns), bareStart, "ms",
+            QStringLiteral("1.0 x bare playbin3, %1 ms%2%3")
                 .arg(bareStart, 0, 'f', 1)
                 .arg(runsShort(app.start, kPlayRuns) + runsShort(bare.start, kPlayRuns), refused())});
     report({kSeekRow, medianOfRuns(app.seek, kPlayRuns), 1.2 * bareSeek, "ms",
             QStringLiteral("1.2 x bare playbin3, %1 ms%2")
                 .arg(bareSeek, 0, 'f', 1)
                 .arg(runsShort(app.seek, kPlayRuns) + runsShort(bare.seek, kPlayRuns))});
-    std::vector<double> bareShares, appShares;
+    const Peers peers = measurePeers(lastEntitledStream(sandbox));
+    std::printf("  (the same stream, each peer from its start to its first picture, medians of %d: %s; "
+                "the bare player's tap to picture %.1f ms)\n",
+                kPlayRuns, qPrintable(peers.starts), bareStart);
+    std::vector<double> bareShares, appShares, appResident;
     std::vector<Playing> barePlaying, appPlaying;
     unauthorised = 0;
     for (int i = 0; i < kPlayingRuns; ++i) {
@@ -950,6 +998,8 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
         if (appRun(false, [&](Program& child) { playing = measurePlaying(child); }) && playing) {
             appShares.push_back(playing->share);
             appPlaying.push_back(*playing);
+            if (playing->residentMB)
+                appResident.push_back(*playing->residentMB);
         }
     }
     auto all = [](const Playing& p) { return std::optional<double>(p.frames); };
@@ -965,6 +1015,11 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
                 .arg(bareShare, 0, 'f', 1)
                 .arg(spread(appShares), spread(bareShares),
                      runsShort(appShares, kPlayingRuns) + runsShort(bareShares, kPlayingRuns), refused())});
+    report({kEpisodeMemoryRow, medianOfRuns(appResident, kPlayingRuns), peers.mpvMB, "MB",
+            QStringLiteral("mpv's on the same stream, %1 MB; vlc's %2 MB; runs: app %3%4")
+                .arg(peers.mpvMB, 0, 'f', 1)
+                .arg(peers.vlcMB, 0, 'f', 1)
+                .arg(spread(appResident), runsShort(appResident, kPlayingRuns))});
 }
 
 /// One run of the rounds: memory after the last round against the tenth, in per cent, or not a
@@ -974,7 +1029,50 @@ struct Rounds {
     QString why;
 };
 
-/// Home, a show, its player and back, a hundred times in this process.
+/// A round's first steps from home: a search typed until its results show, back, then the
+/// schedule until its listings show, back. Null when both came, else the step that did not.
+/// Back to home from wherever the round stands: the stack popped, then home's own link.
+bool backHome(InProcessApp& app) {
+    auto& navigation = app.shell().navigation();
+    while (navigation.depth() > 1)
+        navigation.backButtonTapped();
+    app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    return app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); }, 5000);
+}
+
+const char* searchAndSchedule(InProcessApp& app) {
+    app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://search")));
+    QQuickItem* field = nullptr;
+    if (!app.waitFor(
+            [&] { return (field = app.find(QStringLiteral("searchField"))) && field->hasActiveFocus(); },
+            10'000))
+        return "no search field to type in";
+    // The screen comes back with the last round's words: cleared as the viewer clears them.
+    if (app.find(QStringLiteral("searchClear")) &&
+        !(app.tap(QStringLiteral("searchClear")) &&
+          app.waitFor([&] { return field->property("text").toString().isEmpty() && field->hasActiveFocus(); },
+                      5000)))
+        return "the search field did not clear";
+    for (const char key : {'h', 'a', 'r', 'b'})
+        QTest::keyClick(app.window(), key);
+    if (!app.waitFor([&] { return app.find(QStringLiteral("searchResult_0")) != nullptr; }, 10'000))
+        return "no search results";
+    if (!backHome(app))
+        return "search did not go back home";
+    app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://schedule")));
+    if (!app.waitFor(
+            [&] {
+                return app.find(QStringLiteral("scheduleRow")) ||
+                       app.find(QStringLiteral("scheduleRowOnAir"));
+            },
+            10'000))
+        return "no schedule listings";
+    if (!backHome(app))
+        return "the schedule did not go back home";
+    return nullptr;
+}
+
+/// Home, a search, the schedule, a show, its player and back, a hundred times in this process.
 Rounds runRounds(const Paths& paths) {
     InProcessApp app(paths.origin, paths.warmData);
     auto& navigation = app.shell().navigation();
@@ -1007,12 +1105,6 @@ Rounds runRounds(const Paths& paths) {
             },
             10'000);
     };
-    auto backHome = [&] {
-        while (navigation.depth() > 1)
-            navigation.backButtonTapped();
-        app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
-        app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); }, 5000);
-    };
     if (onHome) {
         // A step that does not come is noted, and the round starts again from home rather than
         // ending the run.
@@ -1028,13 +1120,18 @@ Rounds runRounds(const Paths& paths) {
                         engine.isLoaded() ? "loaded" : "not loaded",
                         static_cast<unsigned long long>(engine.framesShown()));
             closePlayer();
-            backHome();
+            backHome(app);
             why = QStringLiteral("more than ten rounds started again, the last at round %1: %2")
                       .arg(round)
                       .arg(QLatin1String(what));
             return ++retries <= 10;
         };
         for (int round = 1; round <= kRounds; ++round) {
+            if (const char* missed = searchAndSchedule(app)) {
+                if (!retry(round--, missed))
+                    break;
+                continue;
+            }
             app.shell().links().enqueueOrRoute(QUrl(kShowLink));
             if (!app.waitFor([&] { return app.tap(QStringLiteral("clipsSegment")); }, 10'000)) {
                 if (!retry(round--, "no clips segment to tap"))
@@ -1060,7 +1157,7 @@ Rounds runRounds(const Paths& paths) {
                     break;
                 continue;
             }
-            backHome();
+            backHome(app);
             idle(300);
             done = round;
             if (round % 10 == 0) {
@@ -1126,7 +1223,7 @@ void measureRounds(const Paths& paths) {
     QStringList runs;
     for (double g : growths)
         runs << QString::number(g, 'f', 2);
-    report({kRoundsRow, growth, 5, "%",
+    report({kRoundsRow, growth, 2, "%",
             QStringLiteral("fixed; runs %1%2%3")
                 .arg(runs.isEmpty() ? QStringLiteral("none") : runs.join(QStringLiteral(", ")),
                      runsShort(growths, kRoundRuns), why)});

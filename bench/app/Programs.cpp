@@ -30,16 +30,24 @@ qint64 statusBytes(const QString& path, const QByteArray& field) {
 
 } // namespace
 
-Program::Program(const QString& program, const QStringList& arguments, const QString& marksFile)
+Program::Program(const QString& program, const QStringList& arguments, const QString& marksFile,
+                 const QString& outputFile, const QStringList& environment)
     : m_marks(marksFile) {
     QFile::remove(m_marks);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("OSTREL_TIMING_MARKS"), m_marks);
+    for (const QString& entry : environment)
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     m_process.setProcessEnvironment(env);
     m_process.setProgram(program);
     m_process.setArguments(arguments);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
+    if (outputFile.isEmpty()) {
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+    } else {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(outputFile);
+    }
     m_startedAt = nowNanoseconds();
     m_process.start();
 }

@@ -12,7 +12,10 @@ namespace bench {
 /// A program started for one measurement, with its own timing-marks file. Ends it when it goes.
 class Program {
 public:
-    Program(const QString& program, const QStringList& arguments, const QString& marksFile);
+    /// Its output goes to `outputFile` (both channels) where one is named, else nowhere;
+    /// `environment` holds "NAME=value" entries beside this process's own.
+    Program(const QString& program, const QStringList& arguments, const QString& marksFile,
+            const QString& outputFile = {}, const QStringList& environment = {});
     ~Program();
 
     /// Nanoseconds since 1970 when the program was started.

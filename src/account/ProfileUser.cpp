@@ -75,13 +75,22 @@ void ProfileUserStore::save(const ProfileUser& user, Completion<void> done) {
     const QByteArray record = QByteArray::fromStdString(json::dump(user.toJSON()));
     const QByteArray token = QByteArray::fromStdString(user.token);
     Keychain* keychain = &m_keychain;
-    auto write = [keychain, record, token, done](bool replacing) {
-        keychain->write(tokenKey, token, [keychain, record, done, replacing](Result<void> written) {
+    const auto latest = isLatest();
+    auto write = [keychain, record, token, done, latest](bool replacing) {
+        if (!latest()) {
+            done(Result<void>());
+            return;
+        }
+        keychain->write(tokenKey, token, [keychain, record, done, replacing, latest](Result<void> written) {
             if (!written.ok()) {
                 LOG_ERROR(std::string(replacing ? "Error updating keychain item: "
                                                 : "Error creating keychain item: ") +
                           written.error().summary());
                 done(written);
+                return;
+            }
+            if (!latest()) {
+                done(Result<void>());
                 return;
             }
             keychain->write(recordKey, record, done);
@@ -125,14 +134,24 @@ void ProfileUserStore::load(std::function<void(std::optional<ProfileUser>)> done
 
 void ProfileUserStore::remove(Completion<void> done) {
     Keychain* keychain = &m_keychain;
-    keychain->remove(tokenKey, [keychain, done](Result<void> removed) {
+    const auto latest = isLatest();
+    keychain->remove(tokenKey, [keychain, done, latest](Result<void> removed) {
         if (!removed.ok()) {
             LOG_ERROR("Unknown error deleting user keychain item");
             done(removed);
             return;
         }
+        if (!latest()) {
+            done(Result<void>());
+            return;
+        }
         keychain->remove(recordKey, done);
     });
+}
+
+std::function<bool()> ProfileUserStore::isLatest() {
+    const std::uint64_t mine = ++m_latest->asked;
+    return [latest = m_latest, mine] { return latest->asked == mine; };
 }
 
 } // namespace ostrel

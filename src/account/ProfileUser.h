@@ -5,6 +5,8 @@
 #include "foundation/Result.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,10 @@ struct ProfileUser {
 
 /// Keeps the one profile user in the keychain layer: the token and the record as two secrets
 /// under the service "IDMUserService". Nothing of it goes to user defaults or the store.
+/// Each save and remove takes several keychain steps; the last one asked for is what stays stored.
+/// An earlier one still under way stops at its next step and answers success, for what it stood
+/// for has been replaced (a sign-out right after a sign-in would otherwise be overwritten by the
+/// sign-in's later steps, and the profile signed in again at the next launch).
 class ProfileUserStore {
 public:
     explicit ProfileUserStore(Keychain& keychain);
@@ -56,7 +62,15 @@ public:
     static constexpr const char* recordKey = "IDMUserService.record";
 
 private:
+    /// Counts this save or remove among those asked for: the answer tells whether it is still the
+    /// latest.
+    std::function<bool()> isLatest();
+    /// Counts the saves and removes asked for; a step goes on only while its own is the latest.
+    struct Latest {
+        std::uint64_t asked = 0;
+    };
     Keychain& m_keychain;
+    std::shared_ptr<Latest> m_latest = std::make_shared<Latest>();
 };
 
 } // namespace ostrel

@@ -89,6 +89,35 @@ TEST_F(Store, SaveReplaceLoadAndRemove) {
     EXPECT_FALSE(load());
 }
 
+// A sign-out asked for while the sign-in's save is still under way, and the other way round:
+// whichever was asked for last is what the next launch finds.
+TEST_F(Store, TheLastOfOverlappingSavesAndRemovesStays) {
+    struct Case {
+        const char* what;
+        bool removeLast;
+    };
+    for (const Case& c :
+         {Case{"save, then remove at once", true}, Case{"remove, then save at once", false}}) {
+        SCOPED_TRACE(c.what);
+        save(sample());
+        int answered = 0;
+        auto count = [&](Result<void> r) {
+            EXPECT_TRUE(r.ok());
+            ++answered;
+        };
+        if (c.removeLast) {
+            store.save(sample(), count);
+            store.remove(count);
+        } else {
+            store.remove(count);
+            store.save(sample(), count);
+        }
+        ASSERT_TRUE(waitUntil([&] { return answered == 2; }));
+        EXPECT_EQ(load().has_value(), !c.removeLast);
+        EXPECT_EQ(keychain.entries().count(ProfileUserStore::recordKey), c.removeLast ? 0u : 1u);
+    }
+}
+
 TEST_F(Store, AnUnreadableStoredTokenIsReplacedNotLost) {
     bool written = false;
     keychain.write(ProfileUserStore::tokenKey, QByteArray("\xff\xfe", 2),
