@@ -252,10 +252,9 @@ LocationOverrideSources locationSources(ScreenServices& s) {
         return context.playerConfiguration().currentConfiguration().isProductionReleaseConfig;
     };
     sources.currentLocation = [&context] { return context.locationService().location(); };
-    sources.replaceLocationService = [&context](bool) {
-        context.locationService().stopService();
+    sources.replaceLocationService = [&context](bool enabled) {
         applyLocationOverride(context);
-        context.locationService().startService();
+        context.replaceLocationService(enabled);
         loadNimbrelConfiguration(context);
     };
     sources.setGeoZip = [&context](const std::string& zip) { context.nimbrel().setGeoZip(zip); };
