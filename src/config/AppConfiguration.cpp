@@ -278,19 +278,34 @@ bool AppConfiguration::needsValue(std::string_view key) const {
 }
 
 void AppConfiguration::setEditedValue(std::string_view key, const Json& value) {
-    auto copy = std::make_shared<AppConfigurationDTO>(*combinedConfig());
-    copy->setValue(key, value);
-    std::lock_guard lock(m_mutex);
-    m_editedKeys.emplace(key);
-    m_cachedSnapshotCombinedConfig = std::move(copy);
+    replaceCombined([&](AppConfigurationDTO& copy) { copy.setValue(key, value); }, key);
 }
 
 void AppConfiguration::setCombinedValue(std::string_view key, const QUrl& url) {
+    replaceCombined([&](AppConfigurationDTO& copy) { copy.setValue(key, url); });
+}
+
+void AppConfiguration::replaceCombined(const std::function<void(AppConfigurationDTO&)>& change,
+                                       std::optional<std::string_view> editedKey) {
     // Readers on other threads hold the old document; the new value goes into a copy.
-    auto copy = std::make_shared<AppConfigurationDTO>(*combinedConfig());
-    copy->setValue(key, url);
+    const ConfigDocument current = combinedConfig();
+    auto copy = std::make_shared<AppConfigurationDTO>(*current);
+    change(*copy);
     std::lock_guard lock(m_mutex);
+    if (editedKey)
+        m_editedKeys.emplace(*editedKey);
+    if (!m_uneditedCombinedConfig)
+        m_uneditedCombinedConfig = current;
     m_cachedSnapshotCombinedConfig = std::move(copy);
+}
+
+ConfigDocument AppConfiguration::uneditedCombinedConfig() const {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_uneditedCombinedConfig)
+            return m_uneditedCombinedConfig;
+    }
+    return combinedConfig();
 }
 
 QUrl AppConfiguration::appConfigURL() const {
@@ -431,8 +446,9 @@ void AppConfiguration::onFetched(bool forceConfigUpdate, ConfigDocument document
     const auto stamp = document->value<qint64>(CoreConfigId::UpdatedAt);
     LOG_DEBUG("Fetched app config with timestamp:" + (stamp ? std::to_string(*stamp) : std::string("nil")));
     if (shouldSaveNewConfig(*document)) {
-        auto merged =
-            AppConfigurationDTO::merged(m_metadata, {document, combinedConfig(), readBundledConfig()});
+        // What a tester set for this run stays out of what the next launch reads.
+        auto merged = AppConfigurationDTO::merged(m_metadata,
+                                                  {document, uneditedCombinedConfig(), readBundledConfig()});
         if (!merged) {
             Log::error(AllErrorDefinitions::appConfigurationError.makeError(
                 "Unable to save fetched app config", {}, merged.error()));
@@ -444,6 +460,7 @@ void AppConfiguration::onFetched(bool forceConfigUpdate, ConfigDocument document
                 {
                     std::lock_guard lock(m_mutex);
                     m_cachedSnapshotCombinedConfig.reset();
+                    m_uneditedCombinedConfig.reset();
                 }
                 m_forcedUpdateDTO = ForcedUpdateCheck(*this).recordOf(*loadStoredOrBundledConfig());
             }

@@ -308,7 +308,13 @@ private:
     void onFetched(bool forceConfigUpdate, ConfigDocument document, const QByteArray& bytes,
                    const std::function<void(std::optional<ForcedUpdateDTO>)>& onComplete);
     void setCombinedValue(std::string_view key, const QUrl& url);
+    /// Puts a changed copy of the combined configuration in its place, keeping the unedited one;
+    /// `editedKey` is marked as a tester's edit at the same time.
+    void replaceCombined(const std::function<void(AppConfigurationDTO&)>& change,
+                         std::optional<std::string_view> editedKey = std::nullopt);
     bool isEdited(std::string_view key) const;
+    /// The combined configuration as it was before this run's edits and set addresses.
+    ConfigDocument uneditedCombinedConfig() const;
     void noteRequiredRead(std::string_view key) const;
     double referenceSeconds() const;
 
@@ -323,6 +329,7 @@ private:
 
     mutable std::mutex m_mutex;
     mutable ConfigDocument m_cachedSnapshotCombinedConfig;
+    ConfigDocument m_uneditedCombinedConfig;
     std::set<std::string, std::less<>> m_editedKeys;
     mutable std::set<std::string, std::less<>> m_requiredReads;
     SharedConfigSet m_dynamicConfigSet;

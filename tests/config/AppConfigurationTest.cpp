@@ -306,6 +306,23 @@ TEST_F(ConfigFixture, ASetContentAddressLastsUntilRestart) {
     EXPECT_EQ(launch()->vornApiUrl(), QUrl("http://127.0.0.1:4100/api/v4.0.0/"));
 }
 
+TEST_F(ConfigFixture, ATestersEditsStayOutOfTheCopyTheNextLaunchReads) {
+    auto config = launch();
+    const auto token = config->mixpanelToken();
+    const QUrl api = config->vornApiUrl();
+    config->setEditedValue("mixpanel_token", Json("edited-token"));
+    config->setVornApiUrl(QUrl("https://other.test/api/"));
+    // A newer document adopted in the same run, lacking both keys.
+    fetch(*config, [&] { fetches.answer(remote(packagedStamp() + 10, {{"video_page_size", 7}})); });
+    ASSERT_TRUE(defaults->data(AppConfiguration::kStoredConfigKey));
+    EXPECT_EQ(config->mixpanelToken(), "edited-token");
+
+    auto next = launch();
+    EXPECT_EQ(next->videoPageSize(), 7);
+    EXPECT_EQ(next->mixpanelToken(), token);
+    EXPECT_EQ(next->vornApiUrl(), api);
+}
+
 TEST(Versions, CompareDigitRunsAsNumbers) {
     struct Case {
         const char* a;
