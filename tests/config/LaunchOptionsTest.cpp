@@ -29,13 +29,17 @@ TEST(LaunchOptions, PackagedValuesUnlessChosen) {
     EXPECT_EQ(plain.options->services, QUrl(kDefaultServicesOrigin));
     EXPECT_TRUE(plain.options->dataDir.isEmpty());
 
+    // A folder not made yet is one the app can make; a fixed path could be taken by a file.
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString folder = scratch.filePath(QStringLiteral("d"));
     auto chosen = parse({"--brand", "corvane", "--environment", "AppStore", "--device", "tablet",
-                         "--data-dir", "/tmp/d", "--services", "http://127.0.0.1:9/", "ostreltve://show/x"});
+                         "--data-dir", folder, "--services", "http://127.0.0.1:9/", "ostreltve://show/x"});
     ASSERT_TRUE(chosen.options) << chosen.error.toStdString();
     EXPECT_EQ(chosen.options->brand, Brand::CORVANE);
     EXPECT_EQ(chosen.options->environment, Environment::AppStore);
     EXPECT_EQ(chosen.options->device, DeviceIdiom::tablet);
-    EXPECT_EQ(chosen.options->dataDir, "/tmp/d");
+    EXPECT_EQ(chosen.options->dataDir, folder);
     EXPECT_EQ(chosen.options->services, QUrl("http://127.0.0.1:9/"));
     EXPECT_EQ(chosen.options->link, "ostreltve://show/x");
     EXPECT_TRUE(parse({"--help"}).help);
