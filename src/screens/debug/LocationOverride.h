@@ -47,17 +47,17 @@ class LocationOverrideTool : public DebugTool {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the debug menu")
-    Q_PROPERTY(bool switchVisible READ switchVisible NOTIFY changed)
-    Q_PROPERTY(bool overrideOn READ overrideOn NOTIFY changed)
-    Q_PROPERTY(QString label READ label CONSTANT)
-    Q_PROPERTY(QString latitudeText READ latitudeText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString longitudeText READ longitudeText NOTIFY fieldsChanged)
-    Q_PROPERTY(bool hasPin READ hasPin NOTIFY changed)
-    Q_PROPERTY(double pinLatitude READ pinLatitude NOTIFY changed)
-    Q_PROPERTY(double pinLongitude READ pinLongitude NOTIFY changed)
-    Q_PROPERTY(bool showsUserLocation READ showsUserLocation NOTIFY changed)
-    Q_PROPERTY(QVariantList stations READ stations NOTIFY stationsChanged)
-    Q_PROPERTY(int selectedStation READ selectedStation NOTIFY changed)
+    Q_PROPERTY(bool switchVisible READ switchVisible NOTIFY changed FINAL)
+    Q_PROPERTY(bool overrideOn READ overrideOn NOTIFY changed FINAL)
+    Q_PROPERTY(QString label READ label CONSTANT FINAL)
+    Q_PROPERTY(QString latitudeText READ latitudeText NOTIFY fieldsChanged FINAL)
+    Q_PROPERTY(QString longitudeText READ longitudeText NOTIFY fieldsChanged FINAL)
+    Q_PROPERTY(bool hasPin READ hasPin NOTIFY changed FINAL)
+    Q_PROPERTY(double pinLatitude READ pinLatitude NOTIFY changed FINAL)
+    Q_PROPERTY(double pinLongitude READ pinLongitude NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsUserLocation READ showsUserLocation NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList stations READ stations NOTIFY stationsChanged FINAL)
+    Q_PROPERTY(int selectedStation READ selectedStation NOTIFY changed FINAL)
 
 public:
     explicit LocationOverrideTool(LocationOverrideSources sources, QObject* parent = nullptr);
