@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Takes every screen of the app into build/screenshots/: the screenshot tours (shell, browse,
-# watching, states, cast; tests/journeys/*ScreenshotTour.cpp), each on an X server of its own. They are
+# Takes every screen of the app into build/screenshots/: the screenshot tours (tests/journeys/
+# *ScreenshotTour.cpp and the tours inside the family journeys; the profile pages come from the
+# profile suite's drawing of each page), each on an X server of its own. They are
 # not part of ./test: a pair takes about a quarter of an hour for three brands on three busy
 # processors, and what they make is looked at, not checked.
-#   tools/screenshot-tours.sh [shell|browse|watching|states|cast|favorites|settings|search|pass|debug ...]
+#   tools/screenshot-tours.sh [shell|browse|watching|states|cast|favorites|settings|search|pass|debug|schedule|profile ...]
 # With no names every tour runs. OSTREL_TOUR_BRANDS=ostrel (a comma-separated list of brand keys)
 # takes fewer brands than the three that differ most. Builds the release preset first.
 set -euo pipefail
@@ -11,7 +12,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 OSTREL_JOBS=${OSTREL_JOBS:-3} tools/build.sh release
 tours=("$@")
-[ ${#tours[@]} -gt 0 ] || tours=(shell browse watching states cast favorites settings search pass debug)
+[ ${#tours[@]} -gt 0 ] || tours=(shell browse watching states cast favorites settings search pass debug schedule profile)
 filter() {
   case $1 in
     shell) echo "test_journeys ShellJourney.DISABLED_ScreenshotTour" ;;
@@ -24,7 +25,9 @@ filter() {
     search) echo "test_journeys SearchJourney.DISABLED_ScreenshotTour" ;;
     pass) echo "test_journeys PassTour.DISABLED_ScreenshotTour" ;;
     debug) echo "test_journeys DebugTour.DISABLED_ScreenshotTour" ;;
-    *) echo "unknown tour: $1 (shell, browse, watching, states, cast, favorites, settings, search, pass, debug)" >&2; return 2 ;;
+    schedule) echo "test_schedule_journeys ScheduleJourney.DISABLED_ScreenshotTour" ;;
+    profile) echo "test_profile Pages.EveryScreenDrawsOnEveryDeviceAndBrand" ;;
+    *) echo "unknown tour: $1 (shell, browse, watching, states, cast, favorites, settings, search, pass, debug, schedule, profile)" >&2; return 2 ;;
   esac
 }
 cd build/release/tests/journeys

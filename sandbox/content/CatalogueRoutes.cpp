@@ -2,6 +2,7 @@
 #include "content/Dates.h"
 #include "content/Document.h"
 #include "core/Text.h"
+#include "stations/StationTable.h"
 
 #include <algorithm>
 #include <array>
@@ -356,8 +357,8 @@ Answer shows(const ApiContext& context, Query& query, const std::vector<int>* on
     return {200, buildDocument(std::move(primary), query, resources)};
 }
 
-/// GET collections: by name, or every collection whose name starts with a prefix. page[size] is
-/// the most members each collection lists.
+/// GET collections: by name, every collection whose name starts with a prefix, or, asked for bare,
+/// every collection. page[size] is the most members each collection lists.
 Answer collections(const ApiContext& context, Query& query, const std::optional<std::string>& fixedName) {
     auto name = fixedName ? fixedName : query.take("[name]");
     const auto prefix = query.take("[name][value]");
@@ -365,8 +366,8 @@ Answer collections(const ApiContext& context, Query& query, const std::optional<
     query.finish();
     if (prefix && op.value_or("") != "STARTS_WITH")
         refuse("filter[name][value] needs filter[name][operator] STARTS_WITH");
-    if (!name && !prefix)
-        refuse("collections are found by filter[name] or a name prefix");
+    if (op && !prefix)
+        refuse("filter[name][operator] needs filter[name][value]");
     if (!query.sort().empty() || query.pageNumber() != 1)
         refuse("collections take only page[size]");
     auto resources = context.resources();
@@ -380,7 +381,7 @@ Answer collections(const ApiContext& context, Query& query, const std::optional<
             found.push_back(*c);
     } else {
         for (const auto& n : context.catalogue.collectionNames())
-            if (n.rfind(*prefix, 0) == 0)
+            if (!prefix || n.rfind(*prefix, 0) == 0)
                 found.push_back(*context.catalogue.collectionByName(n));
     }
     for (const auto& c : found)
@@ -398,12 +399,40 @@ Answer collections(const ApiContext& context, Query& query, const std::optional<
     return {200, std::move(doc)};
 }
 
-/// GET schedules: a station's airings whose start lies between two times.
+/// GET schedules asked for bare: every station's airings that start on the catalogue's day, in
+/// order of their start, a page at a time.
+Answer everyStationsDay(const ApiContext& context, Query& query) {
+    const Seconds from = context.catalogue.today();
+    std::vector<ScheduleEntry> entries;
+    for (const auto& station : stations::allStations()) {
+        auto day = context.catalogue.schedule(station.callSign, from, from + 86400 - 1);
+        entries.insert(entries.end(), std::make_move_iterator(day.begin()),
+                       std::make_move_iterator(day.end()));
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ScheduleEntry& a, const ScheduleEntry& b) { return a.start < b.start; });
+    for (const auto& [field, descending] : query.sort())
+        if (field != "startTime")
+            refuse("schedules sort only by startTime");
+    if (!query.sort().empty() && query.sort().front().second)
+        std::reverse(entries.begin(), entries.end());
+    auto resources = context.resources();
+    Primary primary;
+    primary.selfPath = "schedules";
+    for (const auto& e : pageOf(entries, query, primary))
+        primary.resources.push_back(resources.schedule(e));
+    return {200, buildDocument(std::move(primary), query, resources)};
+}
+
+/// GET schedules: a station's airings whose start lies between two times; without any filter,
+/// the day of every station.
 Answer schedules(const ApiContext& context, Query& query) {
     const auto station = query.take("[station.callSign]");
     const auto op = query.take("[startTime][operator]");
     const auto bounds = query.takeList("[startTime][value]");
     query.finish();
+    if (!station && !op && !bounds)
+        return everyStationsDay(context, query);
     if (!station || station->empty() || station->size() > 16)
         refuse("schedules need filter[station.callSign]");
     for (unsigned char c : *station)

@@ -37,12 +37,14 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
     installCatalogueRoutes(http, m_context);
     installUserRoutes(http, m_context);
     installVersionedRoutes(http, m_context);
-    // Pictures are public: image loaders send no API key.
-    http.Get(R"(/images/artwork/([^/]+)/([^/]+)\.(jpg|png))", [this, &journal](const httplib::Request& req,
-                                                                               httplib::Response& res) {
-        answerPicture(res, m_artwork.picture(req.matches[1].str(), req.matches[2].str()), "no such picture");
-        journal.record("content", req, res.status);
-    });
+    // Pictures are public: image loaders send no API key. The environments' web host, the bare
+    // origin, serves them under "/artwork/" as well.
+    http.Get(R"((?:/images)?/artwork/([^/]+)/([^/]+)\.(jpg|png))",
+             [this, &journal](const httplib::Request& req, httplib::Response& res) {
+                 answerPicture(res, m_artwork.picture(req.matches[1].str(), req.matches[2].str()),
+                               "no such picture");
+                 journal.record("content", req, res.status);
+             });
     http.Get(R"(/images/authfork/([a-z]{1,20})\.png)",
              [this, &journal](const httplib::Request& req, httplib::Response& res) {
                  answerPicture(res, m_artwork.authForkPicture(req.matches[1].str()), "no such brand");

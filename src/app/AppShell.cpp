@@ -147,7 +147,7 @@ struct AppShell::Parts {
         // need; it is made after that frame at the latest here, before any player can open.
         prepareVideoOutput();
         banner->startObserving();
-        permissions->askAfterSplash(context->nimbrelLoadQueue(), context->locationService(), *navigation);
+        permissions->askAfterSplash(context->nimbrelLoadQueue(), context->locationServices(), *navigation);
         // The launch is a use of the app; it asks nothing while a prompt is up.
         ratings->appDidBecomeActive();
     }

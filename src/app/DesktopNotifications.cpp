@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QVariantMap>
 
 namespace ostrel {
@@ -15,6 +15,7 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+constexpr int kAnswerTimeoutMsec = 2000;
 } // namespace
 
 DesktopNotifications::DesktopNotifications(QObject* parent)
@@ -22,15 +23,16 @@ DesktopNotifications::DesktopNotifications(QObject* parent)
 
 bool DesktopNotifications::available() const {
     // Without a session bus there is nothing to ask; no bus is started for it.
-    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-        return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kService).value();
+    return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") &&
+           QDBusConnection::sessionBus().isConnected();
 }
 
-bool DesktopNotifications::show(const QString& title, const QString& body, std::function<void()> opened) {
-    if (!available())
-        return false;
+void DesktopNotifications::show(const QString& title, const QString& body, std::function<void()> opened,
+                                std::function<void()> refused) {
+    if (!available()) {
+        refused();
+        return;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!m_listening) {
         m_listening = true;
@@ -42,13 +44,21 @@ bool DesktopNotifications::show(const QString& title, const QString& body, std::
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call << QCoreApplication::applicationName() << uint(0) << QString() << title << body
          << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap() << int(-1);
-    const QDBusReply<uint> reply = bus.call(call, QDBus::Block, 2000);
-    if (!reply.isValid()) {
-        LOG_ERROR("The desktop did not take the notification: " + reply.error().message().toStdString());
-        return false;
-    }
-    m_opened[reply.value()] = std::move(opened);
-    return true;
+    // The watcher is this object's child: an answer after it has gone reaches no one.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerTimeoutMsec), this);
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, opened = std::move(opened), refused = std::move(refused)](QDBusPendingCallWatcher* answered) {
+            answered->deleteLater();
+            const QDBusPendingReply<uint> reply = *answered;
+            if (reply.isError()) {
+                LOG_ERROR("The desktop did not take the notification: " +
+                          reply.error().message().toStdString());
+                refused();
+                return;
+            }
+            m_opened[reply.value()] = opened;
+        });
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString&) {

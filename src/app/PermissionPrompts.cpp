@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "platform/UserDefaults.h"
 #include "station/LocationService.h"
+#include "station/LocationServiceSlot.h"
 #include "ui/modal/Alerts.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/SystemSettings.h"
@@ -47,12 +48,14 @@ PermissionPrompts::PermissionPrompts(SystemSettings& settings, ModalStack& modal
     });
 }
 
-void PermissionPrompts::askAfterSplash(NimbrelLoadQueue& loaded, LocationService& location, QObject& screen) {
+void PermissionPrompts::askAfterSplash(NimbrelLoadQueue& loaded, LocationServiceSlot& location,
+                                       QObject& screen) {
     // The screen goes before these prompts do.
     QPointer<QObject> guard(&screen);
     loaded.performWhenLoaded([this, guard, &location] {
         if (guard)
-            promptForLocationIfNeeded(location, *guard);
+            // The service in use by then: the override may have replaced it meanwhile.
+            promptForLocationIfNeeded(location.current(), *guard);
     });
     m_settings.request(SystemSettings::Notifications, [](bool granted) {
         LOG_INFO(std::string("Registered for notifications: ") + (granted ? "allowed" : "not allowed"));

@@ -6,6 +6,7 @@ namespace ostrel {
 
 class Device;
 class LocationService;
+class LocationServiceSlot;
 class NimbrelLoadQueue;
 class ModalStack;
 class SystemSettings;
@@ -24,7 +25,7 @@ public:
 
     /// Asks what the launch asks once the splash has gone; the location prompt waits for the video
     /// library to load, and comes to nothing once `screen` has gone.
-    void askAfterSplash(NimbrelLoadQueue& loaded, LocationService& location, QObject& screen);
+    void askAfterSplash(NimbrelLoadQueue& loaded, LocationServiceSlot& location, QObject& screen);
 
     static constexpr const char* kNotificationPermissionKey = "NotificationPermission";
 

@@ -44,20 +44,25 @@ void PushHandler::handle(const Json& userInfo) {
         if (!route(link))
             LOG_ERROR("The notification's link leads nowhere: " + mask::url(link));
     };
-    // The desktop shows it where a notification service runs; the app itself otherwise.
-    if (m_desktop.show(title, body, linked ? std::function<void()>(follow) : std::function<void()>()))
-        return;
-    Alert shown{title, body, {}};
-    if (linked) {
-        shown.actions.push_back(AlertAction{Strings::text(QStringLiteral("Notification-Open-Button-Title")),
-                                            AlertAction::Role::normal, follow});
-        shown.actions.push_back(AlertAction{
-            Strings::text(QStringLiteral("Notification-Close-Button-Title")), AlertAction::Role::cancel, {}});
-    } else {
-        shown.actions.push_back(
-            AlertAction{Strings::text(QStringLiteral("OK")), AlertAction::Role::normal, {}});
-    }
-    m_modals.showAlert(std::move(shown));
+    const auto showInApp = [this, title, body, linked, follow] {
+        Alert shown{title, body, {}};
+        if (linked) {
+            shown.actions.push_back(
+                AlertAction{Strings::text(QStringLiteral("Notification-Open-Button-Title")),
+                            AlertAction::Role::normal, follow});
+            shown.actions.push_back(
+                AlertAction{Strings::text(QStringLiteral("Notification-Close-Button-Title")),
+                            AlertAction::Role::cancel,
+                            {}});
+        } else {
+            shown.actions.push_back(
+                AlertAction{Strings::text(QStringLiteral("OK")), AlertAction::Role::normal, {}});
+        }
+        m_modals.showAlert(std::move(shown));
+    };
+    // The desktop shows it where a notification service runs; the app itself otherwise, also when
+    // the service turns it down.
+    m_desktop.show(title, body, linked ? std::function<void()>(follow) : std::function<void()>(), showInApp);
 }
 
 void PushHandler::scheduleLocal(Json userInfo, int msec) {

@@ -28,11 +28,12 @@
 #include "platform/UrlOpener.h"
 #include "screens/schedule/ScheduleCalendar.h"
 #include "station/DebugLocationOverride.h"
+#include "station/DebugLocationService.h"
 #include "station/DeviceLocationSource.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"
 #include "station/LocalAffiliateService.h"
-#include "station/LocationService.h"
+#include "station/LocationServiceSlot.h"
 #include "station/NimbrelAffiliateProvider.h"
 #include "station/SharedLocationSource.h"
 #include "ui/modal/ModalStack.h"
@@ -64,6 +65,13 @@ std::string errorText(const NimbrelAnyError& error) {
         error);
 }
 
+/// The override is in force while its switch is on and the video-platform configuration in use is
+/// not the production one.
+bool locationOverrideInForce(const DebugLocationOverride& override,
+                             const PlayerConfigurationManager& configurations) {
+    return override.enabled() && !configurations.currentConfiguration().isProductionReleaseConfig;
+}
+
 void wireLocation(AppContext& context, const LaunchOptions& options, AppServices& s) {
     // The device's geocoder is an outside service, found beside the others.
     s.deviceLocation = std::make_unique<DeviceLocationSource>(
@@ -73,9 +81,9 @@ void wireLocation(AppContext& context, const LaunchOptions& options, AppServices
     s.locationOverride = std::make_unique<DebugLocationOverride>(context.platform().userDefaults());
     s.libraryLocation =
         std::make_unique<OverriddenLocationSource>(s.sharedLocation->makeClient(), *s.locationOverride);
-    s.appLocation = std::make_unique<OverriddenLocationSource>(
-        s.sharedLocation->makeClient(LocationService::kLocationUpdateMinimumDistanceDeltaInMeters),
-        *s.locationOverride);
+    // The app's location service is replaced whole when the override goes on or off.
+    s.appLocation =
+        s.sharedLocation->makeClient(LocationService::kLocationUpdateMinimumDistanceDeltaInMeters);
 }
 
 void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices& s) {
@@ -156,7 +164,9 @@ void prefetchSchedule(AppContext& context, AppServices& s) {
 
 void wireStation(AppContext& context, AppServices& s) {
     Platform& platform = context.platform();
-    s.locationService = std::make_unique<LocationService>(*s.appLocation, platform.userDefaults());
+    s.locationService = std::make_unique<LocationServiceSlot>(
+        makeLocationService(locationOverrideInForce(*s.locationOverride, *s.playerConfiguration),
+                            *s.appLocation, platform.userDefaults(), *s.locationOverride));
     NimbrelLoadQueue* queue = s.nimbrelLoadQueue.get();
     s.affiliateProvider = std::make_unique<NimbrelAffiliateProvider>(
         *s.nimbrel, platform.userDefaults(), platform.clock(),
@@ -278,9 +288,8 @@ void wireServices(AppContext& context, const LaunchOptions& options, ModalStack&
 }
 
 void applyLocationOverride(AppContext& context) {
-    DebugLocationOverride& override = context.locationOverride();
-    override.setInForce(override.enabled() &&
-                        !context.playerConfiguration().currentConfiguration().isProductionReleaseConfig);
+    context.locationOverride().setInForce(
+        locationOverrideInForce(context.locationOverride(), context.playerConfiguration()));
 }
 
 void loadNimbrelConfiguration(AppContext& context) {

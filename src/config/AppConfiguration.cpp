@@ -138,28 +138,45 @@ SharedConfigSet AppConfiguration::dynamicConfigSet() const {
     return m_dynamicConfigSet;
 }
 
+bool AppConfiguration::isEdited(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    return m_editedKeys.contains(key);
+}
+
+void AppConfiguration::noteRequiredRead(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    if (!m_requiredReads.contains(key))
+        m_requiredReads.emplace(key);
+}
+
 template <typename T> std::optional<T> AppConfiguration::combinedValue(std::string_view key) const {
     if (auto value = combinedConfig()->value<T>(key))
         return value;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_editedKeys.contains(key))
-            return std::nullopt;
-    }
+    if (isEdited(key))
+        return std::nullopt;
     // A newer layer may hold the key with a value of another type, or a URL that does not parse.
     return m_bundledConfig->value<T>(key);
 }
 
 template <typename T> T AppConfiguration::requiredCombinedValue(std::string_view key) const {
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_requiredReads.contains(key))
-            m_requiredReads.emplace(key);
-    }
+    noteRequiredRead(key);
     // The packaged document is checked at creation to answer every key read this way.
     if (auto value = combinedValue<T>(key))
         return *value;
     return m_bundledConfig->requiredValue<T>(key);
+}
+
+template <typename T> std::optional<T> AppConfiguration::dynamicValue(std::string_view key) const {
+    if (isEdited(key))
+        return combinedConfig()->value<T>(key);
+    return dynamicConfigSet()->value<T>(key);
+}
+
+template <typename T> T AppConfiguration::requiredDynamicValue(std::string_view key) const {
+    noteRequiredRead(key);
+    if (auto value = dynamicValue<T>(key))
+        return *value;
+    return dynamicConfigSet()->requiredValue<T>(key);
 }
 
 template std::optional<QString> AppConfiguration::combinedValue<QString>(std::string_view) const;
@@ -168,6 +185,7 @@ template std::optional<bool> AppConfiguration::combinedValue<bool>(std::string_v
 template QString AppConfiguration::requiredCombinedValue<QString>(std::string_view) const;
 template QUrl AppConfiguration::requiredCombinedValue<QUrl>(std::string_view) const;
 template bool AppConfiguration::requiredCombinedValue<bool>(std::string_view) const;
+template bool AppConfiguration::requiredDynamicValue<bool>(std::string_view) const;
 
 // Accessors ------------------------------------------------------------------------------------
 
@@ -185,11 +203,11 @@ template bool AppConfiguration::requiredCombinedValue<bool>(std::string_view) co
     }
 #define OSTREL_DYNAMIC_REQUIRED_ACCESSOR(name, key)                                                          \
     TYPE AppConfiguration::name() const {                                                                    \
-        return dynamicConfigSet()->requiredValue<TYPE>(CoreConfigId::key);                                   \
+        return requiredDynamicValue<TYPE>(rawKey(CoreConfigId::key));                                        \
     }
 #define OSTREL_DYNAMIC_DEFAULTED_ACCESSOR(name, key)                                                         \
     TYPE AppConfiguration::name() const {                                                                    \
-        return dynamicConfigSet()->value<TYPE>(CoreConfigId::key).value_or(QString());                       \
+        return dynamicValue<TYPE>(rawKey(CoreConfigId::key)).value_or(QString());                            \
     }
 
 #define TYPE QUrl
@@ -237,8 +255,23 @@ void AppConfiguration::setImageBaseUrl(const QUrl& url) {
     setCombinedValue(rawKey(CoreConfigId::ImageBaseUrl), url);
 }
 
+namespace {
+/// The keys whose accessors read them as required, whether or not this run has read them yet.
+bool readAsRequired(std::string_view key) {
+#define OSTREL_KEY_OF(name, key) std::string(rawKey(CoreConfigId::key)),
+    static const std::set<std::string, std::less<>> keys = {
+        OSTREL_REQUIRED_URL_ACCESSORS(OSTREL_KEY_OF) OSTREL_REQUIRED_INTEGER_ACCESSORS(OSTREL_KEY_OF)
+            OSTREL_REQUIRED_BOOL_ACCESSORS(OSTREL_KEY_OF) OSTREL_REQUIRED_STRING_ACCESSORS(OSTREL_KEY_OF)
+                OSTREL_DYNAMIC_REQUIRED_STRING_ACCESSORS(OSTREL_KEY_OF)};
+#undef OSTREL_KEY_OF
+    return keys.contains(key);
+}
+} // namespace
+
 bool AppConfiguration::needsValue(std::string_view key) const {
     if (const ConfigProperty* property = m_metadata->property(key); property && property->isRequired())
+        return true;
+    if (readAsRequired(key))
         return true;
     std::lock_guard lock(m_mutex);
     return m_requiredReads.contains(key);
@@ -323,11 +356,11 @@ AppConfiguration::showRecommendationCollection(const std::optional<QString>& sho
 }
 
 qint64 AppConfiguration::openIDMInitialCreditBalance() const {
-    return dynamicConfigSet()->value<qint64>(CoreConfigId::OpenIDMInitialCreditBalance).value_or(3);
+    return dynamicValue<qint64>(rawKey(CoreConfigId::OpenIDMInitialCreditBalance)).value_or(3);
 }
 
 std::optional<qint64> AppConfiguration::openIDMVersion() const {
-    return dynamicConfigSet()->value<qint64>(CoreConfigId::OpenIDMVersion);
+    return dynamicValue<qint64>(rawKey(CoreConfigId::OpenIDMVersion));
 }
 
 // Remote fetch ---------------------------------------------------------------------------------

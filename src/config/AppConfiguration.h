@@ -210,11 +210,13 @@ public:
     void setVornApiUrl(const QUrl& url);
     QUrl imageBaseUrl() const;
     void setImageBaseUrl(const QUrl& url);
-    /// A tester's edit: the key's value in the combined configuration for the rest of the run. An
-    /// edited key reads as edited: null is no value there, not the packaged document's.
+    /// A tester's edit: the key's value in the combined configuration for the rest of the run, and
+    /// over the dynamic set too. An edited key reads as edited: null is no value there, not the
+    /// packaged document's.
     void setEditedValue(std::string_view key, const Json& value);
-    /// Whether the app needs the key to hold a value: its constraint says so, or it has been read
-    /// as required in this run (an accessor that answers the packaged value rather than none).
+    /// Whether the app needs the key to hold a value: its constraint says so, an accessor reads it
+    /// as required (one that answers the packaged value rather than none), or it has been read so
+    /// in this run.
     bool needsValue(std::string_view key) const;
 
     /// The address of the remote document, always from the packaged document read anew.
@@ -292,6 +294,9 @@ protected:
     /// holds none of the key's type.
     template <typename T> std::optional<T> combinedValue(std::string_view key) const;
     template <typename T> T requiredCombinedValue(std::string_view key) const;
+    /// A value of the dynamic set, or a tester's edit of the key, which stands over it for the run.
+    template <typename T> std::optional<T> dynamicValue(std::string_view key) const;
+    template <typename T> T requiredDynamicValue(std::string_view key) const;
 
 private:
     ConfigDocument layerOfStructure(CoreConfigId key, bool (*isStructure)(const Json&)) const;
@@ -303,6 +308,8 @@ private:
     void onFetched(bool forceConfigUpdate, ConfigDocument document, const QByteArray& bytes,
                    const std::function<void(std::optional<ForcedUpdateDTO>)>& onComplete);
     void setCombinedValue(std::string_view key, const QUrl& url);
+    bool isEdited(std::string_view key) const;
+    void noteRequiredRead(std::string_view key) const;
     double referenceSeconds() const;
 
     QString m_defaultConfigName;

@@ -40,7 +40,7 @@ std::optional<QUrl> MobileAppConfiguration::resetPassword() const {
     return combinedValue<QUrl>(rawKey(AppConfigId::resetPassword));
 }
 bool MobileAppConfiguration::idmEnabled() const {
-    if (!dynamicConfigSet()->requiredValue<bool>(AppConfigId::idmEnabled))
+    if (!requiredDynamicValue<bool>(rawKey(AppConfigId::idmEnabled)))
         return false;
     return m_tweaks.idmEnabled();
 }

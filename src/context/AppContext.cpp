@@ -5,7 +5,9 @@
 #include "net/ConnectionService.h"
 #include "net/images/ImageDownloader.h"
 #include "platform/Platform.h"
+#include "station/DebugLocationService.h"
 #include "station/DeviceLocationSource.h"
+#include "station/LocationServiceSlot.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -53,7 +55,14 @@ PlaybackService& AppContext::playback() {
     return *m_services->playback;
 }
 LocationService& AppContext::locationService() {
+    return m_services->locationService->current();
+}
+LocationServiceSlot& AppContext::locationServices() {
     return *m_services->locationService;
+}
+void AppContext::replaceLocationService(bool overrideEnabled) {
+    m_services->locationService->replace(makeLocationService(
+        overrideEnabled, *m_services->appLocation, platform().userDefaults(), *m_services->locationOverride));
 }
 
 DebugLocationOverride& AppContext::locationOverride() {

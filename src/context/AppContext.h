@@ -22,6 +22,7 @@ class LocalAffiliateManager;
 class NimbrelAffiliateProvider;
 class LocalAffiliateService;
 class LocationService;
+class LocationServiceSlot;
 class LocationSource;
 class Nimbrel;
 class NimbrelLoadQueue;
@@ -73,7 +74,12 @@ public:
     NimbrelLoadQueue& nimbrelLoadQueue();
     PlayerConfigurationManager& playerConfiguration();
     PlaybackService& playback();
+    /// The location service in use; hold `locationServices()` to follow its replacements.
     LocationService& locationService();
+    LocationServiceSlot& locationServices();
+    /// Replaces the location service with the kind the testers' override asks for, stopping the
+    /// old one and starting the new.
+    void replaceLocationService(bool overrideEnabled);
     /// The testers' location override, which both the app and the library see the device through.
     DebugLocationOverride& locationOverride();
     /// The device's own location source, with its geocoder.

@@ -13,7 +13,7 @@
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"
 #include "station/LocalAffiliateService.h"
-#include "station/LocationService.h"
+#include "station/LocationServiceSlot.h"
 #include "station/NimbrelAffiliateProvider.h"
 #include "station/SharedLocationSource.h"
 
@@ -30,8 +30,6 @@ AppServices::~AppServices() {
     localAffiliateManager.reset();
     localAffiliateService.reset();
     affiliateProvider.reset();
-    if (locationService)
-        locationService->stopService();
     locationService.reset();
     // The library's player module drives the playback engine, which goes before the library.
     if (nimbrel)

@@ -12,7 +12,7 @@ class DeviceLocationSource;
 class LiveVideoAvailabilityManager;
 class LocalAffiliateManager;
 class LocalAffiliateService;
-class LocationService;
+class LocationServiceSlot;
 class LocationSource;
 class Nimbrel;
 class NimbrelAffiliateProvider;
@@ -46,7 +46,7 @@ struct AppServices {
     std::unique_ptr<PlaybackService> playback;
 
     // The local station and whether live video is available there.
-    std::unique_ptr<LocationService> locationService;
+    std::unique_ptr<LocationServiceSlot> locationService;
     std::unique_ptr<NimbrelAffiliateProvider> affiliateProvider;
     std::unique_ptr<LocalAffiliateService> localAffiliateService;
     std::unique_ptr<LocalAffiliateManager> localAffiliateManager;

@@ -235,8 +235,10 @@ public:
     std::optional<std::string> entitledStationId() const { return m_state.entitledStation; }
     std::optional<std::string> estimatedStationId() const { return m_state.estimatedStation; }
     bool exposeMetadataValue() const { return m_state.exposeMetadata; }
-    /// The player module's version text, fetched once.
-    std::string frameworkVersion();
+    /// The player module's version text, fetched once; empty until a player module exists.
+    std::string playerModuleVersion();
+    /// The library's own version, as its requests carry it.
+    static std::string frameworkVersion();
     bool requiresAuthorizationForEvent(const std::string& eventId, const std::string& channelId);
     bool isSameTypeOfCurrentEventAsEvent(const std::string& eventId) const;
     std::optional<std::string> defaultChannelID() const;

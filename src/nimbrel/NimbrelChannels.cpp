@@ -1,6 +1,7 @@
 // What the loaded configuration says about channels and their player modules.
 #include "nimbrel/Nimbrel.h"
 
+#include "nimbrel/ConfigurationLoader.h"
 #include "nimbrel/EasyParsing.h"
 #include "nimbrel/NimbrelConfiguration.h"
 
@@ -48,10 +49,14 @@ std::optional<std::string> Nimbrel::contentDistributionPartner() const {
     return m_state.settings.contentDistributionPartner;
 }
 
-std::string Nimbrel::frameworkVersion() {
+std::string Nimbrel::playerModuleVersion() {
     if (m_state.dovADOVersion.empty() && m_player)
         m_state.dovADOVersion = m_player->frameworkVersion();
     return m_state.dovADOVersion;
+}
+
+std::string Nimbrel::frameworkVersion() {
+    return NimbrelHTTPConfigurationLoader::kSdkVersion;
 }
 
 bool Nimbrel::requiresAuthorizationForEvent(const std::string& eventId, const std::string& channelId) {

@@ -57,11 +57,11 @@ const FoundReceiver* ReceiverDirectory::byName(const std::string& name) const {
     return it == m_receivers.end() ? nullptr : &*it;
 }
 
-std::vector<FoundReceiver> ReceiverDirectory::read(const std::string& document) {
-    std::vector<FoundReceiver> found;
+std::optional<std::vector<FoundReceiver>> ReceiverDirectory::read(const std::string& document) {
     const auto json = nlohmann::json::parse(document, nullptr, false);
     if (!json.is_object() || !json.contains("receivers") || !json["receivers"].is_array())
-        return found;
+        return std::nullopt;
+    std::vector<FoundReceiver> found;
     for (const auto& entry : json["receivers"]) {
         if (!entry.is_object())
             continue;
@@ -102,9 +102,12 @@ void ReceiverDirectory::poll() {
         m_polling = false;
         if (!m_scanning)
             return;
-        if (response.status == 200) {
+        // An answer that lists nothing readable says nothing about the receivers: like no answer,
+        // it empties the list only when it keeps coming.
+        auto found = response.status == 200 ? read(response.body.toStdString()) : std::nullopt;
+        if (found) {
             m_missed = 0;
-            take(read(response.body.toStdString()));
+            take(std::move(*found));
         } else if (++m_missed >= kMissedPolls) {
             take({});
         }

@@ -28,8 +28,8 @@ struct FoundReceiver {
 
 /// Cast discovery: reads the directory of receivers every `kPollMsec` while scanning and keeps
 /// them in the order first found. Entries that are not receivers (no id, no port, a name past
-/// `kMaxNameLength`) are dropped; a directory that stops answering empties the list after
-/// `kMissedPolls` tries.
+/// `kMaxNameLength`) are dropped; a directory that stops answering, or answers with something
+/// that is no directory, empties the list after `kMissedPolls` tries.
 class ReceiverDirectory : public QObject {
 public:
     static constexpr int kPollMsec = 2000;
@@ -49,8 +49,9 @@ public:
     std::function<void(const FoundReceiver&)> onWent;
     std::function<void()> onUpdated;
 
-    /// The receivers of a directory document, in its order; rubbish entries are dropped.
-    static std::vector<FoundReceiver> read(const std::string& document);
+    /// The receivers of a directory document, in its order; rubbish entries are dropped. None
+    /// when the document is no directory at all.
+    static std::optional<std::vector<FoundReceiver>> read(const std::string& document);
 
 private:
     void poll();

@@ -2,7 +2,7 @@
 
 #include "foundation/Log.h"
 #include "station/LocalAffiliateManager.h"
-#include "station/LocationService.h"
+#include "station/LocationServiceSlot.h"
 #include "station/SharedLocationSource.h"
 
 #include <QPointer>
@@ -25,7 +25,7 @@ std::string optionalFlag(const std::optional<LocalAffiliateDTO>& station) {
 
 } // namespace
 
-LiveVideoAvailabilityManager::LiveVideoAvailabilityManager(LocationService& location,
+LiveVideoAvailabilityManager::LiveVideoAvailabilityManager(LocationServiceSlot& location,
                                                            LocalAffiliateManager& affiliates,
                                                            std::function<void()> prefetchSchedule,
                                                            QObject* parent)
@@ -38,11 +38,11 @@ LiveVideoAvailabilityManager::LiveVideoAvailabilityManager(LocationService& loca
 }
 
 bool LiveVideoAvailabilityManager::isLiveVideoAvailable() const {
-    return m_location.isGeneratingLocationUpdates() && m_station && m_station->hasTveRights;
+    return m_location.current().isGeneratingLocationUpdates() && m_station && m_station->hasTveRights;
 }
 
 bool LiveVideoAvailabilityManager::isLocationAvailable() const {
-    return m_location.isGeneratingLocationUpdates();
+    return m_location.current().isGeneratingLocationUpdates();
 }
 
 void LiveVideoAvailabilityManager::didChangeLocation(const GeoPosition& location) {

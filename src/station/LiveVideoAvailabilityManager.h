@@ -14,14 +14,14 @@
 namespace ostrel {
 
 class LocalAffiliateManager;
-class LocationService;
+class LocationServiceSlot;
 
 /// Can the live stream be watched here? Follows the device location, looks the local station up
 /// again when there is none yet or the device moved more than 5000 m, keeps the answer and
 /// announces it; starts a schedule prefetch beside each lookup.
 class LiveVideoAvailabilityManager : public QObject {
 public:
-    LiveVideoAvailabilityManager(LocationService& location, LocalAffiliateManager& affiliates,
+    LiveVideoAvailabilityManager(LocationServiceSlot& location, LocalAffiliateManager& affiliates,
                                  std::function<void()> prefetchSchedule = {}, QObject* parent = nullptr);
 
     const std::optional<LocalAffiliateDTO>& localAffiliateDTO() const { return m_station; }
@@ -42,7 +42,7 @@ public:
     void didReceiveRUVResponse(std::optional<LocalAffiliateDTO> station);
 
 private:
-    LocationService& m_location;
+    LocationServiceSlot& m_location;
     LocalAffiliateManager& m_affiliates;
     std::function<void()> m_prefetch;
     std::optional<LocalAffiliateDTO> m_station;

@@ -11,6 +11,7 @@
 #include "station/LocalAffiliateManager.h"
 #include "station/LocalAffiliateService.h"
 #include "station/LocationService.h"
+#include "station/LocationServiceSlot.h"
 #include "support/LocalHttpServer.h"
 #include "support/Wait.h"
 #include "ui/navigation/NavigationHeader.h"
@@ -91,7 +92,7 @@ protected:
     std::vector<QUrl> webPages;
 
     testing::FakeLocationSource device;
-    LocationService location{device, defaults};
+    LocationServiceSlot location{std::make_unique<LocationService>(device, defaults)};
     LocalAffiliateService stations;
     NoLookups lookups;
     LocalAffiliateManager affiliates{lookups, stations};

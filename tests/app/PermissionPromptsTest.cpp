@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "station/FakeLocationSource.h"
 #include "station/LocationService.h"
+#include "station/LocationServiceSlot.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/SystemSettings.h"
 
@@ -45,10 +46,11 @@ protected:
 
     /// The location service of a viewer who said yes once and has since turned location off
     /// for the app: its start asks for the prompt.
-    LocationService& locationTurnedOff() {
+    LocationServiceSlot& locationTurnedOff() {
         source.status = LocationAuthorization::denied;
         locationDefaults.setBoolean(LocationService::kInitialLocationPermissionPromptResponseKey, true);
-        location = std::make_unique<LocationService>(source, locationDefaults);
+        location = std::make_unique<LocationServiceSlot>(
+            std::make_unique<LocationService>(source, locationDefaults));
         return *location;
     }
 
@@ -58,7 +60,7 @@ protected:
     FileUserDefaults defaults;
     testing::FakeLocationSource source;
     FileUserDefaults locationDefaults;
-    std::unique_ptr<LocationService> location;
+    std::unique_ptr<LocationServiceSlot> location;
 };
 
 TEST_F(PermissionPromptsTest, TheSettingsPageAndTheDeviceHoldTheSameAnswers) {
@@ -102,7 +104,7 @@ TEST_F(PermissionPromptsTest, TheSettingsPageAndTheDeviceHoldTheSameAnswers) {
 }
 
 TEST_F(PermissionPromptsTest, AfterTheSplashLocationWaitsForTheLibraryAndNotificationsAskOnce) {
-    LocationService& location = locationTurnedOff();
+    LocationServiceSlot& location = locationTurnedOff();
     PermissionPrompts prompts(settings, modals, device, defaults, /*simulated=*/false);
     NimbrelLoadQueue library;
     QObject screen;
@@ -114,7 +116,7 @@ TEST_F(PermissionPromptsTest, AfterTheSplashLocationWaitsForTheLibraryAndNotific
     EXPECT_EQ(modals.depth(), 0);
 
     QCoreApplication::sendPostedEvents();
-    EXPECT_FALSE(location.serviceRunning()) << "location waits for the video library";
+    EXPECT_FALSE(location.current().serviceRunning()) << "location waits for the video library";
     library.loadDidFinish();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Location Needed")});
@@ -122,14 +124,14 @@ TEST_F(PermissionPromptsTest, AfterTheSplashLocationWaitsForTheLibraryAndNotific
 
     // The next launch asks nothing: the notification answer is kept, and the location service
     // remembers the prompt.
-    location.stopService();
+    location.current().stopService();
     prompts.askAfterSplash(library, location, screen);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(modals.depth(), 0);
 }
 
 TEST_F(PermissionPromptsTest, AScreenGoneBeforeTheLibraryLoadedGetsNoLocationPrompt) {
-    LocationService& location = locationTurnedOff();
+    LocationServiceSlot& location = locationTurnedOff();
     defaults.setInteger(kNotifications, SystemSettings::Allowed);
     PermissionPrompts prompts(settings, modals, device, defaults, /*simulated=*/false);
     NimbrelLoadQueue library;
@@ -140,7 +142,7 @@ TEST_F(PermissionPromptsTest, AScreenGoneBeforeTheLibraryLoadedGetsNoLocationPro
     library.loadDidFinish();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(modals.depth(), 0);
-    EXPECT_FALSE(location.serviceRunning());
+    EXPECT_FALSE(location.current().serviceRunning());
 }
 
 } // namespace

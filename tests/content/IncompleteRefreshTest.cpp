@@ -1,5 +1,6 @@
 // A paged refresh whose page or window fails to save never stores its list as complete, so the
-// next read does not serve a list with a hole.
+// next read does not serve a list with a hole; and the refresh of a stale schedule reaches the
+// caller that had the stored copy.
 
 #include "content/ContentFixture.h"
 
@@ -148,6 +149,44 @@ TEST_F(IncompleteRefreshTest, AScheduleAfterAFailedWindowIsNeverStoredAsComplete
 
     read();
     EXPECT_TRUE(test::runUntil([&] { return server.windows.size() == 2u; }));
+}
+
+// An open schedule screen asked once: the stored copy answers at once, and once the copy is
+// stale the refresh behind it answers the same caller with the new listings.
+TEST_F(IncompleteRefreshTest, AStaleScheduleAnswersItsCallerAgainOnceRefreshed) {
+    std::vector<std::vector<std::string>> answers;
+    const QDateTime from = clock.now(), to = from.addDays(1);
+    auto read = [&] {
+        ScheduleLists::schedulesFor(
+            *env, "KOST", from, to, QTimeZone::utc(),
+            [&](std::vector<Schedule>, std::vector<Schedule> all, bool, bool, std::int64_t) {
+                std::vector<std::string> ids;
+                ids.reserve(all.size());
+                for (const auto& listing : all)
+                    ids.push_back(listing.id.value_or(""));
+                answers.push_back(ids);
+            },
+            [](const AppError& error) { ADD_FAILURE() << error.description(); });
+    };
+    read();
+    ASSERT_TRUE(test::runUntil([&] { return server.windows.size() == 1u; }));
+    server.windows[0](ScheduleWindow{{listing("old", 7)}, {}, true});
+    ASSERT_TRUE(test::runUntil([&] { return answers.size() == 1u; }));
+
+    // Within the refresh age the stored copy alone answers.
+    read();
+    ASSERT_TRUE(test::runUntil([&] { return answers.size() == 2u; }));
+    settle();
+    EXPECT_EQ(server.windows.size(), 1u);
+
+    clock.setNow(clock.now().addSecs(ContentSettings{}.cacheRefreshSeconds));
+    answers.clear();
+    read();
+    ASSERT_TRUE(test::runUntil([&] { return server.windows.size() == 2u; }));
+    server.windows[1](ScheduleWindow{{listing("new", 7)}, {}, true});
+    ASSERT_TRUE(test::runUntil([&] { return answers.size() == 2u; }));
+    settle();
+    EXPECT_EQ(answers, (std::vector<std::vector<std::string>>{{"old"}, {"new"}}));
 }
 
 } // namespace

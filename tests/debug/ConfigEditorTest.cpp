@@ -86,6 +86,41 @@ TEST_F(ConfigEditorTest, EachKindTakesWhatItsTypeReads) {
     EXPECT_EQ(config->combinedConfig()->rawValue("wexa_secret"), "new-secret");
 }
 
+TEST_F(ConfigEditorTest, AnEmptiedFieldIsReadAsItsTypeReadsAnEmptyText) {
+    struct Case {
+        const char* key;
+        Json stored;
+    };
+    const Case cases[] = {{"player_video_auto_next_time_seconds", Json()}, // no number
+                          {"search_service_url", Json()},                  // no URL
+                          {"live_has_full_schedule", false},
+                          {"mixpanel_token", ""},
+                          {"show_recommendation_collections", ""}};
+    for (const Case& c : cases) {
+        type(QString::fromLatin1(c.key), "");
+        EXPECT_EQ(config->combinedConfig()->rawValue(c.key), c.stored) << c.key;
+        EXPECT_TRUE(row(QString::fromLatin1(c.key)).note.isEmpty()) << c.key;
+    }
+}
+
+TEST_F(ConfigEditorTest, IdentityKeysFollowAnEditOverANewerRemoteDocument) {
+    type("open_idm_url", "https://idm.edited.test/");
+    type("supportdesk_tracking_enabled", "false");
+    type("open_am_nonce", "edited-nonce");
+    EXPECT_EQ(config->openIDMURL(), "https://idm.edited.test/");
+    EXPECT_FALSE(config->idmEnabled());
+    EXPECT_EQ(config->openAMNonce(), "edited-nonce");
+    // A remote document adopted later changes what was not edited, and nothing that was.
+    fetch(*config, [&] {
+        fetches.answer(Json{{"updated", packagedStamp() + 10},
+                            {"open_idm_url", "https://idm.remote.test/"},
+                            {"open_am_realm", "remote-realm"}});
+    });
+    EXPECT_EQ(config->openIDMURL(), "https://idm.edited.test/");
+    EXPECT_EQ(config->openAMRealm(), "remote-realm");
+    EXPECT_FALSE(config->idmEnabled());
+}
+
 TEST_F(ConfigEditorTest, AKeyTheAppNeedsKeepsItsLastValidValue) {
     const QUrl before = config->vornApiUrl();
     for (const char* rubbish :
@@ -103,6 +138,15 @@ TEST_F(ConfigEditorTest, AKeyTheAppNeedsKeepsItsLastValidValue) {
     const QUrl services = config->videoServices();
     type("video_services", "");
     EXPECT_EQ(config->videoServices(), services);
+    // Emptied, a text the app needs keeps its value too.
+    const QString index = config->algoliaSearchIndex();
+    type("algolia_search_index", "");
+    EXPECT_EQ(config->algoliaSearchIndex(), index);
+    // Read as required later in the run, but not yet.
+    const qint64 storeId = config->combinedConfig()->value<qint64>("appstore_id").value_or(-1);
+    type("appstore_id", "abc");
+    EXPECT_EQ(config->appStoreId(), storeId);
+    EXPECT_TRUE(row("appstore_id").note.startsWith("In use: "));
     // A required secret keeps its value, and the note does not show it.
     type("wexa_secret", "");
     EXPECT_NE(config->combinedConfig()->rawValue("wexa_secret"), "");

@@ -5,6 +5,9 @@
 #include "screens/debug/EndpointExplorer.h"
 #include "screens/debug/MenuTools.h"
 
+#include "content/model/ContentSchema.h"
+#include "store/DataStore.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -110,6 +113,23 @@ TEST_F(EndpointResultTest, PlaceholdersUntilAnAnswerAndNoneAfterClosing) {
     newData(ServiceDebugData{1, "schedules", "{}", 1001.0, false}, true); // dropped, no crash
 }
 
+TEST(CacheViewer, AnEmptyStoreListsTheTwentyOneKindsInOrder) {
+    auto store = DataStore::openMemory(contentSchema());
+    ASSERT_TRUE(store.ok());
+    CacheViewerSources sources;
+    sources.read = [&] { return readStoredKinds(*store.value(), contentSchema()); };
+    CacheViewer viewer(sources);
+    EXPECT_EQ(titles(viewer),
+              (std::vector<QString>{"Clear Cache", "AuthWindow",       "Favorite",     "FavoriteCollection",
+                                    "Image",       "MVPDError",        "MVPDProvider", "MVPDProviderDetail",
+                                    "Page",        "Program",          "Schedule",     "ScheduleList",
+                                    "Season",      "ServiceDebugData", "Show",         "ShowCollection",
+                                    "Slide",       "SlideCollection",  "Video",        "VideoCollection",
+                                    "Watch",       "WatchCollection"}));
+    for (int row = 1; row < viewer.rows()->rowCount(); ++row)
+        EXPECT_EQ(viewer.rows()->row(row)->value, "0") << row;
+}
+
 TEST(CacheViewer, ClearCacheReloadsAndADetailListsEveryRecord) {
     StoredKinds kinds{{"Favorite", {"Favorite (row 1)", "Favorite (row 2)"}}, {"Show", {}}};
     std::function<void(std::optional<QString>)> finish;
@@ -163,6 +183,32 @@ TEST(MenuTools, ProfileRowsFollowTheSignedInUser) {
     EXPECT_EQ(signOuts, 1);
     EXPECT_EQ(titles(tool), (std::vector<QString>{"mParticle ID:", "Sign Out", "Expire Token"}));
     EXPECT_FALSE(tool.rows()->row(1)->enabled);
+}
+
+TEST(MenuTools, WithoutAProfileTheButtonsAreOffAndTheReasonStandsBelowThem) {
+    struct Case {
+        std::optional<QString> mParticleId;
+        bool identityEnabled;
+        std::vector<QString> rows;
+    };
+    const Case cases[] = {
+        {QString("mp-1"), true, {"mParticle ID:", "Sign Out", "Expire Token"}},
+        {QString("mp-1"), false, {"mParticle ID:", "Sign Out", "Expire Token"}},
+        {std::nullopt, true, {"Sign Out", "Expire Token", "Not logged in to IDM Service"}},
+        {std::nullopt, false, {"Expire Token", "IDM Service Disabled in App Config"}},
+    };
+    for (const Case& c : cases) {
+        ProfileToolSources sources;
+        sources.mParticleId = [&c] { return c.mParticleId; };
+        sources.identityEnabled = [&c] { return c.identityEnabled; };
+        ProfileTool tool(sources);
+        EXPECT_EQ(titles(tool), c.rows) << c.identityEnabled;
+        for (const DebugRow& row : tool.rows()->rows()) {
+            if (row.kind == DebugRowKind::button) {
+                EXPECT_FALSE(row.enabled) << row.title.toStdString();
+            }
+        }
+    }
 }
 
 TEST(MenuTools, EstimatedStationTexts) {

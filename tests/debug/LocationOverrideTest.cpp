@@ -22,7 +22,9 @@ protected:
         LocationOverrideSources sources;
         sources.override = &override;
         sources.productionInUse = [this] { return production; };
-        sources.currentLocation = [this] { return override.reportedLocation(); };
+        sources.currentLocation = [this] {
+            return override.inForce() ? override.reportedLocation() : device;
+        };
         sources.replaceLocationService = [this](bool enabled) {
             ++replacements;
             override.setInForce(enabled && !production);
@@ -39,6 +41,7 @@ protected:
 
     FileUserDefaults defaults;
     DebugLocationOverride override{defaults};
+    std::optional<GeoPosition> device = GeoPosition{39.1, -94.6};
     bool production = false;
     int replacements = 0;
     std::vector<std::string> zips;
@@ -69,6 +72,30 @@ TEST_F(LocationOverrideTest, AStationChosenWhileInForceBecomesTheDevicesPlace) {
     EXPECT_EQ(zips, (std::vector<std::string>{"10001", "10002"}));
     // Reopened, the chosen station shows selected.
     EXPECT_EQ(open()->selectedStation(), 1);
+}
+
+TEST_F(LocationOverrideTest, ThePaneShowsTheDeviceUntilTheOverrideIsInForce) {
+    auto tool = open();
+    tool->appear();
+    EXPECT_TRUE(tool->showsUserLocation());
+    ASSERT_TRUE(tool->hasDevicePosition());
+    EXPECT_DOUBLE_EQ(tool->deviceLatitude(), 39.1);
+    EXPECT_DOUBLE_EQ(tool->deviceLongitude(), -94.6);
+    EXPECT_FALSE(tool->hasPin());
+
+    tool->setOverride(true);
+    EXPECT_FALSE(tool->hasDevicePosition());
+    tool->chooseStation(0);
+    EXPECT_TRUE(tool->hasPin());
+    EXPECT_FALSE(tool->hasDevicePosition());
+
+    tool->setOverride(false);
+    EXPECT_FALSE(tool->hasPin());
+    EXPECT_TRUE(tool->hasDevicePosition());
+    // A device that knows no position yet shows none.
+    device.reset();
+    tool->appear();
+    EXPECT_FALSE(tool->hasDevicePosition());
 }
 
 TEST_F(LocationOverrideTest, TypedCoordinatesPairWhatBothFieldsShow) {

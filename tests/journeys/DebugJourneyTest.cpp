@@ -88,6 +88,12 @@ TEST_F(DebugJourney, AnEditedValueReachesTheScreenAndClearCacheMovesToANewStore)
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugMenu")));
     ASSERT_TRUE(menu());
     EXPECT_TRUE(visible(QStringLiteral("debugRow_Version:")));
+    // The library's own version, known before any video has played.
+    const auto& facts = menu()->current()->rows()->rows();
+    const auto libraryVersion = std::find_if(facts.begin(), facts.end(),
+                                             [](const DebugRow& row) { return row.title == "ZRK Version:"; });
+    ASSERT_NE(libraryVersion, facts.end());
+    EXPECT_EQ(libraryVersion->value, "3.3.17.4");
 
     // The measurement switch, typed over as a tester would.
     openTool(QStringLiteral("App Config"));

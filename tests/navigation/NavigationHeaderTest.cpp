@@ -58,7 +58,9 @@ TEST_F(NavigationHeaderTest, CastButtonFollowsTheDevicesAndIsIntroducedOnce) {
     EXPECT_FALSE(header->castButtonShown());
     castChanged(1u);
     EXPECT_TRUE(header->castButtonShown());
-    clock.advance(6999);
+    clock.advance(5000);
+    castChanged(9u); // the list changes meanwhile: the introduction keeps its time
+    clock.advance(1999);
     EXPECT_FALSE(header->castIntroShown());
     clock.advance(1);
     EXPECT_TRUE(header->castIntroShown());

@@ -94,6 +94,19 @@ TEST(Artwork, EveryBrandHasItsSignInPicture) {
     EXPECT_EQ(client.Get("/images/authfork/nobody.png")->status, 404);
 }
 
+TEST(Artwork, TheEnvironmentsWebHostServesThemAtItsRoot) {
+    // The debug tools' content environments use the bare origin as their image base, against
+    // which search results place their pictures.
+    ContentServer server;
+    auto client = server.client(false);
+    std::string underImages, atRoot;
+    fetch(client, "/images/artwork/image-show-1-key/landscape.widescreen.size350.x2.jpg", &underImages);
+    ASSERT_FALSE(
+        fetch(client, "/artwork/image-show-1-key/landscape.widescreen.size350.x2.jpg", &atRoot).isNull());
+    EXPECT_EQ(atRoot, underImages);
+    EXPECT_EQ(client.Get("/artwork/image-show-999-key/original.jpg")->status, 404);
+}
+
 TEST(Artwork, UnknownPicturesAreNotFound) {
     ContentServer server;
     auto client = server.client(false);

@@ -246,7 +246,8 @@ TEST(ContentApi, RefusesMalformedQueries) {
          "value][0]=1&"
          "filter[startTime][value][1]=2",
          400},
-        {"collections", 400},
+        {"collections?filter[name][operator]=STARTS_WITH", 400},
+        {"schedules?filter[startTime][operator]=BETWEEN", 400},
         {"search?filter[query]=", 400},
         {"videos/video-1-99999", 404},
         {"nothing/here", 404},
@@ -265,6 +266,32 @@ TEST(ContentApi, RefusesMalformedQueries) {
     // A parameter given twice is ambiguous.
     auto res = server.client().Get("/api/v4.0.0/videos?page%5Bsize%5D=1&page%5Bsize%5D=2");
     EXPECT_EQ(res->status, 400);
+}
+
+TEST(ContentApi, AnswersTheSevenEndpointsAskedForBare) {
+    ContentServer server;
+    for (const std::string type :
+         {"collections", "images", "schedules", "seasons", "shows", "clientProperties", "videos"}) {
+        int status = 0;
+        const auto doc = server.get(type, &status);
+        ASSERT_EQ(status, 200) << type;
+        ASSERT_TRUE(doc["data"].is_array()) << type;
+        for (const auto& resource : doc["data"])
+            EXPECT_EQ(resource["type"], type);
+    }
+    const auto one = server.get("collections?filter[name]=home-latest-episodes");
+    EXPECT_GT(server.get("collections")["data"].size(), one["data"].size());
+
+    // A day of every station's airings, in order of their start, paged.
+    const auto day = server.get("schedules");
+    ASSERT_EQ(day["data"].size(), 100u);
+    EXPECT_TRUE(day["links"].contains("next"));
+    for (std::size_t i = 1; i < day["data"].size(); ++i)
+        EXPECT_LE(day["data"][i - 1]["attributes"]["startTime"].get<std::string>(),
+                  day["data"][i]["attributes"]["startTime"].get<std::string>());
+    const auto latestFirst = server.get("schedules?sort=-startTime&page[size]=1");
+    EXPECT_GE(latestFirst["data"][0]["attributes"]["startTime"].get<std::string>(),
+              day["data"][99]["attributes"]["startTime"].get<std::string>());
 }
 
 TEST(ContentApi, CompressesForClientsThatAcceptGzip) {

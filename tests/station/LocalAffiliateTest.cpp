@@ -1,8 +1,11 @@
+#include "station/DebugLocationOverride.h"
+#include "station/DebugLocationService.h"
 #include "station/FakeLocationSource.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"
 #include "station/LocalAffiliateService.h"
 #include "station/LocationService.h"
+#include "station/LocationServiceSlot.h"
 #include "station/SharedLocationSource.h"
 
 #include "nimbrel/NimbrelProgramMetaData.h"
@@ -328,8 +331,8 @@ TEST(LiveVideoAvailability, LooksUpAgainOnlyWithoutAStationOrAfterMovingMoreThan
     testing::FakeLocationSource device;
     device.status = LocationAuthorization::authorizedWhenInUse;
     FileUserDefaults defaults;
-    LocationService location(device, defaults);
-    location.startService();
+    LocationServiceSlot location(std::make_unique<LocationService>(device, defaults));
+    location.current().startService();
     LocalAffiliateService service;
     FakeProvider provider;
     provider.hold = true;
@@ -375,7 +378,7 @@ TEST(LiveVideoAvailability, IsNotAvailableWithoutLiveRightsOrWithoutLocationUpda
     testing::FakeLocationSource device;
     device.status = LocationAuthorization::authorizedWhenInUse;
     FileUserDefaults defaults;
-    LocationService location(device, defaults);
+    LocationServiceSlot location(std::make_unique<LocationService>(device, defaults));
     LocalAffiliateService service;
     FakeProvider provider;
     auto noRights = station(NimbrelStationEntitlement::Kind::geo, "WDRN");
@@ -385,11 +388,62 @@ TEST(LiveVideoAvailability, IsNotAvailableWithoutLiveRightsOrWithoutLocationUpda
     LiveVideoAvailabilityManager availability(location, manager);
     availability.didReceiveRUVResponse(LocalAffiliateDTO::create(programme(), *provider.ent).value());
     EXPECT_FALSE(availability.isLiveVideoAvailable()); // the service is not running
-    location.startService();
+    location.current().startService();
     device.move({41.88, -87.62});
     ASSERT_TRUE(waitUntil([&] { return !availability.ruvRequestInProgress(); }));
     EXPECT_TRUE(availability.isLocationAvailable());
     EXPECT_FALSE(availability.isLiveVideoAvailable()); // the place has no live rights
+}
+
+TEST(LiveVideoAvailability, FollowsTheLocationServiceThatReplacedTheOld) {
+    testing::FakeLocationSource device;
+    device.status = LocationAuthorization::authorizedWhenInUse;
+    FileUserDefaults defaults;
+    DebugLocationOverride override(defaults);
+    override.setEnabled(true);
+    const GeoPosition stored{40.7506, -73.9935};
+    override.setStoredLocation(stored);
+    LocationServiceSlot location(makeLocationService(false, device, defaults, override));
+    location.current().startService();
+    LocalAffiliateService service;
+    FakeProvider provider;
+    LocalAffiliateManager manager(provider, service);
+    LiveVideoAvailabilityManager availability(location, manager);
+    std::vector<GeoPosition> heard;
+    QObject receiver;
+    location.locationDidUpdate.addHandler(&receiver,
+                                          [&](QObject&, const GeoPosition& p) { heard.push_back(p); });
+    const auto settled = [&] { return waitUntil([&] { return !availability.ruvRequestInProgress(); }); };
+
+    const GeoPosition own{37.8044, -122.2712};
+    device.move(own);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(provider.calls, 1);
+
+    // The override on: the debug service takes the device source over and reports the stored place
+    // in place of every position the device gives.
+    location.replace(makeLocationService(true, device, defaults, override));
+    EXPECT_TRUE(device.updating);
+    EXPECT_EQ(location.current().location(), stored);
+    EXPECT_TRUE(availability.isLocationAvailable());
+    device.move(own);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(provider.calls, 2); // far from the last place looked up
+    const GeoPosition chosen{41.88, -87.62};
+    override.setStoredLocation(chosen);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(provider.calls, 3);
+
+    // Off again: a plain service with no place yet; the replaced one hears nothing more.
+    override.setEnabled(false);
+    location.replace(makeLocationService(false, device, defaults, override));
+    EXPECT_FALSE(availability.isLocationAvailable());
+    override.setStoredLocation(stored);
+    device.move(own);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(heard, (std::vector<GeoPosition>{own, stored, chosen, own}));
+    EXPECT_EQ(location.current().location(), own);
+    EXPECT_EQ(provider.calls, 4);
 }
 
 } // namespace

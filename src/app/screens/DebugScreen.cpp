@@ -252,10 +252,9 @@ LocationOverrideSources locationSources(ScreenServices& s) {
         return context.playerConfiguration().currentConfiguration().isProductionReleaseConfig;
     };
     sources.currentLocation = [&context] { return context.locationService().location(); };
-    sources.replaceLocationService = [&context](bool) {
-        context.locationService().stopService();
+    sources.replaceLocationService = [&context](bool enabled) {
         applyLocationOverride(context);
-        context.locationService().startService();
+        context.replaceLocationService(enabled);
         loadNimbrelConfiguration(context);
     };
     sources.setGeoZip = [&context](const std::string& zip) { context.nimbrel().setGeoZip(zip); };
@@ -341,8 +340,8 @@ std::optional<Screen> debugScreen(const DebugRequest&, ScreenServices& s) {
     };
     Nimbrel& library = s.context.nimbrel();
     sources.libraryEnvironment = [&library] { return qs(library.environment()); };
-    sources.frameworkVersion = [&library]() -> std::optional<QString> {
-        const std::string version = library.frameworkVersion();
+    sources.frameworkVersion = []() -> std::optional<QString> {
+        const std::string version = Nimbrel::frameworkVersion();
         return version.empty() ? std::nullopt : std::optional<QString>(qs(version));
     };
     analytics::AnalyticsTracker& tracker = s.tracker;

@@ -10,7 +10,9 @@ namespace ostrel {
 /// The one shape of the cached loaders: answer from the stored copy when there is one, and
 /// refresh it from the content API when it is missing or has reached the refresh age. A
 /// stored copy ends the waiting callers' load at once; the refresh behind it only renews the
-/// store (and answers whoever asks meanwhile). `refresh` ends in exactly one clearing submission.
+/// store (and answers whoever asks meanwhile), unless `answersAgainWhenRefreshed`, where the
+/// callers that had the stored copy hear the fresh data too. `refresh` ends in exactly one
+/// clearing submission.
 template <typename T> struct CachedLoad {
     ModelQueueManager<T>& queue;
     ModelRequest key;
@@ -20,6 +22,8 @@ template <typename T> struct CachedLoad {
     std::function<int()> refreshAge;
     std::function<double()> now;
     std::function<void()> refresh;
+    /// For a screen that stays open on what it loaded, as a station's schedule does.
+    bool answersAgainWhenRefreshed = false;
 
     void run(std::shared_ptr<ResponseHandler<T>> handler) const {
         CachedLoad self = *this;
@@ -32,7 +36,9 @@ template <typename T> struct CachedLoad {
                 if (age < self.refreshAge())
                     return;
                 LOG_INFO("refreshing " + self.what + " cache");
-                self.queue.queueRequest(self.key, nullptr, self.refresh); // nobody waits for it any more
+                // Otherwise nobody waits for it any more.
+                self.queue.queueRequest(self.key, self.answersAgainWhenRefreshed ? handler : nullptr,
+                                        self.refresh);
                 return;
             }
             LOG_INFO("refreshing " + self.what + " cache");

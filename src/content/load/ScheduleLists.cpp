@@ -128,7 +128,7 @@ void schedulesFor(ContentEnvironment& env, const std::string& station, const QDa
         },
         onFailure);
     auto* e = &env;
-    CachedLoad<Listings>{
+    CachedLoad<Listings> load{
         env.scheduleQueue,
         key,
         "ScheduleList",
@@ -209,8 +209,10 @@ void schedulesFor(ContentEnvironment& env, const std::string& station, const QDa
                             e);
                     });
                 }));
-        }}
-        .run(handler);
+        }};
+    // An open schedule shows the refreshed listings, not only the next one opened.
+    load.answersAgainWhenRefreshed = true;
+    load.run(handler);
 }
 
 } // namespace ostrel::ScheduleLists

@@ -5,10 +5,12 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
-// The kinds the list always shows, whether or not this store keeps them.
+// The kinds the list shows, in its order, whether or not this store keeps them.
 constexpr const char* kListedKinds[] = {"AuthWindow",       "Favorite",     "FavoriteCollection", "Image",
                                         "MVPDError",        "MVPDProvider", "MVPDProviderDetail", "Page",
                                         "Program",          "Schedule",     "ScheduleList",       "Season",
@@ -19,12 +21,15 @@ constexpr const char* kListedKinds[] = {"AuthWindow",       "Favorite",     "Fav
 
 StoredKinds readStoredKinds(DataStore& store, const Schema& schema) {
     StoredKinds kinds;
-    for (const char* name : kListedKinds)
-        kinds[QString::fromLatin1(name)];
-    for (const EntityInfo* entity : schema.entities) {
+    // The listed kinds and no others: the members of a collection of collections are not listed.
+    for (const char* name : kListedKinds) {
+        std::vector<QString>& records = kinds[QString::fromLatin1(name)];
+        const auto entity = std::find_if(schema.entities.begin(), schema.entities.end(),
+                                         [name](const EntityInfo* e) { return e->table() == name; });
+        if (entity == schema.entities.end())
+            continue;
         auto lines =
-            store.read<std::vector<std::string>>([entity](Context& c) { return c.describeAll(*entity); });
-        std::vector<QString>& records = kinds[QString::fromStdString(entity->table())];
+            store.read<std::vector<std::string>>([entity](Context& c) { return c.describeAll(**entity); });
         // A failed read is reported by the store and shows as none.
         if (lines.ok())
             for (const std::string& line : lines.value())

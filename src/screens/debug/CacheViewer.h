@@ -14,8 +14,8 @@ struct Schema;
 /// The stored records of each kind, by kind name, each as a line of text.
 using StoredKinds = std::map<QString, std::vector<QString>>;
 
-/// Reads every record of every kind of the schema from the store, and gives the kinds the
-/// list always shows (those the app keeps elsewhere, such as the TV providers) an empty list.
+/// Reads every record of each of the 21 kinds the list shows from the store; a kind the app keeps
+/// elsewhere (such as the TV providers) has an empty list.
 StoredKinds readStoredKinds(DataStore& store, const Schema& schema);
 
 /// What the cache viewer reads and clears.

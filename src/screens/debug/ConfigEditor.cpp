@@ -19,10 +19,9 @@ namespace ostrel {
 
 namespace {
 
-/// What a typed text is stored as for a key of that type.
+/// What a typed text is stored as for a key of that type. An emptied field is a text like any
+/// other: no number and no URL (null), false, or the empty string.
 Json typedValue(ConfigValueType type, const QString& text) {
-    if (text.isEmpty())
-        return Json();
     switch (type) {
     case ConfigValueType::Integer:
         if (auto number = parseInteger(text))
@@ -123,8 +122,9 @@ void ConfigEditor::editProperty(int row, const std::string& key, const QString& 
         return;
     DebugRow updated = *shown;
     updated.value = text;
-    if (value.is_null() && m_config.needsValue(key)) {
-        // The app goes on with the last value that read as the key's type.
+    if ((value.is_null() || text.isEmpty()) && m_config.needsValue(key)) {
+        // The app goes on with the last value that read as the key's type; an emptied field is
+        // no value for a key the app needs, whatever its type makes of an empty text.
         updated.note = QStringLiteral("In use: ") +
                        (updated.masked ? QString::fromLatin1(mask::kMasked.data(), mask::kMasked.size())
                                        : m_config.metadata().resolveServices(

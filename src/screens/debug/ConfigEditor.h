@@ -36,9 +36,9 @@ struct ConfigEditorActions {
 
 /// Every effective configuration value, editable in memory: the two animation timings, one row
 /// per registered key that holds a value (sorted by key), and the live timeout. Secrets show as
-/// dots and stay editable. A required key refuses a value that does not read as its type and
-/// keeps, shown and used, its last valid one; an optional key takes what was typed, null for a
-/// text that is not of its type.
+/// dots and stay editable. A required key refuses an empty text or one that does not read as its
+/// type and keeps, shown and used, its last valid one; an optional key takes what was typed: null
+/// for a text that is no number or URL, false for any text but "true", and the text for the rest.
 class ConfigEditor : public DebugTool {
     Q_OBJECT
     QML_ELEMENT

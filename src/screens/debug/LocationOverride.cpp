@@ -100,7 +100,10 @@ void LocationOverrideTool::fillFields(const std::optional<GeoPosition>& location
 }
 
 void LocationOverrideTool::placePin() {
-    m_pin = inForce() ? m_sources.currentLocation() : std::nullopt;
+    // Out of force the current location is the device's own.
+    const bool override = inForce();
+    m_pin = override ? m_sources.currentLocation() : std::nullopt;
+    m_device = !override && m_showsUserLocation ? m_sources.currentLocation() : std::nullopt;
     emit changed();
 }
 
@@ -114,8 +117,7 @@ void LocationOverrideTool::resetLocationOverride() {
     clearStationSelection();
     // The stored position stays for the next time the override is turned on.
     m_showsUserLocation = true;
-    m_pin.reset();
-    emit changed();
+    placePin();
 }
 
 void LocationOverrideTool::setOverride(bool enabled) {

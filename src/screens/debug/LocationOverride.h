@@ -56,6 +56,9 @@ class LocationOverrideTool : public DebugTool {
     Q_PROPERTY(double pinLatitude READ pinLatitude NOTIFY changed FINAL)
     Q_PROPERTY(double pinLongitude READ pinLongitude NOTIFY changed FINAL)
     Q_PROPERTY(bool showsUserLocation READ showsUserLocation NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasDevicePosition READ hasDevicePosition NOTIFY changed FINAL)
+    Q_PROPERTY(double deviceLatitude READ deviceLatitude NOTIFY changed FINAL)
+    Q_PROPERTY(double deviceLongitude READ deviceLongitude NOTIFY changed FINAL)
     Q_PROPERTY(QVariantList stations READ stations NOTIFY stationsChanged FINAL)
     Q_PROPERTY(int selectedStation READ selectedStation NOTIFY changed FINAL)
 
@@ -75,6 +78,10 @@ public:
     double pinLatitude() const { return m_pin ? m_pin->latitude : 0; }
     double pinLongitude() const { return m_pin ? m_pin->longitude : 0; }
     bool showsUserLocation() const { return m_showsUserLocation; }
+    /// The device's own position, drawn while the pane shows it rather than the override.
+    bool hasDevicePosition() const { return m_device.has_value(); }
+    double deviceLatitude() const { return m_device ? m_device->latitude : 0; }
+    double deviceLongitude() const { return m_device ? m_device->longitude : 0; }
     /// The stations' tiles.
     QVariantList stations() const;
     int selectedStation() const { return m_selected; }
@@ -104,6 +111,7 @@ private:
     LocationOverrideSources m_sources;
     QString m_latitudeText, m_longitudeText;
     std::optional<GeoPosition> m_pin;
+    std::optional<GeoPosition> m_device;
     bool m_showsUserLocation = true;
     std::vector<OstrelStationDTO> m_stations;
     std::vector<std::unique_ptr<StationTile>> m_tiles;

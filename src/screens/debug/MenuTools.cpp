@@ -199,6 +199,10 @@ ProfileTool::ProfileTool(ProfileToolSources sources, QObject* parent)
     show();
 }
 
+QUrl ProfileTool::page() const {
+    return QUrl(QStringLiteral("qrc:/Ostrel/Debug/ProfileToolPage.qml"));
+}
+
 QString ProfileTool::maskedToken(const QString& token) {
     const QString stars = QStringLiteral("****");
     return token.size() <= 4 ? stars : stars + token.right(4);
@@ -218,18 +222,20 @@ void ProfileTool::show() {
         rows.push_back(value(QStringLiteral("Token:"), maskedToken(user->token)));
         rows.push_back(value(QStringLiteral("IDM ID:"), user->userId));
     }
-    DebugRow signOut = button(QStringLiteral("Sign Out"), QStringLiteral("Actions"));
-    DebugRow expire = button(QStringLiteral("Expire Token"));
-    signOut.enabled = expire.enabled = user.has_value();
+    const bool noRows = rows.empty();
     const bool identityEnabled = m_sources.identityEnabled();
-    if (rows.empty())
+    DebugRow signOut = button(QStringLiteral("Sign Out"), QStringLiteral("Actions"));
+    DebugRow expire = button(QStringLiteral("Expire Token"), signOut.section);
+    signOut.enabled = expire.enabled = user.has_value();
+    // With nothing to show and the identity service off there is nothing to sign out of.
+    if (!noRows || identityEnabled)
+        rows.push_back(std::move(signOut));
+    rows.push_back(std::move(expire));
+    // The reason there is nothing to show stands below the buttons.
+    if (noRows)
         rows.push_back(value(identityEnabled ? QStringLiteral("Not logged in to IDM Service")
                                              : QStringLiteral("IDM Service Disabled in App Config"),
                              {}));
-    // With the identity service off there is nothing to sign out of.
-    if (identityEnabled || user)
-        rows.push_back(std::move(signOut));
-    rows.push_back(std::move(expire));
     m_rows.setRows(std::move(rows));
 }
 

@@ -174,6 +174,8 @@ class ProfileTool : public DebugTool {
 
 public:
     explicit ProfileTool(ProfileToolSources sources, QObject* parent = nullptr);
+    /// Drawn over the theme's background gradient, in its casting type.
+    QUrl page() const override;
     void choose(int row) override;
 
     /// "****" and the token's last four characters; four stars alone for a short token.

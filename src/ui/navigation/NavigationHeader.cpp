@@ -95,6 +95,9 @@ void NavigationHeader::showGoogleCastButton(bool show) {
         return;
     if (m_parts.isOnModal && m_parts.isOnModal())
         return;
+    // Counted from when the button first showed: later changes to the list do not put it off.
+    if (m_introPrepared)
+        return;
     m_introPrepared = true;
     m_introTimer =
         m_parts.clock.after(kGoogleCastIntroViewDelayMsec, this, [this] { presentGoogleCastIntroView(); });

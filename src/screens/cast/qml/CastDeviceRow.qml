@@ -13,8 +13,10 @@ Item {
     signal chosen(int row)
 
     objectName: "castDeviceRow" + index
-    Accessible.role: Accessible.Button
+    // A row that cannot be chosen is read out as the message it is, and a blank one not at all.
+    Accessible.role: selectable ? Accessible.Button : Accessible.StaticText
     Accessible.name: title
+    Accessible.ignored: title.length === 0
     Accessible.onPressAction: if (row.selectable) row.chosen(row.index)
 
     function colour(key, fallback) {
@@ -48,7 +50,9 @@ Item {
             visible: text.length > 0
             text: row.detail
             fontKey: "caption1_"
-            textColor: row.colour("googlecast_list_device_subtitle_color", Theme.color("silver"))
+            textColor: area.pressed && row.selectable
+                       ? row.colour("googlecast_list_highlighted_text_color", Theme.color("white"))
+                       : row.colour("googlecast_list_device_subtitle_color", Theme.color("silver"))
         }
     }
     Spinner {

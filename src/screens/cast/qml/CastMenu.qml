@@ -24,10 +24,13 @@ Rectangle {
         function onCloseRequested() { Modals.dismiss(menu.modalId) }
     }
 
-    // A tap beside the card closes the menu.
+    // A tap beside the card closes the menu; one on the card itself, between its controls, does not.
     MouseArea {
         anchors.fill: parent
         onClicked: menu.controller.close()
+    }
+    MouseArea {
+        anchors.fill: card
     }
 
     Column {
@@ -201,6 +204,7 @@ Rectangle {
                    ? menu.colour("googlecast_casting_background_color", Theme.color("mineShaft"))
                    : menu.colour("googlecast_list_footer_color", Theme.color("mineShaft"))
             OstrelButton {
+                id: stop
                 objectName: "castMenuStopCasting"
                 anchors.centerIn: parent
                 text: Strings.get("Googlecast-StopCasting-Button-Title")
@@ -208,6 +212,19 @@ Rectangle {
                 sizeToFitTitle: true
                 Accessible.name: text
                 onClicked: menu.controller.stopCasting()
+                // Ending a cast it reads in the casting footer's colour, ending a bare session in
+                // the brand's tint; pressed, in the highlight the brand may give.
+                readonly property color restColor: menu.controller.screen === CastMenuController.Casting
+                                                   ? menu.colour("googlecast_casting_stop_color", Theme.color("white"))
+                                                   : Style.style.tintColor
+                contentItem: OstrelLabel {
+                    text: stop.text
+                    fontKey: stop.fontKey
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    textColor: stop.down ? menu.colour("googlecast_casting_highlighted_stop_color", stop.restColor)
+                                         : stop.restColor
+                }
             }
         }
     }

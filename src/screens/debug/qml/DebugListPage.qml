@@ -10,6 +10,12 @@ Item {
     objectName: "debugTool_" + root.controller.title
 
     readonly property real sideMargin: Style.sizeClass === 2 ? Theme.space(5) : Theme.space(2)
+    // The type of a row's title, of its value, and of a title that stands alone; and whether
+    // commands are drawn as filled buttons rather than as tinted text.
+    property string titleFontKey: "body1_"
+    property string valueFontKey: "body2_"
+    property string aloneFontKey: "body1_"
+    property bool filledButtons: false
 
     ListView {
         id: list
@@ -70,6 +76,13 @@ Item {
                     rightPadding: Theme.space(1)
                     onClicked: root.controller.choose(row.index)
 
+                    topInset: background.visible ? Theme.space(0.5) : 0
+                    bottomInset: topInset
+                    background: Rectangle {
+                        visible: root.filledButtons && row.kind === "button"
+                        radius: Theme.space(1)
+                        color: Theme.color(row.enabled ? "white40" : "black10")
+                    }
                     contentItem: Item {
                         Row {
                             id: line
@@ -85,10 +98,13 @@ Item {
                                        ? line.width - line.spacing - Math.min(valueLabel.implicitWidth, line.width * 0.6)
                                        : line.width
                                 text: row.title
-                                fontKey: "body1_"
+                                fontKey: row.kind !== "value" ? "body1_"
+                                         : row.value.length > 0 ? root.titleFontKey : root.aloneFontKey
                                 wrapMode: Text.Wrap
-                                opacity: row.enabled ? 1 : 0.4
-                                textColor: row.kind === "button" ? Style.style.tintColor : Style.style.textColor
+                                opacity: row.enabled || root.filledButtons ? 1 : 0.4
+                                textColor: row.kind !== "button" ? Style.style.textColor
+                                           : !root.filledButtons ? Style.style.tintColor
+                                           : Theme.color(row.enabled ? "white" : "white20")
                             }
                             OstrelLabel {
                                 id: valueLabel
@@ -96,7 +112,7 @@ Item {
                                 visible: row.value.length > 0
                                 text: row.value
                                 textFormat: Text.PlainText
-                                fontKey: "body2_"
+                                fontKey: root.valueFontKey
                                 wrapMode: Text.WrapAnywhere
                                 horizontalAlignment: Text.AlignRight
                                 opacity: 0.8

@@ -16,6 +16,21 @@ Item {
     readonly property real west: -125
     readonly property real east: -66
 
+    // The chosen station's tile is brought into view once, when the stations have been laid out.
+    property bool chosenStationShown: false
+    function showChosenStation() {
+        if (root.chosenStationShown || stationTiles.count === 0)
+            return
+        root.chosenStationShown = true
+        const tile = stationTiles.itemAt(root.controller.selectedStation)
+        if (!tile)
+            return
+        const top = tiles.y + tile.y + column.y - Theme.space(2)
+        scroller.contentY = Math.max(0, Math.min(top, scroller.contentHeight - scroller.height))
+    }
+    readonly property var stationList: root.controller.stations
+    onStationListChanged: root.chosenStationShown = false
+
     Flickable {
         id: scroller
         anchors.fill: parent
@@ -112,6 +127,18 @@ Item {
                         }
                     }
                 }
+                Rectangle {
+                    objectName: "debugDevicePosition"
+                    visible: root.controller.hasDevicePosition
+                    x: pane.xOf(root.controller.deviceLongitude) - width / 2
+                    y: pane.yOf(root.controller.deviceLatitude) - height / 2
+                    width: Theme.space(2)
+                    height: width
+                    radius: width / 2
+                    color: Style.style.tintColor
+                    border.width: 2
+                    border.color: Theme.color("white")
+                }
                 Item {
                     objectName: "debugLocationPin"
                     visible: root.controller.hasPin
@@ -187,7 +214,9 @@ Item {
                 width: parent.width
                 columns: Math.max(1, Math.floor(width / Theme.space(30)))
                 spacing: Theme.space(1)
+                onPositioningComplete: root.showChosenStation()
                 Repeater {
+                    id: stationTiles
                     model: root.controller.stations
                     StationTileView {
                         required property StationTile modelData

@@ -166,7 +166,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         textColor: Style.style.color("open_idm_trial_body_text_color") ?? Style.style.textColor
-        text: Strings.get("TrialEpisodeUse-Benefits-Label-Text")
+        text: Strings.format("TrialEpisodeUse-Benefits-Label-Text", { brand: Theme.brandDisplayName })
     }
     OstrelButton {
         objectName: "episodeUseLinkProvider"

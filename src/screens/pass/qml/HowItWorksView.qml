@@ -44,13 +44,13 @@ Column {
                 width: parent.width
                 wrapMode: Text.Wrap
                 fontKey: "cta1_bold"
-                text: Strings.get(modelData.header)
+                text: Strings.format(modelData.header, { brand: Theme.brandDisplayName })
             }
             OstrelLabel {
                 width: parent.width
                 wrapMode: Text.Wrap
                 textColor: view.bodyColor
-                text: Strings.get(modelData.body)
+                text: Strings.format(modelData.body, { brand: Theme.brandDisplayName })
             }
         }
     }
@@ -63,7 +63,10 @@ Column {
         width: parent.width
         wrapMode: Text.Wrap
         textColor: view.bodyColor
-        text: Strings.get("TrialHowItWorks-Description-Label-Text")
+        // A placeholder is filled once, so each mention of the network has its own.
+        text: Strings.format("TrialHowItWorks-Description-Label-Text",
+                             { brand: Theme.brandDisplayName, "brand-in-package": Theme.brandDisplayName,
+                               "brand-on-tv": Theme.brandDisplayName })
     }
     OstrelButton {
         id: faqButton

@@ -65,7 +65,7 @@ OstrelScreen {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textColor: page.bodyColor
-                text: Strings.get("TrialLiveNotAvailable-Header-Label-Description")
+                text: Strings.format("TrialLiveNotAvailable-Header-Label-Description", { brand: Theme.brandDisplayName })
             }
             OstrelLabel {
                 width: parent.width

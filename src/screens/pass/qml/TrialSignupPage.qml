@@ -30,12 +30,21 @@ OstrelScreen {
         opacity: gradient !== undefined ? gradient.opacity : 1
     }
 
+    // As tall as the app's header: the banner that says the link was sent lies over this bar
+    // alone, as it lies over the header elsewhere, and leaves the step's title in sight.
+    Item {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: Theme.space(8)
+        z: 2
+    }
+
     OstrelButton {
         id: closeButton
         objectName: page.controller.step === TrialSignupController.SignUp ? "trialSignupBack" : "trialSignupClose"
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: Theme.space(1)
+        anchors.right: bar.right
+        anchors.rightMargin: Theme.space(1)
+        anchors.verticalCenter: bar.verticalCenter
         z: 2
         colorKey: ""
         iconName: "CloseIconSmall"
@@ -47,7 +56,7 @@ OstrelScreen {
     Flickable {
         id: scroller
         anchors.fill: parent
-        anchors.topMargin: closeButton.height + Theme.space(1)
+        anchors.topMargin: bar.height
         contentHeight: steps.height + Theme.space(6)
         clip: true
         T.ScrollBar.vertical: OstrelScrollBar {}
@@ -179,6 +188,7 @@ OstrelScreen {
                 spacing: Theme.space(2)
 
                 OstrelLabel {
+                    objectName: "trialConfirmationTitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

@@ -138,7 +138,10 @@ OstrelScreen {
                         minimumPixelSize: 8
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        opacity: 1.0 - Math.abs(T.Tumbler.displacement) / (picker.visibleItemCount / 2)
+                        // The rows beside the chosen one are choices too: they dim, and stay
+                        // readable (at least 4.5:1), and only a row leaving the wheel fades out.
+                        readonly property real away: Math.abs(T.Tumbler.displacement)
+                        opacity: 1.0 - 0.3 * Math.min(away, 1) - 1.4 * Math.max(0, away - 1)
                     }
                     onTappedSelectedRow: (row) => page.controller.chooseTopic(row)
                 }
