@@ -52,11 +52,11 @@ const char* playbackFailureCode(PlaybackFailure failure);
 /// recovers from a missing or broken segment or a stalled server before it gives up with a code.
 class PlaybackEngine : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
-    Q_PROPERTY(bool captionsEnabled READ captionsEnabled WRITE setCaptionsEnabled NOTIFY captionChanged)
-    Q_PROPERTY(QString rating READ rating NOTIFY ratingChanged)
-    Q_PROPERTY(bool ratingVisible READ ratingVisible NOTIFY ratingChanged)
-    Q_PROPERTY(bool inAd READ inAd NOTIFY adChanged)
+    Q_PROPERTY(QString caption READ caption NOTIFY captionChanged FINAL)
+    Q_PROPERTY(bool captionsEnabled READ captionsEnabled WRITE setCaptionsEnabled NOTIFY captionChanged FINAL)
+    Q_PROPERTY(QString rating READ rating NOTIFY ratingChanged FINAL)
+    Q_PROPERTY(bool ratingVisible READ ratingVisible NOTIFY ratingChanged FINAL)
+    Q_PROPERTY(bool inAd READ inAd NOTIFY adChanged FINAL)
     QML_ELEMENT
     QML_UNCREATABLE("the player's engine is made by the playback service")
 

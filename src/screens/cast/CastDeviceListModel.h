@@ -17,8 +17,8 @@ class CastDeviceListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the cast menu")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-    Q_PROPERTY(bool empty READ empty NOTIFY countChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged FINAL)
+    Q_PROPERTY(bool empty READ empty NOTIFY countChanged FINAL)
 
 public:
     enum Role { TitleRole = Qt::UserRole + 1, DetailRole, SelectableRole, ConnectingRole };

@@ -20,18 +20,18 @@ class CastMenuController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the cast button")
-    Q_PROPERTY(int screen READ screen NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(ostrel::CastDeviceListModel* devices READ devices CONSTANT)
-    Q_PROPERTY(ostrel::CastVolumeSlider* volume READ volume CONSTANT)
-    Q_PROPERTY(QString videoTitle READ videoTitle NOTIFY changed)
-    Q_PROPERTY(QString videoEpisodeInfo READ videoEpisodeInfo NOTIFY changed)
-    Q_PROPERTY(bool live READ live NOTIFY changed)
-    Q_PROPERTY(QUrl videoImage READ videoImage NOTIFY changed)
+    Q_PROPERTY(int screen READ screen NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(ostrel::CastDeviceListModel* devices READ devices CONSTANT FINAL)
+    Q_PROPERTY(ostrel::CastVolumeSlider* volume READ volume CONSTANT FINAL)
+    Q_PROPERTY(QString videoTitle READ videoTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString videoEpisodeInfo READ videoEpisodeInfo NOTIFY changed FINAL)
+    Q_PROPERTY(bool live READ live NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl videoImage READ videoImage NOTIFY changed FINAL)
     /// A picture to show: the live thumbnail, or the video's own.
-    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed)
-    Q_PROPERTY(bool showsPause READ showsPause NOTIFY changed)
-    Q_PROPERTY(int rowHeight READ rowHeight CONSTANT)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsPause READ showsPause NOTIFY changed FINAL)
+    Q_PROPERTY(int rowHeight READ rowHeight CONSTANT FINAL)
 
 public:
     enum Screen { Menu = 0, Connected = 1, Casting = 2 };

@@ -21,13 +21,13 @@ class CastMiniController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the navigation container")
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString episodeInfo READ episodeInfo NOTIFY changed)
-    Q_PROPERTY(bool live READ live NOTIFY changed)
-    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
-    Q_PROPERTY(bool showsPause READ showsPause NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(QString episodeInfo READ episodeInfo NOTIFY changed FINAL)
+    Q_PROPERTY(bool live READ live NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY changed FINAL)
+    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsPause READ showsPause NOTIFY changed FINAL)
 
 public:
     /// What the bar needs of the player screen.

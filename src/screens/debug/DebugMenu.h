@@ -55,8 +55,8 @@ class DebugMenu : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the debug screen's factory")
-    Q_PROPERTY(ostrel::DebugTool* current READ current NOTIFY currentChanged)
-    Q_PROPERTY(int depth READ depth NOTIFY currentChanged)
+    Q_PROPERTY(ostrel::DebugTool* current READ current NOTIFY currentChanged FINAL)
+    Q_PROPERTY(int depth READ depth NOTIFY currentChanged FINAL)
 
 public:
     /// `dismiss` closes the menu's screen; `push` the menu itself before the page shows it.

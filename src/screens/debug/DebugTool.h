@@ -17,10 +17,10 @@ class DebugTool : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the debug menu")
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(ostrel::DebugRowModel* rows READ rows CONSTANT)
-    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
-    Q_PROPERTY(QUrl page READ page CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT FINAL)
+    Q_PROPERTY(ostrel::DebugRowModel* rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QUrl page READ page CONSTANT FINAL)
 
 public:
     explicit DebugTool(QString title, QObject* parent = nullptr);

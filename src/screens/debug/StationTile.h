@@ -13,9 +13,9 @@ namespace ostrel {
 class StationTile : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString callSign READ callSign NOTIFY changed)
-    Q_PROPERTY(QString coordinates READ coordinates NOTIFY changed)
-    Q_PROPERTY(QString location READ location NOTIFY changed)
+    Q_PROPERTY(QString callSign READ callSign NOTIFY changed FINAL)
+    Q_PROPERTY(QString coordinates READ coordinates NOTIFY changed FINAL)
+    Q_PROPERTY(QString location READ location NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;

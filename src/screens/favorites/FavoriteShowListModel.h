@@ -17,7 +17,7 @@ class FavoriteShowListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the favourites view model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role { RowRole = Qt::UserRole + 1, TitleRole, ShowIdRole };

@@ -15,15 +15,15 @@ class FavoriteShowRow : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the favourites view model")
-    Q_PROPERTY(QString title READ displayTitle NOTIFY showChanged)
-    Q_PROPERTY(QString showId READ showIdText CONSTANT)
+    Q_PROPERTY(QString title READ displayTitle NOTIFY showChanged FINAL)
+    Q_PROPERTY(QString showId READ showIdText CONSTANT FINAL)
     /// The first episodes, at most `kMaxEpisodeTiles`; the tile for more follows them.
-    Q_PROPERTY(ostrel::VideoTileListModel* tiles READ tiles CONSTANT)
+    Q_PROPERTY(ostrel::VideoTileListModel* tiles READ tiles CONSTANT FINAL)
     /// How many of them there are; `tileData` gives each.
-    Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
+    Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged FINAL)
     /// How far the viewer scrolled the row sideways, for a recycled view to come back to.
-    Q_PROPERTY(
-        qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY horizontalOffsetChanged)
+    Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY
+                   horizontalOffsetChanged FINAL)
 
 public:
     enum Limits { MaxEpisodeTiles = 5 };

@@ -45,18 +45,18 @@ class FavoritesController : public QObject, public NavigationScreenDelegate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the favourites screen's factory")
-    Q_PROPERTY(ostrel::VideoTileListModel* continueWatching READ continueWatching CONSTANT)
-    Q_PROPERTY(ostrel::FavoriteShowListModel* shows READ shows CONSTANT)
-    Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged)
-    Q_PROPERTY(bool hasContinueWatching READ hasContinueWatching NOTIFY contentChanged)
-    Q_PROPERTY(bool hasFavoriteShows READ hasFavoriteShows NOTIFY contentChanged)
-    Q_PROPERTY(bool editMode READ editMode NOTIFY editModeChanged)
-    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT)
-    Q_PROPERTY(ostrel::FavoritesEntrance* entrance READ entrance CONSTANT)
+    Q_PROPERTY(ostrel::VideoTileListModel* continueWatching READ continueWatching CONSTANT FINAL)
+    Q_PROPERTY(ostrel::FavoriteShowListModel* shows READ shows CONSTANT FINAL)
+    Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool hasContinueWatching READ hasContinueWatching NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool hasFavoriteShows READ hasFavoriteShows NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool editMode READ editMode NOTIFY editModeChanged FINAL)
+    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT FINAL)
+    Q_PROPERTY(ostrel::FavoritesEntrance* entrance READ entrance CONSTANT FINAL)
     /// The empty favourites row's sentence, with the add icon inline, as rich text.
-    Q_PROPERTY(QString emptyFavoritesText READ emptyFavoritesText CONSTANT)
+    Q_PROPERTY(QString emptyFavoritesText READ emptyFavoritesText CONSTANT FINAL)
     /// Where the list stood, kept for the next visit.
-    Q_PROPERTY(qreal listOffset READ listOffset WRITE setListOffset NOTIFY listOffsetChanged)
+    Q_PROPERTY(qreal listOffset READ listOffset WRITE setListOffset NOTIFY listOffsetChanged FINAL)
 
 public:
     /// How long a show's removal is shown: its controls fade, then the row shrinks.

@@ -12,9 +12,9 @@ class FavoritesEntrance : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the favourites controller")
-    Q_PROPERTY(bool complete READ isComplete NOTIFY completeChanged)
+    Q_PROPERTY(bool complete READ isComplete NOTIFY completeChanged FINAL)
     /// The table row the delays count from: the top one in view as the entrance starts.
-    Q_PROPERTY(int firstRow READ firstRow WRITE setFirstRow NOTIFY firstRowChanged)
+    Q_PROPERTY(int firstRow READ firstRow WRITE setFirstRow NOTIFY firstRowChanged FINAL)
 
 public:
     /// The height a continue-watching row takes, by which the rows that fit are counted.

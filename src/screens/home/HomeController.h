@@ -57,11 +57,11 @@ class HomeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the home screen's factory")
-    Q_PROPERTY(ostrel::TileShelfListModel* rows READ rows CONSTANT)
-    Q_PROPERTY(HomeSlideListModel* slides READ slides CONSTANT)
-    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
-    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT)
-    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
+    Q_PROPERTY(ostrel::TileShelfListModel* rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(HomeSlideListModel* slides READ slides CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged FINAL)
+    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT FINAL)
+    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT FINAL)
 
 public:
     HomeController(HomeViewModel& model, VideoService& videos, HomeActions actions,

@@ -44,7 +44,7 @@ class HomeSlideListModel : public ostrel::ReplacingListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the home view model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role {

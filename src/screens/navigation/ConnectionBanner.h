@@ -20,7 +20,7 @@ class ConnectionBanner : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
-    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged FINAL)
 
 public:
     static constexpr int kRecheckMsec = 3000;

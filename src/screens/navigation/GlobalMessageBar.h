@@ -21,10 +21,10 @@ class GlobalMessageBar : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the container's owner")
     /// The title around the count phrase, which is drawn in the caption font.
-    Q_PROPERTY(QString titleBefore READ titleBefore NOTIFY messageChanged)
-    Q_PROPERTY(QString countPhrase READ countPhrase NOTIFY messageChanged)
-    Q_PROPERTY(QString titleAfter READ titleAfter NOTIFY messageChanged)
-    Q_PROPERTY(QString buttonText READ buttonText NOTIFY messageChanged)
+    Q_PROPERTY(QString titleBefore READ titleBefore NOTIFY messageChanged FINAL)
+    Q_PROPERTY(QString countPhrase READ countPhrase NOTIFY messageChanged FINAL)
+    Q_PROPERTY(QString titleAfter READ titleAfter NOTIFY messageChanged FINAL)
+    Q_PROPERTY(QString buttonText READ buttonText NOTIFY messageChanged FINAL)
 
 public:
     struct Message {

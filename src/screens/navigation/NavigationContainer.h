@@ -30,46 +30,51 @@ class NavigationContainer : public QObject, public GlobalNavigation {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
-    Q_PROPERTY(QVariantList menuItems READ menuItems NOTIFY menuChanged)
-    Q_PROPERTY(QString selectedMenuItem READ selectedMenuItemName NOTIFY menuChanged)
+    Q_PROPERTY(QVariantList menuItems READ menuItems NOTIFY menuChanged FINAL)
+    Q_PROPERTY(QString selectedMenuItem READ selectedMenuItemName NOTIFY menuChanged FINAL)
     /// The stored value of the selected item, which is its button's slot in the menu.
-    Q_PROPERTY(int selectedMenuSlot READ selectedMenuSlot NOTIFY menuChanged)
-    Q_PROPERTY(QString title READ title NOTIFY chromeChanged)
-    Q_PROPERTY(int depth READ depth NOTIFY chromeChanged)
-    Q_PROPERTY(QString topDestination READ topDestination NOTIFY chromeChanged)
-    Q_PROPERTY(bool splashVisible READ splashVisible NOTIFY splashChanged)
+    Q_PROPERTY(int selectedMenuSlot READ selectedMenuSlot NOTIFY menuChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY chromeChanged FINAL)
+    Q_PROPERTY(int depth READ depth NOTIFY chromeChanged FINAL)
+    Q_PROPERTY(QString topDestination READ topDestination NOTIFY chromeChanged FINAL)
+    Q_PROPERTY(bool splashVisible READ splashVisible NOTIFY splashChanged FINAL)
     // The header as drawn: its level, title and gradient change when the transition gets there.
-    Q_PROPERTY(bool secondLevel READ secondLevel NOTIFY headerChanged)
-    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY headerChanged)
-    Q_PROPERTY(QVariant headerGradient READ headerGradient NOTIFY headerChanged)
-    Q_PROPERTY(QVariant bottomMenuGradient READ bottomMenuGradient NOTIFY headerChanged)
-    Q_PROPERTY(bool backButtonShown READ backButtonShown NOTIFY headerChanged)
-    Q_PROPERTY(bool transitionAnimationRunning READ transitionAnimationRunning NOTIFY transitionChanged)
+    Q_PROPERTY(bool secondLevel READ secondLevel NOTIFY headerChanged FINAL)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY headerChanged FINAL)
+    Q_PROPERTY(QVariant headerGradient READ headerGradient NOTIFY headerChanged FINAL)
+    Q_PROPERTY(QVariant bottomMenuGradient READ bottomMenuGradient NOTIFY headerChanged FINAL)
+    Q_PROPERTY(bool backButtonShown READ backButtonShown NOTIFY headerChanged FINAL)
+    Q_PROPERTY(bool transitionAnimationRunning READ transitionAnimationRunning NOTIFY transitionChanged FINAL)
     // Animated values; screens never write them, the container's operations do.
-    Q_PROPERTY(qreal headerAlpha READ headerAlpha WRITE writeHeaderAlpha NOTIFY alphasChanged)
-    Q_PROPERTY(qreal menuAlpha READ menuAlpha WRITE writeMenuAlpha NOTIFY alphasChanged)
-    Q_PROPERTY(qreal otherIconsAlpha READ otherIconsAlpha WRITE writeOtherIconsAlpha NOTIFY alphasChanged)
-    Q_PROPERTY(qreal homeButtonAlpha READ homeButtonAlpha WRITE writeHomeButtonAlpha NOTIFY alphasChanged)
-    Q_PROPERTY(qreal backButtonAlpha READ backButtonAlpha WRITE writeBackButtonAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(qreal headerAlpha READ headerAlpha WRITE writeHeaderAlpha NOTIFY alphasChanged FINAL)
+    Q_PROPERTY(qreal menuAlpha READ menuAlpha WRITE writeMenuAlpha NOTIFY alphasChanged FINAL)
+    Q_PROPERTY(
+        qreal otherIconsAlpha READ otherIconsAlpha WRITE writeOtherIconsAlpha NOTIFY alphasChanged FINAL)
+    Q_PROPERTY(
+        qreal homeButtonAlpha READ homeButtonAlpha WRITE writeHomeButtonAlpha NOTIFY alphasChanged FINAL)
+    Q_PROPERTY(
+        qreal backButtonAlpha READ backButtonAlpha WRITE writeBackButtonAlpha NOTIFY alphasChanged FINAL)
     Q_PROPERTY(qreal headerSecondaryButtonsAlpha READ headerSecondaryButtonsAlpha WRITE
-                   writeHeaderSecondaryButtonsAlpha NOTIFY alphasChanged)
-    Q_PROPERTY(qreal titleAlpha READ titleAlpha WRITE writeTitleAlpha NOTIFY alphasChanged)
+                   writeHeaderSecondaryButtonsAlpha NOTIFY alphasChanged FINAL)
+    Q_PROPERTY(qreal titleAlpha READ titleAlpha WRITE writeTitleAlpha NOTIFY alphasChanged FINAL)
     /// 1 with the title beside the home button, 0 with it pushed out of view.
-    Q_PROPERTY(qreal titleExpansion READ titleExpansion WRITE writeTitleExpansion NOTIFY alphasChanged)
+    Q_PROPERTY(qreal titleExpansion READ titleExpansion WRITE writeTitleExpansion NOTIFY alphasChanged FINAL)
     /// 0 with the home button at the leading edge, 1 with it right of the back button.
-    Q_PROPERTY(qreal homeButtonShift READ homeButtonShift WRITE writeHomeButtonShift NOTIFY alphasChanged)
+    Q_PROPERTY(
+        qreal homeButtonShift READ homeButtonShift WRITE writeHomeButtonShift NOTIFY alphasChanged FINAL)
     /// 0 with the menu buttons in place, 1 with them moved up out of the menu.
-    Q_PROPERTY(qreal menuCollapse READ menuCollapse WRITE writeMenuCollapse NOTIFY alphasChanged)
-    Q_PROPERTY(bool statusBarHidden READ statusBarHidden NOTIFY alphasChanged)
-    Q_PROPERTY(bool castControlsShown READ castControlsShown NOTIFY alphasChanged)
+    Q_PROPERTY(qreal menuCollapse READ menuCollapse WRITE writeMenuCollapse NOTIFY alphasChanged FINAL)
+    Q_PROPERTY(bool statusBarHidden READ statusBarHidden NOTIFY alphasChanged FINAL)
+    Q_PROPERTY(bool castControlsShown READ castControlsShown NOTIFY alphasChanged FINAL)
     /// The cast mini-controls: the page that draws them and its controller, none without them.
-    Q_PROPERTY(QUrl castControlsPage READ castControlsPage CONSTANT)
-    Q_PROPERTY(QObject* castControls READ castControls CONSTANT)
-    Q_PROPERTY(ostrel::ConnectionBanner* connectionBanner READ connectionBanner CONSTANT)
-    Q_PROPERTY(ostrel::GlobalMessageBar* messageBar READ messageBar CONSTANT)
-    Q_PROPERTY(ostrel::NavigationHeader* header READ header CONSTANT)
-    Q_PROPERTY(bool messageBarShown READ messageBarShown NOTIFY headerChanged)
-    Q_PROPERTY(qreal messageBarAlpha READ messageBarAlpha WRITE writeMessageBarAlpha NOTIFY alphasChanged)
+    Q_PROPERTY(QUrl castControlsPage READ castControlsPage CONSTANT FINAL)
+    Q_PROPERTY(QObject* castControls READ castControls CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ConnectionBanner* connectionBanner READ connectionBanner CONSTANT FINAL)
+    Q_PROPERTY(ostrel::GlobalMessageBar* messageBar READ messageBar CONSTANT FINAL)
+    Q_PROPERTY(ostrel::NavigationHeader* header READ header CONSTANT FINAL)
+    Q_PROPERTY(bool messageBarShown READ messageBarShown NOTIFY headerChanged FINAL)
+    Q_PROPERTY(
+        qreal messageBarAlpha READ messageBarAlpha WRITE writeMessageBarAlpha NOTIFY alphasChanged FINAL)
 
 public:
     /// What the launch sequence asks of the app once the splash has gone.

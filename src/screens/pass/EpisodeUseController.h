@@ -18,19 +18,19 @@ class EpisodeUseController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the preview pass's screens")
-    Q_PROPERTY(int credits READ credits NOTIFY changed)
-    Q_PROPERTY(QString creditsCaption READ creditsCaption NOTIFY changed)
-    Q_PROPERTY(bool alreadyActive READ alreadyActive CONSTANT)
-    Q_PROPERTY(bool hasEpisode READ hasEpisode NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString episodeTitle READ episodeTitle NOTIFY changed)
-    Q_PROPERTY(QString episodeSubtitle READ episodeSubtitle NOTIFY changed)
-    Q_PROPERTY(QString episodeDescription READ episodeDescription NOTIFY changed)
-    Q_PROPERTY(QUrl episodeImage READ episodeImage NOTIFY changed)
-    Q_PROPERTY(bool canWatch READ canWatch NOTIFY changed)
-    Q_PROPERTY(bool faqOffered READ faqOffered CONSTANT)
-    Q_PROPERTY(bool featured READ featured CONSTANT)
-    Q_PROPERTY(bool offersHowItWorks READ offersHowItWorks CONSTANT)
+    Q_PROPERTY(int credits READ credits NOTIFY changed FINAL)
+    Q_PROPERTY(QString creditsCaption READ creditsCaption NOTIFY changed FINAL)
+    Q_PROPERTY(bool alreadyActive READ alreadyActive CONSTANT FINAL)
+    Q_PROPERTY(bool hasEpisode READ hasEpisode NOTIFY changed FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
+    Q_PROPERTY(QString episodeTitle READ episodeTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString episodeSubtitle READ episodeSubtitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString episodeDescription READ episodeDescription NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl episodeImage READ episodeImage NOTIFY changed FINAL)
+    Q_PROPERTY(bool canWatch READ canWatch NOTIFY changed FINAL)
+    Q_PROPERTY(bool faqOffered READ faqOffered CONSTANT FINAL)
+    Q_PROPERTY(bool featured READ featured CONSTANT FINAL)
+    Q_PROPERTY(bool offersHowItWorks READ offersHowItWorks CONSTANT FINAL)
 
 public:
     EpisodeUseController(EpisodeUseMessage message, std::optional<QString> mpxId, PassActions actions,

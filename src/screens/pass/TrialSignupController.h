@@ -18,13 +18,13 @@ class TrialSignupController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the preview pass's factory")
-    Q_PROPERTY(int step READ step NOTIFY stepChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(bool emailError READ emailError NOTIFY errorsChanged)
-    Q_PROPERTY(bool termsError READ termsError NOTIFY errorsChanged)
-    Q_PROPERTY(QString confirmationText READ confirmationText NOTIFY stepChanged)
-    Q_PROPERTY(bool webPagesOffered READ webPagesOffered CONSTANT)
-    Q_PROPERTY(ostrel::EpisodeUseController* episodeUse READ episodeUse NOTIFY stepChanged)
+    Q_PROPERTY(int step READ step NOTIFY stepChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
+    Q_PROPERTY(bool emailError READ emailError NOTIFY errorsChanged FINAL)
+    Q_PROPERTY(bool termsError READ termsError NOTIFY errorsChanged FINAL)
+    Q_PROPERTY(QString confirmationText READ confirmationText NOTIFY stepChanged FINAL)
+    Q_PROPERTY(bool webPagesOffered READ webPagesOffered CONSTANT FINAL)
+    Q_PROPERTY(ostrel::EpisodeUseController* episodeUse READ episodeUse NOTIFY stepChanged FINAL)
 
 public:
     enum Step { SignUp, Confirmation, WelcomeBack };

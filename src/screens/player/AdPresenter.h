@@ -25,9 +25,9 @@ class AdPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the player")
-    Q_PROPERTY(bool inAd READ inAd NOTIFY changed)
-    Q_PROPERTY(bool canVisitAdvertiser READ canVisitAdvertiser NOTIFY changed)
-    Q_PROPERTY(QVariantList adPoints READ adPoints NOTIFY changed)
+    Q_PROPERTY(bool inAd READ inAd NOTIFY changed FINAL)
+    Q_PROPERTY(bool canVisitAdvertiser READ canVisitAdvertiser NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList adPoints READ adPoints NOTIFY changed FINAL)
 
 public:
     explicit AdPresenter(QNetworkAccessManager* network, QObject* parent = nullptr);

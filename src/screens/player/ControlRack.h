@@ -22,17 +22,17 @@ class ControlRack : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the player")
-    Q_PROPERTY(bool visible READ isVisible NOTIFY changed)
-    Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY changed)
-    Q_PROPERTY(int animationMsec READ animationMsec NOTIFY changed)
+    Q_PROPERTY(bool visible READ isVisible NOTIFY changed FINAL)
+    Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY changed FINAL)
+    Q_PROPERTY(int animationMsec READ animationMsec NOTIFY changed FINAL)
     /// Fades with the pictures: 0 once hidden.
-    Q_PROPERTY(double opacity READ opacity NOTIFY opacityChanged)
-    Q_PROPERTY(bool streaming READ isStreaming NOTIFY changed)
-    Q_PROPERTY(bool airplay READ isAirplay NOTIFY changed)
-    Q_PROPERTY(bool casting READ isCasting NOTIFY changed)
+    Q_PROPERTY(double opacity READ opacity NOTIFY opacityChanged FINAL)
+    Q_PROPERTY(bool streaming READ isStreaming NOTIFY changed FINAL)
+    Q_PROPERTY(bool airplay READ isAirplay NOTIFY changed FINAL)
+    Q_PROPERTY(bool casting READ isCasting NOTIFY changed FINAL)
     /// Receivers are known, so the cast button shows.
-    Q_PROPERTY(bool castAvailable READ isCastAvailable NOTIFY changed)
-    Q_PROPERTY(ostrel::CastVolumeSlider* castVolume READ castVolume CONSTANT)
+    Q_PROPERTY(bool castAvailable READ isCastAvailable NOTIFY changed FINAL)
+    Q_PROPERTY(ostrel::CastVolumeSlider* castVolume READ castVolume CONSTANT FINAL)
 
 public:
     static constexpr int kAutoHideMsec = 7000;

@@ -118,19 +118,19 @@ class EndCard : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the player")
-    Q_PROPERTY(bool shown READ isShown NOTIFY changed)
-    Q_PROPERTY(bool upNext READ isUpNext NOTIFY changed)
-    Q_PROPERTY(QString titleLine READ titleLine NOTIFY changed)
-    Q_PROPERTY(QString titleLead READ titleLead NOTIFY changed)
-    Q_PROPERTY(QString titleCount READ titleCount NOTIFY changed)
-    Q_PROPERTY(QString showTitle READ showTitle NOTIFY changed)
-    Q_PROPERTY(QString episodeLine READ episodeLine NOTIFY changed)
-    Q_PROPERTY(QString episodeTitleLine READ episodeTitleLine NOTIFY changed)
-    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY changed)
-    Q_PROPERTY(bool clip READ isClip NOTIFY changed)
-    Q_PROPERTY(bool fromFavorites READ fromFavorites NOTIFY changed)
-    Q_PROPERTY(bool needsSignIn READ needsSignIn NOTIFY changed)
-    Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY changed)
+    Q_PROPERTY(bool shown READ isShown NOTIFY changed FINAL)
+    Q_PROPERTY(bool upNext READ isUpNext NOTIFY changed FINAL)
+    Q_PROPERTY(QString titleLine READ titleLine NOTIFY changed FINAL)
+    Q_PROPERTY(QString titleLead READ titleLead NOTIFY changed FINAL)
+    Q_PROPERTY(QString titleCount READ titleCount NOTIFY changed FINAL)
+    Q_PROPERTY(QString showTitle READ showTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString episodeLine READ episodeLine NOTIFY changed FINAL)
+    Q_PROPERTY(QString episodeTitleLine READ episodeTitleLine NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY changed FINAL)
+    Q_PROPERTY(bool clip READ isClip NOTIFY changed FINAL)
+    Q_PROPERTY(bool fromFavorites READ fromFavorites NOTIFY changed FINAL)
+    Q_PROPERTY(bool needsSignIn READ needsSignIn NOTIFY changed FINAL)
+    Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY changed FINAL)
 
 public:
     static constexpr int kDefaultSeconds = 10;

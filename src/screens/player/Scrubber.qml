@@ -42,7 +42,7 @@ Item {
         Repeater {
             model: scrubber.adPoints
             Rectangle {
-                required property var modelData
+                required property real modelData
                 x: track.width * modelData / 100 - width / 2
                 width: track.height
                 height: track.height

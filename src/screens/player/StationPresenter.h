@@ -30,18 +30,18 @@ class StationPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the player")
-    Q_PROPERTY(QString callsign READ callsign NOTIFY changed)
-    Q_PROPERTY(QString programmeTitle READ programmeTitle NOTIFY changed)
-    Q_PROPERTY(QString programmeDescription READ programmeDescription NOTIFY changed)
-    Q_PROPERTY(QString seasonEpisode READ seasonEpisode NOTIFY changed)
-    Q_PROPERTY(QUrl logo READ logo NOTIFY changed)
-    Q_PROPERTY(bool largeLogo READ largeLogo NOTIFY changed)
-    Q_PROPERTY(QSizeF logoSize READ logoSize NOTIFY changed)
-    Q_PROPERTY(int sizeClass READ sizeClass WRITE setSizeClass NOTIFY changed)
-    Q_PROPERTY(QString websiteText READ websiteText NOTIFY changed)
-    Q_PROPERTY(bool hasWebsite READ hasWebsite NOTIFY changed)
-    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
-    Q_PROPERTY(bool bannerShown READ bannerShown NOTIFY changed)
+    Q_PROPERTY(QString callsign READ callsign NOTIFY changed FINAL)
+    Q_PROPERTY(QString programmeTitle READ programmeTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString programmeDescription READ programmeDescription NOTIFY changed FINAL)
+    Q_PROPERTY(QString seasonEpisode READ seasonEpisode NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl logo READ logo NOTIFY changed FINAL)
+    Q_PROPERTY(bool largeLogo READ largeLogo NOTIFY changed FINAL)
+    Q_PROPERTY(QSizeF logoSize READ logoSize NOTIFY changed FINAL)
+    Q_PROPERTY(int sizeClass READ sizeClass WRITE setSizeClass NOTIFY changed FINAL)
+    Q_PROPERTY(QString websiteText READ websiteText NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasWebsite READ hasWebsite NOTIFY changed FINAL)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed FINAL)
+    Q_PROPERTY(bool bannerShown READ bannerShown NOTIFY changed FINAL)
 
 public:
     static constexpr int kBannerMsec = 10000;

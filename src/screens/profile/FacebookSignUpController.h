@@ -17,13 +17,13 @@ class FacebookSignUpController : public ostrel::ProfileScreen, public ProfileRes
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
-    Q_PROPERTY(bool boxChecked READ boxChecked NOTIFY changed)
-    Q_PROPERTY(bool linked READ linked CONSTANT)
-    Q_PROPERTY(QString statusBefore READ statusBefore CONSTANT)
-    Q_PROPERTY(QString statusEmail READ statusEmail CONSTANT)
-    Q_PROPERTY(QString statusAfter READ statusAfter CONSTANT)
-    Q_PROPERTY(QVariantList legalRuns READ legalRuns CONSTANT)
-    Q_PROPERTY(bool signInLinkPressed READ signInLinkPressed NOTIFY changed)
+    Q_PROPERTY(bool boxChecked READ boxChecked NOTIFY changed FINAL)
+    Q_PROPERTY(bool linked READ linked CONSTANT FINAL)
+    Q_PROPERTY(QString statusBefore READ statusBefore CONSTANT FINAL)
+    Q_PROPERTY(QString statusEmail READ statusEmail CONSTANT FINAL)
+    Q_PROPERTY(QString statusAfter READ statusAfter CONSTANT FINAL)
+    Q_PROPERTY(QVariantList legalRuns READ legalRuns CONSTANT FINAL)
+    Q_PROPERTY(bool signInLinkPressed READ signInLinkPressed NOTIFY changed FINAL)
 public:
     using Promise = std::function<void(std::optional<IdentityError>)>;
     /// `linkedEmail` is the Facebook account's address; none when the account has only a phone number.

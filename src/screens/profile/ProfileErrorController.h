@@ -15,10 +15,10 @@ class ProfileErrorController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString message READ message CONSTANT)
-    Q_PROPERTY(bool showsTryAgain READ showsTryAgain CONSTANT)
-    Q_PROPERTY(bool twoButtons READ twoButtons CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT FINAL)
+    Q_PROPERTY(QString message READ message CONSTANT FINAL)
+    Q_PROPERTY(bool showsTryAgain READ showsTryAgain CONSTANT FINAL)
+    Q_PROPERTY(bool twoButtons READ twoButtons CONSTANT FINAL)
 public:
     ProfileErrorController(ProfileScreens& screens, ProfileFlowContext context, ProfileScreen* delegate,
                            std::optional<IdentityError> error, bool twoButtons, QObject* parent = nullptr);

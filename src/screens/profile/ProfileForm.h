@@ -45,17 +45,17 @@ class ProfileForm : public ostrel::ProfileScreen, public ProfileResultReceiver, 
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
-    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
-    Q_PROPERTY(QString emailError READ emailError NOTIFY formChanged)
-    Q_PROPERTY(bool emailErrorShown READ emailErrorShown NOTIFY formChanged)
-    Q_PROPERTY(bool emailFieldError READ emailFieldError NOTIFY formChanged)
-    Q_PROPERTY(QString passwordError READ passwordError NOTIFY formChanged)
-    Q_PROPERTY(bool passwordErrorShown READ passwordErrorShown NOTIFY formChanged)
-    Q_PROPERTY(bool passwordFieldError READ passwordFieldError NOTIFY formChanged)
-    Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY formChanged)
-    Q_PROPERTY(bool submitEnabled READ submitEnabled NOTIFY formChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY formChanged)
-    Q_PROPERTY(bool signUpLinkPressed READ linkPressed NOTIFY formChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged FINAL)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool emailErrorShown READ emailErrorShown NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool emailFieldError READ emailFieldError NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool passwordErrorShown READ passwordErrorShown NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool passwordFieldError READ passwordFieldError NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool submitEnabled READ submitEnabled NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool signUpLinkPressed READ linkPressed NOTIFY formChanged FINAL)
 public:
     ProfileForm(ProfileScreens& screens, ProfileFlowContext context, QObject* parent = nullptr);
     ~ProfileForm() override;

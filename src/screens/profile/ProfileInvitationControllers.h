@@ -15,8 +15,8 @@ class ProfileValuePropController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
-    Q_PROPERTY(QString line3 READ line3 CONSTANT)
-    Q_PROPERTY(bool signInLinkPressed READ signInLinkPressed NOTIFY changed)
+    Q_PROPERTY(QString line3 READ line3 CONSTANT FINAL)
+    Q_PROPERTY(bool signInLinkPressed READ signInLinkPressed NOTIFY changed FINAL)
 public:
     ProfileValuePropController(ProfileScreens& screens, std::shared_ptr<ProfileFlowDelegate> delegate,
                                QObject* parent = nullptr);
@@ -48,7 +48,7 @@ class FavoritesInvitationController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
-    Q_PROPERTY(bool signInLinkPressed READ signInLinkPressed NOTIFY changed)
+    Q_PROPERTY(bool signInLinkPressed READ signInLinkPressed NOTIFY changed FINAL)
 public:
     FavoritesInvitationController(ProfileScreens& screens,
                                   std::optional<analytics::ReferralProperties> referral,

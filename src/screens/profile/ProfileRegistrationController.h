@@ -20,8 +20,8 @@ class ProfileRegistrationController : public ostrel::ProfileForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
-    Q_PROPERTY(bool boxChecked READ boxChecked NOTIFY formChanged)
-    Q_PROPERTY(QVariantList legalRuns READ legalRuns NOTIFY formChanged)
+    Q_PROPERTY(bool boxChecked READ boxChecked NOTIFY formChanged FINAL)
+    Q_PROPERTY(QVariantList legalRuns READ legalRuns NOTIFY formChanged FINAL)
 public:
     ProfileRegistrationController(ProfileScreens& screens, ProfileFlowContext context,
                                   QObject* parent = nullptr);

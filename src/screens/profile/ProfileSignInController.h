@@ -20,8 +20,8 @@ class ProfileSignInController : public ostrel::ProfileForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
-    Q_PROPERTY(bool resetLinkPressed READ resetLinkPressed NOTIFY formChanged)
-    Q_PROPERTY(bool offersResetPassword READ offersResetPassword CONSTANT)
+    Q_PROPERTY(bool resetLinkPressed READ resetLinkPressed NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool offersResetPassword READ offersResetPassword CONSTANT FINAL)
 public:
     ProfileSignInController(ProfileScreens& screens, ProfileFlowContext context, bool tokenExpiry,
                             bool valueProp, QObject* parent = nullptr);

@@ -10,9 +10,9 @@ class ProfileSuccessController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
-    Q_PROPERTY(QString line1 READ line1 CONSTANT)
-    Q_PROPERTY(QString line2 READ line2 CONSTANT)
-    Q_PROPERTY(QString line3 READ line3 CONSTANT)
+    Q_PROPERTY(QString line1 READ line1 CONSTANT FINAL)
+    Q_PROPERTY(QString line2 READ line2 CONSTANT FINAL)
+    Q_PROPERTY(QString line3 READ line3 CONSTANT FINAL)
 public:
     ProfileSuccessController(ProfileScreens& screens, ProfileFlowContext context, QObject* parent = nullptr);
 

@@ -27,12 +27,12 @@ class LiveScheduleController : public QObject, public ScheduleViewModelDelegate,
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the live player's schedule factory")
-    Q_PROPERTY(ostrel::ScheduleTable* table READ table CONSTANT)
-    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY stateChanged)
-    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY stateChanged)
-    Q_PROPERTY(bool updated READ updated NOTIFY updatedChanged)
-    Q_PROPERTY(bool collapsable READ cellsAreCollapsable NOTIFY layoutChanged)
+    Q_PROPERTY(ostrel::ScheduleTable* table READ table CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool updated READ updated NOTIFY updatedChanged FINAL)
+    Q_PROPERTY(bool collapsable READ cellsAreCollapsable NOTIFY layoutChanged FINAL)
 
 public:
     LiveScheduleController(ScheduleSource& source, LiveScheduleActions actions, QObject* parent = nullptr);

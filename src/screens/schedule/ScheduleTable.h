@@ -42,12 +42,12 @@ class ScheduleTable : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its screen")
-    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged)
-    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
-    Q_PROPERTY(QString topHeaderText READ topHeaderText NOTIFY topHeaderChanged)
-    Q_PROPERTY(bool animatesAppearance READ animatesAppearance CONSTANT)
-    Q_PROPERTY(ostrel::ViewAnimator* appearance READ appearance CONSTANT)
-    Q_PROPERTY(bool gradientHeaders READ gradientHeaders CONSTANT)
+    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged FINAL)
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged FINAL)
+    Q_PROPERTY(QString topHeaderText READ topHeaderText NOTIFY topHeaderChanged FINAL)
+    Q_PROPERTY(bool animatesAppearance READ animatesAppearance CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ViewAnimator* appearance READ appearance CONSTANT FINAL)
+    Q_PROPERTY(bool gradientHeaders READ gradientHeaders CONSTANT FINAL)
 
 public:
     enum Kind { Spinner, Header, Listing, Separator, Unused };

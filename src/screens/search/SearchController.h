@@ -49,17 +49,17 @@ class SearchController : public QObject, public NavigationScreenDelegate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the search screen's factory")
-    Q_PROPERTY(ostrel::SearchResultsModel* results READ results CONSTANT)
-    Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
-    Q_PROPERTY(QString headerText READ headerText NOTIFY stateChanged)
-    Q_PROPERTY(bool headerShown READ headerShown NOTIFY stateChanged)
-    Q_PROPERTY(QString emptyResultsText READ emptyResultsText NOTIFY stateChanged)
-    Q_PROPERTY(bool emptyResultsShown READ emptyResultsShown NOTIFY stateChanged)
-    Q_PROPERTY(bool featuredShown READ featuredShown NOTIFY stateChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(bool searching READ searching NOTIFY stateChanged)
-    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT)
-    Q_PROPERTY(ostrel::ViewAnimator* appearance READ appearance CONSTANT)
+    Q_PROPERTY(ostrel::SearchResultsModel* results READ results CONSTANT FINAL)
+    Q_PROPERTY(QString placeholder READ placeholder CONSTANT FINAL)
+    Q_PROPERTY(QString headerText READ headerText NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool headerShown READ headerShown NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString emptyResultsText READ emptyResultsText NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool emptyResultsShown READ emptyResultsShown NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool featuredShown READ featuredShown NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool searching READ searching NOTIFY stateChanged FINAL)
+    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ViewAnimator* appearance READ appearance CONSTANT FINAL)
 
 public:
     SearchController(SearchViewModel& model, SearchActions actions, QObject* parent = nullptr);

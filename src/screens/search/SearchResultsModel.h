@@ -16,7 +16,7 @@ class SearchResultsModel : public ostrel::ReplacingListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the search screen")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role { TitleRole = Qt::UserRole + 1, DescriptionRole, ImageRole };

@@ -28,16 +28,16 @@ class ContactFormController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the contact form's factory")
-    Q_PROPERTY(QStringList topics READ topics CONSTANT)
-    Q_PROPERTY(int selectedTopic READ selectedTopic NOTIFY topicChanged)
-    Q_PROPERTY(QString selectedTopicTitle READ selectedTopicTitle NOTIFY topicChanged)
-    Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY pickerChanged)
-    Q_PROPERTY(int remaining READ remaining NOTIFY descriptionChanged)
-    Q_PROPERTY(QString remainingText READ remainingText NOTIFY descriptionChanged)
-    Q_PROPERTY(bool emailError READ emailError NOTIFY errorsChanged)
-    Q_PROPERTY(bool descriptionError READ descriptionError NOTIFY errorsChanged)
-    Q_PROPERTY(bool tooLong READ tooLong NOTIFY errorsChanged)
-    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
+    Q_PROPERTY(QStringList topics READ topics CONSTANT FINAL)
+    Q_PROPERTY(int selectedTopic READ selectedTopic NOTIFY topicChanged FINAL)
+    Q_PROPERTY(QString selectedTopicTitle READ selectedTopicTitle NOTIFY topicChanged FINAL)
+    Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY pickerChanged FINAL)
+    Q_PROPERTY(int remaining READ remaining NOTIFY descriptionChanged FINAL)
+    Q_PROPERTY(QString remainingText READ remainingText NOTIFY descriptionChanged FINAL)
+    Q_PROPERTY(bool emailError READ emailError NOTIFY errorsChanged FINAL)
+    Q_PROPERTY(bool descriptionError READ descriptionError NOTIFY errorsChanged FINAL)
+    Q_PROPERTY(bool tooLong READ tooLong NOTIFY errorsChanged FINAL)
+    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged FINAL)
 
 public:
     static constexpr int kMaxCharacterCount = 5000;

@@ -17,8 +17,8 @@ class FeedbackFormController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the feedback form's factory")
-    Q_PROPERTY(bool emailError READ emailError NOTIFY emailErrorChanged)
-    Q_PROPERTY(bool alertShown READ alertShown NOTIFY alertShownChanged)
+    Q_PROPERTY(bool emailError READ emailError NOTIFY emailErrorChanged FINAL)
+    Q_PROPERTY(bool alertShown READ alertShown NOTIFY alertShownChanged FINAL)
 
 public:
     struct Parts {

@@ -54,9 +54,9 @@ class SettingsController : public QObject, public NavigationScreenDelegate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings screen's factory")
-    Q_PROPERTY(ostrel::SettingsViewModel* rows READ rows CONSTANT)
-    Q_PROPERTY(QString version READ version CONSTANT)
-    Q_PROPERTY(QString build READ build CONSTANT)
+    Q_PROPERTY(ostrel::SettingsViewModel* rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(QString version READ version CONSTANT FINAL)
+    Q_PROPERTY(QString build READ build CONSTANT FINAL)
 
 public:
     SettingsController(SettingsViewModel::Sources sources, SettingsActions actions, QString version,

@@ -43,14 +43,14 @@ class WebPageController : public QObject, public NavigationScreenDelegate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the web page screen's factory")
-    Q_PROPERTY(QUrl url READ url CONSTANT)
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(bool hidesNavigationBar READ hidesNavigationBar CONSTANT)
-    Q_PROPERTY(bool adaptsLayoutForNavigation READ adaptsLayoutForNavigation CONSTANT)
-    Q_PROPERTY(bool hasAddress READ hasAddress CONSTANT)
-    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
-    Q_PROPERTY(QColor pageBackground READ pageBackground CONSTANT)
-    Q_PROPERTY(QString styleKey READ styleName CONSTANT)
+    Q_PROPERTY(QUrl url READ url CONSTANT FINAL)
+    Q_PROPERTY(QString title READ title CONSTANT FINAL)
+    Q_PROPERTY(bool hidesNavigationBar READ hidesNavigationBar CONSTANT FINAL)
+    Q_PROPERTY(bool adaptsLayoutForNavigation READ adaptsLayoutForNavigation CONSTANT FINAL)
+    Q_PROPERTY(bool hasAddress READ hasAddress CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QColor pageBackground READ pageBackground CONSTANT FINAL)
+    Q_PROPERTY(QString styleKey READ styleName CONSTANT FINAL)
 
 public:
     struct Parts {

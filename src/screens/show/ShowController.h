@@ -79,37 +79,37 @@ class ShowController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the show page's factory")
-    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
-    Q_PROPERTY(QString title READ title NOTIFY showChanged)
-    Q_PROPERTY(QString tuneIn READ tuneIn NOTIFY showChanged)
-    Q_PROPERTY(QString description READ description NOTIFY showChanged)
-    Q_PROPERTY(QUrl keyArt READ keyArt NOTIFY showChanged)
-    Q_PROPERTY(QStringList seasons READ seasons NOTIFY seasonsChanged)
-    Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY seasonsChanged)
-    Q_PROPERTY(int segment READ segment NOTIFY segmentChanged)
-    Q_PROPERTY(ostrel::VideoTileListModel* episodes READ episodes CONSTANT)
-    Q_PROPERTY(ostrel::VideoTileListModel* clips READ clips CONSTANT)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY showChanged FINAL)
+    Q_PROPERTY(QString tuneIn READ tuneIn NOTIFY showChanged FINAL)
+    Q_PROPERTY(QString description READ description NOTIFY showChanged FINAL)
+    Q_PROPERTY(QUrl keyArt READ keyArt NOTIFY showChanged FINAL)
+    Q_PROPERTY(QStringList seasons READ seasons NOTIFY seasonsChanged FINAL)
+    Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY seasonsChanged FINAL)
+    Q_PROPERTY(int segment READ segment NOTIFY segmentChanged FINAL)
+    Q_PROPERTY(ostrel::VideoTileListModel* episodes READ episodes CONSTANT FINAL)
+    Q_PROPERTY(ostrel::VideoTileListModel* clips READ clips CONSTANT FINAL)
     /// The season's two shelves, both shown; the chosen kind pages through the whole season.
-    Q_PROPERTY(ostrel::TileShelf* episodeShelf READ episodeShelf CONSTANT)
-    Q_PROPERTY(ostrel::TileShelf* clipShelf READ clipShelf CONSTANT)
-    Q_PROPERTY(ostrel::ContentState::Value listState READ listState NOTIFY listStateChanged)
+    Q_PROPERTY(ostrel::TileShelf* episodeShelf READ episodeShelf CONSTANT FINAL)
+    Q_PROPERTY(ostrel::TileShelf* clipShelf READ clipShelf CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ContentState::Value listState READ listState NOTIFY listStateChanged FINAL)
     /// The episodes and clips switch: offered once the season has both.
-    Q_PROPERTY(bool showEpisodeClipControl READ showEpisodeClipControl NOTIFY listStateChanged)
+    Q_PROPERTY(bool showEpisodeClipControl READ showEpisodeClipControl NOTIFY listStateChanged FINAL)
     /// The videos row's message when the chosen kind has nothing to show.
-    Q_PROPERTY(QString listMessage READ listMessage NOTIFY listStateChanged)
-    Q_PROPERTY(QString quickPlayTitle READ quickPlayTitle NOTIFY listStateChanged)
-    Q_PROPERTY(QString quickPlaySubtitle READ quickPlaySubtitle NOTIFY listStateChanged)
+    Q_PROPERTY(QString listMessage READ listMessage NOTIFY listStateChanged FINAL)
+    Q_PROPERTY(QString quickPlayTitle READ quickPlayTitle NOTIFY listStateChanged FINAL)
+    Q_PROPERTY(QString quickPlaySubtitle READ quickPlaySubtitle NOTIFY listStateChanged FINAL)
     /// The smart tile: none or one video.
-    Q_PROPERTY(ostrel::VideoTileListModel* quickPlayTiles READ quickPlayTiles CONSTANT)
+    Q_PROPERTY(ostrel::VideoTileListModel* quickPlayTiles READ quickPlayTiles CONSTANT FINAL)
     /// The show's editorial shelves, below its videos.
-    Q_PROPERTY(ostrel::TileShelfListModel* editorials READ editorials CONSTANT)
-    Q_PROPERTY(QString shareLink READ shareLink NOTIFY showChanged)
+    Q_PROPERTY(ostrel::TileShelfListModel* editorials READ editorials CONSTANT FINAL)
+    Q_PROPERTY(QString shareLink READ shareLink NOTIFY showChanged FINAL)
     /// The sentence a share sends, with the show's hashtag where it has one.
-    Q_PROPERTY(QString shareText READ shareText NOTIFY showChanged)
-    Q_PROPERTY(bool favorite READ isFavorite NOTIFY favoriteChanged)
-    Q_PROPERTY(bool canFavorite READ canFavorite CONSTANT)
-    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT)
-    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
+    Q_PROPERTY(QString shareText READ shareText NOTIFY showChanged FINAL)
+    Q_PROPERTY(bool favorite READ isFavorite NOTIFY favoriteChanged FINAL)
+    Q_PROPERTY(bool canFavorite READ canFavorite CONSTANT FINAL)
+    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT FINAL)
+    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT FINAL)
 
 public:
     ShowController(ShowsService& shows, VideoPageSource& pages, ShowActions actions, QString urlAlias,

@@ -52,14 +52,14 @@ class ShowsController : public QObject, public NavigationScreenDelegate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shows screen's factory")
-    Q_PROPERTY(ostrel::ShowTileListModel* tiles READ tiles CONSTANT)
-    Q_PROPERTY(QStringList filterNames READ filterNames CONSTANT)
-    Q_PROPERTY(int selectedSegment READ selectedSegment NOTIFY selectionChanged)
-    Q_PROPERTY(bool filtersHidden READ filtersHidden CONSTANT)
-    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged)
-    Q_PROPERTY(bool locationUsable READ locationUsable NOTIFY selectionChanged)
-    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT)
-    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT)
+    Q_PROPERTY(ostrel::ShowTileListModel* tiles READ tiles CONSTANT FINAL)
+    Q_PROPERTY(QStringList filterNames READ filterNames CONSTANT FINAL)
+    Q_PROPERTY(int selectedSegment READ selectedSegment NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(bool filtersHidden READ filtersHidden CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool locationUsable READ locationUsable NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT FINAL)
+    Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT FINAL)
 
 public:
     ShowsController(ShowListingViewModel& model, std::optional<std::vector<QString>> filters,

@@ -34,22 +34,22 @@ class SignInController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the sign-in destination")
-    Q_PROPERTY(Step step READ step NOTIFY stepChanged)
-    Q_PROPERTY(ostrel::ProviderRowsModel* featuredProviders READ featuredProviders CONSTANT)
-    Q_PROPERTY(ostrel::ProviderRowsModel* allProviders READ allProviders CONSTANT)
-    Q_PROPERTY(QStringList indexTitles READ indexTitles CONSTANT)
-    Q_PROPERTY(QUrl loginUrl READ loginUrl NOTIFY stepChanged)
-    Q_PROPERTY(QString providerName READ providerName NOTIFY stepChanged)
-    Q_PROPERTY(QUrl providerLogo READ providerLogo NOTIFY stepChanged)
-    Q_PROPERTY(QString title READ title NOTIFY stepChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stepChanged)
+    Q_PROPERTY(Step step READ step NOTIFY stepChanged FINAL)
+    Q_PROPERTY(ostrel::ProviderRowsModel* featuredProviders READ featuredProviders CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ProviderRowsModel* allProviders READ allProviders CONSTANT FINAL)
+    Q_PROPERTY(QStringList indexTitles READ indexTitles CONSTANT FINAL)
+    Q_PROPERTY(QUrl loginUrl READ loginUrl NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QString providerName READ providerName NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QUrl providerLogo READ providerLogo NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QString message READ message NOTIFY stepChanged FINAL)
     /// The heading of the failed state: what failed, the list or the sign-in.
-    Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY stepChanged)
-    Q_PROPERTY(int footerStep READ footerStep NOTIFY stepChanged)
-    Q_PROPERTY(QString singleSignOnProvider READ singleSignOnProvider NOTIFY stepChanged)
-    Q_PROPERTY(bool canSignUp READ canSignUp CONSTANT)
-    Q_PROPERTY(bool hasProviderSite READ hasProviderSite NOTIFY stepChanged)
-    Q_PROPERTY(bool offersTrial READ offersTrial CONSTANT)
+    Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY stepChanged FINAL)
+    Q_PROPERTY(int footerStep READ footerStep NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QString singleSignOnProvider READ singleSignOnProvider NOTIFY stepChanged FINAL)
+    Q_PROPERTY(bool canSignUp READ canSignUp CONSTANT FINAL)
+    Q_PROPERTY(bool hasProviderSite READ hasProviderSite NOTIFY stepChanged FINAL)
+    Q_PROPERTY(bool offersTrial READ offersTrial CONSTANT FINAL)
 public:
     enum class Step {
         Checking,

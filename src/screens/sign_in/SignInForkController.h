@@ -25,17 +25,17 @@ class SignInForkController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the sign-in fork destination")
-    Q_PROPERTY(Mode mode READ mode CONSTANT)
-    Q_PROPERTY(int sizeClass READ sizeClass WRITE setSizeClass NOTIFY sizeClassChanged)
-    Q_PROPERTY(QString title READ title NOTIFY sizeClassChanged)
-    Q_PROPERTY(QString description READ description CONSTANT)
-    Q_PROPERTY(QString videoDescription READ videoDescription CONSTANT)
-    Q_PROPERTY(bool showsVideoDescription READ showsVideoDescription NOTIFY sizeClassChanged)
-    Q_PROPERTY(QUrl pictureUrl READ pictureUrl CONSTANT)
+    Q_PROPERTY(Mode mode READ mode CONSTANT FINAL)
+    Q_PROPERTY(int sizeClass READ sizeClass WRITE setSizeClass NOTIFY sizeClassChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY sizeClassChanged FINAL)
+    Q_PROPERTY(QString description READ description CONSTANT FINAL)
+    Q_PROPERTY(QString videoDescription READ videoDescription CONSTANT FINAL)
+    Q_PROPERTY(bool showsVideoDescription READ showsVideoDescription NOTIFY sizeClassChanged FINAL)
+    Q_PROPERTY(QUrl pictureUrl READ pictureUrl CONSTANT FINAL)
     /// The content-driven fork's one video tile; empty in the generic fork.
-    Q_PROPERTY(ostrel::VideoTileListModel* videoTile READ videoTile CONSTANT)
-    Q_PROPERTY(bool offersTrial READ offersTrial CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(ostrel::VideoTileListModel* videoTile READ videoTile CONSTANT FINAL)
+    Q_PROPERTY(bool offersTrial READ offersTrial CONSTANT FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
 public:
     enum class Mode { Generic, ContentDriven };
     Q_ENUM(Mode)

@@ -15,8 +15,8 @@ class CastVolumeSlider : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen that shows it")
-    Q_PROPERTY(double value READ value NOTIFY valueChanged)
-    Q_PROPERTY(bool animated READ animated NOTIFY valueChanged)
+    Q_PROPERTY(double value READ value NOTIFY valueChanged FINAL)
+    Q_PROPERTY(bool animated READ animated NOTIFY valueChanged FINAL)
 
 public:
     explicit CastVolumeSlider(QObject* parent = nullptr);

@@ -26,12 +26,12 @@ class NavigationHeader : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its owner")
-    Q_PROPERTY(bool castButtonShown READ castButtonShown NOTIFY changed)
-    Q_PROPERTY(bool castIntroShown READ castIntroShown NOTIFY changed)
-    Q_PROPERTY(int castState READ castState NOTIFY changed)
-    Q_PROPERTY(QUrl affiliateLogo READ affiliateLogo NOTIFY changed)
-    Q_PROPERTY(bool affiliateLogoShown READ affiliateLogoShown NOTIFY changed)
-    Q_PROPERTY(bool affiliateLogoEnabled READ affiliateLogoEnabled NOTIFY changed)
+    Q_PROPERTY(bool castButtonShown READ castButtonShown NOTIFY changed FINAL)
+    Q_PROPERTY(bool castIntroShown READ castIntroShown NOTIFY changed FINAL)
+    Q_PROPERTY(int castState READ castState NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl affiliateLogo READ affiliateLogo NOTIFY changed FINAL)
+    Q_PROPERTY(bool affiliateLogoShown READ affiliateLogoShown NOTIFY changed FINAL)
+    Q_PROPERTY(bool affiliateLogoEnabled READ affiliateLogoEnabled NOTIFY changed FINAL)
 
 public:
     static constexpr const char* kHasSeenGoogleCastIntroKey = "HasSeenGoogleCastIntro";

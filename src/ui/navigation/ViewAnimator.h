@@ -24,7 +24,7 @@ class ViewAnimator : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("shared by the app")
-    Q_PROPERTY(bool enabled READ isEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool enabled READ isEnabled NOTIFY enabledChanged FINAL)
 
 public:
     static constexpr double loadAnimationDuration = 0.85;

@@ -16,14 +16,14 @@ class TileShelf : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the page's view model")
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-    Q_PROPERTY(bool showsShows READ showsShows CONSTANT)
-    Q_PROPERTY(ostrel::VideoTileListModel* videos READ videos CONSTANT)
-    Q_PROPERTY(ostrel::ShowTileListModel* shows READ shows CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
+    Q_PROPERTY(bool showsShows READ showsShows CONSTANT FINAL)
+    Q_PROPERTY(ostrel::VideoTileListModel* videos READ videos CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ShowTileListModel* shows READ shows CONSTANT FINAL)
     /// How far the viewer has scrolled the shelf sideways from its start, kept for when a
     /// recycled shelf view shows it again.
-    Q_PROPERTY(
-        qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY horizontalOffsetChanged)
+    Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY
+                   horizontalOffsetChanged FINAL)
 
 public:
     TileShelf(std::string key, bool showsShows, QObject* parent = nullptr);

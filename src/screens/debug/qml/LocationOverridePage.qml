@@ -221,7 +221,7 @@ Item {
                     id: stationTiles
                     model: root.controller.stations
                     StationTileView {
-                        required property var modelData
+                        required property StationTile modelData
                         required property int index
                         objectName: "debugStation_" + modelData.callSign
                         width: (tiles.width - (tiles.columns - 1) * tiles.spacing) / tiles.columns

@@ -126,7 +126,7 @@ OstrelScreen {
                     visibleItemCount: 3
                     // The topics are long: each wraps to two lines and shrinks to fit its row.
                     delegate: OstrelLabel {
-                        required property var modelData
+                        required property string modelData
                         required property int index
                         width: picker.width - Theme.space(4)
                         height: picker.availableHeight / picker.visibleItemCount

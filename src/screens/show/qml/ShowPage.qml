@@ -177,7 +177,7 @@ OstrelScreen {
                 // the shelf inside, so that it never overrides whether the slot is shown.
                 delegate: Item {
                     id: videoSlot
-                    required property var modelData
+                    required property TileShelf modelData
                     required property int index
                     width: content.width
                     height: videoShelf.height
