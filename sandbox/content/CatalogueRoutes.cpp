@@ -399,6 +399,21 @@ Answer collections(const ApiContext& context, Query& query, const std::optional<
     return {200, std::move(doc)};
 }
 
+/// A page of airings in order of their start, or the other way round when the sort asks.
+Answer scheduleAnswer(const ApiContext& context, Query& query, std::vector<ScheduleEntry> entries) {
+    for (const auto& [field, descending] : query.sort())
+        if (field != "startTime")
+            refuse("schedules sort only by startTime");
+    if (!query.sort().empty() && query.sort().front().second)
+        std::reverse(entries.begin(), entries.end());
+    auto resources = context.resources();
+    Primary primary;
+    primary.selfPath = "schedules";
+    for (const auto& e : pageOf(entries, query, primary))
+        primary.resources.push_back(resources.schedule(e));
+    return {200, buildDocument(std::move(primary), query, resources)};
+}
+
 /// GET schedules asked for bare: every station's airings that start on the catalogue's day, in
 /// order of their start, a page at a time.
 Answer everyStationsDay(const ApiContext& context, Query& query) {
@@ -411,17 +426,7 @@ Answer everyStationsDay(const ApiContext& context, Query& query) {
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ScheduleEntry& a, const ScheduleEntry& b) { return a.start < b.start; });
-    for (const auto& [field, descending] : query.sort())
-        if (field != "startTime")
-            refuse("schedules sort only by startTime");
-    if (!query.sort().empty() && query.sort().front().second)
-        std::reverse(entries.begin(), entries.end());
-    auto resources = context.resources();
-    Primary primary;
-    primary.selfPath = "schedules";
-    for (const auto& e : pageOf(entries, query, primary))
-        primary.resources.push_back(resources.schedule(e));
-    return {200, buildDocument(std::move(primary), query, resources)};
+    return scheduleAnswer(context, query, std::move(entries));
 }
 
 /// GET schedules: a station's airings whose start lies between two times; without any filter,
@@ -444,18 +449,7 @@ Answer schedules(const ApiContext& context, Query& query) {
     const auto to = epochFilter("[startTime][value][1]", (*bounds)[1]);
     if (to < from || to - from > 15 * 86400)
         refuse("a schedule window runs forwards and spans at most 15 days");
-    for (const auto& [field, descending] : query.sort())
-        if (field != "startTime")
-            refuse("schedules sort only by startTime");
-    auto entries = context.catalogue.schedule(*station, from, to);
-    if (!query.sort().empty() && query.sort().front().second)
-        std::reverse(entries.begin(), entries.end());
-    auto resources = context.resources();
-    Primary primary;
-    primary.selfPath = "schedules";
-    for (const auto& e : pageOf(entries, query, primary))
-        primary.resources.push_back(resources.schedule(e));
-    return {200, buildDocument(std::move(primary), query, resources)};
+    return scheduleAnswer(context, query, context.catalogue.schedule(*station, from, to));
 }
 
 /// GET <type>/<id>: any catalogue resource, for the "links" the documents carry.
