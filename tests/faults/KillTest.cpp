@@ -1,8 +1,9 @@
-// The app killed outright while it plays, while it runs signed in to a profile, and in the middle
+// The app killed outright while it plays, while it runs signed in to a profile, in the middle
 // of something the viewer started in its window (a profile sign-in whose answer has not come, a
-// favourite's removal on its way to the server): the next launch finds the same store, the
-// favourite and the progress recorded before, the profile and its pass credits, keeps a removal,
-// and delivers what had not reached the server yet.
+// favourite's removal on its way to the server), and while it casts an episode to a receiver: the
+// next launch finds the same store, the favourite and the progress recorded before, the profile
+// and its pass credits, keeps a removal, delivers what had not reached the server yet, and finds
+// the receiver's session again.
 
 #include "account/AuthenticationManager.h"
 #include "app/LinkIntake.h"
@@ -12,6 +13,7 @@
 #include "context/AppContext.h"
 #include "faults/ChildApp.h"
 #include "faults/Road.h"
+#include "nimbrel/Nimbrel.h"
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "store/DataStore.h"
@@ -329,6 +331,103 @@ TEST(Kill, AKillWhileAFavouriteIsBeingRemovedKeepsItRemovedAndDeliversTheRemoval
     EXPECT_TRUE(journey.waitFor([&] { return road.serverFavourites().empty(); }, 30'000))
         << "the removal reached the server: " << ::testing::PrintToString(road.serverFavourites());
     EXPECT_EQ(road.home(), "");
+    EXPECT_THAT(road.secretsInLogs(output), ::testing::IsEmpty());
+}
+
+/// What the sandbox's one receiver plays, by the media's event id (the video's guid), and whether a
+/// sender is connected to it.
+struct ReceiverSays {
+    std::string state, playing;
+    bool connected = false;
+};
+ReceiverSays livingRoom(Journey& journey) {
+    const QJsonObject status = receiverStatus(journey.sandbox(), "living-room");
+    return {status.value(QStringLiteral("state")).toString().toStdString(),
+            status.value(QStringLiteral("media"))
+                .toObject()
+                .value(QStringLiteral("eventId"))
+                .toString()
+                .toStdString(),
+            status.value(QStringLiteral("connected")).toBool()};
+}
+
+TEST(Kill, AKillWhileCastingLeavesTheReceiversSessionToBeTakenUpAndLosesNothing) {
+    RoadStart start(DeviceIdiom::phone, false, 1);
+    ASSERT_EQ(start.error, "");
+    auto& [error, output, journey, catalogue, road] = start;
+    const std::string episode = freeEpisodeOfAnotherShow(journey.sandbox(), catalogue);
+    ASSERT_FALSE(episode.empty()) << "no other show has a free episode";
+    Nimbrel* nimbrel = &Nimbrel::manager();
+
+    // A favourite on the server, progress on an episode played here, and a session opened from the
+    // header's cast menu, which the app keeps as it quits.
+    ASSERT_EQ(favouriteOnServer(journey, road), "");
+    road.watchEpisodeFor(2000);
+    ASSERT_EQ(road.play(), "");
+    ASSERT_TRUE(road.progress().count(catalogue.freeEpisode)) << "the episode played here kept no progress";
+    ASSERT_EQ(road.home(), "");
+    ASSERT_TRUE(journey.waitFor([&] { return !nimbrel->chromecastAvailableDevices().empty(); }, 15'000))
+        << "no receiver found";
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow0")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+    ASSERT_TRUE(journey.waitFor([&] { return nimbrel->chromecastIsConnected(); }));
+    answerNotificationsPrompt(journey);
+    journey.quit();
+
+    // The app's own process takes the session up and casts another show's episode that a link
+    // opens; it is killed while the receiver plays it.
+    {
+        ChildApp app(journey, {QStringLiteral("ostreltve://video/") + QString::fromStdString(episode)});
+        ASSERT_TRUE(app.running()) << "the app did not start";
+        ReceiverSays there;
+        const bool casting = journey.waitFor(
+            [&] {
+                there = livingRoom(journey);
+                return there.connected && there.state == "playing" && there.playing == episode;
+            },
+            40'000);
+        ASSERT_TRUE(app.running()) << "the app ended by itself";
+        ASSERT_TRUE(casting) << "the receiver: " << there.state << " " << there.playing << ", connected "
+                             << there.connected;
+        journey.waitFor([] { return false; }, 2000);
+        ASSERT_TRUE(app.kill());
+    }
+    // The receiver plays on, its sender gone without a word.
+    EXPECT_TRUE(journey.waitFor([&] { return !livingRoom(journey).connected; }, 10'000));
+    EXPECT_EQ(livingRoom(journey).state, "playing");
+
+    // Back: connected to the same session, which still plays the episode, and nothing turns.
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    nimbrel = &Nimbrel::manager();
+    EXPECT_TRUE(journey.waitFor([&] { return nimbrel->chromecastIsConnected(); }, 15'000))
+        << "the session was not taken up";
+    EXPECT_EQ(nimbrel->chromecastSelectedDeviceName(), "Living Room TV");
+    const ReceiverSays there = livingRoom(journey);
+    EXPECT_TRUE(there.connected);
+    EXPECT_EQ(there.state, "playing");
+    EXPECT_EQ(there.playing, episode);
+    EXPECT_EQ(road.home(), "");
+
+    // Nothing the viewer did is lost: the favourite, the progress made here as it was left, and
+    // whatever the cast made on the other episode within bounds.
+    EXPECT_EQ(road.storedFavourites(), road.favourites()) << "the favourite survived the kill";
+    EXPECT_THAT(road.progressProblems(), ::testing::IsEmpty());
+    if (const std::optional<Progress> cast = road.storedProgress(episode)) {
+        EXPECT_GE(cast->share, 0);
+        EXPECT_LE(cast->share, 1);
+    }
+    EXPECT_TRUE(journey.waitFor([&] { return road.serverFavourites() == road.favourites(); }))
+        << ::testing::PrintToString(road.serverFavourites());
+
+    // Stopped from the app, the receiver is released.
+    nimbrel->chromecastDisconnect();
+    EXPECT_TRUE(journey.waitFor([&] { return livingRoom(journey).state == "idle"; }, 10'000))
+        << livingRoom(journey).state;
+    EXPECT_TRUE(journey.waitFor([&] { return !nimbrel->chromecastIsConnected(); }));
+    EXPECT_THAT(road.unauthorisedStreams(), ::testing::IsEmpty());
     EXPECT_THAT(road.secretsInLogs(output), ::testing::IsEmpty());
 }
 

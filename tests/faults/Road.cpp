@@ -56,6 +56,15 @@ QJsonObject contentApi(const SandboxProcess& sandbox, const std::string& pathAnd
 
 } // namespace
 
+QJsonObject receiverStatus(const SandboxProcess& sandbox, const std::string& id) {
+    httplib::Client client(sandbox.origin());
+    client.set_read_timeout(5);
+    auto result = client.Get("/cast/receivers/" + id);
+    if (!result || result->status != 200)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+}
+
 Catalogue readCatalogue(const SandboxProcess& sandbox) {
     Catalogue catalogue;
     const QJsonObject shows = contentApi(sandbox, "shows?page%5Bsize%5D=40&fields%5Bshows%5D=urlAlias");
@@ -83,6 +92,21 @@ Catalogue readCatalogue(const SandboxProcess& sandbox) {
             catalogue.freeEpisodeId = video[QStringLiteral("id")].toString().toStdString();
     }
     return catalogue;
+}
+
+std::string freeEpisodeOfAnotherShow(const SandboxProcess& sandbox, const Catalogue& catalogue) {
+    for (size_t show = 1; show < catalogue.shows.size(); ++show) {
+        const QJsonObject videos =
+            contentApi(sandbox, "videos?filter%5Bshow%5D=" + catalogue.shows[show].second +
+                                    "&page%5Bsize%5D=20&fields%5Bvideos%5D=guid,entitlement,type");
+        for (const QJsonValue video : videos.value(QStringLiteral("data")).toArray()) {
+            const QJsonObject attributes = video[QStringLiteral("attributes")].toObject();
+            if (attributes.value(QStringLiteral("type")).toString() == QStringLiteral("Full Episode") &&
+                attributes.value(QStringLiteral("entitlement")).toString() == QStringLiteral("free"))
+                return attributes.value(QStringLiteral("guid")).toString().toStdString();
+        }
+    }
+    return {};
 }
 
 bool needsProvider(const SandboxProcess& sandbox, const std::string& guid) {

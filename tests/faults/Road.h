@@ -4,6 +4,7 @@
 #include "support/DeviceProviderAccount.h"
 #include "support/Journey.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <map>
@@ -24,8 +25,13 @@ struct Catalogue {
     bool ok() const { return !shows.empty() && !freeEpisode.empty() && !entitledEpisode.empty(); }
 };
 Catalogue readCatalogue(const SandboxProcess& sandbox);
+/// The guid of a free full episode of a show other than the catalogue's first; empty when none has one.
+std::string freeEpisodeOfAnotherShow(const SandboxProcess& sandbox, const Catalogue& catalogue);
 /// Asks the content API whether the video of that guid needs a TV provider.
 bool needsProvider(const SandboxProcess& sandbox, const std::string& guid);
+/// What the sandbox's cast receiver of that id says its own player does (`state`, `media`,
+/// `connected`, ...); empty when it does not answer.
+QJsonObject receiverStatus(const SandboxProcess& sandbox, const std::string& id);
 
 /// How a service misbehaves, as a rule for the sandbox's fault call. A service that hangs answers
 /// only after the app has given up on it: its first requests are held for two minutes, past every

@@ -17,11 +17,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -289,13 +286,8 @@ TEST(ViewerServiceFaults, EachScreenSettlesWhateverItsServiceAnswers) {
 
 /// What the receiver's own player says it does.
 std::string receiverState(const SandboxProcess& sandbox) {
-    httplib::Client client(sandbox.origin());
-    client.set_read_timeout(5);
-    auto result = client.Get("/cast/receivers/living-room");
-    if (!result || result->status != 200)
-        return "unknown";
-    const QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
-    return state.value(QStringLiteral("state")).toString().toStdString();
+    const QJsonValue state = receiverStatus(sandbox, "living-room").value(QStringLiteral("state"));
+    return state.isString() ? state.toString().toStdString() : "unknown";
 }
 
 /// An episode cast to the sandbox's receiver, which then vanishes and later refuses the session: each
