@@ -1,5 +1,7 @@
 #include "faults/Spinners.h"
 
+#include "support/ItemSearch.h"
+
 #include <QMetaObject>
 #include <QQuickItem>
 
@@ -8,14 +10,15 @@ namespace {
 
 // A QML type's class is named for its file, and a type made from it, or an instance that declares
 // properties of its own, gets a class of its own named otherwise: its ancestry still leads to it.
-bool isSpinner(const QQuickItem* item) {
+OSTREL_WALKS_WEB_ITEMS bool isSpinner(const QQuickItem* item) {
     for (const QMetaObject* type = item->metaObject(); type; type = type->superClass())
         if (QLatin1String(type->className()).startsWith(QLatin1String("Spinner_QMLTYPE")))
             return true;
     return item->inherits("QQuickBusyIndicator");
 }
 
-void collect(QQuickItem* item, const QString& path, double opacity, std::vector<QString>& found) {
+OSTREL_WALKS_WEB_ITEMS void collect(QQuickItem* item, const QString& path, double opacity,
+                                    std::vector<QString>& found) {
     opacity *= item->opacity();
     if (!item->isVisible() || opacity <= 0)
         return;

@@ -2,7 +2,7 @@
 
 namespace ostrel::testing {
 
-QQuickItem* findItem(QQuickItem* root, const QString& objectName, ItemSearch search) {
+OSTREL_WALKS_WEB_ITEMS QQuickItem* findItem(QQuickItem* root, const QString& objectName, ItemSearch search) {
     if (!root || (search == ItemSearch::visibleOnly && !root->isVisible()))
         return nullptr;
     if (root->objectName() == objectName)

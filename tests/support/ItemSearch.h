@@ -3,6 +3,12 @@
 #include <QQuickItem>
 #include <QString>
 
+/// The web engine builds its own items (the view's picture of the page) without run-time type
+/// information, and the undefined behaviour sanitizer reads every call on such an item as a call on
+/// a broken object ("invalid vptr"), though it lives and is sound. A walk of the visual tree that
+/// may reach a web page's items leaves that one check out; the address sanitizer still watches it.
+#define OSTREL_WALKS_WEB_ITEMS __attribute__((no_sanitize("vptr")))
+
 namespace ostrel::testing {
 
 /// What a search of the visual tree looks at: every item, or only those drawn, where a hidden

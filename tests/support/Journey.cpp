@@ -39,7 +39,7 @@ QString screenshotDirectory() {
 
 /// Whether a tap at the scene point would reach another item that takes the press before the
 /// target does: a shelf or button drawn over it, such as a row still sliding into its place.
-bool coveredAt(QQuickItem* root, QQuickItem* target, QPointF scenePoint) {
+OSTREL_WALKS_WEB_ITEMS bool coveredAt(QQuickItem* root, QQuickItem* target, QPointF scenePoint) {
     for (QQuickItem* item = root; item;) {
         if (item == target)
             return false;
