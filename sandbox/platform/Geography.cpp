@@ -29,21 +29,29 @@ Market ipMarket() {
     return fromStation(stations::allStations().front());
 }
 
-Programme programmeAt(int64_t unixSeconds) {
+Programme programmeAt(int64_t unixSeconds, const std::string& callSign) {
     static const media::MediaProfile profile = media::MediaProfile::fromEnvironment();
     const media::Programme m = media::programmeAt(profile, unixSeconds);
     Programme p;
     p.eventId = m.id;
-    p.title = m.title;
-    p.rating = m.rating;
+    if (const auto airing = media::airingAt(callSign, unixSeconds)) {
+        p.title = airing->title;
+        p.episodeTitle = airing->episodeTitle;
+        p.description = airing->description;
+        p.rating = airing->rating.empty() ? m.rating : airing->rating;
+        p.start = airing->start;
+        p.end = airing->end;
+        p.season = airing->season;
+        p.episode = airing->episode;
+    } else {
+        p.title = m.title;
+        p.rating = m.rating;
+        p.start = m.start;
+        p.end = m.end;
+    }
     const bool news =
-        m.title.find("News") != std::string::npos || m.title.find("Edition") != std::string::npos;
+        p.title.find("News") != std::string::npos || p.title.find("Edition") != std::string::npos;
     p.genres = news ? "[\"news\"]" : "[\"entertainment\"]";
-    p.start = m.start;
-    p.end = m.end;
-    p.season = 1 + m.id % 4;
-    p.episodeTitle = m.episodeTitle;
-    p.episode = 1 + m.id % 12;
     // One slot in eight is open to everyone: with the kill switch on it plays without a provider.
     p.needsAuthentication = m.needsProvider;
     return p;

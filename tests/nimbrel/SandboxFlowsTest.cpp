@@ -15,6 +15,7 @@
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -22,12 +23,14 @@
 #include <QUuid>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <utility>
 
 using namespace ostrel;
@@ -40,6 +43,43 @@ constexpr GeoPosition kDornfield{41.8827, -87.6233};
 
 SandboxProcess& sandbox() {
     return SandboxProcess::shared();
+}
+
+/// The airing that the station's listings (as the schedule screen reads them) have on at a time.
+struct Airing {
+    std::string title; // the show's, or the station's own programme's
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+std::optional<Airing> listedAiring(const std::string& callSign, std::int64_t at) {
+    httplib::Client client(sandbox().origin());
+    const std::string query =
+        "/api/v4.0.0/schedules?filter[station.callSign]=" + callSign +
+        "&filter[startTime][operator]=BETWEEN&filter[startTime][value][0]=" + std::to_string(at - 86400) +
+        "&filter[startTime][value][1]=" + std::to_string(at) +
+        "&include=series,program&sort=startTime&page[size]=100";
+    const auto answer = client.Get(
+        query, {{"api_key", "sandbox-ostrel-content-api-key"}, {"Accept", "application/vnd.api+json"}});
+    if (!answer || answer->status != 200)
+        return std::nullopt;
+    const auto doc = nlohmann::json::parse(answer->body);
+    std::map<std::string, std::string> titles;
+    for (const auto& resource : doc.value("included", nlohmann::json::array()))
+        titles[resource["id"].get<std::string>()] = resource["attributes"].value("title", "");
+    const auto seconds = [](const nlohmann::json& text) {
+        return QDateTime::fromString(QString::fromStdString(text.get<std::string>()), Qt::ISODate)
+            .toSecsSinceEpoch();
+    };
+    for (const auto& airing : doc["data"]) {
+        Airing a{{}, seconds(airing["attributes"]["startTime"]), seconds(airing["attributes"]["endTime"])};
+        if (a.start > at || at >= a.end)
+            continue;
+        const auto& relations = airing["relationships"];
+        const char* named = relations.contains("series") ? "series" : "program";
+        a.title = titles[relations[named]["data"]["id"].get<std::string>()];
+        return a;
+    }
+    return std::nullopt;
 }
 
 /// The library's HTTP, holding back the answers to the requests `hold` picks until `release()`: the
@@ -98,14 +138,14 @@ struct Flows : ::testing::Test {
         return facade;
     }
 
-    std::optional<NimbrelAnyError> load(Nimbrel& facade, const std::string& secret = "ostrel-app-secret") {
+    std::optional<NimbrelAnyError> load(Nimbrel& facade, const std::string& secret = "ostrel-app-secret",
+                                        const std::string& key = "ostrel-app-key") {
         bool done = false;
         std::optional<NimbrelAnyError> outcome;
-        facade.loadConfiguration("ostrel-app-key", secret, 0, "session-1", 5,
-                                 [&](std::optional<NimbrelAnyError> e) {
-                                     outcome = std::move(e);
-                                     done = true;
-                                 });
+        facade.loadConfiguration(key, secret, 0, "session-1", 5, [&](std::optional<NimbrelAnyError> e) {
+            outcome = std::move(e);
+            done = true;
+        });
         EXPECT_TRUE(waitUntil([&] { return done; }));
         if (outcome && std::holds_alternative<NimbrelError>(*outcome))
             std::cerr << "load: " << std::get<NimbrelError>(*outcome).nimbrelErrorString() << "\n";
@@ -165,6 +205,23 @@ struct Flows : ::testing::Test {
 };
 
 } // namespace
+
+// The testers' keys load documents of their own environments, which the debug menu shows; each
+// key keeps its own cached copy, so that a change of key never revalidates another key's copy.
+TEST_F(Flows, EachAppKeyLoadsItsOwnEnvironment) {
+    for (const auto& [key, environment] :
+         {std::pair{"ostrel-dev-app-key", "dev"}, std::pair{"ostrel-stage-app-key", "stage"},
+          std::pair{"ostrel-app-key", "prod"}, std::pair{"ostrel-dev-app-key", "dev"}}) {
+        SCOPED_TRACE(key);
+        if (nim->environment())
+            nim->unloadConfiguration();
+        EXPECT_FALSE(load(*nim, "ostrel-app-secret", key));
+        EXPECT_EQ(nim->environment(), environment);
+    }
+    nim->unloadConfiguration();
+    EXPECT_TRUE(load(*nim, "ostrel-app-secret", "ostrel-test-app-key")) << "no such environment";
+    EXPECT_FALSE(nim->environment());
+}
 
 TEST_F(Flows, ConfigurationLoadsOnceIsCachedAndRevalidated) {
     EXPECT_FALSE(load(*nim));
@@ -322,8 +379,15 @@ TEST_F(Flows, EstimatedStationFollowsTheDevicePosition) {
         EXPECT_EQ(entitlement->stationEntitlements[0].hasTVERights, c.rights);
         EXPECT_EQ(entitlement->geoLookupType, "geo");
         EXPECT_EQ(nim->estimatedStationId(), c.callSign);
-        EXPECT_FALSE(metadata->title.empty());
         EXPECT_EQ(answers, 1);
+        // What the player says is on is what the station's listings have on air, "-TV" or not.
+        for (const std::string& listed : {std::string(c.callSign), std::string(c.callSign) + "-TV"}) {
+            const auto airing = listedAiring(listed, (metadata->tsStart + metadata->tsEnd) / 2);
+            ASSERT_TRUE(airing) << listed;
+            EXPECT_EQ(metadata->title, airing->title) << listed;
+            EXPECT_EQ(metadata->tsStart, airing->start) << listed;
+            EXPECT_EQ(metadata->tsEnd, airing->end) << listed;
+        }
     }
 }
 
