@@ -34,13 +34,17 @@ Programme programmeAt(int64_t unixSeconds, const std::string& callSign) {
     const media::Programme m = media::programmeAt(profile, unixSeconds);
     Programme p;
     p.eventId = m.id;
-    if (const auto airing = media::airingAt(callSign, unixSeconds)) {
+    // The slot airs what the station has on at the slot's place in the schedule, as the stream
+    // airs the network feed's (slot n stands for the half hour from n * 1800); its times are
+    // taken back to the stream's clock, which runs as the schedule's with slots of 1800 s.
+    const auto streamTime = [&](int64_t scheduled) { return scheduled * profile.programmeSeconds / 1800; };
+    if (const auto airing = media::airingAt(callSign, m.id * 1800)) {
         p.title = airing->title;
         p.episodeTitle = airing->episodeTitle;
         p.description = airing->description;
         p.rating = airing->rating.empty() ? m.rating : airing->rating;
-        p.start = airing->start;
-        p.end = airing->end;
+        p.start = streamTime(airing->start);
+        p.end = streamTime(airing->end);
         p.season = airing->season;
         p.episode = airing->episode;
     } else {

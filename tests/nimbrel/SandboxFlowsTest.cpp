@@ -12,10 +12,10 @@
 #include "platform/Clock.h"
 #include "support/DeviceProviderAccount.h"
 #include "support/ProviderLoginForm.h"
+#include "support/SandboxListings.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -23,14 +23,12 @@
 #include <QUuid>
 
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <utility>
 
 using namespace ostrel;
@@ -43,43 +41,6 @@ constexpr GeoPosition kDornfield{41.8827, -87.6233};
 
 SandboxProcess& sandbox() {
     return SandboxProcess::shared();
-}
-
-/// The airing that the station's listings (as the schedule screen reads them) have on at a time.
-struct Airing {
-    std::string title; // the show's, or the station's own programme's
-    std::int64_t start = 0;
-    std::int64_t end = 0;
-};
-std::optional<Airing> listedAiring(const std::string& callSign, std::int64_t at) {
-    httplib::Client client(sandbox().origin());
-    const std::string query =
-        "/api/v4.0.0/schedules?filter[station.callSign]=" + callSign +
-        "&filter[startTime][operator]=BETWEEN&filter[startTime][value][0]=" + std::to_string(at - 86400) +
-        "&filter[startTime][value][1]=" + std::to_string(at) +
-        "&include=series,program&sort=startTime&page[size]=100";
-    const auto answer = client.Get(
-        query, {{"api_key", "sandbox-ostrel-content-api-key"}, {"Accept", "application/vnd.api+json"}});
-    if (!answer || answer->status != 200)
-        return std::nullopt;
-    const auto doc = nlohmann::json::parse(answer->body);
-    std::map<std::string, std::string> titles;
-    for (const auto& resource : doc.value("included", nlohmann::json::array()))
-        titles[resource["id"].get<std::string>()] = resource["attributes"].value("title", "");
-    const auto seconds = [](const nlohmann::json& text) {
-        return QDateTime::fromString(QString::fromStdString(text.get<std::string>()), Qt::ISODate)
-            .toSecsSinceEpoch();
-    };
-    for (const auto& airing : doc["data"]) {
-        Airing a{{}, seconds(airing["attributes"]["startTime"]), seconds(airing["attributes"]["endTime"])};
-        if (a.start > at || at >= a.end)
-            continue;
-        const auto& relations = airing["relationships"];
-        const char* named = relations.contains("series") ? "series" : "program";
-        a.title = titles[relations[named]["data"]["id"].get<std::string>()];
-        return a;
-    }
-    return std::nullopt;
 }
 
 /// The library's HTTP, holding back the answers to the requests `hold` picks until `release()`: the
@@ -382,7 +343,8 @@ TEST_F(Flows, EstimatedStationFollowsTheDevicePosition) {
         EXPECT_EQ(answers, 1);
         // What the player says is on is what the station's listings have on air, "-TV" or not.
         for (const std::string& listed : {std::string(c.callSign), std::string(c.callSign) + "-TV"}) {
-            const auto airing = listedAiring(listed, (metadata->tsStart + metadata->tsEnd) / 2);
+            const auto airing =
+                listedAiring(sandbox().origin(), listed, (metadata->tsStart + metadata->tsEnd) / 2);
             ASSERT_TRUE(airing) << listed;
             EXPECT_EQ(metadata->title, airing->title) << listed;
             EXPECT_EQ(metadata->tsStart, airing->start) << listed;
