@@ -594,8 +594,9 @@ std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seco
     std::vector<ScheduleEntry> out;
     if (to < from || m_shows.empty())
         return out;
-    // Seeded by the slug, so that a programme id ("program-<slug>-<start>") finds its airing again.
-    const std::string stationSlug = slug(callSign);
+    // Seeded by the slug, so that a programme id ("program-<slug>-<start>") finds its airing again;
+    // the slug of the bare call sign, so that "KOST-TV" airs what "KOST" does.
+    const std::string stationSlug = slug(schedule::bareCallSign(callSign));
     std::uint64_t station = 1469598103934665603ull;
     for (unsigned char ch : stationSlug)
         station = (station ^ ch) * 1099511628211ull;
@@ -649,6 +650,8 @@ std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seco
                 e.label = "S" + std::to_string(season) + " E" + std::to_string(episode) + " \xC2\xB7 " +
                           e.episodeTitle;
                 e.rating = pickShow->rating;
+                e.season = season;
+                e.episode = episode;
                 e.seriesId = "series-" + std::to_string(pickShow->index + 1);
                 e.isNew = prime && pickShow->category == "Current" && seed % 3 == 0;
                 e.audioDescription = seed % 4 == 0;

@@ -93,6 +93,8 @@ struct ScheduleEntry {
     std::string description;
     std::string label;
     std::string rating; // empty: none
+    int season = 0;     // of a show's episode; 0 for the station's own programmes
+    int episode = 0;
     bool isNew = false;
     bool audioDescription = false;
     Seconds start = 0;

@@ -2,8 +2,6 @@
 
 #include "media/MediaToken.h"
 
-#include "content/Catalogue.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -289,21 +287,24 @@ Programme programmeAt(const MediaProfile& p, int64_t unixSeconds) {
     const FreeProgrammes free = g_freeProgrammes.load();
     programme.needsProvider =
         free == FreeProgrammes::none || (free == FreeProgrammes::schedule && slot % 8 != 7);
-    // Nothing in the schedule lasts longer than a day, so the day before covers what is on.
-    const auto airings =
-        scheduleCatalogue().schedule(kLiveFeedCallSign, placeInSchedule - 86400, placeInSchedule);
-    for (auto it = airings.rbegin(); it != airings.rend(); ++it) {
-        if (it->start <= placeInSchedule && placeInSchedule < it->end) {
-            programme.title = it->title;
-            programme.episodeTitle = it->label;
-            if (!it->rating.empty())
-                programme.rating = it->rating;
-            break;
-        }
+    if (const auto airing = airingAt(kLiveFeedCallSign, placeInSchedule)) {
+        programme.title = airing->title;
+        programme.episodeTitle = airing->label;
+        if (!airing->rating.empty())
+            programme.rating = airing->rating;
     }
     if (programme.title.empty())
         programme.title = "Ostrel Live";
     return programme;
+}
+
+std::optional<content::ScheduleEntry> airingAt(const std::string& callSign, int64_t unixSeconds) {
+    // Nothing in the schedule lasts longer than a day, so the day before covers what is on.
+    const auto airings = scheduleCatalogue().schedule(callSign, unixSeconds - 86400, unixSeconds);
+    for (auto it = airings.rbegin(); it != airings.rend(); ++it)
+        if (it->start <= unixSeconds && unixSeconds < it->end)
+            return *it;
+    return std::nullopt;
 }
 
 bool liveRequestAllowed(const MediaProfile& p, const std::string& token, const std::string& channel,

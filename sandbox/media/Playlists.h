@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/Catalogue.h"
 #include "media/MediaProfile.h"
 
 #include <nlohmann/json.hpp>
@@ -70,6 +71,9 @@ struct Programme {
     bool needsProvider = true;
 };
 Programme programmeAt(const MediaProfile& profile, int64_t unixSeconds);
+/// What a station's schedule (the content catalogue's) has on air at a time; none when the
+/// catalogue has no shows.
+std::optional<content::ScheduleEntry> airingAt(const std::string& callSign, int64_t unixSeconds);
 /// Which live programmes are open to everyone: as the schedule has it (one slot in eight), none or
 /// all. Tests pin it so that what they see does not hang on the hour they run at.
 enum class FreeProgrammes { schedule, none, all };

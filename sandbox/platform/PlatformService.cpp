@@ -25,6 +25,22 @@ std::optional<std::string> brandOfKey(const std::string& key, const std::string&
     return brand;
 }
 
+/// The brand and environment of an app key: "<brand>-app-key" is the production one, and
+/// "<brand>-stage-app-key" and "<brand>-dev-app-key" the testers' staging and development ones,
+/// whose documents say so.
+struct AppKey {
+    std::string brand;
+    std::string environment;
+};
+std::optional<AppKey> appKeyOf(const std::string& key) {
+    for (const auto& [suffix, environment] :
+         {std::pair{"-stage-app-key", "stage"}, std::pair{"-dev-app-key", "dev"},
+          std::pair{"-app-key", "prod"}})
+        if (auto brand = brandOfKey(key, suffix))
+            return AppKey{*brand, environment};
+    return std::nullopt;
+}
+
 /// The configuration names the sandbox's own origin, which changes with its port, so its date
 /// follows the origin: a copy cached from a sandbox on another port is not current here, while a
 /// sandbox started again on the same port answers "not modified" as before.
@@ -38,7 +54,8 @@ std::string lastModifiedFor(const std::string& origin) {
     return httpDate(kLatest - static_cast<int64_t>(hash % (365u * 86400u)));
 }
 
-json configurationDocument(const std::string& brand, const std::string& origin) {
+json configurationDocument(const AppKey& key, const std::string& origin) {
+    const std::string& brand = key.brand;
     const std::string platform = origin + "/platform";
     json player = {{"name", "VODBasePlayer"},
                    {"class", "NativePlayer"},
@@ -102,7 +119,7 @@ json configurationDocument(const std::string& brand, const std::string& origin) 
                         {"contentSecurityLevel", "full"},
                         {"live", {{"playerModule", "CablePlayer"}, {"appKey", brand + "-cable-key"}}},
                         {"vod", {{"playerModule", "VODBasePlayer"}, {"appKey", brand + "-vod-key"}}}});
-    return {{"environment", "prod"},
+    return {{"environment", key.environment},
             {"modules", json::array({player, live, cable, auth})},
             {"globalConfig",
              {{"playerModule", "VODBasePlayer"},
@@ -132,23 +149,26 @@ json currentEvent(const Programme& p, const std::string& callSign, const std::st
     auto meta = [](const std::string& name, json value) {
         return json{{"name", name}, {"value", std::move(value)}};
     };
-    json event = {{"event_id", p.eventId},
-                  {"title", p.title},
-                  {"description", p.episodeTitle + ": tonight on " + p.title},
-                  {"episodeTitle", p.episodeTitle},
-                  {"seasonNumber", p.season},
-                  {"episodeNumber", p.episode},
-                  {"ts_start", std::to_string(p.start)},
-                  {"ts_end", std::to_string(p.end)},
-                  {"runtime", p.end - p.start},
-                  {"callsign", callSign},
-                  {"custom_metadata",
-                   json::array({meta("rovi_tv_rating", p.rating), meta("rovi_genres", p.genres),
-                                meta("external_ad_id", "ad-" + std::to_string(p.eventId)),
-                                meta("authenticated", p.needsAuthentication ? "YES" : "NO"),
-                                meta("show_type", "Episode"), meta("release_year", "2026"),
-                                meta("category", "Entertainment"),
-                                meta("rovi_long_description", "A new episode of " + p.title + ".")})}};
+    json event = {
+        {"event_id", p.eventId},
+        {"title", p.title},
+        {"description", p.description},
+        {"episodeTitle", p.episodeTitle},
+        {"ts_start", std::to_string(p.start)},
+        {"ts_end", std::to_string(p.end)},
+        {"runtime", p.end - p.start},
+        {"callsign", callSign},
+        {"custom_metadata",
+         json::array({meta("rovi_tv_rating", p.rating), meta("rovi_genres", p.genres),
+                      meta("external_ad_id", "ad-" + std::to_string(p.eventId)),
+                      meta("authenticated", p.needsAuthentication ? "YES" : "NO"),
+                      meta("show_type", "Episode"), meta("release_year", "2026"),
+                      meta("category", "Entertainment"), meta("rovi_long_description", p.description)})}};
+    // The station's own programmes (the news, a film) are no show's episodes.
+    if (p.season > 0) {
+        event["seasonNumber"] = p.season;
+        event["episodeNumber"] = p.episode;
+    }
     // Every other programme carries the station's event call to action.
     if (p.eventId % 2 == 0)
         event["custom_metadata"].push_back(
@@ -241,7 +261,9 @@ json entitlementAnswer(const json& body, const std::string& origin) {
     }
     const Market serving = geo ? *geo : ipMarket();
     return {{"user", u},
-            {"station", {{"current_event", currentEvent(programmeAt(nowSecs()), serving.callSign, origin)}}}};
+            {"station",
+             {{"current_event",
+               currentEvent(programmeAt(nowSecs(), serving.callSign), serving.callSign, origin)}}}};
 }
 
 json geoAnswer(const json& body, const std::string& kind, const std::string& channel,
@@ -253,9 +275,9 @@ json geoAnswer(const json& body, const std::string& kind, const std::string& cha
         where = marketNear(body["latitude"].get<double>(), body["longitude"].get<double>());
         lookup = "geo";
     }
-    const double longitude = where ? where->longitude : ipMarket().longitude;
-    const std::string feed = channel + (longitude < -100 ? "west" : "east");
-    const Programme p = programmeAt(nowSecs());
+    const Market serving = where ? *where : ipMarket();
+    const std::string feed = channel + (serving.longitude < -100 ? "west" : "east");
+    const Programme p = programmeAt(nowSecs(), serving.callSign);
     const bool restricted = where && !where->streamingRights;
     return {{"localizedChannelInfo", {{"channel", feed}}},
             {"restricted", restricted},
@@ -267,7 +289,7 @@ json geoAnswer(const json& body, const std::string& kind, const std::string& cha
               {"subRating", ""},
               {"externalAdId", "ad-" + std::to_string(p.eventId)},
               {"externalId", "ext-" + std::to_string(p.eventId)},
-              {"longDescription", "A new episode of " + p.title + "."},
+              {"longDescription", p.description},
               {"episodeTitle", p.episodeTitle},
               {"seasonNumber", p.season},
               {"episodeNumber", p.episode},
@@ -298,10 +320,10 @@ public:
 
         http.Get("/platform/zrk/ws/services/config", [=, &journal](const httplib::Request& req,
                                                                    httplib::Response& res) {
-            const auto brand = brandOfKey(req.get_param_value("key"), "-app-key");
-            if (!brand)
+            const auto key = appKeyOf(req.get_param_value("key"));
+            if (!key)
                 return finish(req, res, 404, {{"error", "unknown application key"}});
-            if (req.get_header_value("Authorization") != "CONFIG-TOKEN token=" + *brand + "-app-secret")
+            if (req.get_header_value("Authorization") != "CONFIG-TOKEN token=" + key->brand + "-app-secret")
                 return finish(req, res, 401, {{"error", "configuration token refused"}});
             if (req.get_header_value("Accept") != "application/zrk.config-v3+json")
                 return finish(req, res, 406, {{"error", "unsupported configuration version"}});
@@ -311,7 +333,7 @@ public:
                 journal.record("platform", req, 304);
                 return;
             }
-            finish(req, res, 200, configurationDocument(*brand, origin));
+            finish(req, res, 200, configurationDocument(*key, origin));
         });
 
         http.Post(R"(/platform/ruv/([^/]+)/entitlement)",

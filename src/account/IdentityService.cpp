@@ -78,6 +78,17 @@ std::string IdentityService::encodeDelimiters(const std::string& text) {
 
 namespace {
 
+/// Answers from the event loop, as a request does, and not at all once the service has gone
+/// (it is no QObject: `alive` ties the answer to it) or the application has.
+template <typename T>
+void answerSoon(const LifetimeGuard::Token& alive, IdentityCompletion<T> done, IdentityResult<T> result) {
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [alive, done = std::move(done), result = std::move(result)] {
+                           if (alive.alive())
+                               done(result);
+                       });
+}
+
 /// The realm as one path segment; a realm of dots alone would climb out of its path.
 std::string realmSegment(const std::string& realm) {
     if (realm.find_first_not_of('.') == std::string::npos && !realm.empty())
@@ -93,16 +104,10 @@ void IdentityService::execute(const Call& call, IdentityErrorType defaultError,
                               std::function<std::optional<T>(const Json&)> decode,
                               IdentityCompletion<T> done) {
     const LifetimeGuard::Token alive = m_lifetime.token();
-    auto answerLater = [alive, done](IdentityResult<T> result) {
-        QTimer::singleShot(0, [alive, done, result] {
-            if (alive.alive())
-                done(result);
-        });
-    };
     for (const auto& [name, value] : call.headers.lines())
         if (isUnsafeHeaderValue(value)) {
             LOG_ERROR("Refused an identity request: the header " + name + " holds a line break or NUL");
-            answerLater(IdentityError(buildFailure));
+            answerSoon<T>(alive, done, IdentityError(buildFailure));
             return;
         }
     auto url = ApiConnector::buildURL(call.base, call.path);
@@ -113,13 +118,13 @@ void IdentityService::execute(const Call& call, IdentityErrorType defaultError,
                 "Unable to construct valid URL to endpoint using: " + mask::url(call.path) + " and " +
                 call.base));
         }
-        answerLater(IdentityError(buildFailure));
+        answerSoon<T>(alive, done, IdentityError(buildFailure));
         return;
     }
     auto request = ApiConnector::buildURLRequest(*url, call.method, call.headers,
                                                  call.params ? &*call.params : nullptr, call.encoding);
     if (!request.ok()) {
-        answerLater(IdentityError(buildFailure));
+        answerSoon<T>(alive, done, IdentityError(buildFailure));
         return;
     }
     std::shared_ptr<ApiConnector> connector = m_connector;
@@ -148,12 +153,8 @@ void IdentityService::registerAccount(const std::string& email, const std::strin
     const IdentitySettings settings = m_settings();
     if (!settings.registrationCredential) {
         LOG_ERROR("Self-registration is not configured: no registration credential");
-        const LifetimeGuard::Token alive = m_lifetime.token();
-        // The service is no QObject: `alive` ties the call to it.
-        QTimer::singleShot(0, QCoreApplication::instance(), [alive, done] {
-            if (alive.alive())
-                done(IdentityError(IdentityErrorType::registrationError));
-        });
+        answerSoon<IdentityRegisterResponse>(m_lifetime.token(), done,
+                                             IdentityError(IdentityErrorType::registrationError));
         return;
     }
     Call call{HttpMethod::post,

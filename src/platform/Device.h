@@ -24,9 +24,9 @@ enum class LocationPermission { notDetermined, denied, authorized };
 /// connection. On Linux it is simulated, chosen at launch (--device) and changed by tests.
 class Device : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool isTablet READ isTablet CONSTANT)
-    Q_PROPERTY(QString model READ model CONSTANT)
-    Q_PROPERTY(bool splitScreen READ splitScreen NOTIFY splitScreenChanged)
+    Q_PROPERTY(bool isTablet READ isTablet CONSTANT FINAL)
+    Q_PROPERTY(QString model READ model CONSTANT FINAL)
+    Q_PROPERTY(bool splitScreen READ splitScreen NOTIFY splitScreenChanged FINAL)
 public:
     explicit Device(DeviceIdiom idiom = DeviceIdiom::phone, QObject* parent = nullptr);
 

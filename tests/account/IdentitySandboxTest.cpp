@@ -18,6 +18,7 @@ namespace {
 
 using testing::JournalEntry;
 using testing::SandboxProcess;
+using testing::waitExactly;
 using testing::waitUntil;
 
 SandboxProcess& sandbox() {
@@ -177,6 +178,38 @@ TEST_F(Identity, RegistrationNeedsTheConfiguredCredential) {
         [&](auto done) { service.registerAccount("nobody@ostrel.test", "abcdefg", done); });
     EXPECT_EQ(result.error().error(), IdentityErrorType::registrationError);
     EXPECT_EQ(journalLines(), before);
+}
+
+// A call refused before it is sent answers from the event loop, as a sent one does, and never
+// once its service has gone.
+TEST_F(Identity, ACallRefusedBeforeSendingAnswersLaterAndNotAfterTheService) {
+    using Start = std::function<void(IdentityService&, std::function<void()>)>;
+    const std::vector<std::pair<const char*, Start>> refusals{
+        {"unsafe header",
+         [](IdentityService& s, std::function<void()> answered) {
+             s.getUserInfo("tok\nX: y", [answered](auto) { answered(); });
+         }},
+        {"no registration credential",
+         [](IdentityService& s, std::function<void()> answered) {
+             s.registerAccount("nobody@ostrel.test", "abcdefg", [answered](auto) { answered(); });
+         }},
+    };
+    IdentitySettings bare = settings;
+    bare.registrationCredential.reset();
+    for (const auto& [name, start] : refusals) {
+        SCOPED_TRACE(name);
+        int answers = 0;
+        auto kept = std::make_unique<IdentityService>([bare] { return bare; });
+        start(*kept, [&] { ++answers; });
+        EXPECT_EQ(answers, 0);
+        EXPECT_TRUE(waitUntil([&] { return answers == 1; }));
+
+        auto gone = std::make_unique<IdentityService>([bare] { return bare; });
+        start(*gone, [&] { ++answers; });
+        gone.reset();
+        waitExactly([] { return false; }, 50);
+        EXPECT_EQ(answers, 1);
+    }
 }
 
 TEST_F(Identity, UnsafeValuesNeverReachTheWire) {

@@ -523,6 +523,37 @@ TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShows
         << "the back button took the tap";
 }
 
+// On a tablet the side menu stands beside the page: it stays whole and takes taps however far the
+// page has scrolled, its end included.
+TEST(BrowseJourney, ATabletsSideMenuStaysWholeDownToTheShowPagesEnd) {
+    Journey journey({DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible("videoTile_0"));
+    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("videoTile_0")));
+    NavigationContainer& navigation = journey.app().navigation();
+    QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
+    QQuickItem* settings = journey.find(QStringLiteral("menuButton_settings"));
+    ASSERT_TRUE(scroll && settings);
+    const QSizeF window(journey.window()->size());
+    ASSERT_GT(window.width(), window.height()) << "on its side";
+    const QPointF at(window.width() / 2, window.height() / 2);
+    const auto atEnd = [&] {
+        return scroll->property("contentY").toReal() >= scroll->property("endY").toReal() - 1;
+    };
+    for (int step = 0; step < 200 && !atEnd(); ++step) {
+        QWheelEvent wheel(at, journey.window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(journey.window(), &wheel);
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(journey.waitFor(atEnd)) << "the page reached its end";
+    QTest::qWait(300);
+    EXPECT_EQ(navigation.menuAlpha(), 1.0);
+    EXPECT_TRUE(settings->isEnabled());
+    EXPECT_TRUE(settings->isVisible());
+}
+
 TEST(BrowseJourney, AShowOpenedBeforeHomeHasLoadedShowsItsOwnKeyArt) {
     // Home's lists carry their shows' artwork as well. A show opened while they are still on their
     // way, as on a slow device, shows the key art it shows once they have come.

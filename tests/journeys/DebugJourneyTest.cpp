@@ -201,6 +201,10 @@ TEST_F(DebugJourney, TheLocationOverrideMovesTheAppToTheChosenStation) {
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugTool_ZRK Configuration")));
     ASSERT_TRUE(journey->tap(QStringLiteral("debugRow_Development")));
     ASSERT_TRUE(journey->tap(QStringLiteral("debugBack")));
+    // The row names the environment of the configuration the library has loaded by then.
+    EXPECT_TRUE(journey->waitFor([&] {
+        return menu()->current()->rows()->row(5)->title == QLatin1String("ZRK Conf: dev");
+    })) << menu()->current()->rows()->row(5)->title.toStdString();
     showRow(QStringLiteral("Geo Location"));
     openTool(QStringLiteral("Geo Location"));
     ASSERT_TRUE(journey->tap(QStringLiteral("debugOverrideSwitch")));

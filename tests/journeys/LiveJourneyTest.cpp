@@ -15,21 +15,17 @@
 #include "screens/player/StationPresenter.h"
 #include "support/Journey.h"
 #include "support/LogCapture.h"
+#include "support/SandboxListings.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <functional>
-
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -175,19 +171,12 @@ protected:
         journey->app().navigation().navigateToLivePlayer(QStringLiteral("Menu"), false);
         ASSERT_TRUE(journey->waitFor([&] { return player() != nullptr; }));
     }
-    /// What the sandbox's programme list says is on in a slot.
-    nlohmann::json programme(const std::string& id) {
-        QNetworkAccessManager network;
-        const QString at = QString::number(std::stoll(id) * 20);
-        QNetworkReply* reply = network.get(
-            QNetworkRequest(QUrl(QString::fromStdString(journey->sandbox().origin()) +
-                                 QStringLiteral("/media/live/ostrel/programmes.json?count=1&at=") + at)));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        reply->deleteLater();
-        const auto doc = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
-        return doc.is_object() ? doc["programmes"][0] : nlohmann::json();
+
+    /// What the station's listings have on at a slot's place in the schedule (slot n stands for
+    /// the half hour from n * 1800): the player names that, whatever the network feed airs.
+    std::string listedTitle(const std::string& id) {
+        const auto airing = listedAiring(journey->sandbox().origin(), "WVLN-TV", std::stoll(id) * 1800);
+        return airing ? airing->title : std::string("(nothing listed)");
     }
 
     TestMedia media;
@@ -261,15 +250,15 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     EXPECT_TRUE(journey->waitUntilVisible("affiliateLogo"));
     EXPECT_TRUE(journey->waitUntilVisible("stationWebsiteButton"));
 
-    // The title is the programme on air, as the sandbox's schedule has it. The picture runs some
+    // The title is the programme on air, as the station's listings have it. The picture runs some
     // seconds behind the air and may still show the end of the programme before.
     ASSERT_TRUE(playUntil([&] {
         const auto& onAir = station->station()->currentEvent;
         return onAir && engine()->currentProgrammeId() == onAir->eventId;
     })) << engine()->currentProgrammeId().value_or("none");
     const std::string first = *engine()->currentProgrammeId();
-    ASSERT_TRUE(playUntil([&] { return player()->title().toStdString() == programme(first)["title"]; }))
-        << player()->title().toStdString() << " for " << programme(first).dump();
+    ASSERT_TRUE(playUntil([&] { return player()->title().toStdString() == listedTitle(first); }))
+        << player()->title().toStdString() << " for " << listedTitle(first);
     expectPlayerDrawn(); // a player opened again in the same app
     journey->screenshot(QString::fromStdString(name("live-station")));
 
@@ -294,7 +283,7 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     const std::string next = *engine()->currentProgrammeId();
     EXPECT_EQ(std::stoll(next), std::stoll(first) + 1);
     ASSERT_TRUE(playUntil([&] {
-        return player()->title().toStdString() == programme(next)["title"] &&
+        return player()->title().toStdString() == listedTitle(next) &&
                station->station()->currentEvent->eventId == next;
     })) << player()->title().toStdString();
     const uint64_t frames = engine()->framesShown();

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "support/DeviceProviderAccount.h"
 #include "support/ProviderLoginForm.h"
+#include "support/SandboxListings.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
@@ -98,14 +99,14 @@ struct Flows : ::testing::Test {
         return facade;
     }
 
-    std::optional<NimbrelAnyError> load(Nimbrel& facade, const std::string& secret = "ostrel-app-secret") {
+    std::optional<NimbrelAnyError> load(Nimbrel& facade, const std::string& secret = "ostrel-app-secret",
+                                        const std::string& key = "ostrel-app-key") {
         bool done = false;
         std::optional<NimbrelAnyError> outcome;
-        facade.loadConfiguration("ostrel-app-key", secret, 0, "session-1", 5,
-                                 [&](std::optional<NimbrelAnyError> e) {
-                                     outcome = std::move(e);
-                                     done = true;
-                                 });
+        facade.loadConfiguration(key, secret, 0, "session-1", 5, [&](std::optional<NimbrelAnyError> e) {
+            outcome = std::move(e);
+            done = true;
+        });
         EXPECT_TRUE(waitUntil([&] { return done; }));
         if (outcome && std::holds_alternative<NimbrelError>(*outcome))
             std::cerr << "load: " << std::get<NimbrelError>(*outcome).nimbrelErrorString() << "\n";
@@ -165,6 +166,23 @@ struct Flows : ::testing::Test {
 };
 
 } // namespace
+
+// The testers' keys load documents of their own environments, which the debug menu shows; each
+// key keeps its own cached copy, so that a change of key never revalidates another key's copy.
+TEST_F(Flows, EachAppKeyLoadsItsOwnEnvironment) {
+    for (const auto& [key, environment] :
+         {std::pair{"ostrel-dev-app-key", "dev"}, std::pair{"ostrel-stage-app-key", "stage"},
+          std::pair{"ostrel-app-key", "prod"}, std::pair{"ostrel-dev-app-key", "dev"}}) {
+        SCOPED_TRACE(key);
+        if (nim->environment())
+            nim->unloadConfiguration();
+        EXPECT_FALSE(load(*nim, "ostrel-app-secret", key));
+        EXPECT_EQ(nim->environment(), environment);
+    }
+    nim->unloadConfiguration();
+    EXPECT_TRUE(load(*nim, "ostrel-app-secret", "ostrel-test-app-key")) << "no such environment";
+    EXPECT_FALSE(nim->environment());
+}
 
 TEST_F(Flows, ConfigurationLoadsOnceIsCachedAndRevalidated) {
     EXPECT_FALSE(load(*nim));
@@ -322,8 +340,16 @@ TEST_F(Flows, EstimatedStationFollowsTheDevicePosition) {
         EXPECT_EQ(entitlement->stationEntitlements[0].hasTVERights, c.rights);
         EXPECT_EQ(entitlement->geoLookupType, "geo");
         EXPECT_EQ(nim->estimatedStationId(), c.callSign);
-        EXPECT_FALSE(metadata->title.empty());
         EXPECT_EQ(answers, 1);
+        // What the player says is on is what the station's listings have on air, "-TV" or not.
+        for (const std::string& listed : {std::string(c.callSign), std::string(c.callSign) + "-TV"}) {
+            const auto airing =
+                listedAiring(sandbox().origin(), listed, (metadata->tsStart + metadata->tsEnd) / 2);
+            ASSERT_TRUE(airing) << listed;
+            EXPECT_EQ(metadata->title, airing->title) << listed;
+            EXPECT_EQ(metadata->tsStart, airing->start) << listed;
+            EXPECT_EQ(metadata->tsEnd, airing->end) << listed;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <tuple>
 
 namespace ostrel {
 namespace {
@@ -84,6 +85,23 @@ private:
     bool m_released = false;
     std::atomic<int> m_slowAnswered{0};
 };
+
+TEST(StationPresenter, ShowsOnlyTheSeasonAndEpisodeNumbersTheProgrammeHas) {
+    StationDocuments documents;
+    LocalAffiliateService service;
+    SystemClock clock;
+    StationPresenter presenter(&service, clock, true);
+    // A programme without a season or an episode (the platform's 0) shows no number for it.
+    for (const auto& [season, episode, line] :
+         {std::tuple{"0", "0", ""}, std::tuple{"0", "7", " E7"}, std::tuple{"3", "0", "S3"},
+          std::tuple{"10", "10", "S10 E10"}}) {
+        auto station = documents.station("KNWS", "Evening News");
+        station.currentEvent->seasonNumber = season;
+        station.currentEvent->episodeNumber = episode;
+        EXPECT_TRUE(presenter.setStation(station));
+        EXPECT_EQ(presenter.seasonEpisode(), QString::fromLatin1(line)) << season << " " << episode;
+    }
+}
 
 TEST(StationPresenter, AppliesAChangedRecordAndIgnoresLateAnswersForTheStationBefore) {
     StationDocuments documents;

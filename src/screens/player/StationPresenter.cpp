@@ -37,9 +37,11 @@ QString StationPresenter::seasonEpisode() const {
     if (!m_station || !m_station->currentEvent)
         return line;
     const EventDTO& event = *m_station->currentEvent;
-    if (event.seasonNumber)
+    // The platform gives 0 for a programme without one (the news, a film): no number to show.
+    const auto given = [](const std::optional<std::string>& number) { return number && *number != "0"; };
+    if (given(event.seasonNumber))
         line += QStringLiteral("S") + QString::fromStdString(*event.seasonNumber);
-    if (event.episodeNumber)
+    if (given(event.episodeNumber))
         line += QStringLiteral(" E") + QString::fromStdString(*event.episodeNumber);
     return line;
 }

@@ -15,7 +15,7 @@ class FacebookLoginPageController : public ostrel::ProfileScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile flow")
-    Q_PROPERTY(QUrl url READ url CONSTANT)
+    Q_PROPERTY(QUrl url READ url CONSTANT FINAL)
 public:
     FacebookLoginPageController(ProfileScreens& screens, QUrl page,
                                 std::function<void(std::optional<QUrl>)> done, QObject* parent = nullptr);

@@ -23,8 +23,8 @@ class ProfileFlow : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile destinations")
-    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
-    Q_PROPERTY(int modalId READ modalId WRITE setModalId NOTIFY modalIdChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged FINAL)
+    Q_PROPERTY(int modalId READ modalId WRITE setModalId NOTIFY modalIdChanged FINAL)
 public:
     enum Role { PageRole = Qt::UserRole + 1, ControllerRole, SeeThroughRole, CoveredRole };
 

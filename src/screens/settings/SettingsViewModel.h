@@ -18,8 +18,8 @@ class SettingsViewModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings screen")
-    Q_PROPERTY(QString providerName READ providerName NOTIFY updated)
-    Q_PROPERTY(QUrl providerLogo READ providerLogo NOTIFY updated)
+    Q_PROPERTY(QString providerName READ providerName NOTIFY updated FINAL)
+    Q_PROPERTY(QUrl providerLogo READ providerLogo NOTIFY updated FINAL)
 
 public:
     enum Role {

@@ -39,6 +39,10 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
     if (m_actions.navigation) {
         FaderConfiguration configuration;
         configuration.fadeHomeInCxC = true;
+        // Beside the page, the side menu of a regular width stays whole: once the season's first
+        // shelf had passed, its icons faded for the rest of the page, its end included, and took
+        // no taps there.
+        configuration.fadeNavOnlyOnCxR = true;
         m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
         m_fader->applyConfiguration(configuration);
     }

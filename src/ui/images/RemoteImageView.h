@@ -18,11 +18,11 @@ class ImageRequest;
 class RemoteImageView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
-    Q_PROPERTY(bool crop READ crop WRITE setCrop NOTIFY cropChanged)
-    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-    Q_PROPERTY(bool fromCache READ fromCache NOTIFY statusChanged)
-    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY statusChanged)
+    Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged FINAL)
+    Q_PROPERTY(bool crop READ crop WRITE setCrop NOTIFY cropChanged FINAL)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool fromCache READ fromCache NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY statusChanged FINAL)
 
 public:
     enum Status { Null, Loading, Ready, Error };

@@ -14,10 +14,10 @@ namespace ostrel {
 class GradientView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant gradient READ gradient WRITE setGradient NOTIFY changed)
-    Q_PROPERTY(QList<QColor> colors READ colors WRITE setColors NOTIFY changed)
-    Q_PROPERTY(QPointF startPoint READ startPoint WRITE setStartPoint NOTIFY changed)
-    Q_PROPERTY(QPointF endPoint READ endPoint WRITE setEndPoint NOTIFY changed)
+    Q_PROPERTY(QVariant gradient READ gradient WRITE setGradient NOTIFY changed FINAL)
+    Q_PROPERTY(QList<QColor> colors READ colors WRITE setColors NOTIFY changed FINAL)
+    Q_PROPERTY(QPointF startPoint READ startPoint WRITE setStartPoint NOTIFY changed FINAL)
+    Q_PROPERTY(QPointF endPoint READ endPoint WRITE setEndPoint NOTIFY changed FINAL)
 
 public:
     explicit GradientView(QQuickItem* parent = nullptr);
@@ -47,7 +47,7 @@ private:
 class RadialGradientView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QList<QColor> colors READ colors WRITE setColors NOTIFY changed)
+    Q_PROPERTY(QList<QColor> colors READ colors WRITE setColors NOTIFY changed FINAL)
 
 public:
     explicit RadialGradientView(QQuickItem* parent = nullptr);

@@ -17,9 +17,10 @@ class TimerHandle;
 class LogoAnimator : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString baseAssetPath READ baseAssetPath WRITE setBaseAssetPath NOTIFY baseAssetPathChanged)
-    Q_PROPERTY(QUrl animationSource READ animationSource NOTIFY playRequested)
-    Q_PROPERTY(int pauseMsec READ pauseMsec CONSTANT)
+    Q_PROPERTY(
+        QString baseAssetPath READ baseAssetPath WRITE setBaseAssetPath NOTIFY baseAssetPathChanged FINAL)
+    Q_PROPERTY(QUrl animationSource READ animationSource NOTIFY playRequested FINAL)
+    Q_PROPERTY(int pauseMsec READ pauseMsec CONSTANT FINAL)
 
 public:
     explicit LogoAnimator(QObject* parent = nullptr);

@@ -13,9 +13,9 @@ namespace ostrel {
 class RestorableValue : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double constant READ constant WRITE setConstant NOTIFY changed)
-    Q_PROPERTY(double restorableValue READ restorableValue WRITE setRestorableValue NOTIFY changed)
-    Q_PROPERTY(bool disabled READ disabled WRITE setDisabled NOTIFY changed)
+    Q_PROPERTY(double constant READ constant WRITE setConstant NOTIFY changed FINAL)
+    Q_PROPERTY(double restorableValue READ restorableValue WRITE setRestorableValue NOTIFY changed FINAL)
+    Q_PROPERTY(bool disabled READ disabled WRITE setDisabled NOTIFY changed FINAL)
 
 public:
     /// Writing this to `constant` restores the restorable value.

@@ -42,7 +42,7 @@ class ModalStack : public QAbstractListModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(Modals)
     QML_SINGLETON
-    Q_PROPERTY(int depth READ depth NOTIFY entriesChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY entriesChanged FINAL)
 
 public:
     enum Role { IdRole = Qt::UserRole + 1, KindRole, EntryRole };

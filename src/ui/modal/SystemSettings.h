@@ -21,10 +21,10 @@ class SystemSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int location READ location NOTIFY changed)
-    Q_PROPERTY(int notifications READ notifications NOTIFY changed)
+    Q_PROPERTY(int location READ location NOTIFY changed FINAL)
+    Q_PROPERTY(int notifications READ notifications NOTIFY changed FINAL)
     Q_PROPERTY(bool allowsVideoOverCellular READ allowsVideoOverCellular WRITE setAllowsVideoOverCellular
-                   NOTIFY changed)
+                   NOTIFY changed FINAL)
 
 public:
     enum Permission { Location, Notifications };

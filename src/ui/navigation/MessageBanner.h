@@ -24,9 +24,9 @@ class MessageBanner : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(MessageBanners)
     QML_SINGLETON
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QString textKey READ textKey NOTIFY changed)
-    Q_PROPERTY(QString iconName READ iconName NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed FINAL)
+    Q_PROPERTY(QString textKey READ textKey NOTIFY changed FINAL)
+    Q_PROPERTY(QString iconName READ iconName NOTIFY changed FINAL)
 
 public:
     static constexpr int kStayMsec = 2000;

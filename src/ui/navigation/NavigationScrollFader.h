@@ -54,7 +54,7 @@ class NavigationScrollFader : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by a screen's controller")
-    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged FINAL)
 
 public:
     enum class ScrollDirection { up, down };

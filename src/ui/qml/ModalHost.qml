@@ -21,6 +21,9 @@ Item {
             width: host.width
             height: host.height
             readonly property bool covers: page.item !== null && page.item.coversWindow === true // qmllint disable type
+            // A page that stands for the system's own prompt stays over the pages presented
+            // after it, as the system's prompts stand over any app.
+            z: page.item !== null && page.item.staysOnTop === true ? 1 : 0 // qmllint disable type
             onCoversChanged: host.coveringPages += covers ? 1 : -1
             Component.onDestruction: {
                 if (covers)

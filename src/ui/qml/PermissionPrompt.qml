@@ -8,6 +8,8 @@ ModalSheet {
     readonly property bool location: permission === SystemSettings.Location
 
     dismissable: false
+    /// The system's prompt: over the pages the app presents after it, the player's among them.
+    readonly property bool staysOnTop: true
     title: Strings.get(location ? "Permission-Location-Title" : "Permission-Notifications-Title")
 
     OstrelLabel {

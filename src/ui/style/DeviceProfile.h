@@ -14,10 +14,10 @@ class DeviceProfile : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Device)
     QML_SINGLETON
-    Q_PROPERTY(bool tablet READ isTablet NOTIFY changed)
-    Q_PROPERTY(bool phone READ isPhone NOTIFY changed)
-    Q_PROPERTY(QString modelIdentifier READ modelIdentifier NOTIFY changed)
-    Q_PROPERTY(bool limitsAutoRotation READ limitsAutoRotation NOTIFY changed)
+    Q_PROPERTY(bool tablet READ isTablet NOTIFY changed FINAL)
+    Q_PROPERTY(bool phone READ isPhone NOTIFY changed FINAL)
+    Q_PROPERTY(QString modelIdentifier READ modelIdentifier NOTIFY changed FINAL)
+    Q_PROPERTY(bool limitsAutoRotation READ limitsAutoRotation NOTIFY changed FINAL)
 
 public:
     // Not default-constructible, so that QML takes its engine's profile from `create`.

@@ -23,11 +23,11 @@ class ThemeObject : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Theme)
     QML_SINGLETON
-    Q_PROPERTY(QString brand READ brand CONSTANT)
-    Q_PROPERTY(QString brandDisplayName READ brandDisplayName CONSTANT)
-    Q_PROPERTY(int grid READ grid CONSTANT)
-    Q_PROPERTY(int touchTarget READ touchTarget CONSTANT)
-    Q_PROPERTY(ostrel::ScreenStyleObject* common READ common CONSTANT)
+    Q_PROPERTY(QString brand READ brand CONSTANT FINAL)
+    Q_PROPERTY(QString brandDisplayName READ brandDisplayName CONSTANT FINAL)
+    Q_PROPERTY(int grid READ grid CONSTANT FINAL)
+    Q_PROPERTY(int touchTarget READ touchTarget CONSTANT FINAL)
+    Q_PROPERTY(ostrel::ScreenStyleObject* common READ common CONSTANT FINAL)
 
 public:
     /// Called by QML for the singleton of each engine; also installs the image providers there.

@@ -73,7 +73,7 @@ class TileShelfListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the home view model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role { RowRole = Qt::UserRole + 1, TitleRole, ShowsShowsRole };

@@ -87,6 +87,17 @@ Column {
         attaching = false
     }
 
+    // At the app's end the shelf lets go of its tiles before its context goes: a tile still
+    // being made in the background would otherwise be cut off midway, which Qt reports as a
+    // delegate it cannot create.
+    Connections {
+        target: Qt.application
+        function onAboutToQuit() {
+            shelf.attaching = true
+            tiles.model = null
+        }
+    }
+
     OstrelLabel {
         x: shelf.leadingMargin
         width: parent.width - shelf.leadingMargin - Theme.space(2)
