@@ -5,8 +5,11 @@
 
 #include <QColor>
 #include <QPropertyAnimation>
+#include <QQuickPaintedItem>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace ostrel {
 namespace {
@@ -176,6 +179,52 @@ TEST_F(ControlsTest, GradientViewsPaintThemeGradients) {
     EXPECT_EQ(solid, (QList<QColor>{QColor(Qt::red), QColor(Qt::red)})); // one colour paints solid
     const auto fresh = find("fresh")->property("colors").value<QList<QColor>>();
     EXPECT_EQ(fresh, (QList<QColor>{QColor(Qt::transparent), QColor(Qt::black)}));
+}
+
+// A gradient along a side is painted one pixel across and stretched, a slanted one whole; each
+// draws the same colours where it is sampled.
+TEST_F(ControlsTest, GradientViewsDrawTheirColoursAlongTheirDirection) {
+    QQuickItem* item = show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        GradientView { colors: ["#ff0000", "#0000ff"] }
+    )",
+                            QSize(200, 160));
+    auto* gradient = qobject_cast<QQuickPaintedItem*>(item);
+    ASSERT_TRUE(gradient);
+    const QSizeF size = gradient->size();
+    ASSERT_EQ(size, QSizeF(200, 160));
+    struct Case {
+        const char* name;
+        QPointF start, end;
+        QSize texture;
+    };
+    const Case cases[] = {
+        {"top to bottom", {0.5, 0}, {0.5, 1}, {1, 160}},
+        {"right to left", {1, 0.5}, {0, 0.5}, {200, 1}},
+        {"corner to corner", {0, 0}, {1, 1}, {200, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gradient->setProperty("startPoint", c.start);
+        gradient->setProperty("endPoint", c.end);
+        EXPECT_EQ(gradient->textureSize(), c.texture);
+        processEvents();
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        const QPointF start(c.start.x() * size.width(), c.start.y() * size.height());
+        const QPointF axis = QPointF(c.end.x() * size.width(), c.end.y() * size.height()) - start;
+        for (const QPoint at : {QPoint(20, 30), QPoint(100, 80), QPoint(170, 150), QPoint(10, 140)}) {
+            // How far along the gradient the pixel's centre lies, from 0 at its start to 1 at its end.
+            const QPointF from = QPointF(at.x() + 0.5, at.y() + 0.5) - start;
+            const double t =
+                std::clamp(QPointF::dotProduct(from, axis) / QPointF::dotProduct(axis, axis), 0.0, 1.0);
+            const QColor seen = image.pixelColor(at);
+            EXPECT_NEAR(seen.red(), 255 * (1 - t), 6) << at.x() << "," << at.y();
+            EXPECT_NEAR(seen.blue(), 255 * t, 6) << at.x() << "," << at.y();
+            EXPECT_EQ(seen.green(), 0);
+        }
+    }
 }
 
 // A list's bar fades out just as a screen's transition, which a C++ animation drives, ends. Qt's

@@ -3,11 +3,14 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QtMath>
 
 namespace ostrel {
 
 GradientView::GradientView(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {}
+    : QQuickPaintedItem(parent) {
+    fitTexture();
+}
 
 void GradientView::setGradient(const QVariant& gradient) {
     m_gradient = gradient;
@@ -29,14 +32,33 @@ void GradientView::setColors(const QList<QColor>& colors) {
 
 void GradientView::setStartPoint(QPointF point) {
     m_start = point;
+    fitTexture();
     emit changed();
     update();
 }
 
 void GradientView::setEndPoint(QPointF point) {
     m_end = point;
+    fitTexture();
     emit changed();
     update();
+}
+
+void GradientView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    fitTexture();
+}
+
+void GradientView::fitTexture() {
+    // The painting is scaled to the texture and the texture stretched over the item: across the
+    // gradient's direction every pixel is the same.
+    const QSize whole(qCeil(width()), qCeil(height()));
+    if (m_start.x() == m_end.x())
+        setTextureSize(QSize(1, whole.height()));
+    else if (m_start.y() == m_end.y())
+        setTextureSize(QSize(whole.width(), 1));
+    else
+        setTextureSize(whole);
 }
 
 void GradientView::paint(QPainter* painter) {

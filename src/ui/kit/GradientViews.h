@@ -10,7 +10,10 @@
 namespace ostrel {
 
 /// A linear gradient, by default clear at the top to black at the bottom. `gradient` takes a
-/// theme gradient ({opacity, colors}): a single colour paints solid, no gradient hides it.
+/// theme gradient ({opacity, colors}): a single colour paints solid, no gradient hides it. A
+/// gradient along one side of the item is painted one pixel across and stretched: painted at the
+/// item's size, each screen's backdrop and each tile's shade held a picture of the whole item,
+/// twice over with its texture.
 class GradientView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -35,7 +38,12 @@ public:
 signals:
     void changed();
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
+    void fitTexture();
+
     QVariant m_gradient;
     QList<QColor> m_colors{Qt::transparent, Qt::black};
     QPointF m_start{0.5, 0};
