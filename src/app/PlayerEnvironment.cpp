@@ -45,6 +45,7 @@ public:
                   ", duration=" + (info.duration ? std::to_string(*info.duration) : std::string("none")) +
                   ", progress=" + std::to_string(info.progress) + ", rate=" + std::to_string(info.rate));
     }
+    void clear() override { m_last = {}; }
 
 private:
     NowPlayingInfo m_last;
