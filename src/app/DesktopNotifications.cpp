@@ -1,5 +1,6 @@
 #include "app/DesktopNotifications.h"
 
+#include "app/SessionBus.h"
 #include "foundation/Log.h"
 
 #include <QCoreApplication>
@@ -22,9 +23,7 @@ DesktopNotifications::DesktopNotifications(QObject* parent)
     : QObject(parent) {}
 
 bool DesktopNotifications::available() const {
-    // Without a session bus there is nothing to ask; no bus is started for it.
-    return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") &&
-           QDBusConnection::sessionBus().isConnected();
+    return sessionBusRuns();
 }
 
 void DesktopNotifications::show(const QString& title, const QString& body, std::function<void()> opened,

@@ -3,6 +3,7 @@
 #include "account/AuthenticationManager.h"
 #include "account/ProviderRecords.h"
 #include "account/SignInCompletion.h"
+#include "app/DesktopNowPlaying.h"
 #include "app/PlayerEndCardSources.h"
 #include "app/ScreenServices.h"
 #include "app/ServiceWiring.h"
@@ -33,10 +34,13 @@ std::optional<std::string> optionalText(const QString& value) {
     return value.toStdString();
 }
 
-/// The device's now-playing information. The system has no centre of its own for it here, so the
-/// latest information is kept and written to the log.
+/// The device's now-playing information: written to the log, and shown by the desktop's media
+/// controls where a session bus runs. Information that did not change is not sent again.
 class LoggedNowPlaying final : public NowPlayingCentre {
 public:
+    LoggedNowPlaying(DesktopNowPlaying::Identity identity, const Clock& clock)
+        : m_desktop(std::move(identity), clock) {}
+
     void setNowPlaying(const NowPlayingInfo& info) override {
         if (info == m_last)
             return;
@@ -44,11 +48,27 @@ public:
         LOG_DEBUG("#### NowPlaying Info: id=" + info.contentId + ", elapsed=" + std::to_string(info.elapsed) +
                   ", duration=" + (info.duration ? std::to_string(*info.duration) : std::string("none")) +
                   ", progress=" + std::to_string(info.progress) + ", rate=" + std::to_string(info.rate));
+        m_desktop.setNowPlaying(info);
+    }
+    void clear() override {
+        m_last = {};
+        m_desktop.clear();
     }
 
 private:
     NowPlayingInfo m_last;
+    DesktopNowPlaying m_desktop;
 };
+
+/// How the desktop names the brand's player. Only the packaged brand has a desktop entry.
+DesktopNowPlaying::Identity desktopIdentity(Brand brand) {
+    DesktopNowPlaying::Identity identity;
+    identity.name = brandAppName(brand);
+    identity.busName = QString::fromUtf8(brandRawKey(brand).data(), qsizetype(brandRawKey(brand).size()));
+    if (identity.busName == QStringLiteral(OSTREL_PACKAGED_BRAND))
+        identity.desktopEntry = identity.busName + QStringLiteral("-ostrel");
+    return identity;
+}
 
 /// The signed-in provider's record, when the viewer is signed in with one.
 std::optional<NimbrelMVPD> signedInProvider(AuthenticationManager& authentication) {
@@ -74,7 +94,7 @@ PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager&
           [&context] { return context.content().userIds().currentUserIDState(); },
           [&authentication](const TrialWatch& watch) { authentication.trackWatchInWexa(watch); }})
     , m_containerViews(context.nimbrel())
-    , m_nowPlaying(std::make_unique<LoggedNowPlaying>()) {
+    , m_nowPlaying(std::make_unique<LoggedNowPlaying>(desktopIdentity(context.brand()), clock)) {
     // A failed load keeps its work queued; it is tried again when the connection returns or
     // more work waits for it.
     context.nimbrelLoadQueue().setReload([&context] { loadNimbrelConfiguration(context); });

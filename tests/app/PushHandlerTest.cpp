@@ -5,6 +5,7 @@
 #include "app/PushHandler.h"
 
 #include "platform/Clock.h"
+#include "support/PrivateSessionBus.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 
@@ -14,8 +15,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,44 +61,7 @@ signals:
 
 namespace {
 
-/// A private session bus for the whole binary, set before anything connects to one, with no
-/// service files: nothing is started on demand.
-class PrivateBus : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                           "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
-                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
-                .arg(m_dir.path())
-                .toUtf8());
-        file.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address")});
-        ASSERT_TRUE(m_daemon.waitForStarted()) << "dbus-daemon is in tools/packages.txt";
-        ASSERT_TRUE(waitUntil([this] { return m_daemon.canReadLine(); }));
-        address = m_daemon.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    }
-    void TearDown() override {
-        QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
-    }
-
-    static inline QByteArray address;
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-};
-
-[[maybe_unused]] const auto* const kBus = ::testing::AddGlobalTestEnvironment(new PrivateBus);
+[[maybe_unused]] const auto* const kBus = ::testing::AddGlobalTestEnvironment(new testing::PrivateSessionBus);
 
 const Json kPayload = Json::parse(R"({"aps": {"alert": {"title": "Tonight", "body": "A new Harbour Lights"}},
                                       "deeplink": "ostreltve://shows/harbour-lights"})");
@@ -115,8 +77,7 @@ protected:
     }
     /// The desktop's own connection to the bus, apart from the app's.
     static QDBusConnection desktop() {
-        return QDBusConnection::connectToBus(QString::fromLatin1(PrivateBus::address),
-                                             QStringLiteral("desktop"));
+        return testing::PrivateSessionBus::connection(QStringLiteral("desktop"));
     }
     void runDesktop() {
         ASSERT_TRUE(desktop().registerObject(

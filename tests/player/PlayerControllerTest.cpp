@@ -2,6 +2,7 @@
 // and a store of our own: what it refuses, what it records and which alert ends it.
 #include "screens/player/PlayerController.h"
 #include "api/ContentServices.h"
+#include "api/ImageDTO.h"
 #include "foundation/ErrorDefinitions.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelProgramMetaData.h"
@@ -31,12 +32,14 @@ public:
     /// The show the video belongs to, and the episode aired after it.
     ById<ShowDTO> shows;
     std::optional<VideoDTO> next;
+    /// The pictures the video's relationships name.
+    ById<ImageDTO> images;
     int asked = 0;
     void getVideoByGuid(const std::string&, Completion<VideoWithIncludes> done) override {
         ++asked;
         if (!video)
             return done(none());
-        done(VideoWithIncludes{*video, {}, shows});
+        done(VideoWithIncludes{*video, images, shows});
     }
     /// A season of the show: the video, then the episode aired after it.
     void getVideos(const std::string&, std::optional<int>, bool fullEpisodes, bool, int,
@@ -120,12 +123,22 @@ public:
     }
 };
 
+/// Keeps each piece of now-playing information the player hands the system.
+class RecordingNowPlaying final : public NowPlayingCentre {
+public:
+    std::vector<NowPlayingInfo> set;
+    int cleared = 0;
+    void setNowPlaying(const NowPlayingInfo& info) override { set.push_back(info); }
+    void clear() override { ++cleared; }
+};
+
 struct PlayerControllerTest : ::testing::Test {
     Nimbrel nim{NimbrelDependencies{}};
     ManualClock clock;
     FakeVideos videos;
     FakeWatches watches;
     FakeReporter reporter;
+    RecordingNowPlaying nowPlaying;
     ModalStack modals{nullptr};
     bool cellularAllowed = true;
     bool mainBrand = true;
@@ -163,6 +176,7 @@ struct PlayerControllerTest : ::testing::Test {
         services.videos = &videos;
         services.watches = &watches;
         services.reporter = &reporter;
+        services.nowPlaying = &nowPlaying;
         services.modals = &modals;
         services.playbackAllowed = [this] { return cellularAllowed; };
         services.closed = [this](PlayerExitStatus s) { exits.push_back(s); };
@@ -199,6 +213,13 @@ struct PlayerControllerTest : ::testing::Test {
     }
     void TearDown() override { modals.dismissAll(); }
 
+    /// The video belongs to a show of that title.
+    void belongsToShow(const std::string& title) {
+        ShowDTO show;
+        show.id = "show-1";
+        show.shortTitle = title;
+        videos.shows = {{"show-1", show}};
+    }
     QVariantMap topAlert() const {
         if (modals.depth() == 0)
             return {};
@@ -619,6 +640,54 @@ TEST_F(PlayerControllerTest, TheLiveStreamReportsProgrammesAndOnlyTheSecondsItPl
     EXPECT_TRUE(reporter.ads.empty()) << "ads of the live stream are not reported as video ads";
 }
 
+TEST_F(PlayerControllerTest, TheSystemIsToldWhatPlaysUntilThePlayerClosesButNothingOfTheLiveStream) {
+    videos.video->title = "The Lantern Keeper";
+    videos.video->runTime = 1800;
+    videos.video->relationships = Relationships{{"image", RelationshipDTO{"", {{"images", "img-1"}}}}};
+    ImageDTO image;
+    image.id = "img-1";
+    image.derivatives = std::map<Derivative, std::string>{
+        {Derivative::SixteenNine350x2, "http://127.0.0.1:8080/images/img-1-350.jpg"}};
+    videos.images = {{"img-1", image}};
+    belongsToShow("Harbour Lights");
+    player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll();
+    streamTimes(120, 1800);
+    post(ZREventType::PlaybackStatus, static_cast<unsigned>(ZRPlaybackStatus::Playing));
+    ASSERT_EQ(nowPlaying.set.size(), 1u);
+    const NowPlayingInfo& playing = nowPlaying.set[0];
+    EXPECT_EQ(playing.contentId, "OST12-101-A1");
+    EXPECT_EQ(playing.userProfileId, std::optional<std::string>("fan-1"));
+    EXPECT_EQ(playing.elapsed, 120);
+    EXPECT_EQ(playing.duration, std::optional<int>(1800));
+    EXPECT_FLOAT_EQ(playing.rate, 1.0f);
+    EXPECT_EQ(playing.title, "The Lantern Keeper");
+    EXPECT_EQ(playing.show, "Harbour Lights");
+    EXPECT_EQ(playing.picture, "http://127.0.0.1:8080/images/img-1-350.jpg");
+    post(ZREventType::PlaybackStatus, static_cast<unsigned>(ZRPlaybackStatus::Paused));
+    ASSERT_EQ(nowPlaying.set.size(), 2u);
+    EXPECT_FLOAT_EQ(nowPlaying.set[1].rate, 0.0f);
+    EXPECT_EQ(nowPlaying.cleared, 0);
+    player->close();
+    EXPECT_EQ(nowPlaying.cleared, 1) << "the information goes with the player";
+    post(ZREventType::PlaybackStatus, static_cast<unsigned>(ZRPlaybackStatus::Playing));
+    EXPECT_EQ(nowPlaying.set.size(), 2u) << "a closed player tells nothing more";
+
+    // The live stream leaves the system's information alone, from its start to its close.
+    nowPlaying = {};
+    SetUp();
+    player->configureForLive(QStringLiteral("Homepage"));
+    player->start();
+    modals.dismissAll();
+    post(ZREventType::PlaybackStatus, static_cast<unsigned>(ZRPlaybackStatus::Playing));
+    streamTimes(10, 0);
+    post(ZREventType::PlaybackStatus, static_cast<unsigned>(ZRPlaybackStatus::Paused));
+    player->close();
+    EXPECT_TRUE(nowPlaying.set.empty());
+    EXPECT_EQ(nowPlaying.cleared, 0);
+}
+
 TEST_F(PlayerControllerTest, AContentLoadFailureTakesTheProvidersWordingUnlessItIsARestriction) {
     auto fail = [this](const char* fCode, std::optional<std::string> typeDescription) {
         NimbrelError error;
@@ -784,10 +853,7 @@ TEST_F(PlayerControllerTest, SharesTheVideosLinkAndTheCellularAlertOffersSetting
 }
 
 TEST_F(PlayerControllerTest, SignInIsToldWhatTheViewerWantedToWatch) {
-    ShowDTO show;
-    show.id = "show-1";
-    show.shortTitle = "Harbour Lights";
-    videos.shows = {{"show-1", show}};
+    belongsToShow("Harbour Lights");
     player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
     player->start();
     player->beginSignIn();

@@ -583,14 +583,20 @@ void PlayerController::rewind() {
 }
 
 void PlayerController::updateNowPlaying(float rate) {
-    if (m_playback.live || !m_services.nowPlaying)
+    if (m_playback.live || !m_services.nowPlaying || m_closed)
         return;
     std::optional<double> duration;
     if (m_playback.video && m_playback.video->runTime)
         duration = double(*m_playback.video->runTime);
     const int elapsed = std::isfinite(m_playback.position) ? int(m_playback.position) : 0;
-    m_services.nowPlaying->setNowPlaying(
-        nowPlayingInfo(m_playback.guid, duration, elapsed, rate, m_services.providerUserId()));
+    NowPlayingInfo info =
+        nowPlayingInfo(m_playback.guid, duration, elapsed, rate, m_services.providerUserId());
+    if (m_playback.video)
+        info.title = m_playback.video->title.value_or("");
+    info.show = m_playback.showTitle;
+    info.picture = m_castImage.toString().toStdString();
+    m_services.nowPlaying->setNowPlaying(info);
+    m_nowPlayingShown = true;
 }
 
 void PlayerController::toggleCaptions() {
@@ -717,6 +723,8 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
         if (m_playback.started)
             m_measurement.videoEnded();
     }
+    if (std::exchange(m_nowPlayingShown, false))
+        m_services.nowPlaying->clear();
     tellContainer(status);
     if (m_services.containerViews)
         m_services.containerViews->takeBack(m_container);

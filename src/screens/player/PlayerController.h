@@ -239,6 +239,8 @@ private:
     bool m_libraryFailed = false;
     bool m_startRequested = false;
     bool m_closed = false;
+    /// This player has set the system's now-playing information, which goes when it closes.
+    bool m_nowPlayingShown = false;
     bool m_minimized = false;
     bool m_passUseAgreed = false;
     bool m_homeStationAsked = false;

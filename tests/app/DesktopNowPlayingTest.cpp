@@ -1,0 +1,232 @@
+// The now-playing information on the desktop's media controls, on a session bus of the test's
+// own: a reader of our own stands in for the desktop, finds the player by its name and reads it
+// as the desktop would, over the bus.
+
+#include "app/DesktopNowPlaying.h"
+
+#include "platform/Clock.h"
+#include "support/PrivateSessionBus.h"
+#include "support/Wait.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+using testing::waitUntil;
+
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+/// A map as the bus hands it over, at the top of a reply or inside a variant.
+QVariantMap asMap(const QVariant& value) {
+    if (value.userType() == qMetaTypeId<QDBusArgument>())
+        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+    return value.toMap();
+}
+
+} // namespace
+
+/// The desktop's side: what the players on the bus announce.
+class MediaControls : public QObject {
+    Q_OBJECT
+
+public:
+    struct Change {
+        QString interface;
+        QVariantMap changed;
+    };
+    std::vector<Change> changes;
+
+    explicit MediaControls(QDBusConnection bus)
+        : m_bus(std::move(bus)) {
+        m_bus.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                      SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    }
+
+    /// Asks without blocking the loop that answers: the player runs on this thread.
+    QDBusMessage ask(const QDBusMessage& call) {
+        QDBusPendingCall pending = m_bus.asyncCall(call);
+        EXPECT_TRUE(waitUntil([&pending] { return pending.isFinished(); }));
+        return pending.reply();
+    }
+    /// The media players' names on the bus.
+    QStringList players() {
+        const QDBusMessage reply = ask(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
+        return reply.arguments().value(0).toStringList().filter(QStringLiteral("org.mpris.MediaPlayer2."));
+    }
+    /// Every property of one of the player's interfaces; empty when the player is not there.
+    QVariantMap properties(const QString& service, const QString& interface) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(service, kPath, kProperties, QStringLiteral("GetAll"));
+        call << interface;
+        const QDBusMessage reply = ask(call);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return {};
+        return asMap(reply.arguments().value(0));
+    }
+    qlonglong position(const QString& service) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(service, kPath, kProperties, QStringLiteral("Get"));
+        call << kPlayer << QStringLiteral("Position");
+        return ask(call).arguments().value(0).value<QDBusVariant>().variant().toLongLong();
+    }
+
+public slots:
+    void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
+        changes.push_back({interface, changed});
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+namespace {
+
+[[maybe_unused]] const auto* const kBus = ::testing::AddGlobalTestEnvironment(new testing::PrivateSessionBus);
+
+NowPlayingInfo harbourLights(int elapsed, float rate) {
+    NowPlayingInfo info;
+    info.contentId = "OST12-101-A1";
+    info.duration = 1800;
+    info.elapsed = elapsed;
+    info.rate = rate;
+    info.title = "The Lantern Keeper";
+    info.show = "Harbour Lights";
+    info.picture = "http://127.0.0.1:8080/images/harbour-lights-350.jpg";
+    return info;
+}
+
+class DesktopNowPlayingTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()); }
+
+    ManualClock clock;
+    DesktopNowPlaying player{
+        {QStringLiteral("Ostrel Network App"), QStringLiteral("ostrel-ostrel"), QStringLiteral("ostrel")},
+        clock};
+    MediaControls desktop{testing::PrivateSessionBus::connection(QStringLiteral("desktop"))};
+};
+
+TEST_F(DesktopNowPlayingTest, TheVideoArrivesAsAPlayerThatOnlyInforms) {
+    EXPECT_TRUE(desktop.players().isEmpty()) << "nothing is published before a video plays";
+    player.setNowPlaying(harbourLights(120, 1.0f));
+    ASSERT_TRUE(waitUntil([&] { return desktop.players() == QStringList{player.serviceName()}; }));
+    EXPECT_TRUE(player.serviceName().startsWith(QStringLiteral("org.mpris.MediaPlayer2.ostrel.instance")));
+
+    const QVariantMap root =
+        desktop.properties(player.serviceName(), QStringLiteral("org.mpris.MediaPlayer2"));
+    EXPECT_EQ(root.value(QStringLiteral("Identity")).toString(), QStringLiteral("Ostrel Network App"));
+    EXPECT_EQ(root.value(QStringLiteral("DesktopEntry")).toString(), QStringLiteral("ostrel-ostrel"));
+    for (const char* name : {"CanQuit", "CanRaise", "HasTrackList"}) {
+        ASSERT_TRUE(root.contains(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(root.value(QString::fromLatin1(name)).toBool()) << name;
+    }
+
+    const QVariantMap state = desktop.properties(player.serviceName(), kPlayer);
+    EXPECT_EQ(state.value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    EXPECT_DOUBLE_EQ(state.value(QStringLiteral("Rate")).toDouble(), 1.0);
+    EXPECT_EQ(state.value(QStringLiteral("Position")).toLongLong(), 120'000'000);
+    for (const char* name : {"CanGoNext", "CanGoPrevious", "CanPlay", "CanPause", "CanSeek", "CanControl"}) {
+        ASSERT_TRUE(state.contains(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(state.value(QString::fromLatin1(name)).toBool()) << name;
+    }
+    // Each field in the type the desktop reads it as: the track id a path, the length a 64-bit
+    // count of microseconds, the artists a list.
+    const QVariantMap metadata = asMap(state.value(QStringLiteral("Metadata")));
+    EXPECT_EQ(metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(),
+              QStringLiteral("/tv/ostrel/video/OST12_2d101_2dA1"));
+    EXPECT_EQ(metadata.value(QStringLiteral("mpris:length")).userType(), int(QMetaType::LongLong));
+    EXPECT_EQ(metadata.value(QStringLiteral("mpris:length")).toLongLong(), 1'800'000'000);
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("The Lantern Keeper"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:album")).toString(), QStringLiteral("Harbour Lights"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:artist")).toStringList(),
+              QStringList{QStringLiteral("Harbour Lights")});
+    EXPECT_EQ(metadata.value(QStringLiteral("mpris:artUrl")).toString(),
+              QStringLiteral("http://127.0.0.1:8080/images/harbour-lights-350.jpg"));
+}
+
+TEST_F(DesktopNowPlayingTest, ARefreshIsAnnouncedAndThePositionCountsOnOnlyWhilePlaying) {
+    player.setNowPlaying(harbourLights(120, 1.0f));
+    ASSERT_TRUE(waitUntil([&] { return !desktop.players().isEmpty(); }));
+    clock.advance(5'500);
+    EXPECT_EQ(desktop.position(player.serviceName()), 125'500'000);
+
+    // Paused: the status changes, what plays does not; the position stays where it paused.
+    player.setNowPlaying(harbourLights(126, 0.0f));
+    ASSERT_TRUE(waitUntil([&] { return desktop.changes.size() == 1; }));
+    EXPECT_EQ(desktop.changes[0].interface, kPlayer);
+    EXPECT_EQ(desktop.changes[0].changed.keys(), QStringList{QStringLiteral("PlaybackStatus")});
+    EXPECT_EQ(desktop.changes[0].changed.value(QStringLiteral("PlaybackStatus")).toString(),
+              QStringLiteral("Paused"));
+    clock.advance(60'000);
+    EXPECT_EQ(desktop.position(player.serviceName()), 126'000'000);
+    const QVariantMap paused = desktop.properties(player.serviceName(), kPlayer);
+    EXPECT_DOUBLE_EQ(paused.value(QStringLiteral("Rate")).toDouble(), 1.0) << "a paused rate is not 0";
+
+    // Another video plays: it replaces the first, with only the fields it has.
+    NowPlayingInfo next;
+    next.contentId = "OST12-102-B2";
+    next.rate = 1.0f;
+    player.setNowPlaying(next);
+    ASSERT_TRUE(waitUntil([&] { return desktop.changes.size() == 2; }));
+    const QVariantMap changed = desktop.changes[1].changed;
+    EXPECT_EQ(changed.value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    const QVariantMap metadata = asMap(changed.value(QStringLiteral("Metadata")));
+    EXPECT_EQ(metadata.keys(), QStringList{QStringLiteral("mpris:trackid")});
+    EXPECT_EQ(metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(),
+              QStringLiteral("/tv/ostrel/video/OST12_2d102_2dB2"));
+    // The same information again announces nothing; a position never passes the video's end.
+    player.setNowPlaying(next);
+    player.setNowPlaying(harbourLights(1799, 1.0f));
+    ASSERT_TRUE(waitUntil([&] { return desktop.changes.size() == 3; }));
+    clock.advance(10'000);
+    EXPECT_EQ(desktop.position(player.serviceName()), 1'800'000'000);
+}
+
+TEST_F(DesktopNowPlayingTest, ClearedItIsGoneFromTheBusUntilTheNextVideo) {
+    player.setNowPlaying(harbourLights(120, 1.0f));
+    ASSERT_TRUE(waitUntil([&] { return !desktop.players().isEmpty(); }));
+    player.clear();
+    ASSERT_TRUE(waitUntil([&] { return desktop.players().isEmpty(); }));
+    EXPECT_TRUE(desktop.properties(player.serviceName(), kPlayer).isEmpty());
+    player.clear();
+
+    player.setNowPlaying(harbourLights(0, 1.0f));
+    ASSERT_TRUE(waitUntil([&] { return desktop.players() == QStringList{player.serviceName()}; }));
+    EXPECT_EQ(desktop.properties(player.serviceName(), kPlayer).value(QStringLiteral("PlaybackStatus")),
+              QStringLiteral("Playing"));
+    EXPECT_EQ(desktop.position(player.serviceName()), 0);
+}
+
+TEST_F(DesktopNowPlayingTest, WithoutASessionBusNothingIsPublishedAndNothingFails) {
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    {
+        DesktopNowPlaying alone({QStringLiteral("Ostrel Network App"), QString(), QStringLiteral("ostrel")},
+                                clock);
+        alone.setNowPlaying(harbourLights(120, 1.0f));
+        alone.setNowPlaying(harbourLights(130, 0.0f));
+        alone.clear();
+        alone.setNowPlaying(harbourLights(130, 1.0f));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        EXPECT_TRUE(desktop.players().isEmpty());
+        EXPECT_TRUE(desktop.changes.empty());
+    }
+}
+
+} // namespace
+} // namespace ostrel
+
+#include "DesktopNowPlayingTest.moc"
