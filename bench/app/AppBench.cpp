@@ -1040,25 +1040,30 @@ bool backHome(InProcessApp& app) {
     return app.waitFor([&] { return navigation.topDestination() == QLatin1String("home"); }, 5000);
 }
 
-const char* searchAndSchedule(InProcessApp& app) {
-    app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://search")));
-    QQuickItem* field = nullptr;
-    if (!app.waitFor(
-            [&] { return (field = app.find(QStringLiteral("searchField"))) && field->hasActiveFocus(); },
-            10'000))
-        return "no search field to type in";
-    // The screen comes back with the last round's words: cleared as the viewer clears them.
-    if (app.find(QStringLiteral("searchClear")) &&
-        !(app.tap(QStringLiteral("searchClear")) &&
-          app.waitFor([&] { return field->property("text").toString().isEmpty() && field->hasActiveFocus(); },
-                      5000)))
-        return "the search field did not clear";
-    for (const char key : {'h', 'a', 'r', 'b'})
-        QTest::keyClick(app.window(), key);
-    if (!app.waitFor([&] { return app.find(QStringLiteral("searchResult_0")) != nullptr; }, 10'000))
-        return "no search results";
-    if (!backHome(app))
-        return "search did not go back home";
+const char* searchAndSchedule(InProcessApp& app, bool search, bool schedule) {
+    if (search) {
+        app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://search")));
+        QQuickItem* field = nullptr;
+        if (!app.waitFor(
+                [&] { return (field = app.find(QStringLiteral("searchField"))) && field->hasActiveFocus(); },
+                10'000))
+            return "no search field to type in";
+        // The screen comes back with the last round's words: cleared as the viewer clears them.
+        if (app.find(QStringLiteral("searchClear")) &&
+            !(app.tap(QStringLiteral("searchClear")) &&
+              app.waitFor(
+                  [&] { return field->property("text").toString().isEmpty() && field->hasActiveFocus(); },
+                  5000)))
+            return "the search field did not clear";
+        for (const char key : {'h', 'a', 'r', 'b'})
+            QTest::keyClick(app.window(), key);
+        if (!app.waitFor([&] { return app.find(QStringLiteral("searchResult_0")) != nullptr; }, 10'000))
+            return "no search results";
+        if (!backHome(app))
+            return "search did not go back home";
+    }
+    if (!schedule)
+        return nullptr;
     app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://schedule")));
     if (!app.waitFor(
             [&] {
@@ -1072,8 +1077,39 @@ const char* searchAndSchedule(InProcessApp& app) {
     return nullptr;
 }
 
+/// While hunting what grows, `OSTREL_BENCH_ROUNDS=N` runs N rounds (memory read every tenth of
+/// them, against the first tenth) and `OSTREL_BENCH_ROUND_STEPS` names the steps a round takes,
+/// among "search,schedule,show,player" (the player needs the show). Neither is set by the bench.
+struct RoundPlan {
+    int rounds = kRounds;
+    bool search = true, schedule = true, show = true, player = true;
+};
+
+RoundPlan roundPlan() {
+    RoundPlan plan;
+    if (const int rounds = qEnvironmentVariableIntValue("OSTREL_BENCH_ROUNDS"); rounds >= 10)
+        plan.rounds = rounds;
+    if (qEnvironmentVariableIsSet("OSTREL_BENCH_ROUND_STEPS")) {
+        const QStringList steps = qEnvironmentVariable("OSTREL_BENCH_ROUND_STEPS").split(QLatin1Char(','));
+        plan.search = steps.contains(QStringLiteral("search"));
+        plan.schedule = steps.contains(QStringLiteral("schedule"));
+        plan.show = steps.contains(QStringLiteral("show"));
+        plan.player = plan.show && steps.contains(QStringLiteral("player"));
+    }
+    return plan;
+}
+
+/// The item and every item beneath it.
+int itemsUnder(const QQuickItem* item) {
+    int count = 1;
+    for (const QQuickItem* child : item->childItems())
+        count += itemsUnder(child);
+    return count;
+}
+
 /// Home, a search, the schedule, a show, its player and back, a hundred times in this process.
 Rounds runRounds(const Paths& paths) {
+    const RoundPlan plan = roundPlan();
     InProcessApp app(paths.origin, paths.warmData);
     auto& navigation = app.shell().navigation();
     ostrel::PlaybackEngine& engine = app.shell().context().playback().engine();
@@ -1126,50 +1162,58 @@ Rounds runRounds(const Paths& paths) {
                       .arg(QLatin1String(what));
             return ++retries <= 10;
         };
-        for (int round = 1; round <= kRounds; ++round) {
-            if (const char* missed = searchAndSchedule(app)) {
+        for (int round = 1; round <= plan.rounds; ++round) {
+            if (const char* missed = searchAndSchedule(app, plan.search, plan.schedule)) {
                 if (!retry(round--, missed))
                     break;
                 continue;
             }
-            app.shell().links().enqueueOrRoute(QUrl(kShowLink));
-            if (!app.waitFor([&] { return app.tap(QStringLiteral("clipsSegment")); }, 10'000)) {
-                if (!retry(round--, "no clips segment to tap"))
-                    break;
-                continue;
-            }
-            const int startsBefore = starts;
-            if (!openPlayer()) {
-                if (!retry(round--, "no player opened from the video tile"))
-                    break;
-                continue;
-            }
-            // The sandbox makes the stream's media when it is first asked for.
-            if (!app.waitFor(
-                    [&] { return playerShown() && starts > startsBefore && engine.framesShown() > 5; },
-                    round == 1 ? 180'000 : 30'000)) {
-                if (!retry(round--, "no picture"))
-                    break;
-                continue;
-            }
-            if (!closePlayer()) {
-                if (!retry(round--, "the player did not close"))
-                    break;
-                continue;
+            if (plan.show) {
+                app.shell().links().enqueueOrRoute(QUrl(kShowLink));
+                if (!app.waitFor([&] { return app.tap(QStringLiteral("clipsSegment")); }, 10'000)) {
+                    if (!retry(round--, "no clips segment to tap"))
+                        break;
+                    continue;
+                }
+                if (plan.player) {
+                    const int startsBefore = starts;
+                    if (!openPlayer()) {
+                        if (!retry(round--, "no player opened from the video tile"))
+                            break;
+                        continue;
+                    }
+                    // The sandbox makes the stream's media when it is first asked for.
+                    if (!app.waitFor(
+                            [&] {
+                                return playerShown() && starts > startsBefore && engine.framesShown() > 5;
+                            },
+                            round == 1 ? 180'000 : 30'000)) {
+                        if (!retry(round--, "no picture"))
+                            break;
+                        continue;
+                    }
+                    if (!closePlayer()) {
+                        if (!retry(round--, "the player did not close"))
+                            break;
+                        continue;
+                    }
+                }
             }
             backHome(app);
             idle(300);
             done = round;
-            if (round % 10 == 0) {
+            if (round % (plan.rounds / 10) == 0) {
                 // Read at rest, as memory on home is: what a closed player freed goes back to the
                 // system in the moments after it closed.
                 idle(1500);
                 const double resident = static_cast<double>(ownResidentBytes()) / 1e6;
                 const HeapUse heap = ownHeapUse();
-                std::printf("  (round %d: %.1f MB; heap in use %.1f MB, %d arenas)\n", round, resident,
-                            heap.inUseMB, heap.arenas);
+                // Screens that never go would show as items left in the scene.
+                std::printf("  (round %d: %.1f MB; heap in use %.1f MB, %d arenas; %d items in the scene)\n",
+                            round, resident, heap.inUseMB, heap.arenas,
+                            itemsUnder(app.window()->contentItem()));
                 std::fflush(stdout);
-                if (round == 10)
+                if (round == plan.rounds / 10)
                     atTen = resident;
             }
         }
@@ -1181,9 +1225,9 @@ Rounds runRounds(const Paths& paths) {
         return {kNotMeasured, QStringLiteral("the app did not start")};
     if (!onHome)
         return {kNotMeasured, QStringLiteral("home did not show")};
-    if (done < kRounds || atTen <= 0)
+    if (done < plan.rounds || atTen <= 0)
         return {kNotMeasured,
-                why.isEmpty() ? QStringLiteral("%1 of %2 rounds done").arg(done).arg(kRounds) : why};
+                why.isEmpty() ? QStringLiteral("%1 of %2 rounds done").arg(done).arg(plan.rounds) : why};
     return {(atEnd - atTen) / atTen * 100.0, {}};
 }
 

@@ -208,6 +208,53 @@ TEST_F(SyncTest, ANewUserIdTakesOverThePreviousIdsFavouritesWhenItHasNothingOfIt
     EXPECT_EQ(app->migrator.migrationStatus("user-1", "user-2"), MigrationStatus::Completed);
 }
 
+// Every visit that refreshes a user's collection from the server stores the fetched one; the
+// older collections it supersedes go, or a long session keeps one more for every visit.
+TEST_F(SyncTest, RefreshingACollectionAgainAndAgainKeepsOnlyTheNewest) {
+    struct Case {
+        const char* what;
+        bool favourite;   ///< the user has one stored and uploaded
+        int secondsApart; ///< between visits: within the refresh age, or past it
+    };
+    const Case cases[] = {
+        // The first case runs while the previous id has nothing either.
+        {"an empty list and a previous id, refreshed on every visit", false, 5},
+        {"a favourite, refreshed once stale", true, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.favourite) {
+            ASSERT_TRUE(add(1));
+            converge();
+        }
+        const UserIdState user =
+            c.favourite ? kUser : UserIdState{"user-2", kUser.currentID, UserIdChangeType::UnknownToKnown};
+        const auto stored = [&](const std::string& id) {
+            return app->main().count<FavoriteCollection>(Filter::of<FavoriteCollection>().eq("userID", id)) +
+                   app->main().count<WatchCollection>(Filter::of<WatchCollection>().eq("userID", id));
+        };
+        for (int visit = 1; visit <= 6; ++visit) {
+            clock.advance(c.secondsApart * 1000);
+            std::optional<FavoriteCollection> answer;
+            app->favorites.provider().getCollection(user, true,
+                                                    [&](const FavoriteCollection& got) { answer = got; }, {});
+            // A migration waits to hear how both kinds' fetches went.
+            app->watches.provider().getCollection(user, true, [](const WatchCollection&) {}, {});
+            converge();
+            ASSERT_TRUE(answer) << "visit " << visit;
+            EXPECT_EQ(Favorites::favoritesForFavoritesPage(app->main(), *answer).size(),
+                      c.favourite ? 1u : 0u)
+                << "visit " << visit;
+        }
+        // Of each kind the newest and the one answered before it.
+        EXPECT_LE(stored(user.currentID), 4);
+        if (user.previousID) {
+            EXPECT_LE(stored(*user.previousID), 4);
+        }
+        EXPECT_TRUE(everythingSynced());
+    }
+}
+
 // Interleaves local changes with delayed, failed and lost answers, outages, clock jumps and
 // restarts, then lets everything settle and compares the store with the server.
 class SeededSync : public SyncTest, public ::testing::WithParamInterface<unsigned> {};

@@ -236,6 +236,22 @@ private:
                     item.*Kind::collectionMember() = c.row;
                     ctx.update(item);
                 }
+                // The refresh supersedes the user's older collections with nothing left to upload.
+                // The newest of them stays, for a screen may still show it (it was answered before
+                // the refresh ended); the rest no read chooses again, and every visit that
+                // refreshes would leave one more.
+                if (!fetched)
+                    return;
+                const auto answered = ctx.template first<C>(
+                    Filter::of<C>().eq("userID", userID).lessThan("timestamp", timestamp),
+                    Sort{"timestamp", false});
+                if (answered && answered->timestamp)
+                    ctx.template removeWhere<C>(
+                        Filter::of<C>()
+                            .eq("userID", userID)
+                            .lessThan("timestamp", *answered->timestamp)
+                            .noReferrers(Filter::of<I>().eq("syncedWithBackend", std::int64_t(0)),
+                                         Kind::collectionColumn()));
             },
             [done](Result<std::optional<C>> r) { done(r.ok() ? r.value() : std::nullopt); }, &m_env);
     }
