@@ -21,18 +21,33 @@ Platform::Platform(const PlatformOptions& options)
     if (options.keychainFileOnly)
         m_keychain->useFileOnly();
     m_device = std::make_unique<Device>(options.device);
-    if (options.useSystemNetworkInformation)
-        m_connectionMonitor = makeSystemConnectionMonitor();
-    m_systemNetwork = m_connectionMonitor != nullptr;
-    if (!m_connectionMonitor)
-        m_connectionMonitor = m_device->makeConnectionMonitor();
+    m_askSystemNetwork = options.useSystemNetworkInformation;
     if (options.openUrlsInBrowser)
         m_urlOpener = std::make_unique<SystemUrlOpener>();
     else
         m_urlOpener = std::make_unique<RecordingUrlOpener>();
     LOG_INFO("Platform ready: " + std::string(deviceIdiomName(options.device)) + " " +
-             m_device->model().toStdString() + ", data in " + m_folder.root().toStdString() +
-             ", reachability from " + (m_systemNetwork ? "the system" : "the simulated device"));
+             m_device->model().toStdString() + ", data in " + m_folder.root().toStdString());
+}
+
+ConnectionMonitor& Platform::connectionMonitor() {
+    // The system's network information loads plugins of its own (GLib's, the network manager's
+    // over D-Bus) that the first frame does not need: it is asked for once reachability is.
+    if (!m_connectionMonitor) {
+        if (m_askSystemNetwork)
+            m_connectionMonitor = makeSystemConnectionMonitor();
+        m_systemNetwork = m_connectionMonitor != nullptr;
+        if (!m_connectionMonitor)
+            m_connectionMonitor = m_device->makeConnectionMonitor();
+        LOG_INFO(std::string("Reachability from ") +
+                 (m_systemNetwork ? "the system" : "the simulated device"));
+    }
+    return *m_connectionMonitor;
+}
+
+bool Platform::usesSystemNetworkInformation() {
+    connectionMonitor();
+    return m_systemNetwork;
 }
 
 Platform::~Platform() {

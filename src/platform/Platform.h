@@ -33,7 +33,7 @@ struct PlatformOptions {
 
 /// The platform layer of one running app, made in launch order: the data folder, crash
 /// reporting, the log, the bundle (installed as Bundle::main()), user defaults, the
-/// keychain, the device, reachability, opening URLs and the clock.
+/// keychain, the device, opening URLs and the clock; reachability once it is first asked for.
 class Platform {
 public:
     explicit Platform(const PlatformOptions& options);
@@ -50,9 +50,10 @@ public:
     UserDefaults& userDefaults() { return *m_userDefaults; }
     Keychain& keychain() { return *m_keychain; }
     Device& device() { return *m_device; }
-    ConnectionMonitor& connectionMonitor() { return *m_connectionMonitor; }
+    /// Made when first asked for, not with the platform.
+    ConnectionMonitor& connectionMonitor();
     /// Whether reachability comes from the system (else from the simulated device).
-    bool usesSystemNetworkInformation() const { return m_systemNetwork; }
+    bool usesSystemNetworkInformation();
     UrlOpener& urlOpener() { return *m_urlOpener; }
     Clock& clock() { return m_clock; }
 
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<SystemKeychain> m_keychain;
     std::unique_ptr<Device> m_device;
     std::unique_ptr<ConnectionMonitor> m_connectionMonitor;
+    bool m_askSystemNetwork = false;
     bool m_systemNetwork = false;
     std::unique_ptr<UrlOpener> m_urlOpener;
     SystemClock m_clock;

@@ -5,10 +5,13 @@
 #include "playback/MediaSandbox.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace ostrel {
@@ -151,6 +154,36 @@ TEST_F(PipelineTest, ALoadFromWithinAReportStopsTheOldPipelinesMessagesAndPlaysT
     EXPECT_EQ(heard.playing, 1) << "the first pipeline was replaced before it played";
     EXPECT_EQ(heard.failed, 0);
     pipeline->setListener(nullptr);
+}
+
+// A stream about to be asked for has the plugins it plays through loaded beside the GUI thread,
+// while its address is still being authorised. In a process of its own, where no stream has
+// loaded them yet.
+TEST(PipelinePrepareDeathTest, LoadsTheStreamsPluginsBeforeAnyStreamIsAskedFor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gst_init(nullptr, nullptr);
+            auto loaded = [](const char* name) {
+                GstPlugin* plugin = gst_registry_find_plugin(gst_registry_get(), name);
+                const bool is = plugin && gst_plugin_is_loaded(plugin);
+                if (plugin)
+                    gst_object_unref(plugin);
+                return is;
+            };
+            // The decoders' plugin, the largest, and the HTTP source's.
+            if (loaded("libav") || loaded("soup"))
+                std::exit(1);
+            auto pipeline = makeGstVideoPipeline();
+            pipeline->prepare();
+            pipeline->prepare(); // once is enough, however often a player starts
+            QElapsedTimer waited;
+            waited.start();
+            while (!(loaded("libav") && loaded("soup")) && waited.elapsed() < 30'000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            std::exit(loaded("libav") && loaded("soup") ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SoftwareRasteriser, IsKnownByTheRasterisersOwnNamesNotByTheCompilerACardsDriverNames) {

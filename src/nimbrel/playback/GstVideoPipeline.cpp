@@ -19,8 +19,10 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QRunnable>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -29,6 +31,45 @@
 
 namespace ostrel {
 namespace {
+
+/// The plugins a stream plays through, first those the pipeline's own elements come from, then
+/// those it finds as the stream prerolls: the HTTP source, the adaptive and transport demuxers,
+/// the parsers, the decoders, the captions' parser and the converters before the sinks.
+constexpr std::array kStreamPlugins{
+    "playback",
+    "coreelements",
+    "app",
+    "volume",
+    "typefindfunctions",
+    "soup",
+    "adaptivedemux2",
+    "mpegtsdemux",
+    "isomp4",
+    "videoparsersbad",
+    "audioparsers",
+    "libav",
+    "subparse",
+    "audioconvert",
+    "audioresample",
+    "videoconvertscale",
+    "deinterlace",
+    "videofilter",
+};
+
+/// Loads them once, on a worker thread. A first stream would otherwise load them itself, one after
+/// the other as it finds them, after its address has been authorised; loaded meanwhile, they cost
+/// the stream nothing.
+void loadStreamPluginsAhead() {
+    static std::atomic<bool> started = false;
+    if (started.exchange(true))
+        return;
+    prepareVideoOutput();
+    QThreadPool::globalInstance()->start([] {
+        for (const char* name : kStreamPlugins)
+            if (GstPlugin* plugin = gst_plugin_load_by_name(name))
+                gst_object_unref(plugin);
+    });
+}
 
 /// Where no sound card exists (servers, CI, the sandboxed device), sound goes to a clocked sink so
 /// that playback still runs at its own pace.
@@ -300,6 +341,7 @@ public:
         m_item = item;
     }
     void setMaxBitrate(int kbps) override { m_maxKbps = kbps; }
+    void prepare() override { loadStreamPluginsAhead(); }
 
     void load(const QUrl& url, double startSeconds) override {
         teardown();

@@ -118,6 +118,10 @@ void PlaybackEngine::setVideoItem(QQuickItem* item) {
     m_pipeline->setVideoItem(item);
 }
 
+void PlaybackEngine::prepare() {
+    m_pipeline->prepare();
+}
+
 void PlaybackEngine::setMaxBitrate(int kbps) {
     m_pipeline->setMaxBitrate(kbps);
 }

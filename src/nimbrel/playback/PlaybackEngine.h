@@ -96,6 +96,9 @@ public:
     void setTuning(const Tuning& tuning) { m_tuning = tuning; }
     void setVideoItem(QQuickItem* item);
     void setMaxBitrate(int kbps);
+    /// A stream is about to be loaded (its address is being authorised): the pipeline makes ready
+    /// ahead what it can.
+    void prepare();
 
     void load(const PlaybackRequest& request);
     void play();

@@ -40,6 +40,9 @@ public:
     virtual void setListener(PipelineListener* listener) = 0;
     /// The item that shows the picture (a GstGLQt6VideoItem), or none to decode off screen.
     virtual void setVideoItem(QQuickItem* item) = 0;
+    /// A stream is about to be asked for: what every stream needs may be made ready ahead, away
+    /// from the GUI thread, while the stream's address is still being authorised.
+    virtual void prepare() {}
     /// Caps the bit rate the adaptive stream may choose, in kbit/s; 0 lets it choose freely.
     virtual void setMaxBitrate(int kbps) = 0;
     /// Loads the stream paused at `startSeconds` of stream time; `pipelinePrerolled` follows.

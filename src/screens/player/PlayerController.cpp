@@ -296,6 +296,9 @@ void PlayerController::start() {
         return;
     }
     setState(ContentState::Loading);
+    // The stream's address is authorised first; the engine makes ready beside it what it can.
+    if (m_services.engine)
+        m_services.engine->prepare();
     if (m_playback.live)
         waitForLiveAvailability();
     else

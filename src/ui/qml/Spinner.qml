@@ -37,9 +37,16 @@ Item {
                 startAngle: -90; sweepAngle: 100
             }
         }
-        RotationAnimator on rotation {
-            from: 0; to: 360; duration: 900; loops: Animation.Infinite; running: root.running && root.visible
-        }
+    }
+
+    // A turn every 900 ms, in 18 steps rather than one a frame: a window drawn in software pays
+    // for all of itself with every frame, and the wait is for something else that needs the
+    // processor (a stream starting, a page loading).
+    Timer {
+        interval: 50
+        repeat: true
+        running: root.running && root.visible
+        onTriggered: arc.rotation = (arc.rotation + 20) % 360
     }
 
     Accessible.role: Accessible.Animation
