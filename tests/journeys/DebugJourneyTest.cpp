@@ -13,6 +13,7 @@
 #include "support/Journey.h"
 #include "ui/modal/ModalStack.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -161,33 +162,6 @@ TEST_F(DebugJourney, AnEditedValueReachesTheScreenAndClearCacheMovesToANewStore)
     }));
 }
 
-TEST_F(DebugJourney, TheEndpointExplorerHasAnAnswerFromEachOfItsSevenEndpoints) {
-    ASSERT_NO_FATAL_FAILURE(openDebugMenu());
-    showRow(QStringLiteral("Vorn API"));
-    openTool(QStringLiteral("Vorn API"));
-    for (const char* endpoint :
-         {"collections", "images", "schedules", "seasons", "shows", "clientProperties", "videos"}) {
-        const QString name = QLatin1String(endpoint);
-        SCOPED_TRACE(endpoint);
-        showRow(name);
-        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugRow_") + name));
-        openTool(name);
-        const auto status = [&] {
-            for (const DebugRow& row : menu()->current()->rows()->rows())
-                if (row.title == QLatin1String("Status"))
-                    return row.value;
-            return QString();
-        };
-        EXPECT_TRUE(journey->waitFor([&] { return status() != QLatin1String("UNKNOWN"); }));
-        EXPECT_EQ(status(), "OK");
-        ASSERT_TRUE(journey->tap(QStringLiteral("debugBack")));
-        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugTool_Vorn API")));
-    }
-}
-
-// Kept last: a journey launched after this one in the same process has crashed, in the next
-// window's first animations, writing through a property interceptor (a Behavior) of an object
-// from this one's window. Not yet understood; the turned-on override switch is needed for it.
 TEST_F(DebugJourney, TheLocationOverrideMovesTheAppToTheChosenStation) {
     LiveVideoAvailabilityManager& availability = journey->app().context().liveVideoAvailabilityManager();
     ASSERT_TRUE(journey->waitFor([&] { return availability.localAffiliateDTO().has_value(); }));
@@ -239,6 +213,37 @@ TEST_F(DebugJourney, TheLocationOverrideMovesTheAppToTheChosenStation) {
         return chosen && contentY > 0 &&
                (std::abs(chosen->mapToItem(scroller, QPointF()).y()) < 32 || std::abs(contentY - end) < 1);
     }));
+
+    // The menu's pages go with the app: one left behind would write, through its switch's
+    // animation, into an engine that is gone, while the next launch's window animates.
+    const QPointer<QQuickItem> page(journey->find(QStringLiteral("debugTool_Geo Location")));
+    ASSERT_TRUE(page);
+    journey->quit();
+    EXPECT_TRUE(page.isNull()) << "the override's page outlived its window";
+}
+
+TEST_F(DebugJourney, TheEndpointExplorerHasAnAnswerFromEachOfItsSevenEndpoints) {
+    ASSERT_NO_FATAL_FAILURE(openDebugMenu());
+    showRow(QStringLiteral("Vorn API"));
+    openTool(QStringLiteral("Vorn API"));
+    for (const char* endpoint :
+         {"collections", "images", "schedules", "seasons", "shows", "clientProperties", "videos"}) {
+        const QString name = QLatin1String(endpoint);
+        SCOPED_TRACE(endpoint);
+        showRow(name);
+        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugRow_") + name));
+        openTool(name);
+        const auto status = [&] {
+            for (const DebugRow& row : menu()->current()->rows()->rows())
+                if (row.title == QLatin1String("Status"))
+                    return row.value;
+            return QString();
+        };
+        EXPECT_TRUE(journey->waitFor([&] { return status() != QLatin1String("UNKNOWN"); }));
+        EXPECT_EQ(status(), "OK");
+        ASSERT_TRUE(journey->tap(QStringLiteral("debugBack")));
+        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugTool_Vorn API")));
+    }
 }
 
 } // namespace

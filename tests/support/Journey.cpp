@@ -97,9 +97,20 @@ void Journey::quit() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // What a quit runs, then the app goes.
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    dismissModals();
+    m_shell.reset();
+}
+
+void Journey::dismissModals() {
     // While the app still exists, so that the dismissal callbacks find their owners.
     modals().dismissAll();
-    m_shell.reset();
+    // The window lets go of each page it showed over the app with a deferred delete. Left for the
+    // next launch's event loop, a page would outlive its engine and window, its animations and
+    // bindings still running into the next window's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // An animation that went with them may leave the animation timer's stop queued: delivered
+    // now, before the next window's first animations start that timer again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 bool Journey::launch() {
@@ -122,9 +133,8 @@ bool Journey::launch() {
 }
 
 Journey::~Journey() {
-    // While the app still exists, so that the dismissal callbacks find their owners.
     if (m_shell)
-        modals().dismissAll();
+        dismissModals();
 }
 
 Device& Journey::device() {

@@ -93,6 +93,8 @@ public:
 
 private:
     bool launch();
+    /// Takes down every alert, sheet and presented screen, and the pages that showed them.
+    void dismissModals();
 
     Options m_options;
     SandboxProcess m_sandbox;
