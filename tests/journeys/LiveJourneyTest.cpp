@@ -18,6 +18,8 @@
 #include "support/SandboxListings.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/UiServices.h"
+#include "ui/theme/Theme.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -249,6 +252,23 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
     ASSERT_TRUE(playUntil([&] { return !station->logo().isEmpty() && station->hasWebsite(); }));
     EXPECT_TRUE(journey->waitUntilVisible("affiliateLogo"));
     EXPECT_TRUE(journey->waitUntilVisible("stationWebsiteButton"));
+    {
+        // The station's offers stand over the controls' shade: with the controls shown the pill is
+        // the accent itself, on which its dark text reads, and not a darkened one.
+        if (!player()->rack()->isVisible())
+            player()->tapPicture();
+        ASSERT_TRUE(playUntil([&] { return player()->rack()->opacity() == 1.0; }));
+        QQuickItem* pill = journey->find(QStringLiteral("stationWebsiteButton"));
+        const QImage frame = journey->window()->grabWindow();
+        const double scale = frame.width() / double(journey->window()->width());
+        const QPointF inside = pill->mapToScene(QPointF(14, pill->height() / 2));
+        const QColor seen = frame.pixelColor(int(inside.x() * scale), int(inside.y() * scale));
+        const QColor accent = journey->app().ui().theme()->color("azureRadiance");
+        EXPECT_LE(std::abs(seen.red() - accent.red()) + std::abs(seen.green() - accent.green()) +
+                      std::abs(seen.blue() - accent.blue()),
+                  24)
+            << seen.name().toStdString() << " for " << accent.name().toStdString();
+    }
 
     // The title is the programme on air, as the station's listings have it. The picture runs some
     // seconds behind the air and may still show the end of the programme before.

@@ -62,6 +62,9 @@ OstrelScreen {
 
                 LiveOverlay {
                     anchors.fill: parent
+                    // Over the controls' shade, which would darken the station's logo and offers
+                    // below the contrast their text needs.
+                    z: 1
                     controller: page.controller
                     visible: page.controller.live
                     below: pictureArea.height < Theme.space(45) && !pictureArea.fills ? liveOffers : null
