@@ -15,6 +15,7 @@
 #include "context/AppContext.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "nimbrel/playback/PlaybackService.h"
+#include "platform/FreedMemory.h"
 
 #include "screens/navigation/NavigationContainer.h"
 #include "support/SandboxProcess.h"
@@ -1277,7 +1278,9 @@ void measureRounds(const Paths& paths) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The help pages' web engine starts as in the app.
+    // The app in this process starts as the app does: its threads share the allocator's arenas,
+    // and the help pages' web engine starts as in the app.
+    ostrel::shareAllocatorArenas();
     ostrel::prepareWebPages();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();

@@ -3,6 +3,7 @@
 #include "app/TerminationSignals.h"
 #include "app/TimingMarks.h"
 #include "platform/AppBundle.h"
+#include "platform/FreedMemory.h"
 #include "ui/kit/WebPages.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ QString resourceDirectory() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    shareAllocatorArenas();
     prepareWebPages();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ostrel"));

@@ -37,4 +37,10 @@ void returnFreedMemorySoon() {
 #endif
 }
 
+void shareAllocatorArenas() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 } // namespace ostrel

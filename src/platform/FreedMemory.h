@@ -9,4 +9,10 @@ namespace ostrel {
 /// something asks for them back.
 void returnFreedMemorySoon();
 
+/// Has every thread allocate from two arenas shared among them, not one each: the pool's, the
+/// network's, the renderer's and a playing stream's dozen each kept what they had freed for
+/// themselves. Call before the application object exists: set once its threads run, the limit
+/// changed nothing.
+void shareAllocatorArenas();
+
 } // namespace ostrel
