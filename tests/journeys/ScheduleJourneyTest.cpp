@@ -89,7 +89,14 @@ TEST_P(ScheduleJourney, OpensFromTheMenuWithTheProgrammeOnAirAtTheTop) {
         << top->endDate.toString(Qt::ISODate).toStdString() << " at "
         << now.toString(Qt::ISODate).toStdString() << ": " << top->title.toStdString();
     EXPECT_TRUE(top->shouldDisplayLiveTile);
-    EXPECT_TRUE(journey->waitUntilVisible("schedulePlayLiveButton"));
+    ASSERT_TRUE(journey->waitUntilVisible("schedulePlayLiveButton"));
+    // The play button stands centred under the live marker.
+    const QQuickItem* play = journey->find("schedulePlayLiveButton");
+    const QQuickItem* marker = journey->find("scheduleLiveMarker");
+    ASSERT_NE(marker, nullptr);
+    const qreal playCentre = play->mapToScene({play->width() / 2, 0}).x();
+    const qreal markerCentre = marker->mapToScene({marker->width() / 2, 0}).x();
+    EXPECT_NEAR(playCentre, markerCentre, 1.0);
 
     // The next day's cell moves the table to the same time on that day, and the strip with it.
     const int today = schedule()->coordinator()->dateCellIndex(

@@ -92,6 +92,17 @@ TEST(BrandThemes, BrandsDifferAndTextStaysReadable) {
             for (const char* secondary : {"white70", "white60"})
                 EXPECT_GE(contrast(theme->color(secondary), background), 4.5) << brand << " " << secondary;
         }
+        // A favourite's delete button writes the screen's button text on the delete gradient.
+        const auto remove =
+            common.customProperty<GradientColor>(ScreenStyleKey::WatchlistDeleteBackgroundColor);
+        ASSERT_TRUE(remove) << brand;
+        for (QColor fill : remove->colors) {
+            fill.setAlphaF(fill.alphaF() * remove->opacity);
+            EXPECT_GE(
+                contrast(common.buttonTextColor().value_or(Qt::white), over(fill, *common.backgroundColor())),
+                4.5)
+                << brand << " watchlist delete";
+        }
         // Badges and highlighted captions on the accent take the dark text of the accent's buttons.
         EXPECT_GE(contrast(theme->color("darkAzureBlue"), *common.tintColor()), 4.5) << brand;
         for (int k = 0; k < screenStyleKeyCount(); ++k) {

@@ -111,6 +111,7 @@ Item {
                 textColor: Style.style.color("schedule_video_title_color") ?? Style.style.textColor
             }
             Icon {
+                id: liveMarker
                 objectName: row.live ? "scheduleLiveMarker" : ""
                 visible: row.live
                 name: "LiveVideoIconSmall"
@@ -122,7 +123,8 @@ Item {
         OstrelButton {
             objectName: row.playButton ? "schedulePlayLiveButton" : ""
             visible: row.playButton
-            x: Theme.space(1)
+            // Centred under the live marker, wider than it.
+            x: timeColumn.x + (liveMarker.width - width) / 2
             y: timeColumn.y + timeColumn.height
             iconName: "ScheduleLivePlayIcon"
             text: ""
