@@ -18,6 +18,15 @@ function(ostrel_test_timeout var seconds)
   set(${var} ${scaled} PARENT_SCOPE)
 endfunction()
 
+# ostrel_window_suite(name seconds)
+# A suite that drives the real app in a window (a journey, a fault walk) takes one of the run's
+# window turns: no more of them run at once than OSTREL_WINDOW_TURNS, so that their waits on real
+# time still hold. `seconds` is about how long it runs on a quiet machine; a build folder with no
+# times of its own yet starts the longest first by it, as ctest does by the times it has seen.
+function(ostrel_window_suite name seconds)
+  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "window_turns:1" COST ${seconds})
+endfunction()
+
 # ostrel_add_test(name SOURCES ... DEPS ...)
 # A GoogleTest executable registered with CTest; tests run headless and offscreen.
 function(ostrel_add_test name)

@@ -7,6 +7,7 @@
 //   POST   /cast/receivers/<id>/stop       its owner stops it
 //   POST   /cast/receivers/<id>/vanish     gone at once, without a word
 //   POST   /cast/receivers/<id>/hang       stops answering, keeping its connection
+//   POST   /cast/receivers/<id>/slow       answers late from then on (?ms=N, 500 by default)
 //   POST   /cast/receivers/<id>/return     back after vanishing or hanging
 //   POST   /cast/receivers/<id>/refuse     refuses sessions until /accept
 //   POST   /cast/receivers/<id>/accept
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -104,7 +106,7 @@ public:
             }
             reply(req, res, gone ? 204 : 404, gone ? json::object() : json{{"error", "no such receiver"}});
         });
-        context.http.Post(one + "/(stop|vanish|hang|babble|return|refuse|accept)",
+        context.http.Post(one + "/(stop|vanish|hang|babble|slow|return|refuse|accept)",
                           [this, reply](const httplib::Request& req, httplib::Response& res) {
                               Receiver* receiver = find(req.matches[1]);
                               if (!receiver) {
@@ -120,6 +122,10 @@ public:
                                   receiver->hang();
                               else if (action == "babble")
                                   receiver->babble();
+                              else if (action == "slow")
+                                  receiver->slowDown(req.has_param("ms")
+                                                         ? std::atoi(req.get_param_value("ms").c_str())
+                                                         : 500);
                               else if (action == "return")
                                   receiver->comeBack();
                               else

@@ -1,5 +1,7 @@
 #include "cast/Receiver.h"
 
+#include "core/Text.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -8,8 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <iterator>
 
 namespace sandbox::cast {
@@ -24,20 +26,6 @@ constexpr int kTickMs = 100;
 double nowSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::string percentEncoded(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
 }
 
 bool isWebAddress(const std::string& url) {
@@ -105,6 +93,7 @@ void Receiver::dropClient() {
         ::close(m_client);
     m_client = -1;
     m_buffer.clear();
+    m_late.clear();
 }
 
 void Receiver::runOnThread(std::function<void()> work) {
@@ -137,6 +126,7 @@ void Receiver::comeBack() {
     runOnThread([this] {
         m_hanging = false;
         m_babbling = false;
+        m_delayMsec = 0;
         if (m_listener < 0 && listen())
             m_online = true;
     });
@@ -152,6 +142,10 @@ void Receiver::hang() {
 
 void Receiver::babble() {
     runOnThread([this] { m_babbling = true; });
+}
+
+void Receiver::slowDown(int delayMsec) {
+    runOnThread([this, delayMsec] { m_delayMsec = std::max(0, delayMsec); });
 }
 
 json Receiver::snapshot() const {
@@ -189,6 +183,7 @@ void Receiver::run() {
             sendStatus();
         if (!m_hanging && !m_session.empty() && nowSeconds() - m_lastStatus >= 1.0)
             sendStatus();
+        sendLateLines();
         const std::lock_guard lock(m_mutex);
         m_snapshot = status();
         m_snapshot["online"] = m_online.load();
@@ -350,8 +345,23 @@ void Receiver::send(const json& message) {
         R"({"type": "status", "session": "other", "state": "playing", "position": -1e308, "volume": 40})",
         "\x01\x02 not json at all",
     };
-    const std::string line =
+    std::string line =
         (m_babbling ? std::string(kRubbish[m_babbled++ % std::size(kRubbish)]) : message.dump()) + "\n";
+    if (m_delayMsec > 0 || !m_late.empty())
+        m_late.emplace_back(nowSeconds() + m_delayMsec / 1000.0, std::move(line));
+    else
+        write(line);
+}
+
+void Receiver::sendLateLines() {
+    while (!m_late.empty() && m_client >= 0 && !m_hanging && m_late.front().first <= nowSeconds()) {
+        const std::string line = std::move(m_late.front().second);
+        m_late.pop_front();
+        write(line);
+    }
+}
+
+void Receiver::write(const std::string& line) {
     if (::send(m_client, line.data(), line.size(), MSG_NOSIGNAL) < 0)
         dropClient();
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,9 @@ public:
     /// Answers with rubbish from now on: each message it would send becomes a line of malformed or
     /// mistyped JSON, until it comes back.
     void babble();
+    /// Answers late from now on: each message it would send leaves `delayMsec` after it was
+    /// written, in order, until it comes back.
+    void slowDown(int delayMsec);
     /// What it plays and how, as its own player sees it.
     nlohmann::json snapshot() const;
 
@@ -65,6 +69,8 @@ private:
     void handleConnect(const nlohmann::json& message);
     void handleLoad(const nlohmann::json& message);
     void send(const nlohmann::json& message);
+    void write(const std::string& line);
+    void sendLateLines();
     void sendStatus();
     nlohmann::json status() const;
     void endSession();
@@ -82,6 +88,9 @@ private:
     bool m_hanging = false;
     bool m_babbling = false;
     int m_babbled = 0;
+    int m_delayMsec = 0;
+    /// Lines a slow receiver has yet to send, each with the time it leaves.
+    std::deque<std::pair<double, std::string>> m_late;
     bool m_refusing = false;
     std::string m_buffer;
     std::string m_session;

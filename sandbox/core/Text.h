@@ -39,4 +39,20 @@ inline std::string html(const std::string& text) {
     return out;
 }
 
+/// The text as a query value: every byte but letters, digits and "-._~" as %XX.
+inline std::string percentEncoded(const std::string& text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
 } // namespace sandbox

@@ -2,44 +2,10 @@
 
 #include "core/Text.h"
 
-#include <httplib.h>
-
-#include <cctype>
-
 namespace sandbox::identity {
-
-std::string queryEscaped(const std::string& text) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
 
 bool FacebookDialog::acceptsRedirect(const std::string& redirect, const std::string& origin) {
     return redirect == origin + redirectPath;
-}
-
-std::map<std::string, std::string> FacebookDialog::formFields(const std::string& body) {
-    std::map<std::string, std::string> out;
-    size_t start = 0;
-    while (start <= body.size()) {
-        const size_t end = std::min(body.find('&', start), body.size());
-        const std::string pair = body.substr(start, end - start);
-        const size_t eq = pair.find('=');
-        if (eq != std::string::npos)
-            out[httplib::detail::decode_url(pair.substr(0, eq), true)] =
-                httplib::detail::decode_url(pair.substr(eq + 1), true);
-        start = end + 1;
-    }
-    return out;
 }
 
 std::string FacebookDialog::page(const std::string& redirect, const std::string& scope,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 namespace sandbox::identity {
@@ -12,11 +11,6 @@ struct FacebookDialog {
     static constexpr const char* redirectPath = "/identity/facebook/done";
     static bool acceptsRedirect(const std::string& redirect, const std::string& origin);
     static std::string page(const std::string& redirect, const std::string& scope, const std::string& error);
-    /// The fields of a posted form.
-    static std::map<std::string, std::string> formFields(const std::string& body);
 };
-
-/// Text as a query value: every byte but letters, digits and "-._~" as %XX.
-std::string queryEscaped(const std::string& text);
 
 } // namespace sandbox::identity

@@ -1,3 +1,4 @@
+#include "core/Forms.h"
 #include "core/Server.h"
 #include "core/Text.h"
 #include "identity/Digests.h"
@@ -252,7 +253,7 @@ public:
             journal->record("identity", req, 200);
         });
         http.Post("/identity/facebook/dialog", [=](const httplib::Request& req, httplib::Response& res) {
-            const auto fields = FacebookDialog::formFields(req.body);
+            const auto fields = formFields(req.body);
             auto field = [&](const char* name) {
                 const auto it = fields.find(name);
                 return it == fields.end() ? std::string() : it->second;
@@ -282,9 +283,9 @@ public:
                 field("share_email") == "yes" ? "email,public_profile" : "public_profile";
             res.status = 302;
             res.set_header("Location", redirect + separator + "access_token=" +
-                                           queryEscaped(facebookToken(kFacebookEmail,
-                                                                      nowSecs() + kFacebookTokenSeconds)) +
-                                           "&granted_scopes=" + queryEscaped(granted));
+                                           percentEncoded(facebookToken(kFacebookEmail,
+                                                                        nowSecs() + kFacebookTokenSeconds)) +
+                                           "&granted_scopes=" + percentEncoded(granted));
             journal->record("identity", req, 302);
         });
 

@@ -216,20 +216,23 @@ void AuthenticationManager::addTrialEpisode(const std::string& guid) {
     // The account keeps the spent credits, so that they stay spent on the next sign-in; its
     // answer is the count from then on.
     const std::string token = m_profile->token;
+    const std::uint64_t recording = ++m_episodeRecordings;
     QPointer<AuthenticationManager> self(this);
-    m_identity->recordEpisode(token, guid, [self, token](IdentityResult<IdentityUserInfoResponse> result) {
-        if (!self || !self->m_profile || self->m_profile->token != token)
-            return;
-        if (!result.ok()) {
-            LOG_INFO("Recording the pass episode failed: " + result.error().describe());
-            return;
-        }
-        ProfileUser user = *self->m_profile;
-        user.episodeCount = result.value().episodeCount;
-        user.episodes = result.value().episodeArray;
-        self->setProfile(std::move(user));
-        emit self->trialWatchTracked();
-    });
+    m_identity->recordEpisode(
+        token, guid, [self, token, recording](IdentityResult<IdentityUserInfoResponse> result) {
+            if (!self || !self->m_profile || self->m_profile->token != token ||
+                recording != self->m_episodeRecordings)
+                return;
+            if (!result.ok()) {
+                LOG_INFO("Recording the pass episode failed: " + result.error().describe());
+                return;
+            }
+            ProfileUser user = *self->m_profile;
+            user.episodeCount = result.value().episodeCount;
+            user.episodes = result.value().episodeArray;
+            self->setProfile(std::move(user));
+            emit self->trialWatchTracked();
+        });
 }
 
 std::int64_t AuthenticationManager::remainingTrialCredits() const {

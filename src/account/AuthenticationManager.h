@@ -90,10 +90,12 @@ public:
     void signOutOfProvider(std::function<void()> done = {});
 
     // Profile.
-    void setIdmEnabled(bool enabled) { m_idmEnabled = enabled; }
-    bool isIDMEnabled() const { return m_idmEnabled; }
+    /// The profile features' switch, asked each time, so that a new remote configuration takes effect
+    /// at once; on until one is given.
+    void setIdmSwitch(std::function<bool()> enabled) { m_idmSwitch = std::move(enabled); }
+    bool isIDMEnabled() const { return !m_idmSwitch || m_idmSwitch(); }
     const std::optional<ProfileUser>& idmUser() const { return m_profile; }
-    bool isProfileUserSignedIn() const { return m_idmEnabled && m_profile.has_value(); }
+    bool isProfileUserSignedIn() const { return isIDMEnabled() && m_profile.has_value(); }
     /// Restores the stored profile user; none stored means signed out.
     void refreshProfile(std::function<void()> done = {});
     /// Makes the user the signed-in profile user and saves it.
@@ -159,8 +161,11 @@ private:
     MvpdAuthenticationState m_state = MvpdAuthenticationState::unknown;
     std::optional<NimbrelMVPD> m_mvpd;
     std::optional<ProfileUser> m_profile;
+    /// The pass episodes sent to the account so far: only the answer to the latest is taken, as
+    /// answers to earlier ones can arrive after it with an older count.
+    std::uint64_t m_episodeRecordings = 0;
     std::optional<ValidEmail> m_trialEmail;
-    bool m_idmEnabled = true;
+    std::function<bool()> m_idmSwitch;
 };
 
 } // namespace ostrel

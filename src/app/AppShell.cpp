@@ -31,9 +31,9 @@
 #include "context/NimbrelLoadQueue.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelEvents.h"
-#include "nimbrel/playback/VideoPipeline.h"
 #include "platform/DataFolder.h"
 #include "platform/Device.h"
+#include "platform/FreedMemory.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "screens/cast/CastMiniController.h"
@@ -144,9 +144,6 @@ struct AppShell::Parts {
     /// service's start, which may ask for the viewer's permission, and the registration for
     /// notifications, which asks once.
     void postSplashTasks() {
-        // Making the first video sink loads GStreamer's GL side, which the first frame does not
-        // need; it is made after that frame at the latest here, before any player can open.
-        prepareVideoOutput();
         banner->startObserving();
         permissions->askAfterSplash(context->nimbrelLoadQueue(), context->locationServices(), *navigation);
         // The launch is a use of the app; it asks nothing while a prompt is up.
@@ -379,6 +376,7 @@ struct AppShell::Parts {
                 }
                 auth->checkTrialActivation(*address, signature, assetId, std::move(done));
             },
+            [auth = &signIn->authentication()] { return auth->isIDMEnabled(); },
         };
     }
 
@@ -511,6 +509,10 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
         if (p.navigation->isReadyToNavigateToRoutes())
             p.links->becomeReady();
+        // The launch's passing work (documents parsed, screens compiled, the splash) is over once
+        // the splash has gone: what it freed goes back to the system, not kept for later.
+        if (p.navigation->isReadyToNavigateToRoutes() && !p.navigation->splashVisible())
+            returnFreedMemorySoon();
     });
     if (overrides.listenForLinks)
         p.links->listen();
@@ -551,7 +553,6 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         [&p] {
             if (!p.links->queued())
                 p.navigation->prepareInitialScreenBeneathSplash();
-            prepareVideoOutput();
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     return shell;

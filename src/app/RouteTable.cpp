@@ -151,11 +151,12 @@ private:
 /// that reads links is made from the link's parameters.
 template <DestinationRequest Request> class ModalRouteEndpoint : public RouteEndpoint {
 public:
-    ModalRouteEndpoint(RouteServices services, std::string failure)
+    ModalRouteEndpoint(RouteServices services, std::string failure, std::function<bool()> enabled = {})
         : m_services(std::move(services))
-        , m_failure(std::move(failure)) {}
+        , m_failure(std::move(failure))
+        , m_enabled(std::move(enabled)) {}
     RouteDispatchResult dispatch(const MatchPtr& match) override {
-        if (!m_services.navigation.isAvailable(Request::destination))
+        if (!m_services.navigation.isAvailable(Request::destination) || (m_enabled && !m_enabled()))
             return RouteDispatchResult::failure(match, m_failure);
         m_services.navigation.navigateToMenuItem(MenuItem::home, std::nullopt, false);
         if constexpr (requires { Request::fromLink(match->paramsParsedFromURL); })
@@ -168,6 +169,7 @@ public:
 private:
     RouteServices m_services;
     std::string m_failure;
+    std::function<bool()> m_enabled;
 };
 
 /// A row of the settings screen ("signIn", "faq", "privacyPolicy", "termsAndConditions").
@@ -360,9 +362,14 @@ struct Endpoints {
         trialSignup = modal(TrialSignupRequest{}, "TrialSignupViewController could not be created");
         mvpdPicker = modal(SignInRequest{}, "MVPDNavigationController could not be created");
         mvpdHowCanWeHelp = modal(SignInHelpRequest{}, "MVPDNavigationController could not be created");
-        registration = modal(ProfileRegistrationRequest{}, "Endpoint is not available.");
-        signIn = modal(ProfileSignInRequest{}, "Endpoint is not available.");
-        profileLanding = modal(ProfileLandingRequest{}, "Endpoint is not available.");
+        // The profile's links fail while the profile features are off.
+        auto profile = [&]<DestinationRequest Request>(Request) {
+            return std::make_shared<ModalRouteEndpoint<Request>>(services, "Endpoint is not available.",
+                                                                 services.profilesEnabled);
+        };
+        registration = profile(ProfileRegistrationRequest{});
+        signIn = profile(ProfileSignInRequest{});
+        profileLanding = profile(ProfileLandingRequest{});
         settings = menu(MenuItem::settings);
         settingsSignIn = setting("signIn");
         faq = setting("faq");

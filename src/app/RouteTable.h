@@ -36,6 +36,8 @@ struct RouteServices {
     std::function<void(const QString& email, const QString& signature, const std::optional<QString>& assetId,
                        std::function<void(Result<WexaActivationVerdict>)> done)>
         checkTrialActivation = {};
+    /// The profile features are switched on; without the function they are.
+    std::function<bool()> profilesEnabled = {};
 };
 
 /// Registers the brand's app scheme and its route table: the routes of every brand, those of

@@ -23,6 +23,13 @@ inline void applySceneGraphSettings() {
     // without it, the window looks the same.
     if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
         qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    // Small images (the icons) share one texture, which the renderer otherwise sizes to the
+    // window: 512 by 1,024 pixels, 2 MB, made whole with the first icon. The icons shown at
+    // once fill a small part of a quarter of that; a larger image gets a texture of its own.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "256");
+        qputenv("QSG_ATLAS_HEIGHT", "256");
+    }
 }
 
 } // namespace ostrel

@@ -10,6 +10,7 @@
 #include "account/SingleSignOnPermission.h"
 #include "account/WexaService.h"
 #include "config/AppConfiguration.h"
+#include "config/MobileAppConfiguration.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
 #include "foundation/Log.h"
@@ -90,6 +91,9 @@ SignInServices::SignInServices(Parts parts)
         ProviderDirectory::Storage{data.filePath(QStringLiteral("providers.json")), &parts.clock,
                                    [config] { return config->cacheRefreshTimeSeconds(); }});
     m_manager = std::make_unique<AuthenticationManager>(*m_library, *m_queue, *m_profiles, m_identity.get());
+    // The profile features follow the configuration and its remote tweak.
+    if (const auto* mobile = dynamic_cast<const MobileAppConfiguration*>(config))
+        m_manager->setIdmSwitch([mobile] { return mobile->idmEnabled(); });
     const bool tablet = parts.tablet;
     m_wexa = std::make_unique<WexaAdapter>([config, tablet] { return wexaSettings(*config, tablet); },
                                            parts.clock);

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <openssl/evp.h>
+#include <gcrypt.h>
 #include <sys/xattr.h>
 
 #include <cstdint>
@@ -16,31 +16,44 @@ namespace {
 
 constexpr const char* kTagAttribute = "user.com.nimbrel.zrk.cache.tag";
 
+/// The cipher library the desktop's secret store already loads. It is readied once, by whichever
+/// of its users comes first; the configuration is read back at every launch, and OpenSSL's own
+/// start (its providers and their tables, some two megabytes) waits until a secret is needed.
+bool cipherLibraryReady() {
+    static const bool ready = [] {
+        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P))
+            return true;
+        if (!gcry_check_version(nullptr))
+            return false;
+        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+        return true;
+    }();
+    return ready;
+}
+
 std::optional<QByteArray> des(const QByteArray& in, const std::string& keyText, bool encrypt) {
     unsigned char key[8] = {};
     const size_t n = keyText.size();
     for (size_t i = 0; i < std::max<size_t>(8, n); ++i)
         key[i % 8] = static_cast<unsigned char>(key[i % 8] + static_cast<unsigned char>(keyText[i % n]));
-    // Single DES as three-key DES with the key repeated: the same cipher, without the legacy provider.
-    unsigned char key3[24];
-    for (int i = 0; i < 24; ++i)
-        key3[i] = key[i % 8];
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                        EVP_CIPHER_CTX_free);
-    if (!ctx || in.size() % 8 != 0)
+    if (in.size() % 8 != 0 || !cipherLibraryReady())
         return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_ecb(), nullptr, key3, nullptr, encrypt ? 1 : 0) != 1)
+    gcry_cipher_hd_t handle = nullptr;
+    if (gcry_cipher_open(&handle, GCRY_CIPHER_DES, GCRY_CIPHER_MODE_ECB, 0) != 0)
         return std::nullopt;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-    QByteArray out(in.size() + 8, '\0');
-    int len = 0;
-    int fin = 0;
-    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
-                         reinterpret_cast<const unsigned char*>(in.constData()),
-                         static_cast<int>(in.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &fin) != 1)
+    std::unique_ptr<gcry_cipher_handle, decltype(&gcry_cipher_close)> owner(handle, gcry_cipher_close);
+    // A weak key is still set, and is what the stored data was scrambled with.
+    if (const gcry_error_t set = gcry_cipher_setkey(handle, key, sizeof key);
+        set != 0 && gcry_err_code(set) != GPG_ERR_WEAK_KEY)
         return std::nullopt;
-    out.resize(len + fin);
+    QByteArray out(in.size(), '\0');
+    const auto* from = reinterpret_cast<const unsigned char*>(in.constData());
+    auto* to = reinterpret_cast<unsigned char*>(out.data());
+    const gcry_error_t done = encrypt ? gcry_cipher_encrypt(handle, to, out.size(), from, in.size())
+                                      : gcry_cipher_decrypt(handle, to, out.size(), from, in.size());
+    if (done != 0)
+        return std::nullopt;
     return out;
 }
 

@@ -35,6 +35,8 @@ void prepareSchema(Connection& db, const Schema& schema, bool memory) {
     });
     if (check != "ok")
         throw StoreFailure(SQLITE_CORRUPT, "The store failed its check: " + check);
+    // The check read every page into this connection's cache, which later writes seldom need.
+    db.exec("PRAGMA shrink_memory");
     const auto version = db.scalar("PRAGMA user_version");
     const auto tables = db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
     if (version == schema.version)

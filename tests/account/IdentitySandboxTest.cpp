@@ -160,15 +160,20 @@ TEST_F(Identity, APassEpisodeStaysSpentOnTheNextSignIn) {
     QSignalSpy tracked(&manager, &AuthenticationManager::trialWatchTracked);
     for (const char* guid : {"ep-a", "ep-a", "ep-b"})
         manager.addTrialEpisode(guid);
-    // Each spend is told at once and again with the account's own count.
-    ASSERT_TRUE(waitUntil([&] { return tracked.count() == 6; }));
+    // Each spend is told at once, and the latest again with the account's own count. The answers
+    // to the earlier two can come after it, with the count of their time: they change nothing.
+    ASSERT_TRUE(waitUntil([&] { return tracked.count() == 4; }));
+    EXPECT_FALSE(waitUntil([&] { return tracked.count() > 4; }, 300));
     EXPECT_EQ(manager.remainingTrialCredits(), 1);
 
     manager.logoutOfIDM(true);
     auto again = signIn(email, "a-fine-password");
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.value().episodeCount, 1) << "the same guid twice spends one credit";
-    EXPECT_EQ(again.value().episodes, (std::vector<std::string>{"ep-a", "ep-b"}));
+    // The three went out at once and may have reached the account in any order.
+    std::vector<std::string> spent = again.value().episodes;
+    std::sort(spent.begin(), spent.end());
+    EXPECT_EQ(spent, (std::vector<std::string>{"ep-a", "ep-b"}));
 }
 
 TEST_F(Identity, RegistrationNeedsTheConfiguredCredential) {

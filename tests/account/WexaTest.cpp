@@ -350,6 +350,18 @@ struct TrialTracking : ::testing::Test, ManagerRig {
     }
 };
 
+TEST_F(TrialTracking, WithProfilesSwitchedOffAStoredProfileCountsForNothing) {
+    bool profilesOn = false;
+    manager.setIdmSwitch([&profilesOn] { return profilesOn; });
+    signInProfile();
+    EXPECT_FALSE(manager.isIDMEnabled());
+    EXPECT_FALSE(manager.isProfileUserSignedIn());
+    manager.trackWatchInWexa(paid);
+    EXPECT_TRUE(wexa.calls.empty());
+    profilesOn = true; // asked each time: a new configuration takes effect at once
+    EXPECT_TRUE(manager.isProfileUserSignedIn());
+}
+
 TEST_F(TrialTracking, OnlyPaidEpisodesOfAProfileWithoutAProviderAreReported) {
     manager.trackWatchInWexa(paid);
     EXPECT_TRUE(wexa.calls.empty()) << "no profile user";

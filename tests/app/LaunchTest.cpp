@@ -39,7 +39,7 @@ Outcome runToEnd(const QStringList& arguments) {
     QProcess process;
     process.setProcessEnvironment(headless());
     process.start(binary("ostrel"), arguments);
-    EXPECT_TRUE(process.waitForFinished(10'000));
+    EXPECT_TRUE(process.waitForFinished(testing::waitLimit(10'000)));
     Outcome outcome{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
     // The platform plugin may add its own lines; ours start with the program's name.
     QStringList ours;
@@ -185,9 +185,9 @@ TEST(Launch, SigtermQuitsCleanlyAndKeepsTheLastLogLines) {
         },
         15'000));
     app.terminate();
-    ASSERT_TRUE(app.waitForFinished(10'000));
-    // A sanitizer's report at exit lands on standard error, and so does the reason for any other
-    // exit code.
+    ASSERT_TRUE(app.waitForFinished(testing::waitLimit(10'000)));
+    // The reason for any exit code but 0 lands on standard error, and so does UBSan's report
+    // (AddressSanitizer's goes to the report file the sanitizer build's options name).
     const std::string errors = app.readAllStandardError().toStdString();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << errors;
     EXPECT_EQ(app.exitCode(), 0) << errors;
@@ -220,7 +220,7 @@ TEST(Launch, ASecondInvocationHandsItsLinkToTheRunningAppAndEnds) {
         [&] { return logged("Routing URL request now.") || logged("Enqueueing route request."); }, 10'000));
     EXPECT_EQ(app.state(), QProcess::Running);
     app.terminate();
-    ASSERT_TRUE(app.waitForFinished(10'000));
+    ASSERT_TRUE(app.waitForFinished(testing::waitLimit(10'000)));
 }
 
 TEST(Launch, ACrashLeavesAReportThatALaterLaunchSendsThenRemoves) {
@@ -241,7 +241,7 @@ TEST(Launch, ACrashLeavesAReportThatALaterLaunchSendsThenRemoves) {
         },
         15'000));
     ::kill(static_cast<pid_t>(app.processId()), SIGABRT);
-    ASSERT_TRUE(app.waitForFinished(10'000));
+    ASSERT_TRUE(app.waitForFinished(testing::waitLimit(10'000)));
     EXPECT_EQ(app.exitStatus(), QProcess::CrashExit);
     const QStringList crashes = reports.entryList({QStringLiteral("*-crash-*.txt")}, QDir::Files);
     ASSERT_EQ(crashes.size(), 1);

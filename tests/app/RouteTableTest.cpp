@@ -26,6 +26,7 @@ protected:
         services.locationServicesEnabled = [this] { return locationOn; };
         services.presentAlert = [this](const QString& message) { alerts.push_back(message); };
         services.presentCellularAlert = [this] { alerts.push_back(QStringLiteral("cellular")); };
+        services.profilesEnabled = [this] { return profiles; };
         router = std::make_unique<Router>(reporter, &navigation);
         registerRoutes(*router, brand, services);
     }
@@ -37,6 +38,7 @@ protected:
     bool station = false;
     bool liveRights = false;
     bool locationOn = true;
+    bool profiles = true;
     std::vector<QString> alerts;
     ErrorReporter reporter{nullptr};
     std::unique_ptr<Router> router = std::make_unique<Router>(reporter, &navigation);
@@ -200,6 +202,22 @@ TEST_F(RouteTableTest, UnregisteredDestinationsAndMissingParametersFail) {
         EXPECT_EQ(result.message, message) << link;
     }
     EXPECT_TRUE(navigation.calls.empty());
+}
+
+TEST_F(RouteTableTest, ProfileLinksFailWhileTheProfileFeaturesAreOff) {
+    for (Destination destination :
+         {Destination::profileSignIn, Destination::profileRegistration, Destination::profileLanding})
+        navigation.registered.insert(destination);
+    profiles = false;
+    for (const char* link : {"ostreltve://sign-in", "ostreltve://sign-up", "ostreltve://profile-landing"}) {
+        const auto result = route(link);
+        EXPECT_EQ(result.kind, RouteDispatchResult::Kind::dispatchFailure) << link;
+        EXPECT_EQ(result.message, "Endpoint is not available.") << link;
+    }
+    EXPECT_TRUE(navigation.calls.empty());
+    profiles = true;
+    EXPECT_TRUE(route("ostreltve://sign-in").isSuccess());
+    EXPECT_NE(navigation.last<ProfileSignInRequest>(), nullptr);
 }
 
 TEST_F(RouteTableTest, ShowLinksPushTheShowOverTheListingWithTheirSegments) {

@@ -46,12 +46,11 @@ TEST(DebugText, ConfigurationValuesByKind) {
     EXPECT_EQ(configValueText(nlohmann::json{{"a", 1}}), R"(PARSE ERROR: {"a":1})");
 }
 
-TEST(DebugText, OptionalDebugForm) {
-    EXPECT_EQ(optionalDebugText(std::optional<QString>()), "nil");
-    EXPECT_EQ(optionalDebugText(std::optional<QString>("KOST")), R"(Optional("KOST"))");
-    EXPECT_EQ(optionalDebugText(std::optional<QString>("a\"b\\c\n")), R"(Optional("a\"b\\c\n"))");
-    EXPECT_EQ(optionalDebugText(std::optional<bool>(false)), "Optional(false)");
-    EXPECT_EQ(optionalDebugText(std::optional<bool>()), "nil");
+TEST(DebugText, MissingValuesSayNone) {
+    EXPECT_EQ(valueOrNone(std::optional<QString>()), "none");
+    EXPECT_EQ(valueOrNone(std::optional<QString>("WVLN")), "WVLN");
+    EXPECT_EQ(valueOrNone(std::optional<bool>(false)), "false");
+    EXPECT_EQ(valueOrNone(std::optional<bool>()), "none");
 }
 
 TEST(StationTile, CoordinatesAndPlace) {

@@ -38,7 +38,7 @@ TEST(DebugMenu, FactsAreReadEachTimeTheMenuComesBack) {
     const auto rows = titles(root);
     ASSERT_EQ(rows.size(), 17u);
     EXPECT_EQ(rows[0], "Vorn API");
-    EXPECT_EQ(rows[5], "ZRK Conf: nil");
+    EXPECT_EQ(rows[5], "ZRK Conf: none");
     EXPECT_EQ(rows[16], "Force Crash");
     EXPECT_EQ(root.rows()->row(11)->value, "Not Authenticated");
     EXPECT_EQ(root.rows()->row(12)->value, "2.9");
@@ -58,6 +58,25 @@ TEST(DebugMenu, FactsAreReadEachTimeTheMenuComesBack) {
     EXPECT_EQ(menu.current()->rows()->row(11)->value, "7200");
     menu.back(); // the menu itself stays
     EXPECT_EQ(menu.depth(), 1);
+}
+
+TEST(DebugMenu, AConfigurationStillLoadingIsNamedOnceItHasLoaded) {
+    std::optional<QString> environment;
+    std::vector<std::function<void()>> waiting;
+    DebugMenuSources sources;
+    sources.libraryEnvironment = [&] { return environment; };
+    sources.whenLibraryLoaded = [&](std::function<void()> task) { waiting.push_back(std::move(task)); };
+    DebugMenu menu([] {});
+    menu.push(std::make_unique<DebugMenuTool>(sources));
+    EXPECT_EQ(titles(*menu.current())[5], "ZRK Conf: none");
+    ASSERT_EQ(waiting.size(), 1u);
+
+    environment = "dev";
+    waiting.front()();
+    EXPECT_EQ(titles(*menu.current())[5], "ZRK Conf: dev");
+    // A loaded configuration asks for no more.
+    menu.current()->appear();
+    EXPECT_EQ(waiting.size(), 1u);
 }
 
 class EndpointResultTest : public ::testing::Test {
@@ -211,6 +230,16 @@ TEST(MenuTools, WithoutAProfileTheButtonsAreOffAndTheReasonStandsBelowThem) {
     }
 }
 
+TEST(MenuTools, LiveRowsPrintTheirValues) {
+    LiveToolSources sources;
+    sources.callsign = [] { return std::optional<QString>("WVLN"); };
+    LiveTool tool(sources);
+    EXPECT_EQ(tool.rows()->row(0)->value, "WVLN");
+    EXPECT_EQ(tool.rows()->row(2)->value, "none");
+    tool.appear();
+    EXPECT_EQ(tool.rows()->row(2)->value, "false");
+}
+
 TEST(MenuTools, EstimatedStationTexts) {
     EXPECT_EQ(
         LiveTool::answerText({std::nullopt, EstimatedStationAnswer::Station{"KOST", true, std::nullopt}}),
@@ -218,7 +247,7 @@ TEST(MenuTools, EstimatedStationTexts) {
     EXPECT_EQ(LiveTool::answerText({std::nullopt, EstimatedStationAnswer::Station{"KOST", false, "zip"}}),
               "Callsign: KOST, tveRights: false, geoLookupType: zip");
     EXPECT_EQ(LiveTool::answerText({}), "Parse Error");
-    EXPECT_EQ(LiveTool::answerText({QString("offline"), std::nullopt}), "Received error: Optional(offline)");
+    EXPECT_EQ(LiveTool::answerText({QString("offline"), std::nullopt}), "Received error: offline");
 }
 
 TEST(MenuTools, ConfigurationChoiceFollowsTheId) {

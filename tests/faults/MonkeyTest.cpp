@@ -36,6 +36,9 @@ std::vector<QString> links(const Catalogue& catalogue) {
         QStringLiteral("ostreltve://mvpd-help"),
         QStringLiteral("ostreltve://schedule"),
         QStringLiteral("ostreltve://search"),
+        QStringLiteral("ostreltve://favorites"),
+        // The other brands' links to favourites, settings and the help pages, which this one
+        // does not serve.
         QStringLiteral("ostreltve://watchlist"),
         QStringLiteral("ostreltve://settings"),
         QStringLiteral("ostreltve://faq"),

@@ -10,11 +10,15 @@ namespace {
 
 // A QML type's class is named for its file, and a type made from it, or an instance that declares
 // properties of its own, gets a class of its own named otherwise: its ancestry still leads to it.
+// The ancestry is read here rather than through QObject::inherits, which is compiled into the test
+// program without this function's exemption and would make the virtual call on a web page's item.
 OSTREL_WALKS_WEB_ITEMS bool isSpinner(const QQuickItem* item) {
-    for (const QMetaObject* type = item->metaObject(); type; type = type->superClass())
-        if (QLatin1String(type->className()).startsWith(QLatin1String("Spinner_QMLTYPE")))
+    for (const QMetaObject* type = item->metaObject(); type; type = type->superClass()) {
+        const QLatin1String name(type->className());
+        if (name.startsWith(QLatin1String("Spinner_QMLTYPE")) || name == QLatin1String("QQuickBusyIndicator"))
             return true;
-    return item->inherits("QQuickBusyIndicator");
+    }
+    return false;
 }
 
 OSTREL_WALKS_WEB_ITEMS void collect(QQuickItem* item, const QString& path, double opacity,

@@ -290,9 +290,10 @@ std::string receiverState(const SandboxProcess& sandbox) {
     return state.isString() ? state.toString().toStdString() : "unknown";
 }
 
-/// An episode cast to the sandbox's receiver, which then vanishes and later refuses the session: each
-/// time the session ends and nothing is left turning (a receiver that vanished hands the episode
-/// back to play here), and once the receiver behaves it casts again.
+/// An episode cast to the sandbox's receiver, which then stops it, vanishes, answers rubbish, hangs,
+/// and later refuses the session: each time the session ends and nothing is left turning (a receiver
+/// that went hands the episode back to play here). One that only answers late keeps its session, and
+/// once the receiver behaves it casts again.
 TEST(ViewerServiceFaults, CastingSettlesWhateverTheReceiverDoes) {
     RoadStart start(DeviceIdiom::phone, false, 1);
     ASSERT_EQ(start.error, "");
@@ -389,6 +390,36 @@ TEST(ViewerServiceFaults, CastingSettlesWhateverTheReceiverDoes) {
         if (turn.heal) {
             ASSERT_TRUE(receiver(turn.heal));
         }
+        road.clearOverlays();
+    }
+
+    // A receiver that answers late, though within the sender's patience: the session stays and the
+    // controls still reach it. The app's clock keeps to real time here, so the lateness counts in full.
+    {
+        SCOPED_TRACE("slow");
+        std::cout << "receiver slow" << std::endl;
+        if (!nimbrel().chromecastIsConnected() || receiverState(journey.sandbox()) != "playing") {
+            ASSERT_TRUE(journey.relaunch() && journey.waitUntilLaunched());
+            ASSERT_EQ(cast(), "");
+        }
+        auto inRealTime = [&](const std::function<bool()>& done, int msec) {
+            QDeadlineTimer deadline(msec);
+            while (!done()) {
+                if (deadline.hasExpired())
+                    return false;
+                journey.advance(100);
+                journey.waitExactly([] { return false; }, 100);
+            }
+            return true;
+        };
+        ASSERT_TRUE(receiver("slow?ms=500"));
+        EXPECT_FALSE(inRealTime([&] { return !nimbrel().chromecastIsConnected(); }, 6000))
+            << "a receiver half a second late lost its session";
+        nimbrel().pause();
+        EXPECT_TRUE(inRealTime([&] { return receiverState(journey.sandbox()) == "paused"; }, 10'000))
+            << "the receiver " << receiverState(journey.sandbox());
+        ASSERT_TRUE(receiver("return"));
+        EXPECT_TRUE(settle([&] { return nimbrel().chromecastIsConnected(); }));
         road.clearOverlays();
     }
 

@@ -7,6 +7,7 @@
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
 #include "support/LogCapture.h"
+#include "ui/kit/ContentState.h"
 #include "ui/modal/UiServices.h"
 #include "ui/theme/Theme.h"
 
@@ -261,6 +262,16 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
                 EXPECT_GE(textRect.top() + 8,
                           art->mapRectToScene(QRectF(0, 0, art->width(), art->height())).bottom())
                     << size.width() << " slide " << i;
+            } else {
+                // On its side the artwork keeps its whole frame above the first row.
+                QQuickItem* art = journey.find(QStringLiteral("carouselArt_%1").arg(i));
+                QQuickItem* carousel = journey.find(QStringLiteral("homeCarousel"));
+                ASSERT_TRUE(art && carousel);
+                const QRectF artRect = art->mapRectToScene(QRectF(0, 0, art->width(), art->height()));
+                const qreal rowsTop = carousel->mapToScene(QPointF(0, carousel->height())).y() -
+                                      carousel->property("topOffset").toReal();
+                EXPECT_LE(artRect.bottom(), rowsTop + 1) << "slide " << i;
+                EXPECT_NEAR(artRect.height(), artRect.width() * 9 / 16, 1) << "slide " << i;
             }
         });
         journey.screenshot(QStringLiteral("journey-phone-carousel-%1").arg(size.width()));
@@ -493,6 +504,9 @@ TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShows
         << "the page lies under both bars";
     EXPECT_NEAR(keyArt->mapToScene(QPointF(0, 0)).y(), headerBottom, 1)
         << "at rest it starts below the header";
+    QQuickItem* backdrop = journey.find(QStringLiteral("showHeaderBackdrop"));
+    ASSERT_TRUE(backdrop);
+    EXPECT_FALSE(backdrop->isVisible()) << "at rest the header's gradient lies over the page";
 
     const auto turnWheel = [&](int steps, int by) {
         const QPointF at(window.width() / 2, window.height() / 2);
@@ -508,6 +522,10 @@ TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShows
         << "the bottom bar fades as the page moves on: " << navigation.menuAlpha();
     EXPECT_LT(keyArt->mapToScene(QPointF(0, keyArt->height())).y(), headerBottom)
         << "the key art has scrolled on under the header";
+    EXPECT_TRUE(backdrop->isVisible() && backdrop->opacity() == 1.0 &&
+                backdrop->mapRectToScene(QRectF(0, 0, backdrop->width(), backdrop->height()))
+                    .contains(header->mapRectToScene(QRectF(0, 0, header->width(), header->height()))))
+        << "the page's text passes under a solid band, not under the header's buttons";
     QQuickItem* settings = journey.find(QStringLiteral("menuButton_settings"));
     ASSERT_TRUE(settings);
     EXPECT_FALSE(settings->isEnabled()) << "a faded bar leaves taps to the page behind it";
@@ -685,6 +703,14 @@ TEST(BrowseJourney, TabletShowPageMarksAFavourite) {
     const QQuickItem* keyArt = journey.find(QStringLiteral("showKeyArt"));
     EXPECT_NEAR(keyArt->width() * 9 / 16, keyArt->height(), 1.0);
     ASSERT_FALSE(journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool());
+    // The heart is tapped once the episodes are in and their shelf has come to rest: a tap just as
+    // they came in played an episode instead, or went nowhere.
+    ASSERT_TRUE(journey.waitFor([&] {
+        QQuickItem* page = journey.find(QStringLiteral("showPage"));
+        QObject* controller = page ? page->property("controller").value<QObject*>() : nullptr;
+        return controller && controller->property("listState").toInt() == ContentState::Ready;
+    }));
+    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("videoTile_0")));
     ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
     ASSERT_TRUE(journey.waitUntilVisible("favoriteConfirmation"));
     journey.screenshot(QStringLiteral("journey-tablet-show-favorite"));
@@ -693,6 +719,42 @@ TEST(BrowseJourney, TabletShowPageMarksAFavourite) {
         journey.waitFor([&] { return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible(); }));
     EXPECT_TRUE(journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool())
         << "the favourite is stored";
+}
+
+// Episodes that arrive as the viewer reaches for the heart come in below it. A shelf shown
+// before the page had placed it lay until the next frame at the top, over the header, and took
+// the tap: it went nowhere, or played an episode.
+TEST(BrowseJourney, EpisodesArrivingLieNowhereOverTheHeart) {
+    Journey journey(
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.relaunchAfresh(
+        R"json({"path": "seasons/episodes|videos-full-episode", "action": "delay", "delayMs": 1500})json"));
+    ASSERT_TRUE(journey.waitUntilVisible("favoriteButton"));
+    const QQuickItem* heart = journey.find(QStringLiteral("favoriteButton"));
+    const auto sceneRect = [](const QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    int episodesShown = 0;
+    QStringList over;
+    for (const char* name : {"episodesRow_0", "clipsRow_0"}) {
+        const QString row = QString::fromLatin1(name);
+        // The row's shelf, in the slot the page shows once it has videos.
+        const QQuickItem* slot = journey.find(row)->parentItem()->parentItem();
+        if (row.startsWith(QLatin1String("episodes"))) {
+            ASSERT_FALSE(slot->isVisible()) << "the episodes came before the heart";
+        }
+        QObject::connect(slot, &QQuickItem::visibleChanged, heart, [&, slot, row] {
+            if (!slot->isVisible())
+                return;
+            episodesShown += row.startsWith(QLatin1String("episodes")) ? 1 : 0;
+            if (sceneRect(slot).intersects(sceneRect(heart)))
+                over << row;
+        });
+    }
+    ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("videoTile_0")));
+    EXPECT_EQ(episodesShown, 1);
+    EXPECT_TRUE(over.isEmpty()) << "shown over the heart: " << over.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(BrowseJourney, AnEpisodeTappedOnHomePlays) {

@@ -18,6 +18,7 @@
 #include "screens/favorites/FavoriteShowRow.h"
 #include "screens/player/PlayerController.h"
 #include "support/Journey.h"
+#include "support/ScreenshotTour.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -36,9 +37,13 @@ std::vector<std::string> seed(Journey& journey, int shows, int videos) {
     const auto user = content.userIds().currentUserIDState();
     std::vector<std::string> titles;
     int pending = 0;
-    for (const Show& stored :
-         env.records().read<Show>(Filter::of<Show>().notNull("shortTitle").notNull("name"),
-                                  Sort{"sortTitle", true}, false, shows)) {
+    const auto storedShows = [&] {
+        return env.records().read<Show>(Filter::of<Show>().notNull("shortTitle").notNull("name"),
+                                        Sort{"sortTitle", true}, false, shows);
+    };
+    // Home stores the shows it lists after launch, which a slow machine may not have done yet.
+    EXPECT_TRUE(journey.waitFor([&] { return std::ssize(storedShows()) >= shows; }));
+    for (const Show& stored : storedShows()) {
         ++pending;
         titles.push_back(stored.shortTitle.value_or(""));
         // Each step is heard of more than once (stored, then fetched or uploaded); the first is enough.
@@ -218,40 +223,31 @@ TEST(FavoritesJourney, AStartedVideoPlaysFromContinueWatching) {
 }
 
 TEST(FavoritesJourney, DISABLED_ScreenshotTour) {
-    for (Brand brand : tourBrands()) {
-        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
-            for (bool turned : {false, true}) {
-                for (bool empty : {false, true}) {
-                    Journey journey({device, brand});
-                    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-                    ASSERT_TRUE(journey.waitUntilLaunched());
-                    if (turned)
-                        journey.resize(journey.window()->size().transposed());
-                    if (!empty)
-                        seed(journey, 6, 4);
-                    const bool landscape = journey.window()->width() > journey.window()->height();
-                    const QString name = QStringLiteral("tour-%1-%2-%3-favorites")
-                                             .arg(QString::fromStdString(std::string(brandRawKey(brand))),
-                                                  device == DeviceIdiom::tablet ? "tablet" : "phone",
-                                                  landscape ? "landscape" : "portrait");
-                    ASSERT_TRUE(openFavorites(journey, false, brand));
-                    if (empty) {
-                        ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("emptyFavoritesDescription")));
-                        journey.screenshot(name + QStringLiteral("-empty"));
-                        continue;
-                    }
-                    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_0")));
-                    ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("continueWatchingTitle")));
-                    // The rows slide in over about two and a half seconds; pictures arrive meanwhile.
-                    journey.waitExactly([] { return false; }, 3000);
-                    journey.screenshot(name);
-                    ASSERT_TRUE(journey.tap(QStringLiteral("favoritesEditButton")));
-                    ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("favoriteShowDeleteOverlay")));
-                    journey.screenshot(name + QStringLiteral("-edit"));
-                }
+    visitTourStops([&](const TourStop& stop) {
+        for (bool empty : {false, true}) {
+            Journey journey({stop.device, stop.brand});
+            ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+            ASSERT_TRUE(journey.waitUntilLaunched());
+            stop.shapeWindow(journey);
+            if (!empty)
+                seed(journey, 6, 4);
+            const QString name = stop.prefix(journey) + QStringLiteral("favorites");
+            ASSERT_TRUE(openFavorites(journey, false, stop.brand));
+            if (empty) {
+                ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("emptyFavoritesDescription")));
+                journey.screenshot(name + QStringLiteral("-empty"));
+                continue;
             }
+            ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_0")));
+            ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("continueWatchingTitle")));
+            // The rows slide in over about two and a half seconds; pictures arrive meanwhile.
+            journey.waitExactly([] { return false; }, 3000);
+            journey.screenshot(name);
+            ASSERT_TRUE(journey.tap(QStringLiteral("favoritesEditButton")));
+            ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("favoriteShowDeleteOverlay")));
+            journey.screenshot(name + QStringLiteral("-edit"));
         }
-    }
+    });
 }
 
 } // namespace

@@ -78,17 +78,23 @@ protected:
 };
 
 TEST_P(ScheduleJourney, OpensFromTheMenuWithTheProgrammeOnAirAtTheTop) {
+    const Clock& clock = journey->app().context().platform().clock();
+    const QDateTime opened = clock.now();
     openSchedule();
     journey->screenshot(QString::fromStdString(name("day")));
-    // The row at the top airs now, with its live marker and play button.
+    // The row at the top airs now, with its live marker and play button: the programme on air as
+    // the table was placed, which may have ended since.
     const ScheduleRow* top = topRow();
     ASSERT_NE(top, nullptr);
-    const QDateTime now = journey->app().context().platform().clock().now();
-    EXPECT_TRUE(top->startDate <= now && now < top->endDate)
+    const QDateTime now = clock.now();
+    EXPECT_TRUE(top->startDate <= now && opened < top->endDate)
         << top->startDate.toString(Qt::ISODate).toStdString() << " to "
-        << top->endDate.toString(Qt::ISODate).toStdString() << " at "
-        << now.toString(Qt::ISODate).toStdString() << ": " << top->title.toStdString();
-    EXPECT_TRUE(top->shouldDisplayLiveTile);
+        << top->endDate.toString(Qt::ISODate).toStdString() << " from "
+        << opened.toString(Qt::ISODate).toStdString() << " to " << now.toString(Qt::ISODate).toStdString()
+        << ": " << top->title.toStdString();
+    if (now < top->endDate) {
+        EXPECT_TRUE(top->shouldDisplayLiveTile);
+    }
     ASSERT_TRUE(journey->waitUntilVisible("schedulePlayLiveButton"));
     // The play button stands centred under the live marker.
     const QQuickItem* play = journey->find("schedulePlayLiveButton");
@@ -97,6 +103,12 @@ TEST_P(ScheduleJourney, OpensFromTheMenuWithTheProgrammeOnAirAtTheTop) {
     const qreal playCentre = play->mapToScene({play->width() / 2, 0}).x();
     const qreal markerCentre = marker->mapToScene({marker->width() / 2, 0}).x();
     EXPECT_NEAR(playCentre, markerCentre, 1.0);
+
+    // Today under the loupe leaves no empty room before the strip's first day.
+    const QQuickItem* strip = journey->find("scheduleDateStrip");
+    const QQuickItem* firstDay = journey->find("scheduleDay_0");
+    ASSERT_TRUE(strip && firstDay);
+    EXPECT_LE(firstDay->mapToScene({0, 0}).x(), strip->mapToScene({0, 0}).x() + 1);
 
     // The next day's cell moves the table to the same time on that day, and the strip with it.
     const int today = schedule()->coordinator()->dateCellIndex(
@@ -121,7 +133,15 @@ TEST_P(ScheduleJourney, OpensFromTheMenuWithTheProgrammeOnAirAtTheTop) {
     if (schedule()->cellsAreCollapsable()) {
         // Back to today, at the time of day the top programme started on the other day: that can be
         // a programme that has ended, so the table is then brought to the one on air, which opens.
-        ASSERT_TRUE(journey->tap(QStringLiteral("scheduleDay_%1").arg(today)));
+        // In the day's last hour the strip begins with today, whose cell then lies off its left
+        // edge: the viewer goes back a day as the strip's left key does.
+        const QString todayCell = QStringLiteral("scheduleDay_%1").arg(today);
+        const QQuickItem* cell = journey->find(todayCell);
+        ASSERT_NE(cell, nullptr);
+        if (cell->mapToScene({cell->width() / 2, 0}).x() < 0)
+            QMetaObject::invokeMethod(schedule(), "selectDay", Q_ARG(int, today));
+        else
+            ASSERT_TRUE(journey->tap(todayCell));
         const QDate day = now.toTimeZone(zone).date();
         ASSERT_TRUE(journey->waitFor([&] {
             const ScheduleRow* row = topRow();
@@ -132,14 +152,33 @@ TEST_P(ScheduleJourney, OpensFromTheMenuWithTheProgrammeOnAirAtTheTop) {
             << (topRow() ? topRow()->startDate.toString().toStdString() : "nothing");
         if (!topRow()->shouldDisplayLiveTile)
             QMetaObject::invokeMethod(table, "scrollToCurrentListing");
-        ASSERT_TRUE(journey->waitFor([&] { return topRow() && topRow()->shouldDisplayLiveTile; }));
+        // The table looks at the time every half minute: across a programme's end the marker
+        // comes to the next one within that.
+        ASSERT_TRUE(journey->waitFor([&] { return topRow() && topRow()->shouldDisplayLiveTile; }, 40'000));
         ASSERT_TRUE(journey->waitUntilVisible("scheduleRowOnAir"));
+        // From three to four in the station's morning it airs paid programming, for which the
+        // guide carries no text: such a row has nothing to open to and stays closed.
+        const bool hasText = !topRow()->description.isEmpty();
+        // A tap on a table still scrolling to it only stops the scroll.
+        ASSERT_TRUE(journey->waitUntilAtRest(QStringLiteral("scheduleRowOnAir")));
         ASSERT_TRUE(journey->tap(QStringLiteral("scheduleRowOnAir")));
+        if (!hasText) {
+            EXPECT_FALSE(journey->waitFor([&] { return table->expandedIndexPath().has_value(); }, 1'000));
+            return;
+        }
         ASSERT_TRUE(journey->waitFor([&] { return table->expandedIndexPath().has_value(); }));
         EXPECT_TRUE(journey->waitUntilVisible("scheduleDescription"));
-        // The open row is as tall as its description needs.
-        EXPECT_TRUE(
-            journey->waitFor([&] { return table->rectForRow(*table->expandedIndexPath())->second > 100; }));
+        // The open row is taller than a closed one and holds its whole description, however short.
+        const QQuickItem* description = journey->find("scheduleDescription");
+        const auto* content = journey->find("scheduleRows")->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(description && content);
+        EXPECT_TRUE(journey->waitFor([&] {
+            const auto rect = table->rectForRow(*table->expandedIndexPath());
+            const double bottom = description->mapToItem(content, {0, description->height()}).y();
+            return rect && rect->second > ScheduleMetrics::collapsableHeight &&
+                   bottom <= rect->first + rect->second + 0.5;
+        })) << "the open row is "
+            << table->rectForRow(*table->expandedIndexPath())->second << " tall";
         journey->screenshot(QString::fromStdString(name("expanded")));
     } else {
         EXPECT_TRUE(journey->waitUntilVisible("scheduleDescription"));
@@ -152,14 +191,7 @@ TEST_P(ScheduleJourney, AnOnAirRowPlaysTheLiveStreamWhoseScheduleButtonLaysTheSc
     ASSERT_TRUE(journey->tap("schedulePlayLiveButton"));
     ASSERT_TRUE(journey->waitUntilVisible("playerPage"));
     ASSERT_TRUE(journey->waitFor([&] { return player() && player()->isLive(); }));
-    // The controls hide after a while of playing; a tap on the picture brings them back.
-    ASSERT_TRUE(journey->waitFor(
-        [&] {
-            if (!journey->find("playerScheduleButton")->isVisible())
-                player()->tapPicture();
-            return journey->find("playerScheduleButton")->isVisible();
-        },
-        20'000));
+    ASSERT_TRUE(journey->waitUntilPlayerControlShows(QStringLiteral("playerScheduleButton")));
     journey->screenshot(QString::fromStdString(name("live-player")));
     ASSERT_TRUE(journey->tap("playerScheduleButton"));
     ASSERT_TRUE(journey->waitUntilVisible("playerSchedulePage"));
@@ -369,14 +401,7 @@ TEST_P(ScheduleZintarJourney, TheMenuEntryOpensTheLivePlayerWithItsSchedule) {
     QQuickItem* page = journey.find(QStringLiteral("playerPage"));
     auto* player = qobject_cast<PlayerController*>(page->property("controller").value<QObject*>());
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(journey.waitFor(
-        [&] {
-            QQuickItem* button = journey.find(QStringLiteral("playerScheduleButton"));
-            if (button && !button->isVisible())
-                player->tapPicture();
-            return button && button->isVisible();
-        },
-        20'000));
+    ASSERT_TRUE(journey.waitUntilPlayerControlShows(QStringLiteral("playerScheduleButton")));
     ASSERT_TRUE(journey.tap(QStringLiteral("playerScheduleButton")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerSchedulePage"), 20'000));
     journey.screenshot(QStringLiteral("schedule-tablet-zintar-panel"));

@@ -10,9 +10,9 @@
 #include "config/Brand.h"
 #include "context/AppContext.h"
 #include "screens/navigation/NavigationContainer.h"
-#include "screens/player/PlayerController.h"
 #include "support/DeviceProviderAccount.h"
 #include "support/Journey.h"
+#include "support/ScreenshotTour.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -24,59 +24,43 @@ namespace ostrel::testing {
 namespace {
 
 TEST(ScheduleJourney, DISABLED_ScreenshotTour) {
-    for (Brand brand : tourBrands()) {
-        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
-            for (bool turned : {false, true}) {
-                Journey journey({device, brand});
-                ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-                ASSERT_TRUE(journey.waitUntilLaunched());
-                allowDeviceProviderAccount(journey.dataDir());
-                ASSERT_TRUE(journey.relaunch());
-                ASSERT_TRUE(journey.waitUntilLaunched());
-                if (turned)
-                    journey.resize(journey.window()->size().transposed());
-                const QString prefix = tourPrefix(journey, brand, device);
-                NavigationContainer& navigation = journey.app().navigation();
-                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShelves")));
-                ASSERT_TRUE(journey.waitFor([&] {
-                    return navigation.menuAlpha() == 1.0 && !navigation.transitionAnimationRunning();
-                }));
-                ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_schedule")));
-                const bool ownScreen = journey.waitUntilVisible(QStringLiteral("schedulePage"), 5000);
-                if (ownScreen) {
-                    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("scheduleRow"), 20'000));
-                    QTest::qWait(1500); // the rows' appearance
-                    journey.screenshot(prefix + QStringLiteral("schedule"));
-                    ASSERT_TRUE(journey.tap(QStringLiteral("scheduleDay_2")));
-                    QTest::qWait(1500);
-                    journey.screenshot(prefix + QStringLiteral("schedule-next-day"));
-                    navigation.navigateToLivePlayer(QStringLiteral("Schedule"), false);
-                }
-                // A brand without the live stream has no player to lay the schedule over, unless its
-                // schedule entry opens that player.
-                if (ownScreen && !journey.app().context().configuration().liveVideoEnabled())
-                    continue;
-                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage")));
-                QQuickItem* page = journey.find(QStringLiteral("playerPage"));
-                auto* player =
-                    qobject_cast<PlayerController*>(page->property("controller").value<QObject*>());
-                ASSERT_TRUE(journey.waitFor(
-                    [&] {
-                        QQuickItem* button = journey.find(QStringLiteral("playerScheduleButton"));
-                        if (button && !button->isVisible())
-                            player->tapPicture();
-                        return button && button->isVisible();
-                    },
-                    20'000));
-                QTest::qWait(1500);
-                journey.screenshot(prefix + QStringLiteral("live-with-schedule"));
-                ASSERT_TRUE(journey.tap(QStringLiteral("playerScheduleButton")));
-                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerSchedulePage")));
-                QTest::qWait(2000);
-                journey.screenshot(prefix + QStringLiteral("schedule-panel"));
-            }
+    visitTourStops([&](const TourStop& stop) {
+        Journey journey({stop.device, stop.brand});
+        ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+        ASSERT_TRUE(journey.waitUntilLaunched());
+        allowDeviceProviderAccount(journey.dataDir());
+        ASSERT_TRUE(journey.relaunch());
+        ASSERT_TRUE(journey.waitUntilLaunched());
+        stop.shapeWindow(journey);
+        const QString prefix = stop.prefix(journey);
+        NavigationContainer& navigation = journey.app().navigation();
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShelves")));
+        ASSERT_TRUE(journey.waitFor(
+            [&] { return navigation.menuAlpha() == 1.0 && !navigation.transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_schedule")));
+        const bool ownScreen = journey.waitUntilVisible(QStringLiteral("schedulePage"), 5000);
+        if (ownScreen) {
+            ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("scheduleRow"), 20'000));
+            QTest::qWait(1500); // the rows' appearance
+            journey.screenshot(prefix + QStringLiteral("schedule"));
+            ASSERT_TRUE(journey.tap(QStringLiteral("scheduleDay_2")));
+            QTest::qWait(1500);
+            journey.screenshot(prefix + QStringLiteral("schedule-next-day"));
+            navigation.navigateToLivePlayer(QStringLiteral("Schedule"), false);
         }
-    }
+        // A brand without the live stream has no player to lay the schedule over, unless its
+        // schedule entry opens that player.
+        if (ownScreen && !journey.app().context().configuration().liveVideoEnabled())
+            return;
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage")));
+        ASSERT_TRUE(journey.waitUntilPlayerControlShows(QStringLiteral("playerScheduleButton")));
+        QTest::qWait(1500);
+        journey.screenshot(prefix + QStringLiteral("live-with-schedule"));
+        ASSERT_TRUE(journey.tap(QStringLiteral("playerScheduleButton")));
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerSchedulePage")));
+        QTest::qWait(2000);
+        journey.screenshot(prefix + QStringLiteral("schedule-panel"));
+    });
 }
 
 } // namespace

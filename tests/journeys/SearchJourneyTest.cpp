@@ -5,6 +5,7 @@
 #include "app/LinkIntake.h"
 #include "config/Brand.h"
 #include "support/Journey.h"
+#include "support/ScreenshotTour.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -149,28 +150,19 @@ TEST(SearchJourney, NothingFoundOffersPopularShowsAndOddTextIsNoFault) {
 // A tour for looking at the search screen: every brand of OSTREL_TOUR_BRANDS, phone and tablet,
 // upright and on its side; results, and nothing found. Run as the other tours (docs/ui.md).
 TEST(SearchJourney, DISABLED_ScreenshotTour) {
-    for (Brand brand : tourBrands()) {
-        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
-            for (bool turned : {false, true}) {
-                Journey journey({device, brand});
-                ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-                ASSERT_TRUE(journey.waitUntilLaunched());
-                if (turned)
-                    journey.resize(journey.window()->size().transposed());
-                const QString prefix = tourPrefix(journey, brand, device);
-                ASSERT_TRUE(openSearch(journey, brand));
-                type(journey, QStringLiteral("the"));
-                ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("searchResult_2")));
-                QTest::qWait(1500); // pictures arrive from the sandbox
-                journey.screenshot(prefix + QStringLiteral("search-results"));
-                ASSERT_TRUE(journey.tap(QStringLiteral("searchClear")));
-                type(journey, QStringLiteral("qqzzx"));
-                ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("searchEmptyResults")));
-                QTest::qWait(1500);
-                journey.screenshot(prefix + QStringLiteral("search-nothing"));
-            }
-        }
-    }
+    visitLaunchedTourStops([&](Journey& journey, const TourStop& stop) {
+        const QString prefix = stop.prefix(journey);
+        ASSERT_TRUE(openSearch(journey, stop.brand));
+        type(journey, QStringLiteral("the"));
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("searchResult_2")));
+        QTest::qWait(1500); // pictures arrive from the sandbox
+        journey.screenshot(prefix + QStringLiteral("search-results"));
+        ASSERT_TRUE(journey.tap(QStringLiteral("searchClear")));
+        type(journey, QStringLiteral("qqzzx"));
+        ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("searchEmptyResults")));
+        QTest::qWait(1500);
+        journey.screenshot(prefix + QStringLiteral("search-nothing"));
+    });
 }
 
 } // namespace

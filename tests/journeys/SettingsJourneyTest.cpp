@@ -39,15 +39,8 @@ protected:
     /// From the menu, as a viewer opens it.
     void enterSettings() {
         ASSERT_TRUE(journey->waitUntilLaunched());
-        // The chrome's entrance may still be gathering the menu in: a tap then goes unheard.
-        NavigationContainer& navigation = journey->app().navigation();
-        for (int attempt = 0; attempt < 5 && !visible("settingsPage"); ++attempt) {
-            ASSERT_TRUE(journey->waitFor([&] { return !navigation.transitionAnimationRunning(); }));
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(journey->window()));
-            ASSERT_TRUE(journey->tap(QStringLiteral("menuButton_settings")));
-            journey->waitUntilVisible(QStringLiteral("settingsPage"), 2000);
-        }
-        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("settingsPage")));
+        ASSERT_TRUE(
+            journey->openFromMenu(QStringLiteral("menuButton_settings"), QStringLiteral("settingsPage")));
         ASSERT_TRUE(journey->waitUntilAtRest(QStringLiteral("settingRow_contact")));
     }
     /// Back from a pushed page once its transition has played.
@@ -209,6 +202,30 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
 
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_signIn")));
     EXPECT_TRUE(journey->waitFor([this] { return visible("signInPage") || visible("signInForkPage"); }));
+}
+
+TEST_F(SettingsJourney, ProfilesSwitchedOffByTheRemoteConfigurationLeaveNoProfileRowOrPage) {
+    open(Brand::Ostrel);
+    EXPECT_TRUE(visible("settingRow_registration"));
+    // The network turns the profile features off in its remote configuration.
+    for (const char* environment : {"dev", "acc", "stage", "prod"})
+        ASSERT_TRUE(journey->sandbox().control(
+            "PATCH", std::string("/config/ostrel/") + environment + "/app_config.json",
+            R"({"supportdesk_tracking_enabled": false, "updated": 1898900000})"));
+    ASSERT_TRUE(journey->relaunch());
+    ASSERT_TRUE(journey->waitUntilLaunched());
+    ASSERT_TRUE(
+        journey->waitFor([this] { return !journey->app().signIn().authentication().isIDMEnabled(); }));
+    journey->app().ui().gate().setClock(&journey->clock());
+    enterSettings();
+    EXPECT_TRUE(visible("settingRow_signIn"));
+    EXPECT_FALSE(journey->find(QStringLiteral("settingRow_registration")));
+    for (const char* link : {"ostreltve://sign-in", "ostreltve://sign-up", "ostreltve://profile-landing"})
+        journey->app().links().enqueueOrRoute(QUrl(QString::fromLatin1(link)));
+    QTest::qWait(1000);
+    EXPECT_FALSE(journey->find(QStringLiteral("profileSignInPage")));
+    EXPECT_FALSE(journey->find(QStringLiteral("profileRegistrationPage")));
+    EXPECT_FALSE(journey->find(QStringLiteral("profileValuePropPage")));
 }
 
 TEST_F(SettingsJourney, TheGateOpensGrownUpRowsOnlyForTheNamedAnimalHeldTwoSeconds) {

@@ -14,6 +14,7 @@
 #include "screens/sign_in/SignInController.h"
 #include "support/DeviceProviderAccount.h"
 #include "support/Journey.h"
+#include "support/ScreenshotTour.h"
 #include "ui/kit/ContentState.h"
 #include "ui/modal/ModalStack.h"
 
@@ -37,7 +38,7 @@ bool relaunchAfresh(Journey& journey, const char* fault = nullptr) {
     return journey.relaunchAfresh(fault);
 }
 
-/// One brand on one device; a step that fails ends only this round.
+/// One brand on one device, upright.
 void tourOnce(Brand brand, DeviceIdiom device) {
     const QString scheme = brandUrlScheme(brand) + QStringLiteral("://");
     Journey journey({device, brand});
@@ -149,9 +150,7 @@ void tourOnce(Brand brand, DeviceIdiom device) {
 }
 
 TEST_F(StatesJourney, DISABLED_ScreenshotTour) {
-    for (Brand brand : tourBrands())
-        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet})
-            tourOnce(brand, device);
+    visitTourStops([](const TourStop& stop) { tourOnce(stop.brand, stop.device); }, {TourShape::upright});
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "screens/player/PlayerController.h"
 #include "support/Journey.h"
 #include "support/ProviderPage.h"
+#include "support/ScreenshotTour.h"
 #include "ui/modal/ModalStack.h"
 
 #include <QQuickItem>
@@ -35,19 +36,14 @@ protected:
     static void SetUpTestSuite() { qputenv("OSTREL_MEDIA_PROFILE", "test"); }
 };
 
-/// One brand on one device and in one orientation; a step that fails ends only this round.
-void tourOnce(Brand brand, DeviceIdiom device, bool turned) {
-    const QString scheme = brandUrlScheme(brand) + QStringLiteral("://");
-    Journey journey({device, brand, scheme + QStringLiteral("shows/harbour-lights")});
+/// One stop of the tour.
+void tourOnce(const TourStop& stop) {
+    const QString scheme = brandUrlScheme(stop.brand) + QStringLiteral("://");
+    Journey journey({stop.device, stop.brand, scheme + QStringLiteral("shows/harbour-lights")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    if (turned)
-        journey.resize(journey.window()->size().transposed());
-    const bool landscape = journey.window()->width() > journey.window()->height();
-    const QString prefix =
-        QStringLiteral("watch-%1-%2-%3-")
-            .arg(QString::fromStdString(std::string(brandRawKey(brand))),
-                 device == DeviceIdiom::tablet ? "tablet" : "phone", landscape ? "landscape" : "portrait");
+    stop.shapeWindow(journey);
+    const QString prefix = stop.prefix(journey, "watch");
     const auto shown = [&](const char* name, int msec = 15'000) {
         return journey.waitUntilVisible(name, msec);
     };
@@ -157,10 +153,7 @@ void tourOnce(Brand brand, DeviceIdiom device, bool turned) {
 TEST_F(WatchingJourney, DISABLED_ScreenshotTour) {
     ASSERT_TRUE(webPagesReady);
     WebEngineNotesPass notes;
-    for (Brand brand : tourBrands())
-        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet})
-            for (bool turned : {false, true})
-                tourOnce(brand, device, turned);
+    visitTourStops(tourOnce);
 }
 
 } // namespace

@@ -104,6 +104,24 @@ TEST_F(ViewAnimatorTest, TheProcessCountsRunsUnderWayUntilTheyEndOrTheirAnimator
     EXPECT_EQ(ViewAnimator::runsInProgress(), before);
 }
 
+TEST_F(ViewAnimatorTest, RowsMadeWhileTheirScreenIsHiddenAppearAtOnceAndEndTheRun) {
+    const int before = ViewAnimator::runsInProgress();
+    parent.setVisible(false); // another screen, or the player, lies over it
+    QQuickItem* hidden = row(100);
+    bool completed = false;
+    animator.animate(hidden, [&completed] { completed = true; });
+    EXPECT_EQ(hidden->y(), 100);
+    EXPECT_EQ(hidden->opacity(), 1);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(animator.animationInProgress());
+    EXPECT_EQ(ViewAnimator::runsInProgress(), before);
+    parent.setVisible(true);
+    QQuickItem* later = row(200);
+    animator.animate(later);
+    EXPECT_EQ(later->y(), 200) << "shown again, its rows appear at once as after a run";
+    EXPECT_FALSE(animator.isEnabled());
+}
+
 TEST_F(ViewAnimatorTest, OffsetAndAlphaShapeTheAppearance) {
     QQuickItem* faded = row(10);
     animator.animate(faded, {}, 0.85, 0.1, 0, 0.5);

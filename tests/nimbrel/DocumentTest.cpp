@@ -179,6 +179,8 @@ TEST(NimbrelFileCache, ScramblesWithALengthTrailerAndKeepsTheTagBesideTheFile) {
     auto five = cacheprotection::protectData("hello", "tagK");
     ASSERT_TRUE(five);
     EXPECT_EQ(five->size(), 16);
+    // The bytes a cache written earlier holds: single DES under the key folded from the tag.
+    EXPECT_EQ(five->toHex(), QByteArray("4fc7ddec6b64bc6e3db7f254c48df715"));
     EXPECT_EQ(cacheprotection::revealProtectedData(*five, "tagK"), QByteArray("hello"));
 
     QTemporaryDir dir;

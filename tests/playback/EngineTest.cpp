@@ -225,11 +225,14 @@ TEST_F(EngineTest, AResumeWaitsForTheCueListAndNoPlaceIsToldThatCountsTheAds) {
 
 TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
     engine->load(vod(QStringLiteral("seek-me")));
-    ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000));
+    // From the beginning the picture starts before the cue list is read, and a seek asked before
+    // it waits for it, playing on meanwhile: this seek is asked once content time is known.
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("started") && engine->knowsContentTime(); }, 15000));
     std::vector<int> statuses;
     QObject::connect(engine.get(), &PlaybackEngine::statusChanged, [&](int s) { statuses.push_back(s); });
     engine->seek(8);
     ASSERT_TRUE(waitUntil([&] { return engine->status() == PlaybackEngine::Status::playing; }, 5000));
+    ASSERT_FALSE(statuses.empty()) << "the seek told no status";
     EXPECT_EQ(statuses.front(), static_cast<int>(PlaybackEngine::Status::seeking));
     ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 5000));
     EXPECT_LT(engine->contentPosition(), 9.9);

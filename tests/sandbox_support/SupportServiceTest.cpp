@@ -1,48 +1,17 @@
-#include "core/Server.h"
-
-#include <QTemporaryDir>
+#include "support/InProcessServices.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
-#include <thread>
 
 namespace sandbox {
 
 namespace {
 
 /// The help desk on a loopback port, alone or beside other services of the sandbox.
-class SupportServer {
-public:
-    explicit SupportServer(std::set<std::string> services = {"support"})
-        : m_journal(m_dir.path().toStdString() + "/journal.jsonl") {
-        m_port = m_http.bind_to_any_port("127.0.0.1");
-        m_context = std::make_unique<Context>(Context{m_http, m_journal, m_options, origin()});
-        for (const auto& make : serviceRegistry()) {
-            auto service = make();
-            if (services.count(service->name()))
-                service->install(*m_context);
-        }
-        m_thread = std::thread([this] { m_http.listen_after_bind(); });
-        while (!m_http.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~SupportServer() {
-        m_http.stop();
-        m_thread.join();
-    }
-    std::string origin() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-    httplib::Client client() const { return httplib::Client(origin()); }
-
-private:
-    QTemporaryDir m_dir;
-    httplib::Server m_http;
-    Journal m_journal;
-    Options m_options;
-    std::unique_ptr<Context> m_context;
-    int m_port = 0;
-    std::thread m_thread;
+struct SupportServer : testing::InProcessServices {
+    explicit SupportServer(const std::set<std::string>& services = {"support"})
+        : InProcessServices(services) {}
 };
 
 nlohmann::json request(const std::string& brand, nlohmann::json fields) {

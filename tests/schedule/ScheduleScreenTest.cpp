@@ -76,6 +76,33 @@ TEST(ScheduleScreens, ThePicturesFollowADayTapAfterADrag) {
     EXPECT_EQ(screen.dawnAlpha(), 0.0);
 }
 
+TEST(ScheduleScreens, TodayRestsUnderTheLoupeWithNoRoomBeforeTheFirstDayAtEveryHour) {
+    // After 23:00 the window, a day back, opens with a late night that ends today: no cell
+    // stands for the day before, and today takes the strip's first place.
+    struct Case {
+        QDateTime now;
+        int daysBefore;
+    };
+    for (const Case& c :
+         {Case{ny(2, 12), 1}, Case{ny(2, 0, 10), 1}, Case{ny(2, 22, 59), 1}, Case{ny(2, 23, 30), 0}}) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        FakeSchedule fake;
+        fake.clock.setNow(c.now);
+        ScheduleViewModel model(fake.source);
+        ScheduleController screen(model, fake.clock, ScheduleActions{});
+        followRequests(screen);
+        fake.lookups.back().answer({{}, halfHours(c.now.addDays(-1), 48 * 4), true, true, 1});
+        ASSERT_TRUE(screen.table()->shown());
+        EXPECT_EQ(screen.dateCollectionInset(), 75.0 * c.daysBefore);
+        EXPECT_GE(screen.dateCollectionContentX(), 0.0) << "the first day starts at the strip's edge";
+        const int loupe = screen.coordinator()->dateCellIndex(screen.dateCollectionContentX());
+        EXPECT_EQ(loupe, c.daysBefore);
+        EXPECT_EQ(model.dateCells()[static_cast<std::size_t>(loupe)].date.toTimeZone(newYork()).date(),
+                  c.now.date())
+            << "today is under the loupe";
+    }
+}
+
 TEST(ScheduleScreens, ThePanelHoldsTheProgrammeOnAirThoughItStartedBeforeTheStep) {
     FakeSchedule fake;
     fake.clock.setNow(ny(2, 12, 40));

@@ -297,14 +297,31 @@ TEST(ScheduleDateStrip, PageWidthsAndResting) {
     // Narrower than half a cell: still one cell.
     EXPECT_EQ(ScheduleDateStrip::pageWidth(30, false), 30.0);
     const double w = 75, strip = 375;
-    const double atTwo = ScheduleDateStrip::centringOffset(2, strip, w);
-    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, 0, strip, w, 7), 2);
-    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, 0.3, strip, w, 7), 2); // exactly 0.3 is no flick
-    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, 0.31, strip, w, 7), 3);
-    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, -0.31, strip, w, 7), 2);
-    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 40, 0, strip, w, 7), 3);
-    EXPECT_EQ(ScheduleDateStrip::restingDay(-1000, -2, strip, w, 7), 0);
-    EXPECT_EQ(ScheduleDateStrip::restingDay(9000, 2, strip, w, 7), 6);
+    const double inset = ScheduleDateStrip::loupeInset(strip, w, 3);
+    const double atTwo = ScheduleDateStrip::restingOffset(2, inset, w);
+    EXPECT_EQ(atTwo, 0.0) << "day 2 in the middle of five";
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, 0, inset, w, 7), 2);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, 0.3, inset, w, 7), 2); // exactly 0.3 is no flick
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, 0.31, inset, w, 7), 3);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 20, -0.31, inset, w, 7), 2);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(atTwo + 40, 0, inset, w, 7), 3);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(-1000, -2, inset, w, 7), 0);
+    EXPECT_EQ(ScheduleDateStrip::restingDay(9000, 2, inset, w, 7), 6);
+}
+
+TEST(ScheduleDateStrip, TodayUnderTheLoupeLeavesNoRoomBeforeTheFirstDay) {
+    struct Case {
+        double strip, page;
+        int daysBefore;
+        double inset;
+    };
+    for (const Case& c : {Case{375, 75, 1, 75}, Case{375, 75, 2, 150}, Case{375, 75, 6, 150},
+                          Case{1050, 105, 1, 105}, Case{1050, 105, 0, 0}, Case{75, 75, 1, 0}}) {
+        const double inset = ScheduleDateStrip::loupeInset(c.strip, c.page, c.daysBefore);
+        EXPECT_EQ(inset, c.inset) << c.strip << " " << c.daysBefore;
+        EXPECT_GE(ScheduleDateStrip::restingOffset(c.daysBefore, inset, c.page), 0.0)
+            << "the first day starts at the strip's edge or further left";
+    }
 }
 
 } // namespace

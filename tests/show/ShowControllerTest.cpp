@@ -527,7 +527,9 @@ TEST_F(ShowControllerTest, FavouriteButtonConfirmsOnlyAChangeThatStartsAndFallsB
     std::vector<std::pair<QString, bool>> confirmations;
     QObject::connect(&controller, &ShowController::favoriteConfirmed,
                      [&](const QString& text, bool added) { confirmations.emplace_back(text, added); });
+    EXPECT_FALSE(controller.canFavorite()) << "no heart before the show is known";
     shows.loads[0](detail("Harbour Lights", {1}));
+    EXPECT_TRUE(controller.canFavorite());
     ASSERT_TRUE(controller.isFavorite()) << "read from the store with the show";
 
     // A removal that fails: confirmed at once, then the button shows the stored state again.

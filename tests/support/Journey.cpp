@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
+#include "screens/player/PlayerController.h"
 #include "support/ItemSearch.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
@@ -174,6 +175,31 @@ bool Journey::waitUntilVisible(const QString& objectName, int msec) {
         msec);
 }
 
+bool Journey::openFromMenu(const QString& button, const QString& screen) {
+    for (int attempt = 0; attempt < 5 && !waitUntilVisible(screen, 10); ++attempt) {
+        if (!waitFor([&] { return !app().navigation().transitionAnimationRunning(); }) ||
+            !QTest::qWaitForWindowExposed(window()) || !tap(button))
+            return false;
+        waitUntilVisible(screen, 2000);
+    }
+    return waitUntilVisible(screen);
+}
+
+bool Journey::waitUntilPlayerControlShows(const QString& objectName, int msec) {
+    return waitFor(
+        [&] {
+            QQuickItem* control = find(objectName);
+            QQuickItem* page = find(QStringLiteral("playerPage"));
+            auto* player =
+                page ? qobject_cast<PlayerController*>(page->property("controller").value<QObject*>())
+                     : nullptr;
+            if (control && !control->isVisible() && player)
+                player->tapPicture();
+            return control && control->isVisible();
+        },
+        msec);
+}
+
 bool Journey::waitUntilOpaque(const QString& objectName, int msec) {
     return waitFor(
         [&] {
@@ -188,9 +214,10 @@ bool Journey::waitUntilLaunched(int msec) {
 }
 
 bool Journey::waitUntilAtRest(const QString& objectName) {
-    const QPointer<QQuickItem> target(find(objectName));
-    if (!target)
+    // A page just opened makes its rows as it lays them out, a frame or more later.
+    if (!waitForItem(objectName))
         return false;
+    const QPointer<QQuickItem> target(find(objectName));
     const auto place = [&] {
         return target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
     };
@@ -322,24 +349,6 @@ QString Journey::screenshot(const QString& name) {
 
 QString Journey::grab(const QString& name) {
     return save(window()->grabWindow(), name);
-}
-
-std::vector<Brand> tourBrands() {
-    std::vector<Brand> brands;
-    const QString wanted =
-        qEnvironmentVariable("OSTREL_TOUR_BRANDS", QStringLiteral("ostrel,zintar,mirenda"));
-    for (const QString& key : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (auto brand = brandFromRawKey(key.trimmed().toStdString()))
-            brands.push_back(*brand);
-    return brands;
-}
-
-QString tourPrefix(const Journey& journey, Brand brand, DeviceIdiom device) {
-    const bool landscape = journey.window()->width() > journey.window()->height();
-    return QStringLiteral("tour-%1-%2-%3-")
-        .arg(QString::fromStdString(std::string(brandRawKey(brand))),
-             device == DeviceIdiom::tablet ? QStringLiteral("tablet") : QStringLiteral("phone"),
-             landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
 }
 
 } // namespace ostrel::testing

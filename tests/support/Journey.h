@@ -67,12 +67,19 @@ public:
     /// its tile takes the first place, and the offer can arrive at any moment and move the shows
     /// on, so the first show is chosen again at each tap.
     bool openFirstShow();
+    /// Taps a menu button until its screen shows: the chrome's entrance may still be gathering
+    /// the menu in, and a tap then goes unheard. False when five taps did not show it.
+    bool openFromMenu(const QString& button, const QString& screen);
+    /// Waits until that control of the player shows, tapping the picture whenever the controls
+    /// have hidden after a while of playing, as a viewer brings them back.
+    bool waitUntilPlayerControlShows(const QString& objectName, int msec = 20'000);
     /// Runs the event loop until the first item of that name is there and fully faded in.
     bool waitUntilOpaque(const QString& objectName, int msec = 10'000);
     /// The splash has gone and links are routed at once.
     bool waitUntilLaunched(int msec = 15'000);
-    /// Waits until the item has come to rest where the viewer sees it (rows slide in as they
-    /// appear); false when it is missing or gone, or still moving after ten seconds.
+    /// Waits until the item is there and has come to rest where the viewer sees it (rows slide in
+    /// as they appear); false when it is not there within ten seconds, goes, or is still moving
+    /// ten seconds after.
     bool waitUntilAtRest(const QString& objectName);
     /// Runs the event loop until the reading has stayed the same over three drawn frames, as a
     /// layout does once what arrived late has been placed; false when it still changes after `msec`.
@@ -103,13 +110,5 @@ private:
     QString m_error;
     std::unique_ptr<AppShell> m_shell;
 };
-
-/// The brands a screenshot tour visits: those named in OSTREL_TOUR_BRANDS (keys separated by
-/// commas), by default the three that differ most: ostrel (a blue accent, round buttons), zintar
-/// (a light yellow accent, square buttons, no live tile) and mirenda (magenta, the parental gate).
-std::vector<Brand> tourBrands();
-/// The start of a tour picture's name: "tour-<brand>-<phone|tablet>-<portrait|landscape>-", by the
-/// window's shape as it is now.
-QString tourPrefix(const Journey& journey, Brand brand, DeviceIdiom device);
 
 } // namespace ostrel::testing

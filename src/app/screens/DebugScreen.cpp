@@ -15,6 +15,7 @@
 #include "config/PlayerConfigurationManager.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
+#include "context/NimbrelLoadQueue.h"
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
 #include "foundation/LogService.h"
@@ -340,6 +341,10 @@ std::optional<Screen> debugScreen(const DebugRequest&, ScreenServices& s) {
     };
     Nimbrel& library = s.context.nimbrel();
     sources.libraryEnvironment = [&library] { return qs(library.environment()); };
+    NimbrelLoadQueue& loads = s.context.nimbrelLoadQueue();
+    sources.whenLibraryLoaded = [&loads](std::function<void()> task) {
+        loads.performWhenLoaded(std::move(task));
+    };
     sources.frameworkVersion = []() -> std::optional<QString> {
         const std::string version = Nimbrel::frameworkVersion();
         return version.empty() ? std::nullopt : std::optional<QString>(qs(version));

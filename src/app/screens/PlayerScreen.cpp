@@ -4,6 +4,7 @@
 #include "app/screens/Screens.h"
 
 #include "context/AppContext.h"
+#include "nimbrel/playback/VideoPipeline.h"
 #include "screens/player/PlayerController.h"
 #include "screens/player/PlayerWaitScreen.h"
 #include "station/LiveVideoAvailabilityManager.h"
@@ -20,6 +21,9 @@ const QUrl kPlayerPage(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
 /// A player with its analytics reporter, ready once the library's configuration is.
 std::unique_ptr<PlayerController> makePlayer(ScreenServices& s, const QString& origin,
                                              const std::optional<analytics::ContentOrigin>& contentOrigin) {
+    // GStreamer's GL side (some six megabytes) is made ready when the first player or show page
+    // opens, not for home; its video item's type is registered before the page's QML is loaded.
+    prepareVideoOutput();
     auto reporter = std::make_unique<PlaybackAnalytics>(s.context, origin);
     if (contentOrigin)
         reporter->setContentOrigin(*contentOrigin);

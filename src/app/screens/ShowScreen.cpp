@@ -9,6 +9,8 @@
 #include "content/ContentRuntime.h"
 #include "content/model/UserRecords.h"
 #include "context/AppContext.h"
+#include "nimbrel/playback/PlaybackEngine.h"
+#include "nimbrel/playback/PlaybackService.h"
 #include "platform/Platform.h"
 #include "screens/show/ShowController.h"
 #include "ui/modal/Alerts.h"
@@ -40,6 +42,10 @@ std::optional<Screen> showDetailScreen(const ShowDetailRequest& request, ScreenS
     GlobalNavigation& navigation = s.navigation;
     AppContext& context = s.context;
     BrowseModels& browse = s.browse;
+    // A show page lists episodes to play: the player's plugins load now, on a worker thread, and
+    // not beside the authorisation of the episode tapped, where they would take the processor
+    // from it and from the stream's first picture.
+    context.playback().engine().prepare();
     ShowActions actions;
     actions.navigation = &navigation;
     actions.appearanceClock = &context.platform().clock();

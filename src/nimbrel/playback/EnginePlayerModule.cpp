@@ -14,6 +14,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace ostrel {
@@ -336,6 +338,11 @@ void EnginePlayerModule::stopAndClose() {
     delete m_overlay.data();
     m_channelId.reset();
     m_eventId.reset();
+    // The scene graph keeps a pipeline state for all it has drawn until asked to let them go, and
+    // each player left some 60 KB more of them. With the picture gone the window drops them; what
+    // shows next makes its own again, from the shader cache on disk.
+    if (QQuickWindow* window = m_view ? m_view->window() : nullptr)
+        QTimer::singleShot(0, window, &QQuickWindow::releaseResources);
     // The closed stream's threads leave their freed buffers resident in their allocator arenas.
     returnFreedMemorySoon();
 }

@@ -56,9 +56,16 @@ constexpr std::array kStreamPlugins{
     "videofilter",
 };
 
-/// Loads them once, on a worker thread. A first stream would otherwise load them itself, one after
-/// the other as it finds them, after its address has been authorised; loaded meanwhile, they cost
-/// the stream nothing.
+/// The elements a pipeline is made of before its stream is known. The first of each kind sets up
+/// its class (its pads, their formats, its properties), which takes longer than making it.
+constexpr std::array kPipelineElements{
+    "playbin3", "glsinkbin", "videoconvert", "capsfilter", "appsink", "fakesink", "volume",
+};
+
+/// Loads them once, on a worker thread, and makes and drops one of each of the pipeline's own
+/// elements there. A first stream would otherwise load them itself, one after the other as it
+/// finds them, after its address has been authorised, and the pipeline would set up its elements'
+/// classes on the GUI thread; made ready meanwhile, they cost the stream nothing.
 void loadStreamPluginsAhead() {
     static std::atomic<bool> started = false;
     if (started.exchange(true))
@@ -68,6 +75,11 @@ void loadStreamPluginsAhead() {
         for (const char* name : kStreamPlugins)
             if (GstPlugin* plugin = gst_plugin_load_by_name(name))
                 gst_object_unref(plugin);
+        for (const char* factory : kPipelineElements)
+            if (GstElement* element = gst_element_factory_make(factory, nullptr)) {
+                gst_object_ref_sink(element);
+                gst_object_unref(element);
+            }
     });
 }
 
@@ -187,12 +199,22 @@ GstElement* withOwnVolume(GstElement* sink) {
 
 /// The software video decoder starts a thread for every processor each time it opens, and it
 /// opens again as the stream changes; each thread leaves its allocations in an allocator arena of
-/// its own. Two decode these streams in step.
-constexpr int kDecoderThreads = 2;
+/// its own. One decodes these streams in step, and ten seconds into an episode the app holds
+/// some three megabytes less than with two.
+constexpr int kDecoderThreads = 1;
 
-void limitDecoderThreads(GstElement*, GstElement* element, gpointer) {
-    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
+/// How far ahead the adaptive demuxer downloads and parses. Its own default is 30 s, held in
+/// memory (a few megabytes at these streams' rates, tens at a high one); ten seconds of segments
+/// still ride out a slow download, and it tops up again as they play.
+constexpr guint64 kBufferAheadNsec = 10 * GST_SECOND;
+
+void configureElement(GstElement*, GstElement* element, gpointer) {
+    GObjectClass* type = G_OBJECT_GET_CLASS(element);
+    if (g_object_class_find_property(type, "max-threads"))
         g_object_set(element, "max-threads", kDecoderThreads, nullptr);
+    if (g_object_class_find_property(type, "high-watermark-time") &&
+        g_object_class_find_property(type, "max-buffering-time"))
+        g_object_set(element, "high-watermark-time", kBufferAheadNsec, nullptr);
 }
 
 /// The media library's HLS demuxer reuses each stream's download for the next one after a seek,
@@ -455,7 +477,7 @@ private:
         // GStreamer starts with the first stream, not with the player made at launch.
         prepareVideoOutput();
         m_playbin = gst_element_factory_make("playbin3", nullptr);
-        g_signal_connect(m_playbin, "element-setup", G_CALLBACK(limitDecoderThreads), nullptr);
+        g_signal_connect(m_playbin, "element-setup", G_CALLBACK(configureElement), nullptr);
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
         if (canDrawPicture(m_item)) {

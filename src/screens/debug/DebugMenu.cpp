@@ -1,7 +1,9 @@
 #include "screens/debug/DebugMenu.h"
 
 #include "foundation/Log.h"
+#include "screens/debug/DebugText.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 namespace ostrel {
@@ -20,6 +22,18 @@ DebugMenuTool::DebugMenuTool(DebugMenuSources sources, QObject* parent)
     , m_sources(std::move(sources)) {}
 
 void DebugMenuTool::appear() {
+    showRows();
+    // A configuration chosen in its tool loads while the menu comes back: name it once it has.
+    if (!m_sources.libraryEnvironment()) {
+        QPointer<DebugMenuTool> self(this);
+        m_sources.whenLibraryLoaded([self] {
+            if (self)
+                self->showRows();
+        });
+    }
+}
+
+void DebugMenuTool::showRows() {
     const auto ttl = m_sources.providerTtl();
     const auto environment = m_sources.libraryEnvironment();
     m_entries = {
@@ -30,7 +44,7 @@ void DebugMenuTool::appear() {
          QStringLiteral("FavoritesDebugSegue"),
          {}},
         {link(QStringLiteral("IDM/Trial Info")), QStringLiteral("TrialDebugSegue"), {}},
-        {link(QStringLiteral("ZRK Conf: ") + environment.value_or(QStringLiteral("nil"))),
+        {link(QStringLiteral("ZRK Conf: ") + valueOrNone(environment)),
          QStringLiteral("ZRKConfigurationSegue"),
          {}},
         {link(QStringLiteral("Geo Location")), QStringLiteral("GeoLocationSegue"), {}},

@@ -14,6 +14,8 @@ struct DebugMenuSources {
     std::function<std::optional<QString>()> providerTtl = [] { return std::nullopt; };
     /// The environment of the video library's loaded configuration.
     std::function<std::optional<QString>()> libraryEnvironment = [] { return std::nullopt; };
+    /// Runs a task once the video library's configuration has loaded (at once when it has).
+    std::function<void(std::function<void()>)> whenLibraryLoaded = [](const std::function<void()>&) {};
     std::function<std::optional<QString>()> frameworkVersion = [] { return std::nullopt; };
     std::function<QString()> sessionId = [] { return QString(); };
     QString version;
@@ -27,7 +29,8 @@ struct DebugMenuSources {
 };
 
 /// The menu: the service tools, the other tools with the build and session facts, and the test
-/// crash. The facts are read again each time the menu comes back into view.
+/// crash. The facts are read again each time the menu comes back into view, and once more when a
+/// configuration that was still loading has loaded.
 class DebugMenuTool : public DebugTool {
     Q_OBJECT
     QML_ELEMENT
@@ -40,6 +43,8 @@ public:
     void appear() override;
 
 private:
+    void showRows();
+
     struct Entry {
         DebugRow row;
         QString segue;

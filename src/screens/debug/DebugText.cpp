@@ -24,32 +24,12 @@ QString decimalText(double value) {
     return text;
 }
 
-QString quotedDebugText(const QString& text) {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\') + QString(c);
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\r");
-        else if (c == QLatin1Char('\t'))
-            out += QStringLiteral("\\t");
-        else if (c.unicode() < 0x20)
-            out += QStringLiteral("\\u{%1}").arg(c.unicode(), 0, 16);
-        else
-            out += c;
-    }
-    return out + QLatin1Char('"');
+QString valueOrNone(const std::optional<QString>& text) {
+    return text.value_or(QStringLiteral("none"));
 }
 
-QString optionalDebugText(const std::optional<QString>& text) {
-    return text ? QStringLiteral("Optional(") + quotedDebugText(*text) + QLatin1Char(')')
-                : QStringLiteral("nil");
-}
-
-QString optionalDebugText(const std::optional<bool>& value) {
-    return value ? QStringLiteral("Optional(") + truthText(*value) + QLatin1Char(')') : QStringLiteral("nil");
+QString valueOrNone(const std::optional<bool>& value) {
+    return value ? truthText(*value) : QStringLiteral("none");
 }
 
 QString truthText(bool value) {

@@ -14,13 +14,9 @@ namespace ostrel {
 /// where the text has no point and no exponent.
 QString decimalText(double value);
 
-/// The debug text of a text: in double quotes, with quotes, backslashes and control characters
-/// escaped by a backslash.
-QString quotedDebugText(const QString& text);
-
-/// "nil" when absent, else "Optional(" + the value's debug text + ")".
-QString optionalDebugText(const std::optional<QString>& text);
-QString optionalDebugText(const std::optional<bool>& value);
+/// A value that may be missing as the menu shows it: the value itself, or "none".
+QString valueOrNone(const std::optional<QString>& text);
+QString valueOrNone(const std::optional<bool>& value);
 QString truthText(bool value);
 
 /// A configuration value as the editor shows it: arrays as "[a, b]", integers and strings as they

@@ -154,9 +154,9 @@ void LiveTool::appear() {
 
 void LiveTool::show() {
     m_rows.setRows({
-        value(QStringLiteral("Callsign from LiveAvailabilityMgr"), optionalDebugText(m_sources.callsign())),
+        value(QStringLiteral("Callsign from LiveAvailabilityMgr"), valueOrNone(m_sources.callsign())),
         value(QStringLiteral("isAvailableByGeoLocation"), truthText(m_sources.availableByGeoLocation())),
-        value(QStringLiteral("isAvailableByIP"), optionalDebugText(m_availableByIP)),
+        value(QStringLiteral("isAvailableByIP"), valueOrNone(m_availableByIP)),
         value(QStringLiteral("isGeneratingLocationUpdates"),
               truthText(m_sources.generatingLocationUpdates())),
         button(QStringLiteral("Check Estimated Station"), QStringLiteral("Estimated station")),
@@ -166,7 +166,7 @@ void LiveTool::show() {
 
 QString LiveTool::answerText(const EstimatedStationAnswer& answer) {
     if (answer.error)
-        return QStringLiteral("Received error: Optional(") + *answer.error + QLatin1Char(')');
+        return QStringLiteral("Received error: ") + *answer.error;
     if (!answer.station)
         return QStringLiteral("Parse Error");
     return QStringLiteral("Callsign: ") + answer.station->callsign + QStringLiteral(", tveRights: ") +
@@ -183,7 +183,7 @@ void LiveTool::choose(int row) {
     QPointer<LiveTool> self(this);
     m_sources.checkEstimatedStation([self](const EstimatedStationAnswer& answer) {
         if (answer.error)
-            LOG_ERROR("error: Optional(" + answer.error->toStdString() + ")");
+            LOG_ERROR("error: " + answer.error->toStdString());
         else if (answer.station)
             LOG_DEBUG("got it: " + answerText(answer).toStdString());
         if (!self)

@@ -57,5 +57,7 @@ Window {
         }
         // The splash is what the first frame shows.
         Component.onCompleted: window.container.splashPresented()
+        // Once removed it never shows again: its animation, pictures and text go with it.
+        onVisibleChanged: if (!visible && ended) active = false
     }
 }

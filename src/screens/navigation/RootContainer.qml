@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Ostrel.Ui
 import Ostrel.Navigation
 

@@ -2,6 +2,7 @@
 
 #include "nimbrel/NimbrelEvents.h"
 #include "platform/Clock.h"
+#include "platform/FreedMemory.h"
 #include "screens/player/ControlImages.h"
 #include "ui/kit/CastVolumeSlider.h"
 
@@ -14,7 +15,14 @@ ControlRack::ControlRack(Clock& clock, Clock& fadeClock, QObject* parent)
     , m_clock(clock)
     , m_castVolume(new CastVolumeSlider(this))
     , m_fade(new PacedFade(fadeClock, this)) {
-    connect(m_fade, &PacedFade::opacityChanged, this, &ControlRack::opacityChanged);
+    connect(m_fade, &PacedFade::opacityChanged, this, [this] {
+        // Hidden, the controls let go of their drawing (their texture and the renderer that
+        // fills it); what that freed goes back to the system rather than waiting beside the
+        // stream's buffers.
+        if (m_fade->opacity() <= 0)
+            returnFreedMemorySoon();
+        emit opacityChanged();
+    });
     m_volumeObserver = CastVolumeSlider::volumeDidChange().addHandler(
         this, [](ControlRack& rack, CastVolumeSlider* const& moved) {
             // Its own slider's reports are the viewer's hand on it already.

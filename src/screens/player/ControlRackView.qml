@@ -25,8 +25,9 @@ Item {
     opacity: model.opacity
     visible: opacity > 0
     // Every picture redraws the window; the controls change about once a second. Drawn into a
-    // texture of their own they cost one quad a frame, also while they fade.
-    layer.enabled: true
+    // texture of their own they cost one quad a frame, also while they fade; hidden, they hold
+    // no texture.
+    layer.enabled: visible
 
     function clock(seconds) {
         const s = Math.max(0, Math.floor(seconds));

@@ -7,19 +7,9 @@
 #include "foundation/Text.h"
 #include "ui/text/Strings.h"
 
-#include <QTextBoundaryFinder>
-
 namespace ostrel {
 
 namespace profileform {
-
-int graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 std::optional<QString> validEmail(const QString& typed) {
     // No address is longer than 254 characters; a longer paste is refused before the pattern runs.
@@ -33,7 +23,7 @@ std::optional<QString> validEmail(const QString& typed) {
 bool passwordLengthAcceptable(const QString& typed) {
     if (typed.isEmpty())
         return true;
-    const int length = graphemeCount(typed);
+    const int length = text::graphemeCount(typed);
     return length >= 5 && length <= 50;
 }
 

@@ -17,8 +17,6 @@ struct ProfileUser;
 
 /// The rules the profile forms apply to what was typed.
 namespace profileform {
-/// User-perceived characters.
-int graphemeCount(const QString& text);
 /// The address as the forms send it: trimmed; none when nothing is left or it is no address
 /// (also one longer than an address may be).
 std::optional<QString> validEmail(const QString& typed);

@@ -24,10 +24,7 @@ ScheduleController::ScheduleController(ScheduleViewModel& model, Clock& clock, S
     m_coordinator->updateAlphasForCurrentTime();
     m_model.setDelegate(this);
     connect(&m_model, &ScheduleViewModel::stateChanged, this, &ScheduleController::stateChanged);
-    connect(&m_model, &ScheduleViewModel::daysChanged, this, [this] {
-        m_coordinator->daysChanged();
-        emit daysChanged();
-    });
+    connect(&m_model, &ScheduleViewModel::daysChanged, this, &ScheduleController::daysMoved);
     // A schedule already placed by an earlier screen shows at once.
     if (m_model.hasRows())
         scheduleDidUpdate(m_model, {}, true, true, true);
@@ -95,7 +92,7 @@ QString ScheduleController::backgroundImage() const {
 void ScheduleController::setLayout(double stripWidth, bool regularByRegular, bool landscape) {
     if (stripWidth == m_stripWidth && regularByRegular == m_regularByRegular && landscape == m_landscape)
         return;
-    // The day in the middle stays in the middle.
+    // The day under the loupe stays under it.
     const double oldStrip = m_stripWidth;
     const double oldWidth = dateCellWidth();
     const double oldInset = dateCollectionInset();
@@ -120,7 +117,7 @@ double ScheduleController::dateCellWidth() const {
 }
 
 double ScheduleController::dateCollectionInset() const {
-    return (m_stripWidth - dateCellWidth()) * 0.5;
+    return ScheduleDateStrip::loupeInset(m_stripWidth, dateCellWidth(), m_model.daysBeforeToday());
 }
 
 bool ScheduleController::liveVideoAvailable() const {
@@ -134,9 +131,9 @@ void ScheduleController::stripWillBeginDragging() {
 }
 
 double ScheduleController::stripRestingOffset(double x, double velocity) const {
-    const int day = ScheduleDateStrip::restingDay(x, velocity, m_stripWidth, dateCellWidth(),
+    const int day = ScheduleDateStrip::restingDay(x, velocity, dateCollectionInset(), dateCellWidth(),
                                                   static_cast<int>(m_model.dateCells().size()));
-    return ScheduleDateStrip::centringOffset(day, m_stripWidth, dateCellWidth());
+    return ScheduleDateStrip::restingOffset(day, dateCollectionInset(), dateCellWidth());
 }
 
 void ScheduleController::stripDidRest(double x) {
@@ -153,7 +150,7 @@ void ScheduleController::selectDay(int index) {
         return;
     const int day = std::clamp(index, 0, last);
     m_coordinator->updateDateCollectionOffset(
-        ScheduleDateStrip::centringOffset(day, m_stripWidth, dateCellWidth()), true, false);
+        ScheduleDateStrip::restingOffset(day, dateCollectionInset(), dateCellWidth()), true, false);
 }
 
 void ScheduleController::bothMovementsEnded() {
@@ -185,14 +182,19 @@ std::optional<QString> ScheduleController::screenTitle() const {
 void ScheduleController::scheduleDidUpdate(ScheduleViewModel&, const std::vector<int>& sections, bool,
                                            bool animated, bool replacedAll) {
     const bool first = !m_didReloadData;
-    if (first || replacedAll) {
-        emit daysChanged();
-        m_coordinator->daysChanged();
-    }
+    if (first || replacedAll)
+        daysMoved();
     m_didReloadData = true;
     m_appliedRevision = m_model.revision();
     // A full reload brings the programme on air to the top, and the strip follows it to its day.
     m_table->updateTable(sections, first || replacedAll, animated);
+}
+
+void ScheduleController::daysMoved() {
+    m_coordinator->daysChanged();
+    emit daysChanged();
+    // The loupe's place counts the days before today.
+    emit layoutChanged();
 }
 
 void ScheduleController::handleDateCollectionOffsetUpdate(bool animated) {

@@ -117,6 +117,7 @@ signals:
 
 private:
     void fetch();
+    void daysMoved();
 
     ScheduleViewModel& m_model;
     ScheduleActions m_actions;

@@ -18,14 +18,18 @@ double pageWidth(double stripWidth, bool regularByRegular) {
     return stripWidth / cells;
 }
 
-double centringOffset(int index, double stripWidth, double page) {
-    return index * page - (stripWidth - page) / 2;
+double loupeInset(double stripWidth, double page, int daysBeforeToday) {
+    return std::max(0.0, std::min((stripWidth - page) / 2, std::max(0, daysBeforeToday) * page));
 }
 
-int restingDay(double x, double velocity, double stripWidth, double page, int days) {
+double restingOffset(int index, double inset, double page) {
+    return index * page - inset;
+}
+
+int restingDay(double x, double velocity, double inset, double page, int days) {
     if (page <= 0 || days <= 0)
         return 0;
-    const double position = (x + (stripWidth - page) / 2) / page;
+    const double position = (x + inset) / page;
     double day = std::round(position);
     if (std::fabs(velocity) > flickVelocity)
         day = velocity > 0 ? std::ceil(position) : std::floor(position);

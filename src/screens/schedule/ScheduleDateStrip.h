@@ -9,11 +9,15 @@ double baseWidth(bool regularByRegular);
 /// The width of one day cell: a whole number of cells, at least one, fills the strip exactly. A
 /// strip of no width takes the base width.
 double pageWidth(double stripWidth, bool regularByRegular);
-/// The offset that puts day `index` in the middle of the strip.
-double centringOffset(int index, double stripWidth, double page);
+/// Where the loupe stands from the strip's left edge: in the middle, or further left where fewer
+/// days lie before today than would fill the strip's left half, so that today at the loupe leaves
+/// no empty room before the first day.
+double loupeInset(double stripWidth, double page, int daysBeforeToday);
+/// The offset that puts day `index` under the loupe at `inset`.
+double restingOffset(int index, double inset, double page);
 /// The day whose cell a release at offset `x` and `velocity` (points per millisecond) comes to
-/// rest on: a quick flick goes on to the next day in its direction, a slow release rests on the
-/// nearest; never before the first day or after the last of `days`.
-int restingDay(double x, double velocity, double stripWidth, double page, int days);
+/// rest on under the loupe at `inset`: a quick flick goes on to the next day in its direction, a
+/// slow release rests on the nearest; never before the first day or after the last of `days`.
+int restingDay(double x, double velocity, double inset, double page, int days);
 
 } // namespace ostrel::ScheduleDateStrip

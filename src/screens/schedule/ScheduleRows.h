@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/schedule/ScheduleDayPart.h"
+#include "ui/kit/IndexPath.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace ostrel {
-
-/// A row's place in the schedule table: its section and its item within the section.
-struct IndexPath {
-    int section = 0;
-    int item = 0;
-    bool operator==(const IndexPath&) const = default;
-};
 
 /// One airing as the schedule receives it, read from the stored record.
 struct ScheduleListing {

@@ -96,6 +96,14 @@ const std::vector<QDateTime>& ScheduleViewModel::scheduleDays() {
     return *m_days;
 }
 
+int ScheduleViewModel::daysBeforeToday() {
+    const QTimeZone zone = deviceZone();
+    const QDate today = m_source.clock->now().toTimeZone(zone).date();
+    const auto& days = scheduleDays();
+    return static_cast<int>(std::count_if(
+        days.begin(), days.end(), [&](const QDateTime& day) { return day.toTimeZone(zone).date() < today; }));
+}
+
 const std::vector<ScheduleDateCellViewModel>& ScheduleViewModel::dateCells() {
     if (!m_dateCells) {
         m_dateCells.emplace();

@@ -107,6 +107,9 @@ public:
     const std::map<int, QString>& sectionHeaders();
     /// One date per day of the window, the first section cutoff that falls on it.
     const std::vector<QDateTime>& scheduleDays();
+    /// How many of those days come before today. Usually the days the window reaches back, but
+    /// none in the day's last hour: the window then opens with a late night that ends today.
+    int daysBeforeToday();
     const std::vector<ScheduleDateCellViewModel>& dateCells();
     /// The start of the airing at `date`, else of the last airing; none without rows.
     std::optional<QDateTime> programmeStartDate(const QDateTime& date) const;

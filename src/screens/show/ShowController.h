@@ -107,7 +107,7 @@ class ShowController : public QObject {
     /// The sentence a share sends, with the show's hashtag where it has one.
     Q_PROPERTY(QString shareText READ shareText NOTIFY showChanged FINAL)
     Q_PROPERTY(bool favorite READ isFavorite NOTIFY favoriteChanged FINAL)
-    Q_PROPERTY(bool canFavorite READ canFavorite CONSTANT FINAL)
+    Q_PROPERTY(bool canFavorite READ canFavorite NOTIFY showChanged FINAL)
     Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT FINAL)
     Q_PROPERTY(ViewAnimator* appearance READ appearance CONSTANT FINAL)
 
@@ -138,7 +138,8 @@ public:
     ViewAnimator* appearance() const { return m_appearance.get(); }
     QString shareText() const;
     bool isFavorite() const { return m_favorite.isFavorite(); }
-    bool canFavorite() const { return bool(m_actions.setFavorite); }
+    /// Once the show's details are in: a tap before them would have nothing to mark.
+    bool canFavorite() const { return m_actions.setFavorite && m_show; }
     VideoCollectionModel& episodeModel() { return m_episodes; }
     VideoCollectionModel& clipModel() { return m_clips; }
     VideoTileListModel* quickPlayTiles() { return &m_quickPlayTiles; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/IndexPath.h"
 #include "ui/theme/SizeClass.h"
 
 #include <QObject>
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace ostrel {
-
-/// An item of a sectioned list.
-struct IndexPath {
-    int section = 0;
-    int item = 0;
-    bool operator==(const IndexPath&) const = default;
-};
 
 /// The next item of a sectioned list: the next one in the section, else item 0 of the next
 /// section (even an empty one), else none after the last section.

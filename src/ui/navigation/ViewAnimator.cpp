@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "ui/navigation/ViewAnimation.h"
 
+#include <QQuickItem>
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,17 @@ void ViewAnimator::animate(QObject* view, std::function<void()> completion, doub
                            double offset, double alpha) {
     if (!m_enabled || !view)
         return;
+    if (const auto* item = qobject_cast<QQuickItem*>(view);
+        item && item->parentItem() && !item->parentItem()->isVisible()) {
+        // A row made while its screen is hidden (under the screen opened over it, or the player)
+        // appears at once, as if its run had played there: drawn for no one, the run would take
+        // the processor from the screen in view with every frame.
+        if (completion)
+            completion();
+        ++m_animatedCells;
+        disable();
+        return;
+    }
     queueCompletionWait();
     const char* property = offsetProperty(view);
     const qreal place = view->property(property).toReal();

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Shapes
 import Ostrel.Ui
 
@@ -13,7 +13,7 @@ Row {
     // Regular width and height draws both larger.
     readonly property bool large: Style.sizeClass === 2
 
-    AbstractButton {
+    T.AbstractButton {
         id: logo
         objectName: "affiliateLogoButton"
         anchors.verticalCenter: parent.verticalCenter
@@ -69,14 +69,14 @@ Row {
         }
     }
 
-    Popup {
+    T.Popup {
         id: intro
         objectName: "googleCastIntro"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         visible: bar.header.castIntroShown
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
-        closePolicy: Popup.NoAutoClose
+        closePolicy: T.Popup.NoAutoClose
         padding: 0
         onClosed: if (bar.header.castIntroShown) bar.header.didCloseGoogleCastIntroView()
         // The darkening has a round hole over the cast button, so the button shows through.
@@ -89,7 +89,7 @@ Row {
             readonly property color tone: Theme.color("codGray")
             ShapePath {
                 fillRule: ShapePath.OddEvenFill
-                fillColor: Qt.rgba(shade.tone.r, shade.tone.g, shade.tone.b, 0.92)
+                fillColor: Qt.rgba(shade.tone.r, shade.tone.g, shade.tone.b, 0.97)
                 strokeColor: "transparent"
                 startX: 0
                 startY: 0

@@ -21,7 +21,9 @@ Item {
 
     Icon {
         anchors.fill: parent
-        name: root.placeholder
+        // Let go once the picture covers it: a placeholder drawn at a tile's size is as large as
+        // the picture, and held beneath it would keep both in memory.
+        name: view.opacity < 1 ? root.placeholder : ""
         fillMode: Image.PreserveAspectCrop
         visible: root.placeholder.length > 0 && view.opacity < 1
     }

@@ -24,7 +24,12 @@ Item {
     // and the texts stand below it. Elsewhere the artwork fills the carousel and the texts stand
     // at its right, clear of the title art that slides carry at their left.
     readonly property bool square: Style.sizeClass === 1
-    readonly property real artHeight: square ? Math.round(width * 9 / 16) : height
+    // Beside the texts the artwork keeps its whole frame above the rows that reach into the
+    // carousel, so that title art low in the frame is never cut: it narrows, at the left, where
+    // the part above the rows is lower than the frame.
+    readonly property real artWidth: square ? width : Math.min(width, Math.round((height - topOffset) * 16 / 9))
+    readonly property real artHeight: Math.round(artWidth * 9 / 16)
+    readonly property bool artNarrowed: artWidth < width
     // The dots stand below the texts, a grid step clear of the button.
     readonly property real dotsHeight: slides.count > 1 ? Theme.space(2) : 0
     // Below the artwork of a square carousel, and on a phone on its side, the lines stand closer.
@@ -39,7 +44,7 @@ Item {
     readonly property real textsRoom: square ? textsBottom - artHeight + Theme.space(1) : Infinity
     // Beside the artwork, the texts keep the rows' gutter clear of the title art, which slides
     // keep within the left two thirds of their artwork, and the same gutter to the right edge.
-    readonly property real titleArtEnd: Math.round(width * 2 / 3)
+    readonly property real titleArtEnd: Math.round(artWidth * 2 / 3)
     readonly property real textWidth: square ? width - Theme.space(4)
                                       : Math.min(width - titleArtEnd - Theme.space(4), Theme.space(60))
     readonly property real textX: square ? Theme.space(2) : width - textWidth - Theme.space(2)
@@ -194,7 +199,7 @@ Item {
             RemoteImage {
                 id: art
                 objectName: "carouselArt_" + slide.index
-                width: parent.width
+                width: carousel.artWidth
                 height: carousel.artHeight
                 opacity: CarouselGeometry.artworkOpacity(carousel.overlap, carousel.height)
                 readonly property real stretch: CarouselGeometry.artworkScale(carousel.overlap, carousel.height)
@@ -202,6 +207,17 @@ Item {
                 url: carousel.compact ? slide.compactImageUrl : slide.imageUrl
                 placeholder: carousel.compact ? "DefaultThumbnailCompact" : "DefaultThumbnail"
                 crop: true
+            }
+            // A narrowed artwork's right edge fades into the background beside it.
+            GradientView {
+                visible: carousel.artNarrowed
+                x: carousel.artWidth - width
+                width: Math.min(Theme.space(12), carousel.artWidth / 3)
+                height: carousel.artHeight
+                startPoint: Qt.point(0, 0.5)
+                endPoint: Qt.point(1, 0.5)
+                opacity: art.opacity
+                gradient: Style.style.gradient("carousel_gradient")
             }
             // Dark from halfway down the part above the rows, and from above the texts, and
             // wholly dark where the rows begin, so that the first row's title never stands on

@@ -2,8 +2,9 @@ import QtQuick
 import Ostrel.Ui
 import Ostrel.Schedule
 
-// The days of the schedule side by side. The strip rests with one day in its middle, where a
-// loupe shows the cells passing under it enlarged, in the selected colours.
+// The days of the schedule side by side. The strip rests with one day under its loupe, which
+// shows the cells passing under it enlarged, in the selected colours: in the middle, or nearer
+// the left where few days come before today.
 Item {
     id: strip
     objectName: "scheduleDateStrip"
@@ -33,8 +34,17 @@ Item {
         y: 10
         width: strip.dayWidth - 1
         height: strip.height - 10
-        // The strip fades out over its outer fifths.
+        // The strip fades out over its outer fifths where more days lie beyond the edge.
         readonly property real middleX: x + width / 2 - days.contentX
+        readonly property real edgeFade: {
+            const fifth = Math.max(1, 0.2 * strip.width)
+            const beyondLeft = Math.min(1, Math.max(0, days.contentX) / Math.max(1, strip.dayWidth))
+            const beyondRight = Math.min(1, Math.max(0, days.contentWidth - days.contentX - strip.width)
+                                            / Math.max(1, strip.dayWidth))
+            const left = 1 - beyondLeft * (1 - Math.max(0, Math.min(1, middleX / fifth)))
+            const right = 1 - beyondRight * (1 - Math.max(0, Math.min(1, (strip.width - middleX) / fifth)))
+            return Math.min(left, right)
+        }
         // With the schedule's first appearance the days come in from the right, one after
         // another across the strip; a day made again meanwhile takes its place in that entrance.
         readonly property real entrance: {
@@ -44,7 +54,7 @@ Item {
             const c = Math.max(0, Math.min(1, t))
             return c * c
         }
-        opacity: entrance * (loupe ? 1 : Math.max(0, Math.min(1, Math.min(middleX, strip.width - middleX) / Math.max(1, 0.2 * strip.width))))
+        opacity: entrance * (loupe ? 1 : edgeFade)
         transform: Translate { x: (1 - cell.entrance) * cell.width }
         Rectangle {
             anchors.fill: parent
@@ -76,8 +86,9 @@ Item {
         anchors.fill: parent
         contentWidth: strip.controller.days.length * strip.dayWidth
         contentHeight: height
+        // The last day can come under the loupe, wherever the loupe stands.
         leftMargin: strip.inset
-        rightMargin: strip.inset
+        rightMargin: Math.max(0, strip.width - strip.dayWidth - strip.inset)
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true

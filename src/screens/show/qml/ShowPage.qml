@@ -182,6 +182,10 @@ OstrelScreen {
                     width: content.width
                     height: videoShelf.height
                     visible: modelData.videos.count > 0
+                    // The column places a shelf shown at last only on its next frame; until then
+                    // it would lie at the top of the page, over the header, and take a tap meant
+                    // for the heart or the other buttons there.
+                    onVisibleChanged: if (visible) content.forceLayout()
                     TileShelfView {
                         id: videoShelf
                         // Moved by the appearance animator without disturbing the column's layout.
@@ -233,6 +237,8 @@ OstrelScreen {
             // The show's editorial shelves follow its videos.
             Repeater {
                 model: page.controller.editorials
+                // A shelf just made is placed at once, as a video shelf shown is.
+                onItemAdded: content.forceLayout()
                 delegate: TileShelfView {
                     required property int index
                     width: content.width
@@ -247,6 +253,12 @@ OstrelScreen {
                 }
             }
         }
+    }
+
+    HeaderBackdrop {
+        objectName: "showHeaderBackdrop"
+        view: scroller
+        headerHeight: insets.top
     }
 
     // A show that failed to load says so; the way back is the header's.

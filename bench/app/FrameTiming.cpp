@@ -1,0 +1,80 @@
+// The GUI thread's work in each frame, and a list scrolled at a steady pace while it is counted.
+#include "FrameTiming.h"
+
+#include "InProcessApp.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+namespace bench {
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+FrameTimes::FrameTimes(QQuickWindow* window, std::vector<double>& perFrame)
+    : m_perFrame(perFrame)
+    , m_last(threadSeconds()) {
+    m_connection = QObject::connect(window, &QQuickWindow::afterAnimating, window, [this] {
+        const double now = threadSeconds();
+        m_perFrame.push_back((now - m_last) * 1000.0);
+        m_last = now;
+        if (onFrame)
+            onFrame();
+    });
+}
+
+FrameTimes::~FrameTimes() {
+    QObject::disconnect(m_connection);
+}
+
+ScrollRun scrollThrough(InProcessApp& app, QQuickItem* list, double step,
+                        const std::function<bool()>& complete, std::vector<double>& perFrame, int msec,
+                        FrameTimes* frames) {
+    std::unique_ptr<FrameTimes> own;
+    if (!frames) {
+        own = std::make_unique<FrameTimes>(app.window(), perFrame);
+        frames = own.get();
+    }
+    ScrollRun run;
+    auto end = [&] { return list->property("contentHeight").toDouble() - list->height(); };
+    auto atEnd = [&] { return list->property("contentY").toDouble() >= end(); };
+    bool moving = false; // the frame being prepared follows a step of the scroll
+    auto stepOn = [&] {
+        list->setProperty("contentY", std::min(end(), list->property("contentY").toDouble() + step));
+        moving = true;
+    };
+    frames->onFrame = [&] {
+        moving = false;
+        if (!atEnd()) {
+            ++run.frames;
+            stepOn();
+        }
+    };
+    stepOn();
+    app.window()->update();
+    run.done = app.waitFor(
+        [&] {
+            if (moving || !atEnd())
+                return false;
+            if (complete())
+                return true;
+            if (end() > list->property("contentY").toDouble()) {
+                ++run.waits;
+                stepOn();
+                app.window()->update();
+            }
+            return false;
+        },
+        msec);
+    frames->onFrame = nullptr;
+    return run;
+}
+
+} // namespace bench

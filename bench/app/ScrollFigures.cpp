@@ -1,0 +1,295 @@
+// The lists scrolled: every show, the favourites and the schedule, the GUI thread's work per frame
+// and the memory later passes add.
+#include "Scenarios.h"
+
+#include "FavoritesScroll.h"
+#include "Figures.h"
+#include "FrameTiming.h"
+#include "InProcessApp.h"
+#include "Programs.h"
+#include "ScheduleScroll.h"
+#include "support/SandboxProcess.h"
+
+#include "app/LinkIntake.h"
+#include "screens/navigation/NavigationContainer.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+// The scroll's 99th percentile moves by a tenth from one run to the next: the figure is the median
+// of runs, each a fresh process with a sandbox of its own.
+constexpr int kScrollRuns = 5;
+
+/// The list holds a tile for every active show, and the sandbox's catalogue leaves one show in 23
+/// inactive: 5,600 shows make 5,357 tiles, 5,000 only 4,783.
+constexpr int kCatalogue = 5600;
+constexpr int kListed = 5000;
+
+constexpr char kScrollResult[] = "scroll-result ";
+constexpr char kFavoritesResult[] = "favorites-result ";
+constexpr char kScheduleResult[] = "schedule-result ";
+constexpr int kScheduleRuns = 3;
+
+/// The shows in the list: its rows' tiles where it lists rows of tiles.
+int listedShows(QQuickItem* list) {
+    auto* rows = qvariant_cast<QObject*>(list->property("model"));
+    auto* tiles = rows ? qvariant_cast<QObject*>(rows->property("source")) : nullptr;
+    return (tiles ? tiles : list)->property("count").toInt();
+}
+
+/// The list of all shows once it lists its first page; null when it does not come.
+QQuickItem* showList(InProcessApp& app) {
+    QQuickItem* grid = nullptr;
+    const bool listed = app.ok() && app.waitFor([&] {
+        grid = app.find(QStringLiteral("showsGrid"));
+        return grid && listedShows(grid) > 40;
+    });
+    return listed ? grid : nullptr;
+}
+
+/// The 99th percentile of a child's frames, the median of runs that each went the whole way:
+/// the show list's scroll (`--scroll-child`) or the favourites' (`--favorites-child`).
+/// A child that also gives the memory after its first pass and after four more (`memoryRow`) has
+/// those two figures before its reason.
+void measureFrames(const char* row, const char* child, const char* result, const char* name,
+                   const char* memoryRow = nullptr) {
+    std::vector<double> p99s, medians, growths;
+    QString why;
+    const qsizetype figures = memoryRow ? 5 : 3;
+    for (int run = 1; run <= kScrollRuns; ++run) {
+        const QStringList answer = runChild({QLatin1String(child)}, result).split(QLatin1Char(' '));
+        const double p99 = answer.size() >= figures ? figureOf(answer[0]) : kNotMeasured;
+        const QString runWhy = answer.size() > figures    ? answer.mid(figures).join(QLatin1Char(' '))
+                               : answer.size() >= figures ? QString()
+                                                          : QStringLiteral("the run ended without a figure");
+        if (memoryRow && answer.size() >= figures && !std::isnan(figureOf(answer[4]))) {
+            growths.push_back(figureOf(answer[4]) - figureOf(answer[3]));
+            std::printf("  (%s, run %d of %d: %.1f MB after the first pass, %+.1f MB after four more)\n",
+                        name, run, kScrollRuns, figureOf(answer[3]), growths.back());
+        }
+        std::printf("  (%s, run %d of %d: p99 %.2f ms, median %.2f ms over %s frames%s)\n", name, run,
+                    kScrollRuns, p99, answer.size() >= 3 ? figureOf(answer[1]) : kNotMeasured,
+                    qPrintable(answer.value(2, QStringLiteral("no"))),
+                    runWhy.isEmpty() ? "" : qPrintable(QStringLiteral("; ") + runWhy));
+        std::fflush(stdout);
+        if (std::isnan(p99)) {
+            why = QStringLiteral("; ") + runWhy;
+            continue;
+        }
+        p99s.push_back(p99);
+        medians.push_back(figureOf(answer[1]));
+    }
+    report({row, medianOfRuns(p99s, kScrollRuns), 8, "ms",
+            QStringLiteral("fixed; runs %1, the median frame %2 ms%3%4")
+                .arg(spread(p99s, 2), QString::number(median(medians), 'f', 2), runsShort(p99s, kScrollRuns),
+                     why)});
+    if (memoryRow)
+        report({memoryRow, medianOfRuns(growths, kScrollRuns), 2, "MB",
+                QStringLiteral("fixed: flat; runs %1%2")
+                    .arg(spread(growths, 2), runsShort(growths, kScrollRuns))});
+}
+
+/// The slowest frames of a run, with their place in it, for the line a run prints: which part of
+/// the run costs the most shows at once.
+QString slowestFrames(const std::vector<double>& perFrame, size_t count = 6) {
+    std::vector<size_t> order(perFrame.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    count = std::min(count, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), order.end(),
+                      [&](size_t a, size_t b) { return perFrame[a] > perFrame[b]; });
+    QStringList frames;
+    for (size_t i = 0; i < count; ++i)
+        frames << QStringLiteral("%1 ms at frame %2").arg(perFrame[order[i]], 0, 'f', 1).arg(order[i]);
+    return frames.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+/// One run of the scroll, in a child program: the list of all shows, 5,000 or more of them,
+/// scrolled at a steady fast flick from its top to its end with every show listed; the GUI
+/// thread's processor time in each frame, taken where each frame's animations advance. The list
+/// fills page by page as it scrolls; where the scroll reaches the end of what is listed so far it
+/// waits there for the next page, as a finger would, and goes on once the list has grown; the
+/// frames drawn meanwhile count, and the work of taking the page in counts in the frame after it. Its last
+/// line gives the 99th percentile, the median and the frames counted, then why the run gave no figure, if it
+/// did not.
+int runScrollChild() {
+    ostrel::testing::SandboxProcess sandbox(kCatalogue);
+    QTemporaryDir data;
+    std::vector<double> perFrame;
+    QString why = sandbox.ok() ? QStringLiteral("the list of all shows did not show")
+                               : QStringLiteral("the sandbox did not start");
+    if (sandbox.ok()) {
+        InProcessApp app(QString::fromStdString(sandbox.origin()), data.path(),
+                         QStringLiteral("ostreltve://shows-all"));
+        QQuickItem* grid = showList(app);
+        if (grid) {
+            idle(1000);
+            // 90 points a frame: a quick flick at sixty frames a second.
+            const ScrollRun run = scrollThrough(
+                app, grid, 90, [&] { return listedShows(grid) >= kListed; }, perFrame);
+            std::printf("  (scrolled %d frames to %.0f of %.0f points, %zu frames counted, %d shows "
+                        "listed, %d waits for a page at the end)\n",
+                        run.frames, grid->property("contentY").toDouble(),
+                        grid->property("contentHeight").toDouble(), perFrame.size(), listedShows(grid),
+                        run.waits);
+            why = run.done ? QString()
+                           : QStringLiteral("the scroll did not reach the end of %1 shows (%2 listed)")
+                                 .arg(kListed)
+                                 .arg(listedShows(grid));
+        }
+    }
+    const bool counted = why.isEmpty() && !perFrame.empty();
+    std::printf("%s%.4f %.4f %zu %s\n", kScrollResult, counted ? percentile(perFrame, 0.99) : kNotMeasured,
+                median(perFrame), perFrame.size(), qPrintable(why));
+    std::fflush(stdout);
+    return 0;
+}
+
+void measureShowsScroll() {
+    measureFrames(kScrollRow, "--scroll-child", kScrollResult, "scroll");
+}
+
+/// One run of the favourites, in a child program: a viewer with 200 favourite shows and 100
+/// started videos (stored by the app itself first, every row's episodes with them) starts the app
+/// again, so that nothing of the set-up is held in memory, comes to the screen from home and
+/// scrolls it at a steady fast flick from its top to its end; the GUI thread's processor time in
+/// each frame from the tap on, the screen's transition, its rows' slide-in and every row's
+/// episodes read as it comes in included. Its last line is as the show list's scroll's, with the
+/// memory after that pass and after four more before the reason.
+int runFavoritesChild() {
+    // One show in 23 is inactive and not listed: 240 list enough for 200 favourites.
+    ostrel::testing::SandboxProcess sandbox(240);
+    QTemporaryDir data;
+    std::vector<double> perFrame;
+    double firstPassMB = kNotMeasured, lastPassMB = kNotMeasured;
+    QString why = sandbox.ok() ? QString() : QStringLiteral("the sandbox did not start");
+    if (sandbox.ok()) {
+        // The show list stores every show it lists; scrolled through, every show is stored.
+        InProcessApp app(QString::fromStdString(sandbox.origin()), data.path(),
+                         QStringLiteral("ostreltve://shows-all"));
+        QQuickItem* grid = showList(app);
+        std::vector<double> unused;
+        why = !grid ? QStringLiteral("the list of all shows did not show")
+              : !scrollThrough(
+                     app, grid, 600, [&] { return listedShows(grid) >= kFavoriteShows + 20; }, unused)
+                      .done
+                  ? QStringLiteral("the list of all shows did not fill")
+                  : seedFavorites(app);
+    }
+    if (why.isEmpty()) {
+        InProcessApp app(QString::fromStdString(sandbox.origin()), data.path(),
+                         QStringLiteral("ostreltve://home"));
+        app.waitFor([&] { return app.ok() && app.find(QStringLiteral("homeShelves")); });
+        // What the launch set going is over before the tap: the GUI thread has rested a whole
+        // second.
+        for (int second = 0; second < 60; ++second) {
+            const double before = threadSeconds();
+            idle(1000);
+            if (threadSeconds() - before < 0.05)
+                break;
+        }
+        // From the tap on: the link opens the screen as its menu button does.
+        auto frames = std::make_unique<FrameTimes>(app.window(), perFrame);
+        app.shell().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://favorites")));
+        QQuickItem* list = nullptr;
+        const bool shown = app.waitFor([&] {
+            list = app.find(QStringLiteral("favoritesList"));
+            return list && list->property("count").toInt() >= kFavoriteShows;
+        });
+        idle(500);
+        const auto result = shown ? scrollThrough(
+                                        app, list, 90, [] { return true; }, perFrame, 120'000, frames.get())
+                                  : ScrollRun{};
+        std::printf("  (favourites: %d rows, scrolled %d frames to %.0f of %.0f points, %zu frames counted; "
+                    "slowest %s)\n",
+                    list ? list->property("count").toInt() : 0, result.frames,
+                    list ? list->property("contentY").toDouble() : 0,
+                    list ? list->property("contentHeight").toDouble() : 0, perFrame.size(),
+                    qPrintable(slowestFrames(perFrame)));
+        why = !shown         ? QStringLiteral("the favourites did not show")
+              : !result.done ? QStringLiteral("the scroll did not reach the end of the favourites")
+                             : QString();
+        frames.reset();
+        // Four more passes, up and down again, with every row's tiles recycled: memory stays flat.
+        firstPassMB = static_cast<double>(ownResidentBytes()) / 1e6;
+        std::vector<double> unused;
+        for (int pass = 0; why.isEmpty() && pass < 4; ++pass) {
+            list->setProperty("contentY", list->property("originY"));
+            if (!scrollThrough(
+                     app, list, 300, [] { return true; }, unused, 120'000)
+                     .done)
+                why = QStringLiteral("a later pass did not reach the end of the favourites");
+        }
+        if (why.isEmpty())
+            lastPassMB = static_cast<double>(ownResidentBytes()) / 1e6;
+    }
+    const bool counted = why.isEmpty() && !perFrame.empty();
+    std::printf("%s%.4f %.4f %zu %.2f %.2f %s\n", kFavoritesResult,
+                counted ? percentile(perFrame, 0.99) : kNotMeasured, median(perFrame), perFrame.size(),
+                firstPassMB, lastPassMB, qPrintable(why));
+    std::fflush(stdout);
+    return 0;
+}
+
+void measureFavoritesScroll() {
+    measureFrames(kFavoritesRow, "--favorites-child", kFavoritesResult, "favourites", kFavoritesMemoryRow);
+}
+
+/// One run of the schedule's scroll, in a child program; its last line gives the 99th percentile,
+/// the median, the frames counted and the memory after the first pass and after the last.
+int runScheduleChild() {
+    ostrel::testing::SandboxProcess sandbox;
+    QTemporaryDir data;
+    const ScheduleScroll run =
+        sandbox.ok() ? runScheduleScroll(sandbox.origin().c_str(), qPrintable(data.path()), threadSeconds)
+                     : ScheduleScroll{};
+    const bool counted = run.ok && !run.frameMsec.empty();
+    std::printf("%s%.4f %.4f %zu %.2f %.2f\n", kScheduleResult,
+                counted ? percentile(run.frameMsec, 0.99) : kNotMeasured,
+                counted ? median(run.frameMsec) : kNotMeasured, run.frameMsec.size(), run.firstPassMB,
+                counted ? run.lastPassMB : kNotMeasured);
+    std::fflush(stdout);
+    return 0;
+}
+
+/// The schedule's scroll: the median of the runs' 99th percentiles, and the memory the passes
+/// after the first added.
+void measureScheduleScroll() {
+    std::vector<double> p99s, growths;
+    for (int run = 1; run <= kScheduleRuns; ++run) {
+        const QStringList answer =
+            runChild({QStringLiteral("--schedule-child")}, kScheduleResult).split(QLatin1Char(' '));
+        if (answer.size() < 5)
+            continue;
+        const double p99 = figureOf(answer[0]), growth = figureOf(answer[4]) - figureOf(answer[3]);
+        std::printf(
+            "  (schedule, run %d of %d: p99 %.2f ms, median %.2f ms over %s frames; %.1f MB after the "
+            "first pass, %+.1f MB after four more)\n",
+            run, kScheduleRuns, p99, figureOf(answer[1]), qPrintable(answer[2]), figureOf(answer[3]), growth);
+        std::fflush(stdout);
+        if (!std::isnan(p99))
+            p99s.push_back(p99);
+        if (!std::isnan(growth))
+            growths.push_back(growth);
+    }
+    report({kScheduleScrollRow, medianOfRuns(p99s, kScheduleRuns), 8, "ms",
+            QStringLiteral("fixed; runs %1%2").arg(spread(p99s, 2), runsShort(p99s, kScheduleRuns))});
+    report({kScheduleMemoryRow, medianOfRuns(growths, kScheduleRuns), 2, "MB",
+            QStringLiteral("fixed: flat; runs %1%2")
+                .arg(spread(growths, 2), runsShort(growths, kScheduleRuns))});
+}
+
+} // namespace bench
