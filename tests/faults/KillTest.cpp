@@ -10,6 +10,7 @@
 #include "app/PermissionPrompts.h"
 #include "app/SignInServices.h"
 #include "content/ContentRuntime.h"
+#include "content/user/UserIdManager.h"
 #include "context/AppContext.h"
 #include "faults/ChildApp.h"
 #include "faults/Road.h"
@@ -50,6 +51,17 @@ std::string heldThenDropped(const std::string& path, const std::string& method =
     return rule.dump();
 }
 
+/// Waits for the content API's user id to have changed that way. The profile's sign-in and sign-out
+/// reach it only through the analytics identity's round trips, so a favourite marked before then
+/// is kept for the id that was in force.
+bool waitForUserIdChange(Journey& journey, UserIdChangeType change) {
+    const UserIdManager& ids = journey.app().context().content().userIds();
+    return journey.waitFor([&] {
+        const std::optional<UserIdState> state = ids.currentUserIDState();
+        return state && state->changeType == change;
+    });
+}
+
 /// Signs in to the demonstration profile through the sign-in form, as the profile walks do.
 bool signInToProfile(Journey& journey) {
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://sign-in")));
@@ -63,7 +75,8 @@ bool signInToProfile(Journey& journey) {
     QMetaObject::invokeMethod(form, "setPassword", Q_ARG(QString, QStringLiteral("ostrel-demo")));
     QMetaObject::invokeMethod(form, "signIn");
     AuthenticationManager& authentication = journey.app().signIn().authentication();
-    return journey.waitFor([&] { return authentication.isProfileUserSignedIn(); }, 20'000);
+    return journey.waitFor([&] { return authentication.isProfileUserSignedIn(); }, 20'000) &&
+           waitForUserIdChange(journey, UserIdChangeType::UnknownToKnown);
 }
 
 /// Marks the second show of the catalogue a favourite and waits for the server to have it; empty
@@ -244,6 +257,7 @@ TEST(Kill, AKillDuringAProfileSignInLosesNeitherTheViewersFavouriteNorTheProfile
     const std::int64_t credits = authentication->remainingTrialCredits();
     authentication->logoutOfIDM(true);
     ASSERT_TRUE(journey.waitFor([&] { return !authentication->isProfileUserSignedIn(); }));
+    ASSERT_TRUE(waitForUserIdChange(journey, UserIdChangeType::KnownToUnknown));
     road.clearOverlays();
     journey.app().navigation().dismissPresented(false);
     // A favourite of the viewer as a guest, on the server too.
