@@ -13,6 +13,7 @@
 #include <QDBusPendingReply>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace ostrel {
@@ -26,6 +27,9 @@ const QString kBus = QStringLiteral("org.freedesktop.DBus");
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
 constexpr qlonglong kMicrosecondsPerSecond = 1'000'000;
+// The player tells its position in whole seconds, and a refresh comes a moment after it was read:
+// a counted position and a told one differ by up to a second or so without the video jumping.
+constexpr qlonglong kJumpTolerance = 2 * kMicrosecondsPerSecond;
 
 /// The video's track id: an object path under the app's own, each character other than a letter
 /// or digit written as "_" and its two hex digits.
@@ -90,7 +94,8 @@ private:
     DesktopNowPlaying& m_player;
 };
 
-/// The player's state and what plays; every control is refused.
+/// The player's state and what plays; every control is refused. The volume is the app's own, at
+/// which it always plays: the viewer sets the loudness on the device.
 class MediaPlayerPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -102,6 +107,7 @@ class MediaPlayerPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MaximumRate READ normalRate CONSTANT)
     Q_PROPERTY(QVariantMap Metadata READ metadata) // clazy:exclude=qproperty-without-notify
     Q_PROPERTY(qlonglong Position READ position)   // clazy:exclude=qproperty-without-notify
+    Q_PROPERTY(double Volume READ normalVolume CONSTANT)
     Q_PROPERTY(bool CanGoNext READ no CONSTANT)
     Q_PROPERTY(bool CanGoPrevious READ no CONSTANT)
     Q_PROPERTY(bool CanPlay READ no CONSTANT)
@@ -119,7 +125,13 @@ public:
     qlonglong position() const { return m_player.position(); }
     // The player plays at its normal rate only.
     double normalRate() const { return 1.0; }
+    double normalVolume() const { return 1.0; }
     bool no() const { return false; }
+
+signals:
+    /// The video jumped to `Position` (microseconds) other than by playing on: a seek, or a
+    /// refresh far from where the position had counted to.
+    void Seeked(qlonglong Position);
 
 private:
     QVariant read(const QString& name) const { return m_player.playerProperties().value(name); }
@@ -131,7 +143,7 @@ DesktopNowPlaying::DesktopNowPlaying(Identity identity, const Clock& clock, QObj
     , m_identity(std::move(identity))
     , m_clock(clock) {
     new MediaPlayerRootAdaptor(*this);
-    new MediaPlayerPlayerAdaptor(*this);
+    m_playerAdaptor = new MediaPlayerPlayerAdaptor(*this);
 }
 
 DesktopNowPlaying::~DesktopNowPlaying() {
@@ -146,12 +158,18 @@ QString DesktopNowPlaying::serviceName() const {
 
 void DesktopNowPlaying::setNowPlaying(const NowPlayingInfo& info) {
     const QVariantMap before = playerProperties();
+    const bool sameVideo = m_info && m_info->contentId == info.contentId;
+    const qlonglong counted = position();
     m_info = info;
     m_setAt = m_clock.now();
-    if (!m_published)
+    if (!m_published) {
         publish();
-    else
-        announce(before);
+        return;
+    }
+    announce(before);
+    // Another video starts where it starts: its metadata says so, not a seek.
+    if (sameVideo && std::abs(position() - counted) > kJumpTolerance)
+        emit m_playerAdaptor->Seeked(position());
 }
 
 void DesktopNowPlaying::clear() {

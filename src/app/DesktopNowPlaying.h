@@ -12,11 +12,13 @@
 namespace ostrel {
 
 class Clock;
+class MediaPlayerPlayerAdaptor;
 
 /// The now-playing information on the desktop's media controls: a media player on the session
 /// bus (MPRIS, org.mpris.MediaPlayer2 and its Player interface), there while a video's
 /// information is set and gone once it is cleared. It only informs: the desktop can neither play,
-/// pause or seek, nor raise or quit the app. Where no session bus runs, nothing is published. The
+/// pause or seek, nor raise or quit the app, and the app's volume is its own. A seek, or any jump in
+/// the position, is told as the player's Seeked. Where no session bus runs, nothing is published. The
 /// bus is never waited on.
 class DesktopNowPlaying final : public QObject, public NowPlayingCentre {
 public:
@@ -52,6 +54,7 @@ private:
 
     Identity m_identity;
     const Clock& m_clock;
+    MediaPlayerPlayerAdaptor* m_playerAdaptor = nullptr;
     std::optional<NowPlayingInfo> m_info;
     QDateTime m_setAt;
     bool m_published = false;

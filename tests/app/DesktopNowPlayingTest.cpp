@@ -46,11 +46,14 @@ public:
         QVariantMap changed;
     };
     std::vector<Change> changes;
+    /// The positions each Seeked told, in microseconds.
+    std::vector<qlonglong> seeks;
 
     explicit MediaControls(QDBusConnection bus)
         : m_bus(std::move(bus)) {
         m_bus.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
                       SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+        m_bus.connect(QString(), kPath, kPlayer, QStringLiteral("Seeked"), this, SLOT(seeked(qlonglong)));
     }
 
     /// Asks without blocking the loop that answers: the player runs on this thread.
@@ -87,6 +90,7 @@ public slots:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
         changes.push_back({interface, changed});
     }
+    void seeked(qlonglong position) { seeks.push_back(position); }
 
 private:
     QDBusConnection m_bus;
@@ -138,6 +142,11 @@ TEST_F(DesktopNowPlayingTest, TheVideoArrivesAsAPlayerThatOnlyInforms) {
     EXPECT_EQ(state.value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     EXPECT_DOUBLE_EQ(state.value(QStringLiteral("Rate")).toDouble(), 1.0);
     EXPECT_EQ(state.value(QStringLiteral("Position")).toLongLong(), 120'000'000);
+    EXPECT_DOUBLE_EQ(state.value(QStringLiteral("Volume")).toDouble(), 1.0);
+    QDBusMessage setVolume =
+        QDBusMessage::createMethodCall(player.serviceName(), kPath, kProperties, QStringLiteral("Set"));
+    setVolume << kPlayer << QStringLiteral("Volume") << QVariant::fromValue(QDBusVariant(0.2));
+    EXPECT_EQ(desktop.ask(setVolume).type(), QDBusMessage::ErrorMessage) << "the volume is not the desktop's";
     for (const char* name : {"CanGoNext", "CanGoPrevious", "CanPlay", "CanPause", "CanSeek", "CanControl"}) {
         ASSERT_TRUE(state.contains(QString::fromLatin1(name))) << name;
         EXPECT_FALSE(state.value(QString::fromLatin1(name)).toBool()) << name;
@@ -193,6 +202,41 @@ TEST_F(DesktopNowPlayingTest, ARefreshIsAnnouncedAndThePositionCountsOnOnlyWhile
     ASSERT_TRUE(waitUntil([&] { return desktop.changes.size() == 3; }));
     clock.advance(10'000);
     EXPECT_EQ(desktop.position(player.serviceName()), 1'800'000'000);
+}
+
+TEST_F(DesktopNowPlayingTest, AJumpInThePositionIsToldAsASeekAndPlayingOnIsNot) {
+    player.setNowPlaying(harbourLights(120, 1.0f));
+    ASSERT_TRUE(waitUntil([&] { return !desktop.players().isEmpty(); }));
+    // Each refresh after the clock moved on, and the seeks it should tell (none: -1).
+    const struct {
+        int advanceMs;
+        int elapsed;
+        float rate;
+        qlonglong seeked;
+    } refreshes[] = {
+        {5'900, 125, 1.0f, -1},           // played on, the position told in whole seconds
+        {1'000, 600, 1.0f, 600'000'000},  // a seek forward
+        {10'000, 610, 0.0f, -1},          // paused where it had played to
+        {30'000, 590, 0.0f, 590'000'000}, // rewound while paused
+        {4'000, 590, 1.0f, -1},           // played again from there
+        {3'000, 593, 1.0f, -1},
+    };
+    std::vector<qlonglong> expected;
+    for (const auto& refresh : refreshes) {
+        clock.advance(refresh.advanceMs);
+        player.setNowPlaying(harbourLights(refresh.elapsed, refresh.rate));
+        if (refresh.seeked >= 0)
+            expected.push_back(refresh.seeked);
+    }
+    // Another video starting elsewhere is no seek; the last seek shows that all has arrived.
+    NowPlayingInfo next = harbourLights(900, 1.0f);
+    next.contentId = "OST12-102-B2";
+    player.setNowPlaying(next);
+    player.setNowPlaying(harbourLights(30, 1.0f));
+    player.setNowPlaying(harbourLights(300, 1.0f));
+    expected.push_back(300'000'000);
+    ASSERT_TRUE(waitUntil([&] { return desktop.seeks.size() >= expected.size(); }));
+    EXPECT_EQ(desktop.seeks, expected);
 }
 
 TEST_F(DesktopNowPlayingTest, ClearedItIsGoneFromTheBusUntilTheNextVideo) {

@@ -114,6 +114,30 @@ TEST(SearchJourney, ScrollingToTheEndBringsTheNextPage) {
     EXPECT_EQ(std::count(pages.begin(), pages.end(), "1"), 2);
 }
 
+TEST(SearchJourney, ComingBackShowsTheLastSearchWhichTheClearButtonEmpties) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(openSearch(journey));
+    type(journey, QStringLiteral("harb"));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("searchResult_0")));
+    // Away and back a few times, the clear button tapped the moment the field takes the keys.
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE(visit);
+        journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+        ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("searchField")); }));
+        ASSERT_TRUE(openSearch(journey));
+        QQuickItem* field = journey.find(QStringLiteral("searchField"));
+        EXPECT_EQ(field->property("text").toString(), QStringLiteral("harb"));
+        ASSERT_TRUE(journey.tap(QStringLiteral("searchClear")));
+        EXPECT_TRUE(journey.waitFor([&] { return field->property("text").toString().isEmpty(); }));
+        EXPECT_TRUE(field->hasActiveFocus());
+        EXPECT_TRUE(journey.waitFor([&] { return resultCount(journey) == 0; }));
+        type(journey, QStringLiteral("harb"));
+        ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("searchResult_0")));
+    }
+}
+
 TEST(SearchJourney, NothingFoundOffersPopularShowsAndOddTextIsNoFault) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
