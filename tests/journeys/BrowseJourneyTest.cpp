@@ -526,6 +526,11 @@ TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShows
                 backdrop->mapRectToScene(QRectF(0, 0, backdrop->width(), backdrop->height()))
                     .contains(header->mapRectToScene(QRectF(0, 0, header->width(), header->height()))))
         << "the page's text passes under a solid band, not under the header's buttons";
+    QQuickItem* edge = journey.find(QStringLiteral("showHeaderBackdropEdge"));
+    ASSERT_TRUE(edge);
+    EXPECT_TRUE(edge->isVisible() && edge->height() > 0 &&
+                qAbs(edge->mapToScene(QPointF(0, 0)).y() - headerBottom) <= 1)
+        << "tiles fade out under the band rather than being cut off at its edge";
     QQuickItem* settings = journey.find(QStringLiteral("menuButton_settings"));
     ASSERT_TRUE(settings);
     EXPECT_FALSE(settings->isEnabled()) << "a faded bar leaves taps to the page behind it";

@@ -100,7 +100,7 @@ TEST(DebugTour, DISABLED_ScreenshotTour) {
         picture("configurations");
         back();
         open(QStringLiteral("Geo Location"));
-        picture("location-stop.device");
+        picture("location-device");
         ASSERT_TRUE(journey.tap(QStringLiteral("debugOverrideSwitch")));
         ASSERT_TRUE(journey.waitForItem(QStringLiteral("debugStation_WVLN")));
         journey.scrollIntoView(QStringLiteral("debugStation_WVLN"));

@@ -9,7 +9,11 @@
 #include "sign_in/DrawnPage.h"
 #include "support/ItemSearch.h"
 
+#include <QImage>
 #include <QQuickItem>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,11 @@ TEST(PassPages, NameTheBrandTheyAreDrawnInAndLeaveNoPlaceholder) {
                 EXPECT_FALSE(all.contains(QStringLiteral("Ostrel"))) << where << ":\n" << all.toStdString();
             }
             EXPECT_FALSE(all.contains(QStringLiteral("#{"))) << where << ":\n" << all.toStdString();
+            if (QLatin1String(page) == QLatin1String("EpisodeUsePage")) {
+                EXPECT_TRUE(texts.contains(QStringLiteral("TRY THE %1 APP FOR 4 WEEKS").arg(name.toUpper())))
+                    << where << ": a heading in capitals names the network in capitals:\n"
+                    << all.toStdString();
+            }
         }
     }
 }
@@ -75,6 +84,39 @@ TEST(PassPages, TheConfirmationsTitleStaysClearOfTheSentBanner) {
         ASSERT_TRUE(title);
         EXPECT_GE(title->mapToItem(drawn.item(), QPointF(0, 0)).y(), 64)
             << size.width() << "x" << size.height();
+    }
+}
+
+// WCAG contrast of two opaque colours.
+double contrast(const QColor& a, const QColor& b) {
+    const auto lum = [](const QColor& c) {
+        const auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// A refused address is said in words the viewer can read on the page's background in every brand.
+TEST(PassPages, TheRefusedAddressIsReadableOnThePage) {
+    for (Brand brand : {Brand::Ostrel, Brand::Zintar, Brand::Mirenda}) {
+        PassRig rig;
+        TrialSignupController signup(std::make_shared<EpisodeTrialWorkflow>(), rig.actions());
+        signup.submit(QStringLiteral("not an address"));
+        ASSERT_TRUE(signup.emailError());
+        testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/Pass/TrialSignupPage.qml")), &signup,
+                                 {390, 844}, DeviceKind::phone, brand);
+        ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+        QQuickItem* error = testing::findItem(drawn.item(), QStringLiteral("trialSignupEmailError"));
+        ASSERT_TRUE(error && error->isVisible());
+        const QImage shot = drawn.window.grabWindow();
+        // The page's background beside the message, clear of the form's column.
+        const QPointF beside = error->mapToItem(drawn.item(), QPointF(0, error->height() / 2));
+        const QColor background = shot.pixelColor(shot.width() - 4, int(beside.y()));
+        EXPECT_GE(contrast(error->property("color").value<QColor>(), background), 4.5)
+            << brandRawKey(brand) << " on " << background.name().toStdString();
     }
 }
 

@@ -34,12 +34,12 @@ Item {
         width: parent.width
         height: 4
         radius: 2
-        color: "#888888"
+        color: Theme.color("white50")
         Rectangle {
             width: slider.handleX + slider.handleSize / 2
             height: parent.height
             radius: 2
-            color: "white"
+            color: Theme.color("white")
         }
     }
     Icon {

@@ -44,7 +44,8 @@ Column {
                 width: parent.width
                 wrapMode: Text.Wrap
                 fontKey: "cta1_bold"
-                text: Strings.format(modelData.header, { brand: Theme.brandDisplayName })
+                // The headings are capitals, the network's name among them.
+                text: Strings.format(modelData.header, { brand: Theme.brandDisplayName.toLocaleUpperCase() })
             }
             OstrelLabel {
                 width: parent.width

@@ -15,7 +15,7 @@ OstrelScreen {
     screenName: "TrialSignup"
 
     readonly property color bodyColor: Style.style.color("trial_body_text_color") ?? Style.style.textColor
-    readonly property color errorColor: "#E7003E"
+    readonly property color errorColor: Style.style.color("text_error_color") ?? Theme.color("torchRed")
     readonly property real contentWidth: Math.min(width - Theme.space(4), Theme.space(60))
     // Upright and on tablets the title breaks after "your".
     readonly property bool tall: Style.sizeClass === 1 || Style.sizeClass === 2
