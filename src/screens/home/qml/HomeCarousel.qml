@@ -156,7 +156,9 @@ Item {
         }
     }
 
-    // Each copy of the list stands beside the next, so the slides turn round without a jump.
+    // Each copy of the list stands beside the next, so the slides turn round without a jump. Only
+    // the slide in view and one either side of it are made: the others, their artwork and their
+    // texts, are made as they come up beside it.
     PathView {
         id: path
         objectName: "carouselSlides"
@@ -169,14 +171,16 @@ Item {
         snapMode: PathView.SnapOneItem
         highlightRangeMode: PathView.StrictlyEnforceRange
         highlightMoveDuration: 690
-        readonly property int lead: Math.floor(count / 2)
-        preferredHighlightBegin: count > 0 ? lead / count : 0
+        readonly property int shown: Math.min(count, 3)
+        pathItemCount: shown
+        readonly property int lead: Math.floor(shown / 2)
+        preferredHighlightBegin: shown > 0 ? lead / shown : 0
         preferredHighlightEnd: preferredHighlightBegin
         path: Path {
             startX: path.width / 2 - path.lead * path.width
             startY: path.height / 2
             PathLine {
-                x: path.width / 2 + (path.count - path.lead) * path.width
+                x: path.width / 2 + (path.shown - path.lead) * path.width
                 y: path.height / 2
             }
         }
