@@ -1,3 +1,4 @@
+#include "support/AnimationDriverNote.h"
 #include "support/GraphicsDriver.h"
 #include "ui/kit/WebPages.h"
 
@@ -10,10 +11,15 @@
 
 namespace {
 
-// One warning Qt gives about itself is let through: Qt's HTTP reply reports a second failure for
-// some answers cut off mid-body, from its own queued events; the reply still ends once. Every other
-// warning fails the test that caused it.
+// Two warnings Qt gives about itself are let through: Qt's HTTP reply reports a second failure for
+// some answers cut off mid-body, from its own queued events, and the reply still ends once; and its
+// animation timer's second stop of its driver (support/AnimationDriverNote.h). Every other warning
+// fails the test that caused it.
 bool isQtsOwnNote(const QString& message) {
+    if (ostrel::testing::isAnimationDriverStoppedTwice(message)) {
+        ++ostrel::testing::animationDriverStoppedTwice();
+        return true;
+    }
     return message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem"));
 }
 

@@ -1,3 +1,4 @@
+#include "support/AnimationDriverNote.h"
 #include "support/GraphicsDriver.h"
 
 #include <QGuiApplication>
@@ -5,12 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// A QML or Qt warning fails the test that caused it.
+// A QML or Qt warning fails the test that caused it, but for Qt's note on its animation driver
+// (support/AnimationDriverNote.h), which is printed and counted.
 void failOnWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (ostrel::testing::isAnimationDriverStoppedTwice(message)) {
+        ++ostrel::testing::animationDriverStoppedTwice();
+        std::fprintf(stderr, "Qt's own note, let through: %s\n", qPrintable(message));
+        return;
+    }
     if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
         ADD_FAILURE() << "Qt warning: " << message.toStdString();
 }

@@ -1,5 +1,6 @@
 #include "QmlFixture.h"
 
+#include "support/AnimationDriverNote.h"
 #include "support/LogCapture.h"
 #include "ui/theme/Theme.h"
 
@@ -228,8 +229,10 @@ TEST_F(ControlsTest, GradientViewsDrawTheirColoursAlongTheirDirection) {
 }
 
 // A list's bar fades out just as a screen's transition, which a C++ animation drives, ends. Qt's
-// animation timer then runs its course without stopping its driver twice, which it warns of.
+// animation timer then runs its course without stopping its driver twice, which it warns of (the
+// test main lets that warning through, as Qt Quick's own pauses give it too, and counts it).
 TEST_F(ControlsTest, AScrollBarFadesOutAsAScreenTransitionEnds) {
+    const int driverNotes = testing::animationDriverStoppedTwice();
     QQuickItem* list = show(R"(
         import QtQuick
         import QtQuick.Templates as T
@@ -256,6 +259,7 @@ TEST_F(ControlsTest, AScrollBarFadesOutAsAScreenTransitionEnds) {
         transition.start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return handle->opacity() == 0; }, 3000));
     }
+    EXPECT_EQ(testing::animationDriverStoppedTwice(), driverNotes);
 }
 
 // A title's emoji draws in colour beside the theme's own font, which has none.
