@@ -8,6 +8,11 @@ if(OSTREL_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 set(OSTREL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+# The app's libraries put every function and variable in a section of its own, so that the app's
+# link leaves out what nothing reaches (OSTREL_APP_LINK_OPTIONS): the code it runs then lies closer
+# together, and fewer pages of it are read in around the ones it touches.
+set(OSTREL_APP_CODE_OPTIONS -ffunction-sections -fdata-sections)
+set(OSTREL_APP_LINK_OPTIONS -Wl,--gc-sections)
 if(OSTREL_FUZZ)
   # Coverage for libFuzzer and the sanitizers on every library a target links; clang's warnings
   # differ from the compiler the project is checked with, so they are not errors here.

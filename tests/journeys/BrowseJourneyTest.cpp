@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -287,6 +288,46 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
             << headline->property("text").toString().toStdString();
     });
     journey.screenshot(QStringLiteral("journey-tablet-carousel"));
+}
+
+TEST(BrowseJourney, TheCarouselTurnsRoundWithEachSlideWholeInView) {
+    // Only the slide in view and its neighbours are made; turning on from the last slide comes to
+    // the first, and every slide stands whole over the carousel, its neighbours just beside it.
+    // The carousel also moves on by itself, so each stop is read from where it stands.
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible("carouselArt_0"));
+    QQuickItem* carousel = journey.find(QStringLiteral("homeCarousel"));
+    QQuickItem* slides = journey.find(QStringLiteral("carouselSlides"));
+    ASSERT_TRUE(carousel && slides);
+    ASSERT_TRUE(journey.waitFor([&] { return slides->property("count").toInt() > 3; }));
+    const int count = slides->property("count").toInt();
+    const auto sceneX = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).x(); };
+    const auto art = [&](int index) { return journey.find(QStringLiteral("carouselArt_%1").arg(index)); };
+    std::set<int> seen;
+    bool turnedRound = false;
+    for (int turn = 0; turn < 2 * count && !(turnedRound && int(seen.size()) == count); ++turn) {
+        const int before = slides->property("currentIndex").toInt();
+        QMetaObject::invokeMethod(slides, "incrementCurrentIndex");
+        int current = -1;
+        const auto atRest = [&] {
+            current = slides->property("currentIndex").toInt();
+            QQuickItem* shown = art(current);
+            return current != before && slides->property("moving") == false && shown &&
+                   std::abs(sceneX(shown) - sceneX(carousel)) < 0.5;
+        };
+        ASSERT_TRUE(journey.waitFor(atRest)) << "slide " << current << " whole in view after turn " << turn;
+        QQuickItem* next = art((current + 1) % count);
+        QQuickItem* previous = art((current + count - 1) % count);
+        ASSERT_TRUE(next && previous) << "the neighbours are made beside slide " << current;
+        EXPECT_NEAR(sceneX(next), sceneX(carousel) + carousel->width(), 0.5) << "slide " << current;
+        EXPECT_NEAR(sceneX(previous), sceneX(carousel) - carousel->width(), 0.5) << "slide " << current;
+        turnedRound = turnedRound || current < before;
+        seen.insert(current);
+    }
+    EXPECT_TRUE(turnedRound) << "the last slide turned on to the first";
+    EXPECT_EQ(int(seen.size()), count);
 }
 
 TEST(BrowseJourney, TheFirstRowsTitleStandsOnTheBackgroundAndNotOnTheArtwork) {
