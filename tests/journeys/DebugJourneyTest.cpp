@@ -111,8 +111,32 @@ TEST_F(DebugJourney, AnEditedValueReachesTheScreenAndClearCacheMovesToANewStore)
     ASSERT_NE(libraryVersion, facts.end());
     EXPECT_EQ(libraryVersion->value, "3.3.17.4");
 
-    // The measurement switch, typed over as a tester would.
     openTool(QStringLiteral("App Config"));
+    // An address longer than its field reads from its start ("http://..."), and again once an
+    // edit that left it scrolled to its end is over.
+    const QString address = QStringLiteral("debugFieldText_app_config_url");
+    showRow(QStringLiteral("app_config_url"));
+    ASSERT_TRUE(journey->waitUntilVisible(address));
+    QQuickItem* addressText = journey->find(address);
+    const auto firstLetterX = [addressText] {
+        QRectF at;
+        QMetaObject::invokeMethod(addressText, "positionToRectangle", Q_RETURN_ARG(QRectF, at),
+                                  Q_ARG(int, 0));
+        return at.x();
+    };
+    // Positions within the text, which the field's own padding sets in.
+    const qreal shown = addressText->width() - addressText->property("leftPadding").toReal() -
+                        addressText->property("rightPadding").toReal();
+    ASSERT_GT(addressText->property("contentWidth").toReal(), shown) << "the address fits its field";
+    EXPECT_NEAR(firstLetterX(), 0, 1.0);
+    addressText->forceActiveFocus(Qt::MouseFocusReason);
+    QTest::keyClick(journey->window(), Qt::Key_End);
+    ASSERT_LT(firstLetterX(), -1.0) << "the end of the address did not come into view";
+    addressText->setFocus(false);
+    ASSERT_FALSE(addressText->hasActiveFocus());
+    EXPECT_NEAR(firstLetterX(), 0, 1.0);
+
+    // The measurement switch, typed over as a tester would.
     const QString field = QStringLiteral("debugFieldText_nielsen_enabled");
     showRow(QStringLiteral("nielsen_enabled"));
     ASSERT_TRUE(journey->waitUntilVisible(field));

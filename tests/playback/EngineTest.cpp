@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "playback/MediaSandbox.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 
@@ -149,16 +150,35 @@ TEST_F(EngineTest, ResumesAtAContentPositionPastTheAdsBeforeIt) {
 TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWaitsForIt) {
     // The cue list answers late, within the engine's wait for it.
     ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/clips/late-cues/cues\\.json"), 4000, 1));
+    // What the engine told, by the millisecond, for the message of a failure.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::string> told;
+    const auto tell = [&](const std::string& what) {
+        told.push_back(std::to_string(clock.elapsed()) + " " + what);
+    };
+    QObject::connect(engine.get(), &PlaybackEngine::statusChanged,
+                     [&](int status) { tell("status " + std::to_string(status)); });
+    QObject::connect(engine.get(), &PlaybackEngine::buffering, [&] { tell("buffering"); });
     engine->load(vod(QStringLiteral("late-cues")));
     ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > 0; }, 15000));
     EXPECT_TRUE(engine->timeline().breaks().empty()) << "the picture waited for the cue list";
     EXPECT_FALSE(engine->knowsContentTime());
     // Content time is known only from the cue list: 8 s of content lie past the pre-roll and the
     // first mid-roll.
+    tell("seek");
     engine->seek(8);
     ASSERT_TRUE(waitUntil([&] { return !engine->timeline().breaks().empty(); }, 8000));
+    tell("cue list");
     EXPECT_TRUE(engine->knowsContentTime());
-    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 8000));
+    const uint64_t framesAtCues = engine->framesShown();
+    // The place is reached within a second. A picture that stands still is recovered by the 3 s
+    // stall watchdog well within this wait, so a failure here points to a seek never carried out:
+    // the status left at seeking while pictures still come, the content held at the place asked.
+    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 8000))
+        << "content " << engine->contentPosition() << ", stream " << engine->streamPosition() << ", "
+        << engine->framesShown() - framesAtCues << " pictures since the cue list; "
+        << ::testing::PrintToString(told);
     EXPECT_GT(engine->streamPosition(), 15.5) << "content " << engine->contentPosition();
 }
 

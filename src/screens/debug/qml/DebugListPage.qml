@@ -153,12 +153,23 @@ Item {
                         wrapMode: Text.WrapAnywhere
                     }
                     OstrelTextField {
+                        id: field
                         objectName: "debugFieldText_" + row.title
                         width: parent.width
                         echoMode: row.masked ? TextInput.Password : TextInput.Normal
                         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                         Accessible.name: row.title
-                        Component.onCompleted: text = row.value
+                        // A value longer than the field reads from its start, as it does again once
+                        // an edit ends; only while typing does the field follow the cursor.
+                        function showStart() {
+                            field.cursorPosition = 0
+                            field.ensureVisible(0)
+                        }
+                        Component.onCompleted: {
+                            text = row.value
+                            showStart()
+                        }
+                        onActiveFocusChanged: if (!activeFocus) showStart()
                         onTextEdited: root.controller.edit(row.index, text)
                     }
                     OstrelLabel {
