@@ -213,26 +213,39 @@ void AuthenticationManager::addTrialEpisode(const std::string& guid) {
     emit trialWatchTracked();
     if (!m_identity)
         return;
-    // The account keeps the spent credits, so that they stay spent on the next sign-in; its
-    // answer is the count from then on.
-    const std::string token = m_profile->token;
-    const std::uint64_t recording = ++m_episodeRecordings;
+    // The account keeps the spent credits, so that they stay spent on the next sign-in. The
+    // episodes go to it one at a time: requests sent together can reach it in any order, and each
+    // answer carries the count of the moment it was made.
+    m_episodesToRecord.push_back({m_profile->token, guid});
+    if (m_episodesToRecord.size() == 1)
+        recordNextEpisode();
+}
+
+void AuthenticationManager::recordNextEpisode() {
+    const std::string token = m_episodesToRecord.front().first;
+    const std::string guid = m_episodesToRecord.front().second;
     QPointer<AuthenticationManager> self(this);
-    m_identity->recordEpisode(
-        token, guid, [self, token, recording](IdentityResult<IdentityUserInfoResponse> result) {
-            if (!self || !self->m_profile || self->m_profile->token != token ||
-                recording != self->m_episodeRecordings)
-                return;
-            if (!result.ok()) {
-                LOG_INFO("Recording the pass episode failed: " + result.error().describe());
-                return;
-            }
-            ProfileUser user = *self->m_profile;
-            user.episodeCount = result.value().episodeCount;
-            user.episodes = result.value().episodeArray;
-            self->setProfile(std::move(user));
-            emit self->trialWatchTracked();
-        });
+    m_identity->recordEpisode(token, guid, [self, token](IdentityResult<IdentityUserInfoResponse> result) {
+        if (!self)
+            return;
+        self->m_episodesToRecord.pop_front();
+        // Only the answer to the last episode sent is the account's count from then on; an earlier
+        // one would give back, for a moment, the credits spent since.
+        const bool last = self->m_episodesToRecord.empty();
+        if (!last)
+            self->recordNextEpisode();
+        if (!result.ok()) {
+            LOG_INFO("Recording the pass episode failed: " + result.error().describe());
+            return;
+        }
+        if (!last || !self->m_profile || self->m_profile->token != token)
+            return;
+        ProfileUser user = *self->m_profile;
+        user.episodeCount = result.value().episodeCount;
+        user.episodes = result.value().episodeArray;
+        self->setProfile(std::move(user));
+        emit self->trialWatchTracked();
+    });
 }
 
 std::int64_t AuthenticationManager::remainingTrialCredits() const {

@@ -10,10 +10,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ostrel {
@@ -145,6 +147,7 @@ signals:
     void trialStateUpdating(bool checking);
 
 private:
+    void recordNextEpisode();
     void setState(MvpdAuthenticationState state, std::optional<NimbrelMVPD> mvpd);
     void setProfile(std::optional<ProfileUser> user);
     void applyCheck(bool authenticated, std::optional<NimbrelMVPD> mvpd,
@@ -161,9 +164,9 @@ private:
     MvpdAuthenticationState m_state = MvpdAuthenticationState::unknown;
     std::optional<NimbrelMVPD> m_mvpd;
     std::optional<ProfileUser> m_profile;
-    /// The pass episodes sent to the account so far: only the answer to the latest is taken, as
-    /// answers to earlier ones can arrive after it with an older count.
-    std::uint64_t m_episodeRecordings = 0;
+    /// The pass episodes still to reach the account, with the profile token each was spent under;
+    /// the first is on its way.
+    std::deque<std::pair<std::string, std::string>> m_episodesToRecord;
     std::optional<ValidEmail> m_trialEmail;
     std::function<bool()> m_idmSwitch;
 };

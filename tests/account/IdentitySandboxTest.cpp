@@ -158,10 +158,14 @@ TEST_F(Identity, APassEpisodeStaysSpentOnTheNextSignIn) {
     ASSERT_TRUE(first.ok());
     manager.loginToIDM(first.value());
     QSignalSpy tracked(&manager, &AuthenticationManager::trialWatchTracked);
+    // The account takes its first two requests late: sent all at once, the third would reach it
+    // first, and its answer would count only itself.
+    ASSERT_TRUE(sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"path": "^/identity/ig/openidm/endpoint/episodes", "action": "delay", "delayMs": 300, "times": 2})"));
     for (const char* guid : {"ep-a", "ep-a", "ep-b"})
         manager.addTrialEpisode(guid);
-    // Each spend is told at once, and the latest again with the account's own count. The answers
-    // to the earlier two can come after it, with the count of their time: they change nothing.
+    // Each spend is told at once, and once the account has all three, with its own count.
     ASSERT_TRUE(waitUntil([&] { return tracked.count() == 4; }));
     EXPECT_FALSE(waitUntil([&] { return tracked.count() > 4; }, 300));
     EXPECT_EQ(manager.remainingTrialCredits(), 1);
@@ -170,10 +174,54 @@ TEST_F(Identity, APassEpisodeStaysSpentOnTheNextSignIn) {
     auto again = signIn(email, "a-fine-password");
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.value().episodeCount, 1) << "the same guid twice spends one credit";
-    // The three went out at once and may have reached the account in any order.
+    // The account keeps each guid once.
     std::vector<std::string> spent = again.value().episodes;
     std::sort(spent.begin(), spent.end());
     EXPECT_EQ(spent, (std::vector<std::string>{"ep-a", "ep-b"}));
+}
+
+/// An account service that holds each pass episode's answer until the test gives it.
+struct HeldEpisodes : IdentityService {
+    HeldEpisodes()
+        : IdentityService([] { return IdentitySettings{}; }) {}
+    std::vector<std::pair<std::string, IdentityCompletion<IdentityUserInfoResponse>>> held;
+    void recordEpisode(const std::string&, const std::string& guid,
+                       IdentityCompletion<IdentityUserInfoResponse> done) override {
+        held.emplace_back(guid, std::move(done));
+    }
+    void answer(std::size_t index, std::int64_t count, std::vector<std::string> episodes) {
+        IdentityUserInfoResponse account;
+        account.episodeCount = count;
+        account.episodeArray = std::move(episodes);
+        auto done = std::move(held.at(index).second);
+        done(std::move(account));
+    }
+};
+
+TEST(PassEpisodes, ReachTheAccountOneAtATimeAndItsLastAnswerCounts) {
+    HeldEpisodes identity;
+    FakeLibrary library;
+    ManualClock clock;
+    ProviderRequestQueue queue{library, clock};
+    MemoryKeychain keychain;
+    ProfileUserStore store{keychain};
+    AuthenticationManager manager{library, queue, store, &identity};
+    ProfileUser user;
+    user.email = "viewer@ostrel.test";
+    user.token = "t-1";
+    user.episodeCount = 3;
+    manager.loginToIDM(user);
+
+    manager.addTrialEpisode("ep-a");
+    manager.addTrialEpisode("ep-b");
+    EXPECT_EQ(manager.idmUser()->episodeCount, 1) << "both spent here at once";
+    ASSERT_EQ(identity.held.size(), 1u) << "the second waits for the account's answer to the first";
+    identity.answer(0, 2, {"ep-a"});
+    EXPECT_EQ(manager.idmUser()->episodeCount, 1) << "an earlier answer gives back no credit spent since";
+    ASSERT_EQ(identity.held.size(), 2u);
+    EXPECT_EQ(identity.held[1].first, "ep-b");
+    identity.answer(1, 0, {"ep-a", "ep-b", "ep-elsewhere"});
+    EXPECT_EQ(manager.idmUser()->episodeCount, 0) << "the account's own count, with a spend made elsewhere";
 }
 
 TEST_F(Identity, RegistrationNeedsTheConfiguredCredential) {
