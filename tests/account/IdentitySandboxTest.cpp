@@ -1,4 +1,5 @@
 #include "FakeProviderLibrary.h"
+#include "ManagerRig.h"
 #include "account/AuthenticationManager.h"
 #include "account/HttpFacebookFacility.h"
 #include "account/IdentityService.h"
@@ -200,12 +201,8 @@ struct HeldEpisodes : IdentityService {
 
 TEST(PassEpisodes, ReachTheAccountOneAtATimeAndItsLastAnswerCounts) {
     HeldEpisodes identity;
-    FakeLibrary library;
-    ManualClock clock;
-    ProviderRequestQueue queue{library, clock};
-    MemoryKeychain keychain;
-    ProfileUserStore store{keychain};
-    AuthenticationManager manager{library, queue, store, &identity};
+    ManagerRig rig{&identity};
+    AuthenticationManager& manager = rig.manager;
     ProfileUser user;
     user.email = "viewer@ostrel.test";
     user.token = "t-1";

@@ -10,16 +10,20 @@
 
 namespace ostrel {
 
-/// An authentication manager over the fake library, its queue already released.
+/// An authentication manager over the fake library, its queue already released, and over the
+/// account service given, if any.
 struct ManagerRig {
     FakeLibrary library;
     ManualClock clock;
     ProviderRequestQueue queue{library, clock};
     MemoryKeychain keychain;
     ProfileUserStore store{keychain};
-    AuthenticationManager manager{library, queue, store};
+    AuthenticationManager manager;
 
-    ManagerRig() { queue.release(); }
+    explicit ManagerRig(IdentityService* identity = nullptr)
+        : manager(library, queue, store, identity) {
+        queue.release();
+    }
 
     /// Answers the oldest provider check the library holds; false when none came.
     bool answerCheck(bool signedIn, const std::string& provider = "lumencable") {
