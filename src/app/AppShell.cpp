@@ -536,6 +536,13 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
         return nullptr;
     }
 
+    // The renderer makes a separate pipeline, and under a software rasteriser a separately
+    // compiled program of about a megabyte, for each material drawn both inside a clip and
+    // outside all clips: the screens lie in the stack's clip and every picture clips its own
+    // crop, while the chrome and the splash clip nothing. A clip the size of the window cuts
+    // nothing that would be seen and puts everything inside one, so each material needs one.
+    shell->window()->contentItem()->setClip(true);
+
     // The first frame is the splash's background alone. Once it is up the services are made, then
     // the window makes the splash's animation and the chrome, and home loads and draws beneath the
     // splash, standing complete when it goes; a link that waits for the splash chooses the first
