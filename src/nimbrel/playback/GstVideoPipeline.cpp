@@ -228,11 +228,10 @@ void configureElement(GstElement*, GstElement* element, gpointer) {
 constexpr int kSeekSettleMsec = 300;
 /// The media library refuses a seek when any of its streams does: under load the captions'
 /// rendition refused one soon after the start, while the picture and sound went to the place all
-/// the same. A refused seek is awaited this long as if it had been taken, then asked again, this
-/// many times in all before it is reported as a failure (the stream then starts again at the place
-/// asked). Its completion counts where the pipeline stands within this of the place.
+/// the same. A refused seek is awaited this long as if it had been taken, and its completion counts
+/// where the pipeline stands within this of the place. Else it is reported as a failure, from which
+/// the stream starts again at the place asked: no second seek is sent to a demuxer that refused one.
 constexpr int kRefusedSeekWaitMsec = 1000;
-constexpr int kSeekAttempts = 3;
 constexpr double kSeekLandingSeconds = 1.0;
 
 /// An item that has left the scene shows nothing; the pipeline plays without a picture then.
@@ -363,10 +362,10 @@ public:
         m_seekTimer.setSingleShot(true);
         m_seekTimer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_seekTimer, &QTimer::timeout, &m_context, [this] {
-            if (m_refusedSeek && !m_heldSeek)
-                m_heldSeek = m_refusedSeek;
-            m_refusedSeek.reset();
-            sendHeldSeek();
+            if (m_refusedSeek)
+                reportRefusedSeek();
+            else
+                sendHeldSeek();
         });
     }
     ~GstVideoPipeline() override { teardown(); }
@@ -544,22 +543,19 @@ private:
             gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
                                     static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                     static_cast<gint64>(streamSeconds * GST_SECOND));
-        if (m_seekUnderWay) {
-            m_seekRefusals = 0;
-            return;
-        }
         // Left so, the pipeline would wait for a completion it no longer expects, its position
         // unread, while the picture plays on.
-        if (++m_seekRefusals >= kSeekAttempts) {
-            LOG_WARNING("playback: the stream refused a seek " + std::to_string(kSeekAttempts) + " times");
-            teardown();
-            if (m_listener)
-                m_listener->pipelineFailed(PipelineFailure::network,
-                                           QStringLiteral("the stream refused a seek"));
-            return;
+        if (!m_seekUnderWay) {
+            m_refusedSeek = streamSeconds;
+            m_seekTimer.start(kRefusedSeekWaitMsec);
         }
-        m_refusedSeek = streamSeconds;
-        m_seekTimer.start(kRefusedSeekWaitMsec);
+    }
+
+    void reportRefusedSeek() {
+        LOG_WARNING("playback: the stream refused a seek to " + std::to_string(*m_refusedSeek) + " s");
+        teardown();
+        if (m_listener)
+            m_listener->pipelineFailed(PipelineFailure::network, QStringLiteral("the stream refused a seek"));
     }
 
     /// Takes a completion for that of the refused seek when the pipeline stands at its place.
@@ -578,7 +574,6 @@ private:
         m_heldSeek.reset();
         m_seekUnderWay = false;
         m_refusedSeek.reset();
-        m_seekRefusals = 0;
         m_sinceReady.invalidate();
         m_seekTimer.stop();
         m_pictureWanted = false;
@@ -816,9 +811,8 @@ private:
     QElapsedTimer m_sinceReady;       // since the pipeline was last prerolled or sought
     QTimer m_seekTimer;               // sends the seek held once the pipeline has stood
 
-    /// A seek sent and refused, awaited all the same, and the refusals one after another.
+    /// A seek sent and refused, awaited all the same.
     std::optional<double> m_refusedSeek;
-    int m_seekRefusals = 0;
 
     double m_startSeconds = 0;
     double m_volume = 1.0;
