@@ -155,6 +155,11 @@ json Receiver::snapshot() const {
 
 void Receiver::run() {
     while (!m_quit) {
+        // A hanging receiver reads nothing: connections wait in the backlog unanswered.
+        pollfd fds[2] = {{m_hanging ? -1 : m_listener, POLLIN, 0}, {m_hanging ? -1 : m_client, POLLIN, 0}};
+        ::poll(fds, 2, kTickMs);
+        // What the controls asked is done after the wait and before what came meanwhile is taken:
+        // a sender that connects after a control was answered meets the receiver as it left it.
         std::vector<std::function<void()>> work;
         {
             const std::lock_guard lock(m_mutex);
@@ -162,11 +167,8 @@ void Receiver::run() {
         }
         for (auto& job : work)
             job();
-        // A hanging receiver reads nothing: connections wait in the backlog unanswered.
-        pollfd fds[2] = {{m_hanging ? -1 : m_listener, POLLIN, 0}, {m_hanging ? -1 : m_client, POLLIN, 0}};
-        ::poll(fds, 2, kTickMs);
-        const bool reading = fds[1].fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR));
-        if (fds[0].fd >= 0 && (fds[0].revents & POLLIN)) {
+        const bool reading = !m_hanging && fds[1].fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR));
+        if (!m_hanging && fds[0].fd >= 0 && (fds[0].revents & POLLIN)) {
             const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0) {
                 const int yes = 1;

@@ -4,8 +4,12 @@
 
 #include "app/DesktopNowPlaying.h"
 
+#include "nimbrel/Nimbrel.h"
 #include "platform/Clock.h"
+#include "screens/player/PlayerController.h"
+#include "screens/player/WatchProgress.h"
 #include "support/PrivateSessionBus.h"
+#include "support/UnservedVideos.h"
 #include "support/Wait.h"
 
 #include <QDBusArgument>
@@ -237,6 +241,77 @@ TEST_F(DesktopNowPlayingTest, AJumpInThePositionIsToldAsASeekAndPlayingOnIsNot) 
     expected.push_back(300'000'000);
     ASSERT_TRUE(waitUntil([&] { return desktop.seeks.size() >= expected.size(); }));
     EXPECT_EQ(desktop.seeks, expected);
+}
+
+/// The one video the player asks for, and a store that keeps nothing.
+class OneVideo final : public testing::UnservedVideos {
+public:
+    void getVideoByGuid(const std::string&, Completion<VideoWithIncludes> done) override {
+        VideoDTO video;
+        video.guid = "OST12-101-A1";
+        video.title = "The Lantern Keeper";
+        video.type = "Full Episode";
+        video.entitlement = "free";
+        video.runTime = 1800;
+        done(VideoWithIncludes{video, {}, {}});
+    }
+};
+class NoWatches final : public WatchRecorder {
+public:
+    void record(const WatchReport&, std::function<void()> done) override { done(); }
+    std::optional<double> resumePosition(const std::string&) const override { return std::nullopt; }
+};
+
+// The player tells the system of play and pause by their statuses; a seek comes as a jump in the
+// position it is told, playing or paused, and must reach the desktop as a Seeked of its own.
+TEST_F(DesktopNowPlayingTest, ThePlayersSeeksReachTheDesktopAsSeeked) {
+    Nimbrel nim{NimbrelDependencies{}};
+    OneVideo videos;
+    NoWatches watches;
+    ModalStack modals{nullptr};
+    PlayerServices services;
+    services.nimbrel = &nim;
+    services.clock = &clock;
+    services.videos = &videos;
+    services.watches = &watches;
+    services.modals = &modals;
+    services.nowPlaying = &player;
+    PlayerController controller(std::move(services));
+    controller.configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+    controller.start();
+    modals.dismissAll();
+    const auto status = [&](ZRPlaybackStatus s) {
+        nim.events().postEvent(ZREventType::PlaybackStatus, static_cast<unsigned>(s));
+        QCoreApplication::processEvents();
+    };
+    const auto at = [&](double position, int advanceMs) {
+        clock.advance(advanceMs);
+        NimbrelEventInfo info;
+        info.position = position;
+        info.extra = {{"duration", 1800.0}, {"contentTime", true}};
+        nim.events().postEvent(ZREventType::StreamTimes, 0, info);
+        QCoreApplication::processEvents();
+    };
+    at(120, 0);
+    status(ZRPlaybackStatus::Playing);
+    ASSERT_TRUE(waitUntil([&] { return !desktop.players().isEmpty(); }));
+    at(121, 1'000); // playing on
+    at(122.4, 1'000);
+    status(ZRPlaybackStatus::Seeking);
+    status(ZRPlaybackStatus::Playing); // before the new place is told
+    at(600, 300);                      // a seek forward
+    at(601, 1'000);
+    status(ZRPlaybackStatus::Paused);
+    at(601, 5'000);
+    at(300, 1'000); // scrubbed back while paused
+    at(300, 1'000);
+    status(ZRPlaybackStatus::Playing);
+    at(301, 1'000);
+    at(250, 1'000); // the rewind button
+    const std::vector<qlonglong> expected{600'000'000, 300'000'000, 250'000'000};
+    ASSERT_TRUE(waitUntil([&] { return desktop.seeks.size() >= expected.size(); }));
+    EXPECT_EQ(desktop.seeks, expected);
+    controller.close();
 }
 
 TEST_F(DesktopNowPlayingTest, ClearedItIsGoneFromTheBusUntilTheNextVideo) {

@@ -101,7 +101,8 @@ struct ReceiverCasting : ::testing::Test {
     void castClip(double at) {
         manager->connect("Living Room TV", clip(at));
         EXPECT_TRUE(cast.empty() || !saw(ZRChromecast::DidConnectToDevice)) << "events come after the call";
-        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidConnectToDevice); }));
+        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidConnectToDevice); }))
+            << ::testing::PrintToString(subtypes());
         ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "playing"; }, 20000));
     }
 };

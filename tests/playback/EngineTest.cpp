@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <functional>
 #include <map>
 
@@ -254,7 +255,10 @@ TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
     ASSERT_TRUE(waitUntil([&] { return engine->status() == PlaybackEngine::Status::playing; }, 5000));
     ASSERT_FALSE(statuses.empty()) << "the seek told no status";
     EXPECT_EQ(statuses.front(), static_cast<int>(PlaybackEngine::Status::seeking));
-    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() >= 8.2; }, 5000))
+        << "content " << engine->contentPosition() << ", stream " << engine->streamPosition() << ", status "
+        << int(engine->status()) << ", " << engine->framesShown() << " pictures; statuses "
+        << ::testing::PrintToString(statuses);
     EXPECT_LT(engine->contentPosition(), 9.9);
     EXPECT_FALSE(engine->inAd());
 
@@ -270,6 +274,82 @@ TEST_F(EngineTest, SeeksInContentTimePausesAndResumes) {
     EXPECT_EQ(engine->volume(), 0.25);
     engine->play();
     ASSERT_TRUE(waitUntil([&] { return engine->contentPosition() > at + 0.5; }, 5000));
+}
+
+/// Makes every playbin3 refuse its next `count` seeks, as the media library does when one of its
+/// streams cannot take a seek yet: each answers false, having gone on to the streams (`carried`) or
+/// not. The class's own handler comes back when this goes.
+class RefusedSeeks {
+public:
+    RefusedSeeks(int count, bool carried) {
+        GstElement* playbin = gst_element_factory_make("playbin3", nullptr);
+        m_class = GST_ELEMENT_CLASS(g_type_class_ref(G_OBJECT_TYPE(playbin)));
+        gst_object_unref(playbin);
+        s_original = m_class->send_event;
+        s_left = count;
+        s_carried = carried;
+        s_refused = 0;
+        m_class->send_event = &refuse;
+    }
+    ~RefusedSeeks() {
+        m_class->send_event = s_original;
+        g_type_class_unref(m_class);
+    }
+    RefusedSeeks(const RefusedSeeks&) = delete;
+    RefusedSeeks& operator=(const RefusedSeeks&) = delete;
+    static int refused() { return s_refused; }
+
+private:
+    static gboolean refuse(GstElement* element, GstEvent* event) {
+        if (GST_EVENT_TYPE(event) != GST_EVENT_SEEK || s_left <= 0)
+            return s_original(element, event);
+        --s_left;
+        ++s_refused;
+        if (s_carried)
+            s_original(element, event);
+        else
+            gst_event_unref(event);
+        return FALSE;
+    }
+    GstElementClass* m_class = nullptr;
+    static inline gboolean (*s_original)(GstElement*, GstEvent*) = nullptr;
+    static inline std::atomic<int> s_left{0};
+    static inline std::atomic<int> s_refused{0};
+    static inline bool s_carried = false;
+};
+
+// A seek the media library refuses still reaches the place, carried out all the same or by the
+// stream started again there, and one it keeps refusing ends in a failure told: never a player
+// that believes itself seeking while the picture plays on.
+TEST_F(EngineTest, ARefusedSeekStillReachesThePlaceAndOneAlwaysRefusedIsReported) {
+    const struct {
+        const char* name;
+        int refusals;
+        bool carried;
+    } cases[] = {{"refused, the streams gone there all the same", 1, true},
+                 {"refused twice, nothing done", 2, false},
+                 {"refused every time", 1000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        engine->load(vod(QStringLiteral("seek-me")));
+        ASSERT_TRUE(waitUntil([&] { return recorder->has("started") && engine->knowsContentTime(); }, 15000));
+        RefusedSeeks refusing(c.refusals, c.carried);
+        engine->seek(8);
+        if (c.refusals < 1000) {
+            ASSERT_TRUE(
+                waitUntil([&] { return engine->contentPosition() >= 8.2 || recorder->failure; }, 8000))
+                << "content " << engine->contentPosition() << ", status " << int(engine->status());
+            EXPECT_EQ(RefusedSeeks::refused(), c.refusals);
+            EXPECT_FALSE(recorder->failure) << recorder->failureMessage;
+            EXPECT_EQ(engine->status(), PlaybackEngine::Status::playing);
+            EXPECT_LT(engine->contentPosition(), 9.9);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return recorder->failure.has_value(); }, 30000))
+                << "content " << engine->contentPosition() << ", status " << int(engine->status());
+            EXPECT_EQ(recorder->failure, PlaybackFailure::network) << recorder->failureMessage;
+        }
+    }
 }
 
 // A seek to the end of the content, or past it, ends the video at once: the end is told in

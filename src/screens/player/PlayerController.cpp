@@ -511,6 +511,7 @@ void PlayerController::onStreamTimes(const NimbrelEvent& event) {
     emit playbackChanged();
     m_measurement.streamTimesArrived();
     m_progress->streamTimesArrived();
+    followNowPlayingJump();
 }
 
 void PlayerController::playNextVideo(const VideoDTO& next, std::optional<EndCardShow> show,
@@ -519,6 +520,7 @@ void PlayerController::playNextVideo(const VideoDTO& next, std::optional<EndCard
     m_origin = origin;
     m_castImage = QUrl();
     m_playback.guid = next.guid;
+    m_nowPlayingTold.reset(); // the next video is told as it starts to play
     m_resumeFrom = 0;
     m_playback.started = false;
     m_playback.position = 0;
@@ -600,6 +602,19 @@ void PlayerController::updateNowPlaying(float rate) {
     info.picture = m_castImage.toString().toStdString();
     m_services.nowPlaying->setNowPlaying(info);
     m_nowPlayingShown = true;
+    m_nowPlayingTold = ToldNowPlaying{elapsed, rate, m_services.clock->now()};
+}
+
+void PlayerController::followNowPlayingJump() {
+    // Content time stands still during an ad; the jump, if any, shows once the break is left.
+    if (!m_nowPlayingShown || !m_nowPlayingTold || m_ads->inAd())
+        return;
+    const ToldNowPlaying& told = *m_nowPlayingTold;
+    const double counted = told.elapsed + told.rate * double(told.at.msecsTo(m_services.clock->now())) / 1000;
+    // Told in whole seconds and read a moment apart: within this the video only played on.
+    constexpr double kJumpSeconds = 2;
+    if (std::isfinite(m_playback.position) && std::abs(m_playback.position - counted) > kJumpSeconds)
+        updateNowPlaying(told.rate);
 }
 
 void PlayerController::toggleCaptions() {
@@ -726,6 +741,7 @@ void PlayerController::closePlayer(PlayerExitStatus status, bool trackProgress) 
         if (m_playback.started)
             m_measurement.videoEnded();
     }
+    m_nowPlayingTold.reset();
     if (std::exchange(m_nowPlayingShown, false))
         m_services.nowPlaying->clear();
     tellContainer(status);

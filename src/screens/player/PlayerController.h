@@ -15,6 +15,7 @@
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -196,6 +197,9 @@ private:
     /// Lays the library's view into the page's picture area and hands it to the library.
     void lendPlayerView();
     void updateNowPlaying(float rate);
+    /// Tells the system again when the position has jumped (a seek, the viewer scrubbing, a break
+    /// left, a resume) away from where the information last told counts to.
+    void followNowPlayingJump();
     /// Plays the video the end card chose, in place of the one that ended.
     void playNextVideo(const VideoDTO& next, std::optional<EndCardShow> show, const QString& origin);
     /// Reports a failure and tells the viewer; a failure of loading the content may carry the
@@ -241,6 +245,13 @@ private:
     bool m_closed = false;
     /// This player has set the system's now-playing information, which goes when it closes.
     bool m_nowPlayingShown = false;
+    /// The position and rate last told to the system, and when.
+    struct ToldNowPlaying {
+        int elapsed = 0;
+        float rate = 0;
+        QDateTime at;
+    };
+    std::optional<ToldNowPlaying> m_nowPlayingTold;
     bool m_minimized = false;
     bool m_passUseAgreed = false;
     bool m_homeStationAsked = false;
