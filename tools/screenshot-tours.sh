@@ -6,7 +6,8 @@
 # processors, and what they make is looked at, not checked.
 #   tools/screenshot-tours.sh [shell|browse|watching|states|cast|favorites|settings|search|pass|debug|schedule|profile ...]
 # With no names every tour runs. OSTREL_TOUR_BRANDS=ostrel (a comma-separated list of brand keys)
-# takes fewer brands than the three that differ most. Builds the release preset first.
+# takes fewer brands than the three that differ most; OSTREL_TOUR_DEVICES=tablet (or phone) one
+# kind of device. Builds the release preset first.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

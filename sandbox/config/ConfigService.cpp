@@ -5,6 +5,7 @@
 //   DELETE /config/<brand>/<env>/app_config.json          back to the built-in document
 // The built-in document carries no service addresses: those follow the app's own services origin.
 
+#include "core/Brands.h"
 #include "core/Server.h"
 
 #include <nlohmann/json.hpp>
@@ -19,8 +20,6 @@ namespace sandbox {
 
 namespace {
 
-const std::set<std::string> kBrands = {"ostrel", "pellam", "trelle",  "zintar", "selvaro", "glimra",
-                                       "halsy",  "tindle", "corvane", "pondex", "mirenda"};
 const std::set<std::string> kEnvironments = {"dev", "acc", "stage", "prod"};
 
 /// Newer than every packaged document, so a first fetch is saved as the stored copy.
@@ -53,7 +52,7 @@ struct Documents {
 std::string documentKey(const httplib::Request& req) {
     const std::string brand = req.matches[1];
     const std::string environment = req.matches[2];
-    if (!kBrands.count(brand) || !kEnvironments.count(environment))
+    if (!isBrand(brand) || !kEnvironments.count(environment))
         return {};
     // Only the main brand has an acceptance document.
     if (environment == "acc" && brand != "ostrel")

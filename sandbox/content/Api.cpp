@@ -1,5 +1,6 @@
 #include "content/Api.h"
 
+#include "core/Brands.h"
 #include "core/Journal.h"
 
 #include <zlib.h>
@@ -28,6 +29,7 @@ bool acceptsJsonApi(const httplib::Request& req) {
 }
 
 thread_local std::string t_requestBase;
+thread_local std::string t_requestSite;
 
 /// Links in an answer lead back under the prefix the request came by: the API's own, the bare
 /// "/content/", or one of the three environments the debug tools switch to ("/acc/v3.13/").
@@ -44,6 +46,10 @@ std::string requestBase(const ApiContext& context, const std::string& path) {
 
 std::string ApiContext::base() const {
     return t_requestBase.empty() ? apiBase : t_requestBase;
+}
+
+std::string ApiContext::site() const {
+    return t_requestSite.empty() ? brandSite(kBrands.front()) : t_requestSite;
 }
 
 std::string gzip(const std::string& body) {
@@ -95,6 +101,8 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
         const auto key = req.get_header_value("api_key");
         if (std::find(context.apiKeys.begin(), context.apiKeys.end(), key) == context.apiKeys.end())
             throw ApiError(403, "Forbidden", "the api_key is not valid");
+        // Each brand's app sends its own key; a key of no brand's is the first brand's.
+        t_requestSite = brandSite(brandOfContentKey(key).value_or(std::string(kBrands.front())));
         if (!acceptsJsonApi(req))
             throw ApiError(406, "Not Acceptable", "this server answers with " + std::string(kMediaType));
         auto query = Query::parse(req, defaultPageSize);
@@ -119,6 +127,7 @@ void serve(const ApiContext& context, const httplib::Request& req, httplib::Resp
     }
     context.journal.record("content", req, res.status);
     t_requestBase.clear();
+    t_requestSite.clear();
 }
 
 } // namespace sandbox::content

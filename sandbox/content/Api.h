@@ -27,7 +27,9 @@ struct ApiContext {
 
     /// The base of the links of the request being answered: the prefix it came in on.
     std::string base() const;
-    Resources resources() const { return Resources(catalogue, origin, base()); }
+    /// The web site of the brand whose app sent the request being answered, which its links name.
+    std::string site() const;
+    Resources resources() const { return Resources(catalogue, origin, base(), site()); }
 };
 
 /// An answer: the HTTP status and the JSON document (null for none).

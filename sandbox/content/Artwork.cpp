@@ -2,6 +2,7 @@
 
 #include "content/Names.h"
 #include "content/Resources.h"
+#include "core/Brands.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -386,10 +387,7 @@ std::optional<ArtworkDesign> artworkDesignFor(const Catalogue& catalogue, const 
 }
 
 std::optional<ArtworkCache::Picture> ArtworkCache::authForkPicture(const std::string& brand) {
-    static const std::vector<std::string> brands = {"ostrel",  "corvane", "glimra", "halsy",
-                                                    "mirenda", "pellam",  "pondex", "selvaro",
-                                                    "tindle",  "trelle",  "zintar"};
-    if (std::find(brands.begin(), brands.end(), brand) == brands.end() || m_catalogue.showCount() == 0)
+    if (!isBrand(brand) || m_catalogue.showCount() == 0)
         return std::nullopt;
     const std::string key = "authfork/" + brand;
     {
@@ -404,7 +402,8 @@ std::optional<ArtworkCache::Picture> ArtworkCache::authForkPicture(const std::st
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const int tileWidth = width / columns, tileHeight = height / rows;
     // Each brand starts its wall at another show, so the eleven pictures differ.
-    const auto offset = static_cast<int>(std::find(brands.begin(), brands.end(), brand) - brands.begin()) * 3;
+    const auto offset =
+        static_cast<int>(std::find(kBrands.begin(), kBrands.end(), brand) - kBrands.begin()) * 3;
     for (int i = 0; i < columns * rows; ++i) {
         const Show* s = m_catalogue.show((offset + i) % m_catalogue.showCount());
         ArtworkDesign design;

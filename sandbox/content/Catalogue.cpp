@@ -307,10 +307,10 @@ std::optional<Video> Catalogue::videoByGuid(const std::string& guid) const {
     return video;
 }
 
-std::string Catalogue::permalink(const Video& video) const {
+std::string Catalogue::permalink(const Video& video, const std::string& site) const {
     const Show* s = show(video.showIndex);
-    return "https://www.ostrel.example/shows/" + (s ? s->alias : std::string("show")) + "/video/" +
-           video.guid + "/" + slug(video.title);
+    return site + "shows/" + (s ? s->alias : std::string("show")) + "/video/" + video.guid + "/" +
+           slug(video.title);
 }
 
 std::vector<Slide> Catalogue::slides() const {

@@ -130,7 +130,8 @@ public:
     std::vector<Video> videos(int showIndex) const;
     std::optional<Video> videoById(const std::string& id) const;
     std::optional<Video> videoByGuid(const std::string& guid) const;
-    std::string permalink(const Video& video) const;
+    /// "<site>shows/<alias>/video/<guid>/<title slug>", under the brand's web site.
+    std::string permalink(const Video& video, const std::string& site) const;
 
     std::vector<Slide> slides() const;
     std::optional<Slide> slideById(const std::string& id) const;

@@ -188,7 +188,7 @@ Answer videos(const ApiContext& context, Query& query, const std::string& implie
             const auto end = link.find('/', at + 7);
             auto v = catalogue.videoByGuid(
                 link.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7));
-            if (v && catalogue.permalink(*v) == link &&
+            if (v && catalogue.permalink(*v, context.site()) == link &&
                 std::none_of(found.begin(), found.end(), [&](const Video& c) { return c.id == v->id; }))
                 found.push_back(*v);
         }

@@ -1,5 +1,6 @@
 #include "content/ContentApi.h"
 
+#include "core/Brands.h"
 #include "core/Journal.h"
 #include "core/Server.h"
 
@@ -65,9 +66,8 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
 
 std::vector<std::string> ContentApi::brandKeys() {
     std::vector<std::string> keys;
-    for (const char* brand : {"ostrel", "corvane", "glimra", "halsy", "mirenda", "pellam", "pondex",
-                              "selvaro", "tindle", "trelle", "zintar"})
-        keys.push_back(std::string("sandbox-") + brand + "-content-api-key");
+    for (const auto brand : kBrands)
+        keys.push_back("sandbox-" + std::string(brand) + "-content-api-key");
     keys.push_back("ostrel-sandbox-content-key"); // the first sandbox key, which early clients still send
     return keys;
 }

@@ -132,10 +132,11 @@ const DerivativeSize* derivativeSize(const std::string& name) {
     return nullptr;
 }
 
-Resources::Resources(const Catalogue& catalogue, std::string origin, std::string apiBase)
+Resources::Resources(const Catalogue& catalogue, std::string origin, std::string apiBase, std::string site)
     : m_catalogue(catalogue)
     , m_origin(std::move(origin))
-    , m_apiBase(std::move(apiBase)) {}
+    , m_apiBase(std::move(apiBase))
+    , m_site(std::move(site)) {}
 
 std::string Resources::mediaUrl(const Video& video) const {
     // Entitled episodes stream with a media token; free videos without one.
@@ -237,8 +238,8 @@ Json Resources::video(const Video& v) const {
         {"showNavigation", true},
         {"vChipRating", s ? Json(s->rating) : Json()},
         {"mediaUrl", mediaUrl(v)},
-        {"embedUrl", "https://www.ostrel.example/embed/" + v.guid},
-        {"permalink", m_catalogue.permalink(v)},
+        {"embedUrl", m_site + "embed/" + v.guid},
+        {"permalink", m_catalogue.permalink(v, m_site)},
         {"updated", formatDate(v.available)},
         {"seasonNumber", std::to_string(v.season)},
         {"episodeNumber", v.episode > 0 ? Json(std::to_string(v.episode)) : Json()},
@@ -291,11 +292,11 @@ Json Resources::collection(const Collection& c, std::size_t range) const {
 
 Json Resources::slide(const Slide& slide) const {
     const Show* s = m_catalogue.show(slide.showIndex);
-    std::string link = s ? "https://www.ostrel.example/shows/" + s->alias : std::string();
+    std::string link = s ? m_site + "shows/" + s->alias : std::string();
     if (slide.destinationType == "file:mpx_video_1" && s) {
         for (const auto& v : m_catalogue.videos(s->index))
             if (v.isFullEpisode() && v.entitlement == "free" && v.available <= m_catalogue.today())
-                link = m_catalogue.permalink(v);
+                link = m_catalogue.permalink(v, m_site);
     }
     Json attributes = {
         {"internalId", 7000 + slide.number},

@@ -29,7 +29,8 @@ bool isRelationshipName(const std::string& name);
 /// across types, so a client may index includes by id alone.
 class Resources {
 public:
-    Resources(const Catalogue& catalogue, std::string origin, std::string apiBase);
+    /// `site` is the brand's web site ("https://www.ostrel.example/"), which permalinks name.
+    Resources(const Catalogue& catalogue, std::string origin, std::string apiBase, std::string site);
 
     /// The resource of a type and id, or none when it does not exist. Users' resources (favourites
     /// and watches) are made with the functions below.
@@ -62,6 +63,7 @@ private:
     const Catalogue& m_catalogue;
     std::string m_origin;
     std::string m_apiBase;
+    std::string m_site;
     std::vector<std::string> m_derivatives;
 };
 

@@ -8,6 +8,7 @@
 //   GET  /web/<brand>/faq|privacy|terms|video-services   the help pages
 // A client id belongs to one brand and names its app id; any other pair is refused with 401.
 
+#include "core/Brands.h"
 #include "core/Server.h"
 #include "core/Text.h"
 #include "support/HelpPages.h"
@@ -17,16 +18,12 @@
 #include <memory>
 #include <mutex>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace sandbox {
 
 namespace {
-
-const std::set<std::string> kBrands = {"ostrel", "pellam", "trelle",  "zintar", "selvaro", "glimra",
-                                       "halsy",  "tindle", "corvane", "pondex", "mirenda"};
 
 /// What the desk keeps of one request.
 struct Ticket {
@@ -53,7 +50,7 @@ std::string brandOf(const std::string& appId, const std::string& clientId) {
     if (clientId.rfind(prefix, 0) != 0)
         return {};
     std::string brand = clientId.substr(prefix.size());
-    if (!kBrands.count(brand) || appId != "sandbox-" + brand + "-helpdesk-app")
+    if (!isBrand(brand) || appId != "sandbox-" + brand + "-helpdesk-app")
         return {};
     return brand;
 }
@@ -216,7 +213,7 @@ public:
         context.http.Get(
             R"(/web/([a-z]+)/([a-z\-]+))", [&journal](const httplib::Request& req, httplib::Response& res) {
                 const std::string brand = req.matches[1];
-                const auto html = kBrands.count(brand) ? helpPage(brand, req.matches[2]) : std::nullopt;
+                const auto html = isBrand(brand) ? helpPage(brand, req.matches[2]) : std::nullopt;
                 if (!html) {
                     res.status = 404;
                     res.set_content("<!DOCTYPE html><html><body><h1>Not found</h1></body></html>",

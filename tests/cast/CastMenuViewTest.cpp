@@ -147,8 +147,9 @@ TEST_F(CastMenuViewTest, OnlyARowThatCanBeChosenIsAButtonToAScreenReader) {
     };
     EXPECT_EQ(accessible("castDeviceRow0"),
               std::pair(int(QAccessible::Button), QStringLiteral("LIVING ROOM TV")));
-    // The unnamed receiver's blank row offers nothing to press.
-    EXPECT_NE(accessible("castDeviceRow1").first, int(QAccessible::Button));
+    // The unnamed receiver's row is read out as such and offers nothing to press.
+    EXPECT_EQ(accessible("castDeviceRow1"),
+              std::pair(int(QAccessible::StaticText), QStringLiteral("UNNAMED RECEIVER")));
 
     session->devices.clear();
     nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DeviceWentOffline));

@@ -68,13 +68,21 @@ TEST_F(CastScreens, TheMenuListsReceiversInOrderAndOnlyNamedOnesCanBeChosen) {
     EXPECT_TRUE(cast->connects.empty());
     EXPECT_EQ(closed, 0);
 
-    cast->devices = {
-        {"Living Room TV", "Ostrel Screen 55"}, {std::nullopt, "Ostrel Stick"}, {"<b>Den</b>", std::nullopt}};
+    cast->devices = {{"Living Room TV", "Ostrel Screen 55"},
+                     {std::nullopt, "Ostrel Stick"},
+                     {"<b>Den</b>", std::nullopt},
+                     {"", std::nullopt}};
     post(ZRChromecast::DeviceListUpdated);
-    ASSERT_EQ(none.rowCount(), 3);
+    ASSERT_EQ(none.rowCount(), 4);
     EXPECT_EQ(none.data(none.index(0), CastDeviceListModel::TitleRole), "LIVING ROOM TV");
     EXPECT_EQ(none.data(none.index(0), CastDeviceListModel::DetailRole), "Ostrel Screen 55");
     EXPECT_EQ(none.data(none.index(1), CastDeviceListModel::SelectableRole), false) << "no name, no choice";
+    // A receiver that announces no name, or an empty one, is no blank row: it says so, over its model.
+    EXPECT_EQ(none.data(none.index(1), CastDeviceListModel::TitleRole), "UNNAMED RECEIVER");
+    EXPECT_EQ(none.data(none.index(1), CastDeviceListModel::DetailRole), "Ostrel Stick");
+    EXPECT_EQ(none.data(none.index(3), CastDeviceListModel::TitleRole), "UNNAMED RECEIVER");
+    EXPECT_EQ(none.data(none.index(3), CastDeviceListModel::DetailRole), "");
+    EXPECT_EQ(none.data(none.index(3), CastDeviceListModel::SelectableRole), false);
     EXPECT_EQ(none.data(none.index(2), CastDeviceListModel::TitleRole), "<B>DEN</B>") << "plain text";
 
     bool told = false;

@@ -255,6 +255,11 @@ TEST(BrowseJourney, CarouselTextsStayClearOfTheDotsAndTheTitleArtAndWhole) {
             const QRectF textRect = texts->mapRectToScene(texts->childrenRect());
             const QRectF dotsRect = dots->mapRectToScene(QRectF(0, 0, dots->width(), dots->height()));
             EXPECT_LE(textRect.bottom() + 8, dotsRect.top()) << size.width() << " slide " << i;
+            // Where room is short the headline gives up lines, then size, before the show's name goes.
+            QQuickItem* showName = journey.find(QStringLiteral("carouselShowName_%1").arg(i));
+            ASSERT_TRUE(showName);
+            EXPECT_TRUE(showName->property("text").toString().isEmpty() || showName->isVisible())
+                << size.width() << " slide " << i;
             // Upright the artwork stands above the texts, with its title art in its lower part
             // though clear of its last grid step.
             if (upright) {

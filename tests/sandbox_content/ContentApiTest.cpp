@@ -158,6 +158,45 @@ TEST(ContentApi, SparseFieldsNarrowTheAttributesAndKeepRelationships) {
     EXPECT_EQ(full["data"][0]["attributes"].size(), 25u);
 }
 
+TEST(ContentApi, LinksNameTheSiteOfTheBrandThatAsked) {
+    ContentServer server;
+    auto anonymous = server.client(false);
+    auto get = [&](const std::string& key, const std::string& pathAndQuery) {
+        auto res = anonymous.Get(("/api/v4.0.0/" + pathAndQuery).c_str(), {{"api_key", key}});
+        return res ? json::parse(res->body, nullptr, false) : json();
+    };
+    auto startsWith = [](const json& text, const std::string& head) {
+        return text.is_string() && text.get<std::string>().rfind(head, 0) == 0;
+    };
+    for (const auto brand : {"ostrel", "zintar", "mirenda", "pellam"}) {
+        const std::string key = std::string("sandbox-") + brand + "-content-api-key";
+        const std::string site = std::string("https://www.") + brand + ".example/";
+        const auto videos = get(key, "videos?filter[show]=show-1&page[size]=1");
+        ASSERT_EQ(videos["data"].size(), 1u) << brand;
+        const auto& video = videos["data"][0]["attributes"];
+        EXPECT_TRUE(startsWith(video["permalink"], site + "shows/")) << video["permalink"];
+        EXPECT_TRUE(startsWith(video["embedUrl"], site + "embed/")) << video["embedUrl"];
+        // The brand's own permalink finds the video; another brand's names another site.
+        const std::string link = video["permalink"];
+        EXPECT_EQ(get(key, "videos?filter[permalink]=" + sandbox::content::encodeQuery(link))["data"].size(),
+                  1u)
+            << brand;
+        const auto carousel = get(key, "collections?filter[name]=home-carousel&include=slides");
+        int slides = 0;
+        for (const auto& r : carousel.value("included", json::array()))
+            if (r["type"] == "slides") {
+                ++slides;
+                const auto& cta = r["attributes"]["callToAction"][0]["ctaLink"];
+                EXPECT_TRUE(startsWith(cta, site)) << cta;
+            }
+        EXPECT_GT(slides, 0) << brand;
+    }
+    // The first sandbox key, which names no brand, is the first brand's.
+    const auto old = get("ostrel-sandbox-content-key", "videos?filter[show]=show-1&page[size]=1");
+    ASSERT_EQ(old["data"].size(), 1u);
+    EXPECT_TRUE(startsWith(old["data"][0]["attributes"]["permalink"], "https://www.ostrel.example/"));
+}
+
 TEST(ContentApi, VideoFiltersSelectWhatTheOperationsAskFor) {
     ContentServer server;
     const auto all = server.get("videos?filter[show]=show-1&page[size]=1000");

@@ -160,6 +160,24 @@ TEST_F(ScheduleTableFixture, RowsThatNeverCollapseAreAsTallAsAllTheirTexts) {
     EXPECT_EQ(heightAt(ny(2, 10, 10)), top + 2 * title + gap + rating + gap + 3 * body + bottom);
 }
 
+TEST_F(ScheduleTableFixture, TheRowOnAirHoldsItsPlayButtonClearOfTheDivider) {
+    screen.collapsable = false;
+    // Two rows of one title line and nothing more, the first on air at noon.
+    load({airing(QStringLiteral("now"), ny(2, 11, 45), 30),
+          airing(QStringLiteral("next"), ny(2, 12, 15), 30)});
+    table.setTextLayout(400, QFont(), 24, QFont(), 20, 18);
+    const auto heightAt = [&](const QDateTime& t) { return table.rectForRow(*model.indexPath(t))->second; };
+    const double onAir = ScheduleMetrics::textTop + ScheduleMetrics::liveMarkerHeight +
+                         ScheduleMetrics::playButtonHeight + ScheduleMetrics::textBottom;
+    ASSERT_GT(onAir, ScheduleMetrics::collapsableHeight);
+    EXPECT_EQ(heightAt(ny(2, 12)), onAir);
+    EXPECT_EQ(heightAt(ny(2, 12, 20)), ScheduleMetrics::collapsableHeight);
+    // Once the next airing is on, the room moves with the button.
+    fake.clock.advance(20 * 60 * 1000);
+    EXPECT_EQ(heightAt(ny(2, 12)), ScheduleMetrics::collapsableHeight);
+    EXPECT_EQ(heightAt(ny(2, 12, 20)), onAir);
+}
+
 TEST_F(ScheduleTableFixture, TitlesFollowTheStyle) {
     ScheduleListing episode = airing("episode", ny(2, 9), 30);
     episode.seriesTitle = QStringLiteral("Harbor Lights");

@@ -40,8 +40,13 @@ std::vector<Brand> tourBrands() {
 
 void visitTourStops(const std::function<void(const TourStop&)>& visit,
                     std::initializer_list<TourShape> shapes) {
+    // OSTREL_TOUR_DEVICES=phone or tablet takes one kind of device only.
+    const QString devices = qEnvironmentVariable("OSTREL_TOUR_DEVICES", QStringLiteral("phone,tablet"));
     for (Brand brand : tourBrands())
-        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet})
+        for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+            if (!devices.contains(device == DeviceIdiom::tablet ? QLatin1String("tablet")
+                                                                : QLatin1String("phone")))
+                continue;
             for (TourShape shape : shapes) {
                 // A failure says at which stop it came.
                 SCOPED_TRACE(std::string(brandRawKey(brand)) +
@@ -51,6 +56,7 @@ void visitTourStops(const std::function<void(const TourStop&)>& visit,
                                                            : "narrowed"));
                 visit({brand, device, shape});
             }
+        }
 }
 
 void visitLaunchedTourStops(const std::function<void(Journey&, const TourStop&)>& visit) {

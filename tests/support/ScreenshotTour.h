@@ -35,8 +35,9 @@ struct TourStop {
 /// (a light yellow accent, square buttons, no live tile) and mirenda (magenta, the parental gate).
 std::vector<Brand> tourBrands();
 
-/// Runs `visit` at every stop of a tour: each of the tour's brands, as phone and tablet, in each
-/// of `shapes`. A step that fails ends only its stop, so that the other pictures are still made.
+/// Runs `visit` at every stop of a tour: each of the tour's brands, as phone and tablet (or only
+/// the one OSTREL_TOUR_DEVICES names), in each of `shapes`. A step that fails ends only its stop, so that the
+/// other pictures are still made.
 void visitTourStops(const std::function<void(const TourStop&)>& visit,
                     std::initializer_list<TourShape> shapes = {TourShape::upright, TourShape::turned});
 /// As visitTourStops, each stop with the app launched afresh on its brand and device and its window

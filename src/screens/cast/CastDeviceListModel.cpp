@@ -54,10 +54,11 @@ QVariant CastDeviceListModel::data(const QModelIndex& index, int role) const {
     const NimbrelChromecastDevice& device = m_devices[static_cast<std::size_t>(row)];
     switch (role) {
     case TitleRole:
-        return device.friendlyName ? QString::fromStdString(*device.friendlyName).toUpper() : QString();
+        // A receiver that announces no name still gets a row the viewer can read, over its model.
+        return nameAt(row) ? QString::fromStdString(*device.friendlyName).toUpper()
+                           : Strings::text(QStringLiteral("Googlecast-Unnamed-Device")).toUpper();
     case DetailRole:
-        return device.friendlyName && device.modelName ? QString::fromStdString(*device.modelName)
-                                                       : QString();
+        return device.modelName ? QString::fromStdString(*device.modelName) : QString();
     case SelectableRole:
         return nameAt(row).has_value();
     case ConnectingRole:

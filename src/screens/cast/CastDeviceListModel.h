@@ -11,8 +11,8 @@
 namespace ostrel {
 
 /// The cast menu's rows: one per receiver in the library's discovery order, its name in capitals
-/// over its model; one "No Devices Available" row when there are none. Only a named receiver's
-/// row can be chosen.
+/// over its model; one "No Devices Available" row when there are none. A receiver that announces
+/// no name is listed as unnamed, over its model, and cannot be chosen: the library connects by name.
 class CastDeviceListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

@@ -195,6 +195,9 @@ double ScheduleTable::wholeHeight(const ScheduleRow& row) const {
     if (!row.description.isEmpty())
         h += ScheduleMetrics::textGap +
              linesOf(row.description, m_text.bodyFont, m_descriptionLines) * bodyLine;
+    if (row.shouldDisplayLiveTile && m_owner.shouldDisplayPlayButton())
+        h = std::max(h, ScheduleMetrics::textTop + ScheduleMetrics::liveMarkerHeight +
+                            ScheduleMetrics::playButtonHeight);
     return std::max(ScheduleMetrics::collapsableHeight, h + ScheduleMetrics::textBottom);
 }
 
@@ -512,14 +515,20 @@ void ScheduleTable::refreshLiveStates() {
     ScheduleViewModel& model = m_owner.scheduleTableViewModel();
     const bool live = m_owner.liveVideoAvailable();
     const QDateTime now = m_clock.now();
+    bool heightsMoved = false;
     for (int at = m_first; at < m_last; ++at) {
         const Item& item = m_layout[static_cast<std::size_t>(at)];
         if (item.kind != Listing)
             continue;
-        if (ScheduleRow* row = model.rowViewModel(IndexPath{item.section, item.item});
-            row && row->updateLiveState(live, now))
+        const IndexPath path{item.section, item.item};
+        if (ScheduleRow* row = model.rowViewModel(path); row && row->updateLiveState(live, now)) {
+            // A row laid out whole grows to hold the play button and shrinks once it goes.
+            heightsMoved = heightsMoved || std::ceil(heightOf(*row, path) - 0.01) != item.height;
             emit dataChanged(index(slotOf(at)), index(slotOf(at)), {LiveRole, PlayButtonRole});
+        }
     }
+    if (heightsMoved)
+        redisplayCells();
 }
 
 } // namespace ostrel

@@ -13,10 +13,10 @@ Item {
     signal chosen(int row)
 
     objectName: "castDeviceRow" + index
-    // A row that cannot be chosen is read out as the message it is, and a blank one not at all.
+    // A row that cannot be chosen is read out as the message it is.
     Accessible.role: selectable ? Accessible.Button : Accessible.StaticText
     Accessible.name: title
-    Accessible.ignored: title.length === 0
+    Accessible.description: detail
     Accessible.onPressAction: if (row.selectable) row.chosen(row.index)
 
     function colour(key, fallback) {

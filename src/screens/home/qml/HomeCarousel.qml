@@ -66,18 +66,32 @@ Item {
         property string videoTitle
         objectName: slideIndex >= 0 ? "carouselTexts_" + slideIndex : ""
         spacing: carousel.lineSpacing
-        // Where room is short the headline keeps a line at least and the button stays; then the
-        // show's name, the tune-in and the episode's title follow while they fit.
+        // Where room is short the headline keeps a line at least and the button stays; the show's
+        // name above it comes before the headline's further lines, and in a window narrower than a
+        // phone's before the headline's full size; then the tune-in and the episode's title follow
+        // while they fit.
         readonly property real buttonRoom: ctaTitle.length > 0 ? cta.implicitHeight + spacing : 0
         readonly property real headlineLine: headlineLabel.themeLineHeight > 0 ? headlineLabel.themeLineHeight
                                                                               : headlineMetrics.height
+        readonly property bool wantsShowName: showName.length > 0
+        readonly property real showNameRoom: wantsShowName ? showNameLabel.implicitHeight + spacing : 0
+        // The largest of the headline's sizes whose line fits beside the show's name and the button.
+        readonly property string headlineFontKey: {
+            const room = carousel.textsRoom - buttonRoom - showNameRoom
+            for (const size of [fullHeadline, smallerHeadline])
+                if (lineOf(size) <= room)
+                    return size.key
+            return smallestHeadline.key
+        }
+        function lineOf(size) {
+            const line = Theme.lineHeight(size.key, Style.sizeClass)
+            return line > 0 ? line : size.height
+        }
         readonly property int headlineLines: Math.max(1, Math.min(
             carousel.square || (Style.landscape && !Style.tablet) ? 2 : 3,
-            Math.floor((carousel.textsRoom - buttonRoom) / headlineLine)))
+            Math.floor((carousel.textsRoom - buttonRoom - showNameRoom) / headlineLine)))
         readonly property real roomAfterHeadline: carousel.textsRoom - buttonRoom - headlineLabel.implicitHeight
-        readonly property bool wantsShowName: showName.length > 0
-        readonly property bool keepsShowName: wantsShowName
-                                              && roomAfterHeadline >= showNameLabel.implicitHeight + spacing
+        readonly property bool keepsShowName: wantsShowName && roomAfterHeadline >= showNameRoom
         readonly property real roomAfterShowName: roomAfterHeadline
                                                   - (keepsShowName ? showNameLabel.implicitHeight + spacing : 0)
         readonly property bool wantsTuneIn: tuneIn.length > 0 && tuneIn !== headline
@@ -92,10 +106,26 @@ Item {
             id: headlineMetrics
             font: headlineLabel.font
         }
+        FontMetrics {
+            id: fullHeadline
+            readonly property string key: "title1_"
+            font: Theme.font(key, Style.sizeClass)
+        }
+        FontMetrics {
+            id: smallerHeadline
+            readonly property string key: "title2_"
+            font: Theme.font(key, Style.sizeClass)
+        }
+        FontMetrics {
+            id: smallestHeadline
+            readonly property string key: "title7_"
+            font: Theme.font(key, Style.sizeClass)
+        }
         // Once the rows reach the texts they fade rather than show through the rows.
         opacity: carousel.detailsOpacity
         OstrelLabel {
             id: showNameLabel
+            objectName: block.slideIndex >= 0 ? "carouselShowName_" + block.slideIndex : ""
             width: parent.width
             text: block.showName
             visible: block.keepsShowName
@@ -108,7 +138,7 @@ Item {
             objectName: block.slideIndex >= 0 ? "carouselHeadline_" + block.slideIndex : ""
             width: parent.width
             text: block.headline
-            fontKey: "title1_"
+            fontKey: block.headlineFontKey
             wrapMode: Text.Wrap
             maximumLineCount: block.headlineLines
             elide: Text.ElideRight

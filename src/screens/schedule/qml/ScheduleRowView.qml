@@ -50,7 +50,9 @@ Item {
     }
 
     // An expanded row tells the table how tall it is laid out.
-    readonly property real naturalHeight: content.y + content.implicitHeight + Theme.space(1.25)
+    readonly property real naturalHeight: Math.max(content.y + content.implicitHeight,
+                                                   liveButton.visible ? liveButton.y + liveButton.height : 0)
+                                          + Theme.space(1.25)
     onNaturalHeightChanged: reportIfNeeded()
     onMeasuredChanged: reportIfNeeded()
     function reportIfNeeded() {
@@ -121,11 +123,14 @@ Item {
             }
         }
         OstrelButton {
+            id: liveButton
             objectName: row.playButton ? "schedulePlayLiveButton" : ""
             visible: row.playButton
-            // Centred under the live marker, wider than it.
+            // Centred under the live marker, wider than it: a circle a touch target across, the
+            // room the table keeps for it.
             x: timeColumn.x + (liveMarker.width - width) / 2
             y: timeColumn.y + timeColumn.height
+            height: width
             iconName: "ScheduleLivePlayIcon"
             text: ""
             Accessible.name: Strings.get("Schedule-Play-Live-Button")
