@@ -4,6 +4,8 @@
 #include "ui/theme/Theme.h"
 #include "ui/tiles/TileShelf.h"
 
+#include <QQmlContext>
+#include <QQmlIncubationController>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -215,6 +217,76 @@ TEST_F(TileShelfViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {
     processEvents();
     EXPECT_EQ(list->property("contentX").toReal(), start + 500);
     delete std::exchange(root, nullptr); // before the shelves it shows
+}
+
+/// Holds back what QML makes asynchronously until the test lets it run, where a window's
+/// incubation would run it between frames.
+class HeldIncubation final : public QQmlIncubationController {};
+
+/// What Qt says, at any level, of a delegate it could not finish.
+std::vector<std::string>& unfinishedDelegates() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+QtMessageHandler passedOn = nullptr;
+void noteUnfinishedDelegates(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("during incubation")) ||
+        message.contains(QLatin1String("Cannot create")))
+        unfinishedDelegates().push_back(message.toStdString());
+    passedOn(type, context, message);
+}
+
+// A list keeps the shelves scrolled out of it for reuse, and when it goes it lets them go to be
+// deleted only later, some still making their tiles in the background. Those tiles would be made
+// on inside a page that is gone, and given up half made. A shelf stops making them as it is let go.
+TEST_F(TileShelfViewTest, AShelfLetGoByAListThatGoesStopsMakingItsTiles) {
+    std::vector<std::unique_ptr<TileShelf>> shelves;
+    std::vector<TileShelf*> shown;
+    for (int i = 0; i < 12; ++i) {
+        shelves.push_back(std::make_unique<TileShelf>("row" + std::to_string(i), true));
+        fillShows(*shelves.back());
+        shown.push_back(shelves.back().get());
+    }
+    TileShelfListModel rows;
+    rows.setRows(shown);
+    HeldIncubation held;
+    engine.setIncubationController(&held);
+    ASSERT_TRUE(show(R"(
+        import QtQuick
+        import Ostrel.Tiles
+        Item {
+            property var rows
+            property alias list: list
+            ListView {
+                id: list
+                width: 390
+                height: 300
+                reuseItems: true
+                model: parent.rows
+                delegate: TileShelfView { required property int index; rowIndex: index; width: 390 }
+            }
+        }
+    )"));
+    root->setProperty("rows", QVariant::fromValue<QObject*>(&rows));
+    processEvents();
+    auto* list = root->property("list").value<QQuickItem*>();
+    ASSERT_TRUE(list);
+    ASSERT_GT(held.incubatingObjectCount(), 0) << "no tile made in the background";
+    // Scrolled far down, the shelves first in sight wait for reuse with their tiles still to make.
+    list->setProperty("contentY", 3000);
+    processEvents();
+
+    unfinishedDelegates().clear();
+    passedOn = qInstallMessageHandler(noteUnfinishedDelegates);
+    delete std::exchange(root, nullptr);
+    held.incubateFor(1000);
+    qInstallMessageHandler(passedOn);
+    processEvents();
+    for (const std::string& note : unfinishedDelegates())
+        ADD_FAILURE() << note;
+    EXPECT_EQ(held.incubatingObjectCount(), 0);
+    window.reset();
+    engine.setIncubationController(nullptr);
 }
 
 } // namespace

@@ -87,15 +87,13 @@ Column {
         attaching = false
     }
 
-    // At the app's end the shelf lets go of its tiles before its context goes: a tile still
-    // being made in the background would otherwise be cut off midway, which Qt reports as a
-    // delegate it cannot create.
-    Connections {
-        target: Qt.application
-        function onAboutToQuit() {
-            shelf.attaching = true
-            tiles.model = null
-        }
+    // The shelf lets go of its tiles as its list lets go of it, or as its page or the app goes.
+    // A list that goes leaves the shelves it kept for reuse to be deleted later, and the tiles
+    // such a shelf was still making in the background would go on being made in a page that is
+    // gone: Qt gives each up midway, reporting a delegate it cannot create.
+    Component.onDestruction: {
+        shelf.attaching = true
+        tiles.model = null
     }
 
     OstrelLabel {
