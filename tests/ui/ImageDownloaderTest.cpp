@@ -227,5 +227,52 @@ TEST_F(RemoteImageViewTest, AViewAsksForItsPictureOnceItHasASize) {
     ImageDownloader::setShared(nullptr);
 }
 
+/// A view that tells whether its last update left it a node, and so a texture, to draw.
+class ObservedImageView : public RemoteImageView {
+public:
+    using RemoteImageView::RemoteImageView;
+    std::atomic<bool> drawn = false;
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override {
+        QSGNode* node = RemoteImageView::updatePaintNode(old, data);
+        drawn = node != nullptr;
+        return node;
+    }
+};
+
+TEST_F(RemoteImageViewTest, AHiddenViewLetsGoOfItsTextureAndDrawsAgainInTheFrameItShows) {
+    testing::LocalHttpServer server;
+    server.get("/wide.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(png(400, 200), "image/png");
+    });
+    server.start();
+    ImageDownloader images({});
+    ImageDownloader::setShared(&images);
+    show(R"(
+        import QtQuick
+        Rectangle { color: "blue"; Item { objectName: "screen"; width: 100; height: 50 } }
+    )");
+    QQuickItem* screen = find("screen");
+    ASSERT_TRUE(screen);
+    auto* view = new ObservedImageView(screen);
+    view->setSize(QSizeF(100, 50));
+    view->setUrl(server.url("/wide.png"));
+    ASSERT_TRUE(testing::waitUntil([&] { return view->status() == RemoteImageView::Ready; }));
+    EXPECT_EQ(window->grabWindow().pixelColor(50, 25), QColor(Qt::red));
+    EXPECT_TRUE(view->drawn);
+
+    // As a screen beneath a full-window page is hidden: the item keeps its picture, not its texture.
+    screen->setVisible(false);
+    EXPECT_EQ(window->grabWindow().pixelColor(50, 25), QColor(Qt::blue));
+    EXPECT_FALSE(view->drawn);
+
+    // Shown again, the picture is there in the first frame, with no placeholder between.
+    screen->setVisible(true);
+    EXPECT_EQ(window->grabWindow().pixelColor(50, 25), QColor(Qt::red));
+    EXPECT_TRUE(view->drawn);
+    ImageDownloader::setShared(nullptr);
+}
+
 } // namespace
 } // namespace ostrel
