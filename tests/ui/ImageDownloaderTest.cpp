@@ -165,10 +165,22 @@ TEST_F(ImageDownloaderTest, APrefetchKeepsThePictureOnDiskOnlyAndOnce) {
     EXPECT_EQ(images.networkRequestsStarted(), 2);
 }
 
-using RemoteImageViewTest = testing::QmlFixture;
+/// Views over a server of pictures (`/wide.png` among them), through a downloader of their own.
+class RemoteImageViewTest : public testing::QmlFixture {
+protected:
+    RemoteImageViewTest() {
+        server.get("/wide.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(png(400, 200), "image/png");
+        });
+        ImageDownloader::setShared(&images);
+    }
+    ~RemoteImageViewTest() override { ImageDownloader::setShared(nullptr); }
+
+    testing::LocalHttpServer server;
+    ImageDownloader images{ImageDownloader::Options{}};
+};
 
 TEST_F(RemoteImageViewTest, AReusedViewShowsOnlyItsNewPicture) {
-    testing::LocalHttpServer server;
     std::atomic<bool> release = false;
     server.get("/slow.png", [&](const httplib::Request&, httplib::Response& res) {
         while (!release)
@@ -179,8 +191,6 @@ TEST_F(RemoteImageViewTest, AReusedViewShowsOnlyItsNewPicture) {
         res.set_content(png(100, 300), "image/png");
     });
     server.start();
-    ImageDownloader images({});
-    ImageDownloader::setShared(&images);
     QQuickItem* item = show(R"(
         import QtQuick
         import Ostrel.Ui
@@ -196,17 +206,10 @@ TEST_F(RemoteImageViewTest, AReusedViewShowsOnlyItsNewPicture) {
     for (int i = 0; i < 20; ++i)
         processEvents();
     EXPECT_EQ(item->property("imageSize").toSize(), QSize(100, 300));
-    ImageDownloader::setShared(nullptr);
 }
 
 TEST_F(RemoteImageViewTest, AViewAsksForItsPictureOnceItHasASize) {
-    testing::LocalHttpServer server;
-    server.get("/wide.png", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(png(400, 200), "image/png");
-    });
     server.start();
-    ImageDownloader images({});
-    ImageDownloader::setShared(&images);
     show(R"(
         import QtQuick
         import Ostrel.Ui
@@ -224,7 +227,46 @@ TEST_F(RemoteImageViewTest, AViewAsksForItsPictureOnceItHasASize) {
     ASSERT_TRUE(
         testing::waitUntil([&] { return item->property("status").toInt() == RemoteImageView::Ready; }));
     EXPECT_EQ(item->property("imageSize").toSize(), QSize(100, 50));
-    ImageDownloader::setShared(nullptr);
+}
+
+/// A view that tells whether its last update left it a node, and so a texture, to draw.
+class ObservedImageView : public RemoteImageView {
+public:
+    using RemoteImageView::RemoteImageView;
+    std::atomic<bool> drawn = false;
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override {
+        QSGNode* node = RemoteImageView::updatePaintNode(old, data);
+        drawn = node != nullptr;
+        return node;
+    }
+};
+
+TEST_F(RemoteImageViewTest, AHiddenViewLetsGoOfItsTextureAndDrawsAgainInTheFrameItShows) {
+    server.start();
+    show(R"(
+        import QtQuick
+        Rectangle { color: "blue"; Item { objectName: "screen"; width: 100; height: 50 } }
+    )");
+    QQuickItem* screen = find("screen");
+    ASSERT_TRUE(screen);
+    auto* view = new ObservedImageView(screen);
+    view->setSize(QSizeF(100, 50));
+    view->setUrl(server.url("/wide.png"));
+    ASSERT_TRUE(testing::waitUntil([&] { return view->status() == RemoteImageView::Ready; }));
+    EXPECT_EQ(window->grabWindow().pixelColor(50, 25), QColor(Qt::red));
+    EXPECT_TRUE(view->drawn);
+
+    // As a screen beneath a full-window page is hidden: the item keeps its picture, not its texture.
+    screen->setVisible(false);
+    EXPECT_EQ(window->grabWindow().pixelColor(50, 25), QColor(Qt::blue));
+    EXPECT_FALSE(view->drawn);
+
+    // Shown again, the picture is there in the first frame, with no placeholder between.
+    screen->setVisible(true);
+    EXPECT_EQ(window->grabWindow().pixelColor(50, 25), QColor(Qt::red));
+    EXPECT_TRUE(view->drawn);
 }
 
 } // namespace

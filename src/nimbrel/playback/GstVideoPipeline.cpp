@@ -234,6 +234,10 @@ constexpr int kSeekSettleMsec = 300;
 constexpr int kRefusedSeekWaitMsec = 1000;
 constexpr double kSeekLandingSeconds = 1.0;
 
+/// How long after a stream's first picture the window lets go of the resources it keeps for
+/// what it no longer draws.
+constexpr int kReleaseAfterFirstPictureMsec = 1000;
+
 /// An item that has left the scene shows nothing; the pipeline plays without a picture then.
 bool inScene(const QQuickItem* item) {
     return item && (item->parentItem() || item->window());
@@ -593,10 +597,23 @@ private:
         m_playbin = nullptr;
     }
 
+    /// A player that covers the window hides the screens beneath it, but the window keeps the
+    /// pipeline states (shader programs, some 3 MB of them under a show page) and other cached
+    /// resources it made for them. A moment after the first picture, so that the player's own,
+    /// just made for its first frames, are not made again while the picture is awaited, the
+    /// window lets them go; what it still draws makes its own again from the shader cache.
+    /// Nothing is set off without a picture on screen.
+    void releaseWhatIsHidden() {
+        if (QQuickWindow* window = m_item ? m_item->window() : nullptr)
+            QTimer::singleShot(kReleaseAfterFirstPictureMsec, window, &QQuickWindow::releaseResources);
+    }
+
     static GstPadProbeReturn onVideoProbe(GstPad*, GstPadProbeInfo* info, gpointer self) {
         auto* p = static_cast<GstVideoPipeline*>(self);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
-            ++p->m_frames;
+            if (++p->m_frames == 1)
+                QMetaObject::invokeMethod(
+                    &p->m_context, [p] { p->releaseWhatIsHidden(); }, Qt::QueuedConnection);
             // The sink takes this picture as it has handed the last one to the screen, whose
             // redraw is asked for on the GUI thread just before this call reaches it.
             if (p->m_pictureWanted.exchange(false))

@@ -111,9 +111,17 @@ void RemoteImageView::setStatus(Status status) {
     emit statusChanged();
 }
 
+void RemoteImageView::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    // The screens beneath a full-window player stay made but hidden; their pictures' textures
+    // would stay in the graphics memory all the while (a few megabytes under a show page).
+    if (change == ItemVisibleHasChanged)
+        update();
+}
+
 QSGNode* RemoteImageView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<QSGImageNode*>(old);
-    if (m_image.isNull() || width() <= 0 || height() <= 0) {
+    if (m_image.isNull() || width() <= 0 || height() <= 0 || !isVisible()) {
         delete node;
         m_imageChanged = false;
         return nullptr;

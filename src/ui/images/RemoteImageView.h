@@ -14,7 +14,9 @@ class ImageRequest;
 
 /// A picture from the network, decoded off the GUI thread at the size it is shown. Changing
 /// the URL (as a recycled list cell does) cancels the previous download, so an old picture
-/// never lands in a reused cell. The QML RemoteImage adds the placeholder and the fade.
+/// never lands in a reused cell. While hidden (itself or under a page that covers the window)
+/// it holds no texture, and makes it again from the picture it keeps in the frame it shows
+/// again. The QML RemoteImage adds the placeholder and the fade.
 class RemoteImageView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -56,6 +58,7 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void load();
