@@ -322,9 +322,9 @@ private:
     static inline bool s_carried = false;
 };
 
-// A seek the media library refuses still reaches the place, carried out all the same or by the
-// stream started again there, and one it keeps refusing ends in a failure told: never a player
-// that believes itself seeking while the picture plays on.
+// A seek the media library refuses still reaches the place, the stream started again there, and
+// one it keeps refusing ends in a failure told: never a player that believes itself seeking while
+// the picture plays on.
 TEST_F(EngineTest, ARefusedSeekStillReachesThePlaceAndOneAlwaysRefusedIsReported) {
     const struct {
         const char* name;
