@@ -161,6 +161,10 @@ TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWai
     QObject::connect(engine.get(), &PlaybackEngine::statusChanged,
                      [&](int status) { tell("status " + std::to_string(status)); });
     QObject::connect(engine.get(), &PlaybackEngine::buffering, [&] { tell("buffering"); });
+    QObject::connect(engine.get(), &PlaybackEngine::ended, [&] { tell("ended"); });
+    QObject::connect(engine.get(), &PlaybackEngine::failed, [&](PlaybackFailure, const QString& message) {
+        tell("failed: " + message.toStdString());
+    });
     engine->load(vod(QStringLiteral("late-cues")));
     ASSERT_TRUE(waitUntil([&] { return engine->framesShown() > 0; }, 15000));
     EXPECT_TRUE(engine->timeline().breaks().empty()) << "the picture waited for the cue list";
@@ -318,9 +322,9 @@ private:
     static inline bool s_carried = false;
 };
 
-// A seek the media library refuses still reaches the place, carried out all the same or by the
-// stream started again there, and one it keeps refusing ends in a failure told: never a player
-// that believes itself seeking while the picture plays on.
+// A seek the media library refuses still reaches the place, the stream started again there, and
+// one it keeps refusing ends in a failure told: never a player that believes itself seeking while
+// the picture plays on.
 TEST_F(EngineTest, ARefusedSeekStillReachesThePlaceAndOneAlwaysRefusedIsReported) {
     const struct {
         const char* name;

@@ -24,7 +24,6 @@
 
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -226,13 +225,6 @@ void configureElement(GstElement*, GstElement* element, gpointer) {
 /// stood this long since it was last ready, the start's too; seeks asked meanwhile are held, and
 /// only the last is sent.
 constexpr int kSeekSettleMsec = 300;
-/// The media library refuses a seek when any of its streams does: under load the captions'
-/// rendition refused one soon after the start, while the picture and sound went to the place all
-/// the same. A refused seek is awaited this long as if it had been taken, and its completion counts
-/// where the pipeline stands within this of the place. Else it is reported as a failure, from which
-/// the stream starts again at the place asked: no second seek is sent to a demuxer that refused one.
-constexpr int kRefusedSeekWaitMsec = 1000;
-constexpr double kSeekLandingSeconds = 1.0;
 
 /// How long after a stream's first picture the window lets go of the resources it keeps for
 /// what it no longer draws.
@@ -365,12 +357,7 @@ public:
     GstVideoPipeline() {
         m_seekTimer.setSingleShot(true);
         m_seekTimer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_seekTimer, &QTimer::timeout, &m_context, [this] {
-            if (m_refusedSeek)
-                reportRefusedSeek();
-            else
-                sendHeldSeek();
-        });
+        QObject::connect(&m_seekTimer, &QTimer::timeout, &m_context, [this] { sendHeldSeek(); });
     }
     ~GstVideoPipeline() override { teardown(); }
 
@@ -533,7 +520,7 @@ private:
     /// Sends the seek held, unless one is under way or the pipeline has not stood long enough since
     /// it was last ready; the timer or the seek's completion sends it then.
     void sendHeldSeek() {
-        if (!m_playbin || !m_heldSeek || m_seekUnderWay || m_refusedSeek)
+        if (!m_playbin || !m_heldSeek || m_seekUnderWay)
             return;
         if (m_sinceReady.isValid() && m_sinceReady.elapsed() < kSeekSettleMsec) {
             m_seekTimer.start(kSeekSettleMsec - static_cast<int>(m_sinceReady.elapsed()));
@@ -547,37 +534,33 @@ private:
             gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
                                     static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                     static_cast<gint64>(streamSeconds * GST_SECOND));
-        // Left so, the pipeline would wait for a completion it no longer expects, its position
-        // unread, while the picture plays on.
-        if (!m_seekUnderWay) {
-            m_refusedSeek = streamSeconds;
-            m_seekTimer.start(kRefusedSeekWaitMsec);
-        }
+        if (!m_seekUnderWay)
+            refuseSeek(streamSeconds);
     }
 
-    void reportRefusedSeek() {
-        LOG_WARNING("playback: the stream refused a seek to " + std::to_string(*m_refusedSeek) + " s");
+    /// The media library refuses a seek when any of its streams does: under load the captions'
+    /// rendition refused one soon after the start, while the picture and sound went to the place and
+    /// reported it done. Left so, the pipeline waited in its seeking phase for a completion it no
+    /// longer expected, its position unread; and a demuxer that refused a seek is not sent another.
+    /// The refusal is reported as a failure, on the next turn, and the stream starts again at the
+    /// place.
+    void refuseSeek(double streamSeconds) {
+        LOG_WARNING("playback: the stream refused a seek to " + std::to_string(streamSeconds) + " s");
         teardown();
-        if (m_listener)
-            m_listener->pipelineFailed(PipelineFailure::network, QStringLiteral("the stream refused a seek"));
-    }
-
-    /// Takes a completion for that of the refused seek when the pipeline stands at its place.
-    void takeRefusedSeekIfLanded() {
-        gint64 at = 0;
-        if (!m_refusedSeek || !gst_element_query_position(m_playbin, GST_FORMAT_TIME, &at) ||
-            std::abs(static_cast<double>(at) / GST_SECOND - *m_refusedSeek) > kSeekLandingSeconds)
-            return;
-        m_refusedSeek.reset();
-        m_seekTimer.stop();
-        m_seekUnderWay = true;
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this, generation = m_generation] {
+                if (generation == m_generation && m_listener)
+                    m_listener->pipelineFailed(PipelineFailure::network,
+                                               QStringLiteral("the stream refused a seek"));
+            },
+            Qt::QueuedConnection);
     }
 
     void teardown() {
         m_phase = Phase::idle;
         m_heldSeek.reset();
         m_seekUnderWay = false;
-        m_refusedSeek.reset();
         m_sinceReady.invalidate();
         m_seekTimer.stop();
         m_pictureWanted = false;
@@ -760,8 +743,6 @@ private:
     }
 
     void asyncDone() {
-        if (m_phase == Phase::startSeek || m_phase == Phase::seeking)
-            takeRefusedSeekIfLanded();
         switch (m_phase) {
         case Phase::prerolling:
             m_sinceReady.start();
@@ -827,10 +808,6 @@ private:
     bool m_seekUnderWay = false;      // sent, and its completion not heard yet
     QElapsedTimer m_sinceReady;       // since the pipeline was last prerolled or sought
     QTimer m_seekTimer;               // sends the seek held once the pipeline has stood
-
-    /// A seek sent and refused, awaited all the same.
-    std::optional<double> m_refusedSeek;
-
     double m_startSeconds = 0;
     double m_volume = 1.0;
     bool m_muted = false;
