@@ -22,9 +22,12 @@ Item {
     Icon {
         anchors.fill: parent
         // Let go once the picture covers it: a placeholder drawn at a tile's size is as large as
-        // the picture, and held beneath it would keep both in memory.
+        // the picture, and held beneath it would keep both in memory. Nor is it kept among the
+        // window's unused images once let go: each tile draws its own (a gradient and a glyph,
+        // quick to draw) rather than a shared one that outlives every tile showing it.
         name: view.opacity < 1 ? root.placeholder : ""
         fillMode: Image.PreserveAspectCrop
+        cache: false
         visible: root.placeholder.length > 0 && view.opacity < 1
     }
 
