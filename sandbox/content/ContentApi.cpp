@@ -66,6 +66,7 @@ ContentApi::ContentApi(httplib::Server& http, Journal& journal, const Settings& 
 
 std::vector<std::string> ContentApi::brandKeys() {
     std::vector<std::string> keys;
+    keys.reserve(kBrands.size() + 1);
     for (const auto brand : kBrands)
         keys.push_back("sandbox-" + std::string(brand) + "-content-api-key");
     keys.push_back("ostrel-sandbox-content-key"); // the first sandbox key, which early clients still send
