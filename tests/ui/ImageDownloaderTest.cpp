@@ -8,11 +8,13 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 namespace ostrel {
 namespace {
@@ -181,9 +183,12 @@ protected:
 };
 
 TEST_F(RemoteImageViewTest, AReusedViewShowsOnlyItsNewPicture) {
-    std::atomic<bool> release = false;
-    server.get("/slow.png", [&](const httplib::Request&, httplib::Response& res) {
-        while (!release)
+    // The server, the fixture's, outlives this body: the slow answer's flag is shared with it, and
+    // set however the body ends, so that the server's last request can finish and it can stop.
+    const auto release = std::make_shared<std::atomic<bool>>(false);
+    const auto releaseAtEnd = qScopeGuard([release] { *release = true; });
+    server.get("/slow.png", [release](const httplib::Request&, httplib::Response& res) {
+        while (!*release)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         res.set_content(png(400, 200), "image/png");
     });
@@ -202,7 +207,7 @@ TEST_F(RemoteImageViewTest, AReusedViewShowsOnlyItsNewPicture) {
     ASSERT_TRUE(
         testing::waitUntil([&] { return item->property("status").toInt() == RemoteImageView::Ready; }));
     EXPECT_EQ(item->property("imageSize").toSize(), QSize(100, 300));
-    release = true;
+    *release = true;
     for (int i = 0; i < 20; ++i)
         processEvents();
     EXPECT_EQ(item->property("imageSize").toSize(), QSize(100, 300));
