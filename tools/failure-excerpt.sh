@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Prints why the named tests failed, from ctest's log of the last run: each failed expectation with
+# the lines that follow it, and the cases that failed. The test run prints it last, so that the end
+# of its output says what went wrong without the whole log.
+# Usage: tools/failure-excerpt.sh <LastTest.log> <test>...
+set -euo pipefail
+log=$1
+shift
+[ -f "$log" ] || exit 0
+for name in "$@"; do
+  echo "--- $name"
+  awk -v name="$name" '
+    /^[0-9]+\/[0-9]+ Test: / { current = $3; context = 0; next }
+    current != name { next }
+    /: Failure$/ { context = 5 }
+    context > 0 { print "  " $0; --context; next }
+    /\[  FAILED  \] .*\([0-9]+ ms\)$/ { print "  " $0 }
+  ' "$log" | head -n 40
+done
