@@ -87,9 +87,9 @@ TEST(PassPages, TheConfirmationsTitleStaysClearOfTheSentBanner) {
     }
 }
 
-// On a tablet the credit screen is presented as the pass's other pages are: its close button in the
-// bar along the top, itself in the middle of the window. The explanation of the pass has its way
-// back in that bar too, clear of its text, on both pages that show it.
+// On a tablet the credit screen stands in the middle of the window, with no close button of its own
+// (its buttons leave it). The explanation of the pass has its way back in the bar along the top,
+// clear of its text, on both pages that show it.
 TEST(PassPages, TheCreditScreenAndTheExplanationKeepTheirButtonsInTheBar) {
     const QRectF bar(0, 0, 10'000, 64);
     const auto frame = [](QQuickItem* item, QQuickItem* page) {
@@ -108,9 +108,8 @@ TEST(PassPages, TheCreditScreenAndTheExplanationKeepTheirButtonsInTheBar) {
             ASSERT_TRUE(drawn.page) << where << " " << name << ": " << drawn.error.toStdString();
             QQuickItem* page = drawn.item();
             if (QLatin1String(name) == QLatin1String("EpisodeUsePage")) {
-                QQuickItem* close = testing::findItem(page, QStringLiteral("episodeUseClose"));
-                ASSERT_TRUE(close && close->isVisible()) << where;
-                EXPECT_TRUE(bar.contains(frame(close, page))) << where;
+                QQuickItem* close = testing::findItem(page, QStringLiteral("trialClose"));
+                EXPECT_FALSE(close && close->isVisible()) << where;
                 QQuickItem* content =
                     testing::findItem(page, QStringLiteral("episodeUseTitle"))->parentItem();
                 // Upright there is room to spare; on its side the screen scrolls from under the bar.

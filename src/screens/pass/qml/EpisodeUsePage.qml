@@ -23,14 +23,14 @@ OstrelScreen {
 
     property bool explaining: false
 
-    // Presented over the whole window as the pass's other pages are: under the bar with its close
-    // button, the credit screen stands in the middle of a tall window and scrolls on a short one.
+    // The credit screen stands in the middle of a tall window and scrolls on a short one. It has no
+    // bar of its own (Watch Now and Cancel leave it); the explanation of the pass has its way back
+    // in the bar, as the pass's other pages do.
     TrialBar {
         id: bar
-        closeName: "episodeUseClose"
+        closable: false
         explaining: page.explaining
         onBack: page.explaining = false
-        onClose: page.controller.cancel()
     }
 
     Flickable {

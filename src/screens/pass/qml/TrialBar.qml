@@ -2,12 +2,14 @@ import QtQuick
 import Ostrel.Ui
 
 // The pass pages' bar, as tall as the app's header: the way back from the explanation of the pass
-// at its left while that shows, else the page's close button at its right.
+// at its left while that shows, else the page's close button at its right where it has one.
 Item {
     id: bar
     /// The explanation of the pass shows over the page.
     property bool explaining: false
     property string closeName: "trialClose"
+    /// A page left by its own buttons shows no close button.
+    property bool closable: true
     signal back()
     signal close()
 
@@ -28,7 +30,7 @@ Item {
     }
     OstrelButton {
         objectName: bar.closeName
-        visible: !bar.explaining
+        visible: bar.closable && !bar.explaining
         anchors.right: parent.right
         anchors.rightMargin: Theme.space(1)
         anchors.verticalCenter: parent.verticalCenter
