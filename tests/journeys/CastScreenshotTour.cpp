@@ -71,6 +71,10 @@ TEST(CastTour, DISABLED_ScreenshotTour) {
         QQuickItem* page = journey.find(QStringLiteral("playerPage"));
         auto* player = page->property("controller").value<PlayerController*>();
         ASSERT_TRUE(journey.waitFor([player] { return player->rack()->isCasting(); }, 15'000));
+        // The seek bar reads the receiver's position and the episode's length once the receiver
+        // has said how far it plays, a second or two after it takes the episode.
+        ASSERT_TRUE(
+            journey.waitFor([player] { return player->isPlaying() && player->duration() > 0; }, 30'000));
         player->tapPicture();
         ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastCloseButton")));
         journey.screenshot(prefix + QStringLiteral("casting-player"));

@@ -315,7 +315,7 @@ TEST_F(PlayerJourney, AnotherBrandPlaysOnItsOwnChannel) {
 TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     // A classic show lists its oldest episode first; its first season is free.
     Journey journey(
-        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/starlight-diner")});
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/starlight-diner"), 1});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
@@ -323,6 +323,10 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     PlayerController* p = nullptr;
     ASSERT_TRUE(journey.waitFor([&] { return (p = player(journey)) && p->hasStarted(); }, 30'000));
     const QString first = p->title();
+    // A tablet's control row takes the large glyphs, the cast button's as well as its neighbours'.
+    ASSERT_TRUE(journey.waitUntilPlayerControlShows(QStringLiteral("playerCastButton")));
+    EXPECT_GE(journey.find(QStringLiteral("playerCastButton"))->property("iconSize").toDouble(),
+              0.75 * journey.find(QStringLiteral("playerShareButton"))->property("iconSize").toDouble());
     journey.screenshot(QStringLiteral("journey-tablet-player"));
 
     // Both breaks and the whole episode play out; the card then offers the next one.

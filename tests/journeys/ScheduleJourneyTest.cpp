@@ -408,6 +408,22 @@ TEST_P(ScheduleZintarJourney, TheMenuEntryOpensTheLivePlayerWithItsSchedule) {
     ASSERT_TRUE(journey.waitUntilPlayerControlShows(QStringLiteral("playerScheduleButton")));
     ASSERT_TRUE(journey.tap(QStringLiteral("playerScheduleButton")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerSchedulePage"), 20'000));
+    // Zintar lists the programme on air alone: the panel ends under what it lists, with the dimmed
+    // picture below it, rather than an empty black down to the window's foot.
+    QQuickItem* panelPage = journey.find(QStringLiteral("playerSchedulePage"));
+    auto* live = qobject_cast<LiveScheduleController*>(panelPage->property("controller").value<QObject*>());
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(
+        journey.waitFor([&] { return live->table()->shown() && live->table()->rowCount() > 0; }, 20'000));
+    QQuickItem* panel = journey.find(QStringLiteral("playerSchedulePanel"));
+    QQuickItem* title = journey.find(QStringLiteral("playerScheduleTitle"));
+    ASSERT_TRUE(panel && title);
+    EXPECT_TRUE(journey.waitFor([&] {
+        return panel->height() < panelPage->height() / 2 &&
+               panel->height() >= title->parentItem()->height() + live->table()->contentHeight();
+    })) << "the panel is "
+        << panel->height() << " of " << panelPage->height() << " tall over rows "
+        << live->table()->contentHeight() << " tall";
     journey.screenshot(QStringLiteral("schedule-tablet-zintar-panel"));
 }
 

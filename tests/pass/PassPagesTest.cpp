@@ -87,6 +87,49 @@ TEST(PassPages, TheConfirmationsTitleStaysClearOfTheSentBanner) {
     }
 }
 
+// On a tablet the credit screen stands in the middle of the window, with no close button of its own
+// (its buttons leave it). The explanation of the pass has its way back in the bar along the top,
+// clear of its text, on both pages that show it.
+TEST(PassPages, TheCreditScreenAndTheExplanationKeepTheirButtonsInTheBar) {
+    const QRectF bar(0, 0, 10'000, 64);
+    const auto frame = [](QQuickItem* item, QQuickItem* page) {
+        return QRectF(item->mapToItem(page, QPointF(0, 0)), item->size());
+    };
+    for (const QSize size : {QSize(834, 1194), QSize(1194, 834)}) {
+        const std::string where = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        PassRig rig;
+        EpisodeUseController credits(EpisodeUseMessage::usingPass, QStringLiteral("guid-9"), rig.actions());
+        TrialSignupController signup(std::make_shared<EpisodeTrialWorkflow>(), rig.actions());
+        const std::pair<const char*, QObject*> pages[] = {{"EpisodeUsePage", &credits},
+                                                          {"TrialSignupPage", &signup}};
+        for (const auto& [name, controller] : pages) {
+            testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/Pass/%1.qml").arg(QLatin1String(name))),
+                                     controller, size, DeviceKind::tablet);
+            ASSERT_TRUE(drawn.page) << where << " " << name << ": " << drawn.error.toStdString();
+            QQuickItem* page = drawn.item();
+            if (QLatin1String(name) == QLatin1String("EpisodeUsePage")) {
+                QQuickItem* close = testing::findItem(page, QStringLiteral("trialClose"));
+                EXPECT_FALSE(close && close->isVisible()) << where;
+                QQuickItem* content =
+                    testing::findItem(page, QStringLiteral("episodeUseTitle"))->parentItem();
+                // Upright there is room to spare; on its side the screen scrolls from under the bar.
+                const QRectF shown = frame(content, page);
+                if (size.height() > size.width())
+                    EXPECT_NEAR(shown.center().y(), size.height() / 2.0, 40) << where;
+                else
+                    EXPECT_GE(shown.top(), bar.bottom()) << where;
+            }
+            page->setProperty("explaining", true);
+            QCoreApplication::processEvents();
+            QQuickItem* back = testing::findItem(page, QStringLiteral("howItWorksBack"));
+            QQuickItem* explanation = testing::findItem(page, QStringLiteral("trialHowItWorks"));
+            ASSERT_TRUE(back && back->isVisible() && explanation) << where << " " << name;
+            EXPECT_TRUE(bar.contains(frame(back, page))) << where << " " << name;
+            EXPECT_LT(frame(back, page).right(), frame(explanation, page).left()) << where << " " << name;
+        }
+    }
+}
+
 // WCAG contrast of two opaque colours.
 double contrast(const QColor& a, const QColor& b) {
     const auto lum = [](const QColor& c) {

@@ -252,8 +252,12 @@ Item {
             width: visible ? implicitWidth : 0
             anchors.right: share.left
             anchors.verticalCenter: parent.verticalCenter
-            iconName: rack.model.casting ? "GoogleCastConnectedIconSmall" : "GoogleCastIconSmall"
-            iconSize: Theme.space(2.75)
+            // The cast button's own images and sizes, as the header's cast button has them: the
+            // large glyph where the window is regular both ways.
+            readonly property bool large: Style.sizeClass === 2
+            iconName: (rack.model.casting ? "GoogleCastConnectedIcon" : "GoogleCastIcon") + (large ? "Large" : "Small")
+                      + (down ? "Selected" : "")
+            iconSize: large ? 33 : 22
             colorKey: ""
             Accessible.name: Strings.get("Navigation-Cast-Button-Accessibility-Label")
             onClicked: rack.controller.openCastMenu()

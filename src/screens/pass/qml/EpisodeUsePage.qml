@@ -23,15 +23,28 @@ OstrelScreen {
 
     property bool explaining: false
 
+    // The credit screen stands in the middle of a tall window and scrolls on a short one. It has no
+    // bar of its own (Watch Now and Cancel leave it); the explanation of the pass has its way back
+    // in the bar, as the pass's other pages do.
+    TrialBar {
+        id: bar
+        closable: false
+        explaining: page.explaining
+        onBack: page.explaining = false
+    }
+
     Flickable {
+        id: scroller
         anchors.fill: parent
-        contentHeight: (page.explaining ? explanation.height : content.height) + Theme.space(8)
+        anchors.topMargin: bar.height
+        readonly property Item shown: page.explaining ? explanation : content
+        contentHeight: Math.max(height, shown.height + Theme.space(6))
         clip: true
         T.ScrollBar.vertical: OstrelScrollBar {}
         EpisodeUseView {
             id: content
             visible: !page.explaining
-            y: Theme.space(4)
+            y: Math.max(Theme.space(2), (scroller.height - height) / 2 - bar.height / 2)
             x: (parent.width - width) / 2
             width: Math.min(page.width - Theme.space(4), Theme.space(70))
             controller: page.controller
@@ -41,11 +54,9 @@ OstrelScreen {
             id: explanation
             objectName: "trialHowItWorks"
             visible: page.explaining
-            y: Theme.space(2)
             x: (parent.width - width) / 2
             width: content.width
             faqOffered: page.controller.faqOffered
-            onBack: page.explaining = false
             onFaq: page.controller.openFaq()
         }
     }

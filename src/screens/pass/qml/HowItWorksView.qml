@@ -2,12 +2,11 @@ import QtQuick
 import Ostrel.Ui
 
 // What the preview pass gives, in three blocks, a word on signing in with a TV provider instead,
-// and the link to the FAQ where the app has a page for it.
+// and the link to the FAQ where the app has a page for it. The way back lies in the page's bar.
 Column {
     id: view
     /// Offered when the app can open its FAQ page.
     property bool faqOffered: false
-    signal back()
     signal faq()
 
     spacing: Theme.space(2)
@@ -17,13 +16,6 @@ Column {
         return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
     }
 
-    OstrelButton {
-        objectName: "howItWorksBack"
-        colorKey: ""
-        iconName: "BackIcon"
-        Accessible.name: Strings.get("SignIn-Back")
-        onClicked: view.back()
-    }
     OstrelLabel {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter

@@ -30,27 +30,15 @@ OstrelScreen {
         opacity: gradient !== undefined ? gradient.opacity : 1
     }
 
-    // As tall as the app's header: the banner that says the link was sent lies over this bar
-    // alone, as it lies over the header elsewhere, and leaves the step's title in sight.
-    Item {
+    // The banner that says the link was sent lies over this bar alone, as it lies over the header
+    // elsewhere, and leaves the step's title in sight.
+    TrialBar {
         id: bar
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: Theme.space(8)
-        z: 2
-    }
-
-    OstrelButton {
-        id: closeButton
-        objectName: page.controller.step === TrialSignupController.SignUp ? "trialSignupBack" : "trialSignupClose"
-        anchors.right: bar.right
-        anchors.rightMargin: Theme.space(1)
-        anchors.verticalCenter: bar.verticalCenter
-        z: 2
-        colorKey: ""
-        iconName: "CloseIconSmall"
-        Accessible.name: Strings.get("Navigation-Close-Button-Accessibility-Label")
-        onClicked: page.controller.step === TrialSignupController.SignUp ? page.controller.back()
-                                                                         : page.controller.close()
+        explaining: page.explaining
+        closeName: page.controller.step === TrialSignupController.SignUp ? "trialSignupBack" : "trialSignupClose"
+        onBack: page.explaining = false
+        onClose: page.controller.step === TrialSignupController.SignUp ? page.controller.back()
+                                                                       : page.controller.close()
     }
 
     Flickable {
@@ -68,7 +56,6 @@ OstrelScreen {
             x: (parent.width - width) / 2
             width: page.contentWidth
             faqOffered: page.controller.webPagesOffered
-            onBack: page.explaining = false
             onFaq: page.controller.openWebPage(3)
         }
 

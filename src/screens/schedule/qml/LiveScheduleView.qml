@@ -9,6 +9,9 @@ Item {
     objectName: "liveSchedule"
 
     required property LiveScheduleController controller
+    /// How tall the listed rows stand once shown, under the day part's band; -1 before then.
+    readonly property real listedHeight: table.visible && view.controller.table.shown
+                                         ? table.bandHeight + view.controller.table.contentHeight : -1
 
     function noteLayout() {
         // The player's loader can place the view before it hands it its controller.
@@ -31,6 +34,7 @@ Item {
     }
 
     ScheduleTableView {
+        id: table
         anchors.fill: parent
         table: view.controller.table
         visible: view.controller.state === ContentState.Ready
