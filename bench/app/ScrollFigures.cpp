@@ -101,9 +101,12 @@ void measureFrames(const char* row, const char* child, const char* result, const
                     .arg(spread(growths, 2), runsShort(growths, kScrollRuns))});
 }
 
-/// The favourites' passes before memory is first read, and those that count after it: four, or
-/// `OSTREL_BENCH_FAVORITES_PASSES` while hunting what grows (the bench itself does not set it).
+/// The favourites' passes before memory is first read (two to eight, until one adds less than
+/// `kSettledMB`), and those that count after it: four, or `OSTREL_BENCH_FAVORITES_PASSES` while
+/// hunting what grows (the bench itself does not set it).
 constexpr int kSettlingPasses = 2;
+constexpr int kMostSettlingPasses = 8;
+constexpr double kSettledMB = 1.0;
 int favoritesPasses() {
     const int passes = qEnvironmentVariableIntValue("OSTREL_BENCH_FAVORITES_PASSES");
     return passes > 0 ? passes : 4;
@@ -176,7 +179,7 @@ void measureShowsScroll() {
 /// scrolls it at a steady fast flick from its top to its end; the GUI thread's processor time in
 /// each frame from the tap on, the screen's transition, its rows' slide-in and every row's
 /// episodes read as it comes in included. Its last line is as the show list's scroll's, with the
-/// memory once two more passes have settled it and after four more passes before the reason.
+/// memory once more passes have settled it and after four more passes before the reason.
 int runFavoritesChild() {
     // One show in 23 is inactive and not listed: 240 list enough for 200 favourites.
     ostrel::testing::SandboxProcess sandbox(240);
@@ -231,30 +234,43 @@ int runFavoritesChild() {
                              : QString();
         frames.reset();
         // More passes from the top to the end at 300 points a frame, with every row's tiles
-        // recycled: memory stays flat. The first two are not counted: a pass that quick has more
-        // rows and pictures in the making at once than the first, and the allocator keeps what
-        // that peak took (3 to 7 MB, freed again but kept) as it does after any peak.
-        const int passes = kSettlingPasses + favoritesPasses();
-        QStringList residents{QString::number(static_cast<double>(ownResidentBytes()) / 1e6, 'f', 1)};
+        // recycled: memory stays flat. The first are not counted: a pass that quick has more rows
+        // and pictures in the making at once than the first, and the allocator keeps what that
+        // peak took, freed again, as it does after any peak. They go on until one adds less than
+        // a megabyte (two at least; a run that never settles shows its growth in the counted).
+        int settling = 0;
+        double previousMB = static_cast<double>(ownResidentBytes()) / 1e6;
+        // Each reading with the heap in use beside it: memory the allocator keeps beside a heap that grows.
+        auto reading = [] {
+            return QStringLiteral("%1 (%2)")
+                .arg(static_cast<double>(ownResidentBytes()) / 1e6, 0, 'f', 1)
+                .arg(ownHeapUse().inUseMB, 0, 'f', 1);
+        };
+        QStringList residents{reading()};
         std::vector<double> unused;
-        for (int pass = 1; why.isEmpty() && pass <= passes; ++pass) {
+        for (int counted = 0; why.isEmpty() && counted < favoritesPasses();) {
             list->setProperty("contentY", listStart(list));
             if (!scrollThrough(
                      app, list, 300, [] { return true; }, unused, 120'000)
                      .done)
                 why = QStringLiteral("a later pass did not reach the end of the favourites");
             const double resident = static_cast<double>(ownResidentBytes()) / 1e6;
-            residents << QString::number(resident, 'f', 1);
-            if (pass == kSettlingPasses)
-                settledMB = resident;
-            else if (pass == passes && why.isEmpty())
+            residents << reading();
+            if (std::isnan(settledMB)) {
+                ++settling;
+                if (settling >= kSettlingPasses &&
+                    (resident - previousMB < kSettledMB || settling == kMostSettlingPasses))
+                    settledMB = resident;
+                previousMB = resident;
+            } else if (++counted == favoritesPasses() && why.isEmpty()) {
                 lastPassMB = resident;
+            }
         }
-        const HeapUse heap = ownHeapUse();
-        std::printf("  (favourites' resident memory after each pass: %s MB; then the heap in use %.1f MB, "
-                    "%d items in the scene)\n",
-                    qPrintable(residents.join(QStringLiteral(", "))), heap.inUseMB,
-                    itemsUnder(app.window()->contentItem()));
+        std::printf(
+            "  (favourites' resident memory after each pass, the heap in use beside it: %s MB; settled "
+            "after %d passes; %d items in the scene)\n",
+            qPrintable(residents.join(QStringLiteral(", "))), settling,
+            itemsUnder(app.window()->contentItem()));
     }
     const bool counted = why.isEmpty() && !perFrame.empty();
     std::printf("%s%.4f %.4f %zu %.2f %.2f %s\n", kFavoritesResult,
