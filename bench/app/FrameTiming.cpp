@@ -34,6 +34,30 @@ FrameTimes::~FrameTimes() {
     QObject::disconnect(m_connection);
 }
 
+double listEnd(const QQuickItem* list) {
+    auto value = [list](const char* name) { return list->property(name).toDouble(); };
+    return value("originY") + value("contentHeight") + value("bottomMargin") - list->height();
+}
+
+double listStart(const QQuickItem* list) {
+    return list->property("originY").toDouble() - list->property("topMargin").toDouble();
+}
+
+bool atListEnd(QQuickItem* list) {
+    // Within half a point: the end is a sum of fractional row heights.
+    const double y = list->property("contentY").toDouble();
+    if (y < listEnd(list) - 0.5)
+        return false;
+    const int count = list->property("count").toInt();
+    if (count == 0)
+        return true;
+    QQuickItem* last = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, last), Q_ARG(int, count - 1));
+    // The last row made and its foot in view, clear of the bottom margin.
+    const double viewFoot = y + list->height() - list->property("bottomMargin").toDouble();
+    return last && last->y() + last->height() <= viewFoot + 0.5;
+}
+
 ScrollRun scrollThrough(InProcessApp& app, QQuickItem* list, double step,
                         const std::function<bool()>& complete, std::vector<double>& perFrame, int msec,
                         FrameTimes* frames) {
@@ -43,8 +67,8 @@ ScrollRun scrollThrough(InProcessApp& app, QQuickItem* list, double step,
         frames = own.get();
     }
     ScrollRun run;
-    auto end = [&] { return list->property("contentHeight").toDouble() - list->height(); };
-    auto atEnd = [&] { return list->property("contentY").toDouble() >= end(); };
+    auto end = [&] { return listEnd(list); };
+    auto atEnd = [&] { return atListEnd(list); };
     bool moving = false; // the frame being prepared follows a step of the scroll
     auto stepOn = [&] {
         list->setProperty("contentY", std::min(end(), list->property("contentY").toDouble() + step));
@@ -61,15 +85,14 @@ ScrollRun scrollThrough(InProcessApp& app, QQuickItem* list, double step,
     app.window()->update();
     run.done = app.waitFor(
         [&] {
-            if (moving || !atEnd())
+            if (moving)
                 return false;
-            if (complete())
-                return true;
-            if (end() > list->property("contentY").toDouble()) {
-                ++run.waits;
-                stepOn();
-                app.window()->update();
-            }
+            if (atEnd())
+                return complete();
+            // The end moved on while the scroll stood at it (the list grew): go on.
+            ++run.waits;
+            stepOn();
+            app.window()->update();
             return false;
         },
         msec);

@@ -32,6 +32,15 @@ private:
     QMetaObject::Connection m_connection;
 };
 
+/// The furthest `list`'s content can be scrolled: its `contentY` at its end and at its start. A
+/// list view estimates the place of the rows it has not made from those it has (in whole points),
+/// so its `contentHeight` alone misses the end by that estimate's error over every row not made;
+/// its `originY` moves by as much the other way, and the margins lie outside both.
+double listEnd(const QQuickItem* list);
+double listStart(const QQuickItem* list);
+/// The list stands at its end with its last row made: there is nothing more to scroll to.
+bool atListEnd(QQuickItem* list);
+
 struct ScrollRun {
     bool done = false;
     int frames = 0; ///< frames that took a step

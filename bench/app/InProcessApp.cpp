@@ -97,4 +97,11 @@ bool InProcessApp::tap(const QString& objectName) {
     return true;
 }
 
+int itemsUnder(const QQuickItem* item) {
+    int count = 1;
+    for (const QQuickItem* child : item->childItems())
+        count += itemsUnder(child);
+    return count;
+}
+
 } // namespace bench

@@ -32,4 +32,7 @@ private:
     std::unique_ptr<ostrel::AppShell> m_shell;
 };
 
+/// The item and every item beneath it: screens that never go show as items left in the scene.
+int itemsUnder(const QQuickItem* item);
+
 } // namespace bench

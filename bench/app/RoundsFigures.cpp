@@ -117,14 +117,6 @@ RoundPlan roundPlan() {
     return plan;
 }
 
-/// The item and every item beneath it.
-int itemsUnder(const QQuickItem* item) {
-    int count = 1;
-    for (const QQuickItem* child : item->childItems())
-        count += itemsUnder(child);
-    return count;
-}
-
 /// Home, a search, the schedule, a show, its player and back, a hundred times in this process.
 Rounds runRounds(const Paths& paths) {
     const RoundPlan plan = roundPlan();

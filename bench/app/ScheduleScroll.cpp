@@ -1,5 +1,6 @@
 #include "ScheduleScroll.h"
 
+#include "FrameTiming.h"
 #include "InProcessApp.h"
 #include "Programs.h"
 
@@ -83,10 +84,9 @@ ScheduleScroll runScheduleScroll(const char* origin, const char* dataDir, double
         }))
         return result;
     idle(1500);
-    auto end = [&] { return rows->property("contentHeight").toDouble() - rows->height(); };
     // One pass from the top to the end, or back, a step each frame; `timed` keeps each frame's work.
     auto pass = [&](bool down, bool timed) {
-        rows->setProperty("contentY", down ? 0.0 : end());
+        rows->setProperty("contentY", down ? listStart(rows) : listEnd(rows));
         double last = threadSeconds();
         bool done = false;
         const auto connection = QObject::connect(app.window(), &QQuickWindow::afterAnimating, rows, [&] {
@@ -95,11 +95,12 @@ ScheduleScroll runScheduleScroll(const char* origin, const char* dataDir, double
                 result.frameMsec.push_back((now - last) * 1000.0);
             last = now;
             const double y = rows->property("contentY").toDouble();
-            if (down ? y >= end() : y <= 0) {
+            if (down ? atListEnd(rows) : y <= listStart(rows) + 0.5) {
                 done = true;
                 return;
             }
-            rows->setProperty("contentY", down ? std::min(end(), y + kStep) : std::max(0.0, y - kStep));
+            rows->setProperty("contentY", down ? std::min(listEnd(rows), y + kStep)
+                                               : std::max(listStart(rows), y - kStep));
         });
         app.window()->update();
         const bool ended = app.waitFor([&] { return done; }, 120'000);

@@ -61,7 +61,7 @@ QQuickItem* showList(InProcessApp& app) {
 
 /// The 99th percentile of a child's frames, the median of runs that each went the whole way:
 /// the show list's scroll (`--scroll-child`) or the favourites' (`--favorites-child`).
-/// A child that also gives the memory after its first pass and after four more (`memoryRow`) has
+/// A child that also gives the memory once settled and after four more passes (`memoryRow`) has
 /// those two figures before its reason.
 void measureFrames(const char* row, const char* child, const char* result, const char* name,
                    const char* memoryRow = nullptr) {
@@ -76,8 +76,8 @@ void measureFrames(const char* row, const char* child, const char* result, const
                                                           : QStringLiteral("the run ended without a figure");
         if (memoryRow && answer.size() >= figures && !std::isnan(figureOf(answer[4]))) {
             growths.push_back(figureOf(answer[4]) - figureOf(answer[3]));
-            std::printf("  (%s, run %d of %d: %.1f MB after the first pass, %+.1f MB after four more)\n",
-                        name, run, kScrollRuns, figureOf(answer[3]), growths.back());
+            std::printf("  (%s, run %d of %d: %.1f MB once settled, %+.1f MB after four more passes)\n", name,
+                        run, kScrollRuns, figureOf(answer[3]), growths.back());
         }
         std::printf("  (%s, run %d of %d: p99 %.2f ms, median %.2f ms over %s frames%s)\n", name, run,
                     kScrollRuns, p99, answer.size() >= 3 ? figureOf(answer[1]) : kNotMeasured,
@@ -99,6 +99,17 @@ void measureFrames(const char* row, const char* child, const char* result, const
         report({memoryRow, medianOfRuns(growths, kScrollRuns), 2, "MB",
                 QStringLiteral("fixed: flat; runs %1%2")
                     .arg(spread(growths, 2), runsShort(growths, kScrollRuns))});
+}
+
+/// The favourites' passes before memory is first read (two to eight, until one adds less than
+/// `kSettledMB`), and those that count after it: four, or `OSTREL_BENCH_FAVORITES_PASSES` while
+/// hunting what grows (the bench itself does not set it).
+constexpr int kSettlingPasses = 2;
+constexpr int kMostSettlingPasses = 8;
+constexpr double kSettledMB = 1.0;
+int favoritesPasses() {
+    const int passes = qEnvironmentVariableIntValue("OSTREL_BENCH_FAVORITES_PASSES");
+    return passes > 0 ? passes : 4;
 }
 
 /// The slowest frames of a run, with their place in it, for the line a run prints: which part of
@@ -140,11 +151,11 @@ int runScrollChild() {
             // 90 points a frame: a quick flick at sixty frames a second.
             const ScrollRun run = scrollThrough(
                 app, grid, 90, [&] { return listedShows(grid) >= kListed; }, perFrame);
-            std::printf("  (scrolled %d frames to %.0f of %.0f points, %zu frames counted, %d shows "
-                        "listed, %d waits for a page at the end)\n",
-                        run.frames, grid->property("contentY").toDouble(),
-                        grid->property("contentHeight").toDouble(), perFrame.size(), listedShows(grid),
-                        run.waits);
+            std::printf("  (scrolled %d frames to %.0f of %.0f points (origin %.0f, content %.0f), %zu "
+                        "frames counted, %d shows listed, %d waits for a page at the end)\n",
+                        run.frames, grid->property("contentY").toDouble(), listEnd(grid),
+                        grid->property("originY").toDouble(), grid->property("contentHeight").toDouble(),
+                        perFrame.size(), listedShows(grid), run.waits);
             why = run.done ? QString()
                            : QStringLiteral("the scroll did not reach the end of %1 shows (%2 listed)")
                                  .arg(kListed)
@@ -168,13 +179,13 @@ void measureShowsScroll() {
 /// scrolls it at a steady fast flick from its top to its end; the GUI thread's processor time in
 /// each frame from the tap on, the screen's transition, its rows' slide-in and every row's
 /// episodes read as it comes in included. Its last line is as the show list's scroll's, with the
-/// memory after that pass and after four more before the reason.
+/// memory once more passes have settled it and after four more passes before the reason.
 int runFavoritesChild() {
     // One show in 23 is inactive and not listed: 240 list enough for 200 favourites.
     ostrel::testing::SandboxProcess sandbox(240);
     QTemporaryDir data;
     std::vector<double> perFrame;
-    double firstPassMB = kNotMeasured, lastPassMB = kNotMeasured;
+    double settledMB = kNotMeasured, lastPassMB = kNotMeasured;
     QString why = sandbox.ok() ? QString() : QStringLiteral("the sandbox did not start");
     if (sandbox.ok()) {
         // The show list stores every show it lists; scrolled through, every show is stored.
@@ -216,30 +227,55 @@ int runFavoritesChild() {
         std::printf("  (favourites: %d rows, scrolled %d frames to %.0f of %.0f points, %zu frames counted; "
                     "slowest %s)\n",
                     list ? list->property("count").toInt() : 0, result.frames,
-                    list ? list->property("contentY").toDouble() : 0,
-                    list ? list->property("contentHeight").toDouble() : 0, perFrame.size(),
-                    qPrintable(slowestFrames(perFrame)));
+                    list ? list->property("contentY").toDouble() : 0, list ? listEnd(list) : 0,
+                    perFrame.size(), qPrintable(slowestFrames(perFrame)));
         why = !shown         ? QStringLiteral("the favourites did not show")
               : !result.done ? QStringLiteral("the scroll did not reach the end of the favourites")
                              : QString();
         frames.reset();
-        // Four more passes, up and down again, with every row's tiles recycled: memory stays flat.
-        firstPassMB = static_cast<double>(ownResidentBytes()) / 1e6;
+        // More passes from the top to the end at 300 points a frame, with every row's tiles
+        // recycled: memory stays flat. The first are not counted: a pass that quick has more rows
+        // and pictures in the making at once than the first, and the allocator keeps what that
+        // peak took, freed again, as it does after any peak. They go on until one adds less than
+        // a megabyte (two at least; a run that never settles shows its growth in the counted).
+        int settling = 0;
+        double previousMB = static_cast<double>(ownResidentBytes()) / 1e6;
+        // Each reading with the heap in use beside it: memory the allocator keeps beside a heap that grows.
+        auto reading = [] {
+            return QStringLiteral("%1 (%2)")
+                .arg(static_cast<double>(ownResidentBytes()) / 1e6, 0, 'f', 1)
+                .arg(ownHeapUse().inUseMB, 0, 'f', 1);
+        };
+        QStringList residents{reading()};
         std::vector<double> unused;
-        for (int pass = 0; why.isEmpty() && pass < 4; ++pass) {
-            list->setProperty("contentY", list->property("originY"));
+        for (int counted = 0; why.isEmpty() && counted < favoritesPasses();) {
+            list->setProperty("contentY", listStart(list));
             if (!scrollThrough(
                      app, list, 300, [] { return true; }, unused, 120'000)
                      .done)
                 why = QStringLiteral("a later pass did not reach the end of the favourites");
+            const double resident = static_cast<double>(ownResidentBytes()) / 1e6;
+            residents << reading();
+            if (std::isnan(settledMB)) {
+                ++settling;
+                if (settling >= kSettlingPasses &&
+                    (resident - previousMB < kSettledMB || settling == kMostSettlingPasses))
+                    settledMB = resident;
+                previousMB = resident;
+            } else if (++counted == favoritesPasses() && why.isEmpty()) {
+                lastPassMB = resident;
+            }
         }
-        if (why.isEmpty())
-            lastPassMB = static_cast<double>(ownResidentBytes()) / 1e6;
+        std::printf(
+            "  (favourites' resident memory after each pass, the heap in use beside it: %s MB; settled "
+            "after %d passes; %d items in the scene)\n",
+            qPrintable(residents.join(QStringLiteral(", "))), settling,
+            itemsUnder(app.window()->contentItem()));
     }
     const bool counted = why.isEmpty() && !perFrame.empty();
     std::printf("%s%.4f %.4f %zu %.2f %.2f %s\n", kFavoritesResult,
                 counted ? percentile(perFrame, 0.99) : kNotMeasured, median(perFrame), perFrame.size(),
-                firstPassMB, lastPassMB, qPrintable(why));
+                settledMB, lastPassMB, qPrintable(why));
     std::fflush(stdout);
     return 0;
 }
