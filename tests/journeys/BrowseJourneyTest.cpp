@@ -315,6 +315,15 @@ TEST(BrowseJourney, TheCarouselTurnsRoundWithEachSlideWholeInView) {
     for (int turn = 0; turn < 2 * count && !(turnedRound && int(seen.size()) == count); ++turn) {
         const int before = slides->property("currentIndex").toInt();
         QMetaObject::invokeMethod(slides, "incrementCurrentIndex");
+        // The slide coming in is drawn while it moves into view.
+        const auto midway = [&] {
+            const double offset = slides->property("offset").toDouble();
+            return std::abs(offset - std::round(offset)) > 0.2;
+        };
+        ASSERT_TRUE(journey.waitFor(midway)) << "turn " << turn;
+        QQuickItem* coming = art((before + 1) % count);
+        ASSERT_TRUE(coming);
+        EXPECT_TRUE(coming->isVisible() && art(before)->isVisible()) << "turn " << turn;
         int current = -1;
         const auto atRest = [&] {
             current = slides->property("currentIndex").toInt();
@@ -328,6 +337,9 @@ TEST(BrowseJourney, TheCarouselTurnsRoundWithEachSlideWholeInView) {
         ASSERT_TRUE(next && previous) << "the neighbours are made beside slide " << current;
         EXPECT_NEAR(sceneX(next), sceneX(carousel) + carousel->width(), 0.5) << "slide " << current;
         EXPECT_NEAR(sceneX(previous), sceneX(carousel) - carousel->width(), 0.5) << "slide " << current;
+        // At rest only the slide in view is drawn: its neighbours hold no textures.
+        EXPECT_TRUE(art(current)->isVisible() && !next->isVisible() && !previous->isVisible())
+            << "slide " << current;
         turnedRound = turnedRound || current < before;
         seen.insert(current);
     }

@@ -227,6 +227,11 @@ Item {
             required property string videoTitle
             width: path.width
             height: path.height
+            // A slide beside the one in view is drawn only while it reaches into the view, so that
+            // its artwork holds no texture at rest. Less than half a pixel in covers no pixel's
+            // centre (a carousel at rest may stand that far off). Pulled down, the growing artwork
+            // of each slide may reach past its own edges, and every slide is drawn.
+            visible: carousel.overlap < 0 || (x < path.width - 0.5 && x + width > 0.5)
 
             // The artwork fades as the rows come up over it and grows, top edge in place, when
             // the page is pulled down.
