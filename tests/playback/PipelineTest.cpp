@@ -157,10 +157,9 @@ TEST_F(PipelineTest, ALoadFromWithinAReportStopsTheOldPipelinesMessagesAndPlaysT
 }
 
 // A stream about to be asked for has the plugins it plays through loaded beside the GUI thread,
-// while its address is still being authorised; its H.264 and AAC are decoded without libav's
-// plugin, which maps some thirty megabytes of libraries a player never uses. In a process of its
-// own, where no stream has loaded them yet.
-TEST(PipelinePrepareDeathTest, LoadsTheStreamsPluginsAheadAndPlaysWithoutLibav) {
+// while its address is still being authorised. In a process of its own, where no stream has
+// loaded them yet.
+TEST(PipelinePrepareDeathTest, LoadsTheStreamsPluginsBeforeAnyStreamIsAskedFor) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -172,26 +171,17 @@ TEST(PipelinePrepareDeathTest, LoadsTheStreamsPluginsAheadAndPlaysWithoutLibav) 
                     gst_object_unref(plugin);
                 return is;
             };
-            // The decoders' plugins and the HTTP source's.
-            auto ahead = [&] { return loaded("openh264") && loaded("faad") && loaded("soup"); };
-            if (ahead() || loaded("libav"))
+            // The decoders' plugin, the largest, and the HTTP source's.
+            if (loaded("libav") || loaded("soup"))
                 std::exit(1);
             auto pipeline = makeGstVideoPipeline();
             pipeline->prepare();
             pipeline->prepare(); // once is enough, however often a player starts
-            if (!waitUntil(ahead, 30'000))
-                std::exit(2);
-            MediaSandbox* sandbox = MediaSandbox::shared();
-            if (!sandbox)
-                std::exit(3);
-            Counter heard;
-            pipeline->setListener(&heard);
-            pipeline->load(sandbox->url(QStringLiteral("/media/clips/decoded/master.m3u8")), 0);
-            pipeline->play();
-            if (!waitUntil([&] { return heard.playing == 1; }, 20'000))
-                std::exit(4);
-            pipeline->setListener(nullptr);
-            std::exit(loaded("libav") ? 5 : 0);
+            QElapsedTimer waited;
+            waited.start();
+            while (!(loaded("libav") && loaded("soup")) && waited.elapsed() < 30'000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            std::exit(loaded("libav") && loaded("soup") ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
 }

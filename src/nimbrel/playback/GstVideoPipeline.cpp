@@ -34,25 +34,26 @@ namespace {
 
 /// The plugins a stream plays through, first those the pipeline's own elements come from, then
 /// those it finds as the stream prerolls: the HTTP source, the adaptive and transport demuxers,
-/// the parsers, the captions' parser and the converters before the sinks; the decoders' follow.
+/// the parsers, the decoders, the captions' parser and the converters before the sinks.
 constexpr std::array kStreamPlugins{
-    "playback",     "coreelements",   "app",          "volume",        "typefindfunctions",
-    "soup",         "adaptivedemux2", "mpegtsdemux",  "isomp4",        "videoparsersbad",
-    "audioparsers", "subparse",       "audioconvert", "audioresample", "videoconvertscale",
-    "deinterlace",  "videofilter",
-};
-
-/// The decoders preferred to the media library's general one (libav) for the formats they take,
-/// with the plugin each comes from. Loading libav's plugin maps its filter library and all that it
-/// links (speech voices, SVG, an encoder and more), some fifteen megabytes resident that a player
-/// never uses; these two decode H.264 and AAC alone. Where one is missing, libav decodes instead.
-struct PreferredDecoder {
-    const char* factory;
-    const char* plugin;
-};
-constexpr std::array kPreferredDecoders{
-    PreferredDecoder{"openh264dec", "openh264"},
-    PreferredDecoder{"faad", "faad"},
+    "playback",
+    "coreelements",
+    "app",
+    "volume",
+    "typefindfunctions",
+    "soup",
+    "adaptivedemux2",
+    "mpegtsdemux",
+    "isomp4",
+    "videoparsersbad",
+    "audioparsers",
+    "libav",
+    "subparse",
+    "audioconvert",
+    "audioresample",
+    "videoconvertscale",
+    "deinterlace",
+    "videofilter",
 };
 
 /// The elements a pipeline is made of before its stream is known. The first of each kind sets up
@@ -73,16 +74,6 @@ void loadStreamPluginsAhead() {
     QThreadPool::globalInstance()->start([] {
         for (const char* name : kStreamPlugins)
             if (GstPlugin* plugin = gst_plugin_load_by_name(name))
-                gst_object_unref(plugin);
-        bool allPreferred = true;
-        for (const PreferredDecoder& decoder : kPreferredDecoders) {
-            GstPlugin* plugin = gst_plugin_load_by_name(decoder.plugin);
-            allPreferred = allPreferred && plugin;
-            if (plugin)
-                gst_object_unref(plugin);
-        }
-        if (!allPreferred)
-            if (GstPlugin* plugin = gst_plugin_load_by_name("libav"))
                 gst_object_unref(plugin);
         for (const char* factory : kPipelineElements)
             if (GstElement* element = gst_element_factory_make(factory, nullptr)) {
@@ -206,10 +197,10 @@ GstElement* withOwnVolume(GstElement* sink) {
     return bin;
 }
 
-/// Libav's video decoder (where the preferred one is missing) starts a thread for every processor
-/// each time it opens, and it opens again as the stream changes; each thread leaves its
-/// allocations in an allocator arena of its own. One decodes these streams in step, and ten
-/// seconds into an episode the app held some three megabytes less than with two.
+/// The software video decoder starts a thread for every processor each time it opens, and it
+/// opens again as the stream changes; each thread leaves its allocations in an allocator arena of
+/// its own. One decodes these streams in step, and ten seconds into an episode the app holds
+/// some three megabytes less than with two.
 constexpr int kDecoderThreads = 1;
 
 /// How far ahead the adaptive demuxer downloads and parses. Its own default is 30 s, held in
@@ -843,12 +834,6 @@ void prepareVideoOutput() {
         return;
     done = true;
     gst_init(nullptr, nullptr);
-    // Ranked above libav's decoders, which the stream's decoding chain would otherwise choose.
-    for (const PreferredDecoder& decoder : kPreferredDecoders)
-        if (GstElementFactory* factory = gst_element_factory_find(decoder.factory)) {
-            gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_PRIMARY + 1);
-            gst_object_unref(factory);
-        }
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     g_rasteriser = learnRasteriser();
     // Making the sink once registers its QML type (GstGLQt6VideoItem), which QML files import.
