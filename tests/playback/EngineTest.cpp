@@ -617,6 +617,45 @@ TEST_F(EngineTest, ARecoveryPastTheEndFailsUnlessThePictureHadReachedIt) {
     }
 }
 
+// The demuxer may tell a stream's end just after a seek, seconds short of it, its position jumped
+// to the end: the video is not over. It opens again where the picture stood, and gives up only as
+// any other broken stream does.
+TEST_F(EngineTest, AnEndToldShortOfTheStreamsEndReopensItThereAndOnlyTheRealEndEndsIt) {
+    struct Case {
+        const char* what;
+        std::vector<double> standsAt; // where the picture stands as the end is told, per stream opened
+        std::optional<PlaybackFailure> fails; // none: the video ends
+    };
+    for (const Case& c : {Case{"at its length", {18}, std::nullopt},
+                          Case{"just before its length, as its sound ends", {17.2}, std::nullopt},
+                          Case{"once, after a seek", {16, 18}, std::nullopt},
+                          Case{"at each reopening", {16, 16, 16, 16}, PlaybackFailure::network}}) {
+        SCOPED_TRACE(c.what);
+        ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
+        pipeline.length = 18;
+        PlaybackRequest r;
+        r.url = sandbox->url(QStringLiteral("/media/clips/episode-one/master.m3u8"));
+        engine->load(r);
+        for (size_t opened = 1; opened <= c.standsAt.size(); ++opened) {
+            ASSERT_TRUE(waitUntil([&] { return pipeline.loads.size() == opened; }, 5000))
+                << ::testing::PrintToString(recorder->log);
+            if (opened > 1) {
+                EXPECT_EQ(pipeline.loads.back().startSeconds, 16) << "reopened where the picture stood";
+            }
+            pipeline.listener->pipelinePrerolled();
+            pipeline.listener->pipelinePlaying();
+            pipeline.at = c.standsAt[opened - 1];
+            ASSERT_TRUE(waitUntil([&] { return engine->streamPosition() == pipeline.at; }, 5000));
+            pipeline.at = 18; // the pipeline's own position goes to the end with it
+            pipeline.listener->pipelineEnded();
+        }
+        ASSERT_TRUE(waitUntil([&] { return recorder->has("ended") || recorder->failure; }, 10000));
+        EXPECT_EQ(recorder->failure, c.fails) << ::testing::PrintToString(recorder->log);
+        EXPECT_EQ(pipeline.loads.size(), c.standsAt.size()) << "nothing reopened at the end";
+        engine.reset();
+    }
+}
+
 TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestAddress) {
     // The library may hand over a fresh address while the stream plays, just before the media service
     // refuses the old one; the demuxer then reports the refused playlist as a broken stream.
@@ -750,6 +789,8 @@ TEST(EngineStateTest, AVideoEndedBeforeItPlayedStartsOnceWhenPlayedAgain) {
     EXPECT_EQ(pipeline.loads.back().startSeconds, 0);
     pipeline.listener->pipelinePrerolled();
     pipeline.listener->pipelinePlaying();
+    pipeline.at = 60;
+    scripted.clock.advance(250); // the engine sees the picture reach the end
     pipeline.listener->pipelineEnded();
     engine.play();
     pipeline.listener->pipelinePrerolled();

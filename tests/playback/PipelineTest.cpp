@@ -29,8 +29,8 @@ struct Counter final : PipelineListener {
             onPrerolled();
     }
     void pipelinePlaying() override { ++playing; }
-    void pipelinePaused() override {}
-    void pipelineBuffering(int) override {}
+    void pipelinePaused() override { ++paused; }
+    void pipelineBuffering(int percent) override { buffering = percent < 100; }
     void pipelineSeekDone() override { ++sought; }
     void pipelineEnded() override {}
     void pipelineFailed(PipelineFailure, const QString&) override { ++failed; }
@@ -38,6 +38,8 @@ struct Counter final : PipelineListener {
 
     int prerolled = 0;
     int playing = 0;
+    int paused = 0;
+    bool buffering = false;
     int sought = 0;
     int failed = 0;
     std::function<void()> onPrerolled;
@@ -134,6 +136,27 @@ TEST_F(PipelineTest, SeeksAskedInQuickSuccessionEndAtTheLastAndAreReportedOnceIt
     const double later = pipeline->position().value_or(-1);
     EXPECT_TRUE(later >= 4 && later < 5.5) << "a seek left behind was sent after all: " << later;
     EXPECT_EQ(heard.failed, 0);
+    pipeline->setListener(nullptr);
+}
+
+TEST_F(PipelineTest, APauseWhileTheStreamBuffersIsReportedThoughBufferingHadPausedItAlready) {
+    Counter heard;
+    auto pipeline = makeGstVideoPipeline();
+    pipeline->setListener(&heard);
+    pipeline->load(clip("paused-buffering"), 0);
+    pipeline->play();
+    ASSERT_TRUE(waitUntil([&] { return heard.playing == 1; }, 15000));
+    // The segments still to come arrive slowly, and the picture runs out of them.
+    ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/clips/paused-buffering/.*seg/"), 3000, 20));
+    pipeline->seek(6);
+    ASSERT_TRUE(waitUntil([&] { return heard.sought == 1; }, 15000));
+    heard.buffering = false;
+    // Buffering pauses the pipeline itself, which is reported as any pause (the engine, still
+    // wanting the picture, takes it for no pause of the viewer's).
+    ASSERT_TRUE(waitUntil([&] { return heard.buffering && heard.paused == 1; }, 15000));
+    pipeline->pause();
+    EXPECT_TRUE(waitUntil([&] { return heard.paused == 2; }, 1000))
+        << "the viewer's pause was never reported";
     pipeline->setListener(nullptr);
 }
 

@@ -411,8 +411,12 @@ public:
     }
     void pause() override {
         m_wantPlaying = false;
-        if (m_playbin && !starting())
-            gst_element_set_state(m_playbin, GST_STATE_PAUSED);
+        if (!m_playbin || starting())
+            return;
+        gst_element_set_state(m_playbin, GST_STATE_PAUSED);
+        // Buffering had paused the pipeline already: no change of state comes to say so.
+        if (m_buffering && m_listener)
+            m_listener->pipelinePaused();
     }
     void stop() override { teardown(); }
 

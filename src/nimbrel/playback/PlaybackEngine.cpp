@@ -14,6 +14,10 @@
 namespace ostrel {
 
 class PlaybackEngine::Listener final : public PipelineListener {
+    /// How far before its length a stream may end and still count as played to its end: its
+    /// sound and picture do not end at quite the same time, and the place is read at each tick.
+    static constexpr double kEarlyEndSeconds = 1;
+
 public:
     explicit Listener(PlaybackEngine& engine)
         : m_engine(engine) {}
@@ -66,6 +70,17 @@ public:
         if (e.m_request.live) {
             // A live stream has no end: the server lost its window. Try again from the live edge.
             e.recover(PlaybackFailure::network, QStringLiteral("live stream ended"));
+            return;
+        }
+        // The HLS demuxer now and then ends a stream just after a flushing seek, seconds short of
+        // its end, its own position jumped to the end with it. A video ends near its length only:
+        // an end told while the picture stood further back is a broken stream, reopened where the
+        // picture stood, as many times as any other recovery.
+        const double reached = e.m_lastStream;
+        if (const auto length = e.m_pipeline->duration(); length && reached < *length - kEarlyEndSeconds) {
+            e.recover(PlaybackFailure::network, QStringLiteral("the stream ended at %1 s of its %2 s")
+                                                    .arg(reached, 0, 'f', 1)
+                                                    .arg(*length, 0, 'f', 1));
             return;
         }
         e.trackAds(e.m_lastStream + 1e6);
