@@ -65,6 +65,8 @@ struct Recorder {
     std::string failureMessage;
 };
 
+class ScriptedPipeline;
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,6 +103,8 @@ protected:
             r.programmes = sandbox->url(QStringLiteral("/media/live/ostrel/programmes.json"));
         return r;
     }
+    /// The engine made again over a scripted pipeline, a stream of `length` seconds loaded.
+    ScriptedPipeline& loadScripted(double length);
 
     MediaSandbox* sandbox = nullptr;
     QNetworkAccessManager network;
@@ -547,6 +551,15 @@ ScriptedPipeline& scripted(std::unique_ptr<PlaybackEngine>& engine, std::unique_
     return pipeline;
 }
 
+ScriptedPipeline& EngineTest::loadScripted(double length) {
+    ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
+    pipeline.length = length;
+    PlaybackRequest r;
+    r.url = sandbox->url(QStringLiteral("/media/clips/episode-one/master.m3u8"));
+    engine->load(r);
+    return pipeline;
+}
+
 // Captions are the viewer's choice, not the stream's: they stay on through a seek and into the
 // next video, and after a seek what shows is the cue of the new place, not the one left behind.
 TEST_F(EngineTest, CaptionsStayOnThroughASeekAndIntoTheNextVideoShowingTheNewPlacesCue) {
@@ -595,12 +608,7 @@ TEST_F(EngineTest, ARecoveryPastTheEndFailsUnlessThePictureHadReachedIt) {
                                PipelineFailure::notFound, PlaybackFailure::notFound},
                           Case{"a stall on the last picture", 30, PipelineFailure::network, std::nullopt}}) {
         SCOPED_TRACE(c.what);
-        ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
-        pipeline.length = 30;
-
-        PlaybackRequest r;
-        r.url = sandbox->url(QStringLiteral("/media/clips/episode-one/master.m3u8"));
-        engine->load(r);
+        ScriptedPipeline& pipeline = loadScripted(30);
         pipeline.listener->pipelinePrerolled();
         pipeline.listener->pipelinePlaying();
         pipeline.at = c.at;
@@ -631,11 +639,7 @@ TEST_F(EngineTest, AnEndToldShortOfTheStreamsEndReopensItThereAndOnlyTheRealEndE
                           Case{"once, after a seek", {16, 18}, std::nullopt},
                           Case{"at each reopening", {16, 16, 16, 16}, PlaybackFailure::network}}) {
         SCOPED_TRACE(c.what);
-        ScriptedPipeline& pipeline = scripted(engine, recorder, network, clock);
-        pipeline.length = 18;
-        PlaybackRequest r;
-        r.url = sandbox->url(QStringLiteral("/media/clips/episode-one/master.m3u8"));
-        engine->load(r);
+        ScriptedPipeline& pipeline = loadScripted(18);
         for (size_t opened = 1; opened <= c.standsAt.size(); ++opened) {
             ASSERT_TRUE(waitUntil([&] { return pipeline.loads.size() == opened; }, 5000))
                 << ::testing::PrintToString(recorder->log);
