@@ -627,24 +627,27 @@ TEST_F(EngineTest, ARecoveryPastTheEndFailsUnlessThePictureHadReachedIt) {
 
 // The demuxer may tell a stream's end just after a seek, seconds short of it, its position jumped
 // to the end: the video is not over. It opens again where the picture stood, and gives up only as
-// any other broken stream does.
+// any other broken stream does; an end told again at the same place is the stream's real end.
 TEST_F(EngineTest, AnEndToldShortOfTheStreamsEndReopensItThereAndOnlyTheRealEndEndsIt) {
     struct Case {
         const char* what;
         std::vector<double> standsAt; // where the picture stands as the end is told, per stream opened
         std::optional<PlaybackFailure> fails; // none: the video ends
     };
-    for (const Case& c : {Case{"at its length", {18}, std::nullopt},
-                          Case{"just before its length, as its sound ends", {17.2}, std::nullopt},
-                          Case{"once, after a seek", {16, 18}, std::nullopt},
-                          Case{"at each reopening", {16, 16, 16, 16}, PlaybackFailure::network}}) {
+    for (const Case& c :
+         {Case{"at its length", {18}, std::nullopt},
+          Case{"just before its length, as its sound ends", {17.2}, std::nullopt},
+          Case{"once, after a seek", {16, 18}, std::nullopt},
+          Case{"twice at the same place, where the stream does end", {16, 16.5}, std::nullopt},
+          Case{"at a new place at each reopening", {4, 8, 12, 16}, PlaybackFailure::network}}) {
         SCOPED_TRACE(c.what);
         ScriptedPipeline& pipeline = loadScripted(18);
         for (size_t opened = 1; opened <= c.standsAt.size(); ++opened) {
             ASSERT_TRUE(waitUntil([&] { return pipeline.loads.size() == opened; }, 5000))
                 << ::testing::PrintToString(recorder->log);
             if (opened > 1) {
-                EXPECT_EQ(pipeline.loads.back().startSeconds, 16) << "reopened where the picture stood";
+                EXPECT_EQ(pipeline.loads.back().startSeconds, c.standsAt[opened - 2])
+                    << "reopened where the picture stood";
             }
             pipeline.listener->pipelinePrerolled();
             pipeline.listener->pipelinePlaying();

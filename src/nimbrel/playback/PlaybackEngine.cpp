@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <cmath>
 #include <utility>
 
 namespace ostrel {
@@ -73,11 +74,16 @@ public:
             return;
         }
         // The HLS demuxer now and then ends a stream just after a flushing seek, seconds short of
-        // its end, its own position jumped to the end with it. A video ends near its length only:
-        // an end told while the picture stood further back is a broken stream, reopened where the
-        // picture stood, as many times as any other recovery.
+        // its end, its own position jumped to the end with it. A video ends near its length: an
+        // end told while the picture stood further back is taken for a broken stream, reopened
+        // where the picture stood as any other recovery. Told again at the same place, the stream
+        // does end there, whatever length its playlist adds up to.
         const double reached = e.m_lastStream;
-        if (const auto length = e.m_pipeline->duration(); length && reached < *length - kEarlyEndSeconds) {
+        const auto length = e.m_pipeline->duration();
+        const auto shortEndAt = std::exchange(e.m_load.shortEndAt, std::nullopt);
+        const bool again = shortEndAt && std::abs(reached - *shortEndAt) < kEarlyEndSeconds;
+        if (length && reached < *length - kEarlyEndSeconds && !again) {
+            e.m_load.shortEndAt = reached;
             e.recover(PlaybackFailure::network, QStringLiteral("the stream ended at %1 s of its %2 s")
                                                     .arg(reached, 0, 'f', 1)
                                                     .arg(*length, 0, 'f', 1));

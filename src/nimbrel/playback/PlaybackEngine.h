@@ -236,6 +236,8 @@ private:
     struct LoadState {
         Reach reach = Reach::opening;
         Outcome outcome = Outcome::open;
+        /// Where the picture stood when the stream last told its end short of its length.
+        std::optional<double> shortEndAt;
     };
     LoadState m_load;
     bool hasStarted() const { return m_load.reach == Reach::started; }
