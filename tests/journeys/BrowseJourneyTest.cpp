@@ -93,7 +93,7 @@ TEST(BrowseJourney, EveryScreenLogsItsLoadingWithItsControllersClassName) {
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://mvpd-picker")));
     const auto loadingLines = [&] {
         std::string all;
-        for (const auto& line : log.lines)
+        for (const auto& line : log.snapshot())
             if (line.find("Loading View Controller") != std::string::npos)
                 all += line.substr(line.find("] ") + 2) + "; ";
         return all;
