@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace ostrel {
 namespace {
@@ -66,6 +67,14 @@ protected:
     QUrl clip(const char* guid) const {
         return sandbox->url(QStringLiteral("/media/clips/%1/master.m3u8").arg(QLatin1String(guid)));
     }
+    /// A pipeline reporting to `heard`, asked to play that clip from its start.
+    std::unique_ptr<VideoPipeline> play(const char* guid, Counter& heard) const {
+        auto pipeline = makeGstVideoPipeline();
+        pipeline->setListener(&heard);
+        pipeline->load(clip(guid), 0);
+        pipeline->play();
+        return pipeline;
+    }
     MediaSandbox* sandbox = nullptr;
 };
 
@@ -94,10 +103,7 @@ TEST_F(PipelineTest, APipelineReplacedOrDestroyedWithItsMessagesUnderWayLeavesNo
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
         auto heard = std::make_unique<Counter>();
-        auto pipeline = makeGstVideoPipeline();
-        pipeline->setListener(heard.get());
-        pipeline->load(clip("replaced"), 0);
-        pipeline->play();
+        auto pipeline = play("replaced", *heard);
         ASSERT_TRUE(waitUntil([&] { return heard->prerolled == 1; }, 15000));
         waitExactly([] { return false; }, round * 7);
         pipeline->load(clip("replacing"), 0);
@@ -113,10 +119,7 @@ TEST_F(PipelineTest, APipelineReplacedOrDestroyedWithItsMessagesUnderWayLeavesNo
 
 TEST_F(PipelineTest, SeeksAskedInQuickSuccessionEndAtTheLastAndAreReportedOnceItIsReached) {
     Counter heard;
-    auto pipeline = makeGstVideoPipeline();
-    pipeline->setListener(&heard);
-    pipeline->load(clip("tapped-back"), 0);
-    pipeline->play();
+    auto pipeline = play("tapped-back", heard);
     ASSERT_TRUE(waitUntil([&] { return heard.playing == 1; }, 15000));
     // As the stream has just started, and again as the first round has just been reported.
     for (const double last : {8.0, 4.0}) {
@@ -141,10 +144,7 @@ TEST_F(PipelineTest, SeeksAskedInQuickSuccessionEndAtTheLastAndAreReportedOnceIt
 
 TEST_F(PipelineTest, APauseWhileTheStreamBuffersIsReportedThoughBufferingHadPausedItAlready) {
     Counter heard;
-    auto pipeline = makeGstVideoPipeline();
-    pipeline->setListener(&heard);
-    pipeline->load(clip("paused-buffering"), 0);
-    pipeline->play();
+    auto pipeline = play("paused-buffering", heard);
     ASSERT_TRUE(waitUntil([&] { return heard.playing == 1; }, 15000));
     // The segments still to come arrive slowly, and the picture runs out of them.
     ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/clips/paused-buffering/.*seg/"), 3000, 20));
@@ -162,16 +162,14 @@ TEST_F(PipelineTest, APauseWhileTheStreamBuffersIsReportedThoughBufferingHadPaus
 
 TEST_F(PipelineTest, ALoadFromWithinAReportStopsTheOldPipelinesMessagesAndPlaysTheNewOne) {
     Counter heard;
-    auto pipeline = makeGstVideoPipeline();
-    pipeline->setListener(&heard);
+    std::unique_ptr<VideoPipeline> pipeline;
     heard.onPrerolled = [&] {
         if (heard.prerolled == 1) {
             pipeline->load(clip("second"), 0); // the first pipeline's other messages are never heard
             pipeline->play();
         }
     };
-    pipeline->load(clip("first"), 0);
-    pipeline->play();
+    pipeline = play("first", heard);
     ASSERT_TRUE(waitUntil([&] { return heard.playing > 0; }, 20000));
     EXPECT_EQ(heard.prerolled, 2);
     EXPECT_EQ(heard.playing, 1) << "the first pipeline was replaced before it played";
