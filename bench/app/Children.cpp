@@ -53,4 +53,11 @@ std::optional<double> residentMB(const Program& program) {
     return static_cast<double>(bytes) / 1e6;
 }
 
+std::optional<double> anonymousMB(const Program& program) {
+    const qint64 bytes = program.anonymousBytes();
+    if (!program.running() || bytes <= 0)
+        return std::nullopt;
+    return static_cast<double>(bytes) / 1e6;
+}
+
 } // namespace bench

@@ -31,5 +31,7 @@ QStringList appArguments(const Paths& paths, const QString& link = {});
 
 /// Resident memory of a program still running, in MB: a program that has ended has none to read.
 std::optional<double> residentMB(const Program& program);
+/// The anonymous part of it, in MB; none once the program has ended.
+std::optional<double> anonymousMB(const Program& program);
 
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "Peers.h"
 
 #include "BaselineMarks.h"
+#include "Children.h"
 #include "Programs.h"
 
 #include <QDir>
@@ -137,8 +138,8 @@ PeerRun runPeer(Peer peer, const QString& stream, bool readMemory) {
     if (!shownAt || !readMemory)
         return run;
     idle(10'000);
-    if (program.running())
-        run.residentMB = static_cast<double>(program.residentBytes()) / 1e6;
+    run.residentMB = residentMB(program);
+    run.anonymousMB = anonymousMB(program);
     return run;
 }
 

@@ -98,7 +98,8 @@ void timePlayback(Program& program, PlayTimes& times) {
 struct Playing {
     double share = 0;
     double frames = 0;
-    std::optional<double> residentMB; ///< ten seconds after the first picture
+    std::optional<double> residentMB;  ///< ten seconds after the first picture
+    std::optional<double> anonymousMB; ///< the anonymous part of it
     std::optional<double> framesShown, framesHidden;
 };
 
@@ -148,6 +149,7 @@ std::optional<Playing> measurePlaying(Program& program) {
     const double before = program.processorSeconds();
     idle(8000);
     const std::optional<double> resident = residentMB(program);
+    const std::optional<double> anonymous = anonymousMB(program);
     idle(2000);
     const double after = program.processorSeconds();
     const qint64 to = nowNanoseconds();
@@ -157,6 +159,7 @@ std::optional<Playing> measurePlaying(Program& program) {
     Playing playing;
     playing.share = (after - before) / 10.0 * 100.0;
     playing.residentMB = resident;
+    playing.anonymousMB = anonymous;
     countFrames(program, from, to, playing);
     return playing;
 }
@@ -191,10 +194,11 @@ nlohmann::json receiverState(const ostrel::testing::SandboxProcess& sandbox, con
 }
 
 /// The peers on the stream the app played: their starts to picture as one line, and mpv's and
-/// vlc's resident memory ten seconds into it, the median of runs.
+/// vlc's resident memory ten seconds into it, the median of runs (mpv's anonymous part beside it).
 struct Peers {
     QString starts;
     double mpvMB = kNotMeasured;
+    double mpvAnonymousMB = kNotMeasured;
     double vlcMB = kNotMeasured;
 };
 
@@ -206,20 +210,24 @@ Peers measurePeers(const QString& stream) {
             starts << QStringLiteral("%1 not installed").arg(QLatin1String(peerName(peer)));
             continue;
         }
-        std::vector<double> startMsec, resident;
+        std::vector<double> startMsec, resident, anonymous;
         for (int i = 0; i < kPlayRuns; ++i) {
             const PeerRun run = runPeer(peer, stream, peer != Peer::gstPlay);
             if (run.startMsec)
                 startMsec.push_back(*run.startMsec);
             if (run.residentMB)
                 resident.push_back(*run.residentMB);
+            if (run.anonymousMB)
+                anonymous.push_back(*run.anonymousMB);
         }
         starts << QStringLiteral("%1 %2 ms (runs %3%4)")
                       .arg(QLatin1String(peerName(peer)))
                       .arg(medianOfRuns(startMsec, kPlayRuns), 0, 'f', 1)
                       .arg(spread(startMsec), runsShort(startMsec, kPlayRuns));
-        if (peer == Peer::mpv)
+        if (peer == Peer::mpv) {
             peers.mpvMB = medianOfRuns(resident, kPlayRuns);
+            peers.mpvAnonymousMB = medianOfRuns(anonymous, kPlayRuns);
+        }
         if (peer == Peer::vlc)
             peers.vlcMB = medianOfRuns(resident, kPlayRuns);
     }
@@ -349,7 +357,7 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     std::printf("  (the same stream, each peer from its start to its first picture, medians of %d: %s; "
                 "the bare player's tap to picture %.1f ms)\n",
                 kPlayRuns, qPrintable(peers.starts), bareStart);
-    std::vector<double> bareShares, appShares, appResident;
+    std::vector<double> bareShares, appShares, appResident, appAnonymous;
     std::vector<Playing> barePlaying, appPlaying;
     unauthorised = 0;
     for (int i = 0; i < kPlayingRuns; ++i) {
@@ -366,6 +374,8 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
             appPlaying.push_back(*playing);
             if (playing->residentMB)
                 appResident.push_back(*playing->residentMB);
+            if (playing->anonymousMB)
+                appAnonymous.push_back(*playing->anonymousMB);
         }
     }
     auto all = [](const Playing& p) { return std::optional<double>(p.frames); };
@@ -381,10 +391,14 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
                 .arg(bareShare, 0, 'f', 1)
                 .arg(spread(appShares), spread(bareShares),
                      runsShort(appShares, kPlayingRuns) + runsShort(bareShares, kPlayingRuns), refused())});
+    // What the two hold apart from the pages of the libraries and programs they map.
     report({kEpisodeMemoryRow, medianOfRuns(appResident, kPlayingRuns), peers.mpvMB, "MB",
-            QStringLiteral("mpv's on the same stream, %1 MB; vlc's %2 MB; runs: app %3%4")
+            QStringLiteral("mpv's on the same stream, %1 MB; vlc's %2 MB; anonymous: app %3 MB, mpv %4 MB; "
+                           "runs: app %5%6")
                 .arg(peers.mpvMB, 0, 'f', 1)
                 .arg(peers.vlcMB, 0, 'f', 1)
+                .arg(medianOfRuns(appAnonymous, kPlayingRuns), 0, 'f', 1)
+                .arg(peers.mpvAnonymousMB, 0, 'f', 1)
                 .arg(spread(appResident), runsShort(appResident, kPlayingRuns))});
 }
 
