@@ -24,8 +24,10 @@ public:
     // read as they are meant.
     ScreenRequest(Destination destination)
         : m_destination(destination) {}
-    template <DestinationRequest R>
-    ScreenRequest(R request)
+    // A request of its own type is a copy, not a destination's request: ruled out first, so that
+    // asking whether a ScreenRequest can be copied never asks that of itself.
+    template <class R>
+    requires(!std::same_as<R, ScreenRequest> && DestinationRequest<R>) ScreenRequest(R request)
         : m_destination(R::destination)
         , m_request(std::move(request)) {}
 
