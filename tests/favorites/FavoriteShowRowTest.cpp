@@ -70,10 +70,31 @@ TEST(FavoriteShowRowTest, EpisodesWaitUntilTheRowIsShownAndStopAtFive) {
     pages.answer("s", 8);
     EXPECT_GT(changes.count(), 0) << "a view hears of its tiles";
     EXPECT_EQ(row.tileCount(), 5);
-    EXPECT_EQ(row.tileData(4).value(QStringLiteral("subtitle")).toString(), "s-e4");
-    EXPECT_TRUE(row.tileData(5).isEmpty());
+    ASSERT_TRUE(row.episodeTile(4));
+    EXPECT_EQ(row.episodeTile(4)->subtitle(), "s-e4");
+    EXPECT_EQ(row.episodeTile(5), nullptr);
     EXPECT_EQ(tileIds(row.tiles()), (std::vector<std::string>{"s-e0", "s-e1", "s-e2", "s-e3", "s-e4"}));
     EXPECT_EQ(row.episodes().videos().size(), 8u);
+}
+
+TEST(FavoriteShowRowTest, ATileAViewHoldsFollowsItsRowsEpisodes) {
+    testing::FakePages pages;
+    FavoriteShowRow row(show("s", "s", {1}), pages, nullptr, {});
+    FavoriteEpisodeTile* second = row.episodeTile(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->subtitle(), "") << "a tile asked for before its episode is empty";
+    testing::SignalCount changes(second, &FavoriteEpisodeTile::changed);
+    row.ensureLoaded();
+    pages.answer("s", 3);
+    EXPECT_EQ(second->subtitle(), "s-e1");
+    EXPECT_EQ(changes.count(), 1);
+    row.refreshTiles();
+    EXPECT_EQ(changes.count(), 1) << "the same values tell views nothing";
+    // A new season empties the row until its episodes come.
+    FavoriteShow newSeason = show("s", "s", {1, 2});
+    row.update(newSeason);
+    EXPECT_EQ(second->subtitle(), "");
+    EXPECT_EQ(second->progress(), -1);
 }
 
 TEST(FavoriteShowRowTest, EachRowShowsItsOwnShowsEpisodesWhicheverListAnswers) {

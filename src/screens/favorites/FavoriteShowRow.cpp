@@ -35,18 +35,21 @@ FavoriteShowRow::FavoriteShowRow(FavoriteShow show, VideoPageSource& pages,
 }
 
 void FavoriteShowRow::noteTilesChanged() {
+    for (int i = 0; i < kMaxEpisodeTiles; ++i)
+        if (m_episodeTiles[i])
+            m_episodeTiles[i]->fill(m_tiles, i);
     emit tilesChanged();
 }
 
-QVariantMap FavoriteShowRow::tileData(int tile) const {
-    QVariantMap data;
-    if (tile < 0 || tile >= m_tiles.count())
-        return data;
-    const QModelIndex index = m_tiles.index(tile);
-    const auto names = m_tiles.roleNames();
-    for (auto role = names.cbegin(); role != names.cend(); ++role)
-        data.insert(QString::fromLatin1(role.value()), m_tiles.data(index, role.key()));
-    return data;
+FavoriteEpisodeTile* FavoriteShowRow::episodeTile(int tile) {
+    if (tile < 0 || tile >= kMaxEpisodeTiles)
+        return nullptr;
+    auto& made = m_episodeTiles[tile];
+    if (!made) {
+        made = new FavoriteEpisodeTile(this);
+        made->fill(m_tiles, tile);
+    }
+    return made;
 }
 
 QString FavoriteShowRow::displayTitle() const {

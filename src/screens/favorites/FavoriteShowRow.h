@@ -1,10 +1,13 @@
 #pragma once
 
+#include "screens/favorites/FavoriteEpisodeTile.h"
 #include "screens/favorites/FavoritesSource.h"
 #include "ui/tiles/VideoCollectionModel.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <array>
 
 namespace ostrel {
 
@@ -19,7 +22,7 @@ class FavoriteShowRow : public QObject {
     Q_PROPERTY(QString showId READ showIdText CONSTANT FINAL)
     /// The first episodes, at most `kMaxEpisodeTiles`; the tile for more follows them.
     Q_PROPERTY(ostrel::VideoTileListModel* tiles READ tiles CONSTANT FINAL)
-    /// How many of them there are; `tileData` gives each.
+    /// How many of them there are; `episodeTile` gives each.
     Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged FINAL)
     /// How far the viewer scrolled the row sideways, for a recycled view to come back to.
     Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY
@@ -51,9 +54,10 @@ public:
     const VideoCollectionModel& episodes() const { return m_episodes; }
     std::shared_ptr<VideoViewModel> video(int tile) const { return m_tiles.at(tile); }
     int tileCount() const { return m_tiles.count(); }
-    /// What the tile at that place draws, by the tile list's role names; empty past the end. A view
-    /// keeps its tiles and binds them to the row it is given, so a recycled row makes none anew.
-    Q_INVOKABLE QVariantMap tileData(int tile) const;
+    /// What the tile at that place draws, kept up to date; an empty tile past the episodes, and
+    /// null past the most a row shows. A view keeps its tiles and binds them to the row it is
+    /// given, so a recycled row makes none anew.
+    Q_INVOKABLE ostrel::FavoriteEpisodeTile* episodeTile(int tile);
     qreal horizontalOffset() const { return m_horizontalOffset; }
     void setHorizontalOffset(qreal offset) {
         if (offset != m_horizontalOffset) {
@@ -85,6 +89,8 @@ private:
     std::function<int()> m_cacheRefreshSeconds;
     VideoCollectionModel m_episodes;
     VideoTileListModel m_tiles;
+    /// Made when a view first asks for them.
+    std::array<FavoriteEpisodeTile*, kMaxEpisodeTiles> m_episodeTiles{};
     std::optional<std::optional<std::int64_t>> m_selectedSeason;
     bool m_loaded = false;
     qreal m_horizontalOffset = 0;

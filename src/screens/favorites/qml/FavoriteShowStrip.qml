@@ -29,13 +29,11 @@ Flickable {
     readonly property real spacing: Theme.space(2)
     readonly property real leftMargin: Theme.space(2)
     readonly property real rightMargin: Theme.space(2)
-    /// The row's tile count and a count of its changes, read again whenever the row's tiles change
-    /// or the strip is given another row.
+    /// The row's tile count, read again whenever the row's tiles change or the strip is given
+    /// another row.
     property int count: 0
-    property int revision: 0
     function reread() {
         count = row ? row.tileCount : 0
-        ++revision
     }
     onRowChanged: reread()
     Component.onCompleted: reread()
@@ -98,24 +96,24 @@ Flickable {
                 active: strip.allTilesMade || index < strip.tilesInView
                 sourceComponent: VideoTile {
                     id: tile
-                    readonly property var tileData: strip.row && strip.revision >= 0 ? strip.row.tileData(slot.index) : ({})
+                    readonly property FavoriteEpisodeTile tileData: strip.row ? strip.row.episodeTile(slot.index) : null
                     property real entranceShift: 0
                     transform: Translate { x: tile.entranceShift }
                     objectName: strip.namePrefix + "Tile_" + slot.index
                     width: strip.tileWidth
                     enabled: !strip.editMode
-                    title: tile.tileData.title ?? ""
-                    subtitle: tile.tileData.subtitle ?? ""
-                    optionalSubtitle: tile.tileData.optionalSubtitle ?? ""
-                    showsOptionalSubtitle: tile.tileData.showsOptionalSubtitle ?? false
-                    imageUrl: tile.tileData.imageUrl ?? ""
-                    badge: tile.tileData.badge ?? ""
-                    clipBadge: tile.tileData.clipBadge ?? ""
-                    signInLabel: tile.tileData.signInLabel ?? false
-                    signInFlag: tile.tileData.signInFlag ?? false
-                    progress: tile.tileData.progress ?? -1
-                    watched: tile.tileData.watched ?? false
-                    accessibleName: tile.tileData.accessibleName ?? ""
+                    title: tile.tileData ? tile.tileData.title : ""
+                    subtitle: tile.tileData ? tile.tileData.subtitle : ""
+                    optionalSubtitle: tile.tileData ? tile.tileData.optionalSubtitle : ""
+                    showsOptionalSubtitle: tile.tileData ? tile.tileData.showsOptionalSubtitle : false
+                    imageUrl: tile.tileData ? tile.tileData.imageUrl : ""
+                    badge: tile.tileData ? tile.tileData.badge : ""
+                    clipBadge: tile.tileData ? tile.tileData.clipBadge : ""
+                    signInLabel: tile.tileData ? tile.tileData.signInLabel : false
+                    signInFlag: tile.tileData ? tile.tileData.signInFlag : false
+                    progress: tile.tileData ? tile.tileData.progress : -1
+                    watched: tile.tileData ? tile.tileData.watched : false
+                    accessibleName: tile.tileData ? tile.tileData.accessibleName : ""
                     onClicked: strip.videoChosen(slot.index)
                     onPeek: strip.videoPeek(slot.index, title)
                     onActiveFocusChanged: if (activeFocus) strip.allTilesMade = true

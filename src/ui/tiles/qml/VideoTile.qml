@@ -169,13 +169,17 @@ OstrelCell {
                 anchors.fill: parent
                 visible: false
                 color: Theme.color("black60")
-                OstrelButton {
-                    objectName: "removeEpisodeButton"
+                // Made while it shows: only continue watching's tiles are ever edited.
+                Loader {
                     anchors.centerIn: parent
-                    opacity: tile.removeButtonOpacity
-                    iconName: "DeleteIcon"
-                    text: Strings.get("VideoCell-Remove")
-                    onClicked: tile.removeTapped()
+                    active: editOverlay.visible
+                    sourceComponent: OstrelButton {
+                        objectName: "removeEpisodeButton"
+                        opacity: tile.removeButtonOpacity
+                        iconName: "DeleteIcon"
+                        text: Strings.get("VideoCell-Remove")
+                        onClicked: tile.removeTapped()
+                    }
                 }
                 NumberAnimation on opacity {
                     id: editFade
