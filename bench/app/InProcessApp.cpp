@@ -97,6 +97,26 @@ bool InProcessApp::tap(const QString& objectName) {
     return true;
 }
 
+bool InProcessApp::tapUntil(const QString& objectName, const std::function<bool()>& condition, int msec) {
+    QElapsedTimer sinceTap;
+    int taps = 0;
+    const bool held = waitFor(
+        [&] {
+            if (condition())
+                return true;
+            if ((!sinceTap.isValid() || sinceTap.elapsed() >= 1000) && tap(objectName)) {
+                ++taps;
+                sinceTap.start();
+            }
+            return condition();
+        },
+        msec);
+    if (taps > 1)
+        std::fprintf(stderr, "bench: %s took %d taps%s\n", qPrintable(objectName), taps,
+                     held ? "" : ", in vain");
+    return held;
+}
+
 int itemsUnder(const QQuickItem* item) {
     int count = 1;
     for (const QQuickItem* child : item->childItems())

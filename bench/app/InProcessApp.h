@@ -27,6 +27,10 @@ public:
     /// A left click at the item's centre, scrolled into view; false when it is missing or out of
     /// the window.
     bool tap(const QString& objectName);
+    /// Taps the item until the condition holds, once a second: a press that lands while the item
+    /// still moves into place is lost. False when time ran out; a stderr line when it took more
+    /// than one tap.
+    bool tapUntil(const QString& objectName, const std::function<bool()>& condition, int msec = 30'000);
 
 private:
     std::unique_ptr<ostrel::AppShell> m_shell;

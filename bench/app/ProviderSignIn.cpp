@@ -36,10 +36,8 @@ int runSignInChild(const QString& origin, const QString& dataDir) {
         return controller ? std::optional<Step>(controller->step()) : std::nullopt;
     };
     // The viewer allows the app to use the device's account, and is signed in without a page.
-    if (!app.waitFor([&] { return app.tap(QStringLiteral("singleSignOnAllow")); }) ||
-        !app.waitFor([&] { return step() == Step::Confirmation; }) ||
-        !app.waitFor([&] { return app.tap(QStringLiteral("signInDone")); }) ||
-        !app.waitFor([&] { return !step(); })) {
+    if (!app.tapUntil(QStringLiteral("singleSignOnAllow"), [&] { return step() == Step::Confirmation; }) ||
+        !app.tapUntil(QStringLiteral("signInDone"), [&] { return !step(); })) {
         std::fprintf(stderr, "bench: the provider sign-in did not finish (step %d)\n",
                      step() ? static_cast<int>(*step()) : -1);
         return 1;
