@@ -90,8 +90,11 @@ Item {
             objectName: "castVolume"
             visible: rack.model.casting
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.verticalCenter
-            anchors.topMargin: Theme.space(2)
+            // Below the play button's reach, so that a press on the slider never pauses, as far as
+            // the control row below leaves room; a picture too short for both keeps it just below
+            // the middle.
+            y: Math.max(parent.height / 2 + Theme.space(2),
+                        Math.min(playPause.y + playPause.height + Theme.space(1), bar.y - height))
             spacing: Theme.space(1)
             Icon {
                 name: "GoogleCastVolumeIcon"
