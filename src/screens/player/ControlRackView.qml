@@ -43,6 +43,25 @@ Item {
         opacity: rack.shadeOpacity
         visible: !rack.held
     }
+    // The title and the control row's clocks are white over any frame: at the edges they stand
+    // on, the shade deepens, so that they keep 4.5:1 over a bright picture too.
+    GradientView {
+        objectName: "controlRackTopShade"
+        visible: !rack.held
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Theme.space(8)
+        colors: [Theme.color("black60"), Theme.color("black0")]
+    }
+    GradientView {
+        visible: !rack.held
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: bar.height + Theme.space(3)
+        colors: [Theme.color("black0"), Theme.color("black60")]
+    }
 
     // While the picture plays on another screen or a cast device, this one says so.
     Item {
