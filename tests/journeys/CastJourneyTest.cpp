@@ -115,6 +115,21 @@ TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheRecei
     EXPECT_FALSE(journey.waitFor([&] { return p->isPlaying() && !nimbrel.chromecastIsConnected(); }, 500));
     journey.screenshot(QStringLiteral("journey-phone-cast-player"));
 
+    // On its side the picture has room for the receiver's volume below the play button's reach
+    // and above the control row.
+    const QSize upright = journey.window()->size();
+    journey.resize(upright.transposed());
+    const auto sceneY = [](QQuickItem* item, qreal y) { return item->mapToScene(QPointF(0, y)).y(); };
+    QQuickItem* volume = journey.find(QStringLiteral("castVolume"));
+    QQuickItem* playPause = journey.find(QStringLiteral("playPauseButton"));
+    QQuickItem* scrubber = journey.find(QStringLiteral("progressBarSlider"));
+    ASSERT_TRUE(volume && playPause && scrubber);
+    QQuickItem* controlRow = scrubber->parentItem();
+    EXPECT_TRUE(journey.waitFor([&] { return sceneY(volume, 0) >= sceneY(playPause, playPause->height()); }))
+        << sceneY(volume, 0) << " above " << sceneY(playPause, playPause->height());
+    EXPECT_LE(sceneY(volume, volume->height()), sceneY(controlRow, 0));
+    journey.resize(upright);
+
     // Paused and sought from the app.
     p->togglePlayPause();
     ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "paused"; }));

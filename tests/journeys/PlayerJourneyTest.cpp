@@ -19,11 +19,13 @@
 #include "ui/tiles/TileShelf.h"
 #include "ui/tiles/VideoTileListModel.h"
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -130,6 +132,12 @@ QQuickItem* homeTile(Journey& journey, const QString& shelfTitle) {
         return journey.find(name);
     }
     return nullptr;
+}
+
+/// The contrast of white text over an opaque colour.
+double contrastOfWhiteOver(const QColor& c) {
+    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 1.05 / (0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF()) + 0.05);
 }
 
 bool controlsShown(Journey& journey) {
@@ -327,6 +335,23 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     ASSERT_TRUE(journey.waitUntilPlayerControlShows(QStringLiteral("playerCastButton")));
     EXPECT_GE(journey.find(QStringLiteral("playerCastButton"))->property("iconSize").toDouble(),
               0.75 * journey.find(QStringLiteral("playerShareButton"))->property("iconSize").toDouble());
+    // Upright, the title stands over the picture's bright bars and keeps 4.5:1 there: along its
+    // middle, beside its text, no pixel of the frame is too bright for it.
+    const QSize wide = journey.window()->size();
+    journey.resize(wide.transposed());
+    ASSERT_TRUE(controlsShown(journey));
+    QQuickItem* title = journey.find(QStringLiteral("headerVideoTitleLabel"));
+    QQuickItem* close = journey.find(QStringLiteral("closeButton"));
+    ASSERT_TRUE(title && close);
+    const QImage frame = journey.window()->grabWindow();
+    const QPointF middle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2));
+    const qreal textHalf = title->property("contentWidth").toReal() / 2 + 2;
+    double worst = 21;
+    for (int x = int(close->mapToScene(QPointF(close->width(), 0)).x()) + 1; x < frame.width(); ++x)
+        if (std::abs(x - middle.x()) > textHalf)
+            worst = std::min(worst, contrastOfWhiteOver(frame.pixelColor(x, int(middle.y()))));
+    EXPECT_GE(worst, 4.5);
+    journey.resize(wide);
     journey.screenshot(QStringLiteral("journey-tablet-player"));
 
     // Both breaks and the whole episode play out; the card then offers the next one.

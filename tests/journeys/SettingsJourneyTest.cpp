@@ -204,6 +204,21 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
     EXPECT_TRUE(journey->waitFor([this] { return visible("signInPage") || visible("signInForkPage"); }));
 }
 
+TEST_F(SettingsJourney, OnATabletTheSeparatorLinesUpWithTheRowsTitlesAndSwitch) {
+    open(Brand::Ostrel, DeviceIdiom::tablet);
+    QQuickItem* separator = journey->find(QStringLiteral("settingsSeparator"));
+    ASSERT_TRUE(separator && separator->isVisible());
+    const auto sceneX = [](QQuickItem* item, qreal x) { return item->mapToScene(QPointF(x, 0)).x(); };
+    QQuickItem* title =
+        journey->find(QStringLiteral("settingRow_contact"))->property("contentItem").value<QQuickItem*>();
+    QQuickItem* toggle = journey->find(QStringLiteral("settingRow_allowVideoOverCellular"))
+                             ->property("indicator")
+                             .value<QQuickItem*>();
+    ASSERT_TRUE(title && toggle);
+    EXPECT_NEAR(sceneX(separator, 0), sceneX(title, 0), 0.5);
+    EXPECT_NEAR(sceneX(separator, separator->width()), sceneX(toggle, toggle->width()), 0.5);
+}
+
 TEST_F(SettingsJourney, ProfilesSwitchedOffByTheRemoteConfigurationLeaveNoProfileRowOrPage) {
     open(Brand::Ostrel);
     EXPECT_TRUE(visible("settingRow_registration"));

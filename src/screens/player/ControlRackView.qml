@@ -43,6 +43,25 @@ Item {
         opacity: rack.shadeOpacity
         visible: !rack.held
     }
+    // The title and the control row's clocks are white over any frame: at the edges they stand
+    // on, the shade deepens, so that they keep 4.5:1 over a bright picture too.
+    GradientView {
+        objectName: "controlRackTopShade"
+        visible: !rack.held
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Theme.space(8)
+        colors: [Theme.color("black60"), Theme.color("black0")]
+    }
+    GradientView {
+        visible: !rack.held
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: bar.height + Theme.space(3)
+        colors: [Theme.color("black0"), Theme.color("black60")]
+    }
 
     // While the picture plays on another screen or a cast device, this one says so.
     Item {
@@ -90,8 +109,11 @@ Item {
             objectName: "castVolume"
             visible: rack.model.casting
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.verticalCenter
-            anchors.topMargin: Theme.space(2)
+            // Below the play button's reach, so that a press on the slider never pauses, as far as
+            // the control row below leaves room; a picture too short for both keeps it just below
+            // the middle.
+            y: Math.max(parent.height / 2 + Theme.space(2),
+                        Math.min(playPause.y + playPause.height + Theme.space(1), bar.y - height))
             spacing: Theme.space(1)
             Icon {
                 name: "GoogleCastVolumeIcon"

@@ -59,10 +59,13 @@ OstrelScreen {
             width: list.width - list.leftMargin - list.rightMargin
             height: section === "1" ? Theme.space(5) : 0
             Rectangle {
-                // The separator starts inset where the window is wide or short.
-                x: Style.sizeClass === 1 ? 0 : Theme.space(2)
+                objectName: visible ? "settingsSeparator" : ""
+                // The separator starts inset where the window is wide or short, in line with the
+                // rows' titles at the left and their switch at the right.
+                readonly property real inset: Style.sizeClass === 1 ? 0 : Theme.space(1)
+                x: inset
                 y: parent.height / 2
-                width: parent.width - x
+                width: parent.width - 2 * inset
                 height: 1
                 visible: parent.height > 0
                 color: Style.style.color("divider_color") ?? Theme.color("tuna")
