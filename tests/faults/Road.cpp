@@ -40,8 +40,10 @@ constexpr int kFailed = 3;
 constexpr int kSignInChecking = 0;
 constexpr int kSignInSingleSignOn = 1;
 constexpr int kSignInVerifying = 5;
-// The test media's programmes last 20 s; the next one begins within that and a little more.
-constexpr int kProgrammeMsec = 30'000;
+// The test media's programmes last 20 s. The stream runs behind the clock, 6 to 16 s on a loaded
+// machine, so the programme it shows first may be the one the player checked as it opened; the
+// next one then begins up to a programme and that lag later.
+constexpr int kProgrammeMsec = 50'000;
 
 QJsonObject contentApi(const SandboxProcess& sandbox, const std::string& pathAndQuery) {
     httplib::Client client(sandbox.origin());
@@ -308,8 +310,18 @@ void Road::clearOverlays() {
 std::string Road::scene() const {
     QObject* player = controllerOf("playerPage");
     std::string text = "player state " + std::to_string(player ? player->property("state").toInt() : -1) +
-                       ", sign-in step " + std::to_string(signInStep()) + ", alerts " +
+                       ", sign-in step " + std::to_string(signInStep()) + ", modals " +
                        std::to_string(m_journey.modals().depth());
+    // What each one is, so that a road held up by one says which.
+    const ModalStack& modals = m_journey.modals();
+    for (int row = 0; row < modals.rowCount(); ++row) {
+        const QVariantMap entry = modals.data(modals.index(row), ModalStack::EntryRole).toMap();
+        const QString what = entry.value(QStringLiteral("kind")).toString() == QLatin1String("alert")
+                                 ? entry.value(QStringLiteral("title")).toString() + QStringLiteral(" / ") +
+                                       entry.value(QStringLiteral("message")).toString()
+                                 : entry.value(QStringLiteral("source")).toUrl().fileName();
+        text += " (" + what.toStdString() + ")";
+    }
     for (const QString& spinner : turningSpinners())
         text += ", turning " + spinner.toStdString();
     return text;
