@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrel::testing {
@@ -115,13 +116,43 @@ TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheRecei
     EXPECT_FALSE(journey.waitFor([&] { return p->isPlaying() && !nimbrel.chromecastIsConnected(); }, 500));
     journey.screenshot(QStringLiteral("journey-phone-cast-player"));
 
+    // Upright, the picture is too short to keep the receiver's volume clear of the play button's
+    // square: a press on the handle where the two meet, the volume half up, drags the volume and
+    // pauses nothing.
+    const auto sceneY = [](QQuickItem* item, qreal y) { return item->mapToScene(QPointF(0, y)).y(); };
+    QQuickItem* volume = journey.find(QStringLiteral("castVolume"));
+    QQuickItem* playPause = journey.find(QStringLiteral("playPauseButton"));
+    QQuickItem* slider = journey.find(QStringLiteral("castVolumeSlider"));
+    ASSERT_TRUE(volume && playPause && slider);
+    {
+        const auto receiverVolume = [&] { return receiver(journey, "living-room")["volume"].get<double>(); };
+        auto* level = slider->property("model").value<QObject*>();
+        ASSERT_TRUE(level && QMetaObject::invokeMethod(level, "move", Q_ARG(double, 0.4)));
+        ASSERT_TRUE(journey.waitFor([&] { return std::abs(receiverVolume() - 0.4) < 0.01; }));
+        ASSERT_TRUE(journey.waitUntilSteady([&] { return slider->property("handleX"); }));
+        const qreal handle = slider->property("handleSize").toReal();
+        const QRectF button =
+            playPause->mapRectToScene(QRectF(0, 0, playPause->width(), playPause->height()));
+        const QPointF grip = slider->mapToScene(
+            QPointF(slider->property("handleX").toReal() + handle / 2, (slider->height() - handle) / 2 + 1));
+        ASSERT_TRUE(button.contains(grip)) << "the handle's top no longer reaches into the button's square";
+        const QPoint from = grip.toPoint();
+        const QPoint to(qRound(slider->mapToScene(QPointF(0, 0)).x()), from.y());
+        QTest::mousePress(journey.window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(journey.window(), from + (to - from) * step / 10);
+            QTest::qWait(10);
+        }
+        QTest::mouseRelease(journey.window(), Qt::LeftButton, Qt::NoModifier, to);
+        EXPECT_TRUE(journey.waitFor([&] { return receiverVolume() < 0.1; })) << receiverVolume();
+        EXPECT_FALSE(
+            journey.waitFor([&] { return receiver(journey, "living-room")["state"] != "playing"; }, 1000));
+    }
+
     // On its side the picture has room for the receiver's volume below the play button's reach
     // and above the control row.
     const QSize upright = journey.window()->size();
     journey.resize(upright.transposed());
-    const auto sceneY = [](QQuickItem* item, qreal y) { return item->mapToScene(QPointF(0, y)).y(); };
-    QQuickItem* volume = journey.find(QStringLiteral("castVolume"));
-    QQuickItem* playPause = journey.find(QStringLiteral("playPauseButton"));
     QQuickItem* scrubber = journey.find(QStringLiteral("progressBarSlider"));
     ASSERT_TRUE(volume && playPause && scrubber);
     QQuickItem* controlRow = scrubber->parentItem();

@@ -65,6 +65,7 @@ Item {
 
     // While the picture plays on another screen or a cast device, this one says so.
     Item {
+        id: streamingOverlay
         objectName: "streamingOverlay"
         anchors.fill: parent
         opacity: rack.model.streaming ? 1 : 0
@@ -103,30 +104,6 @@ Item {
                                      : Strings.get("Player-Streaming-Airplay-Label")
             fontKey: "subtitle1_"
             textColor: Theme.color("white")
-        }
-        // The receiver's volume, while casting.
-        Row {
-            objectName: "castVolume"
-            visible: rack.model.casting
-            anchors.horizontalCenter: parent.horizontalCenter
-            // Below the play button's reach, so that a press on the slider never pauses, as far as
-            // the control row below leaves room; a picture too short for both keeps it just below
-            // the middle.
-            y: Math.max(parent.height / 2 + Theme.space(2),
-                        Math.min(playPause.y + playPause.height + Theme.space(1), bar.y - height))
-            spacing: Theme.space(1)
-            Icon {
-                name: "GoogleCastVolumeIcon"
-                tint: Theme.color("white")
-                width: Theme.space(3)
-                height: Theme.space(3)
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            CastVolumeSliderView {
-                objectName: "castVolumeSlider"
-                model: rack.model.castVolume
-                Accessible.name: Strings.get("Player-Cast-Volume")
-            }
         }
     }
 
@@ -201,6 +178,32 @@ Item {
         height: Theme.touchTarget
         Accessible.name: Strings.get("Player-Rewind-Button")
         onClicked: rack.controller.rewind()
+    }
+
+    // The receiver's volume, while casting, under the words that say so. Made after the play
+    // button: where a short picture brings the two together, a press there is the slider's.
+    Row {
+        objectName: "castVolume"
+        visible: rack.model.casting && streamingOverlay.visible
+        opacity: streamingOverlay.opacity
+        anchors.horizontalCenter: parent.horizontalCenter
+        // Below the play button's reach as far as the control row below leaves room; a picture too
+        // short for both keeps it just below the middle, and the slider takes the presses there.
+        y: Math.max(parent.height / 2 + Theme.space(2),
+                    Math.min(playPause.y + playPause.height + Theme.space(1), bar.y - height))
+        spacing: Theme.space(1)
+        Icon {
+            name: "GoogleCastVolumeIcon"
+            tint: Theme.color("white")
+            width: Theme.space(3)
+            height: Theme.space(3)
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        CastVolumeSliderView {
+            objectName: "castVolumeSlider"
+            model: rack.model.castVolume
+            Accessible.name: Strings.get("Player-Cast-Volume")
+        }
     }
 
     Item {
