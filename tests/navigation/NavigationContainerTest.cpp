@@ -357,6 +357,50 @@ TEST_F(NavigationContainerTest, NavigatingMinimisesACastingPlayerOnceAndClosesAn
     }
 }
 
+// The app holds one player: a new one closes the one held, wherever it opens, and a player
+// minimised while it casts is held too.
+TEST_F(NavigationContainerTest, APlayerOpeningClosesTheHeldOneWhereverItOpens) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    bool makes = true;
+    registry.registerScreen([&makes](const VideoPlayerRequest&) -> std::optional<Screen> {
+        if (!makes)
+            return std::nullopt;
+        return Screen{Destination::vodPlayer, QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
+                      std::make_unique<FakePlayer>()};
+    });
+    struct Case {
+        const char* what;
+        PlayerReturn exit;
+        bool casting, minimised, makes;
+        int closes;
+    } cases[] = {
+        {"over its opener, held minimised while casting", PlayerReturn::toOpener, true, true, true, 1},
+        {"over its opener, held on screen", PlayerReturn::toOpener, false, false, true, 1},
+        {"over home, held minimised while casting", PlayerReturn::toHome, true, true, true, 1},
+        {"over its opener, no new player made", PlayerReturn::toOpener, true, true, false, 0},
+    };
+    ModalStack& modals = UiServices::of(engine).modals();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto held = std::make_unique<FakePlayer>();
+        held->casting = c.casting;
+        held->minimised = c.minimised;
+        FakePlayer* h = held.get();
+        container.present(Screen{Destination::vodPlayer,
+                                 QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
+                                 std::move(held)},
+                          false);
+        makes = c.makes;
+        EXPECT_EQ(container.openPlayer(VideoPlayerRequest{QStringLiteral("next")}, c.exit, false), c.makes);
+        EXPECT_EQ(h->closes, c.closes);
+        EXPECT_EQ(h->minimises, 0);
+        for (int left = modals.depth(); left > 0; --left)
+            container.dismissPresented(false);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(modals.depth(), 0);
+    }
+}
+
 TEST(NavigationContainerLifetime, PresentedPagesLeaveTheModalStackBeforeTheirControllersGo) {
     // The modal stack is shared by every window of the process; a container that has gone must
     // leave no page behind that names its deleted controller.
