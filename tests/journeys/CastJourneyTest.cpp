@@ -63,6 +63,14 @@ PlayerController* player(Journey& journey) {
     return page ? page->property("controller").value<PlayerController*>() : nullptr;
 }
 
+/// Shrinks a casting player to the bar with its corner button.
+bool minimiseToBar(Journey& journey, PlayerController* p) {
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    return journey.tap(QStringLiteral("googleCastCloseButton")) &&
+           journey.waitUntilVisible(QStringLiteral("castMiniControls"));
+}
+
 /// Taps the first episode of the show page until the player opens.
 bool openFirstEpisode(Journey& journey) {
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -259,10 +267,7 @@ TEST_F(CastJourney, ACastingPlayerMinimisesToTheBarWhichControlsItAndBringsItBac
     EXPECT_EQ(player(journey), p);
 
     // Minimised again, the end of the session takes the bar and the hidden player with it.
-    if (!p->rack()->isVisible())
-        p->tapPicture();
-    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastCloseButton")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMiniControls")));
+    ASSERT_TRUE(minimiseToBar(journey, p));
     ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuStopCasting")));
     ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
@@ -463,10 +468,7 @@ TEST_F(CastJourney, AnEpisodeChosenWhileTheCastingPlayerIsMinimisedTakesItsPlace
     QPointer<PlayerController> first = player(journey);
     ASSERT_TRUE(first && first->video());
     const std::string firstGuid = first->video()->guid;
-    if (!first->rack()->isVisible())
-        first->tapPicture();
-    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastCloseButton")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMiniControls")));
+    ASSERT_TRUE(minimiseToBar(journey, first));
 
     ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("videoTile_1")));
     ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_1")));
@@ -488,10 +490,7 @@ TEST_F(CastJourney, AnEpisodeChosenWhileTheCastingPlayerIsMinimisedTakesItsPlace
     EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
 
     // Minimised in its turn, the bar shows the one player.
-    if (!next->rack()->isVisible())
-        next->tapPicture();
-    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastCloseButton")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMiniControls")));
+    ASSERT_TRUE(minimiseToBar(journey, next));
     EXPECT_EQ(journey.find(QStringLiteral("castMiniTitle"))->property("text").toString(), next->title());
     Nimbrel::manager().chromecastDisconnect();
 }

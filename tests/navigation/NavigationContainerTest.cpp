@@ -325,6 +325,21 @@ public:
     void close(bool, bool, bool) override { ++closes; }
 };
 
+Screen playerScreen(std::unique_ptr<FakePlayer> player) {
+    return Screen{Destination::vodPlayer, QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
+                  std::move(player)};
+}
+
+/// Presents a player held by the container: casting or not, minimised or not.
+FakePlayer* presentPlayer(NavigationContainer& container, bool casting, bool minimised) {
+    auto player = std::make_unique<FakePlayer>();
+    player->casting = casting;
+    player->minimised = minimised;
+    FakePlayer* held = player.get();
+    container.present(playerScreen(std::move(player)), false);
+    return held;
+}
+
 TEST_F(NavigationContainerTest, NavigatingMinimisesACastingPlayerOnceAndClosesAnyOther) {
     registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
     struct Case {
@@ -341,14 +356,7 @@ TEST_F(NavigationContainerTest, NavigatingMinimisesACastingPlayerOnceAndClosesAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto player = std::make_unique<FakePlayer>();
-        player->casting = c.casting;
-        player->minimised = c.minimised;
-        FakePlayer* p = player.get();
-        container.present(Screen{Destination::vodPlayer,
-                                 QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
-                                 std::move(player)},
-                          false);
+        FakePlayer* p = presentPlayer(container, c.casting, c.minimised);
         container.navigateToMenuItem(MenuItem::home, c.options, false);
         EXPECT_EQ(p->minimises, c.minimises);
         EXPECT_EQ(p->closes, c.closes);
@@ -365,8 +373,7 @@ TEST_F(NavigationContainerTest, APlayerOpeningClosesTheHeldOneWhereverItOpens) {
     registry.registerScreen([&makes](const VideoPlayerRequest&) -> std::optional<Screen> {
         if (!makes)
             return std::nullopt;
-        return Screen{Destination::vodPlayer, QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
-                      std::make_unique<FakePlayer>()};
+        return playerScreen(std::make_unique<FakePlayer>());
     });
     struct Case {
         const char* what;
@@ -382,14 +389,7 @@ TEST_F(NavigationContainerTest, APlayerOpeningClosesTheHeldOneWhereverItOpens) {
     ModalStack& modals = UiServices::of(engine).modals();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto held = std::make_unique<FakePlayer>();
-        held->casting = c.casting;
-        held->minimised = c.minimised;
-        FakePlayer* h = held.get();
-        container.present(Screen{Destination::vodPlayer,
-                                 QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
-                                 std::move(held)},
-                          false);
+        FakePlayer* h = presentPlayer(container, c.casting, c.minimised);
         makes = c.makes;
         EXPECT_EQ(container.openPlayer(VideoPlayerRequest{QStringLiteral("next")}, c.exit, false), c.makes);
         EXPECT_EQ(h->closes, c.closes);
