@@ -14,6 +14,7 @@
 #include "screens/player/PlayerController.h"
 #include "support/DeviceProviderAccount.h"
 #include "support/FreeEpisodes.h"
+#include "support/ItemSearch.h"
 #include "support/Journey.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -59,6 +61,14 @@ bool shown(Journey& journey, const QString& objectName) {
 PlayerController* player(Journey& journey) {
     QQuickItem* page = journey.find(QStringLiteral("playerPage"));
     return page ? page->property("controller").value<PlayerController*>() : nullptr;
+}
+
+/// Shrinks a casting player to the bar with its corner button.
+bool minimiseToBar(Journey& journey, PlayerController* p) {
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    return journey.tap(QStringLiteral("googleCastCloseButton")) &&
+           journey.waitUntilVisible(QStringLiteral("castMiniControls"));
 }
 
 /// Taps the first episode of the show page until the player opens.
@@ -257,10 +267,7 @@ TEST_F(CastJourney, ACastingPlayerMinimisesToTheBarWhichControlsItAndBringsItBac
     EXPECT_EQ(player(journey), p);
 
     // Minimised again, the end of the session takes the bar and the hidden player with it.
-    if (!p->rack()->isVisible())
-        p->tapPicture();
-    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastCloseButton")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMiniControls")));
+    ASSERT_TRUE(minimiseToBar(journey, p));
     ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuStopCasting")));
     ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
@@ -298,6 +305,14 @@ TEST_F(CastJourney, StoppedAtTheReceiverTheEpisodeWaitsHerePausedWithNothingTurn
     EXPECT_TRUE(journey.waitFor(
         [&] { return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing; },
         30'000));
+}
+
+/// The player pages in the window, a minimised one among them.
+OSTREL_WALKS_WEB_ITEMS int playerPages(QQuickItem* item) {
+    int pages = item->objectName() == QStringLiteral("playerPage") ? 1 : 0;
+    for (QQuickItem* child : item->childItems())
+        pages += playerPages(child);
+    return pages;
 }
 
 /// Waits until the living room plays the video of that guid.
@@ -440,6 +455,44 @@ TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {
     ASSERT_TRUE(journey.waitFor(
         [&] { return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing; },
         30'000));
+}
+
+// Another episode chosen beneath the bar of a minimised casting player takes that player's
+// place, on the receiver and in the bar. On a tablet, whose show page has the next tile in view.
+TEST_F(CastJourney, AnEpisodeChosenWhileTheCastingPlayerIsMinimisedTakesItsPlace) {
+    Journey journey(
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(castFirstEpisode(journey));
+    QPointer<PlayerController> first = player(journey);
+    ASSERT_TRUE(first && first->video());
+    const std::string firstGuid = first->video()->guid;
+    ASSERT_TRUE(minimiseToBar(journey, first));
+
+    ASSERT_TRUE(journey.scrollIntoView(QStringLiteral("videoTile_1")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("videoTile_1")));
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(journey.waitFor([&] {
+        return (page = findItem(journey.window()->contentItem(), QStringLiteral("playerPage"),
+                                ItemSearch::visibleOnly)) != nullptr;
+    }));
+    auto* next = page->property("controller").value<PlayerController*>();
+    ASSERT_TRUE(next && next != first);
+    EXPECT_TRUE(journey.waitFor([&] { return !first; })) << "the minimised player is still held";
+    EXPECT_EQ(playerPages(journey.window()->contentItem()), 1);
+    EXPECT_FALSE(shown(journey, QStringLiteral("castMiniControls")));
+    ASSERT_TRUE(journey.waitFor([&] { return next->video().has_value(); }, 20'000));
+    const std::string guid = next->video()->guid;
+    EXPECT_NE(guid, firstGuid);
+    ASSERT_TRUE(livingRoomPlays(journey, guid)) << receiver(journey, "living-room").dump();
+    EXPECT_TRUE(next->rack()->isCasting());
+    EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
+
+    // Minimised in its turn, the bar shows the one player.
+    ASSERT_TRUE(minimiseToBar(journey, next));
+    EXPECT_EQ(journey.find(QStringLiteral("castMiniTitle"))->property("text").toString(), next->title());
+    Nimbrel::manager().chromecastDisconnect();
 }
 
 /// Lets the app's clock run beside real time until the condition holds.

@@ -325,6 +325,21 @@ public:
     void close(bool, bool, bool) override { ++closes; }
 };
 
+Screen playerScreen(std::unique_ptr<FakePlayer> player) {
+    return Screen{Destination::vodPlayer, QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
+                  std::move(player)};
+}
+
+/// Presents a player held by the container: casting or not, minimised or not.
+FakePlayer* presentPlayer(NavigationContainer& container, bool casting, bool minimised) {
+    auto player = std::make_unique<FakePlayer>();
+    player->casting = casting;
+    player->minimised = minimised;
+    FakePlayer* held = player.get();
+    container.present(playerScreen(std::move(player)), false);
+    return held;
+}
+
 TEST_F(NavigationContainerTest, NavigatingMinimisesACastingPlayerOnceAndClosesAnyOther) {
     registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
     struct Case {
@@ -341,19 +356,48 @@ TEST_F(NavigationContainerTest, NavigatingMinimisesACastingPlayerOnceAndClosesAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto player = std::make_unique<FakePlayer>();
-        player->casting = c.casting;
-        player->minimised = c.minimised;
-        FakePlayer* p = player.get();
-        container.present(Screen{Destination::vodPlayer,
-                                 QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
-                                 std::move(player)},
-                          false);
+        FakePlayer* p = presentPlayer(container, c.casting, c.minimised);
         container.navigateToMenuItem(MenuItem::home, c.options, false);
         EXPECT_EQ(p->minimises, c.minimises);
         EXPECT_EQ(p->closes, c.closes);
         container.dismissScreen(p);
         QCoreApplication::processEvents();
+    }
+}
+
+// The app holds one player: a new one closes the one held, wherever it opens, and a player
+// minimised while it casts is held too.
+TEST_F(NavigationContainerTest, APlayerOpeningClosesTheHeldOneWhereverItOpens) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    bool makes = true;
+    registry.registerScreen([&makes](const VideoPlayerRequest&) -> std::optional<Screen> {
+        if (!makes)
+            return std::nullopt;
+        return playerScreen(std::make_unique<FakePlayer>());
+    });
+    struct Case {
+        const char* what;
+        PlayerReturn exit;
+        bool casting, minimised, makes;
+        int closes;
+    } cases[] = {
+        {"over its opener, held minimised while casting", PlayerReturn::toOpener, true, true, true, 1},
+        {"over its opener, held on screen", PlayerReturn::toOpener, false, false, true, 1},
+        {"over home, held minimised while casting", PlayerReturn::toHome, true, true, true, 1},
+        {"over its opener, no new player made", PlayerReturn::toOpener, true, true, false, 0},
+    };
+    ModalStack& modals = UiServices::of(engine).modals();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlayer* h = presentPlayer(container, c.casting, c.minimised);
+        makes = c.makes;
+        EXPECT_EQ(container.openPlayer(VideoPlayerRequest{QStringLiteral("next")}, c.exit, false), c.makes);
+        EXPECT_EQ(h->closes, c.closes);
+        EXPECT_EQ(h->minimises, 0);
+        for (int left = modals.depth(); left > 0; --left)
+            container.dismissPresented(false);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(modals.depth(), 0);
     }
 }
 

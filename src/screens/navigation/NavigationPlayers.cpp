@@ -10,9 +10,13 @@ namespace ostrel {
 
 bool NavigationContainer::showPlayer(ScreenRequest player, PlayerReturn exit, bool animated) {
     auto screen = m_registry.make(player);
-    // Except over its opener, an open player closes before the new one opens, always over home.
+    // The app holds one player: the one it holds closes before the new one opens, which opens
+    // over home unless it opens over its opener. There the held one is a player minimised while
+    // it casts; the new one takes its place, on the receiver too.
     if (exit != PlayerReturn::toOpener)
         goHomeClosingPlayer();
+    else if (screen)
+        applyPlayerOptions(NavigationOptions::closePlayer());
     if (!screen) {
         LOG_ERROR("Failed to init PlayerViewController");
         return false;
