@@ -296,6 +296,18 @@ std::optional<int> alertTitled(ModalStack& modals, const QString& title) {
     return std::nullopt;
 }
 
+/// Signs in to the demonstration profile on the form the launch link opened, as the viewer types
+/// it, until the flow has closed.
+bool signInOnTheLaunchForm(Journey& journey) {
+    return journey.waitUntilLaunched() &&
+           journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")) &&
+           fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")) &&
+           fill(journey, QStringLiteral("profileSignInPassword"), kPassword) &&
+           journey.tap(QStringLiteral("profileSignInSubmit")) &&
+           journey.waitFor(
+               [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000);
+}
+
 /// The window leaves the screen and comes back, as the app does going to the background.
 void leaveAndReturn(Journey& journey) {
     journey.window()->hide();
@@ -306,13 +318,7 @@ void leaveAndReturn(Journey& journey) {
 TEST(ProfileSession, AnEndedSessionSignsOutAndOffersTheSignInAgainButAnOutageDoesNot) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
-    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
-    ASSERT_TRUE(journey.waitFor(
-        [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
+    ASSERT_TRUE(signInOnTheLaunchForm(journey));
     const QString title = Strings::text(QStringLiteral("Open-IDM-Token-Expire-Error-Title"));
     ModalStack& modals = journey.modals();
 
@@ -373,13 +379,7 @@ std::optional<Favorite> storedFavorite(Journey& journey, const std::string& alia
 TEST(ProfileSession, AFavouriteMarkedWhileTheProfileSignsOutIsTheSignedOutViewers) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
-    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
-    ASSERT_TRUE(journey.waitFor(
-        [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
+    ASSERT_TRUE(signInOnTheLaunchForm(journey));
     const std::optional<std::string> profileId = userIdAfter(journey, UserIdChangeType::UnknownToKnown);
     ASSERT_TRUE(profileId);
 
