@@ -36,13 +36,17 @@ void AnalyticsTracker::loginToMParticle(const QString& customerId, const QString
                                         bool isRegisterEvent) {
     LOG_DEBUG(std::string("mParticle calling login with isRegisterEvent:") +
               (isRegisterEvent ? "true" : "false"));
-    if (m_mParticle)
-        m_mParticle->login(customerId, email, isRegisterEvent);
+    if (!m_mParticle)
+        return;
+    announceMParticleIdRequest(true);
+    m_mParticle->login(customerId, email, isRegisterEvent);
 }
 
 void AnalyticsTracker::logoutOfMParticle() {
-    if (m_mParticle)
-        m_mParticle->logout();
+    if (!m_mParticle)
+        return;
+    announceMParticleIdRequest(false);
+    m_mParticle->logout();
 }
 
 void AnalyticsTracker::didInitializeMParticle(bool isAnonymousId) {
@@ -58,6 +62,11 @@ void AnalyticsTracker::didInitializeMParticle(bool isAnonymousId) {
         }
     }
     didUpdateMParticleIdentity(isAnonymousId);
+}
+
+void AnalyticsTracker::announceMParticleIdRequest(bool isKnown) {
+    for (MParticleIdChangeHandler* handler : m_idHandlers)
+        handler->mParticleIdWillChange(isKnown);
 }
 
 void AnalyticsTracker::announceMParticleId(const QString& id, bool isKnown) {

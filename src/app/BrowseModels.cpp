@@ -125,9 +125,23 @@ bool BrowseModels::isFavorite(const std::string& urlAlias) {
 
 bool BrowseModels::setFavorite(const std::string& urlAlias, bool add, std::function<void(bool)> done) {
     ContentRuntime& content = m_context.content();
-    auto user = content.userIds().currentUserIDState();
-    if (!user)
+    if (!content.userIds().currentUserIDState())
         return false;
+    // Marked while a profile signs out, the favourite is the signed-out viewer's: it waits for the
+    // user id that follows rather than go to the profile that is leaving.
+    content.userIds().whenSettled(this, [this, urlAlias, add, done](const std::optional<UserIdState>& user) {
+        if (!user) {
+            done(false);
+            return;
+        }
+        changeFavorite(*user, urlAlias, add, done);
+    });
+    return true;
+}
+
+void BrowseModels::changeFavorite(const UserIdState& user, const std::string& urlAlias, bool add,
+                                  const std::function<void(bool)>& done) {
+    ContentRuntime& content = m_context.content();
     auto change = [&content, user, add, done](const Show& show) {
         auto failed = [done, add, name = show.name.value_or("")](const AppError& error) {
             LOG_ERROR("ShowDetailsViewModel: Failed to " + std::string(add ? "add '" : "remove '") + name +
@@ -140,7 +154,7 @@ bool BrowseModels::setFavorite(const std::string& urlAlias, bool add, std::funct
             return;
         }
         auto favorite = content.environment().records().store().read<std::optional<Favorite>>(
-            [&](Context& c) { return show.favorite(c, user->currentID); });
+            [&](Context& c) { return show.favorite(c, user.currentID); });
         if (!favorite.ok() || !favorite.value()) {
             done(favorite.ok());
             return;
@@ -150,13 +164,12 @@ bool BrowseModels::setFavorite(const std::string& urlAlias, bool add, std::funct
     };
     if (auto show = ShowLoader::cachedShow(content.environment(), urlAlias, ShowLookup::byName)) {
         change(*show);
-        return true;
+        return;
     }
     ShowLoader::showNamed(content.environment(), urlAlias, false, change, [done](const AppError& error) {
         LOG_ERROR("ShowDetailsViewModel: Failed to get show for favorite: " + error.description());
         done(false);
     });
-    return true;
 }
 
 } // namespace ostrel

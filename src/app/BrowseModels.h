@@ -42,7 +42,8 @@ public:
     std::optional<std::string> currentUserId() const;
     /// Whether the stored show of that URL name is a favourite of the current viewer.
     bool isFavorite(const std::string& urlAlias);
-    /// Adds or removes the favourite of the show of that URL name, stored first when it is not.
+    /// Adds or removes the favourite of the show of that URL name, stored first when it is not,
+    /// for the user id in force once a profile's sign-out under way has reached it.
     /// False when there is no viewer to keep it for.
     bool setFavorite(const std::string& urlAlias, bool add, std::function<void(bool)> done);
 
@@ -59,6 +60,9 @@ public:
     std::unique_ptr<ViewAnimator> showsAppearance;
 
 private:
+    void changeFavorite(const UserIdState& user, const std::string& urlAlias, bool add,
+                        const std::function<void(bool)>& done);
+
     Disposable m_watchUpdates;
 };
 

@@ -41,6 +41,15 @@ void ContentSession::mParticleIdDidChange(const QString& id, bool isKnown) {
         id.isEmpty() ? std::nullopt : std::optional<std::string>(id.toStdString()), isKnown);
 }
 
+void ContentSession::mParticleIdWillChange(bool isKnown) {
+    // Only a sign-out holds the viewer's changes back. What is marked while a profile signs in stays
+    // the guest's and reaches the profile by the migration when the profile has nothing of its
+    // own; held for the profile instead, it would be stored before the profile's first refresh,
+    // which would then keep nothing of the server's and move none of the guest's.
+    if (!isKnown)
+        m_context.content().userIds().expectUnknownIdentity();
+}
+
 void ContentSession::loadCollections(const std::optional<UserIdState>& state) {
     QPointer<ContentSession> self(this);
     auto report = [self](const AppError& error) {

@@ -20,6 +20,7 @@ public:
     ContentSession(AppContext& context, analytics::AnalyticsTracker& tracker, ForegroundWatcher& foreground);
 
     void mParticleIdDidChange(const QString& id, bool isKnown) override;
+    void mParticleIdWillChange(bool isKnown) override;
 
 private:
     void loadCollections(const std::optional<UserIdState>& state);

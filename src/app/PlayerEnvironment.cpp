@@ -92,7 +92,8 @@ PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager&
     , m_watches(StoreWatchRecorder::Parts{
           context.content().environment(), context.content().watches(),
           [&context] { return context.content().userIds().currentUserIDState(); },
-          [&authentication](const TrialWatch& watch) { authentication.trackWatchInWexa(watch); }})
+          [&authentication](const TrialWatch& watch) { authentication.trackWatchInWexa(watch); },
+          [this, &context](auto work) { context.content().userIds().whenSettled(this, std::move(work)); }})
     , m_containerViews(context.nimbrel())
     , m_nowPlaying(std::make_unique<LoggedNowPlaying>(desktopIdentity(context.brand()), clock)) {
     // A failed load keeps its work queued; it is tried again when the connection returns or

@@ -33,9 +33,25 @@ void StoreWatchRecorder::record(const WatchReport& report, std::function<void()>
     if (!Watch::meetsMinimumForTracking(share))
         return;
     const LifetimeGuard::Token alive = m_lifetime.token();
-    const double position = report.position;
+    // Progress made as a profile signs out is the signed-out viewer's, as a favourite marked then is.
+    auto store = [this, alive, guid = report.guid, share, position = report.position,
+                  recorded](const std::optional<UserIdState>& user) {
+        if (!alive.alive())
+            return;
+        if (user)
+            storeWatch(*user, guid, share, position, recorded);
+    };
+    if (m_parts.whenSettled)
+        m_parts.whenSettled(std::move(store));
+    else
+        store(user);
+}
+
+void StoreWatchRecorder::storeWatch(const UserIdState& user, const std::string& guid, double share,
+                                    double position, const std::function<void()>& recorded) {
+    const LifetimeGuard::Token alive = m_lifetime.token();
     VideoLoader::videoForGuid(
-        m_parts.env, report.guid,
+        m_parts.env, guid,
         [this, alive, user, share, position, recorded](const Video& video) {
             if (!alive.alive())
                 return;
@@ -55,7 +71,7 @@ void StoreWatchRecorder::record(const WatchReport& report, std::function<void()>
                     LOG_DEBUG("Failed to add watch with error=" + error.description());
                 });
         },
-        [guid = report.guid](const AppError& error) {
+        [guid](const AppError& error) {
             LOG_DEBUG("Failed to add watch: no video " + guid + ": " + error.description());
         });
 }

@@ -26,6 +26,9 @@ public:
         std::function<std::optional<UserIdState>()> user;
         /// The preview pass's count of episodes watched; may be empty.
         std::function<void(const TrialWatch&)> trialWatch;
+        /// Runs the work with the user id in force once a profile's sign-out under way has
+        /// reached it; empty: at once, with `user`.
+        std::function<void(std::function<void(const std::optional<UserIdState>&)>)> whenSettled;
     };
     explicit StoreWatchRecorder(Parts parts);
 
@@ -33,6 +36,9 @@ public:
     std::optional<double> resumePosition(const std::string& guid) const override;
 
 private:
+    void storeWatch(const UserIdState& user, const std::string& guid, double share, double position,
+                    const std::function<void()>& recorded);
+
     Parts m_parts;
     LifetimeGuard m_lifetime;
 };

@@ -25,7 +25,7 @@ ContentRuntime::ContentRuntime(StoreEnvironment storeEnvironment, Clock& clock, 
     : m_storeEnvironment(std::move(storeEnvironment))
     , m_store(createDataStore(m_storeEnvironment, contentSchema()))
     , m_env(m_store, clock, services, std::move(settings), reportError)
-    , m_userIds(UserIdManager::installIdentifier(*m_storeEnvironment.defaults))
+    , m_userIds(UserIdManager::installIdentifier(*m_storeEnvironment.defaults), clock)
     , m_migrator(
           *m_storeEnvironment.defaults, clock,
           [this](const std::string& from, const std::string& to, Completion<void> done) {

@@ -160,16 +160,48 @@ struct FakeMParticle final : MParticleBackend {
     void setStoredUserId(const std::optional<QString>&) override {}
     std::optional<bool> storedUserIdIsKnown() const override { return std::nullopt; }
     void setStoredUserIdIsKnown(const std::optional<bool>&) override {}
-    void login(const QString&, const QString&, bool) override {}
-    void logout() override {}
+    std::vector<std::string> requests;
+    void login(const QString&, const QString&, bool) override { requests.push_back("login"); }
+    void logout() override { requests.push_back("logout"); }
 };
 
 struct Handler : MParticleIdChangeHandler {
     std::vector<std::pair<QString, bool>> heard;
+    std::vector<bool> asked;
     void mParticleIdDidChange(const QString& id, bool known) override { heard.emplace_back(id, known); }
+    void mParticleIdWillChange(bool known) override { asked.push_back(known); }
 };
 
 } // namespace
+
+// The content API's user id follows the identity's answers: its handlers hear that one is on its
+// way before the request goes, and hear nothing when there is no backend to ask.
+TEST_F(TrackerFixture, IdHandlersHearOfALoginOrLogoutBeforeItIsSent) {
+    struct Ordered : Handler {
+        const FakeMParticle* backend = nullptr;
+        std::vector<std::size_t> sentBefore;
+        void mParticleIdWillChange(bool known) override {
+            Handler::mParticleIdWillChange(known);
+            sentBefore.push_back(backend ? backend->requests.size() : 0);
+        }
+    } handler;
+    tracker.addMParticleIdChangeHandler(&handler);
+    tracker.loginToMParticle("idm-1", "viewer@example.org", false);
+    tracker.logoutOfMParticle();
+    EXPECT_TRUE(handler.asked.empty());
+
+    auto backend = std::make_unique<FakeMParticle>();
+    handler.backend = backend.get();
+    AnalyticsBackends backends;
+    backends.mParticle = std::move(backend);
+    tracker.setBackends(std::move(backends));
+    tracker.loginToMParticle("idm-1", "viewer@example.org", false);
+    tracker.logoutOfMParticle();
+    EXPECT_EQ(handler.asked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(handler.sentBefore, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(handler.backend->requests, (std::vector<std::string>{"login", "logout"}));
+    EXPECT_TRUE(handler.heard.empty()) << "the change itself comes with the answer";
+}
 
 TEST_F(TrackerFixture, AnIdentityUpdateWithoutAnIdStoresNoneSoALaterIdIsTaken) {
     auto backend = std::make_unique<FakeMParticle>();

@@ -91,5 +91,33 @@ TEST_F(StoreWatchRecorderTest, AFinishedEpisodeStartsAgainAndAnUnknownViewerKeep
     EXPECT_EQ(recorder->resumePosition("OST12-101-A1"), std::nullopt);
 }
 
+// Progress reported as a profile signs out waits for the id that follows and is the signed-out
+// viewer's; the profile keeps none of it.
+TEST_F(StoreWatchRecorderTest, ProgressMadeAsAProfileSignsOutIsTheViewersWhoFollows) {
+    std::vector<std::function<void(const std::optional<UserIdState>&)>> held;
+    recorder = std::make_unique<StoreWatchRecorder>(
+        StoreWatchRecorder::Parts{app->env,
+                                  app->watches,
+                                  [this] { return user; },
+                                  {},
+                                  [&](auto work) { held.push_back(std::move(work)); }});
+    WatchReport report{"OST12-101-A1", "Harbour Lights", "Harbour", "Full Episode", false, 0.5, 1200, 2400};
+    auto recorded = std::make_shared<int>(0);
+    recorder->record(report, [recorded] { ++*recorded; });
+    app->quiet();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(*recorded, 0);
+
+    const UserIdState guest{"guest-1", kUser.currentID, UserIdChangeType::KnownToUnknown};
+    held.front()(guest);
+    app->quiet();
+    server.settleAll();
+    app->quiet();
+    EXPECT_EQ(*recorded, 1);
+    EXPECT_FALSE(stored()) << "the profile that left keeps no progress";
+    EXPECT_EQ(server.watches[guest.currentID].count("OST12-101-A1"), 1u);
+    EXPECT_EQ(server.watches[kUser.currentID].count("OST12-101-A1"), 0u);
+}
+
 } // namespace
 } // namespace ostrel

@@ -12,7 +12,8 @@ namespace {
 constexpr const char* kInstall = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
 
 TEST(UserIdManagerTest, StatesFollowTheReportedIdentities) {
-    UserIdManager manager{std::string(kInstall)};
+    ManualClock clock;
+    UserIdManager manager{std::string(kInstall), clock};
     const std::string f = *manager.fallbackID();
     EXPECT_EQ(f.size(), 64u);
     EXPECT_EQ(manager.currentUserIDState(), (UserIdState{f, std::nullopt, std::nullopt}));
@@ -42,10 +43,64 @@ TEST(UserIdManagerTest, StatesFollowTheReportedIdentities) {
 }
 
 TEST(UserIdManagerTest, WithoutAnInstallIdentifierThereIsNoStateUntilOneIsReported) {
-    UserIdManager manager{std::nullopt};
+    ManualClock clock;
+    UserIdManager manager{std::nullopt, clock};
     EXPECT_FALSE(manager.currentUserIDState());
     manager.mParticleIdDidChange(std::string("M"), true);
     EXPECT_EQ(manager.currentUserIDState()->previousID, std::nullopt);
+}
+
+// Work on the viewer's data asked for while a profile signs out is done for the id that follows,
+// after the change handlers have heard of it; without an answer, for the id in force once the
+// wait is over.
+TEST(UserIdManagerTest, WorkAskedForWhileAProfileSignsOutWaitsForTheIdThatFollows) {
+    ManualClock clock;
+    UserIdManager manager{std::string(kInstall), clock};
+    manager.mParticleIdDidChange(std::string("K"), true);
+    QObject receiver;
+    std::vector<std::string> seen;
+    manager.registerChangeHandler(&receiver,
+                                  [&](const auto& s) { seen.push_back("change " + s->currentID); });
+    const auto work = [&](const char* name) {
+        return [&seen, name](const std::optional<UserIdState>& s) {
+            seen.push_back(std::string(name) + " " + (s ? s->currentID : "none"));
+        };
+    };
+    manager.whenSettled(&receiver, work("at once"));
+
+    manager.expectUnknownIdentity();
+    manager.whenSettled(&receiver, work("first"));
+    {
+        QObject gone;
+        manager.whenSettled(&gone, work("dropped"));
+    }
+    manager.whenSettled(&receiver, work("second"));
+    clock.advance(UserIdManager::kChangeWaitMsecs - 1);
+    manager.mParticleIdDidChange(std::string("K"), true); // an earlier login's answer
+    EXPECT_EQ(seen, (std::vector<std::string>{"change K", "at once K"}));
+    manager.mParticleIdDidChange(std::string("A"), false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"change K", "at once K", "change A", "first A", "second A"}));
+
+    // Two sign-outs on their way: the work waits for both answers, the first of which keeps the id.
+    seen.clear();
+    manager.mParticleIdDidChange(std::string("K"), true);
+    manager.expectUnknownIdentity();
+    manager.expectUnknownIdentity();
+    manager.whenSettled(&receiver, work("both"));
+    manager.mParticleIdDidChange(std::string("K"), false);
+    manager.mParticleIdDidChange(std::string("A"), false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"change K", "change A", "both A"}));
+
+    // An identity that never answers: the work is done for the id still in force, and a late
+    // answer holds nothing back.
+    seen.clear();
+    manager.mParticleIdDidChange(std::string("K"), true);
+    manager.expectUnknownIdentity();
+    manager.whenSettled(&receiver, work("unanswered"));
+    clock.advance(UserIdManager::kChangeWaitMsecs);
+    manager.mParticleIdDidChange(std::string("A"), false);
+    manager.whenSettled(&receiver, work("after"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"change K", "unanswered K", "change A", "after A"}));
 }
 
 class MigratorTest : public ::testing::Test {

@@ -6,6 +6,10 @@
 #include "account/ProfileUser.h"
 #include "app/LinkIntake.h"
 #include "app/SignInServices.h"
+#include "content/ContentRuntime.h"
+#include "content/model/Show.h"
+#include "content/user/UserIdManager.h"
+#include "context/AppContext.h"
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
@@ -292,6 +296,18 @@ std::optional<int> alertTitled(ModalStack& modals, const QString& title) {
     return std::nullopt;
 }
 
+/// Signs in to the demonstration profile on the form the launch link opened, as the viewer types
+/// it, until the flow has closed.
+bool signInOnTheLaunchForm(Journey& journey) {
+    return journey.waitUntilLaunched() &&
+           journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")) &&
+           fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")) &&
+           fill(journey, QStringLiteral("profileSignInPassword"), kPassword) &&
+           journey.tap(QStringLiteral("profileSignInSubmit")) &&
+           journey.waitFor(
+               [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000);
+}
+
 /// The window leaves the screen and comes back, as the app does going to the background.
 void leaveAndReturn(Journey& journey) {
     journey.window()->hide();
@@ -302,13 +318,7 @@ void leaveAndReturn(Journey& journey) {
 TEST(ProfileSession, AnEndedSessionSignsOutAndOffersTheSignInAgainButAnOutageDoesNot) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
-    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
-    ASSERT_TRUE(journey.waitFor(
-        [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
+    ASSERT_TRUE(signInOnTheLaunchForm(journey));
     const QString title = Strings::text(QStringLiteral("Open-IDM-Token-Expire-Error-Title"));
     ModalStack& modals = journey.modals();
 
@@ -338,6 +348,75 @@ TEST(ProfileSession, AnEndedSessionSignsOutAndOffersTheSignInAgainButAnOutageDoe
     EXPECT_EQ(journey.find(QStringLiteral("profileSignInEmailInput"))->property("text").toString(),
               QStringLiteral("viewer@ostrel.test"))
         << "the form offers the address that signed in last";
+}
+
+/// The content API's user id, once it has changed that way: the profile's sign-in and sign-out
+/// reach it through the analytics identity's round trips.
+std::optional<std::string> userIdAfter(Journey& journey, UserIdChangeType change) {
+    const UserIdManager& ids = journey.app().context().content().userIds();
+    if (!journey.waitFor([&] {
+            const std::optional<UserIdState> state = ids.currentUserIDState();
+            return state && state->changeType == change;
+        }))
+        return std::nullopt;
+    return ids.currentUserIDState()->currentID;
+}
+
+/// The stored favourite of the show for that user id, as its page would read it.
+std::optional<Favorite> storedFavorite(Journey& journey, const std::string& alias,
+                                       const std::string& userId) {
+    auto found = journey.app().context().content().store()->read<std::optional<Favorite>>(
+        [&](Context& c) -> std::optional<Favorite> {
+            const auto show = c.first<Show>(Filter::of<Show>().eq("name", alias));
+            return show ? show->favorite(c, userId) : std::nullopt;
+        });
+    return found.ok() ? found.value() : std::nullopt;
+}
+
+// The viewer signs out and marks a favourite before the analytics identity has let the profile go:
+// the favourite is the signed-out viewer's, stored and uploaded for the id that follows, and the
+// profile gets none.
+TEST(ProfileSession, AFavouriteMarkedWhileTheProfileSignsOutIsTheSignedOutViewers) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(signInOnTheLaunchForm(journey));
+    const std::optional<std::string> profileId = userIdAfter(journey, UserIdChangeType::UnknownToKnown);
+    ASSERT_TRUE(profileId);
+
+    const std::string alias = "harbour-lights";
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows/harbour-lights")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
+    const auto marked = [&] {
+        return journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool();
+    };
+    ASSERT_FALSE(marked());
+
+    // The identity's logout takes its time; the viewer marks the show meanwhile.
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/mparticle/logout", "action": "delay", "delayMs": 4000, "times": 1})"));
+    journey.app().signIn().authentication().logoutOfIDM(true);
+    ASSERT_FALSE(signedIn(journey));
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            journey.tap(QStringLiteral("favoriteButton"));
+            return journey.waitFor(marked, 1000);
+        },
+        3000));
+    ASSERT_EQ(journey.app().context().content().userIds().currentUserIDState()->currentID, *profileId)
+        << "the identity let the profile go before the viewer marked the show";
+
+    const std::optional<std::string> guestId = userIdAfter(journey, UserIdChangeType::KnownToUnknown);
+    ASSERT_TRUE(guestId);
+    EXPECT_TRUE(journey.waitFor(
+        [&] {
+            const auto favorite = storedFavorite(journey, alias, *guestId);
+            return favorite && favorite->isSyncedWithBackend() && !favorite->id.value_or("").empty();
+        },
+        20'000))
+        << "the signed-out viewer's favourite is stored and on the server";
+    EXPECT_FALSE(storedFavorite(journey, alias, *profileId)) << "the profile got a favourite after it left";
+    EXPECT_TRUE(marked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ProfileJourney, ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet),

@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <utility>
+
 namespace ostrel {
 
 std::string_view rawValue(UserIdChangeType type) {
@@ -28,7 +30,8 @@ std::optional<UserIdChangeType> userIdChangeTypeFromRaw(std::string_view raw) {
     return std::nullopt;
 }
 
-UserIdManager::UserIdManager(std::optional<std::string> installIdentifier) {
+UserIdManager::UserIdManager(std::optional<std::string> installIdentifier, Clock& clock)
+    : m_clock(clock) {
     if (installIdentifier)
         if (auto hash = text::sha256(QString::fromStdString(*installIdentifier)))
             m_fallbackID = hash->toStdString();
@@ -67,11 +70,41 @@ void UserIdManager::mParticleIdDidChange(const std::optional<std::string>& id, b
                                            : UserIdChangeType::UnknownToUnknown;
     m_mParticleID = id;
     const auto newID = id ? id : m_fallbackID;
-    if (oldID == newID)
+    if (oldID != newID) {
+        m_lastChangeType = candidate;
+        m_previousUserID = oldID;
+        notifyChangeHandlers();
+    }
+    // The answer ends the wait, also when it keeps the id; a login's answer is not the one awaited.
+    if (!isKnown && m_expectedUnknown > 0 && --m_expectedUnknown == 0) {
+        m_changeWait.reset();
+        settle();
+    }
+}
+
+void UserIdManager::expectUnknownIdentity() {
+    ++m_expectedUnknown;
+    // Identity requests are answered one after the other: the wait runs from the latest.
+    m_changeWait = m_clock.after(kChangeWaitMsecs, nullptr, [this] {
+        LOG_INFO("UserIdManager: the analytics identity did not answer; the user id stays");
+        m_expectedUnknown = 0;
+        settle();
+    });
+}
+
+void UserIdManager::whenSettled(QObject* receiver, ChangeHandler work) {
+    if (m_expectedUnknown == 0) {
+        work(currentUserIDState());
         return;
-    m_lastChangeType = candidate;
-    m_previousUserID = oldID;
-    notifyChangeHandlers();
+    }
+    m_held.push_back({receiver, std::move(work)});
+}
+
+void UserIdManager::settle() {
+    const auto state = currentUserIDState();
+    for (const auto& r : std::exchange(m_held, {}))
+        if (r.receiver)
+            r.handler(state);
 }
 
 void UserIdManager::notifyChangeHandlers() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include <QObject>
 #include <QPointer>
@@ -33,16 +34,28 @@ class UserIdManager {
 public:
     using ChangeHandler = std::function<void(const std::optional<UserIdState>&)>;
 
+    /// How long work waits for an identity asked for: its answer, with two retries of the request.
+    static constexpr int kChangeWaitMsecs = 5000;
+
     /// `installIdentifier` is the per-install identifier in its standard upper-case form,
     /// or none when the device gives none.
-    explicit UserIdManager(std::optional<std::string> installIdentifier);
+    UserIdManager(std::optional<std::string> installIdentifier, Clock& clock);
 
     std::optional<UserIdState> currentUserIDState() const;
     /// Calls the handler at once with the current state, then on every change, for as long
     /// as `receiver` lives.
     void registerChangeHandler(QObject* receiver, ChangeHandler handler);
-    /// The analytics identity changed.
+    /// The analytics identity changed, or was answered unchanged.
     void mParticleIdDidChange(const std::optional<std::string>& id, bool isKnown);
+    /// The analytics identity has been asked to let a known viewer go (a profile signs out): the
+    /// user id follows its answer, a round trip later.
+    void expectUnknownIdentity();
+    /// Runs `work` with the user id in force once none is on its way: at once, or after the
+    /// change has been told to the change handlers, or with the id still in force once
+    /// `kChangeWaitMsecs` have passed without an answer. What the viewer marks meanwhile
+    /// belongs to the viewer who follows, not to the profile that is leaving. Dropped when
+    /// `receiver` goes first.
+    void whenSettled(QObject* receiver, ChangeHandler work);
 
     const std::optional<std::string>& fallbackID() const { return m_fallbackID; }
 
@@ -51,6 +64,7 @@ public:
 
 private:
     void notifyChangeHandlers();
+    void settle();
     static void logChange(const std::optional<UserIdState>& state);
 
     struct Registration {
@@ -62,6 +76,11 @@ private:
     std::optional<std::string> m_mParticleID;
     std::optional<std::string> m_previousUserID;
     std::optional<UserIdChangeType> m_lastChangeType;
+    Clock& m_clock;
+    /// Unknown identities asked for and not yet answered.
+    int m_expectedUnknown = 0;
+    std::unique_ptr<TimerHandle> m_changeWait;
+    std::vector<Registration> m_held;
 };
 
 } // namespace ostrel
