@@ -15,6 +15,7 @@
 #include "context/NimbrelLoadQueue.h"
 #include "foundation/Log.h"
 #include "net/ConnectionService.h"
+#include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackService.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
@@ -80,7 +81,7 @@ std::optional<NimbrelMVPD> signedInProvider(AuthenticationManager& authenticatio
 } // namespace
 
 PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager& authentication,
-                                     ProviderDirectory& providers, Clock& clock)
+                                     ProviderDirectory& providers, Clock& clock, GlobalNavigation& navigation)
     : m_context(context)
     , m_authentication(authentication)
     , m_providers(providers)
@@ -94,7 +95,13 @@ PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager&
           [&context] { return context.content().userIds().currentUserIDState(); },
           [&authentication](const TrialWatch& watch) { authentication.trackWatchInWexa(watch); }})
     , m_containerViews(context.nimbrel())
-    , m_nowPlaying(std::make_unique<LoggedNowPlaying>(desktopIdentity(context.brand()), clock)) {
+    , m_nowPlaying(std::make_unique<LoggedNowPlaying>(desktopIdentity(context.brand()), clock))
+    , m_castResume({context.nimbrel().events(), navigation,
+                    [&nimbrel = context.nimbrel()] { return nimbrel.chromecastPlayerType(); },
+                    [this] {
+                        const PlayerController* player = currentPlayer();
+                        return player && !player->isClosed();
+                    }}) {
     // A failed load keeps its work queued; it is tried again when the connection returns or
     // more work waits for it.
     context.nimbrelLoadQueue().setReload([&context] { loadNimbrelConfiguration(context); });
