@@ -279,7 +279,9 @@ struct AppShell::Parts {
         analytics::AnalyticsTracker& tracker = analytics->tracker();
         browse = std::make_unique<BrowseModels>(*context, authentication, tracker);
         players = std::make_unique<PlayerEnvironment>(*context, authentication, signIn->providerDirectory(),
-                                                      *clock);
+                                                      *clock, *navigation);
+        if (navigation->isReadyToNavigateToRoutes() && !navigation->splashVisible())
+            players->navigationReady();
         screens.reset(new ScreenServices{
             *context,
             *navigation,
@@ -511,8 +513,11 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
             p.links->becomeReady();
         // The launch's passing work (documents parsed, screens compiled, the splash) is over once
         // the splash has gone: what it freed goes back to the system, not kept for later.
-        if (p.navigation->isReadyToNavigateToRoutes() && !p.navigation->splashVisible())
+        if (p.navigation->isReadyToNavigateToRoutes() && !p.navigation->splashVisible()) {
             returnFreedMemorySoon();
+            if (p.players)
+                p.players->navigationReady();
+        }
     });
     if (overrides.listenForLinks)
         p.links->listen();

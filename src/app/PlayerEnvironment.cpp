@@ -15,6 +15,7 @@
 #include "context/NimbrelLoadQueue.h"
 #include "foundation/Log.h"
 #include "net/ConnectionService.h"
+#include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackService.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
@@ -80,7 +81,7 @@ std::optional<NimbrelMVPD> signedInProvider(AuthenticationManager& authenticatio
 } // namespace
 
 PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager& authentication,
-                                     ProviderDirectory& providers, Clock& clock)
+                                     ProviderDirectory& providers, Clock& clock, GlobalNavigation& navigation)
     : m_context(context)
     , m_authentication(authentication)
     , m_providers(providers)
@@ -95,7 +96,13 @@ PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager&
           [&authentication](const TrialWatch& watch) { authentication.trackWatchInWexa(watch); },
           [this, &context](auto work) { context.content().userIds().whenSettled(this, std::move(work)); }})
     , m_containerViews(context.nimbrel())
-    , m_nowPlaying(std::make_unique<LoggedNowPlaying>(desktopIdentity(context.brand()), clock)) {
+    , m_nowPlaying(std::make_unique<LoggedNowPlaying>(desktopIdentity(context.brand()), clock))
+    , m_castResume({context.nimbrel().events(), navigation,
+                    [&nimbrel = context.nimbrel()] { return nimbrel.chromecastPlayerType(); },
+                    [this] {
+                        const PlayerController* player = currentPlayer();
+                        return player && !player->isClosed();
+                    }}) {
     // A failed load keeps its work queued; it is tried again when the connection returns or
     // more work waits for it.
     context.nimbrelLoadQueue().setReload([&context] { loadNimbrelConfiguration(context); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ContentApiAdapter.h"
+#include "app/CastSessionResume.h"
 #include "app/StoreWatchRecorder.h"
 #include "foundation/Event.h"
 #include "nimbrel/playback/PlayerContainerViewManager.h"
@@ -17,19 +18,21 @@ namespace ostrel {
 class AppContext;
 class AuthenticationManager;
 class Clock;
+class GlobalNavigation;
 class PlayerController;
 class ProviderDirectory;
 struct ScreenServices;
 
 /// What the players share for the whole run, on the context's video library and station
 /// services: the content API they load videos from, the watch recorder, the view the library
-/// draws into, and the retry of a failed library configuration load. Outlives the navigation,
-/// whose players use it, and goes before the sign-in services it calls.
+/// draws into, the retry of a failed library configuration load, and the player brought back
+/// over `navigation` for a cast session the app takes up. Outlives the navigation, whose players
+/// use it, and goes before the sign-in services it calls.
 class PlayerEnvironment : public QObject {
 public:
     /// The players' timers run on `clock`, the app's own.
     PlayerEnvironment(AppContext& context, AuthenticationManager& authentication,
-                      ProviderDirectory& providers, Clock& clock);
+                      ProviderDirectory& providers, Clock& clock, GlobalNavigation& navigation);
 
     /// What one new player works with; its analytics reporter is the caller's to set.
     PlayerServices services(ScreenServices& screens);
@@ -38,6 +41,8 @@ public:
     void readyWhenLoaded(PlayerController* player);
     /// The app's clock, on which the players' timers run.
     Clock& clock() { return m_clock; }
+    /// The launch is over: the player of a cast session taken up may open.
+    void navigationReady() { m_castResume.navigationReady(); }
     /// The player opened last, while it is open (the cast menu shows what it casts).
     PlayerController* currentPlayer() const;
 
@@ -59,6 +64,7 @@ private:
     std::vector<QPointer<PlayerController>> m_waiting;
     QPointer<PlayerController> m_current;
     Disposable m_reachability;
+    CastSessionResume m_castResume;
 };
 
 } // namespace ostrel

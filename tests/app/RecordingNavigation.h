@@ -18,6 +18,8 @@ struct RecordingNavigation : GlobalNavigation {
     QString guid;
     QString origin;
     std::optional<ScreenRequest> lastRequest;
+    /// The last player request shown.
+    std::optional<ScreenRequest> lastPlayer;
 
     /// The last request made or opened, when it is of type `R`.
     template <DestinationRequest R> const R* last() const {
@@ -62,6 +64,7 @@ struct RecordingNavigation : GlobalNavigation {
     bool presentInitialScreenIfNeeded() override { return false; }
     MenuPosition currentMenuPosition() const override { return MenuPosition::bottomHorizontal; }
     bool showPlayer(ScreenRequest player, PlayerReturn, bool) override {
+        lastPlayer = player;
         if (const auto* video = player.as<VideoPlayerRequest>()) {
             calls.push_back("vod");
             guid = video->videoGuid;

@@ -388,25 +388,57 @@ TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {
     nimbrel.chromecastDisconnect();
 }
 
-TEST_F(CastJourney, TheSessionOpenWhenTheAppQuitsIsTakenUpAtTheNextStart) {
+// A viewer who quits while casting finds, at the next start, the casting player of what the
+// receiver plays: taken up where it is, not loaded again; stopping the cast from it plays the
+// episode on here.
+TEST_F(CastJourney, TheSessionOpenWhenTheAppQuitsIsTakenUpWithItsPlayerAtTheNextStart) {
     Journey journey(
         {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(castFirstEpisode(journey));
+    PlayerController* first = player(journey);
+    ASSERT_TRUE(first && first->video());
+    const std::string guid = first->video()->guid;
+    const auto before = receiver(journey, "living-room");
 
-    // Quit and started again: the receiver played on, and the app is connected to it once more.
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }, 15'000));
     EXPECT_EQ(Nimbrel::manager().chromecastSelectedDeviceName(), "Living Room TV");
-    EXPECT_EQ(receiver(journey, "living-room")["state"], "playing");
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton")));
-    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage"), 15'000)) << "no player came back";
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(journey.waitFor([&] { return p->video().has_value() && p->hasStarted(); }));
+    EXPECT_EQ(p->video()->guid, guid);
+    EXPECT_TRUE(p->resumesCasting());
+    EXPECT_TRUE(p->rack()->isCasting());
+    EXPECT_TRUE(journey.waitFor([&] { return p->isPlaying(); }));
+    const auto there = receiver(journey, "living-room");
+    EXPECT_EQ(there["state"], "playing");
+    EXPECT_EQ(there["media"]["eventId"], guid);
+    EXPECT_EQ(there["firstFrameAt"], before["firstFrameAt"]) << "the receiver loaded it again";
+    EXPECT_GE(there["position"].get<double>(), before["position"].get<double>());
+    EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
+
+    // Stopped from its own cast button, the episode plays on here from where the receiver was.
+    const double left = there["position"].get<double>();
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuStopCasting")))
         << "the menu opens on the session";
     ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
     ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "idle"; }));
+    ASSERT_TRUE(journey.waitFor(
+        [] {
+            const Nimbrel& nimbrel = Nimbrel::manager();
+            return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing;
+        },
+        30'000))
+        << "the episode did not come back here";
+    EXPECT_EQ(Nimbrel::manager().currentEventId(), guid);
+    EXPECT_GE(p->position(), left - 2);
 }
 
 TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {

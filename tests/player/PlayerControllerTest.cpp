@@ -836,6 +836,63 @@ TEST_F(PlayerControllerTest, OnlyACastingPlayerMinimisesAndOnlyWhereTheMiniContr
     EXPECT_EQ(exits.size(), 1u);
 }
 
+/// A receiver still playing what an earlier run cast to it.
+class PlayingReceiver final : public NimbrelCastManager {
+public:
+    bool casting = true;
+    unsigned status() const override { return casting ? 3 : 0; }
+    std::optional<std::pair<std::string, std::string>> castMedia() const override {
+        return std::pair<std::string, std::string>{"ostrel", "OST12-101-A1"};
+    }
+    std::optional<NimbrelCastPlayback> playback() const override {
+        if (!casting)
+            return std::nullopt;
+        return NimbrelCastPlayback{ZRPlaybackStatus::Playing, 754, 2671, false, "Harbour Lights"};
+    }
+};
+
+// Brought back for a resumed session, the player takes up what the receiver plays rather than
+// loading it again; once the session ends it plays here only when it was left from here.
+TEST_F(PlayerControllerTest, InTheResumeCastingModeThePlayerFollowsTheReceiverUntilTheSessionEnds) {
+    struct Case {
+        bool live;
+        bool castingAtStart;
+        bool leftFromHere;
+        int attemptsAtStart, attemptsAtEnd;
+    };
+    for (const Case c : {Case{false, true, true, 0, 1}, Case{false, true, false, 0, 0},
+                         Case{false, false, false, 1, 1}, Case{true, true, true, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(c.live) + std::to_string(c.castingAtStart) +
+                     std::to_string(c.leftFromHere));
+        auto made = std::make_unique<PlayingReceiver>();
+        PlayingReceiver* receiver = made.get();
+        receiver->casting = c.castingAtStart;
+        nim.setCastManager(std::move(made));
+        SetUp();
+        if (c.live)
+            player->configureForLive(QStringLiteral("Unknown"));
+        else
+            player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Unknown"));
+        player->configureForResumeCasting();
+        player->start();
+        EXPECT_EQ(player->playVideoAttempts(), c.attemptsAtStart);
+        if (!c.castingAtStart)
+            continue; // the session went while the player opened: it plays here as any other
+        EXPECT_TRUE(player->hasStarted());
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_EQ(player->position(), 754);
+        EXPECT_TRUE(player->rack()->isCasting());
+
+        receiver->casting = false;
+        NimbrelEventInfo ended;
+        ended.extra = {{"didOriginateCastSession", c.leftFromHere}};
+        post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice), ended);
+        EXPECT_EQ(player->playVideoAttempts(), c.attemptsAtEnd);
+        EXPECT_FALSE(player->rack()->isCasting());
+        EXPECT_EQ(player->isHalted(), !c.leftFromHere) << "stopped at the receiver, it waits here";
+    }
+}
+
 TEST_F(PlayerControllerTest, SharesTheVideosLinkAndTheCellularAlertOffersSettingsOnlyWhereThereAreSome) {
     player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
     player->start();

@@ -63,6 +63,8 @@ std::optional<Screen> videoPlayerScreen(const VideoPlayerRequest& request, Scree
         resumeFrom.reset();
     controller->configureForVOD(request.videoGuid.toStdString(), resumeFrom, request.origin);
     controller->setPassUseAgreed(request.suppressTrialUsePrompt);
+    if (request.resumeCasting)
+        controller->configureForResumeCasting();
     s.players.readyWhenLoaded(controller.get());
     return Screen{Destination::vodPlayer, kPlayerPage, std::move(controller)};
 }
@@ -70,6 +72,8 @@ std::optional<Screen> videoPlayerScreen(const VideoPlayerRequest& request, Scree
 std::optional<Screen> livePlayerScreen(const LivePlayerRequest& request, ScreenServices& s) {
     auto controller = makePlayer(s, request.origin, std::nullopt);
     controller->configureForLive(request.origin);
+    if (request.resumeCasting)
+        controller->configureForResumeCasting();
     s.players.readyWhenLoaded(controller.get());
     return Screen{Destination::livePlayer, kPlayerPage, std::move(controller)};
 }

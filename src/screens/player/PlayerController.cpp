@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrel {
@@ -253,7 +254,11 @@ void PlayerController::observeLibrary() {
     };
     handlers.streamTimes = on(&PlayerController::onStreamTimes);
     handlers.airplay = [this](const NimbrelEvent& event) { m_secondScreens->airplayChanged(*event.subtype); };
-    handlers.cast = [this](const NimbrelEvent& event) { m_secondScreens->castChanged(*event.subtype); };
+    handlers.cast = [this](const NimbrelEvent& event) {
+        m_secondScreens->castChanged(*event.subtype);
+        if (m_takenUp && event.subtype == static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice))
+            castSessionEnded(event);
+    };
     m_events = std::make_unique<LibraryEventRelay>(m_services.nimbrel->events(), std::move(handlers));
 }
 
@@ -299,7 +304,10 @@ void PlayerController::start() {
     // The stream's address is authorised first; the engine makes ready beside it what it can.
     if (m_services.engine)
         m_services.engine->prepare();
-    if (m_playback.live)
+    // The receiver plays the stream already, wherever the device is.
+    if (m_playback.live && m_resumeCasting && m_services.nimbrel->chromecastPlayback())
+        playLive();
+    else if (m_playback.live)
         waitForLiveAvailability();
     else
         loadModel();
@@ -345,6 +353,47 @@ void PlayerController::didLoadVideo(const VideoDTO& video) {
     setState(ContentState::Ready);
     m_endOfVideo->videoLoaded(video, m_show);
     m_playerLoaded = true;
+    if (!takeUpCasting())
+        playVideo();
+}
+
+bool PlayerController::takeUpCasting() {
+    if (!m_resumeCasting || m_takenUp)
+        return false;
+    const auto receiver = m_services.nimbrel->chromecastPlayback();
+    if (!receiver) {
+        LOG_INFO("cast: the resumed session has gone; " + m_playback.guid + " plays here");
+        m_resumeCasting = false;
+        return false;
+    }
+    LOG_INFO("cast: following the receiver's playback of " + m_playback.guid);
+    m_takenUp = true;
+    m_playback.status = static_cast<unsigned>(receiver->status);
+    m_playback.position = receiver->position;
+    m_playback.duration = receiver->duration.value_or(0);
+    m_playback.started = true;
+    m_rack->update(true, true, true);
+    updateNowPlaying(m_playback.isPlaying() ? 1.0f : 0.0f);
+    emit playbackChanged();
+    return true;
+}
+
+void PlayerController::castSessionEnded(const NimbrelEvent& event) {
+    m_takenUp = false;
+    m_resumeCasting = false;
+    const bool leftFromHere = event.info && event.info->extra.is_object() &&
+                              event.info->extra.value("didOriginateCastSession", false);
+    if (!leftFromHere || m_closed) {
+        m_playback.status = static_cast<unsigned>(ZRPlaybackStatus::Stopped);
+        emit playbackChanged();
+        return;
+    }
+    // Nothing here held the media while it was cast: it is loaded now, from where the receiver was.
+    if (m_playback.live) {
+        playLive();
+        return;
+    }
+    m_playback.resumeTime = std::isfinite(m_playback.position) ? std::max(0.0, m_playback.position) : 0;
     playVideo();
 }
 
@@ -423,6 +472,10 @@ void PlayerController::playLive() {
     m_playerLoaded = true;
     if (m_services.affiliates && m_services.affiliates->currentLocalAffiliate())
         m_station->setStation(m_services.affiliates->currentLocalAffiliate());
+    if (takeUpCasting()) {
+        m_stillWatching->start();
+        return;
+    }
     lendPlayerView();
     PlayerAuthorisation::Request request;
     request.assetId = kLiveAssetId;
@@ -526,6 +579,9 @@ void PlayerController::playNextVideo(const VideoDTO& next, std::optional<EndCard
     m_playback.position = 0;
     m_playback.duration = 0;
     m_playback.contentTimed = true;
+    // The next video is loaded for the receiver like any other.
+    m_resumeCasting = false;
+    m_takenUp = false;
     emit playbackChanged();
     didLoadVideo(next);
 }

@@ -84,6 +84,13 @@ public:
     /// Plays an on-demand video; without `resumeFrom` it resumes where the viewer stopped.
     void configureForVOD(const std::string& guid, std::optional<double> resumeFrom, const QString& origin);
     void configureForLive(const QString& origin);
+    /// The receiver of a resumed cast session plays the content already: the player takes that
+    /// playback up instead of loading it again, and plays it here once the session is left from
+    /// here. Before `start`.
+    void configureForResumeCasting() { m_resumeCasting = true; }
+    bool resumesCasting() const { return m_resumeCasting; }
+    /// The video's guid, or "#LIVE" for the live stream.
+    const std::string& contentId() const { return m_playback.guid; }
     /// The viewer already agreed to spend a pass credit on the episode (from a credit screen).
     void setPassUseAgreed(bool agreed) { m_passUseAgreed = agreed; }
     /// Starts once the page is up: checks the connection, loads the video, plays.
@@ -194,6 +201,12 @@ private:
     bool playUnderPass(const PlayerAuthorisation::Request& request);
     void waitForLiveAvailability();
     void playLive();
+    /// In the resume-casting mode, follows the receiver's playback; false when there is none to
+    /// follow (the session ended meanwhile) and the content is to play here.
+    bool takeUpCasting();
+    /// The taken-up session ended: left from here, the content plays on here from where the
+    /// receiver was; stopped at the receiver, it stays stopped.
+    void castSessionEnded(const NimbrelEvent& event);
     /// Lays the library's view into the page's picture area and hands it to the library.
     void lendPlayerView();
     void updateNowPlaying(float rate);
@@ -253,6 +266,9 @@ private:
     };
     std::optional<ToldNowPlaying> m_nowPlayingTold;
     bool m_minimized = false;
+    bool m_resumeCasting = false;
+    /// Following a resumed session's receiver, with nothing loaded here.
+    bool m_takenUp = false;
     bool m_passUseAgreed = false;
     bool m_homeStationAsked = false;
     std::vector<int> m_alerts;

@@ -59,12 +59,16 @@ struct VideoPlayerRequest {
     /// Where on its screen the video was tapped, for analytics.
     std::optional<analytics::ContentOrigin> contentOrigin;
     bool suppressTrialUsePrompt = false;
+    /// The receiver of a resumed cast session plays it already: the player takes that up.
+    bool resumeCasting = false;
 };
 
 /// The live stream's player. Opened through `GlobalNavigation::openPlayer`.
 struct LivePlayerRequest {
     static constexpr Destination destination = Destination::livePlayer;
     QString origin;
+    /// The receiver of a resumed cast session plays it already: the player takes that up.
+    bool resumeCasting = false;
 };
 
 /// The station's schedule that goes with the live player: the panel over it, or the table under
