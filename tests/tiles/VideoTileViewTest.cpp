@@ -131,6 +131,47 @@ TEST_F(VideoTileViewTest, AFocusedHoveredOrPressedTileSaysSoOverItsArtwork) {
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, middle);
 }
 
+TEST_F(VideoTileViewTest, AFocusedVideoTilesRingFramesItsPictureClearOfItsTexts) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Tiles
+        Item {
+            VideoTile {
+                objectName: "tile"
+                x: 20; y: 20; width: 224
+                title: "Northbound"; subtitle: "S5 E6 | 12/31/2026"; optionalSubtitle: ""
+                showsOptionalSubtitle: false; imageUrl: ""; badge: ""; clipBadge: ""
+                signInLabel: false; signInFlag: false; progress: -1; watched: false
+                accessibleName: "Northbound"
+            }
+        }
+    )");
+    auto* tile = find("tile");
+    ASSERT_TRUE(tile);
+    QQuickItem* title = nullptr;
+    for (QQuickItem* item : tile->findChildren<QQuickItem*>())
+        if (item->inherits("QQuickText") && item->property("text").toString() == QStringLiteral("Northbound"))
+            title = item;
+    ASSERT_TRUE(title);
+    // The texts begin at the tile's edge, under the picture's.
+    const QPointF titleAt = title->mapToItem(tile, {0, 0});
+    EXPECT_EQ(titleAt.x(), 0);
+    const int left = 20, right = 20 + 224 - 1, top = 20, artBottom = 20 + 126 - 1;
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    processEvents();
+    const QImage focused = window->grabWindow();
+    const QString tint = ui().theme()->commonStyle().tintColor()->name();
+    const auto isTint = [&](int x, int y) { return focused.pixelColor(x, y).name() == tint; };
+    // Whole: its four sides inside the picture, where a shelf's clip leaves them.
+    for (const QPoint p : {QPoint(left, 80), QPoint(right, 80), QPoint(130, top), QPoint(130, artBottom)})
+        EXPECT_TRUE(isTint(p.x(), p.y())) << "no ring at " << p.x() << "," << p.y();
+    // Clear of the letters: nothing of it beside or below the texts.
+    const int textTop = 20 + static_cast<int>(titleAt.y());
+    for (int y = textTop; y < 20 + static_cast<int>(tile->height()) + 3; ++y)
+        for (int x = left - 2; x < left + 4; ++x)
+            ASSERT_FALSE(isTint(x, y)) << "the ring runs by the texts at " << x << "," << y;
+}
+
 TEST_F(VideoTileViewTest, TheLiveTileSaysBelowItsPictureWhatATapDoes) {
     // As wide as a tile of a phone's two columns.
     for (const char* usable : {"true", "false"}) {
