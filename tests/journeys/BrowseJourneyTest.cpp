@@ -562,8 +562,8 @@ TEST(BrowseJourney, AShowPagesButtonsStandInOneRowBesideOrBelowTheKeyArt) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.window.width()).arg(c.window.height()).toStdString());
         if (!open || open->device().idiom() != c.device) {
             open.reset();
-            open = std::make_unique<Journey>(
-                Journey::Options{c.device, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+            open = std::make_unique<Journey>(Journey::Options{
+                c.device, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
             ASSERT_TRUE(open->ok()) << open->error().toStdString();
             ASSERT_TRUE(open->waitUntilLaunched());
             ASSERT_TRUE(open->waitUntilVisible("favoriteButton"));
@@ -581,24 +581,27 @@ TEST(BrowseJourney, AShowPagesButtonsStandInOneRowBesideOrBelowTheKeyArt) {
                 const QQuickItem* button = journey.find(QString::fromLatin1(name));
                 if (!button)
                     return false;
-                const QRectF r = button->mapRectToItem(details, QRectF(0, 0, button->width(), button->height()));
+                const QRectF r =
+                    button->mapRectToItem(details, QRectF(0, 0, button->width(), button->height()));
                 seen += QStringLiteral("%1 %2x%3 at %4,%5; ")
                             .arg(QLatin1String(name))
                             .arg(r.width())
                             .arg(r.height())
                             .arg(r.x())
                             .arg(r.y());
-                ok = ok && r.width() >= 44 && r.height() >= 44 && r.x() >= 0 && r.right() <= details->width() + 0.5 &&
-                     (!rowY || std::abs(*rowY - r.y()) < 0.5) &&
+                ok = ok && r.width() >= 44 && r.height() >= 44 && r.x() >= 0 &&
+                     r.right() <= details->width() + 0.5 && (!rowY || std::abs(*rowY - r.y()) < 0.5) &&
                      hasAccessibleName(button);
                 rowY = rowY.value_or(r.y());
             }
             return ok;
-        })) << seen.toStdString() << "in " << details->width();
+        })) << seen.toStdString()
+            << "in " << details->width();
     }
     // Where the row has the room, every button keeps its title.
     open->resize({1024, 1366});
-    EXPECT_TRUE(open->waitFor([&] { return !open->find("shareButton")->property("text").toString().isEmpty(); }));
+    EXPECT_TRUE(
+        open->waitFor([&] { return !open->find("shareButton")->property("text").toString().isEmpty(); }));
 }
 
 TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShowsAgain) {

@@ -79,12 +79,15 @@ Grid {
             id: buttons
             objectName: "showButtons"
             spacing: Theme.space(1)
+            // A touch target tall, so that a button without its title is a circle.
+            readonly property real buttonPadding: (Theme.touchTarget - Theme.space(3)) / 2
             readonly property real titledWidth: infoProbe.implicitWidth + spacing
                                                 + (favoriteButton.visible ? favoriteProbe.implicitWidth + spacing : 0)
             readonly property bool sharesTitle: titledWidth + shareProbe.implicitWidth <= heading.detailsWidth
             readonly property bool othersTitled: titledWidth + Theme.touchTarget <= heading.detailsWidth
             OstrelButton {
                 objectName: "moreInfoButton"
+                padding: buttons.buttonPadding
                 iconName: "InfoIconOutline"
                 colorKey: "alert_secondary_button"
                 text: buttons.othersTitled ? Strings.get("Show-Description-Button") : ""
@@ -94,6 +97,7 @@ Grid {
             OstrelButton {
                 id: favoriteButton
                 objectName: "favoriteButton"
+                padding: buttons.buttonPadding
                 visible: heading.controller.canFavorite
                 enabled: !heading.favoriteLocked
                 iconName: heading.controller.favorite ? "FavoritesMinusIcon" : "FavoritesPlusIcon"
@@ -106,6 +110,7 @@ Grid {
             }
             OstrelButton {
                 objectName: "shareButton"
+                padding: buttons.buttonPadding
                 iconName: "ShareIcon"
                 colorKey: "alert_secondary_button"
                 text: buttons.sharesTitle ? Strings.get("Show-Share-Button") : ""
