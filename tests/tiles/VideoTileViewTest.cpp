@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -237,6 +238,56 @@ TEST_F(TileShelfViewTest, AShelfThatFitsItsTilesEndsWhereTheyEnd) {
         EXPECT_EQ(list->height(), tile->height()) << "room left under the tiles";
     }
     delete std::exchange(root, nullptr); // before the shelf it shows
+}
+
+TEST_F(TileShelfViewTest, AShelfOfFixedHeightKeepsTheRoomOfItsRowsTallestTileBeforeItIsMade) {
+    // Twelve episodes, as home lists them; in the second row the last is a clip, whose title
+    // is a line of its own, far beyond the first screen.
+    const auto videos = [](bool clipLast) {
+        std::vector<std::shared_ptr<VideoViewModel>> list;
+        for (int i = 0; i < 12; ++i) {
+            VideoItem video;
+            video.guid = "g" + std::to_string(i);
+            video.title = "The Long Night";
+            video.videoType = clipLast && i == 11 ? "Clip" : "Full Episode";
+            video.seasonNumber = "2";
+            video.episodeNumber = std::to_string(i + 1);
+            video.showShortTitle = "Harbour Lights";
+            video.aired = QDateTime(QDate(2026, 3, 4), QTime(20, 0), Qt::UTC);
+            list.push_back(std::make_shared<VideoViewModel>(video));
+        }
+        return list;
+    };
+    TileShelf latest("latest", false), clips("clips", false), shows("shows", true);
+    latest.videos()->setVideos(videos(false));
+    clips.videos()->setVideos(videos(true));
+    fillShows(shows);
+    for (TileShelf* row : {&latest, &clips, &shows}) {
+        SCOPED_TRACE(row->key());
+        ASSERT_TRUE(showShelf(*row));
+        QQuickItem* list = find("shelfRow_0");
+        ASSERT_TRUE(list);
+        const qreal before = list->height();
+        // Along the whole row: never taller than its tallest tile, and never growing.
+        qreal tallest = 0;
+        for (int i = 0; i < 12; ++i) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+            processEvents();
+            const QString name =
+                QStringLiteral("shelf%1_0_%2").arg(row->showsShows() ? "Show" : "Tile").arg(i);
+            QQuickItem* tile = nullptr;
+            for (QQuickItem* item : list->property("contentItem").value<QQuickItem*>()->childItems())
+                if (item->objectName() == name)
+                    tile = item;
+            ASSERT_TRUE(tile) << name.toStdString();
+            (void)window->grabWindow(); // lays the tile out
+            tallest = std::max(tallest, tile->height());
+            EXPECT_EQ(list->height(), before) << "the shelf grew at tile " << i;
+        }
+        // A tile just made may report a point more until its texts settle.
+        EXPECT_NEAR(before, tallest, 1) << "room left under the tiles";
+        delete std::exchange(root, nullptr); // before the shelf it shows
+    }
 }
 
 TEST_F(TileShelfViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {
