@@ -23,6 +23,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace ostrel::testing {
@@ -201,6 +203,33 @@ TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
     EXPECT_TRUE(journey.waitUntilSteady([&] { return rows->property("count"); }));
     EXPECT_EQ(rows->property("count").toInt(), 1);
     EXPECT_FALSE(journey.find(QStringLiteral("favoritesEditButton"))->property("editing").toBool());
+}
+
+TEST(FavoritesJourney, ItsStripsAreAsTallAsTheirTilesAndNoTaller) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    seed(journey, 1, 2);
+    ASSERT_TRUE(openFavorites(journey));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favorite_0_Tile_0"), 20'000));
+    const struct {
+        const char* tile;
+        QQuickItem* strip;
+    } rows[] = {
+        {"continueWatchingTile_0",
+         journey.find(QStringLiteral("continueWatchingTile_0"))->parentItem()->parentItem()},
+        {"favorite_0_Tile_0", journey.find(QStringLiteral("favorite_0_Strip"))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tile);
+        ASSERT_TRUE(row.strip);
+        // A tile just made may report a point more until its texts settle.
+        EXPECT_TRUE(journey.waitFor([&] {
+            return std::abs(row.strip->height() - journey.find(QString::fromLatin1(row.tile))->height()) <= 1;
+        })) << row.strip->height()
+            << " for tiles of " << journey.find(QString::fromLatin1(row.tile))->height();
+    }
 }
 
 TEST(FavoritesJourney, AStartedVideoPlaysFromContinueWatching) {

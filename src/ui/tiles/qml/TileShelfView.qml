@@ -112,7 +112,7 @@ Column {
         objectName: shelf.namePrefix + "Row_" + shelf.rowIndex
         width: parent.width
         height: shelf.fitsTiles && shelf.tallestTile > 0 ? shelf.tallestTile
-              : !shelf.fitsTiles && sizer.item ? Math.max(sizer.item.implicitHeight, shelf.tallestTile)
+              : !shelf.fitsTiles && sizer.status === Loader.Ready ? Math.max(sizer.implicitHeight, shelf.tallestTile)
               : shelf.showsShows ? Math.round(shelf.tileWidth * 9 / 16) + Theme.space(5)
                                  : Math.round(shelf.tileWidth * 9 / 16) + Theme.space(10)
         orientation: ListView.Horizontal
@@ -146,21 +146,9 @@ Column {
     }
     Component {
         id: videoSizer
-        VideoTile {
+        VideoTileRoom {
             width: shelf.tileWidth
-            readonly property var texts: shelf.row.videos.tallestTexts
-            title: texts.title ?? ""
-            subtitle: texts.subtitle ?? ""
-            optionalSubtitle: texts.optionalSubtitle ?? ""
-            showsOptionalSubtitle: optionalSubtitle.length > 0
-            imageUrl: ""
-            badge: ""
-            clipBadge: ""
-            signInLabel: false
-            signInFlag: false
-            progress: -1
-            watched: false
-            accessibleName: ""
+            texts: shelf.row.videos.tallestTexts
         }
     }
     Component {
