@@ -143,6 +143,17 @@ TEST(BrowseJourney, ArrowsMoveBetweenShelvesAndReturnOpensTheFocusedTile) {
 
 // The show grid's tiles share the width left by the insets and gaps, less one point, and are as
 // tall as their 16:9 artwork and a 26-point strip; a longer tune-in gives way inside the strip.
+/// Keeps `open` on a kind of device: launched anew at `link` when the device changes, and ready
+/// once `shown` is visible.
+bool openOn(std::unique_ptr<Journey>& open, DeviceIdiom device, const QString& link, const char* shown) {
+    if (open && open->device().idiom() == device)
+        return true;
+    open.reset();
+    open = std::make_unique<Journey>(Journey::Options{device, Brand::Ostrel, link});
+    EXPECT_TRUE(open->ok()) << open->error().toStdString();
+    return open->ok() && open->waitUntilLaunched() && open->waitUntilVisible(shown);
+}
+
 TEST(BrowseJourney, ShowGridTilesTakeTheGridsWidthByColumnsWhateverTheWindow) {
     struct Case {
         DeviceIdiom device;
@@ -155,14 +166,7 @@ TEST(BrowseJourney, ShowGridTilesTakeTheGridsWidthByColumnsWhateverTheWindow) {
                           {DeviceIdiom::tablet, {1194, 834}, 4}};
     std::unique_ptr<Journey> open;
     for (const Case& c : cases) {
-        if (!open || open->device().idiom() != c.device) {
-            open.reset();
-            open = std::make_unique<Journey>(
-                Journey::Options{c.device, Brand::Ostrel, QStringLiteral("ostreltve://shows-all")});
-            ASSERT_TRUE(open->ok()) << open->error().toStdString();
-            ASSERT_TRUE(open->waitUntilLaunched());
-            ASSERT_TRUE(open->waitUntilVisible("showTile_1"));
-        }
+        ASSERT_TRUE(openOn(open, c.device, QStringLiteral("ostreltve://shows-all"), "showTile_1"));
         Journey& journey = *open;
         journey.resize(c.window);
         QQuickItem* grid = journey.find(QStringLiteral("showsGrid"));
@@ -560,14 +564,8 @@ TEST(BrowseJourney, AShowPagesButtonsStandInOneRowBesideOrBelowTheKeyArt) {
     std::unique_ptr<Journey> open;
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.window.width()).arg(c.window.height()).toStdString());
-        if (!open || open->device().idiom() != c.device) {
-            open.reset();
-            open = std::make_unique<Journey>(Journey::Options{
-                c.device, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
-            ASSERT_TRUE(open->ok()) << open->error().toStdString();
-            ASSERT_TRUE(open->waitUntilLaunched());
-            ASSERT_TRUE(open->waitUntilVisible("favoriteButton"));
-        }
+        ASSERT_TRUE(
+            openOn(open, c.device, QStringLiteral("ostreltve://shows/harbour-lights"), "favoriteButton"));
         Journey& journey = *open;
         journey.resize(c.window);
         QQuickItem* details = journey.find(QStringLiteral("showDetails"));
