@@ -205,14 +205,25 @@ TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
     EXPECT_FALSE(journey.find(QStringLiteral("favoritesEditButton"))->property("editing").toBool());
 }
 
-TEST(FavoritesJourney, ItsStripsAreAsTallAsTheirTilesAndNoTaller) {
+/// The first item named `name` in `item`'s tree.
+QQuickItem* named(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = named(child, name))
+            return found;
+    return nullptr;
+}
+
+TEST(FavoritesJourney, ItsStripsAreAsTallAsTheirTilesAndStandEvenlyApart) {
     Journey journey({DeviceIdiom::phone});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    seed(journey, 1, 2);
+    seed(journey, 2, 2);
     ASSERT_TRUE(openFavorites(journey));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_0")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favorite_0_Tile_0"), 20'000));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favorite_1_Tile_0"), 20'000));
     const struct {
         const char* tile;
         QQuickItem* strip;
@@ -230,6 +241,16 @@ TEST(FavoritesJourney, ItsStripsAreAsTallAsTheirTilesAndNoTaller) {
         })) << row.strip->height()
             << " for tiles of " << journey.find(QString::fromLatin1(row.tile))->height();
     }
+    // From the tiles' foot to the next row's title: continue watching as each show's row.
+    const auto gapBelow = [&](const char* tile, const char* nextRow) {
+        const QQuickItem* above = journey.find(QString::fromLatin1(tile));
+        QQuickItem* title =
+            named(journey.find(QString::fromLatin1(nextRow)), QStringLiteral("favoriteShowTitle"));
+        return title ? title->mapToScene({0, 0}).y() - above->mapToScene({0, above->height()}).y() : -1;
+    };
+    const qreal showsGap = gapBelow("favorite_0_Tile_0", "favoriteShowRow_1");
+    EXPECT_GE(showsGap, 16);
+    EXPECT_NEAR(gapBelow("continueWatchingTile_0", "favoriteShowRow_0"), showsGap, 1);
 }
 
 TEST(FavoritesJourney, AStartedVideoPlaysFromContinueWatching) {
