@@ -11,6 +11,7 @@
 #include "ui/modal/UiServices.h"
 #include "ui/theme/Theme.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -141,6 +143,17 @@ TEST(BrowseJourney, ArrowsMoveBetweenShelvesAndReturnOpensTheFocusedTile) {
 
 // The show grid's tiles share the width left by the insets and gaps, less one point, and are as
 // tall as their 16:9 artwork and a 26-point strip; a longer tune-in gives way inside the strip.
+/// Keeps `open` on a kind of device: launched anew at `link` when the device changes, and ready
+/// once `shown` is visible.
+bool openOn(std::unique_ptr<Journey>& open, DeviceIdiom device, const QString& link, const char* shown) {
+    if (open && open->device().idiom() == device)
+        return true;
+    open.reset();
+    open = std::make_unique<Journey>(Journey::Options{device, Brand::Ostrel, link});
+    EXPECT_TRUE(open->ok()) << open->error().toStdString();
+    return open->ok() && open->waitUntilLaunched() && open->waitUntilVisible(shown);
+}
+
 TEST(BrowseJourney, ShowGridTilesTakeTheGridsWidthByColumnsWhateverTheWindow) {
     struct Case {
         DeviceIdiom device;
@@ -153,14 +166,7 @@ TEST(BrowseJourney, ShowGridTilesTakeTheGridsWidthByColumnsWhateverTheWindow) {
                           {DeviceIdiom::tablet, {1194, 834}, 4}};
     std::unique_ptr<Journey> open;
     for (const Case& c : cases) {
-        if (!open || open->device().idiom() != c.device) {
-            open.reset();
-            open = std::make_unique<Journey>(
-                Journey::Options{c.device, Brand::Ostrel, QStringLiteral("ostreltve://shows-all")});
-            ASSERT_TRUE(open->ok()) << open->error().toStdString();
-            ASSERT_TRUE(open->waitUntilLaunched());
-            ASSERT_TRUE(open->waitUntilVisible("showTile_1"));
-        }
+        ASSERT_TRUE(openOn(open, c.device, QStringLiteral("ostreltve://shows-all"), "showTile_1"));
         Journey& journey = *open;
         journey.resize(c.window);
         QQuickItem* grid = journey.find(QStringLiteral("showsGrid"));
@@ -540,6 +546,62 @@ TEST(BrowseJourney, ALinkToAnUnknownShowReturnsHomeWithHomesHeader) {
 
 // A show page runs under the header and the bottom bar: scrolled, the page shows behind the bar
 // that has faded, and back at its top it stands below the header, whose back button a tap reaches.
+bool hasAccessibleName(const QQuickItem* item) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QQuickItem*>(item));
+    return accessible && !accessible->text(QAccessible::Name).isEmpty();
+}
+
+TEST(BrowseJourney, AShowPagesButtonsStandInOneRowBesideOrBelowTheKeyArt) {
+    struct Case {
+        DeviceIdiom device;
+        QSize window;
+    };
+    // Upright and on its side, narrowed by hand, and a tablet on its side (details beside the art).
+    const Case cases[] = {{DeviceIdiom::phone, {390, 844}},
+                          {DeviceIdiom::phone, {844, 390}},
+                          {DeviceIdiom::phone, {300, 700}},
+                          {DeviceIdiom::tablet, {1194, 834}}};
+    std::unique_ptr<Journey> open;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.window.width()).arg(c.window.height()).toStdString());
+        ASSERT_TRUE(
+            openOn(open, c.device, QStringLiteral("ostreltve://shows/harbour-lights"), "favoriteButton"));
+        Journey& journey = *open;
+        journey.resize(c.window);
+        QQuickItem* details = journey.find(QStringLiteral("showDetails"));
+        ASSERT_TRUE(details);
+        QString seen;
+        EXPECT_TRUE(journey.waitFor([&] {
+            seen.clear();
+            std::optional<qreal> rowY;
+            bool ok = true;
+            for (const char* name : {"moreInfoButton", "favoriteButton", "shareButton"}) {
+                const QQuickItem* button = journey.find(QString::fromLatin1(name));
+                if (!button)
+                    return false;
+                const QRectF r =
+                    button->mapRectToItem(details, QRectF(0, 0, button->width(), button->height()));
+                seen += QStringLiteral("%1 %2x%3 at %4,%5; ")
+                            .arg(QLatin1String(name))
+                            .arg(r.width())
+                            .arg(r.height())
+                            .arg(r.x())
+                            .arg(r.y());
+                ok = ok && r.width() >= 44 && r.height() >= 44 && r.x() >= 0 &&
+                     r.right() <= details->width() + 0.5 && (!rowY || std::abs(*rowY - r.y()) < 0.5) &&
+                     hasAccessibleName(button);
+                rowY = rowY.value_or(r.y());
+            }
+            return ok;
+        })) << seen.toStdString()
+            << "in " << details->width();
+    }
+    // Where the row has the room, every button keeps its title.
+    open->resize({1024, 1366});
+    EXPECT_TRUE(
+        open->waitFor([&] { return !open->find("shareButton")->property("text").toString().isEmpty(); }));
+}
+
 TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShowsAgain) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();

@@ -23,6 +23,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace ostrel::testing {
@@ -201,6 +203,54 @@ TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
     EXPECT_TRUE(journey.waitUntilSteady([&] { return rows->property("count"); }));
     EXPECT_EQ(rows->property("count").toInt(), 1);
     EXPECT_FALSE(journey.find(QStringLiteral("favoritesEditButton"))->property("editing").toBool());
+}
+
+/// The first item named `name` in `item`'s tree.
+QQuickItem* named(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = named(child, name))
+            return found;
+    return nullptr;
+}
+
+TEST(FavoritesJourney, ItsStripsAreAsTallAsTheirTilesAndStandEvenlyApart) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    seed(journey, 2, 2);
+    ASSERT_TRUE(openFavorites(journey));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_0")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favorite_0_Tile_0"), 20'000));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favorite_1_Tile_0"), 20'000));
+    const struct {
+        const char* tile;
+        QQuickItem* strip;
+    } rows[] = {
+        {"continueWatchingTile_0",
+         journey.find(QStringLiteral("continueWatchingTile_0"))->parentItem()->parentItem()},
+        {"favorite_0_Tile_0", journey.find(QStringLiteral("favorite_0_Strip"))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tile);
+        ASSERT_TRUE(row.strip);
+        // A tile just made may report a point more until its texts settle.
+        EXPECT_TRUE(journey.waitFor([&] {
+            return std::abs(row.strip->height() - journey.find(QString::fromLatin1(row.tile))->height()) <= 1;
+        })) << row.strip->height()
+            << " for tiles of " << journey.find(QString::fromLatin1(row.tile))->height();
+    }
+    // From the tiles' foot to the next row's title: continue watching as each show's row.
+    const auto gapBelow = [&](const char* tile, const char* nextRow) {
+        const QQuickItem* above = journey.find(QString::fromLatin1(tile));
+        QQuickItem* title =
+            named(journey.find(QString::fromLatin1(nextRow)), QStringLiteral("favoriteShowTitle"));
+        return title ? title->mapToScene({0, 0}).y() - above->mapToScene({0, above->height()}).y() : -1;
+    };
+    const qreal showsGap = gapBelow("favorite_0_Tile_0", "favoriteShowRow_1");
+    EXPECT_GE(showsGap, 16);
+    EXPECT_NEAR(gapBelow("continueWatchingTile_0", "favoriteShowRow_0"), showsGap, 1);
 }
 
 TEST(FavoritesJourney, AStartedVideoPlaysFromContinueWatching) {

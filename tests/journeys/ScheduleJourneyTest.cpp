@@ -103,10 +103,12 @@ TEST_P(ScheduleJourney, OpensFromTheMenuWithTheProgrammeOnAirAtTheTop) {
     const qreal playCentre = play->mapToScene({play->width() / 2, 0}).x();
     const qreal markerCentre = marker->mapToScene({marker->width() / 2, 0}).x();
     EXPECT_NEAR(playCentre, markerCentre, 1.0);
-    // It stands clear of the divider along the row's foot, whole.
+    // It stands whole and clear of the divider along the row's foot, by more than a hairline
+    // also in a phone's collapsed row, and below the marker's glyph.
     const QQuickItem* onAir = journey->find("scheduleRowOnAir");
     ASSERT_NE(onAir, nullptr);
-    EXPECT_LE(play->mapToScene({0, play->height()}).y(), onAir->mapToScene({0, onAir->height()}).y() - 2);
+    EXPECT_LE(play->mapToScene({0, play->height()}).y(), onAir->mapToScene({0, onAir->height()}).y() - 6);
+    EXPECT_GE(play->mapToScene({0, 0}).y(), marker->mapToScene({0, marker->height()}).y() - 2);
 
     // Today under the loupe leaves no empty room before the strip's first day.
     const QQuickItem* strip = journey->find("scheduleDateStrip");

@@ -167,8 +167,8 @@ TEST_F(ScheduleTableFixture, TheRowOnAirHoldsItsPlayButtonClearOfTheDivider) {
           airing(QStringLiteral("next"), ny(2, 12, 15), 30)});
     table.setTextLayout(400, QFont(), 24, QFont(), 20, 18);
     const auto heightAt = [&](const QDateTime& t) { return table.rectForRow(*model.indexPath(t))->second; };
-    const double onAir = ScheduleMetrics::textTop + ScheduleMetrics::liveMarkerHeight +
-                         ScheduleMetrics::playButtonHeight + ScheduleMetrics::textBottom;
+    const double onAir =
+        ScheduleMetrics::playButtonTop + ScheduleMetrics::playButtonHeight + ScheduleMetrics::textBottom;
     ASSERT_GT(onAir, ScheduleMetrics::collapsableHeight);
     EXPECT_EQ(heightAt(ny(2, 12)), onAir);
     EXPECT_EQ(heightAt(ny(2, 12, 20)), ScheduleMetrics::collapsableHeight);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -131,6 +132,47 @@ TEST_F(VideoTileViewTest, AFocusedHoveredOrPressedTileSaysSoOverItsArtwork) {
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, middle);
 }
 
+TEST_F(VideoTileViewTest, AFocusedVideoTilesRingFramesItsPictureClearOfItsTexts) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Tiles
+        Item {
+            VideoTile {
+                objectName: "tile"
+                x: 20; y: 20; width: 224
+                title: "Northbound"; subtitle: "S5 E6 | 12/31/2026"; optionalSubtitle: ""
+                showsOptionalSubtitle: false; imageUrl: ""; badge: ""; clipBadge: ""
+                signInLabel: false; signInFlag: false; progress: -1; watched: false
+                accessibleName: "Northbound"
+            }
+        }
+    )");
+    auto* tile = find("tile");
+    ASSERT_TRUE(tile);
+    QQuickItem* title = nullptr;
+    for (QQuickItem* item : tile->findChildren<QQuickItem*>())
+        if (item->inherits("QQuickText") && item->property("text").toString() == QStringLiteral("Northbound"))
+            title = item;
+    ASSERT_TRUE(title);
+    // The texts begin at the tile's edge, under the picture's.
+    const QPointF titleAt = title->mapToItem(tile, {0, 0});
+    EXPECT_EQ(titleAt.x(), 0);
+    const int left = 20, right = 20 + 224 - 1, top = 20, artBottom = 20 + 126 - 1;
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    processEvents();
+    const QImage focused = window->grabWindow();
+    const QString tint = ui().theme()->commonStyle().tintColor()->name();
+    const auto isTint = [&](int x, int y) { return focused.pixelColor(x, y).name() == tint; };
+    // Whole: its four sides inside the picture, where a shelf's clip leaves them.
+    for (const QPoint p : {QPoint(left, 80), QPoint(right, 80), QPoint(130, top), QPoint(130, artBottom)})
+        EXPECT_TRUE(isTint(p.x(), p.y())) << "no ring at " << p.x() << "," << p.y();
+    // Clear of the letters: nothing of it beside or below the texts.
+    const int textTop = 20 + static_cast<int>(titleAt.y());
+    for (int y = textTop; y < 20 + static_cast<int>(tile->height()) + 3; ++y)
+        for (int x = left - 2; x < left + 4; ++x)
+            ASSERT_FALSE(isTint(x, y)) << "the ring runs by the texts at " << x << "," << y;
+}
+
 TEST_F(VideoTileViewTest, TheLiveTileSaysBelowItsPictureWhatATapDoes) {
     // As wide as a tile of a phone's two columns.
     for (const char* usable : {"true", "false"}) {
@@ -196,6 +238,56 @@ TEST_F(TileShelfViewTest, AShelfThatFitsItsTilesEndsWhereTheyEnd) {
         EXPECT_EQ(list->height(), tile->height()) << "room left under the tiles";
     }
     delete std::exchange(root, nullptr); // before the shelf it shows
+}
+
+TEST_F(TileShelfViewTest, AShelfOfFixedHeightKeepsTheRoomOfItsRowsTallestTileBeforeItIsMade) {
+    // Twelve episodes, as home lists them; in the second row the last is a clip, whose title
+    // is a line of its own, far beyond the first screen.
+    const auto videos = [](bool clipLast) {
+        std::vector<std::shared_ptr<VideoViewModel>> list;
+        for (int i = 0; i < 12; ++i) {
+            VideoItem video;
+            video.guid = "g" + std::to_string(i);
+            video.title = "The Long Night";
+            video.videoType = clipLast && i == 11 ? "Clip" : "Full Episode";
+            video.seasonNumber = "2";
+            video.episodeNumber = std::to_string(i + 1);
+            video.showShortTitle = "Harbour Lights";
+            video.aired = QDateTime(QDate(2026, 3, 4), QTime(20, 0), Qt::UTC);
+            list.push_back(std::make_shared<VideoViewModel>(video));
+        }
+        return list;
+    };
+    TileShelf latest("latest", false), clips("clips", false), shows("shows", true);
+    latest.videos()->setVideos(videos(false));
+    clips.videos()->setVideos(videos(true));
+    fillShows(shows);
+    for (TileShelf* row : {&latest, &clips, &shows}) {
+        SCOPED_TRACE(row->key());
+        ASSERT_TRUE(showShelf(*row));
+        QQuickItem* list = find("shelfRow_0");
+        ASSERT_TRUE(list);
+        const qreal before = list->height();
+        // Along the whole row: never taller than its tallest tile, and never growing.
+        qreal tallest = 0;
+        for (int i = 0; i < 12; ++i) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+            processEvents();
+            const QString name =
+                QStringLiteral("shelf%1_0_%2").arg(row->showsShows() ? "Show" : "Tile").arg(i);
+            QQuickItem* tile = nullptr;
+            for (QQuickItem* item : list->property("contentItem").value<QQuickItem*>()->childItems())
+                if (item->objectName() == name)
+                    tile = item;
+            ASSERT_TRUE(tile) << name.toStdString();
+            (void)window->grabWindow(); // lays the tile out
+            tallest = std::max(tallest, tile->height());
+            EXPECT_EQ(list->height(), before) << "the shelf grew at tile " << i;
+        }
+        // A tile just made may report a point more until its texts settle.
+        EXPECT_NEAR(before, tallest, 1) << "room left under the tiles";
+        delete std::exchange(root, nullptr); // before the shelf it shows
+    }
 }
 
 TEST_F(TileShelfViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {

@@ -35,9 +35,10 @@ constexpr double textTop = 8.0;
 constexpr double textGap = 2.0;
 constexpr double textBottom = 10.0;
 constexpr double markHeight = 16.0;
-/// The airing on now shows the live marker at the texts' top with the play button, a round touch
-/// target, under it; its row keeps room for both and the gap below.
-constexpr double liveMarkerHeight = 20.0;
+/// The airing on now shows the live marker near the texts' top with the play button, a round
+/// touch target, under it, from `playButtonTop` down; its row keeps room for both and the gap
+/// below. A collapsed row of 75 points leaves the button 7 points above its foot.
+constexpr double playButtonTop = 24.0;
 constexpr double playButtonHeight = 44.0;
 /// A title shows on at most this many lines.
 constexpr int titleLines = 2;

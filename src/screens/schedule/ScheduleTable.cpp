@@ -196,8 +196,7 @@ double ScheduleTable::wholeHeight(const ScheduleRow& row) const {
         h += ScheduleMetrics::textGap +
              linesOf(row.description, m_text.bodyFont, m_descriptionLines) * bodyLine;
     if (row.shouldDisplayLiveTile && m_owner.shouldDisplayPlayButton())
-        h = std::max(h, ScheduleMetrics::textTop + ScheduleMetrics::liveMarkerHeight +
-                            ScheduleMetrics::playButtonHeight);
+        h = std::max(h, ScheduleMetrics::playButtonTop + ScheduleMetrics::playButtonHeight);
     return std::max(ScheduleMetrics::collapsableHeight, h + ScheduleMetrics::textBottom);
 }
 

@@ -29,16 +29,32 @@ T.ItemDelegate {
         onClicked: control.peek()
     }
 
+    /// Where the focus ring runs, in the cell's coordinates: the whole cell unless a cell whose
+    /// texts begin at its very edge keeps the ring to its picture, clear of their letters.
+    property rect focusRingFrame: Qt.rect(0, 0, width, height)
+    property real focusRingRadius: Theme.space(1)
+
     // Hovered, pressed and focused are drawn over the cell's content: a tile's artwork covers
     // most of its background, where a shade would light only the text below the picture.
     Rectangle {
         objectName: "cellStateOverlay"
         anchors.fill: parent
         z: 1
-        visible: control.down || control.visualFocus || control.hovered
+        visible: control.down || control.hovered
         radius: Theme.space(1)
-        color: control.down ? Theme.color("white10") : control.hovered ? Theme.color("white5") : "transparent"
-        border.width: control.visualFocus ? 2 : 0
+        color: control.down ? Theme.color("white10") : Theme.color("white5")
+    }
+    Rectangle {
+        objectName: "cellFocusRing"
+        z: 1
+        x: control.focusRingFrame.x
+        y: control.focusRingFrame.y
+        width: control.focusRingFrame.width
+        height: control.focusRingFrame.height
+        visible: control.visualFocus
+        radius: control.focusRingRadius
+        color: "transparent"
+        border.width: 2
         border.color: Style.style.tintColor
     }
 

@@ -2,6 +2,8 @@
 
 #include "foundation/Log.h"
 
+#include <algorithm>
+
 namespace ostrel {
 
 std::optional<ShowTile> makeShowTile(const ShowFields& show) {
@@ -61,6 +63,15 @@ void ShowTileListModel::setTiles(const std::vector<ShowTile>& tiles, bool liveTi
          [this, &tiles, oldCount] { m_tiles.insert(m_tiles.end(), tiles.begin() + oldCount, tiles.end()); }});
     if (rowCount() != rowsBefore)
         emit countChanged();
+    emit tilesChanged();
+}
+
+QString ShowTileListModel::longestTuneIn() const {
+    const auto longest =
+        std::max_element(m_tiles.begin(), m_tiles.end(), [](const ShowTile& a, const ShowTile& b) {
+            return QString::fromStdString(a.appTuneIn).size() < QString::fromStdString(b.appTuneIn).size();
+        });
+    return longest == m_tiles.end() ? QString() : QString::fromStdString(longest->appTuneIn);
 }
 
 void ShowTileListModel::appendTiles(std::vector<ShowTile> tiles) {
@@ -71,6 +82,7 @@ void ShowTileListModel::appendTiles(std::vector<ShowTile> tiles) {
     m_tiles.insert(m_tiles.end(), tiles.begin(), tiles.end());
     endInsertRows();
     emit countChanged();
+    emit tilesChanged();
 }
 
 const ShowTile* ShowTileListModel::tileAt(int row) const {

@@ -50,6 +50,8 @@ class ShowTileListModel : public ostrel::ReplacingListModel {
     QML_ELEMENT
     QML_UNCREATABLE("Made by a screen's view model")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    /// The longest tune-in line of the shows, from which a shelf of fixed height takes its room.
+    Q_PROPERTY(QString longestTuneIn READ longestTuneIn NOTIFY tilesChanged FINAL)
 
 public:
     enum Role { NameRole = Qt::UserRole + 1, TuneInRole, ImageRole, HighlightRole, IsLiveRole, AliasRole };
@@ -65,6 +67,7 @@ public:
     /// The tile at a grid row; none for the live tile.
     const ShowTile* tileAt(int row) const;
     int count() const { return rowCount(); }
+    QString longestTuneIn() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -72,6 +75,7 @@ public:
 
 signals:
     void countChanged();
+    void tilesChanged();
 
 private:
     std::vector<ShowTile> m_tiles;

@@ -57,6 +57,7 @@ void VideoTileListModel::setVideos(std::vector<std::shared_ptr<VideoViewModel>> 
                  }});
     if (newCount != oldCount)
         emit countChanged();
+    emit textsChanged();
 }
 
 void VideoTileListModel::removeVideo(int row) {
@@ -67,6 +68,7 @@ void VideoTileListModel::removeVideo(int row) {
     m_states.erase(m_states.begin() + row);
     endRemoveRows();
     emit countChanged();
+    emit textsChanged();
 }
 
 void VideoTileListModel::refreshItems() {
@@ -74,6 +76,30 @@ void VideoTileListModel::refreshItems() {
         state.reset();
     if (!m_videos.empty())
         emit dataChanged(index(0), index(count() - 1));
+    emit textsChanged();
+}
+
+QVariantMap VideoTileListModel::tallestTexts() const {
+    // A line outweighs any length of text; a longer text may wrap where a shorter one does not.
+    const auto weight = [](const QString& text) { return text.isEmpty() ? 0 : 1000 + text.size(); };
+    int best = -1;
+    qsizetype bestWeight = -1;
+    for (int row = 0; row < count(); ++row) {
+        const VideoTileState& state = stateAt(row);
+        const qsizetype w =
+            weight(state.subtitle) + (state.showsOptionalSubtitle ? weight(state.optionalSubtitle) : 0);
+        if (w > bestWeight) {
+            best = row;
+            bestWeight = w;
+        }
+    }
+    if (best < 0)
+        return {};
+    const VideoTileState& state = stateAt(best);
+    return {{QStringLiteral("title"), state.title},
+            {QStringLiteral("subtitle"), state.subtitle},
+            {QStringLiteral("optionalSubtitle"),
+             state.showsOptionalSubtitle ? state.optionalSubtitle : QString()}};
 }
 
 std::shared_ptr<VideoViewModel> VideoTileListModel::at(int row) const {

@@ -19,6 +19,10 @@ class VideoTileListModel : public ostrel::ReplacingListModel {
     QML_ELEMENT
     QML_UNCREATABLE("Made by a screen's view model")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    /// The title, subtitle and optional subtitle (`title`, `subtitle`, `optionalSubtitle`) of
+    /// the tile whose texts take the most lines, the longest among those; a shelf of fixed height
+    /// takes its room from them.
+    Q_PROPERTY(QVariantMap tallestTexts READ tallestTexts NOTIFY textsChanged FINAL)
 
 public:
     enum Role {
@@ -54,6 +58,7 @@ public:
     const std::vector<std::shared_ptr<VideoViewModel>>& videos() const { return m_videos; }
     std::shared_ptr<VideoViewModel> at(int row) const;
     int count() const { return static_cast<int>(m_videos.size()); }
+    QVariantMap tallestTexts() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -61,6 +66,7 @@ public:
 
 signals:
     void countChanged();
+    void textsChanged();
 
 private:
     const VideoTileState& stateAt(int row) const;

@@ -14,6 +14,9 @@ Column {
     signal peekRequested(int tile, string title)
 
     spacing: Theme.space(1)
+    // The strip's tiles stand as far above the next row's title as a show row's stand above
+    // the one after it.
+    bottomPadding: stripShown ? Theme.space(3) : 0
     // At least the row height of the table's first row.
     readonly property real minimumHeight: 185
 

@@ -52,7 +52,13 @@ Flickable {
     /// Everything to its place at once.
     signal settling()
 
-    height: artHeight + Theme.space(10)
+    // As tall as the tallest of the row's tiles, made or not.
+    height: room.implicitHeight
+    VideoTileRoom {
+        id: room
+        width: strip.tileWidth
+        texts: strip.row ? strip.row.tiles.tallestTexts : ({})
+    }
     contentWidth: tiles.width + leftMargin + rightMargin
     contentHeight: height
     flickableDirection: Flickable.HorizontalFlick

@@ -33,7 +33,13 @@ ListView {
     /// The row enters again with its tiles already made: those that may, slide in.
     signal entering()
 
-    height: artHeight + Theme.space(10)
+    // As tall as the tallest of the row's tiles, made or not.
+    height: room.implicitHeight
+    VideoTileRoom {
+        id: room
+        width: strip.tileWidth
+        texts: strip.model ? strip.model.tallestTexts : ({})
+    }
     orientation: ListView.Horizontal
     spacing: Theme.space(2)
     leftMargin: Theme.space(2)

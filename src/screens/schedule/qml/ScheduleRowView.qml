@@ -102,7 +102,9 @@ Item {
         Column {
             id: timeColumn
             x: Theme.space(2)
-            y: Theme.space(1)
+            // The live marker stands a little higher than the time would, so that in a row of
+            // the fixed collapsed height the play button below it keeps clear of the divider.
+            y: row.live ? Theme.space(0.75) : Theme.space(1)
             // "10:00pm" at the largest size the type scale gives it, with a gap after it.
             width: Theme.space(11.5)
             spacing: Theme.space(0.5)
@@ -127,9 +129,10 @@ Item {
             objectName: row.playButton ? "schedulePlayLiveButton" : ""
             visible: row.playButton
             // Centred under the live marker, wider than it: a circle a touch target across, the
-            // room the table keeps for it.
+            // room the table keeps for it. Its round top takes the blank foot of the marker's
+            // glyph, the glyph's lowest points being at its sides.
             x: timeColumn.x + (liveMarker.width - width) / 2
-            y: timeColumn.y + timeColumn.height
+            y: timeColumn.y + timeColumn.height - Theme.space(0.25)
             height: width
             iconName: "ScheduleLivePlayIcon"
             text: ""

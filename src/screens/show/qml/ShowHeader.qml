@@ -73,35 +73,69 @@ Grid {
             fontKey: "body1_"
             TapHandler { onTapped: heading.descriptionRequested() }
         }
-        Flow {
-            width: heading.detailsWidth
+        // The buttons keep to one row: where their titles do not all fit, Share (whose glyph
+        // says what it does) gives up its title first, then the other two.
+        Row {
+            id: buttons
+            objectName: "showButtons"
             spacing: Theme.space(1)
+            // A touch target tall, so that a button without its title is a circle.
+            readonly property real buttonPadding: (Theme.touchTarget - Theme.space(3)) / 2
+            readonly property real titledWidth: infoProbe.implicitWidth + spacing
+                                                + (favoriteButton.visible ? favoriteProbe.implicitWidth + spacing : 0)
+            readonly property bool sharesTitle: titledWidth + shareProbe.implicitWidth <= heading.detailsWidth
+            readonly property bool othersTitled: titledWidth + Theme.touchTarget <= heading.detailsWidth
             OstrelButton {
                 objectName: "moreInfoButton"
+                padding: buttons.buttonPadding
                 iconName: "InfoIconOutline"
                 colorKey: "alert_secondary_button"
-                text: Strings.get("Show-Description-Button")
+                text: buttons.othersTitled ? Strings.get("Show-Description-Button") : ""
+                Accessible.name: Strings.get("Show-Description-Button")
                 onClicked: heading.descriptionRequested()
             }
             OstrelButton {
+                id: favoriteButton
                 objectName: "favoriteButton"
+                padding: buttons.buttonPadding
                 visible: heading.controller.canFavorite
                 enabled: !heading.favoriteLocked
                 iconName: heading.controller.favorite ? "FavoritesMinusIcon" : "FavoritesPlusIcon"
                 colorKey: "alert_secondary_button"
                 checked: heading.controller.favorite
-                text: Strings.get("Show-Favorite-Button")
+                text: buttons.othersTitled ? Strings.get("Show-Favorite-Button") : ""
                 Accessible.name: heading.controller.favorite ? Strings.get("Show-Unfavorite-Button")
                                                              : Strings.get("Show-Favorite-Button")
                 onClicked: heading.controller.toggleFavorite()
             }
             OstrelButton {
                 objectName: "shareButton"
+                padding: buttons.buttonPadding
                 iconName: "ShareIcon"
                 colorKey: "alert_secondary_button"
-                text: Strings.get("Show-Share-Button")
+                text: buttons.sharesTitle ? Strings.get("Show-Share-Button") : ""
+                Accessible.name: Strings.get("Show-Share-Button")
                 onClicked: heading.controller.share()
             }
+        }
+        // The buttons' widths with their titles, whatever the row shows.
+        OstrelButton {
+            id: infoProbe
+            visible: false
+            iconName: "InfoIconOutline"
+            text: Strings.get("Show-Description-Button")
+        }
+        OstrelButton {
+            id: favoriteProbe
+            visible: false
+            iconName: "FavoritesPlusIcon"
+            text: Strings.get("Show-Favorite-Button")
+        }
+        OstrelButton {
+            id: shareProbe
+            visible: false
+            iconName: "ShareIcon"
+            text: Strings.get("Show-Share-Button")
         }
     }
 }

@@ -17,8 +17,10 @@ Column {
     property var tileName: (index) => shelf.namePrefix + (shelf.showsShows ? "Show_" : "Tile_") + shelf.rowIndex + "_" + index
     /// Where the first tile starts, to line up with the page's own margin.
     property real leadingMargin: Theme.space(2)
-    /// The shelf is as tall as its tallest tile made so far, rather than the fixed room of the
-    /// longest tile there could be, so that a page's shelves stand at even gaps.
+    /// The shelf is as tall as its tallest tile made so far, so that a page's shelves stand at
+    /// even gaps. Otherwise it keeps, before its tiles are made, the room of a tile with the
+    /// texts of its row's tallest, so that it stands as close to the next shelf and does not grow
+    /// as the viewer scrolls along it; it grows only for a tile taller still.
     property bool fitsTiles: false
     property real tallestTile: 0
     function noteTile(tileHeight) {
@@ -110,6 +112,7 @@ Column {
         objectName: shelf.namePrefix + "Row_" + shelf.rowIndex
         width: parent.width
         height: shelf.fitsTiles && shelf.tallestTile > 0 ? shelf.tallestTile
+              : !shelf.fitsTiles && sizer.status === Loader.Ready ? Math.max(sizer.implicitHeight, shelf.tallestTile)
               : shelf.showsShows ? Math.round(shelf.tileWidth * 9 / 16) + Theme.space(5)
                                  : Math.round(shelf.tileWidth * 9 / 16) + Theme.space(10)
         orientation: ListView.Horizontal
@@ -132,6 +135,30 @@ Column {
             const item = itemAtIndex(next)
             if (item)
                 item.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+    // Made aside and never shown: the tile that gives a shelf of fixed height its room.
+    Loader {
+        id: sizer
+        active: !shelf.fitsTiles
+        visible: false
+        sourceComponent: shelf.showsShows ? showSizer : videoSizer
+    }
+    Component {
+        id: videoSizer
+        VideoTileRoom {
+            width: shelf.tileWidth
+            texts: shelf.row.videos.tallestTexts
+        }
+    }
+    Component {
+        id: showSizer
+        ShowTile {
+            width: shelf.tileWidth
+            name: ""
+            tuneIn: shelf.row.shows.longestTuneIn
+            imageUrl: ""
+            highlight: false
         }
     }
     Component {

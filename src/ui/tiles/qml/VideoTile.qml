@@ -30,6 +30,10 @@ OstrelCell {
     padding: 0
     implicitWidth: Theme.space(30)
     implicitHeight: column.implicitHeight
+    // The title and date begin at the tile's edge, lined up with the shelf's title: the ring
+    // frames the picture alone, inside it, so that the shelf's clip never cuts it either.
+    focusRingFrame: Qt.rect(column.x + art.x, column.y + art.y, art.width, art.height)
+    focusRingRadius: 0
 
     onImageUrlChanged: artwork.cancel()
     onEditModeChanged: {
