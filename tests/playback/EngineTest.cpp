@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -661,6 +662,29 @@ TEST_F(EngineTest, AnEndToldShortOfTheStreamsEndReopensItThereAndOnlyTheRealEndE
         EXPECT_EQ(pipeline.loads.size(), c.standsAt.size()) << "nothing reopened at the end";
         engine.reset();
     }
+}
+
+// The media library may hold a stream's end back well past its last picture: a caption cue it
+// placed beyond the end (read before the first timestamp of its part's picture) keeps the stream
+// running, its clock going on, until the cue's time. The picture standing still at the end ends
+// the video, and the end the library tells at last is not told again.
+TEST_F(EngineTest, AnEndHeldBackPastTheLastPictureEndsTheVideoOnce) {
+    ScriptedPipeline& pipeline = loadScripted(30);
+    PlaybackEngine::Tuning tuning;
+    tuning.stallMsec = 500;
+    tuning.probeMsec = 2000;
+    engine->setTuning(tuning);
+    pipeline.listener->pipelinePrerolled();
+    pipeline.listener->pipelinePlaying();
+    pipeline.at = 31.5;
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("ended") || recorder->failure; }, 10000));
+    pipeline.at = 51;
+    pipeline.listener->pipelineEnded();
+    waitExactly([] { return false; }, 100);
+    EXPECT_EQ(std::count(recorder->log.begin(), recorder->log.end(), "ended"), 1)
+        << ::testing::PrintToString(recorder->log);
+    EXPECT_FALSE(recorder->failure);
+    EXPECT_EQ(pipeline.loads.size(), 1u) << "nothing reopened past the end";
 }
 
 TEST_F(EngineTest, ALiveStreamThatBreaksStartsAgainAtTheLiveEdgeWithTheFreshestAddress) {

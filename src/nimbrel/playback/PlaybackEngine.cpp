@@ -68,6 +68,11 @@ public:
     }
     void pipelineEnded() override {
         PlaybackEngine& e = m_engine;
+        // The engine has told this end itself, the picture standing still at the stream's end;
+        // the media library may tell it long after (a caption cue it placed past the end holds
+        // the end back until the cue's time).
+        if (e.m_load.outcome == Outcome::ended && e.m_load.endJudged)
+            return;
         if (e.m_request.live) {
             // A live stream has no end: the server lost its window. Try again from the live edge.
             e.recover(PlaybackFailure::network, QStringLiteral("live stream ended"));
@@ -295,6 +300,7 @@ void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
     // and fails where the viewer's place really is.
     if (const auto length = m_pipeline->duration(); !m_request.live && length && from >= *length) {
         if (m_lastStream >= *length - kEndOfVideoMarginSeconds) {
+            m_load.endJudged = true;
             m_listener->pipelineEnded();
             return;
         }
@@ -345,6 +351,7 @@ void PlaybackEngine::seek(double contentSeconds) {
         return;
     }
     contentSeconds = std::clamp(contentSeconds, 0.0, std::max(0.0, contentDuration()));
+    m_load.endJudged = false; // the place sought reaches an end of its own
     setStatus(Status::seeking);
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
     m_lastStream = m_timeline.toStream(contentSeconds);

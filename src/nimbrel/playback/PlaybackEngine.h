@@ -238,6 +238,9 @@ private:
         Outcome outcome = Outcome::open;
         /// Where the picture stood when the stream last told its end short of its length.
         std::optional<double> shortEndAt;
+        /// The engine ended the video itself, the picture stood still at the end: the media
+        /// library may yet tell that end, late.
+        bool endJudged = false;
     };
     LoadState m_load;
     bool hasStarted() const { return m_load.reach == Reach::started; }
