@@ -137,7 +137,7 @@ Column {
                 item.forceActiveFocus(Qt.TabFocusReason)
         }
     }
-    // Made aside and never shown: the tile that gives a shelf of fixed height its room.
+    // Made aside and never shown: the labels that give a shelf of fixed height its room.
     Loader {
         id: sizer
         active: !shelf.fitsTiles
@@ -153,12 +153,9 @@ Column {
     }
     Component {
         id: showSizer
-        ShowTile {
+        ShowTileRoom {
             width: shelf.tileWidth
-            name: ""
             tuneIn: shelf.row.shows.longestTuneIn
-            imageUrl: ""
-            highlight: false
         }
     }
     Component {

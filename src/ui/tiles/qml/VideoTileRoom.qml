@@ -1,10 +1,10 @@
 import QtQuick
 import Ostrel.Ui
 
-// A video tile made aside and never shown, with a row's tallest texts
-// (`VideoTileListModel.tallestTexts`), as wide as this item: its height is the room a shelf of
-// fixed height keeps, so that it stands no further from the next shelf than its tiles need and
-// never grows as the viewer scrolls along it.
+// The room of a video tile with a row's tallest texts (`VideoTileListModel.tallestTexts`), as
+// wide as this item: its picture and its lines as `VideoTile` sets them, measured by labels alone,
+// never shown. A shelf or strip of fixed height keeps it, so that it stands no further from the
+// next row than its tiles need and never grows as the viewer scrolls along it.
 Item {
     id: room
 
@@ -12,29 +12,30 @@ Item {
     property var texts: ({})
 
     visible: false
-    implicitHeight: tile.implicitHeight
-    // Made anew for other texts: hidden, a tile lays out its lines only as it is made.
-    onTextsChanged: {
-        tile.active = false
-        tile.active = true
-    }
+    implicitHeight: Math.round(width * 9 / 16) + Theme.space(1) + title.implicitHeight
+                    + (subtitle.text.length > 0 ? Theme.space(1) + subtitle.implicitHeight : 0)
+                    + (optionalSubtitle.text.length > 0 ? Theme.space(1) + optionalSubtitle.implicitHeight : 0)
 
-    Loader {
-        id: tile
-        sourceComponent: VideoTile {
-            width: room.width
-            title: room.texts.title ?? ""
-            subtitle: room.texts.subtitle ?? ""
-            optionalSubtitle: room.texts.optionalSubtitle ?? ""
-            showsOptionalSubtitle: optionalSubtitle.length > 0
-            imageUrl: ""
-            badge: ""
-            clipBadge: ""
-            signInLabel: false
-            signInFlag: false
-            progress: -1
-            watched: false
-            accessibleName: ""
-        }
+    OstrelLabel {
+        id: title
+        width: room.width
+        text: room.texts.title ?? ""
+        maximumLineCount: 1
+        fontKey: "subtitle1_"
+    }
+    OstrelLabel {
+        id: subtitle
+        width: room.width
+        text: room.texts.subtitle ?? ""
+        maximumLineCount: 2
+        wrapMode: Text.Wrap
+        fontKey: "caption1_"
+    }
+    OstrelLabel {
+        id: optionalSubtitle
+        width: room.width
+        text: room.texts.optionalSubtitle ?? ""
+        maximumLineCount: 1
+        fontKey: "caption1_"
     }
 }
