@@ -144,8 +144,14 @@ void Nimbrel::setMeasurement(std::unique_ptr<NimbrelMeasurement> measurement) {
 
 void Nimbrel::setCastManager(std::unique_ptr<NimbrelCastManager> cast) {
     m_cast = cast ? std::move(cast) : std::make_unique<NimbrelCastManager>();
-    m_cast->setContentTime([this](double streamSeconds) {
-        return m_player ? m_player->contentTimeOf(streamSeconds) : streamSeconds;
+    // Only the local player that holds the cast media, once it knows its ads, can tell the
+    // receiver's times in the content's; a session taken up at start has no such player.
+    m_cast->setContentTime([this](double streamSeconds) -> std::optional<double> {
+        const auto media = m_cast->castMedia();
+        if (!m_player || !media || !m_player->knowsContentTime() ||
+            m_player->currentChannelId() != media->first || m_player->currentEventId() != media->second)
+            return std::nullopt;
+        return m_player->contentTimeOf(streamSeconds);
     });
 }
 

@@ -169,8 +169,9 @@ public:
     virtual std::optional<NimbrelCastPlayback> playback() const { return std::nullopt; }
     /// How a position in the cast stream's own time reads in the content's (the ads left out);
     /// the facade sets it from the local player that holds the media, so that the receiver's
-    /// progress can be reported as the local player's is.
-    virtual void setContentTime(std::function<double(double)> toContent) { (void)toContent; }
+    /// progress can be reported as the local player's is. It gives nothing when no player here
+    /// knows where the cast stream's ads lie.
+    virtual void setContentTime(std::function<std::optional<double>(double)> toContent) { (void)toContent; }
 };
 
 /// A failure the library reports as a content-load error: its own error object or a domain error.

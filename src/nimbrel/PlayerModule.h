@@ -107,6 +107,9 @@ public:
     virtual std::optional<NimbrelCastMedia> castMedia() const { return std::nullopt; }
     /// The content seconds at a moment of the stream (ads before it taken out).
     virtual double contentTimeOf(double streamSeconds) const { return streamSeconds; }
+    /// Whether the module knows where the ads of its stream lie, so that contentTimeOf holds; until
+    /// then a moment of the stream is not one of the content.
+    virtual bool knowsContentTime() const { return true; }
     /// The moment of the stream at which that many content seconds have played.
     virtual double streamTimeOf(double contentSeconds) const { return contentSeconds; }
 

@@ -276,13 +276,17 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     m_playback.position = s.position;
     m_playback.duration = s.duration;
     m_playback.live = s.live;
-    // An on-demand media's progress, in the content's time as the local player reports its own.
+    // An on-demand media's progress, in the content's time as the local player reports its own;
+    // where nothing here can tell, in the stream's, and said to be so.
     if (!s.live && s.state != "idle") {
+        const auto toContent = [this](double t) { return m_toContent ? m_toContent(t) : std::nullopt; };
+        const std::optional<double> at = toContent(s.position);
+        const std::optional<double> length = s.duration ? toContent(*s.duration) : std::optional(0.0);
+        const bool contentTimed = at && length;
         NimbrelEventInfo times;
-        times.position = m_toContent ? m_toContent(s.position) : s.position;
-        times.extra = {
-            {"duration", s.duration ? (m_toContent ? m_toContent(*s.duration) : *s.duration) : 0.0},
-            {"contentTime", m_toContent != nullptr}};
+        times.position = contentTimed ? *at : s.position;
+        times.extra = {{"duration", contentTimed ? *length : s.duration.value_or(0.0)},
+                       {"contentTime", contentTimed}};
         m_events.postEventQueued(ZREventType::StreamTimes, 0, times);
     }
     if (m_playback.status != before || misreported) {

@@ -62,7 +62,7 @@ public:
     void seek(double seconds) override;
     void setCaptions(bool shown) override;
     std::optional<NimbrelCastPlayback> playback() const override;
-    void setContentTime(std::function<double(double)> toContent) override {
+    void setContentTime(std::function<std::optional<double>(double)> toContent) override {
         m_toContent = std::move(toContent);
     }
 
@@ -88,7 +88,7 @@ private:
     NimbrelEventBus& m_events;
     Clock& m_clock;
     UserDefaults* m_defaults;
-    std::function<double(double)> m_toContent;
+    std::function<std::optional<double>(double)> m_toContent;
     /// The session an earlier run left open, until it has been tried.
     struct EarlierSession {
         std::string receiverId;

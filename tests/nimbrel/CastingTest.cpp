@@ -23,6 +23,10 @@ struct FakeCast final : NimbrelCastManager {
         connects.emplace_back(name, std::move(media));
     }
     std::optional<std::pair<std::string, std::string>> castMedia() const override { return media; }
+    std::function<std::optional<double>(double)> toContent;
+    void setContentTime(std::function<std::optional<double>(double)> convert) override {
+        toContent = std::move(convert);
+    }
 };
 
 struct RecordingFlow final : NimbrelPlayFlow {
@@ -114,4 +118,32 @@ TEST_F(Casting, ASessionLeftFromHerePlaysTheMediaLocallyWhereTheReceiverWas) {
     EXPECT_EQ(std::get<0>(flow->plays[1]), "#LIVE");
     EXPECT_EQ(std::get<2>(flow->plays[1])["resumeFrom"], 0);
     nim.assignContainerView(nullptr);
+}
+
+// The receiver counts the stream's time, ads and all. Only the player here that holds what is cast,
+// and knows where its ads lie, reads that time as the content's; otherwise it stays the stream's.
+TEST_F(Casting, TheReceiversTimeReadsAsTheContentsOnlyThroughThePlayerHoldingTheCastMedia) {
+    ASSERT_TRUE(cast->toContent);
+    cast->media = std::pair<std::string, std::string>{"ostrel", "OST12-101-A1"};
+    EXPECT_EQ(cast->toContent(130), std::nullopt) << "a session taken up with no player here";
+    struct Case {
+        const char* held;
+        bool timelineKnown;
+        std::optional<double> content;
+    };
+    for (const Case c : {Case{"OST12-101-A1", true, 100.0}, Case{"OST12-101-A1", false, std::nullopt},
+                         Case{"OST12-102-A1", true, std::nullopt}}) {
+        SCOPED_TRACE(std::string(c.held) + (c.timelineKnown ? " known" : " unknown"));
+        auto made = std::make_unique<FakePlayer>(&loads);
+        made->adSeconds = 30;
+        made->timelineKnown = c.timelineKnown;
+        NimbrelLoadRequest request;
+        request.assetId = c.held;
+        request.channelId = "ostrel";
+        made->load(request);
+        nim.setVideoPlayer(std::move(made));
+        EXPECT_EQ(cast->toContent(130), c.content);
+    }
+    cast->media.reset();
+    EXPECT_EQ(cast->toContent(130), std::nullopt) << "nothing cast";
 }

@@ -79,6 +79,9 @@ public:
     void setRatingShown(bool shown) override { ratings.push_back(shown); }
     ZRPlaybackStatus status() const override { return ZRPlaybackStatus::Playing; }
     double position() const override { return at; }
+    double contentTimeOf(double streamSeconds) const override { return streamSeconds - adSeconds; }
+    double streamTimeOf(double contentSeconds) const override { return contentSeconds + adSeconds; }
+    bool knowsContentTime() const override { return timelineKnown; }
     std::optional<NimbrelCastMedia> castMedia() const override {
         if (!m_event)
             return std::nullopt;
@@ -100,6 +103,9 @@ public:
     /// What the player calls when the media service refuses its live stream.
     std::function<void()> renewal;
     double at = 0;
+    /// The ads that play before whatever moment is asked about, and whether their places are known.
+    double adSeconds = 0;
+    bool timelineKnown = true;
     std::vector<bool> ratings;
 
 private:

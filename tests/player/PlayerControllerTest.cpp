@@ -4,17 +4,23 @@
 #include "api/ContentServices.h"
 #include "api/ImageDTO.h"
 #include "foundation/ErrorDefinitions.h"
+#include "nimbrel/FakeDevice.h"
+#include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelProgramMetaData.h"
 #include "nimbrel/NimbrelUserEntitlement.h"
+#include "nimbrel/ReceiverCastManager.h"
 #include "platform/Clock.h"
 #include "screens/player/WatchProgress.h"
+#include "support/SandboxProcess.h"
 #include "support/UnservedVideos.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/text/Strings.h"
 
 #include <nlohmann/json.hpp>
+
+#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
@@ -891,6 +897,71 @@ TEST_F(PlayerControllerTest, InTheResumeCastingModeThePlayerFollowsTheReceiverUn
         EXPECT_FALSE(player->rack()->isCasting());
         EXPECT_EQ(player->isHalted(), !c.leftFromHere) << "stopped at the receiver, it waits here";
     }
+}
+
+// A session taken up at start has no player here that knows where the cast stream's ads lie: the
+// receiver's times stay the stream's, ads and all, and the player keeps no share of the episode
+// from them. Once a player here holds the media and knows its ads, they read as the content's.
+TEST_F(PlayerControllerTest, ATakenUpCastSessionKeepsNoShareFromTheReceiversStreamTime) {
+    testing::SandboxProcess sandbox(12, 2);
+    ASSERT_TRUE(sandbox.ok());
+    QNetworkAccessManager network;
+    QtNimbrelHttp http{&network};
+    SystemClock wall;
+    std::vector<NimbrelLoadRequest> loads;
+    struct Leave { // the library lets go of the receiver and the player before what they use goes
+        Nimbrel& nim;
+        ~Leave() {
+            nim.setVideoPlayer(nullptr);
+            nim.setCastManager(nullptr);
+        }
+    } leave{nim};
+    auto made =
+        std::make_unique<ReceiverCastManager>(nim.events(), http, wall, sandbox.url("/cast/receivers"));
+    ReceiverCastManager* receiver = made.get();
+    nim.setCastManager(std::move(made));
+    receiver->configure("5EB4A1C0", "", "", "en");
+    receiver->startScanning();
+    ASSERT_TRUE(waitUntil([&] { return receiver->availableDevices().size() >= 2; }));
+    NimbrelCastMedia media;
+    media.channelId = "ostrel";
+    media.eventId = "OST12-101-A1";
+    media.address = sandbox.url("/media/clips/OST3-CAST-1/master.m3u8");
+    media.position = 20;
+    media.title = "Harbour Lights";
+    receiver->connect("Living Room TV", media);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto there = receiver->playback();
+            return there && there->status == ZRPlaybackStatus::Playing && there->duration;
+        },
+        20'000));
+
+    SetUp();
+    player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Unknown"));
+    player->configureForResumeCasting();
+    player->start();
+    ASSERT_TRUE(player->hasStarted());
+    ASSERT_TRUE(waitUntil([&] { return !watches.recorded.empty(); }, 10'000));
+    EXPECT_GE(watches.recorded.back().position, 20) << "the receiver's own time";
+    EXPECT_FALSE(watches.recorded.back().share) << "a share of a length with the ads in it";
+
+    auto here = std::make_unique<testing::FakePlayer>(&loads);
+    here->adSeconds = 10;
+    NimbrelLoadRequest request;
+    request.assetId = media.eventId;
+    request.channelId = media.channelId;
+    here->load(request);
+    nim.setVideoPlayer(std::move(here));
+    watches.recorded.clear();
+    clock.advance(6000);
+    ASSERT_TRUE(waitUntil([&] { return !watches.recorded.empty(); }, 10'000));
+    const WatchReport& content = watches.recorded.back();
+    ASSERT_TRUE(content.share);
+    EXPECT_LT(content.position, receiver->playback()->position - 9) << "the ads before it left out";
+    EXPECT_NEAR(*content.share, content.position / content.duration, 1e-9);
+
+    receiver->disconnect();
 }
 
 TEST_F(PlayerControllerTest, SharesTheVideosLinkAndTheCellularAlertOffersSettingsOnlyWhereThereAreSome) {

@@ -397,6 +397,10 @@ double EnginePlayerModule::contentTimeOf(double streamSeconds) const {
     return m_service.engine().timeline().toContent(streamSeconds);
 }
 
+bool EnginePlayerModule::knowsContentTime() const {
+    return !m_closed && m_service.engine().knowsContentTime();
+}
+
 double EnginePlayerModule::streamTimeOf(double contentSeconds) const {
     return m_service.engine().timeline().toStream(contentSeconds);
 }

@@ -51,6 +51,7 @@ public:
     double position() const override;
     std::optional<NimbrelCastMedia> castMedia() const override;
     double contentTimeOf(double streamSeconds) const override;
+    bool knowsContentTime() const override;
     double streamTimeOf(double contentSeconds) const override;
     void setAuthorisationRenewal(std::function<void()> renew) override { m_renewal = std::move(renew); }
     void renewMediaToken(const std::optional<std::string>& token) override;
