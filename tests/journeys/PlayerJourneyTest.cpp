@@ -336,14 +336,21 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     EXPECT_GE(journey.find(QStringLiteral("playerCastButton"))->property("iconSize").toDouble(),
               0.75 * journey.find(QStringLiteral("playerShareButton"))->property("iconSize").toDouble());
     // Upright, the title stands over the picture's bright bars and keeps 4.5:1 there: along its
-    // middle, beside its text, no pixel of the frame is too bright for it.
+    // middle, beside its text, no pixel of the frame is too bright for it. The title is the
+    // episode's: the pre-roll shows the ad's own chrome, so the frame is read once it is over,
+    // and once the window has been drawn at its new size.
+    ASSERT_TRUE(journey.waitFor([&] { return !p->ads()->inAd(); }, 60'000)) << "the pre-roll did not end";
     const QSize wide = journey.window()->size();
     journey.resize(wide.transposed());
     ASSERT_TRUE(controlsShown(journey));
     QQuickItem* title = journey.find(QStringLiteral("headerVideoTitleLabel"));
     QQuickItem* close = journey.find(QStringLiteral("closeButton"));
     ASSERT_TRUE(title && close);
-    const QImage frame = journey.window()->grabWindow();
+    QImage frame;
+    ASSERT_TRUE(journey.waitFor([&] {
+        frame = journey.window()->grabWindow();
+        return frame.size() == wide.transposed() && journey.window()->size() == wide.transposed();
+    })) << "the window was not drawn upright";
     const QPointF middle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2));
     const qreal textHalf = title->property("contentWidth").toReal() / 2 + 2;
     double worst = 21;
