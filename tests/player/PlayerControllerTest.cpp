@@ -899,6 +899,36 @@ TEST_F(PlayerControllerTest, InTheResumeCastingModeThePlayerFollowsTheReceiverUn
     }
 }
 
+// Taken up, the player holds the receiver's times, which count the ads, from the start and after
+// the session was left from here until the episode plays here: closed before a report says how
+// they count, it keeps no share of the episode, which continue watching would resume.
+TEST_F(PlayerControllerTest, ATakenUpPlayerClosedBeforeAnyReportKeepsNoShareFromTheReceiversPlace) {
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left from here" : "following the receiver");
+        auto made = std::make_unique<PlayingReceiver>();
+        PlayingReceiver* receiver = made.get();
+        nim.setCastManager(std::move(made));
+        SetUp();
+        watches.recorded.clear();
+        player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Unknown"));
+        player->configureForResumeCasting();
+        player->start();
+        ASSERT_TRUE(player->hasStarted());
+        if (left) {
+            receiver->casting = false;
+            NimbrelEventInfo ended;
+            ended.extra = {{"didOriginateCastSession", true}};
+            post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice),
+                 ended);
+            ASSERT_EQ(player->playVideoAttempts(), 1);
+        }
+        player->close();
+        ASSERT_FALSE(watches.recorded.empty());
+        EXPECT_EQ(watches.recorded.back().position, 754);
+        EXPECT_FALSE(watches.recorded.back().share) << "754 of 2671 s, the ads counted";
+    }
+}
+
 // A session taken up at start has no player here that knows where the cast stream's ads lie: the
 // receiver's times stay the stream's, ads and all, and the player keeps no share of the episode
 // from them. Once a player here holds the media and knows its ads, they read as the content's.

@@ -369,8 +369,10 @@ bool PlayerController::takeUpCasting() {
     LOG_INFO("cast: following the receiver's playback of " + m_playback.guid);
     m_takenUp = true;
     m_playback.status = static_cast<unsigned>(receiver->status);
+    // The receiver's own times count its ads, which nothing here knows.
     m_playback.position = receiver->position;
     m_playback.duration = receiver->duration.value_or(0);
+    m_playback.contentTimed = false;
     m_playback.started = true;
     m_rack->update(true, true, true);
     updateNowPlaying(m_playback.isPlaying() ? 1.0f : 0.0f);
