@@ -28,6 +28,7 @@ void Nimbrel::chromecastConnect(const std::string& friendlyName) {
     std::optional<NimbrelCastMedia> media;
     if (playing) {
         m_state.resumeFrom = m_player->position();
+        m_state.resumeInStreamTime = false;
         media = m_player->castMedia();
     }
     m_cast->connect(friendlyName, std::move(media));
@@ -51,10 +52,13 @@ void Nimbrel::chromecastEventDidOccur(const NimbrelEvent& event) {
     }
     if (subtype != ZRChromecast::DidDisconnectFromDevice)
         return;
-    // The receiver counts the stream's time, ads included; the resume point counts content.
-    if (event.info && event.info->sessionEndTime)
+    // The receiver counts the stream's time, ads included; the resume point counts content, where
+    // a player here can tell it.
+    if (event.info && event.info->sessionEndTime) {
         m_state.resumeFrom =
             m_player ? m_player->contentTimeOf(*event.info->sessionEndTime) : *event.info->sessionEndTime;
+        m_state.resumeInStreamTime = !m_player;
+    }
     const bool leftFromHere = event.info && event.info->extra.is_object() &&
                               event.info->extra.value("didOriginateCastSession", false);
     const auto media = m_cast->castMedia();

@@ -18,6 +18,9 @@ namespace ostrel {
 struct NimbrelFacadeState {
     NimbrelSettings settings;
     double resumeFrom = 0;
+    /// `resumeFrom` counts the stream's seconds, ads included: a receiver's place no player here
+    /// could convert.
+    bool resumeInStreamTime = false;
     std::optional<std::string> externalAdId;
     std::optional<std::string> requestorID;
     std::optional<std::string> liveEventAsset;

@@ -129,6 +129,7 @@ void Nimbrel::loadEvent(const std::string& assetId, const std::string& channelId
     }
     request.externalAdId = m_state.externalAdId;
     request.resumeFrom = m_state.resumeFrom;
+    request.resumeInStreamTime = m_state.resumeInStreamTime;
     request.muted = m_state.muteOnStart.value_or(m_state.settings.muteOnStart) || m_state.lastMuteStatus;
     request.autoPlay = m_state.autoPlay.value_or(m_state.settings.autoPlay);
     request.closedCaptionDisplayEnabled = m_state.closedCaptionDisplayEnabled;
@@ -156,6 +157,7 @@ void Nimbrel::stop() {
     m_state.isAd = false;
     m_state.externalAdId.reset();
     m_state.resumeFrom = 0;
+    m_state.resumeInStreamTime = false;
     m_state.entitledStation.reset();
     m_state.programMetadata.reset();
     m_state.externalVOD = false;

@@ -45,6 +45,8 @@ struct NimbrelLoadRequest {
     std::optional<std::string> resourceId;
     std::optional<std::string> externalAdId;
     double resumeFrom = 0;
+    /// `resumeFrom` is a place in the stream's own time, ads included (where a receiver stopped).
+    bool resumeInStreamTime = false;
     bool muted = false;
     bool autoPlay = true;
     bool closedCaptionDisplayEnabled = false;

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ostrel::testing {
 namespace {
@@ -94,6 +95,15 @@ bool castFirstEpisode(Journey& journey) {
            journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }) &&
            openFirstEpisode(journey) &&
            journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000);
+}
+
+/// The receiver's owner stops it: the session ends, and the player waits with nothing turning.
+void stopAtTheReceiver(Journey& journey, PlayerController* p) {
+    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/stop"));
+    ASSERT_TRUE(journey.waitFor([] { return !Nimbrel::manager().chromecastIsConnected(); }));
+    ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting() && p->isHalted(); }));
+    EXPECT_FALSE(journey.waitFor([&] { return shown(journey, QStringLiteral("loadingSpinner")); }, 1500))
+        << "a spinner turns over a picture that waits for the viewer";
 }
 
 class CastJourney : public ::testing::Test {
@@ -289,11 +299,7 @@ TEST_F(CastJourney, StoppedAtTheReceiverTheEpisodeWaitsHerePausedWithNothingTurn
     Nimbrel& nimbrel = Nimbrel::manager();
 
     // Its owner stops it: the session ends, and the episode stays stopped here too.
-    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/stop"));
-    ASSERT_TRUE(journey.waitFor([&] { return !nimbrel.chromecastIsConnected(); }));
-    ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting() && p->isHalted(); }));
-    EXPECT_FALSE(journey.waitFor([&] { return shown(journey, QStringLiteral("loadingSpinner")); }, 1500))
-        << "a spinner turns over a picture that waits for the viewer";
+    ASSERT_NO_FATAL_FAILURE(stopAtTheReceiver(journey, p));
     EXPECT_FALSE(nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing);
     if (!p->rack()->isVisible())
         p->tapPicture();
@@ -388,6 +394,55 @@ TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {
     nimbrel.chromecastDisconnect();
 }
 
+/// Starts the app again while the receiver plays what it was cast; the player that comes back, once
+/// it has taken the session up, or none.
+PlayerController* takenUpPlayer(Journey& journey) {
+    if (!journey.relaunch() || !journey.waitUntilLaunched() ||
+        !journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }, 15'000) ||
+        !journey.waitUntilVisible(QStringLiteral("playerPage"), 15'000))
+        return nullptr;
+    PlayerController* p = player(journey);
+    if (!p || !journey.waitFor([&] { return p->video().has_value() && p->hasStarted(); }))
+        return nullptr;
+    return p;
+}
+
+/// Pauses the taken-up receiver past the mid-roll from the player, its controls left shown; the
+/// receiver's place, in the stream's own time, or none.
+std::optional<double> holdPastTheMidRoll(Journey& journey, PlayerController* p) {
+    constexpr double kPlace = 15; // a 4 s pre-roll, 6 s of the episode and a 4 s mid-roll before it
+    if (!p->rack()->isVisible())
+        p->tapPicture(); // while it plays, only the controls show
+    p->togglePlayPause();
+    if (!journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "paused"; }) ||
+        p->duration() <= kPlace)
+        return std::nullopt;
+    p->seekTo(kPlace / p->duration());
+    nlohmann::json there;
+    if (!journey.waitFor([&] {
+            there = receiver(journey, "living-room");
+            return there["position"].is_number() && std::abs(there["position"].get<double>() - kPlace) < 1;
+        }))
+        return std::nullopt;
+    return there["position"].get<double>();
+}
+
+/// Once the episode plays here: it plays from the content at the receiver's place, not from the
+/// place taken for content (which counts the ads before it).
+void expectPlaysHereFromTheContentAt(Journey& journey, double streamPlace) {
+    const Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing; },
+        30'000))
+        << "the episode did not come back here";
+    NimbrelVideoPlayer& here = *nimbrel.videoPlayer();
+    ASSERT_TRUE(here.knowsContentTime());
+    const double content = here.contentTimeOf(streamPlace);
+    EXPECT_LT(content, streamPlace - 4) << "no ads before the place";
+    EXPECT_GE(here.position(), content - 1);
+    EXPECT_LT(here.position(), content + 3) << "from " << streamPlace << " s taken for the content's";
+}
+
 // A viewer who quits while casting finds, at the next start, the casting player of what the
 // receiver plays: taken up where it is, not loaded again; stopping the cast from it plays the
 // episode on here.
@@ -402,14 +457,9 @@ TEST_F(CastJourney, TheSessionOpenWhenTheAppQuitsIsTakenUpWithItsPlayerAtTheNext
     const std::string guid = first->video()->guid;
     const auto before = receiver(journey, "living-room");
 
-    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }, 15'000));
+    PlayerController* p = takenUpPlayer(journey);
+    ASSERT_TRUE(p) << "no player came back: " << journey.error().toStdString();
     EXPECT_EQ(Nimbrel::manager().chromecastSelectedDeviceName(), "Living Room TV");
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage"), 15'000)) << "no player came back";
-    PlayerController* p = player(journey);
-    ASSERT_TRUE(p);
-    ASSERT_TRUE(journey.waitFor([&] { return p->video().has_value() && p->hasStarted(); }));
     EXPECT_EQ(p->video()->guid, guid);
     EXPECT_TRUE(p->resumesCasting());
     EXPECT_TRUE(p->rack()->isCasting());
@@ -422,23 +472,42 @@ TEST_F(CastJourney, TheSessionOpenWhenTheAppQuitsIsTakenUpWithItsPlayerAtTheNext
     EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
 
     // Stopped from its own cast button, the episode plays on here from where the receiver was.
-    const double left = there["position"].get<double>();
-    if (!p->rack()->isVisible())
-        p->tapPicture();
+    const auto held = holdPastTheMidRoll(journey, p);
+    ASSERT_TRUE(held) << receiver(journey, "living-room").dump();
     ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuStopCasting")))
         << "the menu opens on the session";
     ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
     ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "idle"; }));
-    ASSERT_TRUE(journey.waitFor(
-        [] {
-            const Nimbrel& nimbrel = Nimbrel::manager();
-            return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing;
-        },
-        30'000))
-        << "the episode did not come back here";
+    expectPlaysHereFromTheContentAt(journey, *held);
     EXPECT_EQ(Nimbrel::manager().currentEventId(), guid);
-    EXPECT_GE(p->position(), left - 2);
+}
+
+// Stopped at the receiver, the taken-up player waits stopped as one that held the episode would,
+// and the viewer's play loads the episode here, from where the receiver was.
+TEST_F(CastJourney, ATakenUpSessionStoppedAtTheReceiverPlaysHereOnTheViewersPlay) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(castFirstEpisode(journey));
+    PlayerController* p = takenUpPlayer(journey);
+    ASSERT_TRUE(p) << "no player came back: " << journey.error().toStdString();
+    const std::string guid = p->video()->guid;
+    const auto held = holdPastTheMidRoll(journey, p);
+    ASSERT_TRUE(held) << receiver(journey, "living-room").dump();
+    Nimbrel& nimbrel = Nimbrel::manager();
+
+    ASSERT_NO_FATAL_FAILURE(stopAtTheReceiver(journey, p));
+    EXPECT_FALSE(playsHereWithinASecond(journey)) << "it played before the viewer asked";
+
+    // The viewer's play: the play button, or a tap on the picture where the controls have gone.
+    if (p->rack()->isVisible())
+        ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
+    else
+        p->tapPicture();
+    expectPlaysHereFromTheContentAt(journey, *held);
+    EXPECT_EQ(nimbrel.currentEventId(), guid);
 }
 
 TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {

@@ -153,6 +153,35 @@ TEST_F(EngineTest, ResumesAtAContentPositionPastTheAdsBeforeIt) {
     EXPECT_GT(engine->streamPosition(), 14.5); // 4 s pre-roll and 4 s mid-roll lie before it
 }
 
+// A receiver's place counts the ads it played. Loaded here from one, the episode plays from the
+// content the place stood at, past the ads before it, or from the start of the break it stood in.
+TEST_F(EngineTest, AResumeFromAPlaceInTheStreamsOwnTimeCountsTheAdsBeforeIt) {
+    // "resume-me": a 4 s pre-roll, 6 s of content, a 4 s mid-roll, then the rest.
+    struct Case {
+        double stream;
+        double content;
+        bool preRoll;
+    };
+    for (const Case c : {Case{9, 5, false}, Case{15, 7, false}, Case{2, 0, true}}) {
+        SCOPED_TRACE(c.stream);
+        SetUp();
+        PlaybackRequest r = vod(QStringLiteral("resume-me"));
+        r.resumeFrom = c.stream;
+        r.resumeInStreamTime = true;
+        engine->load(r);
+        ASSERT_TRUE(waitUntil([&] { return recorder->has("started"); }, 15000))
+            << ::testing::PrintToString(recorder->log);
+        ASSERT_TRUE(engine->knowsContentTime());
+        // Until a break starts or the content moves on.
+        ASSERT_TRUE(waitUntil(
+            [&] { return recorder->has("break 0") || engine->contentPosition() > c.content + 0.5; }, 8000));
+        EXPECT_EQ(recorder->has("break 0"), c.preRoll) << ::testing::PrintToString(recorder->log);
+        EXPECT_GE(engine->contentPosition(), c.content - 0.5);
+        EXPECT_LT(engine->contentPosition(), c.content + 2);
+        EXPECT_LT(engine->streamPosition(), std::max(c.stream, 4.0) + 2) << "the ads counted twice";
+    }
+}
+
 TEST_F(EngineTest, FromTheBeginningThePictureDoesNotWaitForTheCueListAndASeekWaitsForIt) {
     // The cue list answers late, within the engine's wait for it.
     ASSERT_TRUE(sandbox->delayRequests(QStringLiteral("^/media/clips/late-cues/cues\\.json"), 4000, 1));

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace ostrel {
@@ -896,6 +897,89 @@ TEST_F(PlayerControllerTest, InTheResumeCastingModeThePlayerFollowsTheReceiverUn
         EXPECT_EQ(player->playVideoAttempts(), c.attemptsAtEnd);
         EXPECT_FALSE(player->rack()->isCasting());
         EXPECT_EQ(player->isHalted(), !c.leftFromHere) << "stopped at the receiver, it waits here";
+    }
+}
+
+// A taken-up session's end plays the episode here from where the receiver was, a place the
+// receiver counts in the stream's own time: left from here at once; stopped at the receiver once
+// the viewer plays, from wherever they moved the scrubber meanwhile.
+TEST_F(PlayerControllerTest, ATakenUpSessionsEndPlaysHereFromTheReceiversPlaceInTheStreamsTime) {
+    struct Case {
+        const char* name;
+        bool leftFromHere;
+        std::function<void(PlayerController&)> play;
+        double from;
+    };
+    const auto played = [](PlayerController& p) { p.togglePlayPause(); };
+    const Case cases[] = {
+        {"left from here", true, nullptr, 754},
+        {"stopped, then played", false, played, 754},
+        {"stopped, then the picture tapped", false, [](PlayerController& p) { p.tapPicture(); }, 754},
+        {"stopped, scrubbed, then played", false,
+         [](PlayerController& p) {
+             p.seekTo(0.5);
+             p.togglePlayPause();
+         },
+         2671 / 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = std::make_unique<PlayingReceiver>();
+        PlayingReceiver* receiver = made.get();
+        nim.setCastManager(std::move(made));
+        SetUp();
+        player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Unknown"));
+        player->configureForResumeCasting();
+        player->start();
+        ASSERT_TRUE(player->hasStarted());
+
+        receiver->casting = false;
+        NimbrelEventInfo ended;
+        ended.sessionEndTime = 754;
+        ended.extra = {{"didOriginateCastSession", c.leftFromHere}};
+        post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice), ended);
+        if (c.play) {
+            EXPECT_EQ(player->playVideoAttempts(), 0) << "loaded before the viewer asked";
+            EXPECT_TRUE(player->isHalted());
+            c.play(*player);
+        }
+        ASSERT_EQ(player->playVideoAttempts(), 1) << "nothing here to play";
+        EXPECT_DOUBLE_EQ(nim.state().resumeFrom, c.from);
+        EXPECT_TRUE(nim.state().resumeInStreamTime) << "a place that counts the ads, taken for content";
+        // Loaded once: the viewer's next play is the player's own.
+        player->togglePlayPause();
+        player->tapPicture();
+        EXPECT_EQ(player->playVideoAttempts(), 1);
+    }
+}
+
+// Taken up, the player holds the receiver's times, which count the ads, from the start and after
+// the session was left from here until the episode plays here: closed before a report says how
+// they count, it keeps no share of the episode, which continue watching would resume.
+TEST_F(PlayerControllerTest, ATakenUpPlayerClosedBeforeAnyReportKeepsNoShareFromTheReceiversPlace) {
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left from here" : "following the receiver");
+        auto made = std::make_unique<PlayingReceiver>();
+        PlayingReceiver* receiver = made.get();
+        nim.setCastManager(std::move(made));
+        SetUp();
+        watches.recorded.clear();
+        player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Unknown"));
+        player->configureForResumeCasting();
+        player->start();
+        ASSERT_TRUE(player->hasStarted());
+        if (left) {
+            receiver->casting = false;
+            NimbrelEventInfo ended;
+            ended.extra = {{"didOriginateCastSession", true}};
+            post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice),
+                 ended);
+            ASSERT_EQ(player->playVideoAttempts(), 1);
+        }
+        player->close();
+        ASSERT_FALSE(watches.recorded.empty());
+        EXPECT_EQ(watches.recorded.back().position, 754);
+        EXPECT_FALSE(watches.recorded.back().share) << "754 of 2671 s, the ads counted";
     }
 }
 

@@ -156,6 +156,7 @@ void EnginePlayerModule::load(const NimbrelLoadRequest& request) {
     play.url = url.value_or(parseUrlOr(request.assetId));
     play.live = request.assetId == kLiveAssetId;
     play.resumeFrom = play.live ? 0 : request.resumeFrom;
+    play.resumeInStreamTime = request.resumeInStreamTime;
     play.autoPlay = request.autoPlay;
     play.muted = request.muted;
     if (!play.live)

@@ -52,6 +52,7 @@ bool EnginePlayFlow::prepare(const std::string& assetId, const std::string& chan
     s.resumeFrom = options.is_object() && options.contains("resumeFrom") && options["resumeFrom"].is_number()
                        ? std::max(0.0, options["resumeFrom"].get<double>())
                        : 0.0;
+    s.resumeInStreamTime = options.is_object() && options.value("resumeInStreamTime", false);
     s.isFullEpisode = options.is_object() && options.value("isFullEpisode", false);
     if (const std::string title = textOption(options, "title"); !title.empty())
         s.videoTitle = title;

@@ -13,8 +13,8 @@ namespace ostrel {
 /// does that too and, for the live stream, first checks the entitlement where the viewer is. The
 /// preview pass authorizes with the pass instead of a provider.
 ///
-/// Options: "resumeFrom" (content seconds), "title" and "rating" (of the programme, for its provider
-/// resource), "isFullEpisode".
+/// Options: "resumeFrom" (content seconds, or the stream's own with "resumeInStreamTime" true),
+/// "title" and "rating" (of the programme, for its provider resource), "isFullEpisode".
 class EnginePlayFlow final : public NimbrelPlayFlow {
 public:
     explicit EnginePlayFlow(Nimbrel& facade);

@@ -262,7 +262,12 @@ void PlaybackEngine::takeCues(AdTimeline timeline) {
         points.append(p);
     if (!m_timeline.breaks().empty())
         emit adPoints(points);
-    if (m_request.resumeFrom > 0)
+    // A resume waited for the list to start; a place the stream counts may lie in the pre-roll,
+    // at content 0, and starts there.
+    const bool waiting = m_request.resumeFrom > 0;
+    if (std::exchange(m_request.resumeInStreamTime, false))
+        m_request.resumeFrom = m_timeline.toContent(m_request.resumeFrom);
+    if (waiting)
         startPipeline(m_timeline.toStream(m_request.resumeFrom));
     else if (isLoaded() && m_pendingSeekContent >= 0)
         seek(std::exchange(m_pendingSeekContent, -1.0));

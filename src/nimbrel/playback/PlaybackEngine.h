@@ -32,6 +32,9 @@ struct PlaybackRequest {
     bool live = false;
     /// Content seconds to start at (ads not counted).
     double resumeFrom = 0;
+    /// `resumeFrom` counts the stream's own seconds, ads and all, as a receiver counts them: the
+    /// place is read as the content's once the cue list says where the ads lie.
+    bool resumeInStreamTime = false;
     bool autoPlay = true;
     bool muted = false;
     /// The server's ad cue list for an on-demand stream; none for a stream without ads.

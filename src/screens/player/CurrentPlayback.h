@@ -17,6 +17,9 @@ struct CurrentPlayback {
     std::string showTitle;
     /// Where the video was asked to start, in seconds.
     double resumeTime = 0;
+    /// `resumeTime` is a place in the stream's own time, ads included: where a receiver that took
+    /// the video over had come to, with nothing here that knew its ads.
+    bool resumeInStreamTime = false;
     /// The library's playback status, as its number.
     unsigned status = 0;
     double position = 0;

@@ -40,14 +40,19 @@ void PlaybackControls::togglePlayPause() {
     }
     if (!mayPlay())
         return;
-    m_nimbrel.play();
+    play();
+}
+
+void PlaybackControls::play() {
+    if (!m_parts.loadToPlay || !m_parts.loadToPlay())
+        m_nimbrel.play();
 }
 
 void PlaybackControls::tapPicture() {
     // A stopped or paused player plays again on a tap where this connection may play video;
     // elsewhere the tap only shows or hides the controls, as it does while playing.
     if (m_playback.started && m_playback.isHalted() && m_parts.playbackAllowed()) {
-        m_nimbrel.play();
+        play();
         m_rack.update(true, true, true);
         return;
     }

@@ -20,6 +20,9 @@ public:
         std::function<void()> refused;
         /// A seek moved the position.
         std::function<void()> moved;
+        /// Nothing here holds the media (the receiver of a session taken up at start stopped it):
+        /// loads it to play, and answers true; false when the player here holds it.
+        std::function<bool()> loadToPlay;
     };
 
     PlaybackControls(Nimbrel& nimbrel, CurrentPlayback& playback, ControlRack& rack, const AdPresenter& ads,
@@ -37,6 +40,7 @@ public:
     void rewind();
 
 private:
+    void play();
     void seekToPosition(double seconds);
 
     Nimbrel& m_nimbrel;

@@ -18,6 +18,15 @@ bool isHomeStation(const std::optional<NimbrelUserEntitlement>& entitlement) {
     return entitlement && !entitlement->stationEntitlements.empty() &&
            entitlement->stationEntitlements.front().kind == NimbrelStationEntitlement::Kind::home;
 }
+
+/// The library's play options for a request.
+Json playOptions(const PlayerAuthorisation::Request& request) {
+    return {{"resumeFrom", request.resumeFrom},
+            {"resumeInStreamTime", request.resumeInStreamTime},
+            {"title", request.title},
+            {"rating", request.rating},
+            {"isFullEpisode", request.fullEpisode}};
+}
 } // namespace
 
 PlayerAuthorisation::PlayerAuthorisation(Nimbrel& nimbrel, SignInOpener signIn)
@@ -36,6 +45,7 @@ void PlayerAuthorisation::play(const Request& request) {
         state.selectedAssetID = request.assetId;
         state.selectedChannelID = request.channelId;
         state.resumeFrom = request.resumeFrom;
+        state.resumeInStreamTime = request.resumeInStreamTime;
         state.isFullEpisode = request.fullEpisode;
         state.videoTitle = request.title;
         state.assetTitle = request.live ? std::string() : request.title;
@@ -43,13 +53,9 @@ void PlayerAuthorisation::play(const Request& request) {
         m_nimbrel.loadEvent(request.assetId, request.channelId, true);
         return;
     }
-    Json options = {{"resumeFrom", request.resumeFrom},
-                    {"title", request.title},
-                    {"rating", request.rating},
-                    {"isFullEpisode", request.fullEpisode}};
     const LifetimeGuard::Token alive = m_lifetime.token();
     m_nimbrel.playVideo(
-        request.assetId, request.channelId, options,
+        request.assetId, request.channelId, playOptions(request),
         [this, alive](bool authenticated, std::optional<NimbrelMVPD>, std::optional<NimbrelError>) {
             if (!alive.alive() || authenticated)
                 return;
@@ -61,10 +67,7 @@ void PlayerAuthorisation::playUnderPass(const Request& request, const std::strin
                                         std::function<void()> played) {
     ++m_attempts;
     m_request = request;
-    const Json options = {{"resumeFrom", request.resumeFrom},
-                          {"title", request.title},
-                          {"rating", request.rating},
-                          {"isFullEpisode", request.fullEpisode}};
+    const Json options = playOptions(request);
     const LifetimeGuard::Token alive = m_lifetime.token();
     auto refused = [this, alive](const std::optional<NimbrelError>& error) {
         if (!alive.alive())

@@ -32,6 +32,8 @@ public:
         std::string channelId;
         bool free = false;
         double resumeFrom = 0;
+        /// `resumeFrom` counts the stream's seconds, ads included, as a receiver does.
+        bool resumeInStreamTime = false;
         std::string title;
         std::string rating;
         bool fullEpisode = false;

@@ -143,6 +143,12 @@ void PlayerController::makePlaybackControls() {
             showAlert(cellularPlaybackAlert(m_services.openCellularSetting));
     };
     parts.moved = [this] { emit playbackChanged(); };
+    parts.loadToPlay = [this] {
+        if (!m_loadOnPlay || m_closed)
+            return false;
+        playHere();
+        return true;
+    };
     m_controls = std::make_unique<PlaybackControls>(*m_services.nimbrel, m_playback, *m_rack, *m_ads,
                                                     std::move(parts));
 }
@@ -350,6 +356,8 @@ void PlayerController::didLoadVideo(const VideoDTO& video) {
     m_playback.video = video;
     m_playback.showTitle = m_show ? m_show->title : std::string();
     m_playback.resumeTime = m_progress->resumeTime(video.guid, m_resumeFrom);
+    m_playback.resumeInStreamTime = false;
+    m_loadOnPlay = false;
     setState(ContentState::Ready);
     m_endOfVideo->videoLoaded(video, m_show);
     m_playerLoaded = true;
@@ -369,8 +377,10 @@ bool PlayerController::takeUpCasting() {
     LOG_INFO("cast: following the receiver's playback of " + m_playback.guid);
     m_takenUp = true;
     m_playback.status = static_cast<unsigned>(receiver->status);
+    // The receiver's own times count its ads, which nothing here knows.
     m_playback.position = receiver->position;
     m_playback.duration = receiver->duration.value_or(0);
+    m_playback.contentTimed = false;
     m_playback.started = true;
     m_rack->update(true, true, true);
     updateNowPlaying(m_playback.isPlaying() ? 1.0f : 0.0f);
@@ -381,19 +391,30 @@ bool PlayerController::takeUpCasting() {
 void PlayerController::castSessionEnded(const NimbrelEvent& event) {
     m_takenUp = false;
     m_resumeCasting = false;
+    if (m_closed)
+        return;
     const bool leftFromHere = event.info && event.info->extra.is_object() &&
                               event.info->extra.value("didOriginateCastSession", false);
-    if (!leftFromHere || m_closed) {
-        m_playback.status = static_cast<unsigned>(ZRPlaybackStatus::Stopped);
-        emit playbackChanged();
+    if (leftFromHere) {
+        playHere();
         return;
     }
-    // Nothing here held the media while it was cast: it is loaded now, from where the receiver was.
+    // Stopped at the receiver: the player waits for the viewer, as one that held the media would.
+    m_loadOnPlay = true;
+    m_playback.status = static_cast<unsigned>(ZRPlaybackStatus::Stopped);
+    emit playbackChanged();
+}
+
+void PlayerController::playHere() {
+    m_loadOnPlay = false;
     if (m_playback.live) {
         playLive();
         return;
     }
+    // Nothing here held the media while it was cast. The receiver's place counts the ads it
+    // played; the load reads it as the content's once it knows where they lie.
     m_playback.resumeTime = std::isfinite(m_playback.position) ? std::max(0.0, m_playback.position) : 0;
+    m_playback.resumeInStreamTime = true;
     playVideo();
 }
 
@@ -408,6 +429,7 @@ void PlayerController::playVideo() {
         request.rating = video->vChipRating.value_or("");
         request.fullEpisode = video->isFullEpisode();
         request.resumeFrom = m_playback.resumeTime;
+        request.resumeInStreamTime = m_playback.resumeInStreamTime;
         request.season = video->seasonNumber;
     }
     request.showTitle = m_playback.showTitle;

@@ -205,8 +205,10 @@ private:
     /// follow (the session ended meanwhile) and the content is to play here.
     bool takeUpCasting();
     /// The taken-up session ended: left from here, the content plays on here from where the
-    /// receiver was; stopped at the receiver, it stays stopped.
+    /// receiver was; stopped at the receiver, it waits stopped until the viewer plays it here.
     void castSessionEnded(const NimbrelEvent& event);
+    /// Loads here what a taken-up session's receiver played, from where it was.
+    void playHere();
     /// Lays the library's view into the page's picture area and hands it to the library.
     void lendPlayerView();
     void updateNowPlaying(float rate);
@@ -269,6 +271,9 @@ private:
     bool m_resumeCasting = false;
     /// Following a resumed session's receiver, with nothing loaded here.
     bool m_takenUp = false;
+    /// The taken-up session was stopped at its receiver: nothing is loaded here, and the viewer's
+    /// play loads it.
+    bool m_loadOnPlay = false;
     bool m_passUseAgreed = false;
     bool m_homeStationAsked = false;
     std::vector<int> m_alerts;
