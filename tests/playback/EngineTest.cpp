@@ -390,6 +390,27 @@ TEST_F(EngineTest, ARefusedSeekStillReachesThePlaceAndOneAlwaysRefusedIsReported
     }
 }
 
+// A place past the stream's end (a resume point kept from a longer cut, a cast's place) is one
+// the media library refuses to seek to: the stream ends or fails with its code, within the
+// recoveries allowed, and is not opened again and again at the same place.
+TEST_F(EngineTest, AStreamStartedPastItsEndEndsOrFailsWithinTheRecoveriesAllowed) {
+    ASSERT_TRUE(sandbox->countRequests(QStringLiteral("^/media/clips/seek-me/master\\.m3u8")));
+    PlaybackRequest r = vod(QStringLiteral("seek-me"));
+    r.resumeFrom = 23; // the content ends before it
+    engine->load(r);
+    ASSERT_TRUE(waitUntil([&] { return recorder->has("ended") || recorder->failure; }, 30000))
+        << "the master playlist asked for " << sandbox->requestsCounted() << " times";
+    if (recorder->failure) {
+        EXPECT_EQ(recorder->failure, PlaybackFailure::network) << recorder->failureMessage;
+    }
+    // Each recovery asks the media service about the stream, then opens it.
+    const int asked = sandbox->requestsCounted();
+    EXPECT_LE(asked, 1 + 2 * PlaybackEngine::Tuning{}.maxRecoveries);
+    waitExactly([] { return false; }, 1500);
+    EXPECT_EQ(sandbox->requestsCounted(), asked) << "opened again after it was over";
+    EXPECT_EQ(engine->status(), PlaybackEngine::Status::stopped);
+}
+
 // A seek to the end of the content, or past it, ends the video at once: the end is told in
 // content time and no ad or earlier picture plays again.
 TEST_F(EngineTest, ASeekToOrPastTheEndEndsTheVideoAtOnce) {
@@ -539,7 +560,7 @@ public:
             windows.erase(windows.begin());
         return window;
     }
-    uint64_t framesShown() const override { return 0; }
+    uint64_t framesShown() const override { return frames; }
     void callAtNextPicture(std::function<void()> reached) override { atPicture = std::move(reached); }
     /// The next picture reaches the sink.
     void pictureReached() {
@@ -552,6 +573,7 @@ public:
     std::vector<Load> loads;
     std::optional<double> at; // where the picture is, in stream seconds
     std::optional<double> length;
+    uint64_t frames = 0; // pictures shown by the stream opened last
     std::function<void()> atPicture;
     /// The seekable windows the demuxer reports, one a look; the last stays.
     mutable std::vector<std::pair<double, double>> windows;
@@ -822,6 +844,66 @@ TEST(EngineProgressTest, ThePositionIsToldWithTheNextPictureOrAtTheTickAfter) {
     clock.advance(1250);
     pipeline.pictureReached();
     EXPECT_EQ(told.size(), 2u) << "nothing is told while paused";
+}
+
+// Every road of recovery ends within its bounds. The real pipeline shows the picture it prerolled
+// with, and is torn down, its length gone with it, before it tells a failure: a stream that breaks
+// at each start counts each recovery, one started past its end ends, and only a stream that plays
+// well for a while between its breaks has them forgiven.
+TEST(EngineRecoveryTest, RecoveriesThatShowNoNewPictureCountUpAndAStartPastTheEndEnds) {
+    struct Case {
+        const char* what;
+        double resumeFrom;
+        std::optional<double> lengthAtStart; // told while the stream opens, gone when it fails
+        int playedMsec;                      // pictures coming, before each failure
+        int starts;                          // streams opened, the first included
+        std::optional<PlaybackFailure> fails;
+        bool ends;
+    };
+    const int allowed = PlaybackEngine::Tuning{}.maxRecoveries;
+    for (const Case& c : {
+             Case{"started past the end, its length told", 23, 20, 0, 1, std::nullopt, true},
+             Case{"started past the end, its length never told", 23, std::nullopt, 0, 1 + allowed,
+                  PlaybackFailure::network, false},
+             Case{"broken at each start", 0, 20, 300, 1 + allowed, PlaybackFailure::network, false},
+             Case{"broken now and then, playing well between", 0, std::nullopt, 16000, 2 + 2 * allowed,
+                  std::nullopt, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        ScriptedEngine scripted;
+        ManualClock& clock = scripted.clock;
+        ScriptedPipeline& pipeline = scripted.pipeline;
+        PlaybackEngine& engine = scripted.engine;
+        Recorder recorder(engine);
+        PlaybackRequest r;
+        r.url = QUrl(QStringLiteral("http://127.0.0.1:9/master.m3u8"));
+        r.resumeFrom = c.resumeFrom;
+        engine.load(r);
+        for (int opened = 1; opened <= c.starts; ++opened) {
+            ASSERT_TRUE(waitUntil([&] {
+                return pipeline.loads.size() == size_t(opened) || recorder.failure;
+            })) << ::testing::PrintToString(recorder.log);
+            ASSERT_EQ(pipeline.loads.size(), size_t(opened)) << recorder.failureMessage;
+            pipeline.length = c.lengthAtStart;
+            pipeline.frames = 1; // the picture it prerolled with
+            clock.advance(250);
+            for (int played = 0; played < c.playedMsec; played += 250) {
+                ++pipeline.frames;
+                clock.advance(250);
+            }
+            pipeline.length.reset();
+            pipeline.listener->pipelineFailed(PipelineFailure::network,
+                                              QStringLiteral("the stream refused a seek"));
+        }
+        // The last failure is answered: a failure, an end, or one stream more.
+        ASSERT_TRUE(waitUntil([&] {
+            return recorder.failure || recorder.has("ended") || pipeline.loads.size() > size_t(c.starts);
+        })) << ::testing::PrintToString(recorder.log);
+        waitExactly([] { return false; }, 200);
+        EXPECT_EQ(recorder.failure, c.fails) << ::testing::PrintToString(recorder.log);
+        EXPECT_EQ(recorder.has("ended"), c.ends) << ::testing::PrintToString(recorder.log);
+        EXPECT_EQ(pipeline.loads.size(), size_t(c.starts + (c.fails || c.ends ? 0 : 1))) << "streams opened";
+    }
 }
 
 TEST(EngineStateTest, AVideoEndedBeforeItPlayedStartsOnceWhenPlayedAgain) {

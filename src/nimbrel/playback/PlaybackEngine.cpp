@@ -282,6 +282,9 @@ void PlaybackEngine::startPipeline(double streamSeconds) {
     m_lastStream = streamSeconds;
     m_lastFrames = 0;
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
+    // A stream opened again has yet to play well: the recoveries before it are forgiven once it
+    // has shown pictures for a while, not for the picture it prerolled with before failing again.
+    m_healthySinceMs = m_lastFrameAtMs;
     m_progressDue = false;
     restartCaptions(streamSeconds);
     m_pipeline->load(m_request.url, streamSeconds);
@@ -303,7 +306,7 @@ void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
     // had already reached the end (the stream then stalled or broke before saying so), the video
     // played out and ends as it would have; a skip past a bad spot is no video watched to its end,
     // and fails where the viewer's place really is.
-    if (const auto length = m_pipeline->duration(); !m_request.live && length && from >= *length) {
+    if (const auto length = streamLength(); !m_request.live && length && from >= *length) {
         if (m_lastStream >= *length - kEndOfVideoMarginSeconds) {
             m_load.endJudged = true;
             m_listener->pipelineEnded();
@@ -430,8 +433,16 @@ void PlaybackEngine::setStatus(Status status) {
     emit statusChanged(static_cast<int>(status));
 }
 
+std::optional<double> PlaybackEngine::streamLength() {
+    if (const auto length = m_pipeline->duration())
+        m_load.streamLength = length;
+    return m_load.streamLength;
+}
+
 void PlaybackEngine::tick() {
     const qint64 now = m_clock.now().toMSecsSinceEpoch();
+    if (!m_request.live)
+        streamLength(); // kept for a recovery after the pipeline has gone
     if (auto pos = m_pipeline->position(); pos && m_status != Status::seeking)
         m_lastStream = *pos;
     showPlacedCaptions(m_lastStream);

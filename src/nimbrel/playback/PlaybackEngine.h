@@ -244,9 +244,13 @@ private:
         /// The engine ended the video itself, the picture stood still at the end: the media
         /// library may yet tell that end, late.
         bool endJudged = false;
+        /// The stream's length as last told: a pipeline torn down by its failure tells none.
+        std::optional<double> streamLength;
     };
     LoadState m_load;
     bool hasStarted() const { return m_load.reach == Reach::started; }
+    /// The stream's length, from the pipeline while it tells one and kept for when it no longer does.
+    std::optional<double> streamLength();
     /// What the viewer asked for last, kept apart from what the pipeline does.
     bool m_wantPlaying = false;
     bool m_cuesKnown = false;
