@@ -352,6 +352,10 @@ private:
     bool isCasting() const { return m_cast->status() == 3; }
     /// Hands the current player's media to the receiver of the open session, from `position`.
     void castCurrentMedia(double position);
+    /// Hands a load to the receiver of the open session, at the load's place in the stream.
+    void castLoad(const NimbrelLoadRequest& request);
+    /// Casts a load waiting for its place in the stream, once the player here can tell it.
+    void castWhenTimed(const NimbrelEvent& event);
     void observePlaybackEvents();
     void configureMeasurement(const Json& settings);
 

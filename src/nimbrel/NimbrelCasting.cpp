@@ -6,6 +6,8 @@
 
 #include <QQuickItem>
 
+#include <utility>
+
 namespace ostrel {
 
 std::optional<std::vector<std::string>> Nimbrel::chromecastDeviceNames() const {
@@ -42,6 +44,34 @@ void Nimbrel::castCurrentMedia(double position) {
     m_cast->cast(*media);
 }
 
+void Nimbrel::castLoad(const NimbrelLoadRequest& request) {
+    // The receiver seeks its stream, ads and all, while a saved place counts the content's
+    // seconds: the place is cast once the player here has read where the ads before it lie.
+    const bool inStreamTime =
+        request.resumeFrom <= 0 || request.resumeInStreamTime || request.assetId == kLiveAssetId;
+    if (inStreamTime)
+        castCurrentMedia(request.resumeFrom);
+    else if (m_player->knowsContentTime())
+        castCurrentMedia(m_player->streamTimeOf(request.resumeFrom));
+    else
+        m_state.castAtContent = request.resumeFrom;
+}
+
+void Nimbrel::castWhenTimed(const NimbrelEvent& event) {
+    if (!m_state.castAtContent)
+        return;
+    // A load that failed here casts nothing; its error stands.
+    if (event.subtype == static_cast<unsigned>(ZRContentLoadStatus::Failure)) {
+        m_state.castAtContent.reset();
+        return;
+    }
+    if (!m_player || !m_player->knowsContentTime())
+        return;
+    const double content = *std::exchange(m_state.castAtContent, std::nullopt);
+    if (m_cast->isConnected())
+        castCurrentMedia(m_player->streamTimeOf(content));
+}
+
 void Nimbrel::chromecastEventDidOccur(const NimbrelEvent& event) {
     const auto subtype = static_cast<ZRChromecast>(event.subtype.value_or(0));
     if (subtype == ZRChromecast::DidConnectToDevice) {
@@ -52,6 +82,7 @@ void Nimbrel::chromecastEventDidOccur(const NimbrelEvent& event) {
     }
     if (subtype != ZRChromecast::DidDisconnectFromDevice)
         return;
+    m_state.castAtContent.reset();
     // The receiver counts the stream's time, ads included; the resume point counts content, where
     // a player here can tell it.
     if (event.info && event.info->sessionEndTime) {

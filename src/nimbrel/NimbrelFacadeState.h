@@ -21,6 +21,9 @@ struct NimbrelFacadeState {
     /// `resumeFrom` counts the stream's seconds, ads included: a receiver's place no player here
     /// could convert.
     bool resumeInStreamTime = false;
+    /// The content place the open session's receiver is to start the load at, once the player here
+    /// has read where the ads lie before it.
+    std::optional<double> castAtContent;
     std::optional<std::string> externalAdId;
     std::optional<std::string> requestorID;
     std::optional<std::string> liveEventAsset;

@@ -186,6 +186,9 @@ void Nimbrel::observePlaybackEvents() {
                         [this](const NimbrelEvent& e) { m_reauth->playbackProgressEvent(e); });
     m_events->subscribe(ZREventType::AdObserver, &m_observer,
                         [this](const NimbrelEvent& e) { m_reauth->adObserverEvent(e); });
+    // A resumed load reports itself loaded once its cue list is read.
+    m_events->subscribe(ZREventType::ContentLoad, &m_observer,
+                        [this](const NimbrelEvent& e) { castWhenTimed(e); });
     m_events->subscribe(ZREventType::Chromecast, &m_observer,
                         [this](const NimbrelEvent& e) { chromecastEventDidOccur(e); });
 }

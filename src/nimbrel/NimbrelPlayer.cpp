@@ -138,9 +138,10 @@ void Nimbrel::loadEvent(const std::string& assetId, const std::string& channelId
     const bool toReceiver = m_cast->isConnected();
     if (toReceiver)
         request.autoPlay = false;
+    m_state.castAtContent.reset();
     m_player->load(request);
     if (toReceiver)
-        castCurrentMedia(request.resumeFrom);
+        castLoad(request);
 }
 
 void Nimbrel::stop() {
@@ -158,6 +159,7 @@ void Nimbrel::stop() {
     m_state.externalAdId.reset();
     m_state.resumeFrom = 0;
     m_state.resumeInStreamTime = false;
+    m_state.castAtContent.reset();
     m_state.entitledStation.reset();
     m_state.programMetadata.reset();
     m_state.externalVOD = false;

@@ -372,6 +372,40 @@ TEST_F(CastJourney, AVideoOpenedByALinkWhileConnectedPlaysOnTheReceiver) {
     nimbrel.chromecastDisconnect();
 }
 
+// A saved place counts the episode's own seconds; the receiver seeks its stream, ads and all. An
+// episode opened while connected at a saved place past the mid-roll starts there on the receiver,
+// not earlier by the ads before it.
+TEST_F(CastJourney, AnEpisodeOpenedAtASavedPlaceWhileConnectedStartsThereOnTheReceiver) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    std::vector<QString> episodes;
+    ASSERT_TRUE(
+        journey.waitFor([&] { return !(episodes = freeEpisodes(journey, "harbour-lights")).empty(); }));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000));
+    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow0")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.chromecastIsConnected(); }));
+
+    constexpr double kSaved = 8; // past the mid-roll: a 4 s pre-roll and a 4 s mid-roll lie before it
+    const std::string guid = episodes[0].toStdString();
+    journey.app().links().enqueueOrRoute(
+        QUrl(QStringLiteral("ostreltve://video/%1?resumeTime=%2").arg(episodes[0]).arg(kSaved)));
+    ASSERT_TRUE(livingRoomPlays(journey, guid)) << receiver(journey, "living-room").dump();
+    const auto there = receiver(journey, "living-room");
+    NimbrelVideoPlayer* here = nimbrel.videoPlayer();
+    ASSERT_TRUE(here && here->knowsContentTime()) << "the player here holds the episode with its ads";
+    const double place = here->streamTimeOf(kSaved);
+    ASSERT_GT(place, kSaved + 4) << "no ads before the saved place";
+    EXPECT_GE(there["position"].get<double>(), place - 1) << there.dump();
+    EXPECT_LT(there["position"].get<double>(), place + 3) << there.dump();
+    EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
+    nimbrel.chromecastDisconnect();
+}
+
 TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {
     Journey journey(
         {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
