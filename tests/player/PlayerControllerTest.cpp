@@ -953,6 +953,57 @@ TEST_F(PlayerControllerTest, ATakenUpSessionsEndPlaysHereFromTheReceiversPlaceIn
     }
 }
 
+// Taken up, the player reports no start of its own while the receiver plays; once the session has
+// ended and what it played is loaded here, that load's first picture is a start like any other,
+// and an episode's start tells where it resumed in its own seconds, not in the receiver's.
+TEST_F(PlayerControllerTest, ATakenUpSessionsLoadHereReportsItsStartFromTheContentsPlace) {
+    struct Case {
+        const char* name;
+        bool live;
+        bool leftFromHere;
+        double resumeTime;
+    };
+    for (const Case c :
+         {Case{"left from here", false, true, 754 - 30}, Case{"stopped, then played", false, false, 754 - 30},
+          Case{"live, left from here", true, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto made = std::make_unique<PlayingReceiver>();
+        PlayingReceiver* receiver = made.get();
+        nim.setCastManager(std::move(made));
+        reporter.resumeTimes.clear();
+        SetUp();
+        if (c.live)
+            player->configureForLive(QStringLiteral("Unknown"));
+        else
+            player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Unknown"));
+        player->configureForResumeCasting();
+        player->start();
+        ASSERT_TRUE(player->hasStarted());
+
+        receiver->casting = false;
+        NimbrelEventInfo ended;
+        ended.sessionEndTime = 754;
+        ended.extra = {{"didOriginateCastSession", c.leftFromHere}};
+        post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice), ended);
+        if (!c.leftFromHere)
+            player->togglePlayPause();
+        modals.dismissAll(); // the library has no configuration here and says so
+        EXPECT_TRUE(reporter.resumeTimes.empty()) << "a start before a picture here";
+        // The player here holds it now, with 30 s of ads before the receiver's place.
+        std::vector<NimbrelLoadRequest> loads;
+        auto here = std::make_unique<ostrel::testing::FakePlayer>(&loads);
+        here->adSeconds = 30;
+        NimbrelLoadRequest load;
+        load.assetId = c.live ? "#LIVE" : "OST12-101-A1";
+        load.channelId = "ostrel";
+        here->load(load);
+        nim.setVideoPlayer(std::move(here));
+        for (int picture = 0; picture < 2; ++picture)
+            post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+        EXPECT_EQ(reporter.resumeTimes, std::vector<double>{c.resumeTime});
+    }
+}
+
 // Taken up, the player holds the receiver's times, which count the ads, from the start and after
 // the session was left from here until the episode plays here: closed before a report says how
 // they count, it keeps no share of the episode, which continue watching would resume.

@@ -407,6 +407,8 @@ void PlayerController::castSessionEnded(const NimbrelEvent& event) {
 
 void PlayerController::playHere() {
     m_loadOnPlay = false;
+    // The player counts as started since the take-up, but the picture here is a start of its own.
+    m_startUnreported = true;
     if (m_playback.live) {
         playLive();
         return;
@@ -416,6 +418,15 @@ void PlayerController::playHere() {
     m_playback.resumeTime = std::isfinite(m_playback.position) ? std::max(0.0, m_playback.position) : 0;
     m_playback.resumeInStreamTime = true;
     playVideo();
+}
+
+void PlayerController::resumeTimeInContent() {
+    const NimbrelVideoPlayer* here = m_services.nimbrel->videoPlayer();
+    if (!m_playback.resumeInStreamTime || !here || !here->knowsContentTime() ||
+        here->currentEventId() != m_playback.guid)
+        return;
+    m_playback.resumeTime = here->contentTimeOf(m_playback.resumeTime);
+    m_playback.resumeInStreamTime = false;
 }
 
 void PlayerController::playVideo() {
@@ -551,8 +562,10 @@ void PlayerController::onProgress(const NimbrelEvent& event) {
     LOG_DEBUG("ZRK: Playback Progress Event: " + ZRPlaybackProgressName(event.subtype.value_or(0)));
     switch (progress) {
     case ZRPlaybackProgress::Started:
-        if (!m_playback.started) {
+        if (const bool loadedHere = std::exchange(m_startUnreported, false);
+            !m_playback.started || loadedHere) {
             m_playback.started = true;
+            resumeTimeInContent();
             m_measurement.videoStarted(title());
             m_rack->update(true, true, true);
         }
@@ -604,6 +617,7 @@ void PlayerController::playNextVideo(const VideoDTO& next, std::optional<EndCard
     // The next video is loaded for the receiver like any other.
     m_resumeCasting = false;
     m_takenUp = false;
+    m_startUnreported = false;
     emit playbackChanged();
     didLoadVideo(next);
 }

@@ -209,6 +209,9 @@ private:
     void castSessionEnded(const NimbrelEvent& event);
     /// Loads here what a taken-up session's receiver played, from where it was.
     void playHere();
+    /// Once the player here knows where the ads lie, a resume point in the stream's time is told
+    /// as the content's, as every start tells it.
+    void resumeTimeInContent();
     /// Lays the library's view into the page's picture area and hands it to the library.
     void lendPlayerView();
     void updateNowPlaying(float rate);
@@ -274,6 +277,8 @@ private:
     /// The taken-up session was stopped at its receiver: nothing is loaded here, and the viewer's
     /// play loads it.
     bool m_loadOnPlay = false;
+    /// What a taken-up session played is loaded here: its first picture is reported as a start.
+    bool m_startUnreported = false;
     bool m_passUseAgreed = false;
     bool m_homeStationAsked = false;
     std::vector<int> m_alerts;
