@@ -98,8 +98,8 @@ bool castFirstEpisode(Journey& journey) {
 }
 
 /// The receiver's owner stops it: the session ends, and the player waits with nothing turning.
-void stopAtTheReceiver(Journey& journey, PlayerController* p) {
-    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/stop"));
+void stopAtTheReceiver(Journey& journey, PlayerController* p, const std::string& id = "living-room") {
+    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/" + id + "/stop"));
     ASSERT_TRUE(journey.waitFor([] { return !Nimbrel::manager().chromecastIsConnected(); }));
     ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting() && p->isHalted(); }));
     EXPECT_FALSE(journey.waitFor([&] { return shown(journey, QStringLiteral("loadingSpinner")); }, 1500))
@@ -642,40 +642,49 @@ bool playUntil(Journey& journey, const std::function<bool()>& condition, int mse
     return true;
 }
 
-TEST_F(CastJourney, LiveCastsFromItsLiveEdgeWithTheStationsAuthorisation) {
-    // Every programme needs a provider: the stream plays only with a token.
-    qputenv("OSTREL_MEDIA_FREE_PROGRAMMES", "none");
-    Journey journey({DeviceIdiom::phone, Brand::Ostrel, {}, 2});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    // The device holds a provider account the viewer lets the app use.
+/// Signs the device in with a provider account the viewer lets the app use, and plays the live
+/// stream here until its picture shows; false when it does not.
+bool playLiveSignedIn(Journey& journey) {
     giveDeviceProviderAccount(journey.dataDir());
     for (const auto& [name, body] :
          {std::pair{"device/granted-provider-account.json",
                     R"({"mvpd": "northwire", "accountToken": "northwire-device-token"})"},
           std::pair{"device/provider-permission.json", R"({"access": 3})"}}) {
         QFile file(QDir(journey.dataDir()).filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(body);
+        if (!file.open(QIODevice::WriteOnly) || file.write(body) < 0)
+            return false;
     }
-    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
+    if (!journey.relaunch() || !journey.waitUntilLaunched())
+        return false;
     journey.app().navigation().navigateToLivePlayer(QStringLiteral("Menu"), false);
-    ASSERT_TRUE(playUntil(journey, [&] {
+    return playUntil(journey, [&] {
         PlayerController* p = player(journey);
         auto* engine = p ? qobject_cast<PlaybackEngine*>(p->engineObject()) : nullptr;
         return engine && engine->framesShown() > 10;
-    })) << "no live picture";
-    PlayerController* p = player(journey);
-    Nimbrel& nimbrel = Nimbrel::manager();
+    });
+}
 
+/// From the live player, casts to the bedroom until it plays there.
+bool castLiveToTheBedroom(Journey& journey, PlayerController* p) {
     if (!p->rack()->isVisible())
         p->tapPicture();
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerCastButton")));
-    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow1")));
-    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow1")));
-    ASSERT_TRUE(playUntil(journey, [&] { return receiver(journey, "bedroom")["state"] == "playing"; }));
+    return journey.waitUntilVisible(QStringLiteral("playerCastButton")) &&
+           journey.tap(QStringLiteral("playerCastButton")) &&
+           journey.waitUntilVisible(QStringLiteral("castDeviceRow1")) &&
+           journey.tap(QStringLiteral("castDeviceRow1")) &&
+           playUntil(journey, [&] { return receiver(journey, "bedroom")["state"] == "playing"; });
+}
+
+TEST_F(CastJourney, LiveCastsFromItsLiveEdgeWithTheStationsAuthorisation) {
+    // Every programme needs a provider: the stream plays only with a token.
+    qputenv("OSTREL_MEDIA_FREE_PROGRAMMES", "none");
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, {}, 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(playLiveSignedIn(journey)) << "no live picture: " << journey.error().toStdString();
+    PlayerController* p = player(journey);
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(castLiveToTheBedroom(journey, p));
     const auto there = receiver(journey, "bedroom");
     EXPECT_EQ(there["live"], true);
     EXPECT_EQ(there["authorized"], true) << "the station's token went with it";
@@ -683,6 +692,41 @@ TEST_F(CastJourney, LiveCastsFromItsLiveEdgeWithTheStationsAuthorisation) {
     EXPECT_EQ(nimbrel.chromecastPlayerType(), 1u);
     journey.screenshot(QStringLiteral("journey-phone-cast-live"));
     nimbrel.chromecastDisconnect();
+    qunsetenv("OSTREL_MEDIA_FREE_PROGRAMMES");
+}
+
+// The live stream a taken-up session cast, stopped at the receiver, waits here for the viewer,
+// whose play starts it here as any live start: authorised for the station where the device is.
+TEST_F(CastJourney, ATakenUpLiveSessionStoppedAtTheReceiverPlaysHereOnTheViewersPlay) {
+    qputenv("OSTREL_MEDIA_FREE_PROGRAMMES", "none"); // the stream plays only with a token
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, {}, 2});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(playLiveSignedIn(journey)) << "no live picture: " << journey.error().toStdString();
+    ASSERT_TRUE(castLiveToTheBedroom(journey, player(journey)));
+
+    ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.chromecastIsConnected(); }, 15'000));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage"), 15'000)) << "no player came back";
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p && journey.waitFor([&] { return p->hasStarted(); }));
+    EXPECT_TRUE(p->isLive());
+    EXPECT_TRUE(p->resumesCasting());
+
+    ASSERT_NO_FATAL_FAILURE(stopAtTheReceiver(journey, p, "bedroom"));
+    EXPECT_FALSE(playsHereWithinASecond(journey)) << "it played before the viewer asked";
+    if (p->rack()->isVisible())
+        ASSERT_TRUE(journey.tap(QStringLiteral("playPauseButton")));
+    else
+        p->tapPicture();
+    EXPECT_TRUE(playUntil(journey, [&] {
+        auto* engine = qobject_cast<PlaybackEngine*>(p->engineObject());
+        return engine && engine->framesShown() > 10;
+    })) << "no live picture here";
+    EXPECT_EQ(nimbrel.currentEventId(), "#LIVE");
+    EXPECT_EQ(receiver(journey, "bedroom")["state"], "idle") << "it went back to the receiver";
     qunsetenv("OSTREL_MEDIA_FREE_PROGRAMMES");
 }
 
