@@ -331,6 +331,21 @@ bool livingRoomPlays(Journey& journey, const std::string& guid) {
         30'000);
 }
 
+/// On the show page, connects to the living room from the header while at least `wanted` of the
+/// show's free episodes are listed; those episodes, or none when it did not connect.
+std::vector<QString> connectBesideFreeEpisodes(Journey& journey, size_t wanted) {
+    std::vector<QString> episodes;
+    if (!journey.waitFor(
+            [&] { return (episodes = freeEpisodes(journey, "harbour-lights")).size() >= wanted; }) ||
+        !journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000) ||
+        !journey.tap(QStringLiteral("googleCastButton")) ||
+        !journey.waitUntilVisible(QStringLiteral("castDeviceRow0")) ||
+        !journey.tap(QStringLiteral("castDeviceRow0")) ||
+        !journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }))
+        return {};
+    return episodes;
+}
+
 bool playsHereWithinASecond(Journey& journey) {
     return journey.waitFor(
         [] {
@@ -348,15 +363,9 @@ TEST_F(CastJourney, AVideoOpenedByALinkWhileConnectedPlaysOnTheReceiver) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
-    std::vector<QString> episodes;
-    ASSERT_TRUE(
-        journey.waitFor([&] { return (episodes = freeEpisodes(journey, "harbour-lights")).size() >= 2; }));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000));
-    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow0")));
-    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+    const std::vector<QString> episodes = connectBesideFreeEpisodes(journey, 2);
+    ASSERT_FALSE(episodes.empty());
     Nimbrel& nimbrel = Nimbrel::manager();
-    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.chromecastIsConnected(); }));
 
     for (const QString& link : {episodes[0], episodes[1]}) {
         const std::string guid = link.toStdString();
@@ -380,15 +389,9 @@ TEST_F(CastJourney, AnEpisodeOpenedAtASavedPlaceWhileConnectedStartsThereOnTheRe
         {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    std::vector<QString> episodes;
-    ASSERT_TRUE(
-        journey.waitFor([&] { return !(episodes = freeEpisodes(journey, "harbour-lights")).empty(); }));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000));
-    ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow0")));
-    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+    const std::vector<QString> episodes = connectBesideFreeEpisodes(journey, 1);
+    ASSERT_FALSE(episodes.empty());
     Nimbrel& nimbrel = Nimbrel::manager();
-    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.chromecastIsConnected(); }));
 
     constexpr double kSaved = 8; // past the mid-roll: a 4 s pre-roll and a 4 s mid-roll lie before it
     const std::string guid = episodes[0].toStdString();

@@ -858,6 +858,28 @@ public:
     }
 };
 
+/// A fresh player brought back for a resumed session takes up what the receiver plays, at 754 s of
+/// the stream; the session then ends, left from here or stopped at the receiver.
+void takeUpThenEnd(PlayerControllerTest& t, bool live, bool leftFromHere) {
+    auto made = std::make_unique<PlayingReceiver>();
+    PlayingReceiver* receiver = made.get();
+    t.nim.setCastManager(std::move(made));
+    t.SetUp();
+    if (live)
+        t.player->configureForLive(QStringLiteral("Unknown"));
+    else
+        t.player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Unknown"));
+    t.player->configureForResumeCasting();
+    t.player->start();
+    ASSERT_TRUE(t.player->hasStarted());
+
+    receiver->casting = false;
+    NimbrelEventInfo ended;
+    ended.sessionEndTime = 754;
+    ended.extra = {{"didOriginateCastSession", leftFromHere}};
+    t.post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice), ended);
+}
+
 // Brought back for a resumed session, the player takes up what the receiver plays rather than
 // loading it again; once the session ends it plays here only when it was left from here.
 TEST_F(PlayerControllerTest, InTheResumeCastingModeThePlayerFollowsTheReceiverUntilTheSessionEnds) {
@@ -924,20 +946,7 @@ TEST_F(PlayerControllerTest, ATakenUpSessionsEndPlaysHereFromTheReceiversPlaceIn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto made = std::make_unique<PlayingReceiver>();
-        PlayingReceiver* receiver = made.get();
-        nim.setCastManager(std::move(made));
-        SetUp();
-        player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Unknown"));
-        player->configureForResumeCasting();
-        player->start();
-        ASSERT_TRUE(player->hasStarted());
-
-        receiver->casting = false;
-        NimbrelEventInfo ended;
-        ended.sessionEndTime = 754;
-        ended.extra = {{"didOriginateCastSession", c.leftFromHere}};
-        post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice), ended);
+        ASSERT_NO_FATAL_FAILURE(takeUpThenEnd(*this, false, c.leftFromHere));
         if (c.play) {
             EXPECT_EQ(player->playVideoAttempts(), 0) << "loaded before the viewer asked";
             EXPECT_TRUE(player->isHalted());
@@ -967,24 +976,8 @@ TEST_F(PlayerControllerTest, ATakenUpSessionsLoadHereReportsItsStartFromTheConte
          {Case{"left from here", false, true, 754 - 30}, Case{"stopped, then played", false, false, 754 - 30},
           Case{"live, left from here", true, true, 0}}) {
         SCOPED_TRACE(c.name);
-        auto made = std::make_unique<PlayingReceiver>();
-        PlayingReceiver* receiver = made.get();
-        nim.setCastManager(std::move(made));
         reporter.resumeTimes.clear();
-        SetUp();
-        if (c.live)
-            player->configureForLive(QStringLiteral("Unknown"));
-        else
-            player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Unknown"));
-        player->configureForResumeCasting();
-        player->start();
-        ASSERT_TRUE(player->hasStarted());
-
-        receiver->casting = false;
-        NimbrelEventInfo ended;
-        ended.sessionEndTime = 754;
-        ended.extra = {{"didOriginateCastSession", c.leftFromHere}};
-        post(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidDisconnectFromDevice), ended);
+        ASSERT_NO_FATAL_FAILURE(takeUpThenEnd(*this, c.live, c.leftFromHere));
         if (!c.leftFromHere)
             player->togglePlayPause();
         modals.dismissAll(); // the library has no configuration here and says so
