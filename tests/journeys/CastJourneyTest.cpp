@@ -2,6 +2,7 @@
 // shows once receivers are found, the menu lists them, an episode started while connected plays
 // on the receiver and answers the player's controls, and a receiver that vanishes hands the
 // episode back to this device where it was.
+#include "analytics/AnalyticsTracker.h"
 #include "app/LinkIntake.h"
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
@@ -16,6 +17,7 @@
 #include "support/FreeEpisodes.h"
 #include "support/ItemSearch.h"
 #include "support/Journey.h"
+#include "support/MixpanelJournal.h"
 #include "support/Wait.h"
 #include "ui/modal/ModalStack.h"
 
@@ -464,6 +466,14 @@ std::optional<double> holdPastTheMidRoll(Journey& journey, PlayerController* p) 
     return there["position"].get<double>();
 }
 
+/// The video starts the analytics have accepted, once the app has sent what it holds.
+std::vector<nlohmann::json> videoStarts(Journey& journey) {
+    analytics::AnalyticsTracker::shared().flushMixpanel();
+    std::vector<nlohmann::json> starts = mixpanelEvents(journey.sandbox());
+    std::erase_if(starts, [](const nlohmann::json& e) { return e.value("event", "") != "Video Start"; });
+    return starts;
+}
+
 /// Once the episode plays here: it plays from the content at the receiver's place, not from the
 /// place taken for content (which counts the ads before it).
 void expectPlaysHereFromTheContentAt(Journey& journey, double streamPlace) {
@@ -537,6 +547,7 @@ TEST_F(CastJourney, ATakenUpSessionStoppedAtTheReceiverPlaysHereOnTheViewersPlay
 
     ASSERT_NO_FATAL_FAILURE(stopAtTheReceiver(journey, p));
     EXPECT_FALSE(playsHereWithinASecond(journey)) << "it played before the viewer asked";
+    const size_t startsBefore = videoStarts(journey).size();
 
     // The viewer's play: the play button, or a tap on the picture where the controls have gone.
     if (p->rack()->isVisible())
@@ -545,6 +556,13 @@ TEST_F(CastJourney, ATakenUpSessionStoppedAtTheReceiverPlaysHereOnTheViewersPlay
         p->tapPicture();
     expectPlaysHereFromTheContentAt(journey, *held);
     EXPECT_EQ(nimbrel.currentEventId(), guid);
+    // Playing here is a start of its own, from the content's place.
+    std::vector<nlohmann::json> starts;
+    ASSERT_TRUE(journey.waitFor([&] { return (starts = videoStarts(journey)).size() > startsBefore; }))
+        << "the episode played here unreported";
+    const double content = nimbrel.videoPlayer()->contentTimeOf(*held);
+    const double told = starts.back()["properties"].value("Resume Time", -1.0);
+    EXPECT_NEAR(told, content, 1) << "the receiver's place is " << *held << " s of the stream";
 }
 
 TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {
