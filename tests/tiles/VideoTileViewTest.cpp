@@ -1,11 +1,11 @@
 #include "../ui/QmlFixture.h"
+#include "support/HeldIncubation.h"
 
 #include "config/Brand.h"
 #include "ui/theme/Theme.h"
 #include "ui/tiles/TileShelf.h"
 
 #include <QQmlContext>
-#include <QQmlIncubationController>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -311,9 +311,7 @@ TEST_F(TileShelfViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {
     delete std::exchange(root, nullptr); // before the shelves it shows
 }
 
-/// Holds back what QML makes asynchronously until the test lets it run, where a window's
-/// incubation would run it between frames.
-class HeldIncubation final : public QQmlIncubationController {};
+using testing::HeldIncubation;
 
 /// What Qt says, at any level, of a delegate it could not finish.
 std::vector<std::string>& unfinishedDelegates() {
