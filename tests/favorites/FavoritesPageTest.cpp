@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "screens/favorites/FavoritesController.h"
+#include "support/HeldIncubation.h"
+#include "support/Wait.h"
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -265,6 +267,56 @@ TEST_F(FavoritesPageTest, TheLastItemAnimatesAwayBeforeItsSectionSaysItIsEmpty) 
     play(700);
     EXPECT_TRUE(find("emptyFavoritesRow")->isVisible());
     EXPECT_FALSE(controller->editMode()) << "with nothing left to edit, edit mode ends";
+}
+
+// A list makes the rows past its edge in the background, one at a time: the page its show rows
+// below, continue watching its tiles to the right. When the page comes back both lists load
+// again, and the row under way may be one the new list no longer has: the list must not be left
+// cancelling a row past its new end (a warning, which fails the test).
+TEST_F(FavoritesPageTest, ListsThatShrinkWhileARowIsBeingMadeLeaveThePageSound) {
+    struct Case {
+        const char* what;
+        std::function<void()> shrink;
+        int showRows;
+        int episodeTiles;
+    };
+    const auto twoShows = [&] { lists.answerShows({show("a"), show("b")}); };
+    const auto twoVideos = [&] { lists.answerEpisodes({video("v0"), video("v1")}); };
+    const auto anotherViewer = [&] { model.didChangeUserID(user("v")); };
+    const Case cases[] = {
+        {"the reload keeps two shows", twoShows, 2, 6},
+        {"the reload keeps two videos", twoVideos, 6, 2},
+        {"another viewer's lists start empty", anotherViewer, 0, 0},
+    };
+    std::vector<VideoItem> videos;
+    std::vector<FavoriteShow> shows;
+    for (const char* id : {"a", "b", "c", "d", "e", "f"}) {
+        videos.push_back(video("v" + std::to_string(videos.size())));
+        shows.push_back(show(id));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.didChangeUserID(user("u"));
+        showPage(QSize(390, 400));
+        lists.answerEpisodes(videos);
+        lists.answerShows(shows);
+        settle();
+        page.reset();
+
+        // Back on the page, the rows and tiles in sight are made at once and the next ones after.
+        testing::HeldIncubation held;
+        engine.setIncubationController(&held);
+        showPage(QSize(390, 400));
+        ASSERT_TRUE(testing::waitUntil([&] { return held.incubatingObjectCount() > 1; }, 3000));
+        c.shrink();
+        held.incubateFor(1000);
+        settle();
+        EXPECT_EQ(find("favoritesList")->property("count").toInt(), c.showRows);
+        EXPECT_EQ(model.continueWatchingTiles()->count(), c.episodeTiles);
+        // The lists cancel what they are still making as they go.
+        page.reset();
+        window.reset();
+    }
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "../ui/QmlFixture.h"
+#include "support/HeldIncubation.h"
 
 #include "ui/tiles/ShowTileModel.h"
 #include "ui/tiles/TileRowModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QQmlIncubationController>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -133,9 +133,7 @@ TEST(TileRowModelTest, FollowsTheListByRowWithoutReset) {
     }
 }
 
-/// Holds back what QML makes asynchronously until the test lets it run, where a window's
-/// incubation would run it between frames.
-class HeldIncubation final : public QQmlIncubationController {};
+using testing::HeldIncubation;
 
 using TileRowViewTest = testing::QmlFixture;
 

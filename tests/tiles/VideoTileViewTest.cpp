@@ -1,11 +1,12 @@
 #include "../ui/QmlFixture.h"
+#include "support/HeldIncubation.h"
+#include "support/Wait.h"
 
 #include "config/Brand.h"
 #include "ui/theme/Theme.h"
 #include "ui/tiles/TileShelf.h"
 
 #include <QQmlContext>
-#include <QQmlIncubationController>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -223,6 +224,42 @@ protected:
         processEvents();
         return true;
     }
+
+    /// Twelve shelves of shows in a list 300 points high that reuses its shelves, with what QML
+    /// makes in the background held back; the list, once it has made the shelves in sight.
+    QQuickItem* showShelvesHeldBack() {
+        for (int i = 0; i < 12; ++i) {
+            shelves.push_back(std::make_unique<TileShelf>("row" + std::to_string(i), true));
+            fillShows(*shelves.back());
+            shown.push_back(shelves.back().get());
+        }
+        rows.setRows(shown);
+        engine.setIncubationController(&held);
+        if (!show(R"(
+            import QtQuick
+            import Ostrel.Tiles
+            Item {
+                property var rows
+                property alias list: list
+                ListView {
+                    id: list
+                    width: 390
+                    height: 300
+                    reuseItems: true
+                    model: parent.rows
+                    delegate: TileShelfView { required property int index; rowIndex: index; width: 390 }
+                }
+            }
+        )"))
+            return nullptr;
+        root->setProperty("rows", QVariant::fromValue<QObject*>(&rows));
+        processEvents();
+        return root->property("list").value<QQuickItem*>();
+    }
+    std::vector<std::unique_ptr<TileShelf>> shelves;
+    std::vector<TileShelf*> shown;
+    TileShelfListModel rows;
+    testing::HeldIncubation held;
 };
 
 TEST_F(TileShelfViewTest, AShelfThatFitsItsTilesEndsWhereTheyEnd) {
@@ -311,10 +348,6 @@ TEST_F(TileShelfViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {
     delete std::exchange(root, nullptr); // before the shelves it shows
 }
 
-/// Holds back what QML makes asynchronously until the test lets it run, where a window's
-/// incubation would run it between frames.
-class HeldIncubation final : public QQmlIncubationController {};
-
 /// What Qt says, at any level, of a delegate it could not finish.
 std::vector<std::string>& unfinishedDelegates() {
     static std::vector<std::string> notes;
@@ -332,36 +365,7 @@ void noteUnfinishedDelegates(QtMsgType type, const QMessageLogContext& context, 
 // deleted only later, some still making their tiles in the background. Those tiles would be made
 // on inside a page that is gone, and given up half made. A shelf stops making them as it is let go.
 TEST_F(TileShelfViewTest, AShelfLetGoByAListThatGoesStopsMakingItsTiles) {
-    std::vector<std::unique_ptr<TileShelf>> shelves;
-    std::vector<TileShelf*> shown;
-    for (int i = 0; i < 12; ++i) {
-        shelves.push_back(std::make_unique<TileShelf>("row" + std::to_string(i), true));
-        fillShows(*shelves.back());
-        shown.push_back(shelves.back().get());
-    }
-    TileShelfListModel rows;
-    rows.setRows(shown);
-    HeldIncubation held;
-    engine.setIncubationController(&held);
-    ASSERT_TRUE(show(R"(
-        import QtQuick
-        import Ostrel.Tiles
-        Item {
-            property var rows
-            property alias list: list
-            ListView {
-                id: list
-                width: 390
-                height: 300
-                reuseItems: true
-                model: parent.rows
-                delegate: TileShelfView { required property int index; rowIndex: index; width: 390 }
-            }
-        }
-    )"));
-    root->setProperty("rows", QVariant::fromValue<QObject*>(&rows));
-    processEvents();
-    auto* list = root->property("list").value<QQuickItem*>();
+    QQuickItem* list = showShelvesHeldBack();
     ASSERT_TRUE(list);
     ASSERT_GT(held.incubatingObjectCount(), 0) << "no tile made in the background";
     // Scrolled far down, the shelves first in sight wait for reuse with their tiles still to make.
@@ -377,6 +381,23 @@ TEST_F(TileShelfViewTest, AShelfLetGoByAListThatGoesStopsMakingItsTiles) {
     for (const std::string& note : unfinishedDelegates())
         ADD_FAILURE() << note;
     EXPECT_EQ(held.incubatingObjectCount(), 0);
+    window.reset();
+    engine.setIncubationController(nullptr);
+}
+
+// Home's list makes the shelves past its edge in the background, one at a time. Its shelves may
+// change as the page loads again, and the shelf under way may be one that goes: the list must not
+// be left cancelling a shelf past its new end (a warning, which fails the test).
+TEST_F(TileShelfViewTest, ShelvesThatGoWhileOneIsBeingMadeLeaveTheListSound) {
+    QQuickItem* list = showShelvesHeldBack();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(testing::waitUntil([&] { return held.incubatingObjectCount() > 0; }, 3000));
+    rows.setRows({shown[0]});
+    held.incubateFor(1000);
+    processEvents();
+    EXPECT_EQ(list->property("count").toInt(), 1);
+    // The list cancels what it is still making as it goes.
+    delete std::exchange(root, nullptr);
     window.reset();
     engine.setIncubationController(nullptr);
 }

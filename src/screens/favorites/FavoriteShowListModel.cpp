@@ -1,5 +1,7 @@
 #include "screens/favorites/FavoriteShowListModel.h"
 
+#include "ui/tiles/RowsBeingMade.h"
+
 #include <QTimer>
 
 #include <set>
@@ -65,6 +67,7 @@ void FavoriteShowListModel::apply(const std::vector<FavoriteShow>& shows) {
 void FavoriteShowListModel::removeAt(int row) {
     if (row < 0 || row >= count())
         return;
+    finishRowsBeingMade(*this);
     beginRemoveRows({}, row, row);
     auto gone = std::move(m_rows[static_cast<size_t>(row)]);
     m_rows.erase(m_rows.begin() + row);

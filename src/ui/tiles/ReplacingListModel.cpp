@@ -1,11 +1,14 @@
 #include "ui/tiles/ReplacingListModel.h"
 
+#include "ui/tiles/RowsBeingMade.h"
+
 #include <algorithm>
 
 namespace ostrel {
 
 void ReplacingListModel::replaceRows(const Replacement& r) {
     if (r.newCount < r.oldCount) {
+        finishRowsBeingMade(*this);
         beginRemoveRows({}, r.first + r.newCount, r.first + r.oldCount - 1);
         r.truncate(r.newCount);
         endRemoveRows();

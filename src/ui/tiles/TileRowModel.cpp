@@ -1,7 +1,6 @@
 #include "ui/tiles/TileRowModel.h"
 
-#include <QQmlEngine>
-#include <QQmlIncubationController>
+#include "ui/tiles/RowsBeingMade.h"
 
 #include <algorithm>
 
@@ -31,7 +30,7 @@ void TileRowModel::setSource(QAbstractItemModel* source) {
         connect(source, &QAbstractItemModel::rowsMoved, this, [this] { follow(0); });
         connect(source, &QAbstractItemModel::layoutChanged, this, [this] { follow(0); });
         connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-            finishRowsBeingMade();
+            finishRowsBeingMade(*this);
             beginResetModel();
         });
         connect(source, &QAbstractItemModel::modelReset, this, [this] {
@@ -56,19 +55,8 @@ int TileRowModel::sourceCount() const {
     return m_source ? m_source->rowCount() : 0;
 }
 
-void TileRowModel::finishRowsBeingMade() {
-    // A list view makes the rows beyond its edge asynchronously, one at a time, and remembers the
-    // one it is making by its index. When that row goes (rows removed at the end, or a reset) it
-    // keeps the old index and later cancels the row under it, past the new end, with a warning.
-    // Rows therefore change shape only once the rows under way are made.
-    const QQmlEngine* engine = qmlEngine(this);
-    QQmlIncubationController* incubation = engine ? engine->incubationController() : nullptr;
-    if (incubation && incubation->incubatingObjectCount() > 0)
-        incubation->incubateFor(kFinishRowsMsec);
-}
-
 void TileRowModel::reset() {
-    finishRowsBeingMade();
+    finishRowsBeingMade(*this);
     beginResetModel();
     m_rows = rowsFor(sourceCount());
     endResetModel();
@@ -78,7 +66,7 @@ void TileRowModel::follow(int firstTile) {
     const int oldRows = m_rows;
     const int newRows = rowsFor(sourceCount());
     if (newRows < oldRows) {
-        finishRowsBeingMade();
+        finishRowsBeingMade(*this);
         beginRemoveRows({}, newRows, oldRows - 1);
         m_rows = newRows;
         endRemoveRows();

@@ -41,9 +41,6 @@ private:
     /// Brings the rows in line with the source, whose tiles changed from `firstTile` on.
     void follow(int firstTile);
     void reset();
-    /// Lets the views finish the rows they are still making before rows go.
-    void finishRowsBeingMade();
-    static constexpr int kFinishRowsMsec = 500;
 
     QPointer<QAbstractItemModel> m_source;
     int m_columns = 1;

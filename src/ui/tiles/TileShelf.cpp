@@ -1,6 +1,7 @@
 #include "ui/tiles/TileShelf.h"
 
 #include "ui/tiles/ContentItems.h"
+#include "ui/tiles/RowsBeingMade.h"
 
 namespace ostrel {
 
@@ -73,6 +74,7 @@ void TileShelfListModel::setRows(std::vector<TileShelf*> rows) {
     // Rows are few; remove those gone and insert the new ones where they belong.
     for (int i = count() - 1; i >= 0; --i) {
         if (std::find(rows.begin(), rows.end(), m_rows[i]) == rows.end()) {
+            finishRowsBeingMade(*this);
             beginRemoveRows({}, i, i);
             m_rows.erase(m_rows.begin() + i);
             endRemoveRows();
