@@ -82,16 +82,26 @@ void Nimbrel::chromecastEventDidOccur(const NimbrelEvent& event) {
     }
     if (subtype != ZRChromecast::DidDisconnectFromDevice)
         return;
-    m_state.castAtContent.reset();
+    // A load still waiting for its place never reached the receiver: the place the receiver ended
+    // at is another media's, and the load here keeps its own.
+    const bool loadWaited = std::exchange(m_state.castAtContent, std::nullopt).has_value();
     // The receiver counts the stream's time, ads included; the resume point counts content, where
     // a player here can tell it.
-    if (event.info && event.info->sessionEndTime) {
+    if (event.info && event.info->sessionEndTime && !loadWaited) {
         m_state.resumeFrom =
             m_player ? m_player->contentTimeOf(*event.info->sessionEndTime) : *event.info->sessionEndTime;
         m_state.resumeInStreamTime = !m_player;
     }
     const bool leftFromHere = event.info && event.info->extra.is_object() &&
                               event.info->extra.value("didOriginateCastSession", false);
+    if (loadWaited && leftFromHere && m_containerView && m_player) {
+        LOG_INFO("cast: the load waiting for the receiver plays on this device");
+        onMain([this, eventId = m_player->currentEventId()] {
+            if (m_player && !m_cast->isConnected() && m_player->currentEventId() == eventId)
+                m_player->play();
+        });
+        return;
+    }
     const auto media = m_cast->castMedia();
     // Only a player still open here takes the media back; a closed one stays closed.
     if (!leftFromHere || !media || !m_containerView || !m_player) {

@@ -120,6 +120,45 @@ TEST_F(Casting, ASessionLeftFromHerePlaysTheMediaLocallyWhereTheReceiverWas) {
     nim.assignContainerView(nullptr);
 }
 
+// An episode opened at a saved place while connected is cast once the player here has read where
+// its ads lie; until then the receiver plays what it had before. A session that ends meanwhile
+// hands nothing of that back: the load here keeps its own place, and plays on here when the
+// session was left from here.
+TEST_F(Casting, ASessionEndingWhileALoadWaitsForItsPlaceLeavesTheLoadHere) {
+    QQuickItem container;
+    nim.assignContainerView(&container);
+    cast->media = std::pair<std::string, std::string>{"ostrel", "OST12-102-A1"}; // cast earlier
+    struct Case {
+        const char* name;
+        bool leftFromHere;
+        int plays;
+    };
+    for (const Case c : {Case{"left from here", true, 1}, Case{"stopped at the receiver", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto made = std::make_unique<FakePlayer>(&loads);
+        FakePlayer* here = made.get();
+        made->adSeconds = 30;
+        made->timelineKnown = false;
+        NimbrelLoadRequest request;
+        request.assetId = "OST12-101-A1";
+        request.channelId = "ostrel";
+        request.resumeFrom = 8;
+        made->load(request);
+        nim.setVideoPlayer(std::move(made));
+        nim.state().resumeFrom = 8;
+        nim.state().castAtContent = 8;
+
+        nim.chromecastEventDidOccur(disconnected(640, c.leftFromHere));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(nim.state().castAtContent) << "still waiting for a session that has gone";
+        EXPECT_TRUE(flow->plays.empty()) << "the receiver's earlier media replaced the load here";
+        ASSERT_EQ(nim.videoPlayer(), here);
+        EXPECT_EQ(here->plays, c.plays);
+        EXPECT_DOUBLE_EQ(nim.state().resumeFrom, 8) << "the receiver's place is another media's";
+    }
+    nim.assignContainerView(nullptr);
+}
+
 // The receiver counts the stream's time, ads and all. Only the player here that holds what is cast,
 // and knows where its ads lie, reads that time as the content's; otherwise it stays the stream's.
 TEST_F(Casting, TheReceiversTimeReadsAsTheContentsOnlyThroughThePlayerHoldingTheCastMedia) {

@@ -70,7 +70,7 @@ public:
         m_loads->push_back(r);
     }
     void stopAndClose() override {}
-    void play() override {}
+    void play() override { ++plays; }
     void pause() override {}
     void seek(double) override {}
     void setMuted(bool) override {}
@@ -103,6 +103,7 @@ public:
     /// What the player calls when the media service refuses its live stream.
     std::function<void()> renewal;
     double at = 0;
+    int plays = 0;
     /// The ads that play before whatever moment is asked about, and whether their places are known.
     double adSeconds = 0;
     bool timelineKnown = true;
