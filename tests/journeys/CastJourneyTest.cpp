@@ -411,6 +411,56 @@ TEST_F(CastJourney, AnEpisodeOpenedAtASavedPlaceWhileConnectedStartsThereOnTheRe
     nimbrel.chromecastDisconnect();
 }
 
+/// Connected beside the show's free episodes, casts the first until the living room plays it; the
+/// first two, or none when it did not get there.
+std::vector<QString> castTheFirstOfTwo(Journey& journey) {
+    std::vector<QString> episodes = connectBesideFreeEpisodes(journey, 2);
+    if (episodes.empty())
+        return {};
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://video/") + episodes[0]));
+    if (!livingRoomPlays(journey, episodes[0].toStdString()))
+        return {};
+    episodes.resize(2);
+    return episodes;
+}
+
+// An episode opened at a saved place while another plays on the receiver is cast once the player
+// here has read where its ads lie. A session left from here meanwhile hands nothing back of what
+// the receiver played: the episode opened plays here.
+TEST_F(CastJourney, ASessionLeftWhileAnEpisodeWaitsForItsPlacePlaysThatEpisodeHere) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok() && journey.waitUntilLaunched()) << journey.error().toStdString();
+    const std::vector<QString> episodes = castTheFirstOfTwo(journey);
+    ASSERT_EQ(episodes.size(), 2u) << receiver(journey, "living-room").dump();
+
+    // The cue list of the next one is slow to come.
+    const std::string next = episodes[1].toStdString();
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        nlohmann::json{{"path", next + "/cues\\.json"}, {"action", "delay"}, {"delayMs", 20'000}}.dump()));
+    journey.app().links().enqueueOrRoute(
+        QUrl(QStringLiteral("ostreltve://video/%1?resumeTime=8").arg(episodes[1])));
+    ASSERT_TRUE(journey.waitFor([&] { return nimbrel.currentEventId() == next; }, 15'000));
+    EXPECT_EQ(receiver(journey, "living-room")["media"]["eventId"], episodes[0].toStdString());
+    nimbrel.chromecastDisconnect();
+    ASSERT_TRUE(journey.waitFor([&] { return !nimbrel.chromecastIsConnected(); }));
+    ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
+
+    EXPECT_TRUE(journey.waitFor(
+        [&] {
+            const NimbrelVideoPlayer* here = nimbrel.videoPlayer();
+            return here && here->status() == ZRPlaybackStatus::Playing;
+        },
+        15'000))
+        << "the episode waits here, paused";
+    EXPECT_EQ(nimbrel.currentEventId(), next) << "the receiver's episode came back instead";
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p && p->video());
+    EXPECT_EQ(p->video()->guid, next);
+}
+
 TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {
     Journey journey(
         {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
