@@ -51,7 +51,7 @@ TEST(UserIdManagerTest, WithoutAnInstallIdentifierThereIsNoStateUntilOneIsReport
 }
 
 // Work on the viewer's data asked for while a profile signs out is done for the id that follows,
-// after the change handlers have heard of it; without an answer, for the id in force once the
+// after the change handlers have heard of it; without an answer, for the install's id once the
 // wait is over.
 TEST(UserIdManagerTest, WorkAskedForWhileAProfileSignsOutWaitsForTheIdThatFollows) {
     ManualClock clock;
@@ -91,16 +91,30 @@ TEST(UserIdManagerTest, WorkAskedForWhileAProfileSignsOutWaitsForTheIdThatFollow
     manager.mParticleIdDidChange(std::string("A"), false);
     EXPECT_EQ(seen, (std::vector<std::string>{"change K", "change A", "both A"}));
 
-    // An identity that never answers: the work is done for the id still in force, and a late
-    // answer holds nothing back.
+    // An identity that never answers: the profile's id gives way to the install's once the wait
+    // is over, as for an identity reported absent, and the work is done for that; a late answer
+    // moves the guest on and holds nothing back.
     seen.clear();
+    const std::string f = *manager.fallbackID();
     manager.mParticleIdDidChange(std::string("K"), true);
     manager.expectUnknownIdentity();
     manager.whenSettled(&receiver, work("unanswered"));
-    clock.advance(UserIdManager::kChangeWaitMsecs);
+    clock.advance(UserIdManager::kChangeWaitMsecs - 1);
+    EXPECT_EQ(manager.currentUserIDState()->currentID, "K");
+    clock.advance(1);
+    EXPECT_EQ(manager.currentUserIDState(), (UserIdState{f, "K", UserIdChangeType::KnownToUnknown}));
     manager.mParticleIdDidChange(std::string("A"), false);
+    EXPECT_EQ(manager.currentUserIDState(), (UserIdState{"A", f, UserIdChangeType::UnknownToUnknown}));
     manager.whenSettled(&receiver, work("after"));
-    EXPECT_EQ(seen, (std::vector<std::string>{"change K", "unanswered K", "change A", "after A"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"change K", "change " + f, "unanswered " + f, "change A",
+                                              "after A"}));
+
+    // Unanswered while no known id is in force: nothing of a profile's to let go, so the id stays.
+    seen.clear();
+    manager.expectUnknownIdentity();
+    manager.whenSettled(&receiver, work("guest"));
+    clock.advance(UserIdManager::kChangeWaitMsecs);
+    EXPECT_EQ(seen, (std::vector<std::string>{"guest A"}));
 }
 
 class MigratorTest : public ::testing::Test {

@@ -362,6 +362,13 @@ std::optional<std::string> userIdAfter(Journey& journey, UserIdChangeType change
     return ids.currentUserIDState()->currentID;
 }
 
+/// Signs in on the launch form; the content API's user id once it is the profile's.
+std::optional<std::string> signInForTheProfileId(Journey& journey) {
+    if (!signInOnTheLaunchForm(journey))
+        return std::nullopt;
+    return userIdAfter(journey, UserIdChangeType::UnknownToKnown);
+}
+
 /// The stored favourite of the show for that user id, as its page would read it.
 std::optional<Favorite> storedFavorite(Journey& journey, const std::string& alias,
                                        const std::string& userId) {
@@ -373,19 +380,34 @@ std::optional<Favorite> storedFavorite(Journey& journey, const std::string& alia
     return found.ok() ? found.value() : std::nullopt;
 }
 
+/// Whether the show's favourite of that user id is stored and has reached the server.
+bool favoriteReachesTheServer(Journey& journey, const std::string& alias, const std::string& userId) {
+    return journey.waitFor(
+        [&] {
+            const auto favorite = storedFavorite(journey, alias, userId);
+            return favorite && favorite->isSyncedWithBackend() && !favorite->id.value_or("").empty();
+        },
+        20'000);
+}
+
+/// The show of that URL name on its page, with its favourite button.
+bool openShowPage(Journey& journey, const std::string& alias) {
+    journey.app().links().enqueueOrRoute(
+        QUrl(QStringLiteral("ostreltve://shows/") + QString::fromStdString(alias)));
+    return journey.waitUntilVisible(QStringLiteral("favoriteButton"));
+}
+
 // The viewer signs out and marks a favourite before the analytics identity has let the profile go:
 // the favourite is the signed-out viewer's, stored and uploaded for the id that follows, and the
 // profile gets none.
 TEST(ProfileSession, AFavouriteMarkedWhileTheProfileSignsOutIsTheSignedOutViewers) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(signInOnTheLaunchForm(journey));
-    const std::optional<std::string> profileId = userIdAfter(journey, UserIdChangeType::UnknownToKnown);
+    const std::optional<std::string> profileId = signInForTheProfileId(journey);
     ASSERT_TRUE(profileId);
 
     const std::string alias = "harbour-lights";
-    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows/harbour-lights")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(openShowPage(journey, alias));
     const auto marked = [&] {
         return journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool();
     };
@@ -408,15 +430,38 @@ TEST(ProfileSession, AFavouriteMarkedWhileTheProfileSignsOutIsTheSignedOutViewer
 
     const std::optional<std::string> guestId = userIdAfter(journey, UserIdChangeType::KnownToUnknown);
     ASSERT_TRUE(guestId);
-    EXPECT_TRUE(journey.waitFor(
-        [&] {
-            const auto favorite = storedFavorite(journey, alias, *guestId);
-            return favorite && favorite->isSyncedWithBackend() && !favorite->id.value_or("").empty();
-        },
-        20'000))
+    EXPECT_TRUE(favoriteReachesTheServer(journey, alias, *guestId))
         << "the signed-out viewer's favourite is stored and on the server";
     EXPECT_FALSE(storedFavorite(journey, alias, *profileId)) << "the profile got a favourite after it left";
     EXPECT_TRUE(marked());
+}
+
+// The analytics identity never answers the profile's logout: once the wait for it is over the
+// signed-out viewer is this install's guest, and a favourite marked then is theirs, not the
+// profile's.
+TEST(ProfileSession, AProfileWhoseAnalyticsLogoutNeverAnswersStillLeavesTheViewersLists) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    const std::optional<std::string> profileId = signInForTheProfileId(journey);
+    ASSERT_TRUE(profileId);
+
+    // Every logout is held past the analytics sender's time-out, so each attempt fails.
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/mparticle/logout", "action": "delay", "delayMs": 120000})"));
+    journey.app().signIn().authentication().logoutOfIDM(true);
+    ASSERT_FALSE(signedIn(journey));
+    const std::optional<std::string> guestId = userIdAfter(journey, UserIdChangeType::KnownToUnknown);
+    ASSERT_TRUE(guestId) << "the content API still keeps the lists of the profile that signed out";
+    EXPECT_EQ(guestId, journey.app().context().content().userIds().fallbackID());
+
+    const std::string alias = "harbour-lights";
+    ASSERT_TRUE(openShowPage(journey, alias));
+    ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
+    EXPECT_TRUE(favoriteReachesTheServer(journey, alias, *guestId))
+        << "the signed-out viewer's favourite is stored and on the server";
+    EXPECT_FALSE(storedFavorite(journey, alias, *profileId)) << "the profile got a favourite after it left";
+    journey.sandbox().control("DELETE", "/sandbox/faults");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ProfileJourney, ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet),

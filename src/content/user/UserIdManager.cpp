@@ -64,17 +64,7 @@ void UserIdManager::registerChangeHandler(QObject* receiver, ChangeHandler handl
 }
 
 void UserIdManager::mParticleIdDidChange(const std::optional<std::string>& id, bool isKnown) {
-    const auto oldID = m_mParticleID ? m_mParticleID : m_fallbackID;
-    const auto candidate = isKnown         ? UserIdChangeType::UnknownToKnown
-                           : m_mParticleID ? UserIdChangeType::KnownToUnknown
-                                           : UserIdChangeType::UnknownToUnknown;
-    m_mParticleID = id;
-    const auto newID = id ? id : m_fallbackID;
-    if (oldID != newID) {
-        m_lastChangeType = candidate;
-        m_previousUserID = oldID;
-        notifyChangeHandlers();
-    }
+    adopt(id, isKnown);
     // The answer ends the wait, also when it keeps the id; a login's answer is not the one awaited.
     if (!isKnown && m_expectedUnknown > 0 && --m_expectedUnknown == 0) {
         m_changeWait.reset();
@@ -82,12 +72,34 @@ void UserIdManager::mParticleIdDidChange(const std::optional<std::string>& id, b
     }
 }
 
+void UserIdManager::adopt(const std::optional<std::string>& id, bool isKnown) {
+    const auto oldID = m_mParticleID ? m_mParticleID : m_fallbackID;
+    const auto candidate = isKnown         ? UserIdChangeType::UnknownToKnown
+                           : m_mParticleID ? UserIdChangeType::KnownToUnknown
+                                           : UserIdChangeType::UnknownToUnknown;
+    m_mParticleID = id;
+    m_mParticleIDIsKnown = id && isKnown;
+    const auto newID = id ? id : m_fallbackID;
+    if (oldID != newID) {
+        m_lastChangeType = candidate;
+        m_previousUserID = oldID;
+        notifyChangeHandlers();
+    }
+}
+
 void UserIdManager::expectUnknownIdentity() {
     ++m_expectedUnknown;
     // Identity requests are answered one after the other: the wait runs from the latest.
     m_changeWait = m_clock.after(kChangeWaitMsecs, nullptr, [this] {
-        LOG_INFO("UserIdManager: the analytics identity did not answer; the user id stays");
         m_expectedUnknown = 0;
+        // The viewer has signed out; the lists must not stay the profile's until the identity
+        // answers, which may be never in this run. A late answer moves the guest on from here.
+        if (m_mParticleIDIsKnown) {
+            LOG_INFO("UserIdManager: the analytics identity did not answer; the install's id stands in");
+            adopt(std::nullopt, false);
+        } else {
+            LOG_INFO("UserIdManager: the analytics identity did not answer; the user id stays");
+        }
         settle();
     });
 }

@@ -48,13 +48,14 @@ public:
     /// The analytics identity changed, or was answered unchanged.
     void mParticleIdDidChange(const std::optional<std::string>& id, bool isKnown);
     /// The analytics identity has been asked to let a known viewer go (a profile signs out): the
-    /// user id follows its answer, a round trip later.
+    /// user id follows its answer, a round trip later. Without an answer within
+    /// `kChangeWaitMsecs`, a known id gives way to the install's id, as if the identity had
+    /// been reported absent.
     void expectUnknownIdentity();
     /// Runs `work` with the user id in force once none is on its way: at once, or after the
-    /// change has been told to the change handlers, or with the id still in force once
-    /// `kChangeWaitMsecs` have passed without an answer. What the viewer marks meanwhile
-    /// belongs to the viewer who follows, not to the profile that is leaving. Dropped when
-    /// `receiver` goes first.
+    /// change has been told to the change handlers, or once `kChangeWaitMsecs` have passed
+    /// without an answer. What the viewer marks meanwhile belongs to the viewer who follows,
+    /// not to the profile that is leaving. Dropped when `receiver` goes first.
     void whenSettled(QObject* receiver, ChangeHandler work);
 
     const std::optional<std::string>& fallbackID() const { return m_fallbackID; }
@@ -63,6 +64,8 @@ public:
     static std::string installIdentifier(UserDefaults& defaults);
 
 private:
+    /// Takes the reported identity as the one in force, telling the handlers when the id changed.
+    void adopt(const std::optional<std::string>& id, bool isKnown);
     void notifyChangeHandlers();
     void settle();
     static void logChange(const std::optional<UserIdState>& state);
@@ -74,6 +77,7 @@ private:
     std::vector<Registration> m_handlers;
     std::optional<std::string> m_fallbackID;
     std::optional<std::string> m_mParticleID;
+    bool m_mParticleIDIsKnown = false;
     std::optional<std::string> m_previousUserID;
     std::optional<UserIdChangeType> m_lastChangeType;
     Clock& m_clock;
