@@ -5,7 +5,6 @@
 #include "account/ProviderLibrary.h"
 #include "account/ProviderRequestQueue.h"
 #include "account/WexaService.h"
-#include "content/user/UserIdManager.h"
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 
@@ -167,9 +166,6 @@ void AuthenticationManager::setProfile(std::optional<ProfileUser> user) {
     }
     if (!changed)
         return;
-    if (m_userIds)
-        m_userIds->mParticleIdDidChange(
-            m_profile ? std::optional<std::string>(m_profile->userId) : std::nullopt, m_profile.has_value());
     emit profileChanged();
     emit statusChanged();
 }
@@ -179,8 +175,6 @@ void AuthenticationManager::refreshProfile(std::function<void()> done) {
     m_profiles.load([self, done](std::optional<ProfileUser> user) {
         if (self && user != self->m_profile) {
             self->m_profile = std::move(user);
-            if (self->m_userIds && self->m_profile)
-                self->m_userIds->mParticleIdDidChange(self->m_profile->userId, true);
             emit self->profileChanged();
         }
         if (done)

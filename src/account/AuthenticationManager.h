@@ -24,7 +24,6 @@ class IdentityService;
 class ProfileUserStore;
 class ProviderLibrary;
 class ProviderRequestQueue;
-class UserIdManager;
 class WexaService;
 
 enum class MvpdAuthenticationState { unknown, notAuthenticated, pendingAuthentication, authenticated };
@@ -135,9 +134,6 @@ public:
     /// The service that records preview-pass watches and provider sign-ins for the profile's address.
     void setWexaService(WexaService* service) { m_wexa = service; }
 
-    /// The content API's user id follows the profile user.
-    void setUserIdManager(UserIdManager* manager) { m_userIds = manager; }
-
 signals:
     void statusChanged();
     void profileChanged();
@@ -159,7 +155,6 @@ private:
     IdentityService* m_identity;
     void recordProviderSignInInWexa();
 
-    UserIdManager* m_userIds = nullptr;
     WexaService* m_wexa = nullptr;
     MvpdAuthenticationState m_state = MvpdAuthenticationState::unknown;
     std::optional<NimbrelMVPD> m_mvpd;
