@@ -23,6 +23,11 @@ ZRPlaybackStatus playbackStatusOf(const ReceiverStatus& s) {
     return ZRPlaybackStatus::Stopped;
 }
 
+/// Where the receiver starts the media: a live stream at its live edge.
+double startOf(const NimbrelCastMedia& media) {
+    return media.live ? 0.0 : std::max(0.0, media.position);
+}
+
 } // namespace
 
 ReceiverCastManager::ReceiverCastManager(NimbrelEventBus& events, NimbrelHttp& http, Clock& clock,
@@ -226,6 +231,8 @@ void ReceiverCastManager::sessionStarted(bool resumed) {
     if (wasSuspended && resumed) {
         LOG_INFO("cast: the session resumed");
         m_awaitingResumedMedia = m_casting;
+        if (m_pending)
+            cast(*std::exchange(m_pending, std::nullopt));
         post(ZRChromecast::DidResumeSession);
         post(ZRChromecast::DidConnectToDevice);
         return;
@@ -246,12 +253,20 @@ void ReceiverCastManager::sessionStarted(bool resumed) {
 }
 
 void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
+    if (m_phase == Phase::suspended) {
+        // Out of reach for now: the receiver is sent it when the session resumes, and a session
+        // lost meanwhile hands this media back from its own place, not what the receiver played.
+        // Only what the receiver was sent is kept for the next run.
+        m_pending = media;
+        holdMedia(media);
+        return;
+    }
     if (m_phase != Phase::connected || !m_channel)
         return;
     Json load = {{"type", "load"},
                  {"url", media.address},
                  {"live", media.live},
-                 {"position", media.live ? 0.0 : std::max(0.0, media.position)},
+                 {"position", startOf(media)},
                  {"autoplay", true},
                  {"title", media.title},
                  {"captions", media.captions ? Json(m_captionLanguage) : Json(nullptr)},
@@ -259,11 +274,15 @@ void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
     if (media.authorization)
         load["authorization"] = *media.authorization;
     m_channel->send(load);
+    holdMedia(media);
+    rememberSession();
+}
+
+void ReceiverCastManager::holdMedia(const NimbrelCastMedia& media) {
     m_casting = true;
     m_media = std::pair{media.channelId, media.eventId};
-    m_playback = NimbrelCastPlayback{ZRPlaybackStatus::Unknown, load["position"].get<double>(), std::nullopt,
-                                     media.live, media.title};
-    rememberSession();
+    m_playback =
+        NimbrelCastPlayback{ZRPlaybackStatus::Unknown, startOf(media), std::nullopt, media.live, media.title};
 }
 
 void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {

@@ -23,9 +23,11 @@ class UserDefaults;
 /// Chromecast events post on the GUI thread after the call that caused them, in this order:
 /// 1, 2 then 9 as receivers come and go; 4 when a session starts and 3 when it cannot; 6 when
 /// the receiver stops answering (or answers only rubbish), then 7 and 4 when it answers again,
-/// and 10 once it reports its media; 8 and 5 when it never does. How a session ends decides
-/// "didOriginateCastSession": ended here (Stop Casting) or lost with the receiver, the media was
-/// left without being stopped and comes back to this device; stopped at the receiver, it does not.
+/// and 10 once it reports its media; 8 and 5 when it never does. Media cast in between is the
+/// session's from then on: sent once the receiver answers again, handed back if it never does.
+/// How a session ends decides "didOriginateCastSession": ended here (Stop Casting) or lost with
+/// the receiver, the media was left without being stopped and comes back to this device; stopped
+/// at the receiver, it does not.
 ///
 /// A session outlives the app: kept in the user defaults, it is taken up again when its receiver
 /// is found after a restart (7 and 4, then 10 once the receiver reports its media); a receiver that
@@ -74,6 +76,8 @@ private:
     void post(ZRChromecast subtype, std::optional<NimbrelEventInfo> info = std::nullopt);
     void wireChannel();
     void sessionStarted(bool resumed);
+    /// The media the session plays from now on, at its start.
+    void holdMedia(const NimbrelCastMedia& media);
     void statusArrived(const ReceiverStatus& status);
     void channelLost();
     void tryResume();
@@ -106,6 +110,7 @@ private:
     Phase m_phase = Phase::idle;
     std::optional<FoundReceiver> m_receiver;
     std::optional<std::string> m_session;
+    /// What to load once the session starts, or resumes when cast while suspended.
     std::optional<NimbrelCastMedia> m_pending;
     std::optional<std::pair<std::string, std::string>> m_media;
     bool m_casting = false;

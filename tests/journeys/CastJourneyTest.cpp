@@ -7,6 +7,8 @@
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "nimbrel/Nimbrel.h"
+#include "nimbrel/ReceiverCastManager.h"
+#include "nimbrel/ReceiverChannel.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "platform/ConnectionMonitor.h"
 #include "platform/Device.h"
@@ -459,6 +461,49 @@ TEST_F(CastJourney, ASessionLeftWhileAnEpisodeWaitsForItsPlacePlaysThatEpisodeHe
     PlayerController* p = player(journey);
     ASSERT_TRUE(p && p->video());
     EXPECT_EQ(p->video()->guid, next);
+}
+
+// A receiver out of reach for a while keeps its session: an episode opened meanwhile waits here,
+// paused, and plays on the receiver once it answers again, from its saved place where it has one,
+// whether its cue list came before or after the receiver went quiet.
+TEST_F(CastJourney, AnEpisodeOpenedWhileTheReceiverIsAwayPlaysThereWhenItAnswersAgain) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok() && journey.waitUntilLaunched()) << journey.error().toStdString();
+    const std::vector<QString> episodes = castTheFirstOfTwo(journey);
+    ASSERT_EQ(episodes.size(), 2u) << receiver(journey, "living-room").dump();
+    Nimbrel& nimbrel = Nimbrel::manager();
+
+    for (const auto& [episode, saved] : {std::pair{episodes[1], 0}, std::pair{episodes[0], 8}}) {
+        const std::string guid = episode.toStdString();
+        SCOPED_TRACE(guid + " from " + std::to_string(saved));
+        // Silent past two of its statuses: the session is suspended, not ended.
+        ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/hang"));
+        journey.advance(ReceiverChannel::kSilenceMsec + 100);
+        ASSERT_TRUE(journey.waitFor([&] {
+            PlayerController* p = player(journey);
+            return p && !p->rack()->isCasting();
+        }));
+        ASSERT_TRUE(nimbrel.chromecastIsConnected());
+
+        journey.app().links().enqueueOrRoute(
+            QUrl(QStringLiteral("ostreltve://video/%1?resumeTime=%2").arg(episode).arg(saved)));
+        ASSERT_TRUE(journey.waitFor([&] { return nimbrel.currentEventId() == guid; }, 15'000));
+        ASSERT_TRUE(journey.waitFor([&] { return nimbrel.videoPlayer()->knowsContentTime(); }, 15'000));
+        EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here while the session waits";
+
+        ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/return"));
+        journey.advance(ReceiverCastManager::kResumeDelayMsec + 100);
+        ASSERT_TRUE(livingRoomPlays(journey, guid)) << receiver(journey, "living-room").dump();
+        const double place = nimbrel.videoPlayer()->streamTimeOf(saved);
+        EXPECT_GE(receiver(journey, "living-room")["position"].get<double>(), place - 1);
+        PlayerController* p = player(journey);
+        ASSERT_TRUE(p && p->video());
+        EXPECT_EQ(p->video()->guid, guid);
+        EXPECT_TRUE(journey.waitFor([&] { return p->rack()->isCasting(); }));
+        EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
+    }
+    nimbrel.chromecastDisconnect();
 }
 
 TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {

@@ -330,3 +330,44 @@ TEST_F(ReceiverCasting, ASessionLeftOpenWhenTheAppQuitsIsTakenUpAtTheNextStart) 
     EXPECT_EQ(manager->status(), 0u);
     EXPECT_NE(receiver("bedroom")["connected"], true) << "the offered session was left";
 }
+
+// Media cast while the receiver is out of reach is the session's media from then on: the receiver
+// plays it once it answers again, and a session lost meanwhile hands it back here from its own
+// place, not what the receiver played before.
+TEST_F(ReceiverCasting, MediaCastWhileTheReceiverIsAwayIsWhatTheSessionHoldsAfterwards) {
+    NimbrelCastMedia next = clip(12);
+    next.eventId = "OST3-CAST-2";
+    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    next.title = "Low Tide";
+    const std::pair<std::string, std::string> nextMedia{"ostrel", "OST3-CAST-2"};
+    for (const bool answersAgain : {true, false}) {
+        SCOPED_TRACE(answersAgain ? "it answers again" : "it never does");
+        cast.clear();
+        castClip(0);
+        cast.clear();
+        ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
+        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
+        manager->cast(next);
+        EXPECT_EQ(manager->castMedia(), nextMedia);
+        if (answersAgain) {
+            ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
+            ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeSession); }, 15000));
+            EXPECT_TRUE(waitUntil(
+                [this] {
+                    const auto there = receiver("living-room");
+                    return there["media"]["eventId"] == "OST3-CAST-2" && there["state"] == "playing";
+                },
+                20000))
+                << receiver("living-room").dump();
+            EXPECT_GE(receiver("living-room")["position"].get<double>(), 12);
+            EXPECT_EQ(manager->castMedia(), nextMedia);
+            manager->disconnect();
+        } else {
+            ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidDisconnectFromDevice); }, 15000));
+            const NimbrelEvent* ended = last(ZRChromecast::DidDisconnectFromDevice);
+            EXPECT_EQ(ended->info->extra["didOriginateCastSession"], true);
+            EXPECT_EQ(*ended->info->sessionEndTime, 12) << "the place of the media cast, not the one before";
+            EXPECT_EQ(manager->castMedia(), nextMedia);
+        }
+    }
+}
