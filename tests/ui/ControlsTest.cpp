@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ostrel {
 namespace {
@@ -96,6 +97,55 @@ TEST_F(ControlsTest, ErrorFieldStartsNormalAndClearingHidesTheError) {
     EXPECT_TRUE(field->property("text").toString().isEmpty());
     EXPECT_FALSE(field->property("errorVisible").toBool());
     EXPECT_EQ(root->property("heard").toList(), (QVariantList{false, true, false}));
+}
+
+// The border a viewer sees along an error field's top edge: the error colour alone while the
+// error shows, two points wide with the focus, and the focus ring's colour otherwise.
+TEST_F(ControlsTest, ErrorFieldDrawsOneBorderInTheErrorColour) {
+    show(R"(
+        import QtQuick
+        import Ostrel.Ui
+        Item {
+            property color tint: Style.style.tintColor
+            OstrelTextErrorField {
+                objectName: "field"; x: 20; y: 20; width: 300; colorKey: "contactus_text_field_color"
+            }
+            OstrelTextField { objectName: "other"; x: 20; y: 120; width: 300 }
+        }
+    )");
+    QQuickItem* field = find("field");
+    const QColor error = prop(field, "errorBorderColor");
+    const QColor tint = prop(root, "tint");
+    const QColor fill = prop(field->property("background").value<QQuickItem*>(), "color");
+    ASSERT_NE(error, tint);
+    struct Case {
+        const char* name;
+        bool errorShown, focused;
+        QColor outer, inner; // the top edge's first and second row of pixels
+    };
+    const Case cases[] = {
+        {"error with the focus", true, true, error, error},
+        {"error without the focus", true, false, error, fill},
+        {"focus without an error", false, true, tint, tint},
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24 &&
+               std::abs(a.blue() - b.blue()) <= 24;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMetaObject::invokeMethod(field, "setErrorVisibility", Q_ARG(bool, c.errorShown), Q_ARG(bool, false));
+        (c.focused ? field : find("other"))->forceActiveFocus();
+        processEvents();
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        const QColor outer = image.pixelColor(170, 20);
+        const QColor inner = image.pixelColor(170, 21);
+        EXPECT_TRUE(near(outer, c.outer))
+            << outer.name().toStdString() << " for " << c.outer.name().toStdString();
+        EXPECT_TRUE(near(inner, c.inner))
+            << inner.name().toStdString() << " for " << c.inner.name().toStdString();
+    }
 }
 
 TEST_F(ControlsTest, StateViewShowsOneStateAndOffersRetryWhenFailed) {

@@ -31,11 +31,16 @@ OstrelTextField {
     rightPadding: clearButton.visible ? Theme.touchTarget : Theme.space(2)
     Component.onCompleted: setErrorVisibility(false, true)
 
+    // With the focus, the error border takes the focus ring's place: a thinner one drawn over
+    // the ring's outer edge would leave two colours side by side.
     Rectangle {
+        objectName: "errorBorder"
         anchors.fill: parent
         radius: control.colors ? control.colors.cornerRadius : 0
         color: "transparent"
-        border.width: control.shown ? control.errorBorderWidth : 0
+        border.width: !control.shown ? 0
+                    : control.activeFocus ? Math.max(control.errorBorderWidth, control.focusBorderWidth)
+                    : control.errorBorderWidth
         border.color: control.errorBorderColor
     }
 

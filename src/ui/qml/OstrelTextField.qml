@@ -13,6 +13,8 @@ T.TextField {
 
     readonly property var colors: Style.style.textField(colorKey)
     readonly property bool isEmpty: length === 0
+    /// The width of the ring that marks the field with the focus.
+    readonly property real focusBorderWidth: 2
 
     implicitWidth: Math.max(Theme.space(20), placeholder.implicitWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(Theme.touchTarget, contentHeight + topPadding + bottomPadding)
@@ -51,7 +53,7 @@ T.TextField {
         implicitHeight: Theme.touchTarget
         radius: control.colors ? control.colors.cornerRadius : 0
         color: control.colors ? control.colors.background : "transparent"
-        border.width: control.activeFocus ? 2 : 0
+        border.width: control.activeFocus ? control.focusBorderWidth : 0
         border.color: Style.style.tintColor
     }
 

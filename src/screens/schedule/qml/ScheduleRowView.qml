@@ -148,16 +148,20 @@ Item {
             y: Theme.space(1)
             spacing: 2
             OstrelLabel {
+                objectName: "scheduleRowTitle"
                 width: parent.width
                 text: row.title
                 fontKey: "subtitle1_"
                 elide: Text.ElideRight
-                maximumLineCount: row.collapsed ? 1 : 2
+                // A closed row keeps one line for the title while an episode's name or a rating
+                // stands below it; a title alone has their room for its second line.
+                maximumLineCount: row.collapsed && (videoNameLabel.visible || ratingRow.visible) ? 1 : 2
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
                 textColor: Style.style.color("schedule_video_title_color") ?? Style.style.textColor
             }
             OstrelLabel {
+                id: videoNameLabel
                 width: parent.width
                 visible: row.showsVideoName && row.videoName.length > 0
                 text: row.videoName
@@ -167,6 +171,7 @@ Item {
                 textColor: Style.style.color("schedule_video_title_color") ?? Style.style.textColor
             }
             Row {
+                id: ratingRow
                 spacing: Theme.space(1)
                 visible: row.rating.length > 0 || row.audioDescription
                 OstrelLabel {
