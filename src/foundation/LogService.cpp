@@ -77,8 +77,9 @@ LogService::LogService(const LogServiceConfig& config, Folders folders,
     if (config.enableTTYLogger)
         all.push_back(
             std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::stderr_color_sink_mt>(), "console"));
-    if (config.enableASLLogger)
-        all.push_back(std::make_shared<SpdlogSink>(detail::makeSystemLogSink(kLogBaseName), "system"));
+    // None where no system log listens as the app starts.
+    if (auto systemLog = config.enableASLLogger ? detail::makeSystemLogSink(kLogBaseName) : nullptr)
+        all.push_back(std::make_shared<SpdlogSink>(std::move(systemLog), "system"));
     if (makePrivateFolder(m_folders.logs)) {
         try {
             // spdlog keeps this many files besides the current one.

@@ -28,6 +28,10 @@ struct LogServiceConfig {
     static LogServiceConfig store() { return {1048576, 5, false, true, LogLevelFilter::info}; }
 };
 
+/// Whether a system log takes lines at that socket. The service writes to the system log only
+/// when one listens at the system's socket as it starts.
+bool systemLogListensAt(const QString& path);
+
 /// Installs the log's sinks (console, system log, rolling files, and any extra ones such
 /// as crash reporting), sets the threshold, and packs the log files into one snapshot a
 /// support screen can share. A second service replaces the first one's sinks.

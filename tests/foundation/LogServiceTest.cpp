@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace ostrel;
 using Capture = ostrel::testing::LogCapture;
@@ -119,6 +123,27 @@ TEST_F(LogServiceTest, SnapshotNameWithoutIdentifierAndUnreadableFiles) {
                    std::string::npos;
         });
     EXPECT_TRUE(skippedLine);
+}
+
+TEST_F(LogServiceTest, TheSystemLogIsWrittenOnlyWhereOneListens) {
+    const QString socketPath = dir.filePath("log");
+    const QByteArray name = QFile::encodeName(socketPath);
+    const auto listen = [&] {
+        const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        return fd;
+    };
+    EXPECT_FALSE(systemLogListensAt(socketPath)) << "nothing there";
+    const int listener = listen();
+    EXPECT_TRUE(systemLogListensAt(socketPath));
+    ::close(listener);
+    EXPECT_FALSE(systemLogListensAt(socketPath)) << "a socket left behind by a log that stopped";
+    QFile::remove(socketPath);
+    writeFile(socketPath, "not a socket");
+    EXPECT_FALSE(systemLogListensAt(socketPath));
 }
 
 TEST(ErrorReporter, RecordsThenLogsEveryReport) {
