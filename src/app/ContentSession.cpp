@@ -46,7 +46,9 @@ void ContentSession::mParticleIdWillChange(bool isKnown) {
     // the guest's and reaches the profile by the migration when the profile has nothing of its
     // own; held for the profile instead, it would be stored before the profile's first refresh,
     // which would then keep nothing of the server's and move none of the guest's.
-    if (!isKnown)
+    if (isKnown)
+        m_context.content().userIds().expectKnownIdentity();
+    else
         m_context.content().userIds().expectUnknownIdentity();
 }
 

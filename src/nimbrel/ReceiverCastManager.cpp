@@ -274,6 +274,7 @@ void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
     if (media.authorization)
         load["authorization"] = *media.authorization;
     m_channel->send(load);
+    m_loadSent = true;
     holdMedia(media);
     rememberSession();
 }
@@ -289,6 +290,13 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     m_volume = s.volume;
     if (!m_casting)
         return;
+    // Until the load sent is under way, the receiver still reports what it played before (a
+    // resumed session's first status among them): that media's place is not this one's.
+    if (m_loadSent && m_media && s.eventId) {
+        if (s.channelId != m_media->first || *s.eventId != m_media->second)
+            return;
+        m_loadSent = false;
+    }
     const ZRPlaybackStatus before = m_playback.status;
     m_playback.status = playbackStatusOf(s);
     const bool misreported = m_lastReported != static_cast<unsigned>(m_playback.status);
@@ -388,6 +396,7 @@ void ReceiverCastManager::endSession(bool leftWithoutStopping, bool withError) {
     m_phase = Phase::idle;
     m_casting = false;
     m_awaitingResumedMedia = false;
+    m_loadSent = false;
     m_pending.reset();
     m_session.reset();
     m_receiver.reset();

@@ -115,6 +115,8 @@ private:
     std::optional<std::pair<std::string, std::string>> m_media;
     bool m_casting = false;
     bool m_awaitingResumedMedia = false;
+    /// A load has been sent and the receiver has not yet reported it as its media.
+    bool m_loadSent = false;
     int m_resumeTries = 0;
     std::optional<unsigned> m_lastReported; // the playback status the bus carried last
     NimbrelCastPlayback m_playback;

@@ -117,6 +117,37 @@ TEST(UserIdManagerTest, WorkAskedForWhileAProfileSignsOutWaitsForTheIdThatFollow
     EXPECT_EQ(seen, (std::vector<std::string>{"guest A"}));
 }
 
+// The viewer signs in again while the sign-out's logout is still unanswered, say because the
+// identity dropped it: the login's answer is the next viewer's, and the end of the wait leaves it
+// in force. A login asked before the sign-out is answered first; its id is the one that leaves.
+TEST(UserIdManagerTest, AViewerWhoSignsInDuringTheSignOutsWaitKeepsTheirId) {
+    struct Case {
+        const char* name;
+        bool loginAfterSignOut;
+        std::string login;
+    };
+    for (const Case& c : {Case{"another profile", true, "K2"}, Case{"the same profile", true, "K"},
+                          Case{"a login asked before the sign-out", false, "K2"}}) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        UserIdManager manager{std::string(kInstall), clock};
+        manager.mParticleIdDidChange(std::string("K"), true);
+        QObject receiver;
+        std::vector<std::string> seen;
+        if (!c.loginAfterSignOut)
+            manager.expectKnownIdentity();
+        manager.expectUnknownIdentity();
+        if (c.loginAfterSignOut)
+            manager.expectKnownIdentity();
+        manager.mParticleIdDidChange(c.login, true);
+        manager.whenSettled(&receiver, [&](const auto& s) { seen.push_back(s->currentID); });
+        clock.advance(UserIdManager::kChangeWaitMsecs);
+        const std::string expected = c.loginAfterSignOut ? c.login : *manager.fallbackID();
+        EXPECT_EQ(manager.currentUserIDState()->currentID, expected);
+        EXPECT_EQ(seen, std::vector<std::string>{expected});
+    }
+}
+
 class MigratorTest : public ::testing::Test {
 protected:
     MigratorTest()

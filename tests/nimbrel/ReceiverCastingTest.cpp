@@ -371,3 +371,32 @@ TEST_F(ReceiverCasting, MediaCastWhileTheReceiverIsAwayIsWhatTheSessionHoldsAfte
         }
     }
 }
+
+// The receiver answers a resumed session with a status of what it still plays, before the media
+// held for it meanwhile has loaded: that old media's place is not the new one's progress.
+TEST_F(ReceiverCasting, TheMediaHeldForAResumedSessionTakesNoProgressFromTheOldOne) {
+    std::vector<double> times;
+    events.subscribe(ZREventType::StreamTimes, &observer, [&times](const NimbrelEvent& e) {
+        times.push_back(e.info ? e.info->position.value_or(-1) : -1);
+    });
+    castClip(0);
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
+    NimbrelCastMedia next = clip(12);
+    next.eventId = "OST3-CAST-2";
+    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    manager->cast(next);
+    times.clear();
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            const auto there = receiver("living-room");
+            return there["media"]["eventId"] == "OST3-CAST-2" && there["state"] == "playing";
+        },
+        20000));
+    ASSERT_TRUE(waitUntil([&] { return !times.empty() && times.back() >= 12; }, 5000));
+    for (const double t : times)
+        EXPECT_GE(t, 12) << ::testing::PrintToString(times);
+    EXPECT_GE(manager->playback()->position, 12);
+    manager->disconnect();
+}

@@ -464,6 +464,52 @@ TEST(ProfileSession, AProfileWhoseAnalyticsLogoutNeverAnswersStillLeavesTheViewe
     journey.sandbox().control("DELETE", "/sandbox/faults");
 }
 
+// The identity drops the logout at once, another of its requests being under way, and the viewer
+// signs in again before the wait for the logout is over: the login's answer is the signed-in
+// profile's, and the end of the wait leaves the lists with it rather than with the install's guest.
+TEST(ProfileSession, SigningInAgainWhileTheLogoutGoesUnansweredKeepsTheProfilesLists) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    const std::optional<std::string> profileId = signInForTheProfileId(journey);
+    ASSERT_TRUE(profileId);
+
+    ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults", R"({"method": "POST",
+        "path": "/mparticle/logout", "action": "fail", "status": 409, "times": 1,
+        "body": "{\"code\": 1, \"message\": \"another identity request is in progress\"}"})"));
+    journey.app().signIn().authentication().logoutOfIDM(true);
+    ASSERT_FALSE(signedIn(journey));
+    const auto refused = [&] {
+        const auto& journal = journey.sandbox().journal();
+        return std::any_of(journal.begin(), journal.end(), [](const JournalEntry& e) {
+            return e.path.find("/mparticle/logout") != std::string::npos && e.status == 409;
+        });
+    };
+    ASSERT_TRUE(journey.waitFor(refused));
+    const auto logins = [&] {
+        const auto& journal = journey.sandbox().journal();
+        return std::count_if(journal.begin(), journal.end(), [](const JournalEntry& e) {
+            return e.path.find("/mparticle/login") != std::string::npos && e.status == 200;
+        });
+    };
+    const auto loginsBefore = logins();
+    // The form offers the address that signed in last; only the password is typed again.
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://sign-in")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInPasswordInput")));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
+    ASSERT_TRUE(journey.waitFor([&] { return logins() > loginsBefore; }));
+
+    // The wait for the dropped logout runs out: the signed-in profile keeps its id throughout.
+    const UserIdManager& ids = journey.app().context().content().userIds();
+    EXPECT_FALSE(journey.waitFor([&] { return ids.currentUserIDState()->currentID != *profileId; },
+                                 UserIdManager::kChangeWaitMsecs + 2000))
+        << "the profile signed in again has the install's guest lists";
+    EXPECT_TRUE(signedIn(journey));
+    journey.sandbox().control("DELETE", "/sandbox/faults");
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, ProfileJourney, ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet),
                          [](const auto& info) {
                              return info.param == DeviceIdiom::tablet ? "tablet" : "phone";

@@ -65,6 +65,11 @@ void UserIdManager::registerChangeHandler(QObject* receiver, ChangeHandler handl
 
 void UserIdManager::mParticleIdDidChange(const std::optional<std::string>& id, bool isKnown) {
     adopt(id, isKnown);
+    // Answers come in the order asked, so this is most likely the login's asked since the sign-out.
+    if (isKnown && m_loginsAfterSignOut > 0) {
+        --m_loginsAfterSignOut;
+        m_signedInAfterSignOut = true;
+    }
     // The answer ends the wait, also when it keeps the id; a login's answer is not the one awaited.
     if (!isKnown && m_expectedUnknown > 0 && --m_expectedUnknown == 0) {
         m_changeWait.reset();
@@ -87,14 +92,23 @@ void UserIdManager::adopt(const std::optional<std::string>& id, bool isKnown) {
     }
 }
 
+void UserIdManager::expectKnownIdentity() {
+    if (m_expectedUnknown > 0)
+        ++m_loginsAfterSignOut;
+}
+
 void UserIdManager::expectUnknownIdentity() {
     ++m_expectedUnknown;
+    m_loginsAfterSignOut = 0;
+    m_signedInAfterSignOut = false;
     // Identity requests are answered one after the other: the wait runs from the latest.
     m_changeWait = m_clock.after(kChangeWaitMsecs, nullptr, [this] {
         m_expectedUnknown = 0;
+        m_loginsAfterSignOut = 0;
         // The viewer has signed out; the lists must not stay the profile's until the identity
         // answers, which may be never in this run. A late answer moves the guest on from here.
-        if (m_mParticleIDIsKnown) {
+        // A viewer who has signed in again since keeps their own.
+        if (m_mParticleIDIsKnown && !m_signedInAfterSignOut) {
             LOG_INFO("UserIdManager: the analytics identity did not answer; the install's id stands in");
             adopt(std::nullopt, false);
         } else {

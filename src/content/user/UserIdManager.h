@@ -50,8 +50,11 @@ public:
     /// The analytics identity has been asked to let a known viewer go (a profile signs out): the
     /// user id follows its answer, a round trip later. Without an answer within
     /// `kChangeWaitMsecs`, a known id gives way to the install's id, as if the identity had
-    /// been reported absent.
+    /// been reported absent, unless it is that of a login asked for since.
     void expectUnknownIdentity();
+    /// The analytics identity has been asked to sign a viewer in. Nothing waits for it; during a
+    /// sign-out's wait, the known id it reports is the next viewer's and stays when the wait ends.
+    void expectKnownIdentity();
     /// Runs `work` with the user id in force once none is on its way: at once, or after the
     /// change has been told to the change handlers, or once `kChangeWaitMsecs` have passed
     /// without an answer. What the viewer marks meanwhile belongs to the viewer who follows,
@@ -78,6 +81,9 @@ private:
     std::optional<std::string> m_fallbackID;
     std::optional<std::string> m_mParticleID;
     bool m_mParticleIDIsKnown = false;
+    /// Logins asked for since the latest sign-out, and whether one of them has been answered.
+    int m_loginsAfterSignOut = 0;
+    bool m_signedInAfterSignOut = false;
     std::optional<std::string> m_previousUserID;
     std::optional<UserIdChangeType> m_lastChangeType;
     Clock& m_clock;
