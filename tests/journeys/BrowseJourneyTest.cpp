@@ -78,6 +78,34 @@ TEST(BrowseJourney, AFilterStripWiderThanThePhoneShowsTheChosenFilterAndNoButton
     })) << fault.toStdString();
 }
 
+// Zintar's three filters, at their natural widths, would run a few points past the grid's right
+// edge on an upright phone; they end on it, and the grid's left edge is their left edge.
+TEST(BrowseJourney, APhonesFiltersLineUpWithTheGridsEdges) {
+    Journey journey({DeviceIdiom::phone, Brand::Zintar, brandUrlScheme(Brand::Zintar) + "://shows-all"});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible("showFilter_2"));
+    ASSERT_TRUE(journey.waitUntilVisible("showTile_1"));
+    const auto sceneRect = [&](const char* name) {
+        QQuickItem* item = journey.find(QString::fromLatin1(name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    // The right column's tile, whichever tile (the live one or a show) stands on the left.
+    const auto edges = [&] {
+        const QRectF first = sceneRect("showFilter_0"), last = sceneRect("showFilter_2");
+        const QRectF tile = sceneRect("showTile_1");
+        return QVariant(QList<QVariant>{first.left(), last.right(), tile.right()});
+    };
+    ASSERT_TRUE(journey.waitUntilSteady(edges));
+    const QList<QVariant> at = edges().toList();
+    const double gridLeft = journey.find(QStringLiteral("showsGrid"))->mapToScene(QPointF(16, 0)).x();
+    EXPECT_NEAR(at[0].toDouble(), gridLeft, 0.5);
+    EXPECT_NEAR(at[1].toDouble(), at[2].toDouble(), 0.5) << "filters end against the right column's edge";
+    QQuickItem* strip = journey.find(QStringLiteral("showFilters"));
+    EXPECT_LE(strip->property("contentWidth").toDouble(), strip->width())
+        << "the filters fit without scrolling";
+}
+
 // Every screen names its controller's class once as it loads: the frame, home, the show list, a
 // show's page, and the provider sign-in screens.
 TEST(BrowseJourney, EveryScreenLogsItsLoadingWithItsControllersClassName) {

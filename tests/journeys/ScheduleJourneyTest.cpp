@@ -191,6 +191,32 @@ TEST_P(ScheduleJourney, OpensFromTheMenuWithTheProgrammeOnAirAtTheTop) {
     }
 }
 
+// On its side the strip has room for more cells than the schedule has days; the days share it
+// out, from its left edge to its right, where the table's rows end too.
+TEST_P(ScheduleJourney, OnItsSideTheDaysFillTheDateStrip) {
+    const QSize upright = journey->window()->size();
+    journey->resize(upright.width() < upright.height() ? upright.transposed() : upright);
+    openSchedule();
+    const QQuickItem* strip = journey->find("scheduleDateStrip");
+    ASSERT_NE(strip, nullptr);
+    const int last = static_cast<int>(schedule()->scheduleTableViewModel().dateCells().size()) - 1;
+    ASSERT_GT(last, 0);
+    const auto edges = [&] {
+        const QQuickItem* first = journey->find("scheduleDay_0");
+        const QQuickItem* end = journey->find(QStringLiteral("scheduleDay_%1").arg(last));
+        if (!first || !end)
+            return QVariant();
+        return QVariant(
+            QList<QVariant>{first->mapToScene({0, 0}).x(), end->mapToScene({end->width(), 0}).x()});
+    };
+    ASSERT_TRUE(journey->waitUntilSteady(edges));
+    const QList<QVariant> at = edges().toList();
+    ASSERT_EQ(at.size(), 2);
+    const qreal left = strip->mapToScene({0, 0}).x(), right = strip->mapToScene({strip->width(), 0}).x();
+    EXPECT_NEAR(at[0].toReal(), left, 1.0);
+    EXPECT_NEAR(at[1].toReal(), right, 1.0) << "the last day ends short of the strip's right edge";
+}
+
 TEST_P(ScheduleJourney, AnOnAirRowPlaysTheLiveStreamWhoseScheduleButtonLaysTheScheduleOverIt) {
     openSchedule();
     ASSERT_TRUE(journey->waitUntilVisible("schedulePlayLiveButton"));

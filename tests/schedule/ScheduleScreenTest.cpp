@@ -93,7 +93,10 @@ TEST(ScheduleScreens, TodayRestsUnderTheLoupeWithNoRoomBeforeTheFirstDayAtEveryH
         followRequests(screen);
         fake.lookups.back().answer({{}, halfHours(c.now.addDays(-1), 48 * 4), true, true, 1});
         ASSERT_TRUE(screen.table()->shown());
-        EXPECT_EQ(screen.dateCollectionInset(), 75.0 * c.daysBefore);
+        // The window's few days share the 375-point strip out between them, to its end.
+        const double page = screen.dateCellWidth();
+        EXPECT_NEAR(page * static_cast<double>(model.dateCells().size()), 375.0, 1e-9);
+        EXPECT_EQ(screen.dateCollectionInset(), page * c.daysBefore);
         EXPECT_GE(screen.dateCollectionContentX(), 0.0) << "the first day starts at the strip's edge";
         const int loupe = screen.coordinator()->dateCellIndex(screen.dateCollectionContentX());
         EXPECT_EQ(loupe, c.daysBefore);

@@ -306,6 +306,29 @@ TEST_F(ScheduleTableFixture, DayCellUnderTheMiddle) {
     EXPECT_LT(coordinator.dateCellIndex(-300), static_cast<int>(model.dateCells().size()));
 }
 
+// Fewer days than the strip has room for share it out, so the last day ends at its right edge:
+// nine days on a tablet on its side, whose strip would hold ten 105-point cells.
+TEST(ScheduleDateStrip, FewDaysFillTheStrip) {
+    struct Case {
+        double strip;
+        bool regularByRegular;
+        int days;
+        double page;
+    };
+    const Case cases[] = {
+        {1058, true, 9, 1058.0 / 9}, // ten cells' room, nine days
+        {1058, true, 10, 105.8},     // as many days as cells
+        {1058, true, 14, 105.8},     // more days than cells: they scroll
+        {375, false, 3, 125},        // a phone's five cells, three days
+        {375, false, 1, 375},        // one day fills the strip
+        {375, false, 0, 75},         // no days yet: the strip's own cells
+        {0, true, 9, 105},           // no width yet: the base width
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ScheduleDateStrip::pageWidth(c.strip, c.regularByRegular, c.days), c.page, 1e-9)
+            << c.strip << " " << c.days;
+}
+
 TEST(ScheduleDateStrip, PageWidthsAndResting) {
     EXPECT_EQ(ScheduleDateStrip::pageWidth(375, false), 75.0);
     EXPECT_EQ(ScheduleDateStrip::pageWidth(320, false), 80.0);

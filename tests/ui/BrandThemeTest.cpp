@@ -1,8 +1,14 @@
+#include "ui/modal/UiServices.h"
 #include "ui/theme/Theme.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 namespace ostrel {
@@ -124,6 +130,40 @@ TEST(BrandThemes, BrandsDifferAndTextStaysReadable) {
     }
     EXPECT_EQ(accents.size(), std::size_t(kBrandCount));
     EXPECT_TRUE(someBrandGates);
+}
+
+// A switch's knob stands out from its track in every brand, on and off; a light accent (zintar's
+// yellow, pondex's lime) takes a dark knob, where a white one would all but vanish.
+TEST(BrandThemes, EverySwitchKnobStandsOutFromItsTrack) {
+    for (Brand b : allBrands()) {
+        const std::string brand(brandRawKey(b));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        const auto theme = ThemeRegistry::loadPackaged(b).value();
+        UiServices::of(engine).setTheme(b, theme);
+        for (bool on : {true, false}) {
+            QQmlComponent component(&engine);
+            component.setData(QByteArray("import Ostrel.Ui\nOstrelSwitch { text: \"Location\"; checked: ") +
+                                  (on ? "true" : "false") + " }",
+                              QUrl());
+            std::unique_ptr<QObject> control(component.create());
+            ASSERT_TRUE(control) << component.errorString().toStdString();
+            auto* track = control->property("indicator").value<QQuickItem*>();
+            ASSERT_TRUE(track);
+            auto* knob = track->findChild<QQuickItem*>(QStringLiteral("switchKnob"));
+            ASSERT_TRUE(knob);
+            // The track may be translucent over the screen.
+            const QColor trackColour =
+                over(track->property("color").value<QColor>(), *theme->commonStyle().backgroundColor());
+            const QColor knobColour = knob->property("color").value<QColor>();
+            EXPECT_GE(contrast(knobColour, trackColour), 3.0) << brand << (on ? " on" : " off");
+            // Off, and on where the theme's knob already stands out, the knob keeps its colour.
+            const QColor thumb = *theme->commonStyle().customColor(ScreenStyleKey::ToggleThumbColor);
+            if (!on || b == Brand::Ostrel) {
+                EXPECT_EQ(knobColour, thumb) << brand << (on ? " on" : " off");
+            }
+        }
+    }
 }
 
 } // namespace

@@ -113,7 +113,8 @@ void ScheduleController::setLayout(double stripWidth, bool regularByRegular, boo
 }
 
 double ScheduleController::dateCellWidth() const {
-    return ScheduleDateStrip::pageWidth(m_stripWidth, m_regularByRegular);
+    return ScheduleDateStrip::pageWidth(m_stripWidth, m_regularByRegular,
+                                        static_cast<int>(m_model.dateCells().size()));
 }
 
 double ScheduleController::dateCollectionInset() const {

@@ -9,12 +9,15 @@ double baseWidth(bool regularByRegular) {
     return regularByRegular ? 105.0 : 80.0;
 }
 
-double pageWidth(double stripWidth, bool regularByRegular) {
+double pageWidth(double stripWidth, bool regularByRegular, int days) {
     const double base = baseWidth(regularByRegular);
     if (stripWidth <= 0)
         return base;
     // A strip narrower than half a cell still holds one.
-    const double cells = std::max(1.0, std::round(stripWidth / base));
+    double cells = std::max(1.0, std::round(stripWidth / base));
+    // Fewer days than the strip holds cells share it out, and leave no empty room at its end.
+    if (days > 0)
+        cells = std::min(cells, static_cast<double>(days));
     return stripWidth / cells;
 }
 

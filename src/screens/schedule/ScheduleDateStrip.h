@@ -6,9 +6,10 @@ namespace ostrel::ScheduleDateStrip {
 constexpr double flickVelocity = 0.3;
 /// 105 points at regular width and height, 80 otherwise.
 double baseWidth(bool regularByRegular);
-/// The width of one day cell: a whole number of cells, at least one, fills the strip exactly. A
-/// strip of no width takes the base width.
-double pageWidth(double stripWidth, bool regularByRegular);
+/// The width of one day cell: a whole number of cells, at least one, fills the strip exactly;
+/// never more cells than the strip has `days` (0: not known yet). A strip of no width takes the
+/// base width.
+double pageWidth(double stripWidth, bool regularByRegular, int days = 0);
 /// Where the loupe stands from the strip's left edge: in the middle, or further left where fewer
 /// days lie before today than would fill the strip's left half, so that today at the loupe leaves
 /// no empty room before the first day.

@@ -15,7 +15,18 @@ T.Switch {
     spacing: Theme.space(2)
     focusPolicy: Qt.StrongFocus
 
+    // WCAG relative luminance, for telling a light accent from a dark one.
+    function luminance(c) {
+        const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+    }
+    function contrast(a, b) {
+        const la = luminance(a), lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
     indicator: Rectangle {
+        id: track
         x: control.width - width - control.rightPadding
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: Theme.space(6.5)
@@ -23,6 +34,7 @@ T.Switch {
         radius: height / 2
         color: control.checked ? (Style.style.color("toggle_on_tint_color") ?? Style.style.tintColor)
                                : (Style.style.color("toggle_background_color") ?? Theme.color("white20"))
+        readonly property color thumbColour: Style.style.color("toggle_thumb_color") ?? Style.style.textColor
         border.width: control.visualFocus ? 2 : 0
         border.color: Style.style.textColor
         Rectangle {
@@ -31,7 +43,11 @@ T.Switch {
             radius: width / 2
             y: 2
             x: control.checked ? parent.width - width - 2 : 2
-            color: Style.style.color("toggle_thumb_color") ?? Style.style.textColor
+            objectName: "switchKnob"
+            // On a light accent a white knob all but vanishes: there it takes the dark of the
+            // accent's button titles, as the knob needs 3:1 against its track.
+            color: control.checked && control.contrast(track.thumbColour, track.color) < 3
+                   ? Theme.color("darkAzureBlue") : track.thumbColour
             Behavior on x { NumberAnimation { duration: 120 } }
         }
     }

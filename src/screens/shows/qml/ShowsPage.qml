@@ -63,6 +63,26 @@ OstrelScreen {
         // there goes out of view, the edge falling between buttons, while the chosen one still
         // fits; the strip's end then keeps the room that needs.
         property real endRoom: Theme.space(2)
+        // A row of filters that would run a little past the grid's right edge ends on it: each
+        // button gives up an equal share of its side padding, at most a grid unit a side. A row
+        // longer than that scrolls.
+        readonly property real gridRight: grid.inset + grid.columns * grid.tileWidth + (grid.columns - 1) * grid.spacing
+        property var naturalWidths: []
+        function noteNaturalWidth(index, natural) {
+            const widths = naturalWidths.slice(0, count)
+            widths[index] = natural
+            naturalWidths = widths
+        }
+        readonly property real squeeze: {
+            let row = spacing * (count - 1)
+            for (let i = 0; i < count; ++i) {
+                if (naturalWidths[i] === undefined)
+                    return 0
+                row += naturalWidths[i]
+            }
+            const over = row - (gridRight - leftMargin)
+            return over > 0 && over <= count * Theme.space(2) ? over / count : 0
+        }
         function revealSelected() {
             const chosen = itemAtIndex(currentIndex)
             if (!chosen)
@@ -90,6 +110,10 @@ OstrelScreen {
             text: modelData
             checkable: true
             checked: page.controller.selectedSegment === index
+            readonly property real naturalWidth: Math.max(Theme.touchTarget, implicitContentWidth + 2 * Theme.space(3))
+            onNaturalWidthChanged: segments.noteNaturalWidth(index, naturalWidth)
+            Component.onCompleted: segments.noteNaturalWidth(index, naturalWidth)
+            horizontalPadding: Theme.space(3) - segments.squeeze / 2
             colorKey: checked ? "alert_primary_button" : "alert_secondary_button"
             onClicked: page.controller.selectSegment(index)
         }
