@@ -231,8 +231,7 @@ void ReceiverCastManager::sessionStarted(bool resumed) {
     if (wasSuspended && resumed) {
         LOG_INFO("cast: the session resumed");
         m_awaitingResumedMedia = m_casting;
-        if (m_pending)
-            cast(*std::exchange(m_pending, std::nullopt));
+        sendHeld();
         post(ZRChromecast::DidResumeSession);
         post(ZRChromecast::DidConnectToDevice);
         return;
@@ -244,30 +243,53 @@ void ReceiverCastManager::sessionStarted(bool resumed) {
     }
     LOG_INFO("cast: session started");
     rememberSession();
-    if (m_pending) {
-        const NimbrelCastMedia media = *m_pending;
-        m_pending.reset();
-        cast(media);
-    }
+    if (m_pending)
+        sendLoad(*std::exchange(m_pending, std::nullopt), true);
     post(ZRChromecast::DidConnectToDevice);
+}
+
+void ReceiverCastManager::sendHeld() {
+    const std::optional<bool> playing = std::exchange(m_heldPlaying, std::nullopt);
+    const std::optional<double> position = std::exchange(m_heldPosition, std::nullopt);
+    if (m_pending) {
+        // The media cast meanwhile starts where the viewer moved it, and paused if they paused it.
+        NimbrelCastMedia media = *std::exchange(m_pending, std::nullopt);
+        if (position)
+            media.position = *position;
+        sendLoad(media, playing.value_or(true));
+        return;
+    }
+    if (!m_channel || !m_casting)
+        return;
+    if (position)
+        m_channel->send({{"type", "seek"}, {"position", *position}});
+    if (playing)
+        m_channel->send({{"type", *playing ? "play" : "pause"}});
 }
 
 void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
     if (m_phase == Phase::suspended) {
         // Out of reach for now: the receiver is sent it when the session resumes, and a session
         // lost meanwhile hands this media back from its own place, not what the receiver played.
-        // Only what the receiver was sent is kept for the next run.
+        // Only what the receiver was sent is kept for the next run. What was pressed for the media
+        // before it does not hold for this one.
         m_pending = media;
+        m_heldPlaying.reset();
+        m_heldPosition.reset();
         holdMedia(media);
         return;
     }
+    sendLoad(media, true);
+}
+
+void ReceiverCastManager::sendLoad(const NimbrelCastMedia& media, bool autoplay) {
     if (m_phase != Phase::connected || !m_channel)
         return;
     Json load = {{"type", "load"},
                  {"url", media.address},
                  {"live", media.live},
                  {"position", startOf(media)},
-                 {"autoplay", true},
+                 {"autoplay", autoplay},
                  {"title", media.title},
                  {"captions", media.captions ? Json(m_captionLanguage) : Json(nullptr)},
                  {"media", {{"channelId", media.channelId}, {"eventId", media.eventId}}}};
@@ -299,7 +321,6 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     }
     const ZRPlaybackStatus before = m_playback.status;
     m_playback.status = playbackStatusOf(s);
-    const bool misreported = m_lastReported != static_cast<unsigned>(m_playback.status);
     m_playback.position = s.position;
     m_playback.duration = s.duration;
     m_playback.live = s.live;
@@ -316,14 +337,10 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
                        {"contentTime", contentTimed}};
         m_events.postEventQueued(ZREventType::StreamTimes, 0, times);
     }
-    if (m_playback.status != before || misreported) {
-        NimbrelEventInfo info;
-        info.position = s.position;
-        m_events.postEventQueued(ZREventType::PlaybackStatus, static_cast<unsigned>(m_playback.status), info);
-        if (m_playback.status != before && s.state == "idle" && s.idleReason == "finished")
-            m_events.postEventQueued(ZREventType::PlaybackProgressObserver,
-                                     static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
-    }
+    reportStatus(before);
+    if (m_playback.status != before && s.state == "idle" && s.idleReason == "finished")
+        m_events.postEventQueued(ZREventType::PlaybackProgressObserver,
+                                 static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
     if (m_awaitingResumedMedia && (s.state == "playing" || s.state == "paused")) {
         m_awaitingResumedMedia = false;
         post(ZRChromecast::DidResumeWhileCasting);
@@ -333,6 +350,31 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
             m_events.postEventQueued(ZREventType::ChromecastMediaMetadata, 2, info);
         }
     }
+}
+
+void ReceiverCastManager::reportStatus(ZRPlaybackStatus before) {
+    if (m_playback.status == before && m_lastReported == static_cast<unsigned>(m_playback.status))
+        return;
+    NimbrelEventInfo info;
+    info.position = m_playback.position;
+    m_events.postEventQueued(ZREventType::PlaybackStatus, static_cast<unsigned>(m_playback.status), info);
+}
+
+bool ReceiverCastManager::heldWhileAway(std::optional<bool> playing, std::optional<double> position) {
+    if (m_phase != Phase::suspended || !m_casting)
+        return false;
+    // The viewer's latest word, shown now and sent once the receiver answers again.
+    if (position) {
+        m_heldPosition = position;
+        m_playback.position = *position;
+    }
+    if (playing) {
+        m_heldPlaying = playing;
+        const ZRPlaybackStatus before = m_playback.status;
+        m_playback.status = *playing ? ZRPlaybackStatus::Playing : ZRPlaybackStatus::Paused;
+        reportStatus(before);
+    }
+    return true;
 }
 
 void ReceiverCastManager::channelLost() {
@@ -398,6 +440,8 @@ void ReceiverCastManager::endSession(bool leftWithoutStopping, bool withError) {
     m_awaitingResumedMedia = false;
     m_loadSent = false;
     m_pending.reset();
+    m_heldPlaying.reset();
+    m_heldPosition.reset();
     m_session.reset();
     m_receiver.reset();
     forgetSession();
@@ -425,18 +469,21 @@ void ReceiverCastManager::setReceiverVolume(double volume) {
 }
 
 void ReceiverCastManager::play() {
-    if (m_channel && m_casting)
+    if (!heldWhileAway(true, std::nullopt) && m_channel && m_casting)
         m_channel->send({{"type", "play"}});
 }
 
 void ReceiverCastManager::pause() {
-    if (m_channel && m_casting)
+    if (!heldWhileAway(false, std::nullopt) && m_channel && m_casting)
         m_channel->send({{"type", "pause"}});
 }
 
 void ReceiverCastManager::seek(double seconds) {
-    if (m_channel && m_casting && std::isfinite(seconds))
-        m_channel->send({{"type", "seek"}, {"position", std::max(0.0, seconds)}});
+    if (!std::isfinite(seconds))
+        return;
+    seconds = std::max(0.0, seconds);
+    if (!heldWhileAway(std::nullopt, seconds) && m_channel && m_casting)
+        m_channel->send({{"type", "seek"}, {"position", seconds}});
 }
 
 void ReceiverCastManager::setCaptions(bool shown) {

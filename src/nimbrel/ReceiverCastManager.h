@@ -25,6 +25,7 @@ class UserDefaults;
 /// the receiver stops answering (or answers only rubbish), then 7 and 4 when it answers again,
 /// and 10 once it reports its media; 8 and 5 when it never does. Media cast in between is the
 /// session's from then on: sent once the receiver answers again, handed back if it never does.
+/// Play, pause and seek in between are held likewise, the latest of each, and reported at once.
 /// How a session ends decides "didOriginateCastSession": ended here (Stop Casting) or lost with
 /// the receiver, the media was left without being stopped and comes back to this device; stopped
 /// at the receiver, it does not.
@@ -76,8 +77,15 @@ private:
     void post(ZRChromecast subtype, std::optional<NimbrelEventInfo> info = std::nullopt);
     void wireChannel();
     void sessionStarted(bool resumed);
+    void sendLoad(const NimbrelCastMedia& media, bool autoplay);
     /// The media the session plays from now on, at its start.
     void holdMedia(const NimbrelCastMedia& media);
+    /// While suspended, keeps a control for the resumed session and tells the player; false otherwise.
+    bool heldWhileAway(std::optional<bool> playing, std::optional<double> position);
+    /// What was cast and pressed while suspended, to the resumed session.
+    void sendHeld();
+    /// Posts the playback status when it changed from `before`, or the bus carried another last.
+    void reportStatus(ZRPlaybackStatus before);
     void statusArrived(const ReceiverStatus& status);
     void channelLost();
     void tryResume();
@@ -117,6 +125,9 @@ private:
     bool m_awaitingResumedMedia = false;
     /// A load has been sent and the receiver has not yet reported it as its media.
     bool m_loadSent = false;
+    /// Pressed while suspended: the latest play (true) or pause, and the latest place sought.
+    std::optional<bool> m_heldPlaying;
+    std::optional<double> m_heldPosition;
     int m_resumeTries = 0;
     std::optional<unsigned> m_lastReported; // the playback status the bus carried last
     NimbrelCastPlayback m_playback;

@@ -506,6 +506,45 @@ TEST_F(CastJourney, AnEpisodeOpenedWhileTheReceiverIsAwayPlaysThereWhenItAnswers
     nimbrel.chromecastDisconnect();
 }
 
+// Paused and moved on the player while the receiver is out of reach: the player shows it at once,
+// and the receiver, once it answers again, waits paused at that place rather than playing on.
+TEST_F(CastJourney, AnEpisodePausedAndMovedWhileTheReceiverIsAwayWaitsThereWhenItAnswers) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok() && journey.waitUntilLaunched()) << journey.error().toStdString();
+    ASSERT_TRUE(castFirstEpisode(journey)) << receiver(journey, "living-room").dump();
+    Nimbrel& nimbrel = Nimbrel::manager();
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying() && p->duration() > 6; })) << p->duration();
+
+    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/hang"));
+    journey.advance(ReceiverChannel::kSilenceMsec + 100);
+    ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting(); }));
+    ASSERT_TRUE(nimbrel.chromecastIsConnected());
+    p->togglePlayPause();
+    EXPECT_TRUE(journey.waitFor([&] { return p->isHalted(); })) << "the press shows nothing";
+    p->seekTo(0.6);
+    const double target = p->position();
+    ASSERT_GT(target, 3);
+    const double place = nimbrel.videoPlayer()->streamTimeOf(target);
+
+    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/return"));
+    journey.advance(ReceiverCastManager::kResumeDelayMsec + 100);
+    ASSERT_TRUE(journey.waitFor([&] { return p->rack()->isCasting(); }, 15'000));
+    EXPECT_TRUE(journey.waitFor(
+        [&] {
+            const auto there = receiver(journey, "living-room");
+            return there["state"] == "paused" && std::abs(there["position"].get<double>() - place) < 1.5;
+        },
+        15'000))
+        << receiver(journey, "living-room").dump() << " for " << place;
+    EXPECT_TRUE(journey.waitFor([&] { return p->isHalted() && std::abs(p->position() - target) < 1.5; }))
+        << p->position() << " for " << target;
+    EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here";
+    nimbrel.chromecastDisconnect();
+}
+
 TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {
     Journey journey(
         {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});

@@ -400,3 +400,64 @@ TEST_F(ReceiverCasting, TheMediaHeldForAResumedSessionTakesNoProgressFromTheOldO
     EXPECT_GE(manager->playback()->position, 12);
     manager->disconnect();
 }
+
+// Play, pause and seek pressed while the receiver is out of reach are the viewer's latest word:
+// the player hears it at once, and the receiver does it once it answers again, to the media it
+// played or to the one cast meanwhile, which then starts paused where the viewer left it.
+TEST_F(ReceiverCasting, ControlsPressedWhileTheReceiverIsAwayAreWhatItDoesWhenItAnswers) {
+    NimbrelCastMedia next = clip(12);
+    next.eventId = "OST3-CAST-2";
+    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    struct Case {
+        const char* name;
+        bool castsAnother;
+        std::vector<std::string> presses; // "pause", "play" or "seek"
+        const char* state;
+        double at;
+    };
+    const Case cases[] = {
+        {"paused and moved", false, {"pause", "seek"}, "paused", 40},
+        {"paused, moved, then played again", false, {"pause", "seek", "play"}, "playing", 40},
+        {"another video cast, then paused and moved", true, {"pause", "seek"}, "paused", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        castClip(0);
+        ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
+        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
+        if (c.castsAnother)
+            manager->cast(next);
+        statuses.clear();
+        for (const std::string& press : c.presses) {
+            if (press == "pause")
+                manager->pause();
+            else if (press == "play")
+                manager->play();
+            else
+                manager->seek(c.at);
+        }
+        const auto heard = c.state == std::string("paused") ? 3u : 1u;
+        EXPECT_TRUE(waitUntil([&] { return !statuses.empty() && statuses.back() == heard; }, 2000))
+            << "the player shows what was pressed: " << ::testing::PrintToString(statuses);
+        ASSERT_TRUE(manager->playback());
+        EXPECT_EQ(manager->playback()->position, c.at) << "and the place it was moved to";
+
+        ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
+        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeSession); }, 15000));
+        const std::string eventId = c.castsAnother ? "OST3-CAST-2" : "OST3-CAST-1";
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto there = receiver("living-room");
+                const double at = there["position"].get<double>();
+                return there["media"]["eventId"] == eventId && there["state"] == c.state && at >= c.at - 1 &&
+                       at < c.at + 6;
+            },
+            20000))
+            << receiver("living-room").dump();
+        EXPECT_TRUE(waitUntil([&] {
+            return manager->playback() && static_cast<unsigned>(manager->playback()->status) == heard;
+        }));
+        manager->disconnect();
+        cast.clear();
+    }
+}
