@@ -23,6 +23,9 @@ ZRPlaybackStatus playbackStatusOf(const ReceiverStatus& s) {
     return ZRPlaybackStatus::Stopped;
 }
 
+/// The player code a receiver's failure goes under: none of the kinds that pick their own message.
+constexpr const char* kReceiverFailureCode = "-100";
+
 /// Where the receiver starts the media: a live stream at its live edge.
 double startOf(const NimbrelCastMedia& media) {
     return media.live ? 0.0 : std::max(0.0, media.position);
@@ -204,6 +207,13 @@ void ReceiverCastManager::wireChannel() {
     };
     m_channel->onStatus = [this](const ReceiverStatus& s) { statusArrived(s); };
     m_channel->onClosed = [this](const std::string&) { endSession(false, false); };
+    // Of all that is sent, only a load asks for what a receiver may not manage.
+    m_channel->onError = [this](const std::string& reason) {
+        if (m_loadSent)
+            loadRefused(reason);
+        else
+            LOG_WARNING("cast: the receiver could not take a message (" + reason + ")");
+    };
     m_channel->onLost = [this] { channelLost(); };
 }
 
@@ -341,6 +351,8 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     if (m_playback.status != before && s.state == "idle" && s.idleReason == "finished")
         m_events.postEventQueued(ZREventType::PlaybackProgressObserver,
                                  static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
+    if (m_playback.status != before && s.state == "idle" && s.idleReason == "error")
+        mediaFailed("the receiver's player failed on the stream");
     if (m_awaitingResumedMedia && (s.state == "playing" || s.state == "paused")) {
         m_awaitingResumedMedia = false;
         post(ZRChromecast::DidResumeWhileCasting);
@@ -358,6 +370,29 @@ void ReceiverCastManager::reportStatus(ZRPlaybackStatus before) {
     NimbrelEventInfo info;
     info.position = m_playback.position;
     m_events.postEventQueued(ZREventType::PlaybackStatus, static_cast<unsigned>(m_playback.status), info);
+}
+
+void ReceiverCastManager::loadRefused(const std::string& reason) {
+    LOG_WARNING("cast: the receiver refused the media (" + reason + ")");
+    // It plays on what it had, which is not what the viewer watches: that stops, and its statuses
+    // stay aside as another media's.
+    if (m_channel)
+        m_channel->send({{"type", "stop"}});
+    const ZRPlaybackStatus before = m_playback.status;
+    m_playback.status = ZRPlaybackStatus::Stopped;
+    reportStatus(before);
+    mediaFailed(reason);
+}
+
+void ReceiverCastManager::mediaFailed(const std::string& reason) {
+    // The player shows it as it would the failure of a load here.
+    NimbrelEventInfo info;
+    info.error =
+        NimbrelError::playerFailure(kReceiverFailureCode, reason, std::nullopt, std::nullopt, std::nullopt,
+                                    m_playback.title.empty() ? std::nullopt : std::optional(m_playback.title),
+                                    m_media ? std::optional(m_media->second) : std::nullopt, false);
+    m_events.postEventQueued(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::Failure),
+                             info);
 }
 
 bool ReceiverCastManager::heldWhileAway(std::optional<bool> playing, std::optional<double> position) {

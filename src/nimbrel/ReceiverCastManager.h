@@ -26,6 +26,8 @@ class UserDefaults;
 /// and 10 once it reports its media; 8 and 5 when it never does. Media cast in between is the
 /// session's from then on: sent once the receiver answers again, handed back if it never does.
 /// Play, pause and seek in between are held likewise, the latest of each, and reported at once.
+/// A load the receiver refuses, or whose stream its player fails on, is reported as a content load
+/// failure.
 /// How a session ends decides "didOriginateCastSession": ended here (Stop Casting) or lost with
 /// the receiver, the media was left without being stopped and comes back to this device; stopped
 /// at the receiver, it does not.
@@ -86,6 +88,8 @@ private:
     void sendHeld();
     /// Posts the playback status when it changed from `before`, or the bus carried another last.
     void reportStatus(ZRPlaybackStatus before);
+    void loadRefused(const std::string& reason);
+    void mediaFailed(const std::string& reason);
     void statusArrived(const ReceiverStatus& status);
     void channelLost();
     void tryResume();

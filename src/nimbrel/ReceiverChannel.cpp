@@ -176,6 +176,8 @@ void ReceiverChannel::handle(const Json& message) {
             onClosed(*reason);
     } else if (*type == "error" && m_session && text(message, "reason")) {
         armSilence();
+        if (onError)
+            onError(*text(message, "reason"));
     }
 }
 

@@ -66,6 +66,8 @@ public:
     std::function<void(const ReceiverStatus&)> onStatus;
     /// The receiver ended the session itself ("stopped").
     std::function<void(const std::string& reason)> onClosed;
+    /// The receiver could not take a message sent in the session ("error").
+    std::function<void(const std::string& reason)> onError;
     /// The connection failed, dropped, or went silent.
     std::function<void()> onLost;
 

@@ -461,3 +461,47 @@ TEST_F(ReceiverCasting, ControlsPressedWhileTheReceiverIsAwayAreWhatItDoesWhenIt
         cast.clear();
     }
 }
+
+// A receiver that cannot take a load (it refuses the message, or its player fails on the stream)
+// makes it the load's failure, as one here would be; what it played before stops rather than
+// playing on unseen, and the session stays open for the next load.
+TEST_F(ReceiverCasting, ALoadTheReceiverCannotPlayFailsAndTheSessionStaysOpen) {
+    std::vector<NimbrelEvent> loads;
+    events.subscribe(ZREventType::ContentLoad, &observer,
+                     [&loads](const NimbrelEvent& e) { loads.push_back(e); });
+    struct Case {
+        const char* name;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"failed", sandbox->url("/media/no-such/master.m3u8")},
+        {"refused", "rtsp://127.0.0.1:1/OST3-CAST-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        castClip(0);
+        loads.clear();
+        statuses.clear();
+        NimbrelCastMedia broken = clip(0);
+        broken.eventId = "OST3-CAST-2";
+        broken.address = c.address;
+        manager->cast(broken);
+        ASSERT_TRUE(waitUntil([&] { return !loads.empty(); }, 15000)) << "no word of the failure";
+        EXPECT_EQ(loads.back().subtype, static_cast<unsigned>(ZRContentLoadStatus::Failure));
+        ASSERT_TRUE(loads.back().info && loads.back().info->error);
+        EXPECT_EQ(loads.back().info->error->errorType, nimbrel_error_type::kVideoLoad);
+        EXPECT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "idle"; }))
+            << "it plays on: " << receiver("living-room").dump();
+        EXPECT_TRUE(waitUntil([this] { return !statuses.empty() && statuses.back() == 2u; }))
+            << ::testing::PrintToString(statuses);
+        EXPECT_EQ(loads.size(), 1u) << "one failure a load";
+        EXPECT_GE(manager->status(), 2u);
+
+        manager->cast(clip(5));
+        EXPECT_TRUE(
+            waitUntil([this] { return manager->playback() && manager->playback()->position >= 6; }, 20000))
+            << receiver("living-room").dump();
+        manager->disconnect();
+        cast.clear();
+    }
+}
