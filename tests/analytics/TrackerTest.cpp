@@ -161,8 +161,14 @@ struct FakeMParticle final : MParticleBackend {
     std::optional<bool> storedUserIdIsKnown() const override { return std::nullopt; }
     void setStoredUserIdIsKnown(const std::optional<bool>&) override {}
     std::vector<std::string> requests;
-    void login(const QString&, const QString&, bool) override { requests.push_back("login"); }
+    void login(const QString& customerId, const QString&, bool) override {
+        requests.push_back("login " + customerId.toStdString());
+    }
     void logout() override { requests.push_back("logout"); }
+    /// Nothing is ever answered here: the latest request is still on its way.
+    bool isLoggingIn(const QString& customerId, const QString&) const override {
+        return !requests.empty() && requests.back() == "login " + customerId.toStdString();
+    }
 };
 
 struct Handler : MParticleIdChangeHandler {
@@ -199,7 +205,7 @@ TEST_F(TrackerFixture, IdHandlersHearOfALoginOrLogoutBeforeItIsSent) {
     tracker.logoutOfMParticle();
     EXPECT_EQ(handler.asked, (std::vector<bool>{true, false}));
     EXPECT_EQ(handler.sentBefore, (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(handler.backend->requests, (std::vector<std::string>{"login", "logout"}));
+    EXPECT_EQ(handler.backend->requests, (std::vector<std::string>{"login idm-1", "logout"}));
     EXPECT_TRUE(handler.heard.empty()) << "the change itself comes with the answer";
 }
 

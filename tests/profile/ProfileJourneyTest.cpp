@@ -369,6 +369,14 @@ std::optional<std::string> signInForTheProfileId(Journey& journey) {
     return userIdAfter(journey, UserIdChangeType::UnknownToKnown);
 }
 
+/// The analytics identity's requests of that kind (say "/mparticle/login") the sandbox answered.
+long identityRequests(Journey& journey, const std::string& path) {
+    const auto& journal = journey.sandbox().journal();
+    return std::count_if(journal.begin(), journal.end(), [&](const JournalEntry& e) {
+        return e.path.find(path) != std::string::npos && e.status == 200;
+    });
+}
+
 /// The stored favourite of the show for that user id, as its page would read it.
 std::optional<Favorite> storedFavorite(Journey& journey, const std::string& alias,
                                        const std::string& userId) {
@@ -395,6 +403,17 @@ bool openShowPage(Journey& journey, const std::string& alias) {
     journey.app().links().enqueueOrRoute(
         QUrl(QStringLiteral("ostreltve://shows/") + QString::fromStdString(alias)));
     return journey.waitUntilVisible(QStringLiteral("favoriteButton"));
+}
+
+// One sign-in is one login of the analytics identity: a second one for the same sign-in would
+// race the first one's answer and set the viewer's id twice.
+TEST(ProfileSession, ASignInLogsTheAnalyticsIdentityInOnce) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(signInForTheProfileId(journey));
+    EXPECT_FALSE(journey.waitFor([&] { return identityRequests(journey, "/mparticle/login") > 1; }, 2000))
+        << "one sign-in sent " << identityRequests(journey, "/mparticle/login") << " logins";
+    EXPECT_EQ(identityRequests(journey, "/mparticle/login"), 1);
 }
 
 // The viewer signs out and marks a favourite before the analytics identity has let the profile go:
@@ -485,12 +504,7 @@ TEST(ProfileSession, SigningInAgainWhileTheLogoutGoesUnansweredKeepsTheProfilesL
         });
     };
     ASSERT_TRUE(journey.waitFor(refused));
-    const auto logins = [&] {
-        const auto& journal = journey.sandbox().journal();
-        return std::count_if(journal.begin(), journal.end(), [](const JournalEntry& e) {
-            return e.path.find("/mparticle/login") != std::string::npos && e.status == 200;
-        });
-    };
+    const auto logins = [&] { return identityRequests(journey, "/mparticle/login"); };
     const auto loginsBefore = logins();
     // The form offers the address that signed in last; only the password is typed again.
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://sign-in")));
