@@ -48,14 +48,14 @@ void AnalyticsTracker::loginToMParticle(const QString& customerId, const QString
               (isRegisterEvent ? "true" : "false"));
     if (!m_mParticle)
         return;
-    announceMParticleIdRequest(true);
+    announceMParticleIdRequest(customerId);
     m_mParticle->login(customerId, email, isRegisterEvent);
 }
 
 void AnalyticsTracker::logoutOfMParticle() {
     if (!m_mParticle)
         return;
-    announceMParticleIdRequest(false);
+    announceMParticleIdRequest(std::nullopt);
     m_mParticle->logout();
 }
 
@@ -74,9 +74,9 @@ void AnalyticsTracker::didInitializeMParticle(bool isAnonymousId) {
     didUpdateMParticleIdentity(isAnonymousId);
 }
 
-void AnalyticsTracker::announceMParticleIdRequest(bool isKnown) {
+void AnalyticsTracker::announceMParticleIdRequest(const std::optional<QString>& customerId) {
     for (MParticleIdChangeHandler* handler : m_idHandlers)
-        handler->mParticleIdWillChange(isKnown);
+        handler->mParticleIdWillChange(customerId);
 }
 
 void AnalyticsTracker::announceMParticleId(const QString& id, bool isKnown) {

@@ -173,9 +173,11 @@ struct FakeMParticle final : MParticleBackend {
 
 struct Handler : MParticleIdChangeHandler {
     std::vector<std::pair<QString, bool>> heard;
-    std::vector<bool> asked;
+    std::vector<std::optional<QString>> asked;
     void mParticleIdDidChange(const QString& id, bool known) override { heard.emplace_back(id, known); }
-    void mParticleIdWillChange(bool known) override { asked.push_back(known); }
+    void mParticleIdWillChange(const std::optional<QString>& customerId) override {
+        asked.push_back(customerId);
+    }
 };
 
 } // namespace
@@ -186,8 +188,8 @@ TEST_F(TrackerFixture, IdHandlersHearOfALoginOrLogoutBeforeItIsSent) {
     struct Ordered : Handler {
         const FakeMParticle* backend = nullptr;
         std::vector<std::size_t> sentBefore;
-        void mParticleIdWillChange(bool known) override {
-            Handler::mParticleIdWillChange(known);
+        void mParticleIdWillChange(const std::optional<QString>& customerId) override {
+            Handler::mParticleIdWillChange(customerId);
             sentBefore.push_back(backend ? backend->requests.size() : 0);
         }
     } handler;
@@ -203,7 +205,7 @@ TEST_F(TrackerFixture, IdHandlersHearOfALoginOrLogoutBeforeItIsSent) {
     tracker.setBackends(std::move(backends));
     tracker.loginToMParticle("idm-1", "viewer@example.org", false);
     tracker.logoutOfMParticle();
-    EXPECT_EQ(handler.asked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(handler.asked, (std::vector<std::optional<QString>>{QStringLiteral("idm-1"), std::nullopt}));
     EXPECT_EQ(handler.sentBefore, (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(handler.backend->requests, (std::vector<std::string>{"login idm-1", "logout"}));
     EXPECT_TRUE(handler.heard.empty()) << "the change itself comes with the answer";

@@ -524,6 +524,38 @@ TEST(ProfileSession, SigningInAgainWhileTheLogoutGoesUnansweredKeepsTheProfilesL
     journey.sandbox().control("DELETE", "/sandbox/faults");
 }
 
+// A profile signs out before the analytics identity has answered its login, and another profile
+// signs in, while the identity holds the logout: the first login's late answer names the profile
+// that left, so once the wait for the logout is over the lists are the install's guest's, not that
+// profile's under the next one.
+TEST(ProfileSession, AnEarlierLoginsLateAnswerIsNotTakenForTheNextProfilesSignIn) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/mparticle/login", "action": "delay", "delayMs": 3000, "times": 1})"));
+    ASSERT_TRUE(signInOnTheLaunchForm(journey));
+    AuthenticationManager& authentication = journey.app().signIn().authentication();
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/mparticle/logout", "action": "delay", "delayMs": 120000})"));
+    ProfileUser next = *authentication.idmUser();
+    authentication.logoutOfIDM(true);
+    next.userId = "another-profile-id";
+    next.email = "another@ostrel.test";
+    authentication.loginToIDM(next);
+    ASSERT_EQ(identityRequests(journey, "/mparticle/login"), 0) << "the first login was answered in time";
+
+    const std::optional<std::string> leaving = userIdAfter(journey, UserIdChangeType::UnknownToKnown);
+    ASSERT_TRUE(leaving) << "the first login's answer never came";
+    const UserIdManager& ids = journey.app().context().content().userIds();
+    EXPECT_TRUE(journey.waitFor([&] { return ids.currentUserIDState()->currentID == ids.fallbackID(); },
+                                UserIdManager::kChangeWaitMsecs + 2000))
+        << "the profile signed in next has the lists of the one that left";
+    EXPECT_NE(ids.currentUserIDState()->currentID, *leaving);
+    journey.sandbox().control("DELETE", "/sandbox/faults");
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, ProfileJourney, ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet),
                          [](const auto& info) {
                              return info.param == DeviceIdiom::tablet ? "tablet" : "phone";
