@@ -30,9 +30,9 @@ class MParticleIdChangeHandler {
 public:
     virtual ~MParticleIdChangeHandler() = default;
     virtual void mParticleIdDidChange(const QString& id, bool isKnown) = 0;
-    /// A login (`isKnown`) or a logout has been asked for; its answer, if one comes, follows
-    /// as a change.
-    virtual void mParticleIdWillChange(bool /*isKnown*/) {}
+    /// A login of that customer (a profile's user id) or, with none, a logout has been asked for;
+    /// its answer, if one comes, follows as a change.
+    virtual void mParticleIdWillChange(const std::optional<QString>& /*customerId*/) {}
 };
 
 /// The device's identifiers as analytics sends them. Linux has no advertising identifier:
@@ -376,7 +376,7 @@ private:
     /// The "MVPD" super property when it is text, else "Unauthenticated".
     QString currentMVPD() const;
     void announceMParticleId(const QString& id, bool isKnown);
-    void announceMParticleIdRequest(bool isKnown);
+    void announceMParticleIdRequest(const std::optional<QString>& customerId);
 
     void addRegistrationProperties(Properties& people);
 

@@ -34,18 +34,28 @@ std::optional<QString> AnalyticsTracker::mParticleCustomerId() const {
 
 void AnalyticsTracker::loginToMParticle(const QString& customerId, const QString& email,
                                         bool isRegisterEvent) {
+    // A sign-in made on the profile screens is told twice: first by the app, which follows the
+    // signed-in profile (and alone sees one restored at launch, or signed in after its screen has
+    // gone), then by the screen, with whether it registered. One sign-in is one login; a second
+    // would race the first one's answer. A registration told second still counts, as the flag is
+    // read when the answer comes.
+    if (m_mParticle && m_mParticle->isLoggingIn(customerId, email)) {
+        if (isRegisterEvent)
+            m_mParticle->setRegisterEvent(true);
+        return;
+    }
     LOG_DEBUG(std::string("mParticle calling login with isRegisterEvent:") +
               (isRegisterEvent ? "true" : "false"));
     if (!m_mParticle)
         return;
-    announceMParticleIdRequest(true);
+    announceMParticleIdRequest(customerId);
     m_mParticle->login(customerId, email, isRegisterEvent);
 }
 
 void AnalyticsTracker::logoutOfMParticle() {
     if (!m_mParticle)
         return;
-    announceMParticleIdRequest(false);
+    announceMParticleIdRequest(std::nullopt);
     m_mParticle->logout();
 }
 
@@ -64,9 +74,9 @@ void AnalyticsTracker::didInitializeMParticle(bool isAnonymousId) {
     didUpdateMParticleIdentity(isAnonymousId);
 }
 
-void AnalyticsTracker::announceMParticleIdRequest(bool isKnown) {
+void AnalyticsTracker::announceMParticleIdRequest(const std::optional<QString>& customerId) {
     for (MParticleIdChangeHandler* handler : m_idHandlers)
-        handler->mParticleIdWillChange(isKnown);
+        handler->mParticleIdWillChange(customerId);
 }
 
 void AnalyticsTracker::announceMParticleId(const QString& id, bool isKnown) {

@@ -14,7 +14,8 @@ namespace ostrel {
 
 ContentSession::ContentSession(AppContext& context, analytics::AnalyticsTracker& tracker,
                                ForegroundWatcher& foreground)
-    : m_context(context) {
+    : m_context(context)
+    , m_tracker(tracker) {
     ContentRuntime& content = context.content();
     content.userIds().registerChangeHandler(
         this, [this](const std::optional<UserIdState>& state) { loadCollections(state); });
@@ -37,17 +38,20 @@ ContentSession::ContentSession(AppContext& context, analytics::AnalyticsTracker&
 }
 
 void ContentSession::mParticleIdDidChange(const QString& id, bool isKnown) {
+    // The profile the identity now names, so that its answer is matched to the login it answers.
+    const std::optional<QString> customer = m_tracker.mParticleCustomerId();
     m_context.content().userIds().mParticleIdDidChange(
-        id.isEmpty() ? std::nullopt : std::optional<std::string>(id.toStdString()), isKnown);
+        id.isEmpty() ? std::nullopt : std::optional<std::string>(id.toStdString()), isKnown,
+        customer ? std::optional<std::string>(customer->toStdString()) : std::nullopt);
 }
 
-void ContentSession::mParticleIdWillChange(bool isKnown) {
+void ContentSession::mParticleIdWillChange(const std::optional<QString>& customerId) {
     // Only a sign-out holds the viewer's changes back. What is marked while a profile signs in stays
     // the guest's and reaches the profile by the migration when the profile has nothing of its
     // own; held for the profile instead, it would be stored before the profile's first refresh,
     // which would then keep nothing of the server's and move none of the guest's.
-    if (isKnown)
-        m_context.content().userIds().expectKnownIdentity();
+    if (customerId)
+        m_context.content().userIds().expectKnownIdentity(customerId->toStdString());
     else
         m_context.content().userIds().expectUnknownIdentity();
 }

@@ -20,12 +20,13 @@ public:
     ContentSession(AppContext& context, analytics::AnalyticsTracker& tracker, ForegroundWatcher& foreground);
 
     void mParticleIdDidChange(const QString& id, bool isKnown) override;
-    void mParticleIdWillChange(bool isKnown) override;
+    void mParticleIdWillChange(const std::optional<QString>& customerId) override;
 
 private:
     void loadCollections(const std::optional<UserIdState>& state);
 
     AppContext& m_context;
+    analytics::AnalyticsTracker& m_tracker;
 };
 
 } // namespace ostrel

@@ -58,6 +58,9 @@ struct Delivery : ::testing::Test {
         return std::make_unique<AnalyticsSender>(QUrl(QString::fromStdString(sandbox.url("/analytics"))),
                                                  clock, options);
     }
+    MParticleClient::Options mParticleOptions(const QString& deviceId) {
+        return {"sandbox-ostrel-mparticle-key", "sandbox-ostrel-mparticle-id", "development", deviceId};
+    }
     MixpanelClient::Options mixpanelOptions(const QString& session) {
         MixpanelClient::Options options;
         options.token = QStringLiteral("sandbox-ostrel-mixpanel-token");
@@ -222,10 +225,8 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
     FileUserDefaults defaults;
     auto out = sender();
     AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
-    auto mParticle = std::make_unique<MParticleClient>(
-        MParticleClient::Options{"sandbox-ostrel-mparticle-key", "sandbox-ostrel-mparticle-id", "development",
-                                 tracker.device().vendorId},
-        *out, defaults, clock);
+    auto mParticle =
+        std::make_unique<MParticleClient>(mParticleOptions(tracker.device().vendorId), *out, defaults, clock);
     MParticleClient* client = mParticle.get();
     auto options = mixpanelOptions(tracker.sessionId());
     options.recordsInitialDistinctId = true;
@@ -265,6 +266,43 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
     EXPECT_TRUE(log.contains("mParticle calling login with isRegisterEvent:true"));
     for (const QString& secret : {QStringLiteral("idm-42"), QStringLiteral("viewer@example.test"), anonymous})
         EXPECT_FALSE(log.contains(secret.toStdString())) << secret.toStdString();
+}
+
+// A profile's sign-in reaches the tracker twice, from the app following the signed-in profile and
+// from the screen that signed it in: one login goes out, and the registration told second counts.
+// The same profile signing in again once a logout has been asked is a sign-in of its own.
+TEST_F(Delivery, ALoginAskedAgainWhileItIsOnItsWayGoesOutOnce) {
+    ASSERT_TRUE(sandbox.ok());
+    IdHandler handler;
+    FileUserDefaults defaults;
+    auto out = sender();
+    AnalyticsBackends backends;
+    backends.mParticle =
+        std::make_unique<MParticleClient>(mParticleOptions("device-2"), *out, defaults, clock);
+    auto* client = static_cast<MParticleClient*>(backends.mParticle.get());
+    AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
+    tracker.setBackends(std::move(backends));
+    tracker.addMParticleIdChangeHandler(&handler);
+    client->start();
+    ASSERT_TRUE(waitUntil([&] { return !handler.heard.empty(); }));
+    const auto logins = [&] { return arrived(sandbox, "/mparticle/login").size(); };
+
+    LogCapture log;
+    tracker.loginToMParticle("idm-42", "viewer@example.test", false);
+    tracker.loginToMParticle("idm-42", "viewer@example.test", true);
+    EXPECT_TRUE(client->isRegisterEvent());
+    ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }));
+    EXPECT_FALSE(waitUntil([&] { return logins() > 1 || handler.heard.size() > 2; }, 500));
+    EXPECT_EQ(logins(), 1u);
+    EXPECT_EQ(log.count("mParticle calling login"), 1);
+    EXPECT_FALSE(client->isRegisterEvent()) << "the answer's identity update took the registration";
+
+    // Signed out and in again before the identity has answered the logout: both go out, in order.
+    tracker.logoutOfMParticle();
+    tracker.loginToMParticle("idm-42", "viewer@example.test", false);
+    ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 4; }));
+    EXPECT_TRUE(handler.heard[2].second == false && handler.heard[3].second);
+    EXPECT_EQ(logins(), 2u);
 }
 
 TEST_F(Delivery, AnEarlierVersionsFirstLaunchMovesToTheFirstVisit) {

@@ -161,15 +161,23 @@ struct FakeMParticle final : MParticleBackend {
     std::optional<bool> storedUserIdIsKnown() const override { return std::nullopt; }
     void setStoredUserIdIsKnown(const std::optional<bool>&) override {}
     std::vector<std::string> requests;
-    void login(const QString&, const QString&, bool) override { requests.push_back("login"); }
+    void login(const QString& customerId, const QString&, bool) override {
+        requests.push_back("login " + customerId.toStdString());
+    }
     void logout() override { requests.push_back("logout"); }
+    /// Nothing is ever answered here: the latest request is still on its way.
+    bool isLoggingIn(const QString& customerId, const QString&) const override {
+        return !requests.empty() && requests.back() == "login " + customerId.toStdString();
+    }
 };
 
 struct Handler : MParticleIdChangeHandler {
     std::vector<std::pair<QString, bool>> heard;
-    std::vector<bool> asked;
+    std::vector<std::optional<QString>> asked;
     void mParticleIdDidChange(const QString& id, bool known) override { heard.emplace_back(id, known); }
-    void mParticleIdWillChange(bool known) override { asked.push_back(known); }
+    void mParticleIdWillChange(const std::optional<QString>& customerId) override {
+        asked.push_back(customerId);
+    }
 };
 
 } // namespace
@@ -180,8 +188,8 @@ TEST_F(TrackerFixture, IdHandlersHearOfALoginOrLogoutBeforeItIsSent) {
     struct Ordered : Handler {
         const FakeMParticle* backend = nullptr;
         std::vector<std::size_t> sentBefore;
-        void mParticleIdWillChange(bool known) override {
-            Handler::mParticleIdWillChange(known);
+        void mParticleIdWillChange(const std::optional<QString>& customerId) override {
+            Handler::mParticleIdWillChange(customerId);
             sentBefore.push_back(backend ? backend->requests.size() : 0);
         }
     } handler;
@@ -197,9 +205,9 @@ TEST_F(TrackerFixture, IdHandlersHearOfALoginOrLogoutBeforeItIsSent) {
     tracker.setBackends(std::move(backends));
     tracker.loginToMParticle("idm-1", "viewer@example.org", false);
     tracker.logoutOfMParticle();
-    EXPECT_EQ(handler.asked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(handler.asked, (std::vector<std::optional<QString>>{QStringLiteral("idm-1"), std::nullopt}));
     EXPECT_EQ(handler.sentBefore, (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(handler.backend->requests, (std::vector<std::string>{"login", "logout"}));
+    EXPECT_EQ(handler.backend->requests, (std::vector<std::string>{"login idm-1", "logout"}));
     EXPECT_TRUE(handler.heard.empty()) << "the change itself comes with the answer";
 }
 

@@ -118,31 +118,39 @@ TEST(UserIdManagerTest, WorkAskedForWhileAProfileSignsOutWaitsForTheIdThatFollow
 }
 
 // The viewer signs in again while the sign-out's logout is still unanswered, say because the
-// identity dropped it: the login's answer is the next viewer's, and the end of the wait leaves it
-// in force. A login asked before the sign-out is answered first; its id is the one that leaves.
+// identity dropped it or holds it: the answer to a login asked since is the next viewer's, and the
+// end of the wait leaves it in force. The answer to a login asked before the sign-out is the
+// leaving profile's and gives way, also when it comes after a later login has been asked, unless
+// that later login is the same profile's.
 TEST(UserIdManagerTest, AViewerWhoSignsInDuringTheSignOutsWaitKeepsTheirId) {
     struct Case {
         const char* name;
-        bool loginAfterSignOut;
-        std::string login;
+        std::optional<std::string> profileBefore, profileAfter; // whose logins are asked for
+        std::string answer, answersProfile;
+        bool stays;
     };
-    for (const Case& c : {Case{"another profile", true, "K2"}, Case{"the same profile", true, "K"},
-                          Case{"a login asked before the sign-out", false, "K2"}}) {
+    for (const Case& c : {
+             Case{"another profile", std::nullopt, "p2", "K2", "p2", true},
+             Case{"the same profile", std::nullopt, "p1", "K", "p1", true},
+             Case{"a login asked before the sign-out", "p2", std::nullopt, "K2", "p2", false},
+             Case{"an earlier login answered after another's", "p1", "p2", "K1", "p1", false},
+             Case{"an earlier login answered after the same one's", "p1", "p1", "K1", "p1", true},
+         }) {
         SCOPED_TRACE(c.name);
         ManualClock clock;
         UserIdManager manager{std::string(kInstall), clock};
-        manager.mParticleIdDidChange(std::string("K"), true);
+        manager.mParticleIdDidChange(std::string("K"), true, std::string("p1"));
         QObject receiver;
         std::vector<std::string> seen;
-        if (!c.loginAfterSignOut)
-            manager.expectKnownIdentity();
+        if (c.profileBefore)
+            manager.expectKnownIdentity(*c.profileBefore);
         manager.expectUnknownIdentity();
-        if (c.loginAfterSignOut)
-            manager.expectKnownIdentity();
-        manager.mParticleIdDidChange(c.login, true);
+        if (c.profileAfter)
+            manager.expectKnownIdentity(*c.profileAfter);
+        manager.mParticleIdDidChange(c.answer, true, c.answersProfile);
         manager.whenSettled(&receiver, [&](const auto& s) { seen.push_back(s->currentID); });
         clock.advance(UserIdManager::kChangeWaitMsecs);
-        const std::string expected = c.loginAfterSignOut ? c.login : *manager.fallbackID();
+        const std::string expected = c.stays ? c.answer : *manager.fallbackID();
         EXPECT_EQ(manager.currentUserIDState()->currentID, expected);
         EXPECT_EQ(seen, std::vector<std::string>{expected});
     }

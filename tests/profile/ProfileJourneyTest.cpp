@@ -369,6 +369,14 @@ std::optional<std::string> signInForTheProfileId(Journey& journey) {
     return userIdAfter(journey, UserIdChangeType::UnknownToKnown);
 }
 
+/// The analytics identity's requests of that kind (say "/mparticle/login") the sandbox answered.
+long identityRequests(Journey& journey, const std::string& path) {
+    const auto& journal = journey.sandbox().journal();
+    return std::count_if(journal.begin(), journal.end(), [&](const JournalEntry& e) {
+        return e.path.find(path) != std::string::npos && e.status == 200;
+    });
+}
+
 /// The stored favourite of the show for that user id, as its page would read it.
 std::optional<Favorite> storedFavorite(Journey& journey, const std::string& alias,
                                        const std::string& userId) {
@@ -395,6 +403,17 @@ bool openShowPage(Journey& journey, const std::string& alias) {
     journey.app().links().enqueueOrRoute(
         QUrl(QStringLiteral("ostreltve://shows/") + QString::fromStdString(alias)));
     return journey.waitUntilVisible(QStringLiteral("favoriteButton"));
+}
+
+// One sign-in is one login of the analytics identity: a second one for the same sign-in would
+// race the first one's answer and set the viewer's id twice.
+TEST(ProfileSession, ASignInLogsTheAnalyticsIdentityInOnce) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(signInForTheProfileId(journey));
+    EXPECT_FALSE(journey.waitFor([&] { return identityRequests(journey, "/mparticle/login") > 1; }, 2000))
+        << "one sign-in sent " << identityRequests(journey, "/mparticle/login") << " logins";
+    EXPECT_EQ(identityRequests(journey, "/mparticle/login"), 1);
 }
 
 // The viewer signs out and marks a favourite before the analytics identity has let the profile go:
@@ -485,12 +504,7 @@ TEST(ProfileSession, SigningInAgainWhileTheLogoutGoesUnansweredKeepsTheProfilesL
         });
     };
     ASSERT_TRUE(journey.waitFor(refused));
-    const auto logins = [&] {
-        const auto& journal = journey.sandbox().journal();
-        return std::count_if(journal.begin(), journal.end(), [](const JournalEntry& e) {
-            return e.path.find("/mparticle/login") != std::string::npos && e.status == 200;
-        });
-    };
+    const auto logins = [&] { return identityRequests(journey, "/mparticle/login"); };
     const auto loginsBefore = logins();
     // The form offers the address that signed in last; only the password is typed again.
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://sign-in")));
@@ -507,6 +521,38 @@ TEST(ProfileSession, SigningInAgainWhileTheLogoutGoesUnansweredKeepsTheProfilesL
                                  UserIdManager::kChangeWaitMsecs + 2000))
         << "the profile signed in again has the install's guest lists";
     EXPECT_TRUE(signedIn(journey));
+    journey.sandbox().control("DELETE", "/sandbox/faults");
+}
+
+// A profile signs out before the analytics identity has answered its login, and another profile
+// signs in, while the identity holds the logout: the first login's late answer names the profile
+// that left, so once the wait for the logout is over the lists are the install's guest's, not that
+// profile's under the next one.
+TEST(ProfileSession, AnEarlierLoginsLateAnswerIsNotTakenForTheNextProfilesSignIn) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/mparticle/login", "action": "delay", "delayMs": 3000, "times": 1})"));
+    ASSERT_TRUE(signInOnTheLaunchForm(journey));
+    AuthenticationManager& authentication = journey.app().signIn().authentication();
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/mparticle/logout", "action": "delay", "delayMs": 120000})"));
+    ProfileUser next = *authentication.idmUser();
+    authentication.logoutOfIDM(true);
+    next.userId = "another-profile-id";
+    next.email = "another@ostrel.test";
+    authentication.loginToIDM(next);
+    ASSERT_EQ(identityRequests(journey, "/mparticle/login"), 0) << "the first login was answered in time";
+
+    const std::optional<std::string> leaving = userIdAfter(journey, UserIdChangeType::UnknownToKnown);
+    ASSERT_TRUE(leaving) << "the first login's answer never came";
+    const UserIdManager& ids = journey.app().context().content().userIds();
+    EXPECT_TRUE(journey.waitFor([&] { return ids.currentUserIDState()->currentID == ids.fallbackID(); },
+                                UserIdManager::kChangeWaitMsecs + 2000))
+        << "the profile signed in next has the lists of the one that left";
+    EXPECT_NE(ids.currentUserIDState()->currentID, *leaving);
     journey.sandbox().control("DELETE", "/sandbox/faults");
 }
 

@@ -148,13 +148,19 @@ void MParticleClient::logout() {
     runNext();
 }
 
+bool MParticleClient::isLoggingIn(const QString& customerId, const QString& email) const {
+    // Only the latest counts: a login with a logout queued behind it is not the one asked now.
+    const std::shared_ptr<Request>& latest = m_queue.empty() ? m_underWay : m_queue.back();
+    return latest && latest->kind == Request::login && latest->customerId == customerId &&
+           latest->email == email;
+}
+
 void MParticleClient::runNext() {
-    if (m_running || m_queue.empty())
+    if (m_underWay || m_queue.empty())
         return;
-    m_running = true;
-    auto request = m_queue.front();
+    m_underWay = m_queue.front();
     m_queue.pop_front();
-    attempt(request);
+    attempt(m_underWay);
 }
 
 namespace {
@@ -250,7 +256,7 @@ void MParticleClient::retry(std::shared_ptr<Request> request) {
 }
 
 void MParticleClient::finish() {
-    m_running = false;
+    m_underWay.reset();
     runNext();
 }
 

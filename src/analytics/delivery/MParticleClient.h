@@ -68,6 +68,7 @@ public:
     void setStoredUserIdIsKnown(const std::optional<bool>& known) override;
     void login(const QString& customerId, const QString& email, bool isRegisterEvent) override;
     void logout() override;
+    bool isLoggingIn(const QString& customerId, const QString& email) const override;
 
 private:
     struct User {
@@ -90,7 +91,7 @@ private:
     MParticleDelegate* m_delegate = nullptr;
     std::optional<User> m_user;
     std::deque<std::shared_ptr<Request>> m_queue;
-    bool m_running = false;
+    std::shared_ptr<Request> m_underWay;
     std::unique_ptr<TimerHandle> m_retry, m_restart;
     Json m_identify;
 };

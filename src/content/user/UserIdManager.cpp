@@ -6,6 +6,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <utility>
 
 namespace ostrel {
@@ -63,13 +64,9 @@ void UserIdManager::registerChangeHandler(QObject* receiver, ChangeHandler handl
     m_handlers.push_back({receiver, std::move(handler)});
 }
 
-void UserIdManager::mParticleIdDidChange(const std::optional<std::string>& id, bool isKnown) {
-    adopt(id, isKnown);
-    // Answers come in the order asked, so this is most likely the login's asked since the sign-out.
-    if (isKnown && m_loginsAfterSignOut > 0) {
-        --m_loginsAfterSignOut;
-        m_signedInAfterSignOut = true;
-    }
+void UserIdManager::mParticleIdDidChange(const std::optional<std::string>& id, bool isKnown,
+                                         const std::optional<std::string>& customerId) {
+    adopt(id, isKnown, customerId);
     // The answer ends the wait, also when it keeps the id; a login's answer is not the one awaited.
     if (!isKnown && m_expectedUnknown > 0 && --m_expectedUnknown == 0) {
         m_changeWait.reset();
@@ -77,13 +74,15 @@ void UserIdManager::mParticleIdDidChange(const std::optional<std::string>& id, b
     }
 }
 
-void UserIdManager::adopt(const std::optional<std::string>& id, bool isKnown) {
+void UserIdManager::adopt(const std::optional<std::string>& id, bool isKnown,
+                          const std::optional<std::string>& customerId) {
     const auto oldID = m_mParticleID ? m_mParticleID : m_fallbackID;
     const auto candidate = isKnown         ? UserIdChangeType::UnknownToKnown
                            : m_mParticleID ? UserIdChangeType::KnownToUnknown
                                            : UserIdChangeType::UnknownToUnknown;
     m_mParticleID = id;
     m_mParticleIDIsKnown = id && isKnown;
+    m_customerID = m_mParticleIDIsKnown ? customerId : std::nullopt;
     const auto newID = id ? id : m_fallbackID;
     if (oldID != newID) {
         m_lastChangeType = candidate;
@@ -92,25 +91,34 @@ void UserIdManager::adopt(const std::optional<std::string>& id, bool isKnown) {
     }
 }
 
-void UserIdManager::expectKnownIdentity() {
+void UserIdManager::expectKnownIdentity(const std::string& customerId) {
     if (m_expectedUnknown > 0)
-        ++m_loginsAfterSignOut;
+        m_signInsSinceSignOut.push_back(customerId);
+}
+
+bool UserIdManager::signsInAProfileAskedForSinceTheSignOut() const {
+    // Matched by profile, not by order: a login asked before the sign-out may still be answered
+    // after a later one has been asked, and a request the identity drops is never answered. The
+    // same profile asked for again names the same viewer, whichever login answered.
+    return m_mParticleIDIsKnown && m_customerID &&
+           std::find(m_signInsSinceSignOut.begin(), m_signInsSinceSignOut.end(), *m_customerID) !=
+               m_signInsSinceSignOut.end();
 }
 
 void UserIdManager::expectUnknownIdentity() {
     ++m_expectedUnknown;
-    m_loginsAfterSignOut = 0;
-    m_signedInAfterSignOut = false;
+    m_signInsSinceSignOut.clear();
     // Identity requests are answered one after the other: the wait runs from the latest.
     m_changeWait = m_clock.after(kChangeWaitMsecs, nullptr, [this] {
         m_expectedUnknown = 0;
-        m_loginsAfterSignOut = 0;
         // The viewer has signed out; the lists must not stay the profile's until the identity
         // answers, which may be never in this run. A late answer moves the guest on from here.
         // A viewer who has signed in again since keeps their own.
-        if (m_mParticleIDIsKnown && !m_signedInAfterSignOut) {
+        const bool signedInAgain = signsInAProfileAskedForSinceTheSignOut();
+        m_signInsSinceSignOut.clear();
+        if (m_mParticleIDIsKnown && !signedInAgain) {
             LOG_INFO("UserIdManager: the analytics identity did not answer; the install's id stands in");
-            adopt(std::nullopt, false);
+            adopt(std::nullopt, false, std::nullopt);
         } else {
             LOG_INFO("UserIdManager: the analytics identity did not answer; the user id stays");
         }

@@ -45,16 +45,19 @@ public:
     /// Calls the handler at once with the current state, then on every change, for as long
     /// as `receiver` lives.
     void registerChangeHandler(QObject* receiver, ChangeHandler handler);
-    /// The analytics identity changed, or was answered unchanged.
-    void mParticleIdDidChange(const std::optional<std::string>& id, bool isKnown);
+    /// The analytics identity changed, or was answered unchanged. A known identity names the
+    /// profile it signs in by its `customerId`, when that is known.
+    void mParticleIdDidChange(const std::optional<std::string>& id, bool isKnown,
+                              const std::optional<std::string>& customerId = std::nullopt);
     /// The analytics identity has been asked to let a known viewer go (a profile signs out): the
     /// user id follows its answer, a round trip later. Without an answer within
     /// `kChangeWaitMsecs`, a known id gives way to the install's id, as if the identity had
-    /// been reported absent, unless it is that of a login asked for since.
+    /// been reported absent, unless it signs in a profile asked for since.
     void expectUnknownIdentity();
-    /// The analytics identity has been asked to sign a viewer in. Nothing waits for it; during a
-    /// sign-out's wait, the known id it reports is the next viewer's and stays when the wait ends.
-    void expectKnownIdentity();
+    /// The analytics identity has been asked to sign in the profile of `customerId`. Nothing waits
+    /// for it; during a sign-out's wait, a known id naming that profile is the next viewer's and
+    /// stays when the wait ends.
+    void expectKnownIdentity(const std::string& customerId);
     /// Runs `work` with the user id in force once none is on its way: at once, or after the
     /// change has been told to the change handlers, or once `kChangeWaitMsecs` have passed
     /// without an answer. What the viewer marks meanwhile belongs to the viewer who follows,
@@ -68,7 +71,10 @@ public:
 
 private:
     /// Takes the reported identity as the one in force, telling the handlers when the id changed.
-    void adopt(const std::optional<std::string>& id, bool isKnown);
+    void adopt(const std::optional<std::string>& id, bool isKnown,
+               const std::optional<std::string>& customerId);
+    /// Whether the known identity in force signs in a profile asked for since the latest sign-out.
+    bool signsInAProfileAskedForSinceTheSignOut() const;
     void notifyChangeHandlers();
     void settle();
     static void logChange(const std::optional<UserIdState>& state);
@@ -81,9 +87,10 @@ private:
     std::optional<std::string> m_fallbackID;
     std::optional<std::string> m_mParticleID;
     bool m_mParticleIDIsKnown = false;
-    /// Logins asked for since the latest sign-out, and whether one of them has been answered.
-    int m_loginsAfterSignOut = 0;
-    bool m_signedInAfterSignOut = false;
+    /// The profile the known identity in force signs in, when it is known.
+    std::optional<std::string> m_customerID;
+    /// The profiles whose logins have been asked for since the latest sign-out.
+    std::vector<std::string> m_signInsSinceSignOut;
     std::optional<std::string> m_previousUserID;
     std::optional<UserIdChangeType> m_lastChangeType;
     Clock& m_clock;
