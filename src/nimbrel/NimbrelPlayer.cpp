@@ -171,10 +171,23 @@ void Nimbrel::stop() {
 
 // While casting the receiver is the current player.
 void Nimbrel::play() {
-    if (isCasting())
+    if (isCasting()) {
         m_cast->play();
-    else if (m_player)
-        m_player->play();
+        return;
+    }
+    if (!m_player)
+        return;
+    // A session opened while the picture here was paused holds nothing yet: play starts the media
+    // there, from where the picture stands, rather than here behind the casting screen.
+    if (m_cast->isConnected()) {
+        if (auto media = m_player->castMedia()) {
+            m_state.resumeFrom = m_player->position();
+            m_state.resumeInStreamTime = false;
+            m_cast->cast(*media);
+            return;
+        }
+    }
+    m_player->play();
 }
 void Nimbrel::pause() {
     if (isCasting())

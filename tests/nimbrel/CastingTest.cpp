@@ -23,6 +23,13 @@ struct FakeCast final : NimbrelCastManager {
         connects.emplace_back(name, std::move(media));
     }
     std::optional<std::pair<std::string, std::string>> castMedia() const override { return media; }
+    /// 3 casting, 2 connected with nothing cast, 0 no session.
+    unsigned phase = 0;
+    unsigned status() const override { return phase; }
+    std::vector<NimbrelCastMedia> casts;
+    void cast(const NimbrelCastMedia& sent) override { casts.push_back(sent); }
+    int plays = 0;
+    void play() override { ++plays; }
     std::function<std::optional<double>(double)> toContent;
     void setContentTime(std::function<std::optional<double>(double)> convert) override {
         toContent = std::move(convert);
@@ -84,6 +91,41 @@ TEST_F(Casting, ConnectingWhilePlayingKeepsTheResumePointAndCastsAtOnce) {
     EXPECT_EQ(cast->connects[1].second->eventId, "OST12-101-A1");
     EXPECT_DOUBLE_EQ(cast->connects[1].second->position, 312.5) << "handed over where it played";
     EXPECT_DOUBLE_EQ(nim.state().resumeFrom, 312.5);
+}
+
+// A session opened while the picture here was paused holds nothing: the viewer's play then starts
+// the media on the receiver, from where the picture stands, and the picture here stays paused.
+TEST_F(Casting, PlayInASessionOpenedWhilePausedCastsTheMediaInsteadOfPlayingItHere) {
+    auto made = std::make_unique<FakePlayer>(&loads);
+    FakePlayer* here = made.get();
+    made->state = ZRPlaybackStatus::Paused;
+    NimbrelLoadRequest request;
+    request.assetId = "OST12-101-A1";
+    request.channelId = "ostrel";
+    made->load(request);
+    made->at = 52;
+    nim.setVideoPlayer(std::move(made));
+    nim.chromecastConnect("Den");
+    ASSERT_EQ(cast->connects.size(), 1u);
+    EXPECT_FALSE(cast->connects[0].second) << "nothing was playing to hand over";
+
+    cast->phase = 2;
+    nim.play();
+    EXPECT_EQ(here->plays, 0) << "played here, behind the casting screen";
+    ASSERT_EQ(cast->casts.size(), 1u);
+    EXPECT_EQ(cast->casts[0].eventId, "OST12-101-A1");
+    EXPECT_DOUBLE_EQ(cast->casts[0].position, 52);
+    EXPECT_DOUBLE_EQ(nim.state().resumeFrom, 52);
+
+    cast->phase = 3;
+    nim.play();
+    EXPECT_EQ(cast->plays, 1) << "once cast, play drives the receiver";
+    EXPECT_EQ(cast->casts.size(), 1u);
+
+    cast->phase = 0;
+    nim.play();
+    EXPECT_EQ(here->plays, 1) << "without a session, play is this device's";
+    EXPECT_EQ(cast->casts.size(), 1u);
 }
 
 TEST_F(Casting, ASessionLeftFromHerePlaysTheMediaLocallyWhereTheReceiverWas) {

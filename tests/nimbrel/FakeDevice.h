@@ -77,7 +77,7 @@ public:
     void setVolume(double v) override { volume = v; }
     void setClosedCaptionDisplayEnabled(bool) override {}
     void setRatingShown(bool shown) override { ratings.push_back(shown); }
-    ZRPlaybackStatus status() const override { return ZRPlaybackStatus::Playing; }
+    ZRPlaybackStatus status() const override { return state; }
     double position() const override { return at; }
     double contentTimeOf(double streamSeconds) const override { return streamSeconds - adSeconds; }
     double streamTimeOf(double contentSeconds) const override { return contentSeconds + adSeconds; }
@@ -104,6 +104,7 @@ public:
     std::function<void()> renewal;
     double at = 0;
     int plays = 0;
+    ZRPlaybackStatus state = ZRPlaybackStatus::Playing;
     /// The ads that play before whatever moment is asked about, and whether their places are known.
     double adSeconds = 0;
     bool timelineKnown = true;
