@@ -305,6 +305,48 @@ TEST_F(Delivery, ALoginAskedAgainWhileItIsOnItsWayGoesOutOnce) {
     EXPECT_EQ(logins(), 2u);
 }
 
+// A profile kept from the last run is restored after the client has started, so its login is asked
+// while the start's identify of the device is still unanswered, or before a refused start has been
+// identified again: the login's answer comes last and is the identity in force.
+TEST_F(Delivery, ALoginAskedBeforeTheStartIsAnsweredIsAnsweredAfterIt) {
+    ASSERT_TRUE(sandbox.ok());
+    struct Case {
+        const char* name;
+        const char* device; // each case another device, with an anonymous id of its own
+        const char* fault;
+    };
+    for (const Case& c : {
+             Case{"a late answer", "device-3",
+                  R"({"path": "/mparticle/identify", "action": "delay", "delayMs": 1000, "times": 1})"},
+             Case{"a refusal", "device-4",
+                  R"({"path": "/mparticle/identify", "action": "fail", "status": 503, "times": 1})"},
+         }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sandbox.control("POST", "/sandbox/faults", c.fault));
+        IdHandler handler;
+        FileUserDefaults defaults;
+        auto out = sender();
+        MParticleClient::Options options = mParticleOptions(c.device);
+        options.restartMsecs = 200;
+        AnalyticsBackends backends;
+        backends.mParticle = std::make_unique<MParticleClient>(options, *out, defaults, clock);
+        auto* client = static_cast<MParticleClient*>(backends.mParticle.get());
+        AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
+        tracker.setBackends(std::move(backends));
+        tracker.addMParticleIdChangeHandler(&handler);
+        client->start();
+        tracker.loginToMParticle("idm-7", "back@example.test", false);
+
+        ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }, 10'000));
+        EXPECT_FALSE(waitUntil([&] { return handler.heard.size() > 2; }, 300));
+        EXPECT_FALSE(handler.heard[0].second);
+        EXPECT_TRUE(handler.heard[1].second) << "the device's identify took the place of the login";
+        EXPECT_EQ(client->customerId(), QStringLiteral("idm-7"));
+        EXPECT_EQ(client->storedUserIdIsKnown(), true);
+        EXPECT_EQ(client->storedUserId(), handler.heard[1].first);
+    }
+}
+
 TEST_F(Delivery, AnEarlierVersionsFirstLaunchMovesToTheFirstVisit) {
     ASSERT_TRUE(sandbox.ok());
     const QString path = folder.filePath("defaults.json");

@@ -77,6 +77,19 @@ struct ProfileJourney : ::testing::TestWithParam<DeviceIdiom> {
     QString device() const { return GetParam() == DeviceIdiom::tablet ? "tablet" : "phone"; }
 };
 
+/// Whether the signed-in profile has reached the keychain, so that a relaunch restores it.
+bool profileIsStored(Journey& journey) {
+    ProfileUserStore stored(journey.app().platform().keychain());
+    return journey.waitFor([&] {
+        bool found = false, answered = false;
+        stored.load([&](std::optional<ProfileUser> user) {
+            found = user.has_value();
+            answered = true;
+        });
+        return journey.waitFor([&] { return answered; }, 2000) && found;
+    });
+}
+
 TEST_P(ProfileJourney, SignInByEmailSurvivesARestart) {
     Journey journey({GetParam(), Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
@@ -101,15 +114,7 @@ TEST_P(ProfileJourney, SignInByEmailSurvivesARestart) {
         [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
     EXPECT_FALSE(appFilesHold(journey, kPassword.toUtf8())) << "the password is in no file the app wrote";
     // The keychain layer writes on its own turn; the restart comes after it has.
-    ProfileUserStore stored(journey.app().platform().keychain());
-    ASSERT_TRUE(journey.waitFor([&] {
-        bool found = false, answered = false;
-        stored.load([&](std::optional<ProfileUser> user) {
-            found = user.has_value();
-            answered = true;
-        });
-        return journey.waitFor([&] { return answered; }, 2000) && found;
-    }));
+    ASSERT_TRUE(profileIsStored(journey));
 
     ASSERT_TRUE(journey.relaunch());
     ASSERT_TRUE(journey.waitUntilLaunched());
@@ -553,6 +558,35 @@ TEST(ProfileSession, AnEarlierLoginsLateAnswerIsNotTakenForTheNextProfilesSignIn
                                 UserIdManager::kChangeWaitMsecs + 2000))
         << "the profile signed in next has the lists of the one that left";
     EXPECT_NE(ids.currentUserIDState()->currentID, *leaving);
+    journey.sandbox().control("DELETE", "/sandbox/faults");
+}
+
+// The profile kept from the last run is restored after the analytics identity has started, so its
+// login is asked while the start's identify of the device is unanswered: the identify's late
+// answer does not leave the signed-in profile with the install's guest lists.
+TEST(ProfileSession, ARestoredProfileKeepsItsListsWhenTheStartsIdentifyAnswersLate) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    const std::optional<std::string> profileId = signInForTheProfileId(journey);
+    ASSERT_TRUE(profileId);
+    ASSERT_TRUE(profileIsStored(journey));
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/mparticle/identify", "action": "delay", "delayMs": 1500, "times": 1})"));
+
+    ASSERT_TRUE(journey.relaunch());
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitFor(
+        [&] {
+            return identityRequests(journey, "/mparticle/identify") == 2 &&
+                   identityRequests(journey, "/mparticle/login") == 2;
+        },
+        10'000))
+        << "the relaunch's identify and login were not both answered";
+    EXPECT_TRUE(signedIn(journey));
+    const UserIdManager& ids = journey.app().context().content().userIds();
+    EXPECT_TRUE(journey.waitFor([&] { return ids.currentUserIDState()->currentID == *profileId; }, 2000))
+        << "the restored profile has the install's guest lists";
     journey.sandbox().control("DELETE", "/sandbox/faults");
 }
 

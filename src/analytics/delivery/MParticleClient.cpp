@@ -56,21 +56,27 @@ void MParticleClient::start() {
     LOG_VERBOSE("Starting mParticle " + m_options.environment.toStdString() +
                 " idmUserId=" + mask::secret(m_options.idmUserId.value_or(QString())) +
                 " email=" + mask::secret(m_options.email.value_or(QString())));
+    // The start's identify is one of the identity requests, and the first: a login asked meanwhile
+    // (the profile kept from the last run is restored after the start) waits for the device's
+    // identity, whose answer would otherwise take the place of the login's when it came later.
+    m_underWay = std::make_shared<Request>(Request{Request::identify, {}, {}});
     QPointer<MParticleClient> self(this);
     m_sender.post("/mparticle/identify", m_identify, [self](Result<Json> answer) {
         if (!self)
             return;
         if (const auto id = answer ? optionalText(*answer, "mpid") : std::nullopt) {
             self->identified(*id, (*answer).value("is_logged_in", false));
+            self->finish();
             return;
         }
         LOG_WARNING("mParticle error trying to start the SDK");
         self->forgetUser();
+        // Identified again before what was asked meanwhile, for the same reason.
         self->m_restart = self->m_clock.after(self->m_options.restartMsecs, self, [self] {
             if (!self)
                 return;
-            self->m_queue.push_back(std::make_shared<Request>(Request{Request::identify, {}, {}}));
-            self->runNext();
+            self->m_queue.push_front(std::make_shared<Request>(Request{Request::identify, {}, {}}));
+            self->finish();
         });
     });
 }
