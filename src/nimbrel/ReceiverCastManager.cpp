@@ -229,6 +229,7 @@ void ReceiverCastManager::sessionStarted(bool resumed) {
         LOG_INFO("cast: the session of the last run resumed");
         m_phase = Phase::connected;
         m_awaitingResumedMedia = m_casting;
+        m_earlierRunsStatus = m_casting;
         rememberSession();
         post(ZRChromecast::DidResumeSession);
         post(ZRChromecast::DidConnectToDevice);
@@ -307,6 +308,7 @@ void ReceiverCastManager::sendLoad(const NimbrelCastMedia& media, bool autoplay)
         load["authorization"] = *media.authorization;
     m_channel->send(load);
     m_loadSent = true;
+    m_earlierRunsStatus = false;
     holdMedia(media);
     rememberSession();
 }
@@ -329,6 +331,9 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
             return;
         m_loadSent = false;
     }
+    // A session taken up from the last run first reports what became of its media then: a failure
+    // there was that run's, with no player of this one to show it.
+    const bool earlierRuns = std::exchange(m_earlierRunsStatus, false);
     const ZRPlaybackStatus before = m_playback.status;
     m_playback.status = playbackStatusOf(s);
     m_playback.position = s.position;
@@ -351,7 +356,7 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     if (m_playback.status != before && s.state == "idle" && s.idleReason == "finished")
         m_events.postEventQueued(ZREventType::PlaybackProgressObserver,
                                  static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
-    if (m_playback.status != before && s.state == "idle" && s.idleReason == "error")
+    if (m_playback.status != before && s.state == "idle" && s.idleReason == "error" && !earlierRuns)
         mediaFailed("the receiver's player failed on the stream");
     if (m_awaitingResumedMedia && (s.state == "playing" || s.state == "paused")) {
         m_awaitingResumedMedia = false;
@@ -473,6 +478,7 @@ void ReceiverCastManager::endSession(bool leftWithoutStopping, bool withError) {
     m_phase = Phase::idle;
     m_casting = false;
     m_awaitingResumedMedia = false;
+    m_earlierRunsStatus = false;
     m_loadSent = false;
     m_pending.reset();
     m_heldPlaying.reset();

@@ -129,6 +129,8 @@ private:
     bool m_awaitingResumedMedia = false;
     /// A load has been sent and the receiver has not yet reported it as its media.
     bool m_loadSent = false;
+    /// The session was taken up from the last run and its receiver has not reported since.
+    bool m_earlierRunsStatus = false;
     /// Pressed while suspended: the latest play (true) or pause, and the latest place sought.
     std::optional<bool> m_heldPlaying;
     std::optional<double> m_heldPosition;

@@ -331,6 +331,45 @@ TEST_F(ReceiverCasting, ASessionLeftOpenWhenTheAppQuitsIsTakenUpAtTheNextStart) 
     EXPECT_NE(receiver("bedroom")["connected"], true) << "the offered session was left";
 }
 
+// A media that failed at the receiver in the last run is that run's: taking its session up at the
+// next start says it stopped, with no failure for a player of this run to show.
+TEST_F(ReceiverCasting, ASessionTakenUpAfterItsMediaFailedShowsNoFailure) {
+    FileUserDefaults defaults; // in memory, kept across the two runs
+    std::vector<NimbrelEvent> loads;
+    events.subscribe(ZREventType::ContentLoad, &observer,
+                     [&loads](const NimbrelEvent& e) { loads.push_back(e); });
+    auto run = [&] {
+        cast.clear();
+        loads.clear();
+        statuses.clear();
+        manager = std::make_unique<ReceiverCastManager>(events, http, clock, sandbox->url("/cast/receivers"),
+                                                        &defaults);
+        manager->configure("5EB4A1C0", "", "", "en");
+        manager->startScanning();
+        ASSERT_TRUE(waitUntil([this] { return manager->availableDevices().size() >= 2; }));
+    };
+    run();
+    castClip(0);
+    NimbrelCastMedia broken = clip(0);
+    broken.eventId = "OST3-CAST-2";
+    broken.address = sandbox->url("/media/no-such/master.m3u8");
+    manager->cast(broken);
+    ASSERT_TRUE(waitUntil([&] { return !loads.empty(); }, 15000)) << "no word of the failure";
+
+    // The app quits; the next run takes the session up and hears the receiver idle after its error.
+    run();
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidConnectToDevice); }, 15000))
+        << ::testing::PrintToString(subtypes());
+    ASSERT_TRUE(waitUntil([this] { return !statuses.empty(); }, 5000)) << "no status after the take-up";
+    EXPECT_EQ(statuses.back(), 2u) << "stopped";
+    EXPECT_FALSE(waitUntil([&] { return !loads.empty(); }, 1500)) << "the last run's failure shown again";
+
+    // What this run casts still fails aloud.
+    manager->cast(broken);
+    EXPECT_TRUE(waitUntil([&] { return !loads.empty(); }, 15000)) << "no word of this run's failure";
+    manager->disconnect();
+}
+
 // Media cast while the receiver is out of reach is the session's media from then on: the receiver
 // plays it once it answers again, and a session lost meanwhile hands it back here from its own
 // place, not what the receiver played before.
