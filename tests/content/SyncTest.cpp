@@ -208,6 +208,51 @@ TEST_F(SyncTest, ANewUserIdTakesOverThePreviousIdsFavouritesWhenItHasNothingOfIt
     EXPECT_EQ(app->migrator.migrationStatus("user-1", "user-2"), MigrationStatus::Completed);
 }
 
+// The server moves favourites from one id to another but no watches: the progress a new id takes
+// over must go up as that id's own records, or its next refresh from the server drops it.
+TEST_F(SyncTest, ProgressANewUserIdTakesOverGoesUpUnderThatIdAndOutlivesItsRefresh) {
+    ASSERT_TRUE(watch(0, 0.4));
+    converge();
+    const std::string guestRecord = server.watches["user-1"]["guid-0"].id;
+    ASSERT_FALSE(guestRecord.empty());
+    const UserIdState next{"user-2", kUser.currentID, UserIdChangeType::UnknownToKnown};
+    const auto signIn = [&] {
+        // A migration waits to hear how both kinds' fetches went.
+        app->favorites.provider().getCollection(next, true, {}, [](const AppError&) {});
+        app->watches.provider().getCollection(next, true, {}, [](const AppError&) {});
+        converge();
+    };
+    const auto continueWatching = [&] {
+        std::vector<std::string> guids;
+        if (auto collection = app->watches.provider().localCollection(next.currentID))
+            for (const Watch& w :
+                 Watches::watchesForContinueWatchingList(app->main(), *collection, app->env.now()))
+                guids.push_back(w.mpxGUID.value_or(""));
+        return guids;
+    };
+
+    signIn();
+    EXPECT_EQ(continueWatching(), std::vector<std::string>{"guid-0"});
+    EXPECT_TRUE(server.watches["user-2"].count("guid-0")) << "the progress taken over stayed in the store";
+    EXPECT_DOUBLE_EQ(server.watches["user-2"]["guid-0"].percentViewed, 0.4);
+    const std::optional<Watch> taken = video(0).watchFor(app->main(), next.currentID);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->id, server.watches["user-2"]["guid-0"].id) << "the copy names the guest's server record";
+    EXPECT_TRUE(everythingSynced());
+
+    // Signed in again once the stored list is due for a refresh: the server's list keeps it.
+    clock.advance((UserDataApp::settings().favAndWatchCacheRefreshSeconds + 1) * 1000);
+    const double signedInAgain = app->env.now();
+    signIn();
+    EXPECT_EQ(
+        app->main().count<WatchCollection>(
+            Filter::of<WatchCollection>().eq("userID", next.currentID).atLeast("timestamp", signedInAgain)),
+        1)
+        << "the sign-in did not refresh the list";
+    EXPECT_EQ(continueWatching(), std::vector<std::string>{"guid-0"});
+    EXPECT_EQ(video(0).watchFor(app->main(), kUser.currentID)->id, guestRecord) << "the guest keeps theirs";
+}
+
 // Every visit that refreshes a user's collection from the server stores the fetched one; the
 // older collections it supersedes go, or a long session keeps one more for every visit.
 TEST_F(SyncTest, RefreshingACollectionAgainAndAgainKeepsOnlyTheNewest) {

@@ -9,6 +9,7 @@
 #include "content/ContentRuntime.h"
 #include "content/model/Show.h"
 #include "content/user/UserIdManager.h"
+#include "content/user/Watches.h"
 #include "context/AppContext.h"
 #include "platform/Platform.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -313,6 +314,16 @@ bool signInOnTheLaunchForm(Journey& journey) {
                [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000);
 }
 
+/// Signs in again on the form the sign-in link opens, which offers the address that signed in last.
+bool signInAgain(Journey& journey) {
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://sign-in")));
+    return journey.waitUntilVisible(QStringLiteral("profileSignInPasswordInput")) &&
+           fill(journey, QStringLiteral("profileSignInPassword"), kPassword) &&
+           journey.tap(QStringLiteral("profileSignInSubmit")) &&
+           journey.waitFor(
+               [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000);
+}
+
 /// The window leaves the screen and comes back, as the app does going to the background.
 void leaveAndReturn(Journey& journey) {
     journey.window()->hide();
@@ -512,12 +523,7 @@ TEST(ProfileSession, SigningInAgainWhileTheLogoutGoesUnansweredKeepsTheProfilesL
     const auto logins = [&] { return identityRequests(journey, "/mparticle/login"); };
     const auto loginsBefore = logins();
     // The form offers the address that signed in last; only the password is typed again.
-    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://sign-in")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInPasswordInput")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
-    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
-    ASSERT_TRUE(journey.waitFor(
-        [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
+    ASSERT_TRUE(signInAgain(journey));
     ASSERT_TRUE(journey.waitFor([&] { return logins() > loginsBefore; }));
 
     // The wait for the dropped logout runs out: the signed-in profile keeps its id throughout.
@@ -588,6 +594,132 @@ TEST(ProfileSession, ARestoredProfileKeepsItsListsWhenTheStartsIdentifyAnswersLa
     EXPECT_TRUE(journey.waitFor([&] { return ids.currentUserIDState()->currentID == *profileId; }, 2000))
         << "the restored profile has the install's guest lists";
     journey.sandbox().control("DELETE", "/sandbox/faults");
+}
+
+/// The video-platform GUIDs on the continue-watching list of the collection the store would
+/// answer for that user id.
+std::vector<std::string> continueWatching(Journey& journey, const std::string& userId) {
+    ContentRuntime& content = journey.app().context().content();
+    const std::optional<WatchCollection> collection = content.watches().provider().localCollection(userId);
+    if (!collection)
+        return {};
+    auto guids = content.store()->read<std::vector<std::string>>([&](Context& c) {
+        std::vector<std::string> out;
+        for (const Watch& watch :
+             Watches::watchesForContinueWatchingList(c, *collection, content.environment().now()))
+            out.push_back(watch.mpxGUID.value_or(""));
+        return out;
+    });
+    return guids.ok() ? guids.value() : std::vector<std::string>{};
+}
+
+/// The content API's answers to that request ("POST", "/users/<id>/watches") with a 2xx status.
+long answeredUserRequests(Journey& journey, const std::string& method, const std::string& path) {
+    const auto& journal = journey.sandbox().journal();
+    return std::count_if(journal.begin(), journal.end(), [&](const JournalEntry& e) {
+        return e.method == method && e.path.ends_with(path) && e.status >= 200 && e.status < 300;
+    });
+}
+
+/// Records progress on a full episode the store holds for the viewer in force, as the player does;
+/// answers its video-platform GUID once the progress has reached the server.
+std::optional<std::string> watchAnEpisode(Journey& journey) {
+    ContentRuntime& content = journey.app().context().content();
+    ContentEnvironment& env = content.environment();
+    const auto user = content.userIds().currentUserIDState();
+    std::optional<Video> episode;
+    // Home stores the episodes it lists after launch.
+    journey.waitFor([&] {
+        for (const Video& video : env.records().read<Video>(Filter::of<Video>().notNull("guid")))
+            if (video.isFullEpisode() && video.viewable(env.now())) {
+                episode = video;
+                return true;
+            }
+        return false;
+    });
+    if (!user || !episode)
+        return std::nullopt;
+    content.watches().updateWatch(
+        user, *episode, 0.4, 40, true, [](const Watch&) {},
+        [](const AppError& error) { ADD_FAILURE() << error.description(); });
+    const bool uploaded = journey.waitFor([&] {
+        const auto watch = content.store()->read<std::optional<Watch>>(
+            [&](Context& c) { return episode->watchFor(c, user->currentID); });
+        return watch.ok() && watch.value() && watch.value()->isSyncedWithBackend() &&
+               !watch.value()->id.value_or("").empty();
+    });
+    if (!uploaded)
+        return std::nullopt;
+    return episode->guid;
+}
+
+/// Moves the stamps of every stored favourite and watch list back past the age at which the app
+/// refreshes them from the server, as the minutes a viewer is away do. The app's store runs on the
+/// device's clock, which the journey's clock does not move.
+bool ageStoredLists(Journey& journey) {
+    ContentRuntime& content = journey.app().context().content();
+    const double age = content.environment().settings().favAndWatchCacheRefreshSeconds + 1;
+    auto aged = std::make_shared<bool>(false);
+    content.store()->write(
+        [age](Context& c) {
+            for (WatchCollection list : c.fetch<WatchCollection>(Filter::of<WatchCollection>())) {
+                list.timestamp = list.timestamp.value_or(0) - age;
+                c.update(list);
+            }
+            for (FavoriteCollection list : c.fetch<FavoriteCollection>(Filter::of<FavoriteCollection>())) {
+                list.timestamp = list.timestamp.value_or(0) - age;
+                c.update(list);
+            }
+        },
+        [aged](Result<void> done) { *aged = done.ok(); });
+    return journey.waitFor([&] { return *aged; });
+}
+
+// The guest's progress follows them into a profile that has nothing of its own. The server moves no
+// watches from one id to another, so the progress must go up under the profile's id: a copy kept in
+// the store alone is gone at the profile's next refresh from the server.
+TEST(ProfileSession, ProgressTakenOverFromTheGuestStaysWithTheProfileWhenItSignsInAgain) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, {}});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    const std::optional<std::string> guestId = userIdAfter(journey, UserIdChangeType::UnknownToUnknown);
+    ASSERT_TRUE(guestId) << "the analytics identity named no guest";
+    const std::optional<std::string> guid = watchAnEpisode(journey);
+    ASSERT_TRUE(guid) << "the guest's progress did not reach the server";
+
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://sign-in")));
+    const std::optional<std::string> profileId = signInForTheProfileId(journey);
+    ASSERT_TRUE(profileId);
+    const auto onTheList = [&] {
+        const auto list = continueWatching(journey, *profileId);
+        return std::find(list.begin(), list.end(), *guid) != list.end();
+    };
+    ASSERT_TRUE(journey.waitFor(onTheList, 20'000)) << "the profile did not take the guest's progress over";
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return answeredUserRequests(journey, "POST", "/users/" + *profileId + "/watches") > 0; },
+        20'000))
+        << "the progress taken over never reached the server under the profile's id";
+
+    journey.app().signIn().authentication().logoutOfIDM(true);
+    ASSERT_EQ(userIdAfter(journey, UserIdChangeType::KnownToUnknown), guestId);
+    const auto guestsList = continueWatching(journey, *guestId);
+    EXPECT_NE(std::find(guestsList.begin(), guestsList.end(), *guid), guestsList.end())
+        << "the signed-out guest lost their own progress";
+    // The viewer comes back later, once the stored lists are due for a refresh.
+    ASSERT_TRUE(ageStoredLists(journey));
+    ContentEnvironment& env = journey.app().context().content().environment();
+    const double signedInAgainAt = env.now();
+    ASSERT_TRUE(signInAgain(journey));
+    ASSERT_EQ(userIdAfter(journey, UserIdChangeType::UnknownToKnown), profileId);
+    const auto refreshed = [&] {
+        return !env.records()
+                    .read<WatchCollection>(Filter::of<WatchCollection>()
+                                               .eq("userID", *profileId)
+                                               .atLeast("timestamp", signedInAgainAt))
+                    .empty();
+    };
+    ASSERT_TRUE(journey.waitFor(refreshed, 20'000)) << "the sign-in did not refresh the profile's list";
+    EXPECT_TRUE(onTheList()) << "the refresh dropped the progress the profile took over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ProfileJourney, ::testing::Values(DeviceIdiom::phone, DeviceIdiom::tablet),

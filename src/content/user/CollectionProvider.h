@@ -23,7 +23,8 @@ struct CollectionChange {
 /// A stored collection with items to show is answered at once; a stale one is refreshed
 /// behind the answer, unless it holds changes not yet uploaded, which are pushed instead and
 /// are never overwritten by a refresh. With a new user id and nothing anywhere, the previous
-/// id's collection is copied over.
+/// id's collection is copied over, and what of the copy the content API does not hold for the
+/// new id goes up at once.
 template <typename Kind> class CollectionProvider {
 public:
     using C = typename Kind::Collection;
@@ -126,8 +127,7 @@ public:
                 chosen = &c;
                 break;
             }
-        for (const auto& item : main.template fetch<I>(unsyncedItems(chosen->row)))
-            Kind::items(m_env)->syncWithBackend(item);
+        pushUnsynced(*chosen);
         return *chosen;
     }
 
@@ -154,6 +154,13 @@ private:
         bool cacheIsSynced = true;
         bool cacheIsStale = false;
     };
+
+    /// Sends the collection's items that the content API has not yet confirmed.
+    void pushUnsynced(const C& collection) {
+        for (const auto& item :
+             m_env.records().store().mainContext().template fetch<I>(unsyncedItems(collection.row)))
+            Kind::items(m_env)->syncWithBackend(item);
+    }
 
     static Filter unsyncedItems(RowId collection) {
         return Filter::of<I>()
@@ -337,6 +344,7 @@ private:
                                    }
                                    m_env.migrator->performRemoteMigration(previous, current);
                                    answer(load, *copy, "migrated");
+                                   pushUnsynced(*copy);
                                });
             },
             [this, load](const AppError& error) {
@@ -359,9 +367,8 @@ private:
                 fresh.userID = userID;
                 fresh.timestamp = previous->timestamp;
                 for (const auto& item : Kind::shownItems(ctx, *previous)) {
-                    I copy = item;
+                    I copy = Kind::copyForUser(item, userID);
                     copy.row = 0;
-                    copy.userID = userID;
                     copy.*Kind::collectionMember() = fresh.row;
                     ctx.insert(copy);
                 }

@@ -23,6 +23,12 @@ struct FavoriteKind {
     }
     static bool hasEnabledItems(Context& c, const FavoriteCollection& collection);
     static std::vector<Favorite> shownItems(Context& c, const FavoriteCollection& collection);
+    /// The favourite for the user id that takes the favourites over; the content API moves the
+    /// old id's favourites to the new one itself.
+    static Favorite copyForUser(Favorite favorite, const std::string& userID) {
+        favorite.userID = userID;
+        return favorite;
+    }
 };
 
 /// A user's favourite shows: marked and unmarked locally at once, then uploaded. A favourite

@@ -24,6 +24,16 @@ struct WatchKind {
     }
     static bool hasEnabledItems(Context& c, const WatchCollection& collection);
     static std::vector<Watch> shownItems(Context& c, const WatchCollection& collection);
+    /// The watch for the user id that takes the history over. The content API moves no watches
+    /// between ids, so the copy is a record the new id has still to create there: kept only
+    /// here, the next refresh from the server would drop it, and the old id's server id would
+    /// name another user's record.
+    static Watch copyForUser(Watch watch, const std::string& userID) {
+        watch.userID = userID;
+        watch.id = "";
+        watch.syncedWithBackend = false;
+        return watch;
+    }
 };
 
 /// A user's progress on videos: recorded locally at once, then uploaded, one upload per
