@@ -204,19 +204,24 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
     EXPECT_TRUE(journey->waitFor([this] { return visible("signInPage") || visible("signInForkPage"); }));
 }
 
-TEST_F(SettingsJourney, OnATabletTheSeparatorLinesUpWithTheRowsTitlesAndSwitch) {
-    open(Brand::Ostrel, DeviceIdiom::tablet);
-    QQuickItem* separator = journey->find(QStringLiteral("settingsSeparator"));
-    ASSERT_TRUE(separator && separator->isVisible());
-    const auto sceneX = [](QQuickItem* item, qreal x) { return item->mapToScene(QPointF(x, 0)).x(); };
-    QQuickItem* title =
-        journey->find(QStringLiteral("settingRow_contact"))->property("contentItem").value<QQuickItem*>();
-    QQuickItem* toggle = journey->find(QStringLiteral("settingRow_allowVideoOverCellular"))
-                             ->property("indicator")
-                             .value<QQuickItem*>();
-    ASSERT_TRUE(title && toggle);
-    EXPECT_NEAR(sceneX(separator, 0), sceneX(title, 0), 0.5);
-    EXPECT_NEAR(sceneX(separator, separator->width()), sceneX(toggle, toggle->width()), 0.5);
+// On an upright phone as on a tablet.
+TEST_F(SettingsJourney, TheSeparatorLinesUpWithTheRowsTitlesAndSwitch) {
+    for (DeviceIdiom device : {DeviceIdiom::phone, DeviceIdiom::tablet}) {
+        const char* where = device == DeviceIdiom::phone ? "phone" : "tablet";
+        journey.reset();
+        open(Brand::Ostrel, device);
+        QQuickItem* separator = journey->find(QStringLiteral("settingsSeparator"));
+        ASSERT_TRUE(separator && separator->isVisible()) << where;
+        const auto sceneX = [](QQuickItem* item, qreal x) { return item->mapToScene(QPointF(x, 0)).x(); };
+        QQuickItem* title =
+            journey->find(QStringLiteral("settingRow_contact"))->property("contentItem").value<QQuickItem*>();
+        QQuickItem* toggle = journey->find(QStringLiteral("settingRow_allowVideoOverCellular"))
+                                 ->property("indicator")
+                                 .value<QQuickItem*>();
+        ASSERT_TRUE(title && toggle) << where;
+        EXPECT_NEAR(sceneX(separator, 0), sceneX(title, 0), 0.5) << where;
+        EXPECT_NEAR(sceneX(separator, separator->width()), sceneX(toggle, toggle->width()), 0.5) << where;
+    }
 }
 
 TEST_F(SettingsJourney, ProfilesSwitchedOffByTheRemoteConfigurationLeaveNoProfileRowOrPage) {

@@ -130,6 +130,41 @@ TEST(PassPages, TheCreditScreenAndTheExplanationKeepTheirButtonsInTheBar) {
     }
 }
 
+// A refused address frames the field in the error colour, beside the message; an accepted one
+// takes the frame away again.
+TEST(PassPages, ARefusedAddressFramesTheFieldInTheErrorColour) {
+    PassRig rig;
+    TrialSignupController signup(std::make_shared<EpisodeTrialWorkflow>(), rig.actions());
+    testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/Pass/TrialSignupPage.qml")), &signup,
+                             {390, 844});
+    ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+    QQuickItem* field = testing::findItem(drawn.item(), QStringLiteral("trialSignupEmail"));
+    QQuickItem* border = testing::findItem(drawn.item(), QStringLiteral("errorBorder"));
+    ASSERT_TRUE(field && border);
+    const QColor error = drawn.item()->property("errorColor").value<QColor>();
+    // The field's left edge, half way down, where the frame runs.
+    const auto edge = [&] {
+        QCoreApplication::processEvents();
+        const QImage shot = drawn.window.grabWindow();
+        const QPointF at = field->mapToScene(QPointF(0.5, field->height() / 2));
+        return shot.pixelColor(int(at.x()), int(at.y()));
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <
+               24;
+    };
+    EXPECT_FALSE(near(edge(), error)) << "no frame before anything was sent";
+
+    signup.submit(QStringLiteral("not an address"));
+    EXPECT_TRUE(field->property("errorVisible").toBool());
+    EXPECT_GE(border->property("border").value<QObject*>()->property("width").toReal(), 1.0);
+    EXPECT_TRUE(near(edge(), error)) << edge().name().toStdString() << " for " << error.name().toStdString();
+
+    signup.submit(QStringLiteral("viewer@ostrel.test"));
+    EXPECT_FALSE(field->property("errorVisible").toBool());
+    EXPECT_FALSE(near(edge(), error)) << "the accepted address keeps the frame";
+}
+
 // WCAG contrast of two opaque colours.
 double contrast(const QColor& a, const QColor& b) {
     const auto lum = [](const QColor& c) {

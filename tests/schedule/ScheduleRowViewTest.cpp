@@ -17,7 +17,8 @@ namespace {
 using ScheduleRowViewTest = testing::QmlFixture;
 
 // A closed row keeps the fixed height of a title over an episode's name and a rating. A title with
-// neither below it has that room to itself, and takes a second line before it is cut.
+// neither below it has that room to itself, and takes a second line before it is cut; either one
+// alone leaves it one line.
 TEST_F(ScheduleRowViewTest, AClosedRowsTitleTakesTheRoomOfTheLinesItLacks) {
     testing::FakeSchedule fake;
     ScheduleViewModel model(fake.source);
@@ -29,8 +30,9 @@ TEST_F(ScheduleRowViewTest, AClosedRowsTitleTakesTheRoomOfTheLinesItLacks) {
     };
     const Case cases[] = {
         {"the title alone", {}, {}, 2},
-        {"over an episode's name", QStringLiteral("Storm Season"), QStringLiteral("TV-14"), 1},
+        {"over an episode's name", QStringLiteral("Storm Season"), {}, 1},
         {"over a rating", {}, QStringLiteral("TV-14"), 1},
+        {"over both", QStringLiteral("Storm Season"), QStringLiteral("TV-14"), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -81,6 +81,49 @@ TEST_F(VideoTileViewTest, AHighlightedShowsTuneInSitsOnTheBrandsAccent) {
     EXPECT_EQ(accents.size(), 2u) << "every brand highlights in the same colour";
 }
 
+// In the show list's strip of set height a long tune-in line takes a second line at its own size
+// (the two share the 26 points), and a third is cut short, rather than the letters shrinking.
+TEST_F(VideoTileViewTest, AShowTilesLongTuneInWrapsInAStripOfSetHeight) {
+    struct Case {
+        const char* tuneIn;
+        int width, lines;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {"Sundays 9/8c", 170, 1, false},
+        {"New episodes Wednesdays at 9/8c", 170, 2, false},
+        {"New episodes Wednesdays and Thursdays, and all seasons available now", 120, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tuneIn);
+        show(QStringLiteral(R"(
+            import QtQuick
+            import Ostrel.Tiles
+            Item {
+                ShowTile {
+                    width: %1; stripHeight: 26; name: "Harbour Lights"; tuneIn: "%2"; imageUrl: ""; highlight: false
+                }
+            }
+        )")
+                 .arg(c.width)
+                 .arg(QLatin1String(c.tuneIn))
+                 .toUtf8());
+        QQuickItem* strip = find("tuneInLabel");
+        ASSERT_TRUE(strip && !strip->childItems().isEmpty());
+        QQuickItem* text = strip->childItems().first();
+        const qreal size = text->property("font").value<QFont>().pixelSize();
+        EXPECT_EQ(text->property("lineCount").toInt(), c.lines);
+        EXPECT_EQ(text->property("truncated").toBool(), c.truncated);
+        // Drawn at the size it was given, not fitted smaller: a line stands 13 points below the
+        // one above it, and the two fill the strip, their letters within it.
+        const qreal painted = text->property("paintedHeight").toReal();
+        EXPECT_NEAR(painted, 13.0 * (c.lines - 1) + 15, 1.0) << "at " << size << " px";
+        EXPECT_LE(std::abs(text->y() + painted / 2 - strip->height() / 2), 0.5);
+        EXPECT_DOUBLE_EQ(strip->height(), 26);
+        delete std::exchange(root, nullptr);
+    }
+}
+
 TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {
     show(R"(
         import QtQuick

@@ -110,13 +110,15 @@ OstrelScreen {
                     colorKey: "trial_sign_up_text_field_color"
                     placeholderText: Strings.get("TriaSignup-TextField-Email-Placeholder")
                     inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                    shown: page.controller.emailError
                     errorBorderColor: page.errorColor
                     focus: true
                     onAccepted: page.controller.submit(text)
+                    // The field's error state follows the controller's, as its message does; a
+                    // refused address takes the focus back to the field.
                     Connections {
                         target: page.controller
-                        function onEmailRefused() { emailField.forceActiveFocus() }
+                        function onErrorsChanged() { emailField.setErrorVisibility(page.controller.emailError, false) }
+                        function onEmailRefused() { emailField.setErrorVisibility(true, true) }
                     }
                 }
                 OstrelLabel {

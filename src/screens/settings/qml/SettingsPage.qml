@@ -60,9 +60,8 @@ OstrelScreen {
             height: section === "1" ? Theme.space(5) : 0
             Rectangle {
                 objectName: visible ? "settingsSeparator" : ""
-                // The separator starts inset where the window is wide or short, in line with the
-                // rows' titles at the left and their switch at the right.
-                readonly property real inset: Style.sizeClass === 1 ? 0 : Theme.space(1)
+                // In line with the rows' titles at the left and their switch at the right.
+                readonly property real inset: Theme.space(1)
                 x: inset
                 y: parent.height / 2
                 width: parent.width - 2 * inset

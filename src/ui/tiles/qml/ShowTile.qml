@@ -11,8 +11,8 @@ OstrelCell {
     required property url imageUrl
     required property bool highlight
     /// The tune-in strip's height; negative (the default) makes it as tall as its text. In a
-    /// strip of set height a longer tune-in gives way (a smaller size, then an ellipsis) rather
-    /// than the tile growing.
+    /// strip of set height a longer tune-in takes a second line at its own size, the two lines
+    /// sharing the strip, then an ellipsis, rather than the tile growing.
     property real stripHeight: -1
 
     text: name
@@ -57,7 +57,10 @@ OstrelCell {
             color: tile.highlight ? Style.style.tintColor : "transparent"
             OstrelLabel {
                 id: tuneInText
-                anchors.fill: parent
+                // As tall as its lines, which a strip of set height would otherwise cut to one.
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 anchors.leftMargin: Theme.space(1)
                 anchors.rightMargin: Theme.space(1)
                 verticalAlignment: Text.AlignVCenter
@@ -67,13 +70,12 @@ OstrelCell {
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
                 maximumLineCount: 2
-                // Shrinking needs lines that shrink with the letters.
-                fontSizeMode: tile.stripHeight >= 0 ? Text.Fit : Text.FixedSize
-                lineHeightMode: tile.stripHeight >= 0 || themeLineHeight <= 0 ? Text.ProportionalHeight
-                                                                              : Text.FixedHeight
-                lineHeight: tile.stripHeight >= 0 || themeLineHeight <= 0 ? 1 : themeLineHeight
-                minimumPixelSize: 9
-                minimumPointSize: 7
+                // In a strip of set height the lines stand closer, so that two of the caption
+                // size fill the show list's 26 points; the letters keep their size.
+                lineHeightMode: tile.stripHeight >= 0 || themeLineHeight > 0 ? Text.FixedHeight
+                                                                             : Text.ProportionalHeight
+                lineHeight: tile.stripHeight >= 0 ? Math.floor(tile.stripHeight / 2)
+                          : themeLineHeight > 0 ? themeLineHeight : 1
                 fontKey: "caption1_"
                 // Dark on the accent: white on a light accent is unreadable.
                 textColor: tile.highlight ? Theme.color("darkAzureBlue") : Style.style.textColor
