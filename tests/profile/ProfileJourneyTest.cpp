@@ -699,6 +699,17 @@ TEST(ProfileSession, ProgressTakenOverFromTheGuestStaysWithTheProfileWhenItSigns
         [&] { return answeredUserRequests(journey, "POST", "/users/" + *profileId + "/watches") > 0; },
         20'000))
         << "the progress taken over never reached the server under the profile's id";
+    // The upload's answer is stored, and its list stamped, before the viewer leaves: the lists aged
+    // below must not be stamped afresh behind the ageing.
+    EXPECT_TRUE(journey.waitFor(
+        [&] {
+            const auto watches = journey.app().context().content().environment().records().read<Watch>(
+                Filter::of<Watch>().eq("userID", *profileId).eq("mpxGUID", *guid));
+            return !watches.empty() && watches.front().isSyncedWithBackend() &&
+                   !watches.front().id.value_or("").empty();
+        },
+        20'000))
+        << "the upload's answer was not stored for the profile";
 
     journey.app().signIn().authentication().logoutOfIDM(true);
     ASSERT_EQ(userIdAfter(journey, UserIdChangeType::KnownToUnknown), guestId);
