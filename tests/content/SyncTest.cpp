@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ostrel;
@@ -82,6 +83,21 @@ protected:
         return app->main().count<Favorite>(Filter::of<Favorite>().eq("syncedWithBackend", std::int64_t(0))) ==
                    0 &&
                app->main().count<Watch>(Filter::of<Watch>().eq("syncedWithBackend", std::int64_t(0))) == 0;
+    }
+    /// What a sign-in asks for; a migration waits to hear how both kinds' fetches went.
+    void askForLists(const UserIdState& user) {
+        app->favorites.provider().getCollection(user, true, {}, [](const AppError&) {});
+        app->watches.provider().getCollection(user, true, {}, [](const AppError&) {});
+    }
+    /// The video-platform GUIDs on the user's continue-watching list, in order of GUID.
+    std::vector<std::string> continueWatching(const std::string& userID) {
+        std::vector<std::string> guids;
+        if (auto collection = app->watches.provider().localCollection(userID))
+            for (const Watch& w :
+                 Watches::watchesForContinueWatchingList(app->main(), *collection, app->env.now()))
+                guids.push_back(w.mpxGUID.value_or(""));
+        std::sort(guids.begin(), guids.end());
+        return guids;
     }
     std::vector<std::string> sent() {
         std::vector<std::string> out;
@@ -217,22 +233,12 @@ TEST_F(SyncTest, ProgressANewUserIdTakesOverGoesUpUnderThatIdAndOutlivesItsRefre
     ASSERT_FALSE(guestRecord.empty());
     const UserIdState next{"user-2", kUser.currentID, UserIdChangeType::UnknownToKnown};
     const auto signIn = [&] {
-        // A migration waits to hear how both kinds' fetches went.
-        app->favorites.provider().getCollection(next, true, {}, [](const AppError&) {});
-        app->watches.provider().getCollection(next, true, {}, [](const AppError&) {});
+        askForLists(next);
         converge();
-    };
-    const auto continueWatching = [&] {
-        std::vector<std::string> guids;
-        if (auto collection = app->watches.provider().localCollection(next.currentID))
-            for (const Watch& w :
-                 Watches::watchesForContinueWatchingList(app->main(), *collection, app->env.now()))
-                guids.push_back(w.mpxGUID.value_or(""));
-        return guids;
     };
 
     signIn();
-    EXPECT_EQ(continueWatching(), std::vector<std::string>{"guid-0"});
+    EXPECT_EQ(continueWatching(next.currentID), std::vector<std::string>{"guid-0"});
     EXPECT_TRUE(server.watches["user-2"].count("guid-0")) << "the progress taken over stayed in the store";
     EXPECT_DOUBLE_EQ(server.watches["user-2"]["guid-0"].percentViewed, 0.4);
     const std::optional<Watch> taken = video(0).watchFor(app->main(), next.currentID);
@@ -249,8 +255,66 @@ TEST_F(SyncTest, ProgressANewUserIdTakesOverGoesUpUnderThatIdAndOutlivesItsRefre
             Filter::of<WatchCollection>().eq("userID", next.currentID).atLeast("timestamp", signedInAgain)),
         1)
         << "the sign-in did not refresh the list";
-    EXPECT_EQ(continueWatching(), std::vector<std::string>{"guid-0"});
+    EXPECT_EQ(continueWatching(next.currentID), std::vector<std::string>{"guid-0"});
     EXPECT_EQ(video(0).watchFor(app->main(), kUser.currentID)->id, guestRecord) << "the guest keeps theirs";
+}
+
+// Progress recorded as a new user id while its refresh is still deciding what the id has (the
+// player runs on as a profile signs in) waits for that answer. Stored at once, in a list newer than
+// the refresh, it made the refresh store nothing and the previous id's progress never came over,
+// not even at a later sign-in, for by then the new id had progress of its own.
+TEST_F(SyncTest, ProgressRecordedWhileANewUserIdsListIsDecidedJoinsWhatItTakesOver) {
+    ASSERT_TRUE(watch(0, 0.4));
+    ASSERT_TRUE(watch(1, 0.5));
+    converge();
+    for (const bool ownEmptyListStored : {false, true}) {
+        SCOPED_TRACE(ownEmptyListStored ? "an empty list of its own stored" : "nothing stored");
+        const UserIdState next{ownEmptyListStored ? "user-3" : "user-2", kUser.currentID,
+                               UserIdChangeType::UnknownToKnown};
+        if (ownEmptyListStored) {
+            app->watches.provider().getCollection(UserIdState{next.currentID, std::nullopt, std::nullopt},
+                                                  true, {}, [](const AppError&) {});
+            converge();
+            ASSERT_EQ(app->main().count<WatchCollection>(
+                          Filter::of<WatchCollection>().eq("userID", next.currentID)),
+                      1);
+            clock.advance(60'000);
+        }
+        const std::vector<std::string> all{"guid-0", "guid-1", "guid-2"};
+
+        askForLists(next);
+        app->quiet(); // the new id's fetches are under way
+        bool recorded = false;
+        app->watches.updateWatch(
+            next, video(2), 0.3, 300, true, [&](const Watch&) { recorded = true; }, [](const AppError&) {});
+        converge();
+        EXPECT_TRUE(recorded);
+        EXPECT_EQ(continueWatching(next.currentID), all);
+        EXPECT_EQ(server.watches[next.currentID].size(), 3u);
+        EXPECT_TRUE(everythingSynced());
+
+        clock.advance((UserDataApp::settings().favAndWatchCacheRefreshSeconds + 1) * 1000);
+        askForLists(next);
+        converge();
+        EXPECT_EQ(continueWatching(next.currentID), all) << "after the next refresh";
+    }
+}
+
+// The wait ends with the refresh whatever its outcome: a failed one still lets the progress in.
+TEST_F(SyncTest, ProgressHeldForANewUserIdsRefreshIsStoredWhenTheRefreshFails) {
+    const UserIdState next{"user-2", kUser.currentID, UserIdChangeType::UnknownToKnown};
+    app->watches.provider().getCollection(next, true, {}, [](const AppError&) {});
+    app->quiet();
+    bool recorded = false;
+    app->watches.updateWatch(
+        next, video(2), 0.3, 300, true, [&](const Watch&) { recorded = true; }, [](const AppError&) {});
+    app->quiet();
+    ASSERT_EQ(sent(), std::vector<std::string>{"GET watches"});
+    server.failCall(0);
+    converge();
+    EXPECT_TRUE(recorded);
+    EXPECT_DOUBLE_EQ(server.watches["user-2"]["guid-2"].percentViewed, 0.3);
+    EXPECT_TRUE(everythingSynced());
 }
 
 // Every visit that refreshes a user's collection from the server stores the fetched one; the

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <map>
+
 namespace ostrel {
 
 /// What an operation on a user's current collection did, reported after the commit.
@@ -79,7 +81,9 @@ public:
     }
 
     /// Runs `operation` on the user's current collection inside one write; `done` hears how
-    /// it went on the GUI thread after the commit. Never waits for the network.
+    /// it went on the GUI thread after the commit. Never starts a fetch; while a load of the
+    /// user's is still deciding which collection is theirs (the first refresh, the migration),
+    /// it waits for that answer and changes what the load answered.
     void performOnCurrentCollection(const UserIdState& state, Operation operation,
                                     std::function<void(Result<CollectionChange>)> done) {
         getCollection(
@@ -153,6 +157,7 @@ private:
         bool returned = false;
         bool cacheIsSynced = true;
         bool cacheIsStale = false;
+        bool deciding = false; ///< counted in `m_deciding` until it answers
     };
 
     /// Sends the collection's items that the content API has not yet confirmed.
@@ -182,11 +187,42 @@ private:
         r.requestToken = static_cast<std::int64_t>(collection.timestamp.value_or(0));
         load->returned = true;
         Kind::queue(m_env).submitResponse(load->key, r);
+        decided(load);
     }
 
     void fail(const std::shared_ptr<Load>& load, const AppError& error) {
         load->returned = true;
         Kind::queue(m_env).submitResponse(load->key, std::nullopt, error);
+        decided(load);
+    }
+
+    /// A load that must not fetch waits while another is deciding the user's collection. An
+    /// empty collection made meanwhile would be newer than the refresh, which then stores
+    /// nothing and answers that empty one: the previous id's collection is never copied over,
+    /// and once the change made in it has items to show, no later load copies it either.
+    bool waitForDecision(const std::shared_ptr<Load>& load) {
+        auto it = m_deciding.find(load->state.currentID);
+        if (it == m_deciding.end())
+            return false;
+        it->second.waiting.push_back(load);
+        return true;
+    }
+
+    void deciding(const std::shared_ptr<Load>& load) {
+        load->deciding = true;
+        ++m_deciding[load->state.currentID].loads;
+    }
+
+    void decided(const std::shared_ptr<Load>& load) {
+        if (!std::exchange(load->deciding, false))
+            return;
+        auto it = m_deciding.find(load->state.currentID);
+        if (it == m_deciding.end() || --it->second.loads > 0)
+            return;
+        auto waiting = std::move(it->second.waiting);
+        m_deciding.erase(it);
+        for (const auto& waiter : waiting)
+            this->load(waiter);
     }
 
     void load(std::shared_ptr<Load> load) {
@@ -202,10 +238,12 @@ private:
                 answer(load, *local, "cached");
         }
         if (!load->cacheIsSynced || !load->fetchRemoteIfNeeded) {
-            if (!load->returned)
+            if (!load->returned && !(!load->fetchRemoteIfNeeded && waitForDecision(load)))
                 localOrNew(load, "new empty");
             return;
         }
+        if (!load->returned)
+            deciding(load);
         if (load->cacheIsStale || !load->returned)
             fetchRemote(load);
     }
@@ -377,7 +415,13 @@ private:
             [done](Result<std::optional<C>> r) { done(r.ok() ? r.value() : std::nullopt); }, &m_env);
     }
 
+    struct Deciding {
+        int loads = 0;
+        std::vector<std::shared_ptr<Load>> waiting;
+    };
+
     ContentEnvironment& m_env;
+    std::map<std::string, Deciding> m_deciding; ///< by user id
 };
 
 } // namespace ostrel
