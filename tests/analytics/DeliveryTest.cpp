@@ -465,6 +465,35 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressAndRetriesOtherCodes) 
     }
 }
 
+// A sign-in's login refused as in progress with nothing asked after it is still what the viewer
+// wants: dropped, nothing would log the profile in, and its favourites and progress would stay the
+// guest's. It is tried again after its back-off.
+TEST_F(Delivery, ALoginRefusedAsInProgressWithNothingAfterItStillLogsTheProfileIn) {
+    ASSERT_TRUE(sandbox.ok());
+    FileUserDefaults defaults;
+    auto out = sender();
+    MParticleClient::Options options{"sandbox-ostrel-mparticle-key", "sandbox-ostrel-mparticle-id",
+                                     "development", "device-5"};
+    options.retryUnitMsecs = 200;
+    MParticleClient client(options, *out, defaults, clock);
+    IdentityHeard heard;
+    client.setDelegate(&heard);
+    client.start();
+    ASSERT_TRUE(waitUntil([&] { return heard.started.size() == 1; }));
+    ASSERT_TRUE(sandbox.control("POST", "/sandbox/faults",
+                                R"({"path": "^/analytics/mparticle/login", "action": "fail", "status": 409,
+                                    "times": 1, "body": "{\"code\": 1, \"message\": \"request in progress\"}"})"));
+
+    client.login("idm-8", "again@example.test", false);
+    ASSERT_TRUE(waitUntil([&] { return !heard.updated.empty(); }, 5'000)) << "the login was dropped";
+    EXPECT_EQ(heard.updated, std::vector<bool>{false});
+    EXPECT_EQ(client.customerId(), QStringLiteral("idm-8"));
+    const auto logins = arrived(sandbox, "/mparticle/login");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[0].status, 409);
+    EXPECT_EQ(logins[1].status, 200);
+}
+
 namespace {
 
 struct AttributionHeard : KochavaDelegate {

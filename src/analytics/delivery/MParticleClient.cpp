@@ -217,8 +217,11 @@ void MParticleClient::attempt(std::shared_ptr<Request> request) {
             LOG_WARNING("mParticle error trying call " + name);
             if (!answer)
                 self->forgetUser();
-            if (!answer && isRequestInProgress(answer.error())) {
-                // Another identity request is under way: this one is dropped, not tried again.
+            if (!answer && isRequestInProgress(answer.error()) && !self->m_queue.empty()) {
+                // Another identity request is under way, and another has been asked since: this
+                // one is dropped, not tried again. Nothing asked after it, it is still what the
+                // viewer wants (a sign-in's login, which nothing else would send), and it waits its
+                // back-off as any other failure.
                 LOG_DEBUG(name + " received requestInProgress. aborting.");
                 LOG_DEBUG(name + " aborting.");
                 self->finish();
