@@ -305,6 +305,43 @@ TEST_F(Delivery, ALoginAskedAgainWhileItIsOnItsWayGoesOutOnce) {
     EXPECT_EQ(logins(), 2u);
 }
 
+// The screen that signed a profile in may tell it once the app's login for it has been answered
+// (after its timeout screen): no second login, and a registration told so is still written once.
+TEST_F(Delivery, ASignInToldAgainAfterItsLoginWasAnsweredSendsNoSecond) {
+    ASSERT_TRUE(sandbox.ok());
+    IdHandler handler;
+    FileUserDefaults defaults;
+    auto out = sender();
+    AnalyticsBackends backends;
+    backends.mParticle =
+        std::make_unique<MParticleClient>(mParticleOptions("device-6"), *out, defaults, clock);
+    auto* client = static_cast<MParticleClient*>(backends.mParticle.get());
+    AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
+    tracker.setBackends(std::move(backends));
+    tracker.addMParticleIdChangeHandler(&handler);
+    client->start();
+    ASSERT_TRUE(waitUntil([&] { return !handler.heard.empty(); }));
+    const auto logins = [&] { return arrived(sandbox, "/mparticle/login").size(); };
+    tracker.loginToMParticle("idm-43", "late@example.test", false);
+    ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }));
+
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "a registration" : "a sign-in");
+        tracker.loginToMParticle("idm-43", "late@example.test", registered);
+        EXPECT_FALSE(waitUntil([&] { return logins() > 1; }, 500));
+        EXPECT_FALSE(client->isRegisterEvent()) << "the registration was left for a later identity";
+    }
+    EXPECT_EQ(logins(), 1u);
+    // The registration's identity update ran again on the answer in hand, with the same known id.
+    ASSERT_EQ(handler.heard.size(), 3u);
+    EXPECT_EQ(handler.heard[2], handler.heard[1]);
+
+    // A sign-out in between makes the same profile's next sign-in one of its own.
+    tracker.logoutOfMParticle();
+    tracker.loginToMParticle("idm-43", "late@example.test", false);
+    ASSERT_TRUE(waitUntil([&] { return logins() == 2; }));
+}
+
 // A profile kept from the last run is restored after the client has started, so its login is asked
 // while the start's identify of the device is still unanswered, or before a refused start has been
 // identified again: the login's answer comes last and is the identity in force.

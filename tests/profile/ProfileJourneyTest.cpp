@@ -432,6 +432,30 @@ TEST(ProfileSession, ASignInLogsTheAnalyticsIdentityInOnce) {
     EXPECT_EQ(identityRequests(journey, "/mparticle/login"), 1);
 }
 
+// A sign-in answered after its timeout screen is told by the screen once that screen has gone,
+// by which time the app's own login for it has been answered: still one login.
+TEST(ProfileSession, ASignInAnsweredAfterItsTimeoutScreenLogsTheAnalyticsIdentityInOnce) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/authenticate$", "action": "delay", "delayMs": 8000, "times": 1})"));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
+    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
+    journey.advance(20'000);
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileErrorPage")));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
+    ASSERT_TRUE(userIdAfter(journey, UserIdChangeType::UnknownToKnown));
+    EXPECT_FALSE(journey.waitFor([&] { return identityRequests(journey, "/mparticle/login") > 1; }, 2000))
+        << "one sign-in sent " << identityRequests(journey, "/mparticle/login") << " logins";
+    EXPECT_EQ(identityRequests(journey, "/mparticle/login"), 1);
+    journey.sandbox().control("DELETE", "/sandbox/faults");
+}
+
 // The viewer signs out and marks a favourite before the analytics identity has let the profile go:
 // the favourite is the signed-out viewer's, stored and uploaded for the id that follows, and the
 // profile gets none.

@@ -29,6 +29,7 @@ struct MParticleClient::Request {
     enum Kind { identify, login, logout } kind;
     QString customerId, email;
     int attempts = 0;
+    bool answered = false;
 };
 
 MParticleClient::MParticleClient(Options options, AnalyticsSender& sender, UserDefaults& defaults,
@@ -145,20 +146,24 @@ void MParticleClient::setStoredUserIdIsKnown(const std::optional<bool>& known) {
 
 void MParticleClient::login(const QString& customerId, const QString& email, bool isRegisterEvent) {
     setRegisterEvent(isRegisterEvent);
-    m_queue.push_back(std::make_shared<Request>(Request{Request::login, customerId, email}));
+    m_latest = std::make_shared<Request>(Request{Request::login, customerId, email});
+    m_queue.push_back(m_latest);
     runNext();
 }
 
 void MParticleClient::logout() {
-    m_queue.push_back(std::make_shared<Request>(Request{Request::logout, {}, {}}));
+    m_latest = std::make_shared<Request>(Request{Request::logout, {}, {}});
+    m_queue.push_back(m_latest);
     runNext();
 }
 
-bool MParticleClient::isLoggingIn(const QString& customerId, const QString& email) const {
-    // Only the latest counts: a login with a logout queued behind it is not the one asked now.
-    const std::shared_ptr<Request>& latest = m_queue.empty() ? m_underWay : m_queue.back();
-    return latest && latest->kind == Request::login && latest->customerId == customerId &&
-           latest->email == email;
+MParticleBackend::LatestLogin MParticleClient::latestLogin(const QString& customerId,
+                                                            const QString& email) const {
+    // Only the latest counts: a login with a logout asked after it is not the one wanted now.
+    if (!m_latest || m_latest->kind != Request::login || m_latest->customerId != customerId ||
+        m_latest->email != email)
+        return LatestLogin::none;
+    return m_latest->answered ? LatestLogin::answered : LatestLogin::onItsWay;
 }
 
 void MParticleClient::runNext() {
@@ -230,6 +235,7 @@ void MParticleClient::attempt(std::shared_ptr<Request> request) {
             self->retry(request);
             return;
         }
+        request->answered = true;
         if (request->kind == Request::identify) {
             self->identified(*id, (*answer).value("is_logged_in", false));
         } else {
@@ -250,6 +256,8 @@ void MParticleClient::retry(std::shared_ptr<Request> request) {
     if (request->attempts >= m_options.maxAttempts) {
         LOG_DEBUG(name + " has reached max attempts " + std::to_string(request->attempts) + ".");
         LOG_DEBUG(name + " aborting.");
+        if (m_latest == request)
+            m_latest.reset();
         finish();
         return;
     }

@@ -68,7 +68,7 @@ public:
     void setStoredUserIdIsKnown(const std::optional<bool>& known) override;
     void login(const QString& customerId, const QString& email, bool isRegisterEvent) override;
     void logout() override;
-    bool isLoggingIn(const QString& customerId, const QString& email) const override;
+    LatestLogin latestLogin(const QString& customerId, const QString& email) const override;
 
 private:
     struct User {
@@ -92,6 +92,8 @@ private:
     std::optional<User> m_user;
     std::deque<std::shared_ptr<Request>> m_queue;
     std::shared_ptr<Request> m_underWay;
+    /// The latest login or logout asked for, until it is given up.
+    std::shared_ptr<Request> m_latest;
     std::unique_ptr<TimerHandle> m_retry, m_restart;
     Json m_identify;
 };
