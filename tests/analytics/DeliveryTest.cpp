@@ -217,6 +217,28 @@ struct IdHandler : MParticleIdChangeHandler {
     }
 };
 
+/// A tracker over the identity client alone, as the app's sign-ins reach it, with an id handler;
+/// started, its answer still to come.
+struct StartedIdentity {
+    IdHandler handler;
+    FileUserDefaults defaults;
+    std::unique_ptr<AnalyticsSender> out;
+    MParticleClient* client = nullptr;
+    std::unique_ptr<AnalyticsTracker> tracker;
+
+    StartedIdentity(std::unique_ptr<AnalyticsSender> sender, MParticleClient::Options options, Clock& clock)
+        : out(std::move(sender)) {
+        AnalyticsBackends backends;
+        backends.mParticle = std::make_unique<MParticleClient>(std::move(options), *out, defaults, clock);
+        client = static_cast<MParticleClient*>(backends.mParticle.get());
+        tracker =
+            std::make_unique<AnalyticsTracker>(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
+        tracker->setBackends(std::move(backends));
+        tracker->addMParticleIdChangeHandler(&handler);
+        client->start();
+    }
+};
+
 } // namespace
 
 TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
@@ -273,17 +295,10 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
 // The same profile signing in again once a logout has been asked is a sign-in of its own.
 TEST_F(Delivery, ALoginAskedAgainWhileItIsOnItsWayGoesOutOnce) {
     ASSERT_TRUE(sandbox.ok());
-    IdHandler handler;
-    FileUserDefaults defaults;
-    auto out = sender();
-    AnalyticsBackends backends;
-    backends.mParticle =
-        std::make_unique<MParticleClient>(mParticleOptions("device-2"), *out, defaults, clock);
-    auto* client = static_cast<MParticleClient*>(backends.mParticle.get());
-    AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
-    tracker.setBackends(std::move(backends));
-    tracker.addMParticleIdChangeHandler(&handler);
-    client->start();
+    StartedIdentity identity(sender(), mParticleOptions("device-2"), clock);
+    IdHandler& handler = identity.handler;
+    MParticleClient* client = identity.client;
+    AnalyticsTracker& tracker = *identity.tracker;
     ASSERT_TRUE(waitUntil([&] { return !handler.heard.empty(); }));
     const auto logins = [&] { return arrived(sandbox, "/mparticle/login").size(); };
 
@@ -309,17 +324,10 @@ TEST_F(Delivery, ALoginAskedAgainWhileItIsOnItsWayGoesOutOnce) {
 // (after its timeout screen): no second login, and a registration told so is still written once.
 TEST_F(Delivery, ASignInToldAgainAfterItsLoginWasAnsweredSendsNoSecond) {
     ASSERT_TRUE(sandbox.ok());
-    IdHandler handler;
-    FileUserDefaults defaults;
-    auto out = sender();
-    AnalyticsBackends backends;
-    backends.mParticle =
-        std::make_unique<MParticleClient>(mParticleOptions("device-6"), *out, defaults, clock);
-    auto* client = static_cast<MParticleClient*>(backends.mParticle.get());
-    AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
-    tracker.setBackends(std::move(backends));
-    tracker.addMParticleIdChangeHandler(&handler);
-    client->start();
+    StartedIdentity identity(sender(), mParticleOptions("device-6"), clock);
+    IdHandler& handler = identity.handler;
+    MParticleClient* client = identity.client;
+    AnalyticsTracker& tracker = *identity.tracker;
     ASSERT_TRUE(waitUntil([&] { return !handler.heard.empty(); }));
     const auto logins = [&] { return arrived(sandbox, "/mparticle/login").size(); };
     tracker.loginToMParticle("idm-43", "late@example.test", false);
@@ -360,19 +368,12 @@ TEST_F(Delivery, ALoginAskedBeforeTheStartIsAnsweredIsAnsweredAfterIt) {
          }) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(sandbox.control("POST", "/sandbox/faults", c.fault));
-        IdHandler handler;
-        FileUserDefaults defaults;
-        auto out = sender();
         MParticleClient::Options options = mParticleOptions(c.device);
         options.restartMsecs = 200;
-        AnalyticsBackends backends;
-        backends.mParticle = std::make_unique<MParticleClient>(options, *out, defaults, clock);
-        auto* client = static_cast<MParticleClient*>(backends.mParticle.get());
-        AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
-        tracker.setBackends(std::move(backends));
-        tracker.addMParticleIdChangeHandler(&handler);
-        client->start();
-        tracker.loginToMParticle("idm-7", "back@example.test", false);
+        StartedIdentity identity(sender(), options, clock);
+        IdHandler& handler = identity.handler;
+        MParticleClient* client = identity.client;
+        identity.tracker->loginToMParticle("idm-7", "back@example.test", false);
 
         ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }, 10'000));
         EXPECT_FALSE(waitUntil([&] { return handler.heard.size() > 2; }, 300));
@@ -462,8 +463,11 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
 }
 
 // The identity service's code 1 (another request is in progress) drops the request after one
-// attempt, so a logout queued behind it goes out at once; any other code is tried again.
-TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressAndRetriesOtherCodes) {
+// attempt when another has been asked behind it, so a logout queued behind it goes out at once; any
+// other code is tried again. So is a request refused so with nothing asked after it: a sign-in's
+// login, dropped, would leave nothing to log the profile in, and its favourites and progress the
+// guest's.
+TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressOnlyWithAnotherBehindIt) {
     ASSERT_TRUE(sandbox.ok());
     FileUserDefaults defaults;
     auto out = sender();
@@ -478,12 +482,14 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressAndRetriesOtherCodes) 
 
     struct Case {
         int code;
+        bool logoutBehind;
         std::size_t loginsSent;
+        std::vector<bool> updates; // anonymous or not, in order
     };
-    for (const Case c : {Case{1, 1}, Case{2, 2}}) {
-        SCOPED_TRACE(c.code);
+    for (const Case& c :
+         {Case{1, true, 1, {true}}, Case{2, true, 2, {false, true}}, Case{1, false, 2, {false}}}) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.logoutBehind ? ", a logout behind" : ", nothing behind"));
         const std::size_t loginsBefore = arrived(sandbox, "/mparticle/login").size();
-        const std::size_t logoutsBefore = arrived(sandbox, "/mparticle/logout").size();
         const std::string fault = R"({"path": "^/analytics/mparticle/login", "action": "fail", "status": 409,
             "times": 1, "body": "{\"code\": )" +
                                   std::to_string(c.code) + R"(, \"message\": \"request in progress\"}"})";
@@ -491,44 +497,17 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressAndRetriesOtherCodes) 
         LogCapture log;
         heard.updated.clear();
         client.login("idm-7", "viewer@example.test", false);
-        client.logout();
-        ASSERT_TRUE(waitUntil([&] { return arrived(sandbox, "/mparticle/logout").size() > logoutsBefore; }));
+        if (c.logoutBehind)
+            client.logout();
+        // The logout answers with the anonymous user; a retried login's success comes first.
+        ASSERT_TRUE(waitUntil([&] { return heard.updated.size() == c.updates.size(); }, 5'000));
+        EXPECT_EQ(heard.updated, c.updates);
         EXPECT_EQ(arrived(sandbox, "/mparticle/login").size() - loginsBefore, c.loginsSent);
         EXPECT_EQ(log.contains("login(with:email:isRegisterEvent:) received requestInProgress. aborting."),
-                  c.code == 1);
-        // The logout answers with the anonymous user; a retried login's success comes first.
-        ASSERT_TRUE(waitUntil([&] { return heard.updated.size() == c.loginsSent; }));
-        EXPECT_EQ(heard.updated.back(), true);
+                  c.code == 1 && c.logoutBehind);
+        EXPECT_EQ(client.customerId(),
+                  c.logoutBehind ? std::nullopt : std::optional(QStringLiteral("idm-7")));
     }
-}
-
-// A sign-in's login refused as in progress with nothing asked after it is still what the viewer
-// wants: dropped, nothing would log the profile in, and its favourites and progress would stay the
-// guest's. It is tried again after its back-off.
-TEST_F(Delivery, ALoginRefusedAsInProgressWithNothingAfterItStillLogsTheProfileIn) {
-    ASSERT_TRUE(sandbox.ok());
-    FileUserDefaults defaults;
-    auto out = sender();
-    MParticleClient::Options options{"sandbox-ostrel-mparticle-key", "sandbox-ostrel-mparticle-id",
-                                     "development", "device-5"};
-    options.retryUnitMsecs = 200;
-    MParticleClient client(options, *out, defaults, clock);
-    IdentityHeard heard;
-    client.setDelegate(&heard);
-    client.start();
-    ASSERT_TRUE(waitUntil([&] { return heard.started.size() == 1; }));
-    ASSERT_TRUE(sandbox.control("POST", "/sandbox/faults",
-                                R"({"path": "^/analytics/mparticle/login", "action": "fail", "status": 409,
-                                    "times": 1, "body": "{\"code\": 1, \"message\": \"request in progress\"}"})"));
-
-    client.login("idm-8", "again@example.test", false);
-    ASSERT_TRUE(waitUntil([&] { return !heard.updated.empty(); }, 5'000)) << "the login was dropped";
-    EXPECT_EQ(heard.updated, std::vector<bool>{false});
-    EXPECT_EQ(client.customerId(), QStringLiteral("idm-8"));
-    const auto logins = arrived(sandbox, "/mparticle/login");
-    ASSERT_EQ(logins.size(), 2u);
-    EXPECT_EQ(logins[0].status, 409);
-    EXPECT_EQ(logins[1].status, 200);
 }
 
 namespace {

@@ -122,19 +122,26 @@ TEST_P(ProfileJourney, SignInByEmailSurvivesARestart) {
     EXPECT_TRUE(journey.waitFor([&] { return signedIn(journey); })) << "the keychain keeps the profile";
 }
 
+/// On the form the launch link opened, submits a sign-in whose authentication the service answers
+/// 8 s late, and lets the form's wait run out: true once the timeout screen shows.
+bool signInUntilTheTimeoutScreen(Journey& journey) {
+    if (!journey.waitUntilLaunched() ||
+        !journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")) ||
+        !journey.sandbox().control(
+            "POST", "/sandbox/faults",
+            R"({"method": "POST", "path": "/authenticate$", "action": "delay", "delayMs": 8000, "times": 1})") ||
+        !fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")) ||
+        !fill(journey, QStringLiteral("profileSignInPassword"), kPassword) ||
+        !journey.tap(QStringLiteral("profileSignInSubmit")))
+        return false;
+    journey.advance(20'000);
+    return journey.waitUntilVisible(QStringLiteral("profileErrorPage"));
+}
+
 TEST_P(ProfileJourney, ASlowServiceShowsTheTimeoutScreenAndItsLateAnswerStillSignsIn) {
     Journey journey({GetParam(), Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
-    ASSERT_TRUE(journey.sandbox().control(
-        "POST", "/sandbox/faults",
-        R"({"method": "POST", "path": "/authenticate$", "action": "delay", "delayMs": 8000, "times": 1})"));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
-    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
-    journey.advance(20'000);
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileErrorPage")));
+    ASSERT_TRUE(signInUntilTheTimeoutScreen(journey));
     journey.screenshot(QStringLiteral("profile-journey-") + device() + QStringLiteral("-timeout"));
     // The answer comes after all: the timeout screen goes and the flow ends signed in.
     EXPECT_TRUE(journey.waitFor(
@@ -437,16 +444,7 @@ TEST(ProfileSession, ASignInLogsTheAnalyticsIdentityInOnce) {
 TEST(ProfileSession, ASignInAnsweredAfterItsTimeoutScreenLogsTheAnalyticsIdentityInOnce) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
-    ASSERT_TRUE(journey.sandbox().control(
-        "POST", "/sandbox/faults",
-        R"({"method": "POST", "path": "/authenticate$", "action": "delay", "delayMs": 8000, "times": 1})"));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
-    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
-    journey.advance(20'000);
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileErrorPage")));
+    ASSERT_TRUE(signInUntilTheTimeoutScreen(journey));
     ASSERT_TRUE(journey.waitFor(
         [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
     ASSERT_TRUE(userIdAfter(journey, UserIdChangeType::UnknownToKnown));
