@@ -42,7 +42,14 @@ MParticleClient::MParticleClient(Options options, AnalyticsSender& sender, UserD
 
 MParticleClient::~MParticleClient() = default;
 
+void MParticleClient::start(const std::optional<QString>& idmUserId, const std::optional<QString>& email) {
+    m_options.idmUserId = idmUserId;
+    m_options.email = email;
+    start();
+}
+
 void MParticleClient::start() {
+    m_started = true;
     // The profile is identified only with both its ids; otherwise the device alone.
     Json identities = Json::object();
     if (m_options.idmUserId && m_options.email) {
@@ -158,7 +165,7 @@ void MParticleClient::logout() {
 }
 
 MParticleBackend::LatestLogin MParticleClient::latestLogin(const QString& customerId,
-                                                            const QString& email) const {
+                                                           const QString& email) const {
     // Only the latest counts: a login with a logout asked after it is not the one wanted now.
     if (!m_latest || m_latest->kind != Request::login || m_latest->customerId != customerId ||
         m_latest->email != email)
@@ -167,7 +174,7 @@ MParticleBackend::LatestLogin MParticleClient::latestLogin(const QString& custom
 }
 
 void MParticleClient::runNext() {
-    if (m_underWay || m_queue.empty())
+    if (!m_started || m_underWay || m_queue.empty())
         return;
     m_underWay = m_queue.front();
     m_queue.pop_front();

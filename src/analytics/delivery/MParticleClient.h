@@ -52,8 +52,11 @@ public:
                     QObject* parent = nullptr);
     ~MParticleClient() override;
 
-    /// Sends the start-up identify; its answer tells the delegate.
+    /// Sends the start-up identify; its answer tells the delegate. What is asked before it waits
+    /// for it.
     void start();
+    /// As `start`, naming the profile signed in at launch, when it is known only after construction.
+    void start(const std::optional<QString>& idmUserId, const std::optional<QString>& email);
 
     void setDelegate(MParticleDelegate* delegate) override { m_delegate = delegate; }
     std::optional<QString> mParticleId() const override;
@@ -96,6 +99,7 @@ private:
     std::shared_ptr<Request> m_latest;
     std::unique_ptr<TimerHandle> m_retry, m_restart;
     Json m_identify;
+    bool m_started = false;
 };
 
 /// Our own install-attribution client: reports the install once per process with the
