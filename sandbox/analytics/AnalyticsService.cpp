@@ -6,6 +6,7 @@
 //   POST /analytics/mixpanel/alias        {"token", "alias", "distinct_id"}
 //   POST /analytics/mixpanel/decide       {"token", "distinct_id"} -> {"experiments": []}
 //   POST /analytics/mparticle/identify    {"key", "device_id", "identities"?} -> {"mpid", "is_logged_in"}
+//                                         (the customer's user when the identities name one)
 //   POST /analytics/mparticle/login       {"key", "device_id", "identities": {"customerid", "email"}}
 //   POST /analytics/mparticle/logout      {"key", "device_id"}
 //   POST /analytics/kochava/install       {"app_id", "kochava_device_id", "identity_link"} -> {"attribution"}
@@ -135,9 +136,17 @@ public:
         });
         auto anonymous = [ids](const std::string& device) { return ids->device(device); };
         route(context, "/analytics/mparticle/identify",
-              [anonymous](const nlohmann::json& body, nlohmann::json& answer) {
+              [anonymous, ids](const nlohmann::json& body, nlohmann::json& answer) {
                   if (!hasText(body, "key") || !hasText(body, "device_id"))
                       return 400;
+                  // A start that names a signed-in profile is that customer's user, as a login is.
+                  if (body.contains("identities") && body["identities"].is_object() &&
+                      hasText(body["identities"], "customerid")) {
+                      const long long mpid =
+                          ids->customer(body["identities"]["customerid"].get<std::string>());
+                      answer = {{"mpid", std::to_string(mpid)}, {"is_logged_in", true}};
+                      return 200;
+                  }
                   answer = {{"mpid", std::to_string(anonymous(body["device_id"]))}, {"is_logged_in", false}};
                   return 200;
               });

@@ -172,10 +172,15 @@ void AuthenticationManager::setProfile(std::optional<ProfileUser> user) {
 
 void AuthenticationManager::refreshProfile(std::function<void()> done) {
     QPointer<AuthenticationManager> self(this);
+    ++m_profileReads;
     m_profiles.load([self, done](std::optional<ProfileUser> user) {
-        if (self && user != self->m_profile) {
+        if (self) {
+            --self->m_profileReads;
+            const bool changed = user != self->m_profile;
             self->m_profile = std::move(user);
-            emit self->profileChanged();
+            emit self->profileRestored();
+            if (changed)
+                emit self->profileChanged();
         }
         if (done)
             done();

@@ -99,6 +99,8 @@ public:
     bool isProfileUserSignedIn() const { return isIDMEnabled() && m_profile.has_value(); }
     /// Restores the stored profile user; none stored means signed out.
     void refreshProfile(std::function<void()> done = {});
+    /// Whether a read of the stored profile user is under way (the launch's restore).
+    bool isRestoringProfile() const { return m_profileReads > 0; }
     /// Makes the user the signed-in profile user and saves it.
     void loginToIDM(const ProfileUser& user);
     void logoutOfIDM(bool userInitiated);
@@ -137,6 +139,8 @@ public:
 signals:
     void statusChanged();
     void profileChanged();
+    /// A read of the stored profile user is over; told before `profileChanged` tells what it found.
+    void profileRestored();
     void trialWatchTracked();
     /// An activation link is being checked (true) or its verdict has come (false): the pass's
     /// confirmation shows it is busy meanwhile.
@@ -157,6 +161,7 @@ private:
 
     WexaService* m_wexa = nullptr;
     MvpdAuthenticationState m_state = MvpdAuthenticationState::unknown;
+    int m_profileReads = 0;
     std::optional<NimbrelMVPD> m_mvpd;
     std::optional<ProfileUser> m_profile;
     /// The pass episodes still to reach the account, with the profile token each was spent under;

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace ostrel::analytics {
 
 namespace {
@@ -118,8 +120,12 @@ AnalyticsServices::AnalyticsServices(Inputs in) {
     m_tracker->setBackends(std::move(backends));
     if (mixpanel)
         mixpanel->setReidentifySource([tracker = m_tracker.get()] { return tracker->mixpanelDistinctId(); });
-    // The identify answers later, so the tracker is its delegate before the first report.
-    if (mParticle)
+    // The identify answers later, so the tracker is its delegate before the first report. A
+    // profile signed in at launch is named in it, for the identity to be the profile's from the
+    // start: the device's alone, then a login, would take the content lists through the guest's.
+    if (mParticle && in.userBeingRead)
+        m_heldIdentity = mParticle;
+    else if (mParticle)
         mParticle->start();
     m_tracker->startAttribution();
 }
@@ -127,6 +133,16 @@ AnalyticsServices::AnalyticsServices(Inputs in) {
 AnalyticsServices::~AnalyticsServices() {
     if (m_sender)
         m_sender->flush();
+}
+
+void AnalyticsServices::startIdentity(const std::optional<AnalyticsUser>& user) {
+    MParticleClient* identity = std::exchange(m_heldIdentity, nullptr);
+    if (!identity)
+        return;
+    if (user)
+        identity->start(QString::fromStdString(user->userId), QString::fromStdString(user->email));
+    else
+        identity->start(std::nullopt, std::nullopt);
 }
 
 void AnalyticsServices::flush() {

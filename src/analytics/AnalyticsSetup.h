@@ -34,6 +34,9 @@ public:
         QString servicesOrigin;
         /// The signed-in profile user at launch.
         std::optional<AnalyticsUser> user;
+        /// Whether the profile signed in at launch is still being read: the identity then starts
+        /// with `startIdentity`, once it is known.
+        bool userBeingRead = false;
     };
 
     /// Never fails: a backend whose configuration is absent is left out, and without a
@@ -44,12 +47,17 @@ public:
     AnalyticsServices& operator=(const AnalyticsServices&) = delete;
 
     AnalyticsTracker& tracker() { return *m_tracker; }
+    /// Starts the analytics identity held for the profile signed in at launch, naming it when
+    /// there is one. Once only; without the hold, or without the identity backend, nothing.
+    void startIdentity(const std::optional<AnalyticsUser>& user);
     /// Sends what is queued, as the app goes to the background.
     void flush();
 
 private:
     std::unique_ptr<AnalyticsSender> m_sender;
     std::unique_ptr<AnalyticsTracker> m_tracker;
+    /// The identity backend, until its held start.
+    MParticleClient* m_heldIdentity = nullptr;
 };
 
 } // namespace analytics

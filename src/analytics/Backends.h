@@ -93,9 +93,10 @@ public:
     virtual void setStoredUserIdIsKnown(const std::optional<bool>& known) = 0;
     virtual void login(const QString& customerId, const QString& email, bool isRegisterEvent) = 0;
     virtual void logout() = 0;
-    /// Whether the latest identity request asked for, queued or under way, is a login with these
-    /// identities.
-    virtual bool isLoggingIn(const QString& customerId, const QString& email) const = 0;
+    /// Where the latest identity request asked for stands when it is a login with these identities:
+    /// queued or under way, or answered with nothing asked since. A login given up is none.
+    enum class LatestLogin { none, onItsWay, answered };
+    virtual LatestLogin latestLogin(const QString& customerId, const QString& email) const = 0;
 };
 
 class OmnitureBackend {

@@ -35,13 +35,19 @@ std::optional<QString> AnalyticsTracker::mParticleCustomerId() const {
 void AnalyticsTracker::loginToMParticle(const QString& customerId, const QString& email,
                                         bool isRegisterEvent) {
     // A sign-in made on the profile screens is told twice: first by the app, which follows the
-    // signed-in profile (and alone sees one restored at launch, or signed in after its screen has
-    // gone), then by the screen, with whether it registered. One sign-in is one login; a second
-    // would race the first one's answer. A registration told second still counts, as the flag is
-    // read when the answer comes.
-    if (m_mParticle && m_mParticle->isLoggingIn(customerId, email)) {
-        if (isRegisterEvent)
+    // signed-in profile (and alone sees one signed in after its screen has gone), then by the
+    // screen, with whether it registered, and maybe after the first login has been answered (the
+    // screen tells it once its timeout screen has gone). One sign-in is one login; a second would
+    // race the first one's answer or set the id again. A registration told second still counts:
+    // the flag is read when the answer comes, and an answer already in is read again for it.
+    using LatestLogin = MParticleBackend::LatestLogin;
+    const LatestLogin latest = m_mParticle ? m_mParticle->latestLogin(customerId, email) : LatestLogin::none;
+    if (latest != LatestLogin::none) {
+        if (isRegisterEvent) {
             m_mParticle->setRegisterEvent(true);
+            if (latest == LatestLogin::answered)
+                didUpdateMParticleIdentity(false);
+        }
         return;
     }
     LOG_DEBUG(std::string("mParticle calling login with isRegisterEvent:") +

@@ -8,6 +8,8 @@
 #include "platform/Device.h"
 #include "platform/Platform.h"
 
+#include <memory>
+
 namespace ostrel {
 
 namespace {
@@ -22,13 +24,17 @@ std::optional<analytics::AnalyticsUser> analyticsUser(const std::optional<Profil
 analytics::AnalyticsServices::Inputs inputs(AppContext& context, const LaunchOptions& options,
                                             AuthenticationManager* authentication) {
     auto document = analyticsConfigPath(options.brand, options.environment);
+    // The profile kept from the last run is named in the identity's start, so that start waits for
+    // the keychain's read of it.
+    const bool restoring = authentication && authentication->isRestoringProfile();
     return {context.configuration(),
             context.platform().userDefaults(),
             context.platform().clock(),
             options.brand,
             document ? *document : QString(),
             options.services.toString(QUrl::StripTrailingSlash),
-            authentication ? analyticsUser(authentication->idmUser()) : std::nullopt};
+            authentication && !restoring ? analyticsUser(authentication->idmUser()) : std::nullopt,
+            restoring};
 }
 
 } // namespace
@@ -79,10 +85,25 @@ void AnalyticsSession::followSignIns(AuthenticationManager& authentication) {
     });
     tracker.setUserSource([&authentication] { return analyticsUser(authentication.idmUser()); });
     m_providerSignedIn = authentication.isAuthenticated();
-    m_profileSignedIn = authentication.isProfileUserSignedIn();
-    if (const auto user = analyticsUser(authentication.idmUser()))
-        m_profileSignInType = user->signInType;
-    // Only changes are reported: a sign-in restored at launch is no new authentication.
+    const auto takeProfile = [this, &authentication] {
+        m_profileSignedIn = authentication.isProfileUserSignedIn();
+        if (const auto user = analyticsUser(authentication.idmUser()))
+            m_profileSignInType = user->signInType;
+    };
+    takeProfile();
+    // The profile kept from the last run, read after the tracker has started, is where the
+    // identity starts: told before the profile's change, so that the change logs nobody in.
+    if (authentication.isRestoringProfile()) {
+        auto restored = std::make_shared<QMetaObject::Connection>();
+        *restored = connect(&authentication, &AuthenticationManager::profileRestored, this,
+                            [this, &authentication, takeProfile, restored] {
+                                disconnect(*restored);
+                                takeProfile();
+                                m_services->startIdentity(analyticsUser(authentication.idmUser()));
+                            });
+    }
+    // Only changes are reported: a sign-in restored at launch is no new authentication, for a
+    // provider as for a profile.
     connect(&authentication, &AuthenticationManager::statusChanged, this, [this, &authentication] {
         analytics::AnalyticsTracker& tracker = m_services->tracker();
         const bool signedIn = authentication.isAuthenticated();

@@ -1,4 +1,5 @@
 #include "account/ProfileUser.h"
+#include "ManagerRig.h"
 #include "platform/Keychain.h"
 #include "support/Wait.h"
 
@@ -126,6 +127,35 @@ TEST_F(Store, AnUnreadableStoredTokenIsReplacedNotLost) {
     EXPECT_FALSE(load());
     save(sample());
     EXPECT_EQ(load(), sample());
+}
+
+// The launch's read of the kept profile is told as over before the change it makes, so that what
+// follows the profile (the analytics identity) takes it as where the launch starts, not a sign-in.
+TEST(ProfileRestore, TheReadOfTheKeptProfileIsToldOverBeforeTheChangeItMakes) {
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "a profile kept" : "none kept");
+        ManagerRig rig;
+        if (kept) {
+            bool saved = false;
+            rig.store.save(sample(), [&](Result<void>) { saved = true; });
+            ASSERT_TRUE(waitUntil([&] { return saved; }));
+        }
+        std::vector<std::string> told;
+        QObject::connect(&rig.manager, &AuthenticationManager::profileRestored, [&] {
+            told.push_back(std::string("over, ") + (rig.manager.idmUser() ? "signed in" : "signed out") +
+                           (rig.manager.isRestoringProfile() ? ", still reading" : ""));
+        });
+        QObject::connect(&rig.manager, &AuthenticationManager::profileChanged,
+                         [&] { told.push_back("changed"); });
+        EXPECT_FALSE(rig.manager.isRestoringProfile());
+        rig.manager.refreshProfile();
+        EXPECT_TRUE(rig.manager.isRestoringProfile());
+        ASSERT_TRUE(waitUntil([&] { return !rig.manager.isRestoringProfile(); }));
+        const std::vector<std::string> expected = kept
+                                                      ? std::vector<std::string>{"over, signed in", "changed"}
+                                                      : std::vector<std::string>{"over, signed out"};
+        EXPECT_EQ(told, expected);
+    }
 }
 
 } // namespace

@@ -217,6 +217,28 @@ struct IdHandler : MParticleIdChangeHandler {
     }
 };
 
+/// A tracker over the identity client alone, as the app's sign-ins reach it, with an id handler;
+/// started, its answer still to come.
+struct StartedIdentity {
+    IdHandler handler;
+    FileUserDefaults defaults;
+    std::unique_ptr<AnalyticsSender> out;
+    MParticleClient* client = nullptr;
+    std::unique_ptr<AnalyticsTracker> tracker;
+
+    StartedIdentity(std::unique_ptr<AnalyticsSender> sender, MParticleClient::Options options, Clock& clock)
+        : out(std::move(sender)) {
+        AnalyticsBackends backends;
+        backends.mParticle = std::make_unique<MParticleClient>(std::move(options), *out, defaults, clock);
+        client = static_cast<MParticleClient*>(backends.mParticle.get());
+        tracker =
+            std::make_unique<AnalyticsTracker>(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
+        tracker->setBackends(std::move(backends));
+        tracker->addMParticleIdChangeHandler(&handler);
+        client->start();
+    }
+};
+
 } // namespace
 
 TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
@@ -273,17 +295,10 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
 // The same profile signing in again once a logout has been asked is a sign-in of its own.
 TEST_F(Delivery, ALoginAskedAgainWhileItIsOnItsWayGoesOutOnce) {
     ASSERT_TRUE(sandbox.ok());
-    IdHandler handler;
-    FileUserDefaults defaults;
-    auto out = sender();
-    AnalyticsBackends backends;
-    backends.mParticle =
-        std::make_unique<MParticleClient>(mParticleOptions("device-2"), *out, defaults, clock);
-    auto* client = static_cast<MParticleClient*>(backends.mParticle.get());
-    AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
-    tracker.setBackends(std::move(backends));
-    tracker.addMParticleIdChangeHandler(&handler);
-    client->start();
+    StartedIdentity identity(sender(), mParticleOptions("device-2"), clock);
+    IdHandler& handler = identity.handler;
+    MParticleClient* client = identity.client;
+    AnalyticsTracker& tracker = *identity.tracker;
     ASSERT_TRUE(waitUntil([&] { return !handler.heard.empty(); }));
     const auto logins = [&] { return arrived(sandbox, "/mparticle/login").size(); };
 
@@ -305,6 +320,36 @@ TEST_F(Delivery, ALoginAskedAgainWhileItIsOnItsWayGoesOutOnce) {
     EXPECT_EQ(logins(), 2u);
 }
 
+// The screen that signed a profile in may tell it once the app's login for it has been answered
+// (after its timeout screen): no second login, and a registration told so is still written once.
+TEST_F(Delivery, ASignInToldAgainAfterItsLoginWasAnsweredSendsNoSecond) {
+    ASSERT_TRUE(sandbox.ok());
+    StartedIdentity identity(sender(), mParticleOptions("device-6"), clock);
+    IdHandler& handler = identity.handler;
+    MParticleClient* client = identity.client;
+    AnalyticsTracker& tracker = *identity.tracker;
+    ASSERT_TRUE(waitUntil([&] { return !handler.heard.empty(); }));
+    const auto logins = [&] { return arrived(sandbox, "/mparticle/login").size(); };
+    tracker.loginToMParticle("idm-43", "late@example.test", false);
+    ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }));
+
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "a registration" : "a sign-in");
+        tracker.loginToMParticle("idm-43", "late@example.test", registered);
+        EXPECT_FALSE(waitUntil([&] { return logins() > 1; }, 500));
+        EXPECT_FALSE(client->isRegisterEvent()) << "the registration was left for a later identity";
+    }
+    EXPECT_EQ(logins(), 1u);
+    // The registration's identity update ran again on the answer in hand, with the same known id.
+    ASSERT_EQ(handler.heard.size(), 3u);
+    EXPECT_EQ(handler.heard[2], handler.heard[1]);
+
+    // A sign-out in between makes the same profile's next sign-in one of its own.
+    tracker.logoutOfMParticle();
+    tracker.loginToMParticle("idm-43", "late@example.test", false);
+    ASSERT_TRUE(waitUntil([&] { return logins() == 2; }));
+}
+
 // A profile kept from the last run is restored after the client has started, so its login is asked
 // while the start's identify of the device is still unanswered, or before a refused start has been
 // identified again: the login's answer comes last and is the identity in force.
@@ -323,19 +368,12 @@ TEST_F(Delivery, ALoginAskedBeforeTheStartIsAnsweredIsAnsweredAfterIt) {
          }) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(sandbox.control("POST", "/sandbox/faults", c.fault));
-        IdHandler handler;
-        FileUserDefaults defaults;
-        auto out = sender();
         MParticleClient::Options options = mParticleOptions(c.device);
         options.restartMsecs = 200;
-        AnalyticsBackends backends;
-        backends.mParticle = std::make_unique<MParticleClient>(options, *out, defaults, clock);
-        auto* client = static_cast<MParticleClient*>(backends.mParticle.get());
-        AnalyticsTracker tracker(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
-        tracker.setBackends(std::move(backends));
-        tracker.addMParticleIdChangeHandler(&handler);
-        client->start();
-        tracker.loginToMParticle("idm-7", "back@example.test", false);
+        StartedIdentity identity(sender(), options, clock);
+        IdHandler& handler = identity.handler;
+        MParticleClient* client = identity.client;
+        identity.tracker->loginToMParticle("idm-7", "back@example.test", false);
 
         ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }, 10'000));
         EXPECT_FALSE(waitUntil([&] { return handler.heard.size() > 2; }, 300));
@@ -425,8 +463,11 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
 }
 
 // The identity service's code 1 (another request is in progress) drops the request after one
-// attempt, so a logout queued behind it goes out at once; any other code is tried again.
-TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressAndRetriesOtherCodes) {
+// attempt when another has been asked behind it, so a logout queued behind it goes out at once; any
+// other code is tried again. So is a request refused so with nothing asked after it: a sign-in's
+// login, dropped, would leave nothing to log the profile in, and its favourites and progress the
+// guest's.
+TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressOnlyWithAnotherBehindIt) {
     ASSERT_TRUE(sandbox.ok());
     FileUserDefaults defaults;
     auto out = sender();
@@ -441,12 +482,14 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressAndRetriesOtherCodes) 
 
     struct Case {
         int code;
+        bool logoutBehind;
         std::size_t loginsSent;
+        std::vector<bool> updates; // anonymous or not, in order
     };
-    for (const Case c : {Case{1, 1}, Case{2, 2}}) {
-        SCOPED_TRACE(c.code);
+    for (const Case& c :
+         {Case{1, true, 1, {true}}, Case{2, true, 2, {false, true}}, Case{1, false, 2, {false}}}) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.logoutBehind ? ", a logout behind" : ", nothing behind"));
         const std::size_t loginsBefore = arrived(sandbox, "/mparticle/login").size();
-        const std::size_t logoutsBefore = arrived(sandbox, "/mparticle/logout").size();
         const std::string fault = R"({"path": "^/analytics/mparticle/login", "action": "fail", "status": 409,
             "times": 1, "body": "{\"code\": )" +
                                   std::to_string(c.code) + R"(, \"message\": \"request in progress\"}"})";
@@ -454,14 +497,16 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressAndRetriesOtherCodes) 
         LogCapture log;
         heard.updated.clear();
         client.login("idm-7", "viewer@example.test", false);
-        client.logout();
-        ASSERT_TRUE(waitUntil([&] { return arrived(sandbox, "/mparticle/logout").size() > logoutsBefore; }));
+        if (c.logoutBehind)
+            client.logout();
+        // The logout answers with the anonymous user; a retried login's success comes first.
+        ASSERT_TRUE(waitUntil([&] { return heard.updated.size() == c.updates.size(); }, 5'000));
+        EXPECT_EQ(heard.updated, c.updates);
         EXPECT_EQ(arrived(sandbox, "/mparticle/login").size() - loginsBefore, c.loginsSent);
         EXPECT_EQ(log.contains("login(with:email:isRegisterEvent:) received requestInProgress. aborting."),
-                  c.code == 1);
-        // The logout answers with the anonymous user; a retried login's success comes first.
-        ASSERT_TRUE(waitUntil([&] { return heard.updated.size() == c.loginsSent; }));
-        EXPECT_EQ(heard.updated.back(), true);
+                  c.code == 1 && c.logoutBehind);
+        EXPECT_EQ(client.customerId(),
+                  c.logoutBehind ? std::nullopt : std::optional(QStringLiteral("idm-7")));
     }
 }
 

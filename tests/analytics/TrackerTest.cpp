@@ -166,8 +166,10 @@ struct FakeMParticle final : MParticleBackend {
     }
     void logout() override { requests.push_back("logout"); }
     /// Nothing is ever answered here: the latest request is still on its way.
-    bool isLoggingIn(const QString& customerId, const QString&) const override {
-        return !requests.empty() && requests.back() == "login " + customerId.toStdString();
+    LatestLogin latestLogin(const QString& customerId, const QString&) const override {
+        return !requests.empty() && requests.back() == "login " + customerId.toStdString()
+                   ? LatestLogin::onItsWay
+                   : LatestLogin::none;
     }
 };
 

@@ -300,6 +300,38 @@ TEST_F(SyncTest, ProgressRecordedWhileANewUserIdsListIsDecidedJoinsWhatItTakesOv
     }
 }
 
+// What a new id takes over is the previous id's continue-watching list by the app's clock, the one
+// the lists themselves are read by, whatever the wall clock says.
+TEST_F(SyncTest, TheProgressANewUserIdTakesOverIsChosenByTheAppsClock) {
+    struct Case {
+        const char* name;
+        int video;
+        const char* user;
+        int daysBehindTheWall; // the app's clock when the guest watches
+        int daysLaterAtTheSignIn;
+        bool takenOver;
+    };
+    for (const Case& c : {
+             Case{"a clock a year behind the wall's", 0, "user-2", 365, 0, true},
+             Case{"progress 91 days old by the app's clock", 1, "user-3", 0, 91, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        clock.setNow(QDateTime::currentDateTimeUtc().addDays(-c.daysBehindTheWall));
+        ASSERT_TRUE(watch(c.video, 0.4));
+        converge();
+        clock.advance(qint64(c.daysLaterAtTheSignIn) * 86'400'000);
+        const UserIdState next{c.user, kUser.currentID, UserIdChangeType::UnknownToKnown};
+
+        askForLists(next);
+        converge();
+        const std::string guid = "guid-" + std::to_string(c.video);
+        EXPECT_EQ(continueWatching(next.currentID),
+                  c.takenOver ? std::vector<std::string>{guid} : std::vector<std::string>{});
+        EXPECT_EQ(server.watches[next.currentID].count(guid), c.takenOver ? 1u : 0u)
+            << "what went up under the new id";
+    }
+}
+
 // The wait ends with the refresh whatever its outcome: a failed one still lets the progress in.
 TEST_F(SyncTest, ProgressHeldForANewUserIdsRefreshIsStoredWhenTheRefreshFails) {
     const UserIdState next{"user-2", kUser.currentID, UserIdChangeType::UnknownToKnown};

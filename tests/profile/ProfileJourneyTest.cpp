@@ -122,19 +122,26 @@ TEST_P(ProfileJourney, SignInByEmailSurvivesARestart) {
     EXPECT_TRUE(journey.waitFor([&] { return signedIn(journey); })) << "the keychain keeps the profile";
 }
 
+/// On the form the launch link opened, submits a sign-in whose authentication the service answers
+/// 8 s late, and lets the form's wait run out: true once the timeout screen shows.
+bool signInUntilTheTimeoutScreen(Journey& journey) {
+    if (!journey.waitUntilLaunched() ||
+        !journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")) ||
+        !journey.sandbox().control(
+            "POST", "/sandbox/faults",
+            R"({"method": "POST", "path": "/authenticate$", "action": "delay", "delayMs": 8000, "times": 1})") ||
+        !fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")) ||
+        !fill(journey, QStringLiteral("profileSignInPassword"), kPassword) ||
+        !journey.tap(QStringLiteral("profileSignInSubmit")))
+        return false;
+    journey.advance(20'000);
+    return journey.waitUntilVisible(QStringLiteral("profileErrorPage"));
+}
+
 TEST_P(ProfileJourney, ASlowServiceShowsTheTimeoutScreenAndItsLateAnswerStillSignsIn) {
     Journey journey({GetParam(), Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInEmailInput")));
-    ASSERT_TRUE(journey.sandbox().control(
-        "POST", "/sandbox/faults",
-        R"({"method": "POST", "path": "/authenticate$", "action": "delay", "delayMs": 8000, "times": 1})"));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInEmail"), QStringLiteral("viewer@ostrel.test")));
-    ASSERT_TRUE(fill(journey, QStringLiteral("profileSignInPassword"), kPassword));
-    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInSubmit")));
-    journey.advance(20'000);
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileErrorPage")));
+    ASSERT_TRUE(signInUntilTheTimeoutScreen(journey));
     journey.screenshot(QStringLiteral("profile-journey-") + device() + QStringLiteral("-timeout"));
     // The answer comes after all: the timeout screen goes and the flow ends signed in.
     EXPECT_TRUE(journey.waitFor(
@@ -432,6 +439,21 @@ TEST(ProfileSession, ASignInLogsTheAnalyticsIdentityInOnce) {
     EXPECT_EQ(identityRequests(journey, "/mparticle/login"), 1);
 }
 
+// A sign-in answered after its timeout screen is told by the screen once that screen has gone,
+// by which time the app's own login for it has been answered: still one login.
+TEST(ProfileSession, ASignInAnsweredAfterItsTimeoutScreenLogsTheAnalyticsIdentityInOnce) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(signInUntilTheTimeoutScreen(journey));
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return signedIn(journey) && !journey.find(QStringLiteral("profileFlowPage")); }, 20'000));
+    ASSERT_TRUE(userIdAfter(journey, UserIdChangeType::UnknownToKnown));
+    EXPECT_FALSE(journey.waitFor([&] { return identityRequests(journey, "/mparticle/login") > 1; }, 2000))
+        << "one sign-in sent " << identityRequests(journey, "/mparticle/login") << " logins";
+    EXPECT_EQ(identityRequests(journey, "/mparticle/login"), 1);
+    journey.sandbox().control("DELETE", "/sandbox/faults");
+}
+
 // The viewer signs out and marks a favourite before the analytics identity has let the profile go:
 // the favourite is the signed-out viewer's, stored and uploaded for the id that follows, and the
 // profile gets none.
@@ -567,9 +589,9 @@ TEST(ProfileSession, AnEarlierLoginsLateAnswerIsNotTakenForTheNextProfilesSignIn
     journey.sandbox().control("DELETE", "/sandbox/faults");
 }
 
-// The profile kept from the last run is restored after the analytics identity has started, so its
-// login is asked while the start's identify of the device is unanswered: the identify's late
-// answer does not leave the signed-in profile with the install's guest lists.
+// The profile kept from the last run is read after the tracker has started, and the start's identify
+// names it: the identify's late answer does not leave the signed-in profile with the install's
+// guest lists, and no login joins it.
 TEST(ProfileSession, ARestoredProfileKeepsItsListsWhenTheStartsIdentifyAnswersLate) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
@@ -582,18 +604,69 @@ TEST(ProfileSession, ARestoredProfileKeepsItsListsWhenTheStartsIdentifyAnswersLa
 
     ASSERT_TRUE(journey.relaunch());
     ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitFor(
-        [&] {
-            return identityRequests(journey, "/mparticle/identify") == 2 &&
-                   identityRequests(journey, "/mparticle/login") == 2;
-        },
-        10'000))
-        << "the relaunch's identify and login were not both answered";
+    ASSERT_TRUE(
+        journey.waitFor([&] { return identityRequests(journey, "/mparticle/identify") == 2; }, 10'000))
+        << "the relaunch's identify was not answered";
+    EXPECT_EQ(identityRequests(journey, "/mparticle/login"), 1) << "the restored profile was logged in again";
     EXPECT_TRUE(signedIn(journey));
     const UserIdManager& ids = journey.app().context().content().userIds();
     EXPECT_TRUE(journey.waitFor([&] { return ids.currentUserIDState()->currentID == *profileId; }, 2000))
         << "the restored profile has the install's guest lists";
     journey.sandbox().control("DELETE", "/sandbox/faults");
+}
+
+// A relaunch with the profile kept from the last run names the profile in the start's identify, so
+// the content API's user id stays the profile's throughout: it went to the device's anonymous id
+// ("KnownToUnknown", which fetched the guest's lists afresh) and back with a login, under which the
+// viewer's first moments (a favourite, the progress of an episode a link opens) were the guest's.
+// The restored profile is no new sign-in, so nothing logs it in again.
+TEST(ProfileSession, ARelaunchWithTheProfileKeptKeepsItsUserIdThroughout) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://sign-in")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    const std::optional<std::string> guestId = userIdAfter(journey, UserIdChangeType::UnknownToUnknown);
+    ASSERT_TRUE(guestId) << "the analytics identity named no guest";
+    const std::optional<std::string> profileId = signInForTheProfileId(journey);
+    ASSERT_TRUE(profileId);
+    ASSERT_TRUE(profileIsStored(journey));
+    const std::size_t before = journey.sandbox().journal().size();
+
+    ASSERT_TRUE(journey.relaunch());
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitFor([&] { return identityRequests(journey, "/mparticle/identify") == 2; }))
+        << "the relaunch's identify was not answered";
+    const UserIdManager& ids = journey.app().context().content().userIds();
+    const auto sinceTheRelaunch = [&](const std::function<bool(const JournalEntry&)>& matches) {
+        const auto& journal = journey.sandbox().journal();
+        return std::count_if(journal.begin() + long(std::min(before, journal.size())), journal.end(),
+                             matches);
+    };
+    const auto guestListsAsked = [&] {
+        return sinceTheRelaunch([&](const JournalEntry& e) {
+            return e.path.find("/users/" + *guestId + "/") != std::string::npos;
+        });
+    };
+    EXPECT_FALSE(journey.waitFor(
+        [&] {
+            const auto state = ids.currentUserIDState();
+            return !state || state->currentID != *profileId || guestListsAsked() > 0 ||
+                   identityRequests(journey, "/mparticle/login") > 1;
+        },
+        3000))
+        << "the user id left the profile's, the guest's lists were asked for, or a login went out";
+    EXPECT_TRUE(signedIn(journey));
+    ASSERT_TRUE(ids.currentUserIDState());
+    EXPECT_EQ(ids.currentUserIDState()->currentID, *profileId);
+    EXPECT_NE(ids.currentUserIDState()->changeType, UserIdChangeType::KnownToUnknown);
+    EXPECT_NE(ids.currentUserIDState()->previousID, guestId) << "the id went through the guest's";
+    EXPECT_EQ(guestListsAsked(), 0);
+    EXPECT_EQ(identityRequests(journey, "/mparticle/login"), 1);
+    EXPECT_EQ(sinceTheRelaunch([](const JournalEntry& e) {
+                  return e.path.ends_with("/mparticle/identify") &&
+                         e.body.find("\"customerid\"") != std::string::npos;
+              }),
+              1)
+        << "the start's identify did not name the profile";
 }
 
 /// The video-platform GUIDs on the continue-watching list of the collection the store would

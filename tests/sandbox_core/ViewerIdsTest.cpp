@@ -47,4 +47,21 @@ TEST(ViewerIds, AreNeverHandedOutTwiceAcrossRestarts) {
     EXPECT_EQ(customer(sandbox, "customer-one"), earlierCustomer);
 }
 
+// An identify that names a signed-in profile (the app's start with a profile kept) is that
+// customer's user, as its login is; one naming nobody is the device's.
+TEST(ViewerIds, AnIdentifyNamingACustomerIsThatCustomersUser) {
+    ostrel::testing::SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.ok());
+    const std::string known = customer(sandbox, "customer-three");
+    EXPECT_EQ(mpid(sandbox, "/analytics/mparticle/identify",
+                   {{"key", "k"},
+                    {"device_id", "device-three"},
+                    {"identities", {{"customerid", "customer-three"}, {"email", "three@example.test"}}}}),
+              known);
+    EXPECT_EQ(mpid(sandbox, "/analytics/mparticle/identify",
+                   {{"key", "k"}, {"device_id", "device-three"}, {"identities", nlohmann::json::object()}}),
+              device(sandbox, "device-three"));
+    EXPECT_NE(device(sandbox, "device-three"), known);
+}
+
 } // namespace

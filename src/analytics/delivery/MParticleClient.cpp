@@ -29,6 +29,7 @@ struct MParticleClient::Request {
     enum Kind { identify, login, logout } kind;
     QString customerId, email;
     int attempts = 0;
+    bool answered = false;
 };
 
 MParticleClient::MParticleClient(Options options, AnalyticsSender& sender, UserDefaults& defaults,
@@ -41,7 +42,14 @@ MParticleClient::MParticleClient(Options options, AnalyticsSender& sender, UserD
 
 MParticleClient::~MParticleClient() = default;
 
+void MParticleClient::start(const std::optional<QString>& idmUserId, const std::optional<QString>& email) {
+    m_options.idmUserId = idmUserId;
+    m_options.email = email;
+    start();
+}
+
 void MParticleClient::start() {
+    m_started = true;
     // The profile is identified only with both its ids; otherwise the device alone.
     Json identities = Json::object();
     if (m_options.idmUserId && m_options.email) {
@@ -145,24 +153,28 @@ void MParticleClient::setStoredUserIdIsKnown(const std::optional<bool>& known) {
 
 void MParticleClient::login(const QString& customerId, const QString& email, bool isRegisterEvent) {
     setRegisterEvent(isRegisterEvent);
-    m_queue.push_back(std::make_shared<Request>(Request{Request::login, customerId, email}));
+    m_latest = std::make_shared<Request>(Request{Request::login, customerId, email});
+    m_queue.push_back(m_latest);
     runNext();
 }
 
 void MParticleClient::logout() {
-    m_queue.push_back(std::make_shared<Request>(Request{Request::logout, {}, {}}));
+    m_latest = std::make_shared<Request>(Request{Request::logout, {}, {}});
+    m_queue.push_back(m_latest);
     runNext();
 }
 
-bool MParticleClient::isLoggingIn(const QString& customerId, const QString& email) const {
-    // Only the latest counts: a login with a logout queued behind it is not the one asked now.
-    const std::shared_ptr<Request>& latest = m_queue.empty() ? m_underWay : m_queue.back();
-    return latest && latest->kind == Request::login && latest->customerId == customerId &&
-           latest->email == email;
+MParticleBackend::LatestLogin MParticleClient::latestLogin(const QString& customerId,
+                                                           const QString& email) const {
+    // Only the latest counts: a login with a logout asked after it is not the one wanted now.
+    if (!m_latest || m_latest->kind != Request::login || m_latest->customerId != customerId ||
+        m_latest->email != email)
+        return LatestLogin::none;
+    return m_latest->answered ? LatestLogin::answered : LatestLogin::onItsWay;
 }
 
 void MParticleClient::runNext() {
-    if (m_underWay || m_queue.empty())
+    if (!m_started || m_underWay || m_queue.empty())
         return;
     m_underWay = m_queue.front();
     m_queue.pop_front();
@@ -217,8 +229,11 @@ void MParticleClient::attempt(std::shared_ptr<Request> request) {
             LOG_WARNING("mParticle error trying call " + name);
             if (!answer)
                 self->forgetUser();
-            if (!answer && isRequestInProgress(answer.error())) {
-                // Another identity request is under way: this one is dropped, not tried again.
+            if (!answer && isRequestInProgress(answer.error()) && !self->m_queue.empty()) {
+                // Another identity request is under way, and another has been asked since: this
+                // one is dropped, not tried again. Nothing asked after it, it is still what the
+                // viewer wants (a sign-in's login, which nothing else would send), and it waits its
+                // back-off as any other failure.
                 LOG_DEBUG(name + " received requestInProgress. aborting.");
                 LOG_DEBUG(name + " aborting.");
                 self->finish();
@@ -227,6 +242,7 @@ void MParticleClient::attempt(std::shared_ptr<Request> request) {
             self->retry(request);
             return;
         }
+        request->answered = true;
         if (request->kind == Request::identify) {
             self->identified(*id, (*answer).value("is_logged_in", false));
         } else {
@@ -247,6 +263,8 @@ void MParticleClient::retry(std::shared_ptr<Request> request) {
     if (request->attempts >= m_options.maxAttempts) {
         LOG_DEBUG(name + " has reached max attempts " + std::to_string(request->attempts) + ".");
         LOG_DEBUG(name + " aborting.");
+        if (m_latest == request)
+            m_latest.reset();
         finish();
         return;
     }

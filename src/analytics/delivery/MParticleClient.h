@@ -25,8 +25,8 @@ class AnalyticsSender;
 /// profile, when there is one); a failed start is identified again a second later. Identity
 /// requests run one at a time, the start's identify first, and one that fails is tried again after
 /// 1, 3, 7, ... units (2^n - 1 after n attempts), ten attempts at most; one refused with the code 1
-/// (another identity request is in progress) is dropped after its one attempt. The delegate hears
-/// only of successes, always on the GUI thread.
+/// (another identity request is in progress) is dropped after its one attempt when another has been
+/// asked behind it. The delegate hears only of successes, always on the GUI thread.
 class MParticleClient final : public QObject, public MParticleBackend {
 public:
     struct Options {
@@ -52,8 +52,11 @@ public:
                     QObject* parent = nullptr);
     ~MParticleClient() override;
 
-    /// Sends the start-up identify; its answer tells the delegate.
+    /// Sends the start-up identify; its answer tells the delegate. What is asked before it waits
+    /// for it.
     void start();
+    /// As `start`, naming the profile signed in at launch, when it is known only after construction.
+    void start(const std::optional<QString>& idmUserId, const std::optional<QString>& email);
 
     void setDelegate(MParticleDelegate* delegate) override { m_delegate = delegate; }
     std::optional<QString> mParticleId() const override;
@@ -68,7 +71,7 @@ public:
     void setStoredUserIdIsKnown(const std::optional<bool>& known) override;
     void login(const QString& customerId, const QString& email, bool isRegisterEvent) override;
     void logout() override;
-    bool isLoggingIn(const QString& customerId, const QString& email) const override;
+    LatestLogin latestLogin(const QString& customerId, const QString& email) const override;
 
 private:
     struct User {
@@ -92,8 +95,11 @@ private:
     std::optional<User> m_user;
     std::deque<std::shared_ptr<Request>> m_queue;
     std::shared_ptr<Request> m_underWay;
+    /// The latest login or logout asked for, until it is given up.
+    std::shared_ptr<Request> m_latest;
     std::unique_ptr<TimerHandle> m_retry, m_restart;
     Json m_identify;
+    bool m_started = false;
 };
 
 /// Our own install-attribution client: reports the install once per process with the

@@ -234,7 +234,7 @@ private:
             load->cacheIsStale = static_cast<std::int64_t>(std::trunc(m_env.now())) -
                                      static_cast<std::int64_t>(local->timestamp.value_or(0)) >=
                                  refreshAge;
-            if (Kind::hasEnabledItems(main, *local) || !usablePrevious)
+            if (Kind::hasEnabledItems(main, *local, m_env.now()) || !usablePrevious)
                 answer(load, *local, "cached");
         }
         if (!load->cacheIsSynced || !load->fetchRemoteIfNeeded) {
@@ -345,7 +345,7 @@ private:
         if (load->returned)
             return; // stored: the next load finds it
         auto& main = m_env.records().store().mainContext();
-        if (Kind::hasEnabledItems(main, fetched)) {
+        if (Kind::hasEnabledItems(main, fetched, m_env.now())) {
             answer(load, fetched, "newly fetched");
             return;
         }
@@ -370,7 +370,7 @@ private:
             UserIdState{previous, std::nullopt, std::nullopt}, true,
             [this, load, previous, current, fetchedEmpty](const C& old) {
                 auto& main = m_env.records().store().mainContext();
-                if (!Kind::hasEnabledItems(main, old)) {
+                if (!Kind::hasEnabledItems(main, old, m_env.now())) {
                     localOrNew(load, "cached (after migration attempt)");
                     return;
                 }
@@ -396,15 +396,17 @@ private:
     void copyCollection(const C& old, const std::string& userID, RowId fetchedEmpty,
                         std::function<void(std::optional<C>)> done) {
         const RowId oldRow = old.row;
+        // Read here: the write runs off the GUI thread, and the lists go by the app's clock.
+        const double now = m_env.now();
         m_env.records().template save<C>(
             std::nullopt, false,
-            [oldRow, userID, fetchedEmpty](C& fresh, Context& ctx) {
+            [oldRow, userID, fetchedEmpty, now](C& fresh, Context& ctx) {
                 auto previous = ctx.template get<C>(oldRow);
                 if (!previous)
                     return;
                 fresh.userID = userID;
                 fresh.timestamp = previous->timestamp;
-                for (const auto& item : Kind::shownItems(ctx, *previous)) {
+                for (const auto& item : Kind::shownItems(ctx, *previous, now)) {
                     I copy = Kind::copyForUser(item, userID);
                     copy.row = 0;
                     copy.*Kind::collectionMember() = fresh.row;

@@ -69,11 +69,11 @@ AppError missingData() {
 
 } // namespace
 
-bool FavoriteKind::hasEnabledItems(Context& c, const FavoriteCollection& collection) {
+bool FavoriteKind::hasEnabledItems(Context& c, const FavoriteCollection& collection, double) {
     return !Favorites::favoritesForFavoritesPage(c, collection).empty();
 }
 
-std::vector<Favorite> FavoriteKind::shownItems(Context& c, const FavoriteCollection& collection) {
+std::vector<Favorite> FavoriteKind::shownItems(Context& c, const FavoriteCollection& collection, double) {
     return Favorites::favoritesForFavoritesPage(c, collection);
 }
 

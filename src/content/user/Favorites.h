@@ -21,8 +21,9 @@ struct FavoriteKind {
     static void recordFetchResult(UserMigrator& migrator, const std::string& userID, bool hasItems) {
         migrator.recordRemoteFavoriteFetchResult(userID, hasItems);
     }
-    static bool hasEnabledItems(Context& c, const FavoriteCollection& collection);
-    static std::vector<Favorite> shownItems(Context& c, const FavoriteCollection& collection);
+    /// The favourites page, which does not age.
+    static bool hasEnabledItems(Context& c, const FavoriteCollection& collection, double now);
+    static std::vector<Favorite> shownItems(Context& c, const FavoriteCollection& collection, double now);
     /// The favourite for the user id that takes the favourites over; the content API moves the
     /// old id's favourites to the new one itself.
     static Favorite copyForUser(Favorite favorite, const std::string& userID) {

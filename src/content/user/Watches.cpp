@@ -54,13 +54,12 @@ Filter watchKey(const std::optional<std::string>& mpxGUID, const std::string& us
 
 } // namespace
 
-bool WatchKind::hasEnabledItems(Context& c, const WatchCollection& collection) {
-    return !shownItems(c, collection).empty();
+bool WatchKind::hasEnabledItems(Context& c, const WatchCollection& collection, double now) {
+    return !shownItems(c, collection, now).empty();
 }
 
-std::vector<Watch> WatchKind::shownItems(Context& c, const WatchCollection& collection) {
-    return Watches::watchesForContinueWatchingList(c, collection,
-                                                   static_cast<double>(QDateTime::currentSecsSinceEpoch()));
+std::vector<Watch> WatchKind::shownItems(Context& c, const WatchCollection& collection, double now) {
+    return Watches::watchesForContinueWatchingList(c, collection, now);
 }
 
 Watches::Watches(ContentEnvironment& env)

@@ -22,8 +22,9 @@ struct WatchKind {
     static void recordFetchResult(UserMigrator& migrator, const std::string& userID, bool hasItems) {
         migrator.recordRemoteWatchFetchResult(userID, hasItems);
     }
-    static bool hasEnabledItems(Context& c, const WatchCollection& collection);
-    static std::vector<Watch> shownItems(Context& c, const WatchCollection& collection);
+    /// The continue-watching list as of `now`, the app's clock.
+    static bool hasEnabledItems(Context& c, const WatchCollection& collection, double now);
+    static std::vector<Watch> shownItems(Context& c, const WatchCollection& collection, double now);
     /// The watch for the user id that takes the history over. The content API moves no watches
     /// between ids, so the copy is a record the new id has still to create there: kept only
     /// here, the next refresh from the server would drop it, and the old id's server id would
