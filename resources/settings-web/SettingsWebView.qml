@@ -33,7 +33,11 @@ WebEngineView {
         })
     }
 
+    // A load the controller has given up on is stopped, so that a late answer does not replace
+    // its failed state.
+    onControllerChanged: if (view.controller) view.controller.loadTimedOut.connect(view.stop)
     onSizeClassChanged: if (view.styled && view.controller) restyle(false)
+    onLoadProgressChanged: if (view.controller && view.loading) view.controller.loadProgressed()
     onNavigationRequested: (request) => {
         if (!view.controller || view.controller.decideNavigation(request.url) !== 0)
             request.reject()

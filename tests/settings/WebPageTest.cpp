@@ -1,6 +1,7 @@
 #include "WebContentStyling.h"
 #include "WebPageController.h"
 
+#include "platform/Clock.h"
 #include "ui/kit/ContentState.h"
 #include "ui/theme/Theme.h"
 
@@ -200,6 +201,65 @@ TEST(WebPageController, SaysWhenThePageHasNoAddressOrFailsAndClosesAfterTheClose
     page.reset(); // gone before the close ran: nothing happens
     QCoreApplication::processEvents();
     EXPECT_EQ(closed, 1);
+}
+
+/// A page at `address` whose loads time out on `clock`.
+std::unique_ptr<WebPageController> timedPage(ManualClock& clock, const char* address) {
+    WebPageController::Parts parts;
+    parts.request.url = QUrl(QString::fromLatin1(address));
+    parts.theme = [t = theme("{}")]() -> const Theme& { return *t; };
+    parts.clock = &clock;
+    return std::make_unique<WebPageController>(std::move(parts));
+}
+
+TEST(WebPageController, ALoadWithoutProgressForAMinuteFailsAndStopsTheEngine) {
+    ManualClock clock;
+    auto made = timedPage(clock, "http://127.0.0.1/web/ostrel/faq");
+    WebPageController& page = *made;
+    QSignalSpy stops(&page, &WebPageController::loadTimedOut);
+
+    // A server that never answers: the engine reports the start and nothing more.
+    page.loadStarted();
+    clock.advance(59'000);
+    EXPECT_EQ(page.state(), ContentState::Loading);
+    clock.advance(1'000);
+    EXPECT_EQ(page.state(), ContentState::Failed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stops.count(), 1);
+
+    // Try Again: the minute starts afresh, and each sign of progress starts it again.
+    page.loadStarted();
+    EXPECT_EQ(page.state(), ContentState::Loading);
+    clock.advance(50'000);
+    page.loadProgressed();
+    clock.advance(50'000);
+    EXPECT_EQ(page.state(), ContentState::Loading);
+    page.loadFinished(true);
+    clock.advance(120'000);
+    EXPECT_EQ(page.state(), ContentState::Ready);
+    EXPECT_EQ(stops.count(), 1);
+
+    // A link followed from the page: the shown page is loading again, and times out the same way.
+    page.loadStarted();
+    clock.advance(60'000);
+    EXPECT_EQ(page.state(), ContentState::Failed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stops.count(), 2);
+    // Progress reported after the time-out does not bring the timer back.
+    page.loadProgressed();
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST(WebPageController, ThePageTimesOutEvenWhenTheEngineNeverReportsAStart) {
+    ManualClock clock;
+    auto page = timedPage(clock, "http://127.0.0.1/web/ostrel/terms");
+    clock.advance(60'000);
+    EXPECT_EQ(page->state(), ContentState::Failed);
+
+    // A page closed while loading leaves no timer behind.
+    page->loadStarted();
+    page.reset();
+    EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
 } // namespace

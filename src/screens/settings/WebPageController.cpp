@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <string>
 #include <utility>
 
 namespace ostrel {
@@ -41,6 +42,8 @@ WebPageController::WebPageController(Parts parts, QObject* parent)
         m_styling.shouldAdaptLayoutForNavigation = *m_parts.request.adaptsLayoutForNavigation;
     if (!m_parts.request.url)
         LOG_ERROR("Web page: no address for " + m_parts.request.title.toStdString());
+    else
+        armLoadTimeout();
 }
 
 QColor WebPageController::pageBackground() const {
@@ -78,14 +81,38 @@ int WebPageController::decideNavigation(const QUrl& url) {
 }
 
 void WebPageController::loadStarted() {
-    if (!m_refusing)
-        setState(ContentState::Loading);
+    if (m_refusing)
+        return;
+    setState(ContentState::Loading);
+    armLoadTimeout();
+}
+
+void WebPageController::loadProgressed() {
+    if (m_state == ContentState::Loading)
+        armLoadTimeout();
 }
 
 void WebPageController::loadFinished(bool succeeded) {
     if (std::exchange(m_refusing, false) && !succeeded)
         return;
+    if (m_loadTimeout)
+        m_loadTimeout->cancel();
     setState(succeeded ? ContentState::Ready : ContentState::Failed);
+}
+
+void WebPageController::armLoadTimeout() {
+    if (!m_parts.clock)
+        return;
+    m_loadTimeout = m_parts.clock->after(m_parts.loadTimeoutMs, this, [this] {
+        if (m_state != ContentState::Loading)
+            return;
+        LOG_WARNING("Web page: no progress loading " + url().toString().toStdString() + " for " +
+                    std::to_string(m_parts.loadTimeoutMs / 1000) + " s");
+        setState(ContentState::Failed);
+        // Queued: stopping the engine may report the load's end at once, which must not reach
+        // this controller while its timer is still calling.
+        QMetaObject::invokeMethod(this, &WebPageController::loadTimedOut, Qt::QueuedConnection);
+    });
 }
 
 void WebPageController::close() {

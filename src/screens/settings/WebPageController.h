@@ -2,6 +2,8 @@
 
 #include "WebContentStyling.h"
 
+#include "platform/Clock.h"
+
 #include "ui/kit/ContentState.h"
 #include "ui/navigation/DestinationRequests.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
@@ -38,7 +40,8 @@ private:
 
 /// One web page in its own screen: the address, the bar's title, and the scripts that restyle
 /// the page once it has loaded. A page without an address, or whose load fails, says so; a
-/// failed one offers to try again.
+/// failed one offers to try again. A load that makes no progress for a minute has failed too:
+/// the engine itself would wait for a silent server for as long as the connection lasts.
 class WebPageController : public QObject, public NavigationScreenDelegate {
     Q_OBJECT
     QML_ELEMENT
@@ -64,6 +67,9 @@ public:
         std::function<void()> close = [] {};
         /// The screen's own title for the header (pushed pages).
         std::optional<QString> headerTitle;
+        /// Times a load out; without one, a load waits for the engine.
+        Clock* clock = nullptr;
+        int loadTimeoutMs = 60'000;
     };
 
     explicit WebPageController(Parts parts, QObject* parent = nullptr);
@@ -85,19 +91,25 @@ public:
     /// The page is about to load `url`: 0 allow, 1 refuse, 2 refuse and close the page.
     Q_INVOKABLE int decideNavigation(const QUrl& url);
     Q_INVOKABLE void loadStarted();
+    /// The engine reported progress of the load under way: its time-out starts again.
+    Q_INVOKABLE void loadProgressed();
     Q_INVOKABLE void loadFinished(bool succeeded);
     Q_INVOKABLE void close();
 
 signals:
     void stateChanged();
+    /// The load under way took too long and counts as failed; the engine should stop it.
+    void loadTimedOut();
 
 private:
     void setState(ContentState::Value state);
+    void armLoadTimeout();
 
     Parts m_parts;
     WebContentStyling m_styling;
     ContentState::Value m_state;
     bool m_refusing = false;
+    std::unique_ptr<TimerHandle> m_loadTimeout;
 };
 
 } // namespace ostrel
