@@ -340,16 +340,19 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     m_playback.duration = s.duration;
     m_playback.live = s.live;
     // An on-demand media's progress, in the content's time as the local player reports its own;
-    // where nothing here can tell, in the stream's, and said to be so.
+    // where nothing here can tell, in the stream's, and said to be so. A duration the receiver
+    // does not know (before its player has read the stream, or after it failed on it) goes
+    // unsaid: the player keeps the one it had.
     if (!s.live && s.state != "idle") {
         const auto toContent = [this](double t) { return m_toContent ? m_toContent(t) : std::nullopt; };
         const std::optional<double> at = toContent(s.position);
-        const std::optional<double> length = s.duration ? toContent(*s.duration) : std::optional(0.0);
-        const bool contentTimed = at && length;
+        const std::optional<double> length = s.duration ? toContent(*s.duration) : std::nullopt;
+        const bool contentTimed = at && (length || !s.duration);
         NimbrelEventInfo times;
         times.position = contentTimed ? *at : s.position;
-        times.extra = {{"duration", contentTimed ? *length : s.duration.value_or(0.0)},
-                       {"contentTime", contentTimed}};
+        times.extra = {{"contentTime", contentTimed}};
+        if (s.duration)
+            times.extra["duration"] = contentTimed ? *length : *s.duration;
         m_events.postEventQueued(ZREventType::StreamTimes, 0, times);
     }
     reportStatus(before);

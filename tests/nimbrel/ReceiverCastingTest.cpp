@@ -544,3 +544,38 @@ TEST_F(ReceiverCasting, ALoadTheReceiverCannotPlayFailsAndTheSessionStaysOpen) {
         cast.clear();
     }
 }
+
+// A receiver knows no duration until its player has read the stream, and none at all of a stream
+// it fails on: that is no duration of 0 for the player's bar, which keeps the one it had.
+TEST_F(ReceiverCasting, AReceiverThatKnowsNoDurationReportsNone) {
+    std::vector<std::pair<double, std::optional<double>>> times; // position, duration
+    events.subscribe(ZREventType::StreamTimes, &observer, [&times](const NimbrelEvent& e) {
+        const Json& extra = e.info->extra;
+        times.emplace_back(e.info->position.value_or(-1), extra.contains("duration")
+                                                              ? std::optional(extra["duration"].get<double>())
+                                                              : std::nullopt);
+    });
+    std::vector<NimbrelEvent> loads;
+    events.subscribe(ZREventType::ContentLoad, &observer,
+                     [&loads](const NimbrelEvent& e) { loads.push_back(e); });
+    castClip(0);
+    times.clear();
+    NimbrelCastMedia broken = clip(81);
+    broken.eventId = "OST3-CAST-2";
+    broken.address = sandbox->url("/media/no-such/master.m3u8");
+    manager->cast(broken);
+    ASSERT_TRUE(waitUntil([&] { return !loads.empty(); }, 15000)) << "no word of the failure";
+    ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "idle"; }));
+    ASSERT_FALSE(times.empty()) << "the failed load's place";
+    for (const auto& [at, duration] : times)
+        EXPECT_FALSE(duration) << "at " << at << ": " << *duration;
+
+    times.clear();
+    manager->cast(clip(5));
+    ASSERT_TRUE(waitUntil([&] { return !times.empty() && times.back().first >= 6; }, 20000))
+        << receiver("living-room").dump();
+    for (const auto& [at, duration] : times)
+        EXPECT_TRUE(!duration || *duration > 0) << "at " << at << ": " << *duration;
+    EXPECT_TRUE(times.back().second && *times.back().second > 6) << "the clip's duration once it knows";
+    manager->disconnect();
+}
