@@ -361,7 +361,8 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
                                  static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
     if (m_playback.status != before && s.state == "idle" && s.idleReason == "error" && !earlierRuns)
         mediaFailed("the receiver's player failed on the stream");
-    if (m_awaitingResumedMedia && (s.state == "playing" || s.state == "paused")) {
+    // Any word of the media but idle: playing, paused or seeking its place.
+    if (m_awaitingResumedMedia && s.state != "idle") {
         m_awaitingResumedMedia = false;
         post(ZRChromecast::DidResumeWhileCasting);
         if (m_media) {

@@ -53,6 +53,7 @@ struct ReceiverCasting : ::testing::Test {
     }
     void TearDown() override {
         manager.reset();
+        sandbox->control("DELETE", "/sandbox/faults");
         for (const char* id : {"living-room", "bedroom"}) {
             sandbox->control("POST", std::string("/cast/receivers/") + id + "/return");
             sandbox->control("POST", std::string("/cast/receivers/") + id + "/accept");
@@ -499,6 +500,41 @@ TEST_F(ReceiverCasting, ControlsPressedWhileTheReceiverIsAwayAreWhatItDoesWhenIt
         manager->disconnect();
         cast.clear();
     }
+}
+
+// After a resumption the receiver's first word of its media says the session casts again, and
+// names the media, whether it plays, pauses or is still seeking its place.
+TEST_F(ReceiverCasting, AResumedSessionCastsAgainWhileTheReceiverStillSeeksItsMedia) {
+    std::vector<std::string> described;
+    events.subscribe(ZREventType::ChromecastMediaMetadata, &observer, [&described](const NimbrelEvent& e) {
+        described.push_back(e.info ? e.info->extra["ChromecastMetadata"]["video"].get<std::string>() : "");
+    });
+    castClip(0);
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
+    // The media cast meanwhile is slow to come: the receiver seeks it for many seconds.
+    ASSERT_TRUE(sandbox->control(
+        "POST", "/sandbox/faults",
+        nlohmann::json{{"path", "/media/clips/OST3-CAST-2/"}, {"action", "delay"}, {"delayMs", 8000}}
+            .dump()));
+    NimbrelCastMedia next = clip(0);
+    next.eventId = "OST3-CAST-2";
+    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    manager->cast(next);
+    cast.clear();
+    described.clear();
+
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeSession); }, 15000));
+    EXPECT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeWhileCasting); }, 4000))
+        << ::testing::PrintToString(subtypes());
+    const auto there = receiver("living-room");
+    EXPECT_EQ(there["state"], "buffering") << there.dump();
+    EXPECT_EQ(there["media"]["eventId"], "OST3-CAST-2");
+    EXPECT_EQ(described, std::vector<std::string>{"OST3-CAST-2"});
+    ASSERT_TRUE(manager->playback());
+    EXPECT_EQ(manager->playback()->status, ZRPlaybackStatus::Seeking);
+    manager->disconnect();
 }
 
 // A receiver that cannot take a load (it refuses the message, or its player fails on the stream)
