@@ -262,11 +262,14 @@ void ReceiverCastManager::sessionStarted(bool resumed) {
 void ReceiverCastManager::sendHeld() {
     const std::optional<bool> playing = std::exchange(m_heldPlaying, std::nullopt);
     const std::optional<double> position = std::exchange(m_heldPosition, std::nullopt);
+    const std::optional<bool> captions = std::exchange(m_heldCaptions, std::nullopt);
     if (m_pending) {
         // The media cast meanwhile starts where the viewer moved it, and paused if they paused it.
         NimbrelCastMedia media = *std::exchange(m_pending, std::nullopt);
         if (position)
             media.position = *position;
+        if (captions)
+            media.captions = *captions;
         sendLoad(media, playing.value_or(true));
         return;
     }
@@ -276,6 +279,8 @@ void ReceiverCastManager::sendHeld() {
         m_channel->send({{"type", "seek"}, {"position", *position}});
     if (playing)
         m_channel->send({{"type", *playing ? "play" : "pause"}});
+    if (captions)
+        sendCaptions(*captions);
 }
 
 void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
@@ -287,6 +292,7 @@ void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
         m_pending = media;
         m_heldPlaying.reset();
         m_heldPosition.reset();
+        m_heldCaptions.reset();
         holdMedia(media);
         return;
     }
@@ -487,6 +493,7 @@ void ReceiverCastManager::endSession(bool leftWithoutStopping, bool withError) {
     m_pending.reset();
     m_heldPlaying.reset();
     m_heldPosition.reset();
+    m_heldCaptions.reset();
     m_session.reset();
     m_receiver.reset();
     forgetSession();
@@ -532,9 +539,17 @@ void ReceiverCastManager::seek(double seconds) {
 }
 
 void ReceiverCastManager::setCaptions(bool shown) {
+    if (m_phase == Phase::suspended && m_casting) {
+        // The player here shows the choice already; the receiver is told once it answers again.
+        m_heldCaptions = shown;
+        return;
+    }
     if (m_channel && m_casting)
-        m_channel->send(
-            {{"type", "captions"}, {"language", shown ? Json(m_captionLanguage) : Json(nullptr)}});
+        sendCaptions(shown);
+}
+
+void ReceiverCastManager::sendCaptions(bool shown) {
+    m_channel->send({{"type", "captions"}, {"language", shown ? Json(m_captionLanguage) : Json(nullptr)}});
 }
 
 std::optional<NimbrelCastPlayback> ReceiverCastManager::playback() const {

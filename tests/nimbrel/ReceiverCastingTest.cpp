@@ -99,8 +99,10 @@ struct ReceiverCasting : ::testing::Test {
         return media;
     }
     /// Connects to the living room with a clip playing from `at` and waits until it plays there.
-    void castClip(double at) {
-        manager->connect("Living Room TV", clip(at));
+    void castClip(double at, bool captions = false) {
+        NimbrelCastMedia media = clip(at);
+        media.captions = captions;
+        manager->connect("Living Room TV", media);
         EXPECT_TRUE(cast.empty() || !saw(ZRChromecast::DidConnectToDevice)) << "events come after the call";
         ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidConnectToDevice); }))
             << ::testing::PrintToString(subtypes());
@@ -497,6 +499,50 @@ TEST_F(ReceiverCasting, ControlsPressedWhileTheReceiverIsAwayAreWhatItDoesWhenIt
         EXPECT_TRUE(waitUntil([&] {
             return manager->playback() && static_cast<unsigned>(manager->playback()->status) == heard;
         }));
+        manager->disconnect();
+        cast.clear();
+    }
+}
+
+// Captions switched while the receiver is out of reach are the viewer's choice there too once it
+// answers again, on the media it played or on the one cast meanwhile.
+TEST_F(ReceiverCasting, CaptionsSwitchedWhileTheReceiverIsAwayAreWhatItShowsWhenItAnswers) {
+    NimbrelCastMedia next = clip(12);
+    next.eventId = "OST3-CAST-2";
+    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    struct Case {
+        const char* name;
+        bool castWithCaptions;
+        bool castsAnother;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"switched on", false, false, true},
+        {"switched off", true, false, false},
+        {"another video cast, then switched on", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        castClip(0, c.castWithCaptions);
+        ASSERT_EQ(receiver("living-room")["captions"], c.castWithCaptions ? nlohmann::json("en") : nullptr);
+        ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
+        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
+        if (c.castsAnother)
+            manager->cast(next);
+        manager->setCaptions(c.shown);
+
+        ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
+        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeWhileCasting); }, 15000));
+        const std::string eventId = c.castsAnother ? "OST3-CAST-2" : "OST3-CAST-1";
+        const nlohmann::json captions = c.shown ? nlohmann::json("en") : nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto there = receiver("living-room");
+                return there["media"]["eventId"] == eventId && there["state"] == "playing" &&
+                       there["captions"] == captions;
+            },
+            10000))
+            << receiver("living-room").dump();
         manager->disconnect();
         cast.clear();
     }
