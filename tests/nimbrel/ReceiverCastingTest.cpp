@@ -98,6 +98,13 @@ struct ReceiverCasting : ::testing::Test {
         media.title = "The Quiet Harbour";
         return media;
     }
+    /// Another clip, to cast in the first one's place.
+    NimbrelCastMedia secondClip(double at) const {
+        NimbrelCastMedia media = clip(at);
+        media.eventId = "OST3-CAST-2";
+        media.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+        return media;
+    }
     /// Connects to the living room with a clip playing from `at` and waits until it plays there.
     void castClip(double at, bool captions = false) {
         NimbrelCastMedia media = clip(at);
@@ -377,9 +384,7 @@ TEST_F(ReceiverCasting, ASessionTakenUpAfterItsMediaFailedShowsNoFailure) {
 // plays it once it answers again, and a session lost meanwhile hands it back here from its own
 // place, not what the receiver played before.
 TEST_F(ReceiverCasting, MediaCastWhileTheReceiverIsAwayIsWhatTheSessionHoldsAfterwards) {
-    NimbrelCastMedia next = clip(12);
-    next.eventId = "OST3-CAST-2";
-    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    NimbrelCastMedia next = secondClip(12);
     next.title = "Low Tide";
     const std::pair<std::string, std::string> nextMedia{"ostrel", "OST3-CAST-2"};
     for (const bool answersAgain : {true, false}) {
@@ -424,9 +429,7 @@ TEST_F(ReceiverCasting, TheMediaHeldForAResumedSessionTakesNoProgressFromTheOldO
     castClip(0);
     ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
     ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
-    NimbrelCastMedia next = clip(12);
-    next.eventId = "OST3-CAST-2";
-    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    NimbrelCastMedia next = secondClip(12);
     manager->cast(next);
     times.clear();
     ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
@@ -447,9 +450,7 @@ TEST_F(ReceiverCasting, TheMediaHeldForAResumedSessionTakesNoProgressFromTheOldO
 // the player hears it at once, and the receiver does it once it answers again, to the media it
 // played or to the one cast meanwhile, which then starts paused where the viewer left it.
 TEST_F(ReceiverCasting, ControlsPressedWhileTheReceiverIsAwayAreWhatItDoesWhenItAnswers) {
-    NimbrelCastMedia next = clip(12);
-    next.eventId = "OST3-CAST-2";
-    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    NimbrelCastMedia next = secondClip(12);
     struct Case {
         const char* name;
         bool castsAnother;
@@ -507,24 +508,22 @@ TEST_F(ReceiverCasting, ControlsPressedWhileTheReceiverIsAwayAreWhatItDoesWhenIt
 // Captions switched while the receiver is out of reach are the viewer's choice there too once it
 // answers again, on the media it played or on the one cast meanwhile.
 TEST_F(ReceiverCasting, CaptionsSwitchedWhileTheReceiverIsAwayAreWhatItShowsWhenItAnswers) {
-    NimbrelCastMedia next = clip(12);
-    next.eventId = "OST3-CAST-2";
-    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    NimbrelCastMedia next = secondClip(12);
+    // Each switches them to the other side of what the clip was cast with.
     struct Case {
         const char* name;
-        bool castWithCaptions;
         bool castsAnother;
         bool shown;
     };
     const Case cases[] = {
-        {"switched on", false, false, true},
-        {"switched off", true, false, false},
-        {"another video cast, then switched on", false, true, true},
+        {"switched on", false, true},
+        {"switched off", false, false},
+        {"another video cast, then switched on", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        castClip(0, c.castWithCaptions);
-        ASSERT_EQ(receiver("living-room")["captions"], c.castWithCaptions ? nlohmann::json("en") : nullptr);
+        castClip(0, !c.shown);
+        ASSERT_EQ(receiver("living-room")["captions"], c.shown ? nullptr : nlohmann::json("en"));
         ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
         ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
         if (c.castsAnother)
@@ -563,9 +562,7 @@ TEST_F(ReceiverCasting, AResumedSessionCastsAgainWhileTheReceiverStillSeeksItsMe
         "POST", "/sandbox/faults",
         nlohmann::json{{"path", "/media/clips/OST3-CAST-2/"}, {"action", "delay"}, {"delayMs", 8000}}
             .dump()));
-    NimbrelCastMedia next = clip(0);
-    next.eventId = "OST3-CAST-2";
-    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    NimbrelCastMedia next = secondClip(0);
     manager->cast(next);
     cast.clear();
     described.clear();
