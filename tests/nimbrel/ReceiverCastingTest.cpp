@@ -571,9 +571,11 @@ TEST_F(ReceiverCasting, AResumedSessionCastsAgainWhileTheReceiverStillSeeksItsMe
     ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeSession); }, 15000));
     EXPECT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeWhileCasting); }, 4000))
         << ::testing::PrintToString(subtypes());
-    const auto there = receiver("living-room");
-    EXPECT_EQ(there["state"], "buffering") << there.dump();
-    EXPECT_EQ(there["media"]["eventId"], "OST3-CAST-2");
+    // The receiver's own report of its player may trail the status it sent by a turn of its loop.
+    EXPECT_TRUE(
+        waitUntil([this] { return receiver("living-room")["media"]["eventId"] == "OST3-CAST-2"; }, 3000))
+        << receiver("living-room").dump();
+    EXPECT_EQ(receiver("living-room")["state"], "buffering") << "it waited for the receiver to play";
     EXPECT_EQ(described, std::vector<std::string>{"OST3-CAST-2"});
     ASSERT_TRUE(manager->playback());
     EXPECT_EQ(manager->playback()->status, ZRPlaybackStatus::Seeking);
