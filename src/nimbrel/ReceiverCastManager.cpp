@@ -262,11 +262,14 @@ void ReceiverCastManager::sessionStarted(bool resumed) {
 void ReceiverCastManager::sendHeld() {
     const std::optional<bool> playing = std::exchange(m_heldPlaying, std::nullopt);
     const std::optional<double> position = std::exchange(m_heldPosition, std::nullopt);
+    const std::optional<bool> captions = std::exchange(m_heldCaptions, std::nullopt);
     if (m_pending) {
         // The media cast meanwhile starts where the viewer moved it, and paused if they paused it.
         NimbrelCastMedia media = *std::exchange(m_pending, std::nullopt);
         if (position)
             media.position = *position;
+        if (captions)
+            media.captions = *captions;
         sendLoad(media, playing.value_or(true));
         return;
     }
@@ -276,6 +279,8 @@ void ReceiverCastManager::sendHeld() {
         m_channel->send({{"type", "seek"}, {"position", *position}});
     if (playing)
         m_channel->send({{"type", *playing ? "play" : "pause"}});
+    if (captions)
+        sendCaptions(*captions);
 }
 
 void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
@@ -287,6 +292,7 @@ void ReceiverCastManager::cast(const NimbrelCastMedia& media) {
         m_pending = media;
         m_heldPlaying.reset();
         m_heldPosition.reset();
+        m_heldCaptions.reset();
         holdMedia(media);
         return;
     }
@@ -340,16 +346,19 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
     m_playback.duration = s.duration;
     m_playback.live = s.live;
     // An on-demand media's progress, in the content's time as the local player reports its own;
-    // where nothing here can tell, in the stream's, and said to be so.
+    // where nothing here can tell, in the stream's, and said to be so. A duration the receiver
+    // does not know (before its player has read the stream, or after it failed on it) goes
+    // unsaid: the player keeps the one it had.
     if (!s.live && s.state != "idle") {
         const auto toContent = [this](double t) { return m_toContent ? m_toContent(t) : std::nullopt; };
         const std::optional<double> at = toContent(s.position);
-        const std::optional<double> length = s.duration ? toContent(*s.duration) : std::optional(0.0);
-        const bool contentTimed = at && length;
+        const std::optional<double> length = s.duration ? toContent(*s.duration) : std::nullopt;
+        const bool contentTimed = at && (length || !s.duration);
         NimbrelEventInfo times;
         times.position = contentTimed ? *at : s.position;
-        times.extra = {{"duration", contentTimed ? *length : s.duration.value_or(0.0)},
-                       {"contentTime", contentTimed}};
+        times.extra = {{"contentTime", contentTimed}};
+        if (s.duration)
+            times.extra["duration"] = contentTimed ? *length : *s.duration;
         m_events.postEventQueued(ZREventType::StreamTimes, 0, times);
     }
     reportStatus(before);
@@ -358,7 +367,8 @@ void ReceiverCastManager::statusArrived(const ReceiverStatus& s) {
                                  static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
     if (m_playback.status != before && s.state == "idle" && s.idleReason == "error" && !earlierRuns)
         mediaFailed("the receiver's player failed on the stream");
-    if (m_awaitingResumedMedia && (s.state == "playing" || s.state == "paused")) {
+    // Any word of the media but idle: playing, paused or seeking its place.
+    if (m_awaitingResumedMedia && s.state != "idle") {
         m_awaitingResumedMedia = false;
         post(ZRChromecast::DidResumeWhileCasting);
         if (m_media) {
@@ -483,6 +493,7 @@ void ReceiverCastManager::endSession(bool leftWithoutStopping, bool withError) {
     m_pending.reset();
     m_heldPlaying.reset();
     m_heldPosition.reset();
+    m_heldCaptions.reset();
     m_session.reset();
     m_receiver.reset();
     forgetSession();
@@ -528,9 +539,17 @@ void ReceiverCastManager::seek(double seconds) {
 }
 
 void ReceiverCastManager::setCaptions(bool shown) {
+    if (m_phase == Phase::suspended && m_casting) {
+        // The player here shows the choice already; the receiver is told once it answers again.
+        m_heldCaptions = shown;
+        return;
+    }
     if (m_channel && m_casting)
-        m_channel->send(
-            {{"type", "captions"}, {"language", shown ? Json(m_captionLanguage) : Json(nullptr)}});
+        sendCaptions(shown);
+}
+
+void ReceiverCastManager::sendCaptions(bool shown) {
+    m_channel->send({{"type", "captions"}, {"language", shown ? Json(m_captionLanguage) : Json(nullptr)}});
 }
 
 std::optional<NimbrelCastPlayback> ReceiverCastManager::playback() const {

@@ -25,7 +25,8 @@ class UserDefaults;
 /// the receiver stops answering (or answers only rubbish), then 7 and 4 when it answers again,
 /// and 10 once it reports its media; 8 and 5 when it never does. Media cast in between is the
 /// session's from then on: sent once the receiver answers again, handed back if it never does.
-/// Play, pause and seek in between are held likewise, the latest of each, and reported at once.
+/// Play, pause, seek and captions in between are held likewise, the latest of each, and play and
+/// pause are reported at once.
 /// A load the receiver refuses, or whose stream its player fails on, is reported as a content load
 /// failure.
 /// How a session ends decides "didOriginateCastSession": ended here (Stop Casting) or lost with
@@ -86,6 +87,7 @@ private:
     bool heldWhileAway(std::optional<bool> playing, std::optional<double> position);
     /// What was cast and pressed while suspended, to the resumed session.
     void sendHeld();
+    void sendCaptions(bool shown);
     /// Posts the playback status when it changed from `before`, or the bus carried another last.
     void reportStatus(ZRPlaybackStatus before);
     void loadRefused(const std::string& reason);
@@ -131,9 +133,11 @@ private:
     bool m_loadSent = false;
     /// The session was taken up from the last run and its receiver has not reported since.
     bool m_earlierRunsStatus = false;
-    /// Pressed while suspended: the latest play (true) or pause, and the latest place sought.
+    /// Pressed while suspended: the latest play (true) or pause, the latest place sought, and the
+    /// latest caption choice.
     std::optional<bool> m_heldPlaying;
     std::optional<double> m_heldPosition;
+    std::optional<bool> m_heldCaptions;
     int m_resumeTries = 0;
     std::optional<unsigned> m_lastReported; // the playback status the bus carried last
     NimbrelCastPlayback m_playback;

@@ -747,6 +747,45 @@ TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {
         30'000));
 }
 
+// A receiver that cannot open the episode handed over to it knows no duration of it: behind the
+// failure's alert the player's bar keeps the episode's own, not 0:00.
+TEST_F(CastJourney, AnEpisodeTheReceiverFailsOnKeepsItsDurationBehindTheAlert) {
+    Journey journey(
+        {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
+    ASSERT_TRUE(journey.ok() && journey.waitUntilLaunched()) << journey.error().toStdString();
+    ASSERT_TRUE(openFirstEpisode(journey));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(
+        journey.waitFor([&] { return p->isPlaying() && p->position() > 1.0 && p->duration() > 6; }, 40'000));
+    ASSERT_TRUE(p->video());
+    const QString length = journey.find(QStringLiteral("durationLabel"))->property("text").toString();
+    ASSERT_NE(length, QStringLiteral("0:00"));
+
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        nlohmann::json{{"path", p->video()->guid + "/master\\.m3u8"}, {"action", "fail"}, {"status", 404}}
+            .dump()));
+    ASSERT_TRUE(journey.waitFor([&] { return !nimbrel.chromecastAvailableDevices().empty(); }, 15'000));
+    nimbrel.chromecastConnect("Living Room TV");
+    const auto failed = [&] {
+        ModalStack& modals = journey.modals();
+        for (int row = 0; row < modals.rowCount(); ++row)
+            if (modals.data(modals.index(row), ModalStack::EntryRole)
+                    .toMap()
+                    .value(QStringLiteral("title")) == QStringLiteral("Something went wrong"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(journey.waitFor(failed, 30'000)) << receiver(journey, "living-room").dump();
+    EXPECT_EQ(receiver(journey, "living-room")["idleReason"], "error");
+    EXPECT_EQ(journey.find(QStringLiteral("durationLabel"))->property("text").toString().toStdString(),
+              length.toStdString());
+    ASSERT_TRUE(journey.sandbox().control("DELETE", "/sandbox/faults"));
+    nimbrel.chromecastDisconnect();
+}
+
 // Another episode chosen beneath the bar of a minimised casting player takes that player's
 // place, on the receiver and in the bar. On a tablet, whose show page has the next tile in view.
 TEST_F(CastJourney, AnEpisodeChosenWhileTheCastingPlayerIsMinimisedTakesItsPlace) {

@@ -53,6 +53,7 @@ struct ReceiverCasting : ::testing::Test {
     }
     void TearDown() override {
         manager.reset();
+        sandbox->control("DELETE", "/sandbox/faults");
         for (const char* id : {"living-room", "bedroom"}) {
             sandbox->control("POST", std::string("/cast/receivers/") + id + "/return");
             sandbox->control("POST", std::string("/cast/receivers/") + id + "/accept");
@@ -97,9 +98,18 @@ struct ReceiverCasting : ::testing::Test {
         media.title = "The Quiet Harbour";
         return media;
     }
+    /// Another clip, to cast in the first one's place.
+    NimbrelCastMedia secondClip(double at) const {
+        NimbrelCastMedia media = clip(at);
+        media.eventId = "OST3-CAST-2";
+        media.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+        return media;
+    }
     /// Connects to the living room with a clip playing from `at` and waits until it plays there.
-    void castClip(double at) {
-        manager->connect("Living Room TV", clip(at));
+    void castClip(double at, bool captions = false) {
+        NimbrelCastMedia media = clip(at);
+        media.captions = captions;
+        manager->connect("Living Room TV", media);
         EXPECT_TRUE(cast.empty() || !saw(ZRChromecast::DidConnectToDevice)) << "events come after the call";
         ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidConnectToDevice); }))
             << ::testing::PrintToString(subtypes());
@@ -374,9 +384,7 @@ TEST_F(ReceiverCasting, ASessionTakenUpAfterItsMediaFailedShowsNoFailure) {
 // plays it once it answers again, and a session lost meanwhile hands it back here from its own
 // place, not what the receiver played before.
 TEST_F(ReceiverCasting, MediaCastWhileTheReceiverIsAwayIsWhatTheSessionHoldsAfterwards) {
-    NimbrelCastMedia next = clip(12);
-    next.eventId = "OST3-CAST-2";
-    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    NimbrelCastMedia next = secondClip(12);
     next.title = "Low Tide";
     const std::pair<std::string, std::string> nextMedia{"ostrel", "OST3-CAST-2"};
     for (const bool answersAgain : {true, false}) {
@@ -421,9 +429,7 @@ TEST_F(ReceiverCasting, TheMediaHeldForAResumedSessionTakesNoProgressFromTheOldO
     castClip(0);
     ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
     ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
-    NimbrelCastMedia next = clip(12);
-    next.eventId = "OST3-CAST-2";
-    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    NimbrelCastMedia next = secondClip(12);
     manager->cast(next);
     times.clear();
     ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
@@ -444,9 +450,7 @@ TEST_F(ReceiverCasting, TheMediaHeldForAResumedSessionTakesNoProgressFromTheOldO
 // the player hears it at once, and the receiver does it once it answers again, to the media it
 // played or to the one cast meanwhile, which then starts paused where the viewer left it.
 TEST_F(ReceiverCasting, ControlsPressedWhileTheReceiverIsAwayAreWhatItDoesWhenItAnswers) {
-    NimbrelCastMedia next = clip(12);
-    next.eventId = "OST3-CAST-2";
-    next.address = sandbox->url("/media/clips/OST3-CAST-2/master.m3u8");
+    NimbrelCastMedia next = secondClip(12);
     struct Case {
         const char* name;
         bool castsAnother;
@@ -501,6 +505,83 @@ TEST_F(ReceiverCasting, ControlsPressedWhileTheReceiverIsAwayAreWhatItDoesWhenIt
     }
 }
 
+// Captions switched while the receiver is out of reach are the viewer's choice there too once it
+// answers again, on the media it played or on the one cast meanwhile.
+TEST_F(ReceiverCasting, CaptionsSwitchedWhileTheReceiverIsAwayAreWhatItShowsWhenItAnswers) {
+    NimbrelCastMedia next = secondClip(12);
+    // Each switches them to the other side of what the clip was cast with.
+    struct Case {
+        const char* name;
+        bool castsAnother;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"switched on", false, true},
+        {"switched off", false, false},
+        {"another video cast, then switched on", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        castClip(0, !c.shown);
+        ASSERT_EQ(receiver("living-room")["captions"], c.shown ? nullptr : nlohmann::json("en"));
+        ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
+        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
+        if (c.castsAnother)
+            manager->cast(next);
+        manager->setCaptions(c.shown);
+
+        ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
+        ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeWhileCasting); }, 15000));
+        const std::string eventId = c.castsAnother ? "OST3-CAST-2" : "OST3-CAST-1";
+        const nlohmann::json captions = c.shown ? nlohmann::json("en") : nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto there = receiver("living-room");
+                return there["media"]["eventId"] == eventId && there["state"] == "playing" &&
+                       there["captions"] == captions;
+            },
+            10000))
+            << receiver("living-room").dump();
+        manager->disconnect();
+        cast.clear();
+    }
+}
+
+// After a resumption the receiver's first word of its media says the session casts again, and
+// names the media, whether it plays, pauses or is still seeking its place.
+TEST_F(ReceiverCasting, AResumedSessionCastsAgainWhileTheReceiverStillSeeksItsMedia) {
+    std::vector<std::string> described;
+    events.subscribe(ZREventType::ChromecastMediaMetadata, &observer, [&described](const NimbrelEvent& e) {
+        described.push_back(e.info ? e.info->extra["ChromecastMetadata"]["video"].get<std::string>() : "");
+    });
+    castClip(0);
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/hang"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidSuspendSession); }, 5000));
+    // The media cast meanwhile is slow to come: the receiver seeks it for many seconds.
+    ASSERT_TRUE(sandbox->control(
+        "POST", "/sandbox/faults",
+        nlohmann::json{{"path", "/media/clips/OST3-CAST-2/"}, {"action", "delay"}, {"delayMs", 8000}}
+            .dump()));
+    NimbrelCastMedia next = secondClip(0);
+    manager->cast(next);
+    cast.clear();
+    described.clear();
+
+    ASSERT_TRUE(sandbox->control("POST", "/cast/receivers/living-room/return"));
+    ASSERT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeSession); }, 15000));
+    EXPECT_TRUE(waitUntil([this] { return saw(ZRChromecast::DidResumeWhileCasting); }, 4000))
+        << ::testing::PrintToString(subtypes());
+    // The receiver's own report of its player may trail the status it sent by a turn of its loop.
+    EXPECT_TRUE(
+        waitUntil([this] { return receiver("living-room")["media"]["eventId"] == "OST3-CAST-2"; }, 3000))
+        << receiver("living-room").dump();
+    EXPECT_EQ(receiver("living-room")["state"], "buffering") << "it waited for the receiver to play";
+    EXPECT_EQ(described, std::vector<std::string>{"OST3-CAST-2"});
+    ASSERT_TRUE(manager->playback());
+    EXPECT_EQ(manager->playback()->status, ZRPlaybackStatus::Seeking);
+    manager->disconnect();
+}
+
 // A receiver that cannot take a load (it refuses the message, or its player fails on the stream)
 // makes it the load's failure, as one here would be; what it played before stops rather than
 // playing on unseen, and the session stays open for the next load.
@@ -543,4 +624,39 @@ TEST_F(ReceiverCasting, ALoadTheReceiverCannotPlayFailsAndTheSessionStaysOpen) {
         manager->disconnect();
         cast.clear();
     }
+}
+
+// A receiver knows no duration until its player has read the stream, and none at all of a stream
+// it fails on: that is no duration of 0 for the player's bar, which keeps the one it had.
+TEST_F(ReceiverCasting, AReceiverThatKnowsNoDurationReportsNone) {
+    std::vector<std::pair<double, std::optional<double>>> times; // position, duration
+    events.subscribe(ZREventType::StreamTimes, &observer, [&times](const NimbrelEvent& e) {
+        const Json& extra = e.info->extra;
+        times.emplace_back(e.info->position.value_or(-1), extra.contains("duration")
+                                                              ? std::optional(extra["duration"].get<double>())
+                                                              : std::nullopt);
+    });
+    std::vector<NimbrelEvent> loads;
+    events.subscribe(ZREventType::ContentLoad, &observer,
+                     [&loads](const NimbrelEvent& e) { loads.push_back(e); });
+    castClip(0);
+    times.clear();
+    NimbrelCastMedia broken = clip(81);
+    broken.eventId = "OST3-CAST-2";
+    broken.address = sandbox->url("/media/no-such/master.m3u8");
+    manager->cast(broken);
+    ASSERT_TRUE(waitUntil([&] { return !loads.empty(); }, 15000)) << "no word of the failure";
+    ASSERT_TRUE(waitUntil([this] { return receiver("living-room")["state"] == "idle"; }));
+    ASSERT_FALSE(times.empty()) << "the failed load's place";
+    for (const auto& [at, duration] : times)
+        EXPECT_FALSE(duration) << "at " << at << ": " << *duration;
+
+    times.clear();
+    manager->cast(clip(5));
+    ASSERT_TRUE(waitUntil([&] { return !times.empty() && times.back().first >= 6; }, 20000))
+        << receiver("living-room").dump();
+    for (const auto& [at, duration] : times)
+        EXPECT_TRUE(!duration || *duration > 0) << "at " << at << ": " << *duration;
+    EXPECT_TRUE(times.back().second && *times.back().second > 6) << "the clip's duration once it knows";
+    manager->disconnect();
 }
