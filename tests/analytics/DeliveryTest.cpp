@@ -350,9 +350,9 @@ TEST_F(Delivery, ASignInToldAgainAfterItsLoginWasAnsweredSendsNoSecond) {
     ASSERT_TRUE(waitUntil([&] { return logins() == 2; }));
 }
 
-// A profile kept from the last run is restored after the client has started, so its login is asked
-// while the start's identify of the device is still unanswered, or before a refused start has been
-// identified again: the login's answer comes last and is the identity in force.
+// A sign-in made while the start's identify of the device is still unanswered, or before a refused
+// start has been identified again, asks its login meanwhile: the login's answer comes last and is
+// the identity in force.
 TEST_F(Delivery, ALoginAskedBeforeTheStartIsAnsweredIsAnsweredAfterIt) {
     ASSERT_TRUE(sandbox.ok());
     struct Case {

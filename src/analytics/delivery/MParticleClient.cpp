@@ -67,8 +67,8 @@ void MParticleClient::start() {
                 " idmUserId=" + mask::secret(m_options.idmUserId.value_or(QString())) +
                 " email=" + mask::secret(m_options.email.value_or(QString())));
     // The start's identify is one of the identity requests, and the first: a login asked meanwhile
-    // (the profile kept from the last run is restored after the start) waits for the device's
-    // identity, whose answer would otherwise take the place of the login's when it came later.
+    // (a sign-in before the start is answered) waits for the start's identity, whose answer would
+    // otherwise take the place of the login's when it came later.
     m_underWay = std::make_shared<Request>(Request{Request::identify, {}, {}});
     QPointer<MParticleClient> self(this);
     m_sender.post("/mparticle/identify", m_identify, [self](Result<Json> answer) {
