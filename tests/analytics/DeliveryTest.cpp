@@ -350,9 +350,9 @@ TEST_F(Delivery, ASignInToldAgainAfterItsLoginWasAnsweredSendsNoSecond) {
     ASSERT_TRUE(waitUntil([&] { return logins() == 2; }));
 }
 
-// A profile kept from the last run is restored after the client has started, so its login is asked
-// while the start's identify of the device is still unanswered, or before a refused start has been
-// identified again: the login's answer comes last and is the identity in force.
+// A sign-in made while the start's identify of the device is still unanswered, or before a refused
+// start has been identified again, asks its login meanwhile: the login's answer comes last and is
+// the identity in force.
 TEST_F(Delivery, ALoginAskedBeforeTheStartIsAnsweredIsAnsweredAfterIt) {
     ASSERT_TRUE(sandbox.ok());
     struct Case {
@@ -466,7 +466,8 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
 // attempt when another has been asked behind it, so a logout queued behind it goes out at once; any
 // other code is tried again. So is a request refused so with nothing asked after it: a sign-in's
 // login, dropped, would leave nothing to log the profile in, and its favourites and progress the
-// guest's.
+// guest's. A sign-out during that wait drops it too: the login would make the signed-out viewer the
+// profile again until the logout's answer, the lists theirs meanwhile.
 TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressOnlyWithAnotherBehindIt) {
     ASSERT_TRUE(sandbox.ok());
     FileUserDefaults defaults;
@@ -480,15 +481,17 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressOnlyWithAnotherBehindI
     client.start();
     ASSERT_TRUE(waitUntil([&] { return heard.started.size() == 1; }));
 
+    enum class Logout { none, behind, duringTheWait };
     struct Case {
         int code;
-        bool logoutBehind;
+        Logout logout;
         std::size_t loginsSent;
         std::vector<bool> updates; // anonymous or not, in order
     };
-    for (const Case& c :
-         {Case{1, true, 1, {true}}, Case{2, true, 2, {false, true}}, Case{1, false, 2, {false}}}) {
-        SCOPED_TRACE(std::to_string(c.code) + (c.logoutBehind ? ", a logout behind" : ", nothing behind"));
+    for (const Case& c : {Case{1, Logout::behind, 1, {true}}, Case{2, Logout::behind, 2, {false, true}},
+                          Case{1, Logout::none, 2, {false}}, Case{1, Logout::duringTheWait, 1, {true}}}) {
+        const char* const logouts[] = {", nothing behind", ", a logout behind", ", a logout in its wait"};
+        SCOPED_TRACE(std::to_string(c.code) + logouts[int(c.logout)]);
         const std::size_t loginsBefore = arrived(sandbox, "/mparticle/login").size();
         const std::string fault = R"({"path": "^/analytics/mparticle/login", "action": "fail", "status": 409,
             "times": 1, "body": "{\"code\": )" +
@@ -497,16 +500,22 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressOnlyWithAnotherBehindI
         LogCapture log;
         heard.updated.clear();
         client.login("idm-7", "viewer@example.test", false);
-        if (c.logoutBehind)
+        if (c.logout == Logout::behind)
             client.logout();
+        if (c.logout == Logout::duringTheWait) {
+            // Asked once the refusal is in, within the back-off of one unit before the next attempt.
+            ASSERT_TRUE(waitUntil([&] { return log.contains("mParticle error trying call login"); }));
+            client.logout();
+        }
         // The logout answers with the anonymous user; a retried login's success comes first.
         ASSERT_TRUE(waitUntil([&] { return heard.updated.size() == c.updates.size(); }, 5'000));
+        EXPECT_FALSE(waitUntil([&] { return heard.updated.size() > c.updates.size(); }, 400));
         EXPECT_EQ(heard.updated, c.updates);
         EXPECT_EQ(arrived(sandbox, "/mparticle/login").size() - loginsBefore, c.loginsSent);
         EXPECT_EQ(log.contains("login(with:email:isRegisterEvent:) received requestInProgress. aborting."),
-                  c.code == 1 && c.logoutBehind);
+                  c.code == 1 && c.logout != Logout::none);
         EXPECT_EQ(client.customerId(),
-                  c.logoutBehind ? std::nullopt : std::optional(QStringLiteral("idm-7")));
+                  c.logout != Logout::none ? std::nullopt : std::optional(QStringLiteral("idm-7")));
     }
 }
 

@@ -30,6 +30,8 @@ struct MParticleClient::Request {
     QString customerId, email;
     int attempts = 0;
     bool answered = false;
+    /// The last attempt was refused with the code 1 (another request in progress).
+    bool refusedAsInProgress = false;
 };
 
 MParticleClient::MParticleClient(Options options, AnalyticsSender& sender, UserDefaults& defaults,
@@ -65,8 +67,8 @@ void MParticleClient::start() {
                 " idmUserId=" + mask::secret(m_options.idmUserId.value_or(QString())) +
                 " email=" + mask::secret(m_options.email.value_or(QString())));
     // The start's identify is one of the identity requests, and the first: a login asked meanwhile
-    // (the profile kept from the last run is restored after the start) waits for the device's
-    // identity, whose answer would otherwise take the place of the login's when it came later.
+    // (a sign-in before the start is answered) waits for the start's identity, whose answer would
+    // otherwise take the place of the login's when it came later.
     m_underWay = std::make_shared<Request>(Request{Request::identify, {}, {}});
     QPointer<MParticleClient> self(this);
     m_sender.post("/mparticle/identify", m_identify, [self](Result<Json> answer) {
@@ -229,16 +231,11 @@ void MParticleClient::attempt(std::shared_ptr<Request> request) {
             LOG_WARNING("mParticle error trying call " + name);
             if (!answer)
                 self->forgetUser();
-            if (!answer && isRequestInProgress(answer.error()) && !self->m_queue.empty()) {
-                // Another identity request is under way, and another has been asked since: this
-                // one is dropped, not tried again. Nothing asked after it, it is still what the
-                // viewer wants (a sign-in's login, which nothing else would send), and it waits its
-                // back-off as any other failure.
-                LOG_DEBUG(name + " received requestInProgress. aborting.");
-                LOG_DEBUG(name + " aborting.");
-                self->finish();
+            request->refusedAsInProgress = !answer && isRequestInProgress(answer.error());
+            if (self->dropsRefused(*request))
                 return;
-            }
+            // Nothing asked after it, it is still what the viewer wants (a sign-in's login, which
+            // nothing else would send), and it waits its back-off as any other failure.
             self->retry(request);
             return;
         }
@@ -273,10 +270,25 @@ void MParticleClient::retry(std::shared_ptr<Request> request) {
     m_retry = m_clock.after(delay, this, [self, request, name, delay] {
         if (!self)
             return;
+        // What was asked during the wait decides as it would have at the refusal.
+        if (self->dropsRefused(*request))
+            return;
         LOG_DEBUG("executing " + name + " after delay=" + std::to_string(delay) +
                   "ms requestCount= " + std::to_string(request->attempts));
         self->attempt(request);
     });
+}
+
+bool MParticleClient::dropsRefused(const Request& request) {
+    // Another identity request was under way, and another has been asked since: that one stands
+    // for what the viewer wants now, so this one is dropped, not tried again.
+    if (!request.refusedAsInProgress || m_queue.empty())
+        return false;
+    const std::string name = operationName(request.kind);
+    LOG_DEBUG(name + " received requestInProgress. aborting.");
+    LOG_DEBUG(name + " aborting.");
+    finish();
+    return true;
 }
 
 void MParticleClient::finish() {
