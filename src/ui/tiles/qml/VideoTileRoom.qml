@@ -20,7 +20,8 @@ Item {
         id: title
         width: room.width
         text: room.texts.title ?? ""
-        maximumLineCount: 1
+        maximumLineCount: Style.tablet ? 2 : 1
+        wrapMode: Text.Wrap
         fontKey: "subtitle1_"
     }
     OstrelLabel {
