@@ -188,6 +188,56 @@ TEST_F(VideoTileViewTest, AClipsTitleTakesASecondLineOnATabletOnly) {
     ui().device().setKind(DeviceKind::phone);
 }
 
+// A brand whose style writes video titles in capitals has every tile's title so, and the room of
+// a shelf of fixed height measures them so; the smart tile keeps the lines it writes itself.
+TEST_F(VideoTileViewTest, ABrandsCapitalsReachTheTitleAndTheRoomMeasuringIt) {
+    struct Case {
+        Brand brand;
+        bool smartTile;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {Brand::Trelle, false, "HARBOUR LIGHTS: SNEAK PEEK"},
+        {Brand::Trelle, true, "Harbour Lights: Sneak Peek"},
+        {Brand::Ostrel, false, "Harbour Lights: Sneak Peek"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(brandRawKey(c.brand)) + (c.smartTile ? " smart tile" : ""));
+        ui().setTheme(c.brand, ThemeRegistry::loadPackaged(c.brand).value());
+        show(QStringLiteral(R"(
+            import QtQuick
+            import Ostrel.Tiles
+            Row {
+                VideoTile {
+                    objectName: "tile"
+                    width: 224
+                    %1
+                    title: "Harbour Lights: Sneak Peek"; subtitle: "12/19/2026"; optionalSubtitle: ""
+                    showsOptionalSubtitle: false; imageUrl: ""; badge: ""; clipBadge: "CLIP"; signInLabel: false
+                    signInFlag: false; progress: -1; watched: false; accessibleName: "Harbour Lights: Sneak Peek"
+                }
+                VideoTileRoom {
+                    objectName: "room"
+                    width: 224
+                    texts: ({title: "Harbour Lights: Sneak Peek", subtitle: "12/19/2026"})
+                }
+            }
+        )")
+                 .arg(QLatin1String(c.smartTile ? "uppercaseTitle: false" : ""))
+                 .toUtf8());
+        QQuickItem* title = find("titleLabel");
+        QQuickItem* room = find("room");
+        ASSERT_TRUE(title && room && !room->childItems().isEmpty());
+        QQuickItem* roomTitle = room->childItems().first();
+        EXPECT_EQ(title->property("text").toString(), QString::fromLatin1(c.shown));
+        if (!c.smartTile) {
+            EXPECT_EQ(roomTitle->property("text").toString(), QString::fromLatin1(c.shown));
+        }
+        delete std::exchange(root, nullptr);
+    }
+    ui().setTheme(Brand::Ostrel, ThemeRegistry::loadPackaged(Brand::Ostrel).value());
+}
+
 TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {
     show(R"(
         import QtQuick
