@@ -323,6 +323,27 @@ TEST_F(SettingsJourney, TheFeedbackFormSendsToTheDeskAndCloses) {
     ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("feedbackForm")));
     ASSERT_TRUE(journey->tap(QStringLiteral("feedbackInfo")));
     ASSERT_TRUE(journey->waitUntilOpaque(QStringLiteral("feedbackAlert")));
+    // The box's upper corners are round as its lower ones: its header band is not drawn square
+    // over them. Just inside each corner of the box the form's shade shows, not the band or body.
+    QQuickItem* box = journey->find(QStringLiteral("feedbackAlertBox"));
+    QQuickItem* band = journey->find(QStringLiteral("feedbackAlertHeader"));
+    ASSERT_TRUE(box && band);
+    const QImage frame = journey->window()->grabWindow();
+    const double scale = frame.width() / static_cast<double>(journey->window()->width());
+    auto pixelAt = [&](QPointF in) {
+        const QPointF at = box->mapToScene(in);
+        return frame.pixelColor(static_cast<int>(at.x() * scale), static_cast<int>(at.y() * scale));
+    };
+    const std::string bandColour = band->property("color").value<QColor>().name().toStdString();
+    const std::string boxColour = box->property("color").value<QColor>().name().toStdString();
+    const qreal w = box->width(), h = box->height();
+    for (const QPointF corner :
+         {QPointF(1, 1), QPointF(w - 2, 1), QPointF(1, h - 2), QPointF(w - 2, h - 2)}) {
+        const std::string seen = pixelAt(corner).name().toStdString();
+        EXPECT_NE(seen, bandColour) << corner.x() << "," << corner.y();
+        EXPECT_NE(seen, boxColour) << corner.x() << "," << corner.y();
+    }
+    EXPECT_EQ(pixelAt(QPointF(w / 2, 2)).name().toStdString(), bandColour) << "the band runs along the top";
     ASSERT_TRUE(journey->tap(QStringLiteral("feedbackAlertOk")));
     ASSERT_TRUE(journey->waitFor([this] { return !visible("feedbackAlert"); }));
     typeInto(QStringLiteral("feedbackText"), QStringLiteral("More captions, please."));

@@ -131,6 +131,17 @@ TEST_F(PlayerViewTest, DrawsTheDecodedPictureWithCaptionsAndRatingIntoTheContain
     auto* rating = view->rootObject()->findChild<QQuickItem*>(QStringLiteral("rating"));
     ASSERT_NE(rating, nullptr);
     EXPECT_TRUE(rating->isVisible());
+    // A mark in the picture's corner: from an upright phone's picture to a tablet's on its side it
+    // stays legible and smaller than a button, where a share of the whole height made it 60 pixels
+    // tall on the tablet, over the stream's own corner.
+    for (const QSize size : {QSize(390, 219), QSize(844, 390), QSize(1194, 834)}) {
+        view->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return view->rootObject()->size() == QSizeF(size); }));
+        EXPECT_GE(rating->height(), 16) << size.width() << "x" << size.height();
+        EXPECT_LE(rating->height(), 36) << size.width() << "x" << size.height();
+        EXPECT_LE(rating->width(), 96) << size.width() << "x" << size.height();
+    }
+    view->resize(640, 360);
     ASSERT_TRUE(waitUntil([&] { return !service->engine().caption().isEmpty(); }, 12000));
 
     player->pause();

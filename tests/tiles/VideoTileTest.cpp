@@ -150,5 +150,22 @@ TEST(VideoTileListModelTest, ReplacingTheListUpdatesRowsInPlace) {
     EXPECT_EQ(model.data(model.index(1), VideoTileListModel::SubtitleRole).toString(), "d");
 }
 
+// A shelf of fixed height takes its room from these texts: the lines below the title from the
+// tile with the most of them, and the title from the tile whose title is longest, since where
+// titles wrap that one takes a second line whichever tile it is.
+TEST(VideoTileListModelTest, TheTallestTextsTakeTheLongestTitleOfTheRow) {
+    VideoItem clip = fullEpisode();
+    clip.videoType = "Clip";
+    clip.title = "Harbour Lights: Behind the Scenes of the Fourth Season";
+    VideoItem episode = fullEpisode();
+    episode.title = "The Night the Lighthouse Went Dark, and Everything After";
+    VideoTileListModel model;
+    model.setVideos({std::make_shared<VideoViewModel>(clip, VideoDisplayType::showLevel),
+                     std::make_shared<VideoViewModel>(episode, VideoDisplayType::showLevel)});
+    const QVariantMap texts = model.tallestTexts();
+    EXPECT_EQ(texts.value("title").toString(), QString::fromStdString(*clip.title));
+    EXPECT_EQ(texts.value("subtitle").toString(), QString::fromStdString(*episode.title));
+}
+
 } // namespace
 } // namespace ostrel

@@ -3,6 +3,7 @@
 #include "support/Wait.h"
 
 #include "config/Brand.h"
+#include "ui/style/DeviceProfile.h"
 #include "ui/theme/Theme.h"
 #include "ui/tiles/TileShelf.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 Q_IMPORT_QML_PLUGIN(Ostrel_TilesPlugin)
@@ -122,6 +124,118 @@ TEST_F(VideoTileViewTest, AShowTilesLongTuneInWrapsInAStripOfSetHeight) {
         EXPECT_DOUBLE_EQ(strip->height(), 26);
         delete std::exchange(root, nullptr);
     }
+}
+
+// A clip's own title stands in the tile's title line. A tablet's tile gives it a second line,
+// as an episode's name has below; a phone's keeps it to one, so that its shelves stay as tall as
+// they were. The room a shelf of fixed height keeps is as tall as the tile, title and all.
+TEST_F(VideoTileViewTest, AClipsTitleTakesASecondLineOnATabletOnly) {
+    struct Case {
+        DeviceKind device;
+        int width;
+        const char* title;
+        int lines;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {DeviceKind::tablet, 288, "Harbour Lights: Sneak Peek", 1, false},
+        {DeviceKind::tablet, 288, "Harbour Lights: Behind the Scenes", 2, false},
+        {DeviceKind::tablet, 288, "Harbour Lights: Behind the Scenes of the Fourth Season, with the Cast", 2,
+         true},
+        {DeviceKind::phone, 224, "Harbour Lights: Sneak Peek", 1, true},
+        {DeviceKind::phone, 224, "Harbour Lights: Behind the Scenes", 1, true},
+    };
+    std::optional<qreal> phoneHeight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ui().device().setKind(c.device);
+        show(QStringLiteral(R"(
+            import QtQuick
+            import Ostrel.Tiles
+            Item {
+                VideoTile {
+                    objectName: "tile"
+                    width: %1
+                    title: "%2"; subtitle: "12/19/2026"; optionalSubtitle: ""; showsOptionalSubtitle: false
+                    imageUrl: ""; badge: ""; clipBadge: "CLIP"; signInLabel: false; signInFlag: false
+                    progress: -1; watched: false; accessibleName: "%2"
+                }
+                VideoTileRoom {
+                    objectName: "room"
+                    width: %1
+                    texts: ({title: "%2", subtitle: "12/19/2026"})
+                }
+            }
+        )")
+                 .arg(c.width)
+                 .arg(QLatin1String(c.title))
+                 .toUtf8(),
+             c.device == DeviceKind::tablet ? QSize(834, 1194) : QSize(390, 844));
+        QQuickItem* tile = find("tile");
+        QQuickItem* title = find("titleLabel");
+        QQuickItem* room = find("room");
+        ASSERT_TRUE(tile && title && room);
+        EXPECT_EQ(title->property("lineCount").toInt(), c.lines);
+        EXPECT_EQ(title->property("truncated").toBool(), c.truncated);
+        EXPECT_DOUBLE_EQ(room->implicitHeight(), tile->implicitHeight());
+        if (c.device == DeviceKind::phone) {
+            if (!phoneHeight)
+                phoneHeight = tile->implicitHeight();
+            EXPECT_DOUBLE_EQ(tile->implicitHeight(), *phoneHeight);
+        }
+        delete std::exchange(root, nullptr);
+    }
+    ui().device().setKind(DeviceKind::phone);
+}
+
+// A brand whose style writes video titles in capitals has every tile's title so, and the room of
+// a shelf of fixed height measures them so; the smart tile keeps the lines it writes itself.
+TEST_F(VideoTileViewTest, ABrandsCapitalsReachTheTitleAndTheRoomMeasuringIt) {
+    struct Case {
+        Brand brand;
+        bool smartTile;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {Brand::Trelle, false, "HARBOUR LIGHTS: SNEAK PEEK"},
+        {Brand::Trelle, true, "Harbour Lights: Sneak Peek"},
+        {Brand::Ostrel, false, "Harbour Lights: Sneak Peek"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(brandRawKey(c.brand)) + (c.smartTile ? " smart tile" : ""));
+        ui().setTheme(c.brand, ThemeRegistry::loadPackaged(c.brand).value());
+        show(QStringLiteral(R"(
+            import QtQuick
+            import Ostrel.Tiles
+            Row {
+                VideoTile {
+                    objectName: "tile"
+                    width: 224
+                    %1
+                    title: "Harbour Lights: Sneak Peek"; subtitle: "12/19/2026"; optionalSubtitle: ""
+                    showsOptionalSubtitle: false; imageUrl: ""; badge: ""; clipBadge: "CLIP"; signInLabel: false
+                    signInFlag: false; progress: -1; watched: false; accessibleName: "Harbour Lights: Sneak Peek"
+                }
+                VideoTileRoom {
+                    objectName: "room"
+                    width: 224
+                    texts: ({title: "Harbour Lights: Sneak Peek", subtitle: "12/19/2026"})
+                }
+            }
+        )")
+                 .arg(QLatin1String(c.smartTile ? "uppercaseTitle: false" : ""))
+                 .toUtf8());
+        QQuickItem* title = find("titleLabel");
+        QQuickItem* room = find("room");
+        ASSERT_TRUE(title && room && !room->childItems().isEmpty());
+        QQuickItem* roomTitle = room->childItems().first();
+        EXPECT_EQ(title->property("text").toString(), QString::fromLatin1(c.shown));
+        if (!c.smartTile) {
+            EXPECT_EQ(roomTitle->property("text").toString(), QString::fromLatin1(c.shown));
+        }
+        delete std::exchange(root, nullptr);
+    }
+    ui().setTheme(Brand::Ostrel, ThemeRegistry::loadPackaged(Brand::Ostrel).value());
 }
 
 TEST_F(VideoTileViewTest, AShowTileWritesItsNameOnlyWithoutItsKeyArt) {

@@ -82,7 +82,9 @@ Item {
             textFormat: Text.PlainText
             color: root.captionColor
             font.bold: true
-            font.pixelSize: Math.max(10, root.height * 0.045)
+            // It grows with the picture only as far as a phone's on its side: a share of a tablet's
+            // picture made it a box larger than a button, over the stream's own corner text.
+            font.pixelSize: Math.round(Math.min(18, Math.max(10, root.height * 0.045)))
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("Rated %1").arg(root.engine.rating)
         }

@@ -84,6 +84,9 @@ QVariantMap VideoTileListModel::tallestTexts() const {
     const auto weight = [](const QString& text) { return text.isEmpty() ? 0 : 1000 + text.size(); };
     int best = -1;
     qsizetype bestWeight = -1;
+    // The title takes a line of its own in every tile, and where it may wrap (a tablet's) the
+    // longest one wraps first, whichever tile has the most lines below it.
+    QString longestTitle;
     for (int row = 0; row < count(); ++row) {
         const VideoTileState& state = stateAt(row);
         const qsizetype w =
@@ -92,11 +95,13 @@ QVariantMap VideoTileListModel::tallestTexts() const {
             best = row;
             bestWeight = w;
         }
+        if (state.title.size() > longestTitle.size())
+            longestTitle = state.title;
     }
     if (best < 0)
         return {};
     const VideoTileState& state = stateAt(best);
-    return {{QStringLiteral("title"), state.title},
+    return {{QStringLiteral("title"), longestTitle},
             {QStringLiteral("subtitle"), state.subtitle},
             {QStringLiteral("optionalSubtitle"),
              state.showsOptionalSubtitle ? state.optionalSubtitle : QString()}};

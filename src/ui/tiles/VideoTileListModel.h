@@ -19,9 +19,9 @@ class VideoTileListModel : public ostrel::ReplacingListModel {
     QML_ELEMENT
     QML_UNCREATABLE("Made by a screen's view model")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
-    /// The title, subtitle and optional subtitle (`title`, `subtitle`, `optionalSubtitle`) of
-    /// the tile whose texts take the most lines, the longest among those; a shelf of fixed height
-    /// takes its room from them.
+    /// The subtitle and optional subtitle (`subtitle`, `optionalSubtitle`) of the tile whose
+    /// texts take the most lines, the longest among those, and the row's longest `title`; a shelf
+    /// of fixed height takes its room from them.
     Q_PROPERTY(QVariantMap tallestTexts READ tallestTexts NOTIFY textsChanged FINAL)
 
 public:

@@ -21,6 +21,7 @@ Item {
     }
     Rectangle {
         id: box
+        objectName: "feedbackAlertBox"
         anchors.centerIn: parent
         width: Math.min(parent.width - Theme.space(4), Theme.space(50))
         height: content.height
@@ -32,10 +33,21 @@ Item {
         Column {
             id: content
             width: parent.width
+            // A box's clip is square: the band rounds its upper corners with the box's, and is
+            // square below, where the body meets it.
             Rectangle {
+                objectName: "feedbackAlertHeader"
                 width: parent.width
                 height: header.height + Theme.space(3)
+                radius: box.radius
                 color: Style.style.color("alert_header_background_color") ?? Theme.color("mineShaft")
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: parent.radius
+                    color: parent.color
+                }
                 OstrelLabel {
                     id: header
                     anchors.left: parent.left

@@ -135,6 +135,8 @@ OstrelScreen {
                     model: page.controller.quickPlayTiles
                     delegate: VideoTile {
                         objectName: "quickPlayTile"
+                        // Its lines are the smart tile's own, as the quick play writes them.
+                        uppercaseTitle: false
                         width: Style.tablet || Style.landscape ? Math.min(content.textWidth, Theme.space(44))
                                                                : parent.width
                         onClicked: page.controller.quickPlay()

@@ -24,6 +24,11 @@ OstrelCell {
     /// The remove button's own fade, for a row that animates a tile's going.
     property real removeButtonOpacity: 1
     property bool hidesBottomContent: false
+    /// A tablet's tile has room for a clip's own title, on a second line as an episode's name
+    /// has; a phone's shelves keep their height and cut it short on one.
+    readonly property int titleLines: Style.tablet ? 2 : 1
+    /// The brand's screen style may write the title in capitals; the smart tile writes its own.
+    property bool uppercaseTitle: Style.style.requiredFlag("video_title_is_uppercase")
     signal removeTapped()
 
     text: accessibleName
@@ -194,11 +199,13 @@ OstrelCell {
             }
         }
         OstrelLabel {
+            objectName: "titleLabel"
             width: parent.width
             visible: !tile.hidesBottomContent
-            text: tile.title
+            text: tile.uppercaseTitle ? tile.title.toUpperCase() : tile.title
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: tile.titleLines
+            wrapMode: Text.Wrap
             fontKey: "subtitle1_"
             textColor: Style.style.color("video_title_color") ?? Style.style.textColor
         }

@@ -19,8 +19,10 @@ Item {
     OstrelLabel {
         id: title
         width: room.width
-        text: room.texts.title ?? ""
-        maximumLineCount: 1
+        text: Style.style.requiredFlag("video_title_is_uppercase") ? (room.texts.title ?? "").toUpperCase()
+                                                                    : room.texts.title ?? ""
+        maximumLineCount: Style.tablet ? 2 : 1
+        wrapMode: Text.Wrap
         fontKey: "subtitle1_"
     }
     OstrelLabel {
