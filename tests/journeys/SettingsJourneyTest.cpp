@@ -54,6 +54,8 @@ protected:
     void TearDown() override {
         if (journey && journey->ok())
             journey->app().ui().gate().setClock(nullptr);
+        if (journey)
+            journey->sandbox().control("DELETE", "/sandbox/faults");
     }
 
     QPoint centre(const QString& name) const {
@@ -202,6 +204,33 @@ TEST_F(SettingsJourney, EachRowOpensWhatItSays) {
 
     ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_signIn")));
     EXPECT_TRUE(journey->waitFor([this] { return visible("signInPage") || visible("signInForkPage"); }));
+}
+
+// A help page whose server holds its answer past the minute fails on the app's clock; the engine
+// was stopped, so the answer let go afterwards does not show the page, and Try Again loads it.
+TEST_F(SettingsJourney, APageThatTimedOutStaysFailedWhenTheAnswerComesLateAndTryAgainLoadsIt) {
+    open(Brand::Ostrel);
+    ASSERT_TRUE(journey->sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"path": "^/web/ostrel/privacy$", "action": "delay", "delayMs": 120000})"));
+    ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_privacyPolicy")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("webPageDone")));
+    ASSERT_TRUE(journey->waitFor([this] {
+        QQuickItem* view = journey->find(QStringLiteral("webPageView"));
+        return view && view->property("loading").toBool();
+    }));
+    journey->advance(60'000);
+    ASSERT_EQ(webController()->property("state").toInt(), ContentState::Failed);
+
+    // The held answer is let go.
+    ASSERT_TRUE(journey->sandbox().control("DELETE", "/sandbox/faults"));
+    QTest::qWait(1500);
+    EXPECT_EQ(webController()->property("state").toInt(), ContentState::Failed);
+
+    QMetaObject::invokeMethod(journey->find(QStringLiteral("webPageState")), "retry");
+    EXPECT_TRUE(pageLoaded("/web/ostrel/privacy"));
+    ASSERT_TRUE(journey->tap(QStringLiteral("webPageDone")));
+    ASSERT_TRUE(journey->waitFor([this] { return !journey->find(QStringLiteral("webPageScreen")); }));
 }
 
 // On an upright phone as on a tablet.

@@ -1,3 +1,4 @@
+#include "app/PlayerEnvironment.h"
 #include "app/ScreenServices.h"
 #include "app/screens/HelpPages.h"
 #include "app/screens/Screens.h"
@@ -236,7 +237,7 @@ std::optional<Screen> webPage(const WebPageRequest& request, ScreenServices& s, 
     parts.mainBrand = s.context.brand() == Brand::Ostrel;
     parts.style = [&s] { return &settingsStyle(s); };
     parts.theme = [&s]() -> const Theme& { return s.theme(); };
-    parts.clock = &s.context.platform().clock();
+    parts.clock = &s.players.clock();
     if (request.measurementOptOut) {
         // Every page the opt-out page loads goes to the library's measurement; its close address
         // closes it.
