@@ -151,14 +151,23 @@ bool IdentityAccounts::locked(const std::string& email) {
 
 bool IdentityAccounts::endSession(const std::string& token) {
     std::lock_guard lock(m_mutex);
-    const bool known = m_state["sessions"].erase(token) > 0;
+    // An ended session stays in the state, expired, so that the walks can still tell its token
+    // when they look for it where it must not be; the journal keeps only its last characters.
+    json& sessions = m_state["sessions"];
+    if (!sessions.contains(token) || sessions[token].value("ended", false))
+        return false;
+    sessions[token]["expires"] = 0;
+    sessions[token]["ended"] = true;
     save();
-    return known;
+    return true;
 }
 
 void IdentityAccounts::expireSessions() {
     std::lock_guard lock(m_mutex);
-    m_state["sessions"] = json::object();
+    for (auto& session : m_state["sessions"]) {
+        session["expires"] = 0;
+        session["ended"] = true;
+    }
     save();
 }
 

@@ -104,8 +104,10 @@ void AdobePass::tokenRequestFailed(const std::string& resource, const std::strin
         m_serviceZipCompletion = nullptr;
         zip(std::nullopt);
     }
-    if (m_tempPassMode && m_trialAuthorizationCompletion)
+    if (m_tempPassMode && m_trialAuthorizationCompletion) {
+        endTrialSignIn();
         failTrial(true, error);
+    }
 }
 
 void AdobePass::setMetadataStatus(const Json& value, bool, int key, const Json& arguments) {

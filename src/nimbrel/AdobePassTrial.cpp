@@ -23,6 +23,12 @@ void AdobePass::failTrial(bool authorization, NimbrelError error) {
         completion(false, std::nullopt, std::move(error), std::nullopt);
 }
 
+void AdobePass::endTrialSignIn() {
+    if (!m_mvpdID)
+        m_mvpdID = m_tempPassMvpdID;
+    logout(nullptr);
+}
+
 void AdobePass::trialCompletion(bool authorization) {
     bool ok = false;
     const qint64 ms = QString::fromStdString(m_trialExpiration.value_or("")).toLongLong(&ok);

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace ostrel {
 namespace {
 
@@ -116,6 +118,54 @@ TEST_F(Identity, SignInThroughTheViewModelStoresTheUserInTheKeychainOnly) {
     ASSERT_TRUE(waitUntil([&] { return !refreshed.ok(); }));
     EXPECT_EQ(refreshed.error().error(), IdentityErrorType::validationError);
     EXPECT_EQ(refreshed.error().reason(), IdentityErrorReason::invalidToken);
+}
+
+TEST_F(Identity, TheJournalKeepsNoPasswordOrSessionToken) {
+    const std::size_t before = journalLines();
+    const std::string email =
+        "journal-" + std::to_string(QDateTime::currentMSecsSinceEpoch()) + "@ostrel.test";
+    auto registered =
+        wait<ProfileUser>([&](auto done) { service.registerAndSignIn(email, "journal-secret", done); });
+    ASSERT_TRUE(registered.ok());
+    auto signedIn = signIn("viewer@ostrel.test", "ostrel-demo");
+    ASSERT_TRUE(signedIn.ok());
+    const std::string token = signedIn.value().token;
+    ASSERT_GT(token.size(), 4u);
+    ASSERT_TRUE(wait<ProfileUser>([&](auto done) { service.refresh(signedIn.value(), done); }).ok());
+    ASSERT_TRUE(wait<IdentitySignoutResponse>([&](auto done) { service.logout(token, done); }).ok());
+
+    // Each place a secret travels keeps only its masked form; the token's last four characters
+    // still tell which session it was.
+    const std::string shown = "****" + token.substr(token.size() - 4);
+    std::map<std::string, std::string> seen;
+    const std::vector<JournalEntry> journal = sandbox().journal();
+    for (std::size_t i = before; i < journal.size(); ++i) {
+        const JournalEntry& entry = journal[i];
+        std::string all = entry.path + entry.body;
+        for (const auto& [name, value] : entry.query)
+            all += " " + name + "=" + value;
+        for (const auto& [name, value] : entry.headers)
+            all += " " + name + ": " + value;
+        for (const std::string secret : {"ostrel-demo", "journal-secret", token.c_str()})
+            EXPECT_EQ(all.find(secret), std::string::npos) << secret << " in " << all;
+        for (const char* name :
+             {"x-openam-password", "x-openidm-password", "session_token", "iplanetdirectorypro"})
+            if (auto value = entry.header(name))
+                seen[name] = *value;
+        if (auto value = entry.queryItem("tokenId"))
+            seen["tokenId"] = *value;
+        if (entry.body.find("\"password\"") != std::string::npos)
+            seen["password"] = nlohmann::json::parse(entry.body)["input"]["user"]["password"];
+    }
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"x-openam-password", "****"},
+                                                        {"x-openidm-password", "****"},
+                                                        {"password", "****"},
+                                                        {"session_token", shown},
+                                                        {"iplanetdirectorypro", shown},
+                                                        {"tokenId", shown}}));
+    // The walks' secret check finds the whole token in the identity state, though its session ended.
+    const std::vector<std::string> tokens = sandbox().sessionTokens();
+    EXPECT_NE(std::find(tokens.begin(), tokens.end(), token), tokens.end());
 }
 
 TEST_F(Identity, AWrongPasswordIsRefusedAndTheTypedAddressReported) {
@@ -284,7 +334,9 @@ TEST_F(Identity, UnsafeValuesNeverReachTheWire) {
         wait<IdentityValidateUserResponse>([&](auto done) { service.validate("x&_action=logout#", done); });
     EXPECT_EQ(smuggled.error().reason(), IdentityErrorReason::invalidToken);
     const JournalEntry last = sandbox().journal().back();
-    EXPECT_EQ(last.queryItem("tokenId"), "x&_action=logout#") << last.path;
+    // The journal keeps a token's last four characters: the whole value arrived as the token.
+    EXPECT_EQ(last.queryItem("tokenId"), "****out#") << last.path;
+    EXPECT_EQ(last.queryItem("_action"), "validate") << last.path;
     settings.amRealm = "../sessions";
     const std::size_t beforeRealm = journalLines();
     auto escaped = signIn("viewer@ostrel.test", "ostrel-demo");

@@ -629,14 +629,16 @@ std::map<std::string, double> Road::serverWatches() const {
 }
 
 std::vector<std::string> Road::secretsInLogs(OutputCapture& output) const {
-    // The sandbox's fixed secrets, and every token and key the app sent this run.
+    // The sandbox's fixed secrets, and every token and key the app sent this run. The journal masks
+    // the profile's session tokens, so those come from the identity service's own state.
     std::set<std::string> secrets{"ostrel-demo", "northwire-device-token", "sandbox-ostrel-content-api-key",
                                   "ostrel-app-secret", "sandbox-ostrel-wexa-secret-not-real"};
+    for (const std::string& token : m_journey.sandbox().sessionTokens())
+        secrets.insert(token);
     for (const JournalEntry& entry : m_journey.sandbox().journal()) {
-        for (const char* name : {"token", "tokenId"})
-            if (auto value = entry.queryItem(name))
-                secrets.insert(*value);
-        for (const char* name : {"api_key", "Authorization", "session_token", "iplanetdirectorypro"})
+        if (auto value = entry.queryItem("token"))
+            secrets.insert(*value);
+        for (const char* name : {"api_key", "Authorization"})
             if (auto value = entry.header(name))
                 secrets.insert(*value);
         const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(entry.body)).object();

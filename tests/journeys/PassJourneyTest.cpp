@@ -214,6 +214,35 @@ TEST_F(PassJourney, WithNoCreditsLeftAPaidEpisodeAsksForAProviderAndSpendsNothin
     EXPECT_EQ(credits(), 0);
 }
 
+// The pass signs the device in before it authorizes the episode: a failed authorization ends in the
+// provider sign-in, which must find nobody signed in rather than the pass as a nameless provider.
+TEST_F(PassJourney, AFailedPassAuthorizationAsksForAProviderAndSignsNobodyIn) {
+    signInProfile(address);
+    const QString guid = paidEpisode();
+    ASSERT_FALSE(guid.isEmpty());
+    journey->app().navigation().navigateToVODPlayer(guid, QStringLiteral("Deeplink"), false, false);
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("episodeUsePage"), 15'000));
+    ASSERT_TRUE(
+        journey->waitFor([&] { return journey->find(QStringLiteral("episodeUseWatchNow"))->isEnabled(); }));
+    ASSERT_TRUE(journey->sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"path":"^/providers/temppass/authorize","action":"fail","status":503})"));
+    ASSERT_TRUE(journey->tap(QStringLiteral("episodeUseWatchNow")));
+    const auto shown = [&](const char* name) {
+        const QQuickItem* item = journey->find(QLatin1String(name));
+        return item && item->isVisible();
+    };
+    // The picker's list button, or the confirmation's Done.
+    const bool settled =
+        journey->waitFor([&] { return shown("signInAllProviders") || shown("signInDone"); }, 30'000);
+    ASSERT_TRUE(journey->sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(settled) << "the retries end in the provider sign-in";
+    EXPECT_TRUE(shown("signInAllProviders"));
+    EXPECT_FALSE(shown("signInDone")) << "the pass taken for a provider";
+    EXPECT_FALSE(journey->app().signIn().authentication().isAuthenticated());
+    EXPECT_EQ(credits(), 3);
+}
+
 TEST_F(PassJourney, AForgedOrBareLinkIsRefusedAndSpendsNothing) {
     signInProfile(address);
     route(QStringLiteral("ostreltve://trialsignup"));

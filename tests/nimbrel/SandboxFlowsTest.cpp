@@ -156,6 +156,25 @@ struct Flows : ::testing::Test {
         ASSERT_TRUE(waitUntil([&] { return nim->currentMVPD().has_value(); }));
     }
 
+    /// The last answer of a preview-pass operation; take() hands out the operation's completion.
+    struct PassAnswer {
+        std::optional<NimbrelMVPD> record;
+        std::optional<NimbrelError> error;
+        bool done = false;
+        NimbrelTrialCompletion take() {
+            done = false;
+            return [this](bool, std::optional<std::string>, std::optional<NimbrelError> e,
+                          std::optional<NimbrelMVPD> m) {
+                record = std::move(m);
+                error = std::move(e);
+                done = true;
+            };
+        }
+    };
+    static std::string newPassEmail() {
+        return "preview-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@test";
+    }
+
     void waitForRequestor() {
         ASSERT_TRUE(
             waitUntil([&] { return nim->auth().pass().requestorState() == AdobePass::RequestorState::Set; }));
@@ -504,41 +523,58 @@ TEST_F(Flows, PreviewPassSpendsEpisodesAndEndsCleanly) {
     ASSERT_FALSE(load(*nim));
     waitForRequestor();
     auto& pass = nim->auth();
-    const std::string email =
-        "preview-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@test";
-    std::optional<NimbrelMVPD> record;
-    std::optional<NimbrelError> error;
-    bool done = false;
-    auto answer = [&](bool, std::optional<std::string>, std::optional<NimbrelError> e,
-                      std::optional<NimbrelMVPD> m) {
-        record = m;
-        error = e;
-        done = true;
-    };
-    pass.getTrialAuthenticationWithEmail(email, answer);
-    ASSERT_TRUE(waitUntil([&] { return done; }));
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->ID, "ostrel-preview");
-    EXPECT_EQ(record->remainingAssets, "3");
+    const std::string email = newPassEmail();
+    PassAnswer answer;
+    pass.getTrialAuthenticationWithEmail(email, answer.take());
+    ASSERT_TRUE(waitUntil([&] { return answer.done; }));
+    ASSERT_TRUE(answer.record);
+    EXPECT_EQ(answer.record->ID, "ostrel-preview");
+    EXPECT_EQ(answer.record->remainingAssets, "3");
 
     for (const char* expected : {"2", "1", "0"}) {
-        done = false;
-        pass.getTrialAuthorizationWithEmail(email, std::string("episode-") + expected, answer);
-        ASSERT_TRUE(waitUntil([&] { return done; }));
-        ASSERT_TRUE(record) << (error ? error->errorCode.value_or("") : "");
-        EXPECT_EQ(record->remainingAssets, expected);
+        pass.getTrialAuthorizationWithEmail(email, std::string("episode-") + expected, answer.take());
+        ASSERT_TRUE(waitUntil([&] { return answer.done; }));
+        ASSERT_TRUE(answer.record) << (answer.error ? answer.error->errorCode.value_or("") : "");
+        EXPECT_EQ(answer.record->remainingAssets, expected);
     }
-    done = false;
-    pass.getTrialAuthorizationWithEmail(email, "episode-4", answer);
-    ASSERT_TRUE(waitUntil([&] { return done; }));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->errorCode, "S-103");
+    pass.getTrialAuthorizationWithEmail(email, "episode-4", answer.take());
+    ASSERT_TRUE(waitUntil([&] { return answer.done; }));
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(answer.error->errorCode, "S-103");
     EXPECT_FALSE(pass.pass().tempPassMode()) << "a failed pass leaves no pass state behind";
 
-    done = false;
-    pass.getTrialAuthenticationWithEmail("", answer);
-    ASSERT_TRUE(done) << "input errors answer at once";
-    EXPECT_EQ(error->errorCode, "E-103");
+    pass.getTrialAuthenticationWithEmail("", answer.take());
+    ASSERT_TRUE(answer.done) << "input errors answer at once";
+    EXPECT_EQ(answer.error->errorCode, "E-103");
+}
+
+// The pass signs the device in before it authorizes the episode; when the authorization fails that
+// sign-in must end with it, or the next provider check finds the pass signed in as a TV provider.
+TEST_F(Flows, AFailedPassAuthorizationLeavesNoProviderSignedIn) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    const std::string email = newPassEmail();
+    PassAnswer answer;
+    ASSERT_TRUE(
+        sandbox().control("POST", "/sandbox/faults",
+                          R"({"path":"^/providers/temppass/authorize","action":"fail","status":503})"));
+    nim->auth().getTrialAuthorizationWithEmail(email, "episode-1", answer.take());
+    const bool answered = waitUntil([&] { return answer.done; });
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(answer.record);
+    EXPECT_TRUE(answer.error);
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    const std::optional<NimbrelMVPD> provider = signedIn();
+    EXPECT_FALSE(provider) << provider->ID.value_or("");
+    EXPECT_FALSE(nim->currentMVPD());
+
+    // The pass itself is whole: the same episode plays under it once the service answers.
+    nim->auth().getTrialAuthorizationWithEmail(email, "episode-1", answer.take());
+    ASSERT_TRUE(waitUntil([&] { return answer.done; }));
+    ASSERT_TRUE(answer.record) << (answer.error ? answer.error->errorCode.value_or("") : "");
+    EXPECT_EQ(answer.record->ID, "ostrel-preview");
+    EXPECT_EQ(answer.record->remainingAssets, "2");
 }
 
 TEST_F(Flows, ARefusedRequestorAnswersTheWaitingCheck) {

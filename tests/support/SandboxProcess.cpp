@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <httplib.h>
 
@@ -88,6 +90,18 @@ const std::vector<JournalEntry>& SandboxProcess::journal() const {
 
 std::vector<JournalEntry> SandboxProcess::journalSince(qint64& from) const {
     return readJournal(m_dataDir.filePath(QStringLiteral("journal.jsonl")), from);
+}
+
+std::vector<std::string> SandboxProcess::sessionTokens() const {
+    QFile file(m_dataDir.filePath(QStringLiteral("identity-state.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject sessions =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("sessions")).toObject();
+    std::vector<std::string> tokens;
+    for (const QString& token : sessions.keys())
+        tokens.push_back(token.toStdString());
+    return tokens;
 }
 
 bool SandboxProcess::control(const std::string& method, const std::string& path,

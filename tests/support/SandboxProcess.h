@@ -36,6 +36,9 @@ public:
     const std::vector<JournalEntry>& journal() const;
     /// The requests journaled from byte `from` on; `from` moves past them (see readJournal).
     std::vector<JournalEntry> journalSince(qint64& from) const;
+    /// Every profile session token the identity service has issued, ended ones included, read from
+    /// its state: the journal keeps only a token's last characters.
+    std::vector<std::string> sessionTokens() const;
     /// The sandbox's process, for a signal (SIGUSR1 ends a refusal of connections).
     qint64 processId() const { return m_process.processId(); }
     /// Sends a JSON body to the sandbox's own control paths ("/sandbox/faults"); true on 2xx.
