@@ -89,6 +89,11 @@ bool openFirstEpisode(Journey& journey) {
     return false;
 }
 
+/// Opens the first episode of the show page, to play here; its player, or none.
+PlayerController* openFirstEpisodeHere(Journey& journey) {
+    return openFirstEpisode(journey) ? player(journey) : nullptr;
+}
+
 /// On the show page, connects to the living room from the header and plays the first episode,
 /// until the receiver plays it.
 bool castFirstEpisode(Journey& journey) {
@@ -745,6 +750,55 @@ TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {
     ASSERT_TRUE(journey.waitFor(
         [&] { return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing; },
         30'000));
+}
+
+// Cast during the mid-roll, the episode goes to the receiver and the ad stays behind, paused
+// here: the player marks no ad and offers no advertiser, neither while casting, nor while the
+// receiver is out of reach, nor once it answers again, and its bar shows where the receiver is.
+TEST_F(CastJourney, AnEpisodeCastDuringAnAdLeavesTheAdBehindThroughASuspendedSession) {
+    Journey journey(
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 1});
+    ASSERT_TRUE(journey.ok() && journey.waitUntilLaunched()) << journey.error().toStdString();
+    PlayerController* p = openFirstEpisodeHere(journey);
+    ASSERT_TRUE(p);
+    // Past the pre-roll, into the mid-roll.
+    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying() && p->position() > 1.0; }, 40'000));
+    ASSERT_TRUE(journey.waitFor([&] { return p->ads()->inAd(); }, 20'000));
+    const auto adGone = [&] {
+        return !shown(journey, QStringLiteral("adIndicator")) &&
+               !shown(journey, QStringLiteral("visitAdvertiserButton"));
+    };
+    const auto barShown = [&] {
+        if (!p->rack()->isVisible())
+            p->tapPicture();
+        return shown(journey, QStringLiteral("progressBarSlider")) &&
+               shown(journey, QStringLiteral("elapsedLabel"));
+    };
+
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow0")));
+    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000));
+    ASSERT_TRUE(journey.waitFor([&] { return p->rack()->isCasting(); }));
+    EXPECT_TRUE(journey.waitFor(adGone)) << "the ad left behind shows as playing";
+
+    Nimbrel& nimbrel = Nimbrel::manager();
+    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/hang"));
+    journey.advance(ReceiverChannel::kSilenceMsec + 100);
+    ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting(); }));
+    ASSERT_TRUE(nimbrel.chromecastIsConnected());
+    EXPECT_FALSE(journey.waitFor([&] { return !adGone(); }, 1000)) << "the paused ad offers its advertiser";
+
+    ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/return"));
+    journey.advance(ReceiverCastManager::kResumeDelayMsec + 100);
+    ASSERT_TRUE(journey.waitFor([&] { return p->rack()->isCasting(); }, 15'000));
+    EXPECT_TRUE(adGone()) << "the ad label stays over the receiver's episode";
+    EXPECT_TRUE(journey.waitFor(barShown)) << "no bar for the receiver's episode";
+    nimbrel.chromecastDisconnect();
 }
 
 // A receiver that cannot open the episode handed over to it knows no duration of it: behind the

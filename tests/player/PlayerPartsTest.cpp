@@ -273,6 +273,21 @@ TEST(AdPresenter, VisitsOnlyAWebAdvertiserAndResumesWhenDeclined) {
     EXPECT_FALSE(ads.canVisitAdvertiser());
 }
 
+TEST(AdPresenter, AnAdCastAwayStaysBehindThroughASuspendedSessionButTheNextOneShows) {
+    AdPresenter ads(nullptr);
+    ads.adStarted(std::string("https://ads.example/visit"), std::nullopt);
+    ASSERT_TRUE(ads.inAd() && ads.canVisitAdvertiser());
+    ads.setCasting(true);
+    EXPECT_FALSE(ads.inAd());
+    // The receiver out of reach: the paused ad here is not playing again.
+    ads.setCasting(false);
+    EXPECT_FALSE(ads.inAd());
+    EXPECT_FALSE(ads.canVisitAdvertiser());
+    // An ad that plays here afterwards is shown as any other.
+    ads.adStarted(std::string("https://ads.example/visit"), std::nullopt);
+    EXPECT_TRUE(ads.inAd() && ads.canVisitAdvertiser());
+}
+
 TEST(AdPresenter, SendsTheTrackingRequestOnlyOnceThePageHasOpened) {
     testing::LocalHttpServer server;
     server.get("/beacon",

@@ -83,6 +83,13 @@ void AdPresenter::adStarted(const std::optional<std::string>& clickThrough,
 
 void AdPresenter::setCasting(bool casting) {
     m_casting = casting;
+    // The receiver plays the episode from its own stream, and the ad that played here stays behind,
+    // paused; nothing here plays it again. A session that ends loads the episode here afresh, with
+    // its own ads.
+    if (casting && m_inAd) {
+        breakEnded();
+        return;
+    }
     emit changed();
 }
 

@@ -53,6 +53,7 @@ public:
     bool inAd() const { return m_inAd; }
     /// Not while the ad plays on a cast device.
     bool canVisitAdvertiser() const { return m_inAd && m_clickThrough.has_value() && !m_casting; }
+    /// Casting ends the break here: the ad stays behind on this device.
     void setCasting(bool casting);
     QVariantList adPoints() const { return m_points; }
 
