@@ -112,9 +112,10 @@ private:
     void trialCompletion(bool authorization);
     void failTrial(bool authorization, NimbrelError error);
     /// Signs the device out of the pass's sign-in, which the pass's authentication made before its
-    /// authorization failed; left in place, a later provider check would find the pass signed in as
-    /// a TV provider. No provider callback named the pass, so the logout is told its id.
-    void endTrialSignIn();
+    /// authorization failed (refused, expired or spent); left in place, a later provider check would
+    /// find the pass signed in as a TV provider. No provider callback named the pass, so the logout
+    /// is told its id.
+    void endTrialSignIn(NimbrelLogoutCompletion completion = nullptr);
     NimbrelError authError(std::int64_t type, std::string code, std::optional<std::string> description,
                            std::optional<std::string> mvpd, std::optional<std::string> maxRating,
                            std::optional<std::string> omniture, std::optional<std::string> sourceCode,

@@ -23,10 +23,10 @@ void AdobePass::failTrial(bool authorization, NimbrelError error) {
         completion(false, std::nullopt, std::move(error), std::nullopt);
 }
 
-void AdobePass::endTrialSignIn() {
+void AdobePass::endTrialSignIn(NimbrelLogoutCompletion completion) {
     if (!m_mvpdID)
         m_mvpdID = m_tempPassMvpdID;
-    logout(nullptr);
+    logout(std::move(completion));
 }
 
 void AdobePass::trialCompletion(bool authorization) {
@@ -123,7 +123,7 @@ void AdobePass::status(const Json& d) {
             auto error =
                 authError(nimbrel_error_type::kUserNotAuthorized, "S-103", "Promotional Temp Pass expired",
                           m_tempPassMvpdID, std::nullopt, "", "", "");
-            logout(nullptr);
+            endTrialSignIn();
             failTrial(true, error);
         }
     } else if (c == "Z011") {
@@ -138,7 +138,7 @@ void AdobePass::status(const Json& d) {
                 "resource or because of other reasons originating from the MVPD";
             auto error = authError(nimbrel_error_type::kUserNotAuthorized, "S-102", text, m_tempPassMvpdID,
                                    std::nullopt, "", "S-102", text);
-            logout([] { LOG_DEBUG("TempPass Logout"); });
+            endTrialSignIn([] { LOG_DEBUG("TempPass Logout"); });
             failTrial(true, error);
         }
     } else if (c == "N000") {

@@ -542,6 +542,8 @@ TEST_F(Flows, PreviewPassSpendsEpisodesAndEndsCleanly) {
     ASSERT_TRUE(answer.error);
     EXPECT_EQ(answer.error->errorCode, "S-103");
     EXPECT_FALSE(pass.pass().tempPassMode()) << "a failed pass leaves no pass state behind";
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    EXPECT_FALSE(signedIn()) << "a spent pass stays signed in with nobody's name";
 
     pass.getTrialAuthenticationWithEmail("", answer.take());
     ASSERT_TRUE(answer.done) << "input errors answer at once";
@@ -576,6 +578,39 @@ TEST_F(Flows, AFailedPassAuthorizationLeavesNoProviderSignedIn) {
     EXPECT_EQ(answer.record->ID, "ostrel-preview");
     EXPECT_EQ(answer.record->remainingAssets, "2");
 }
+
+// The pass's authorization may also find the pass expired (N111: its episodes are spent) or refused
+// (Z100) after the pass signed the device in; that sign-in ends with the failure too. Each status
+// starts on a device of its own: a check between them would name the pass's provider.
+struct PassRefusal : Flows, ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(PassRefusal, LeavesNoProviderSignedIn) {
+    const auto [status, code] = GetParam();
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    const Json fault{{"path", "^/providers/temppass/authorize"},
+                     {"action", "replace"},
+                     {"status", 403},
+                     {"contentType", "application/json"},
+                     {"body", Json{{"errorId", status}}.dump()}};
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults", fault.dump()));
+    PassAnswer answer;
+    nim->auth().getTrialAuthorizationWithEmail(newPassEmail(), "episode-1", answer.take());
+    const bool answered = waitUntil([&] { return answer.done; });
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(answer.record);
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(answer.error->errorCode, code);
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    const std::optional<NimbrelMVPD> provider = signedIn();
+    EXPECT_FALSE(provider) << provider->ID.value_or("");
+    EXPECT_FALSE(nim->currentMVPD());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, PassRefusal,
+                         ::testing::Values(std::pair{"N111", "S-103"}, std::pair{"Z100", "S-102"}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 TEST_F(Flows, ARefusedRequestorAnswersTheWaitingCheck) {
     NimbrelEventBus events;
