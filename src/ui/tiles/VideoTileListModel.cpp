@@ -27,13 +27,6 @@ void VideoTileListModel::setEnvironment(std::shared_ptr<const TileEnvironment> e
     refreshItems();
 }
 
-void VideoTileListModel::setUppercaseTitle(bool uppercase) {
-    if (m_uppercaseTitle == uppercase)
-        return;
-    m_uppercaseTitle = uppercase;
-    refreshItems();
-}
-
 void VideoTileListModel::setVideos(std::vector<std::shared_ptr<VideoViewModel>> videos) {
     const int oldCount = count();
     const int newCount = static_cast<int>(videos.size());
@@ -118,7 +111,7 @@ int VideoTileListModel::rowCount(const QModelIndex& parent) const {
 const VideoTileState& VideoTileListModel::stateAt(int row) const {
     auto& state = m_states[row];
     if (!state) {
-        state = videoTileState(*m_videos[row], *m_environment, m_uppercaseTitle);
+        state = videoTileState(*m_videos[row], *m_environment);
         if (m_relabel)
             m_relabel(*m_videos[row], *state);
     }

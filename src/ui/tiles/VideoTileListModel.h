@@ -45,7 +45,6 @@ public:
     explicit VideoTileListModel(QObject* parent = nullptr);
 
     void setEnvironment(std::shared_ptr<const TileEnvironment> environment);
-    void setUppercaseTitle(bool uppercase);
     /// Rewrites what a tile of this row shows after it is filled as any tile is.
     using Relabel = std::function<void(VideoViewModel&, VideoTileState&)>;
     void setRelabel(Relabel relabel) { m_relabel = std::move(relabel); }
@@ -74,7 +73,6 @@ private:
     std::vector<std::shared_ptr<VideoViewModel>> m_videos;
     mutable std::vector<std::optional<VideoTileState>> m_states;
     std::shared_ptr<const TileEnvironment> m_environment;
-    bool m_uppercaseTitle = false;
     Relabel m_relabel;
 };
 
