@@ -153,9 +153,9 @@ TEST(VideoTileListModelTest, ReplacingTheListUpdatesRowsInPlace) {
 }
 
 // A shelf of fixed height takes its room from these texts: the lines below the title from the
-// tile with the most of them, and the title from the tile whose title is longest, since where
-// titles wrap that one takes a second line whichever tile it is.
-TEST(VideoTileListModelTest, TheTallestTextsTakeTheLongestTitleOfTheRow) {
+// tile with the most of them, and every title of the row, since where titles wrap the widest
+// takes a second line whichever tile it is.
+TEST(VideoTileListModelTest, TheTallestTextsTakeEveryTitleOfTheRow) {
     VideoItem clip = fullEpisode();
     clip.videoType = "Clip";
     clip.title = "Harbour Lights: Behind the Scenes of the Fourth Season";
@@ -165,7 +165,9 @@ TEST(VideoTileListModelTest, TheTallestTextsTakeTheLongestTitleOfTheRow) {
     model.setVideos({std::make_shared<VideoViewModel>(clip, VideoDisplayType::showLevel),
                      std::make_shared<VideoViewModel>(episode, VideoDisplayType::showLevel)});
     const QVariantMap texts = model.tallestTexts();
-    EXPECT_EQ(texts.value("title").toString(), QString::fromStdString(*clip.title));
+    const QStringList titles = texts.value("titles").toStringList();
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles.first(), QString::fromStdString(*clip.title));
     EXPECT_EQ(texts.value("subtitle").toString(), QString::fromStdString(*episode.title));
 }
 

@@ -20,8 +20,8 @@ class VideoTileListModel : public ostrel::ReplacingListModel {
     QML_UNCREATABLE("Made by a screen's view model")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
     /// The subtitle and optional subtitle (`subtitle`, `optionalSubtitle`) of the tile whose
-    /// texts take the most lines, the longest among those, and the row's longest `title`; a shelf
-    /// of fixed height takes its room from them.
+    /// texts take the most lines, the longest among those, and every tile's title (`titles`), of
+    /// which the widest as drawn wraps first; a shelf of fixed height takes its room from them.
     Q_PROPERTY(QVariantMap tallestTexts READ tallestTexts NOTIFY textsChanged FINAL)
 
 public:
