@@ -67,7 +67,7 @@ TEST(VideoTileTest, ProgressAndWatchedOverlay) {
         VideoItem video = fullEpisode();
         video.watch = WatchProgress{fraction, 10.0, kNow.addDays(-daysAgo)};
         VideoViewModel model(video);
-        const auto state = videoTileState(model, environment, false);
+        const auto state = videoTileState(model, environment);
         EXPECT_EQ(state.watched, watched) << fraction;
         EXPECT_EQ(state.progress, progress) << fraction;
     }
@@ -75,7 +75,7 @@ TEST(VideoTileTest, ProgressAndWatchedOverlay) {
     VideoItem video = fullEpisode();
     video.watch = WatchProgress{0.5, 10.0, kNow};
     VideoViewModel model(video);
-    EXPECT_FALSE(videoTileState(model, environment, false).progress);
+    EXPECT_FALSE(videoTileState(model, environment).progress);
 }
 
 TEST(VideoTileTest, SignInMarksByBrand) {
@@ -83,27 +83,29 @@ TEST(VideoTileTest, SignInMarksByBrand) {
     environment.requiresSignIn = [](const VideoItem&) { return true; };
     VideoViewModel model(fullEpisode());
     environment.mainBrand = true;
-    auto state = videoTileState(model, environment, false);
+    auto state = videoTileState(model, environment);
     EXPECT_TRUE(state.signInFlag);
     EXPECT_FALSE(state.signInLabel);
     environment.mainBrand = false;
-    state = videoTileState(model, environment, false);
+    state = videoTileState(model, environment);
     EXPECT_TRUE(state.signInLabel);
     EXPECT_FALSE(state.signInFlag);
-    EXPECT_TRUE(videoTileState(model, environment, false, true).signInFlag);
+    EXPECT_TRUE(videoTileState(model, environment, true).signInFlag);
 }
 
-TEST(VideoTileTest, UppercaseTitleAndClipLine) {
+// The title reaches the tile as written: the tile writes it in capitals where its screen's
+// style asks, and the shelf's room measures it so (VideoTileViewTest).
+TEST(VideoTileTest, TitleAsWrittenAndClipLine) {
     VideoItem clip = fullEpisode();
     clip.videoType = "Clip";
     VideoViewModel model(clip, VideoDisplayType::global);
-    const auto state = videoTileState(model, TileEnvironment{}, true);
-    EXPECT_EQ(state.title, "THE SIGNAL");
+    const auto state = videoTileState(model, TileEnvironment{});
+    EXPECT_EQ(state.title, "The Signal");
     EXPECT_TRUE(state.showsOptionalSubtitle);
     EXPECT_EQ(state.optionalSubtitle, "Pilot");
     EXPECT_TRUE(state.clip);
     VideoViewModel showLevel(clip, VideoDisplayType::showLevel);
-    EXPECT_FALSE(videoTileState(showLevel, TileEnvironment{}, false).showsOptionalSubtitle);
+    EXPECT_FALSE(videoTileState(showLevel, TileEnvironment{}).showsOptionalSubtitle);
 }
 
 TEST(VideoTileTest, AVideoWithoutATitleIsReportedAndStillFilled) {
@@ -111,7 +113,7 @@ TEST(VideoTileTest, AVideoWithoutATitleIsReportedAndStillFilled) {
     TileEnvironment environment;
     environment.reportError = [&](const AppError& error) { reported.push_back(error); };
     VideoViewModel titled(fullEpisode());
-    videoTileState(titled, environment, false);
+    videoTileState(titled, environment);
     EXPECT_TRUE(reported.empty());
 
     VideoItem untitled;
@@ -119,7 +121,7 @@ TEST(VideoTileTest, AVideoWithoutATitleIsReportedAndStillFilled) {
     untitled.wideImageText = "https://images.ostrel.example/7.jpg";
     untitled.hasImage = true;
     VideoViewModel model(untitled);
-    const auto state = videoTileState(model, environment, false);
+    const auto state = videoTileState(model, environment);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].details(),
               "Video guid-7 displayed a thumbnail without a title in the ShowDetailsVideoCollectionView");
@@ -151,9 +153,9 @@ TEST(VideoTileListModelTest, ReplacingTheListUpdatesRowsInPlace) {
 }
 
 // A shelf of fixed height takes its room from these texts: the lines below the title from the
-// tile with the most of them, and the title from the tile whose title is longest, since where
-// titles wrap that one takes a second line whichever tile it is.
-TEST(VideoTileListModelTest, TheTallestTextsTakeTheLongestTitleOfTheRow) {
+// tile with the most of them, and every title of the row, since where titles wrap the widest
+// takes a second line whichever tile it is.
+TEST(VideoTileListModelTest, TheTallestTextsTakeEveryTitleOfTheRow) {
     VideoItem clip = fullEpisode();
     clip.videoType = "Clip";
     clip.title = "Harbour Lights: Behind the Scenes of the Fourth Season";
@@ -163,7 +165,9 @@ TEST(VideoTileListModelTest, TheTallestTextsTakeTheLongestTitleOfTheRow) {
     model.setVideos({std::make_shared<VideoViewModel>(clip, VideoDisplayType::showLevel),
                      std::make_shared<VideoViewModel>(episode, VideoDisplayType::showLevel)});
     const QVariantMap texts = model.tallestTexts();
-    EXPECT_EQ(texts.value("title").toString(), QString::fromStdString(*clip.title));
+    const QStringList titles = texts.value("titles").toStringList();
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles.first(), QString::fromStdString(*clip.title));
     EXPECT_EQ(texts.value("subtitle").toString(), QString::fromStdString(*episode.title));
 }
 

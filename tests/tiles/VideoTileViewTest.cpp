@@ -6,6 +6,7 @@
 #include "ui/style/DeviceProfile.h"
 #include "ui/theme/Theme.h"
 #include "ui/tiles/TileShelf.h"
+#include "ui/tiles/VideoTileListModel.h"
 
 #include <QQmlContext>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -163,7 +165,7 @@ TEST_F(VideoTileViewTest, AClipsTitleTakesASecondLineOnATabletOnly) {
                 VideoTileRoom {
                     objectName: "room"
                     width: %1
-                    texts: ({title: "%2", subtitle: "12/19/2026"})
+                    texts: ({titles: ["%2"], subtitle: "12/19/2026"})
                 }
             }
         )")
@@ -185,6 +187,52 @@ TEST_F(VideoTileViewTest, AClipsTitleTakesASecondLineOnATabletOnly) {
         }
         delete std::exchange(root, nullptr);
     }
+    ui().device().setKind(DeviceKind::phone);
+}
+
+// A shelf's room keeps as many title lines as its row's widest title takes, which need not be the
+// one of the most letters: on a tablet the shorter title of wide letters takes two lines where the
+// longer one keeps one, and the room taken from the row's model is as tall as that tile.
+TEST_F(VideoTileViewTest, AShelfsRoomTakesTheWidestTitleOfItsRow) {
+    const char* narrow = "Harbour Lights: Little Still Life";
+    const char* wide = "Meet the Women Who Make Waves";
+    ASSERT_GT(std::strlen(narrow), std::strlen(wide));
+    auto clip = [](const char* title) {
+        VideoItem video;
+        video.guid = title;
+        video.title = title;
+        video.videoType = "Clip";
+        return std::make_shared<VideoViewModel>(video, VideoDisplayType::showLevel);
+    };
+    VideoTileListModel model;
+    model.setVideos({clip(narrow), clip(wide)});
+    ui().device().setKind(DeviceKind::tablet);
+    show(QStringLiteral(R"(
+        import QtQuick
+        import Ostrel.Tiles
+        Item {
+            component Clip: VideoTile {
+                width: 288
+                subtitle: ""; optionalSubtitle: ""; showsOptionalSubtitle: false
+                imageUrl: ""; badge: ""; clipBadge: "CLIP"; signInLabel: false; signInFlag: false
+                progress: -1; watched: false; accessibleName: title
+            }
+            Clip { objectName: "tile0"; title: "%1" }
+            Clip { objectName: "tile1"; title: "%2" }
+            VideoTileRoom { objectName: "room"; width: 288 }
+        }
+    )")
+             .arg(QLatin1String(narrow), QLatin1String(wide))
+             .toUtf8(),
+         QSize(834, 1194));
+    QQuickItem* narrowTile = find("tile0");
+    QQuickItem* wideTile = find("tile1");
+    QQuickItem* room = find("room");
+    ASSERT_TRUE(narrowTile && wideTile && room);
+    room->setProperty("texts", model.tallestTexts());
+    ASSERT_LT(narrowTile->implicitHeight(), wideTile->implicitHeight()) << "the wider title takes two lines";
+    EXPECT_DOUBLE_EQ(room->implicitHeight(), wideTile->implicitHeight());
+    delete std::exchange(root, nullptr);
     ui().device().setKind(DeviceKind::phone);
 }
 
@@ -219,7 +267,7 @@ TEST_F(VideoTileViewTest, ABrandsCapitalsReachTheTitleAndTheRoomMeasuringIt) {
                 VideoTileRoom {
                     objectName: "room"
                     width: 224
-                    texts: ({title: "Harbour Lights: Sneak Peek", subtitle: "12/19/2026"})
+                    texts: ({titles: ["Harbour Lights: Sneak Peek"], subtitle: "12/19/2026"})
                 }
             }
         )")

@@ -27,13 +27,6 @@ void VideoTileListModel::setEnvironment(std::shared_ptr<const TileEnvironment> e
     refreshItems();
 }
 
-void VideoTileListModel::setUppercaseTitle(bool uppercase) {
-    if (m_uppercaseTitle == uppercase)
-        return;
-    m_uppercaseTitle = uppercase;
-    refreshItems();
-}
-
 void VideoTileListModel::setVideos(std::vector<std::shared_ptr<VideoViewModel>> videos) {
     const int oldCount = count();
     const int newCount = static_cast<int>(videos.size());
@@ -85,8 +78,9 @@ QVariantMap VideoTileListModel::tallestTexts() const {
     int best = -1;
     qsizetype bestWeight = -1;
     // The title takes a line of its own in every tile, and where it may wrap (a tablet's) the
-    // longest one wraps first, whichever tile has the most lines below it.
-    QString longestTitle;
+    // widest one wraps first, whichever tile has the most lines below it. Only the drawn font
+    // tells widths, so every title goes to the room that measures them.
+    QStringList titles;
     for (int row = 0; row < count(); ++row) {
         const VideoTileState& state = stateAt(row);
         const qsizetype w =
@@ -95,13 +89,12 @@ QVariantMap VideoTileListModel::tallestTexts() const {
             best = row;
             bestWeight = w;
         }
-        if (state.title.size() > longestTitle.size())
-            longestTitle = state.title;
+        titles.append(state.title);
     }
     if (best < 0)
         return {};
     const VideoTileState& state = stateAt(best);
-    return {{QStringLiteral("title"), longestTitle},
+    return {{QStringLiteral("titles"), titles},
             {QStringLiteral("subtitle"), state.subtitle},
             {QStringLiteral("optionalSubtitle"),
              state.showsOptionalSubtitle ? state.optionalSubtitle : QString()}};
@@ -118,7 +111,7 @@ int VideoTileListModel::rowCount(const QModelIndex& parent) const {
 const VideoTileState& VideoTileListModel::stateAt(int row) const {
     auto& state = m_states[row];
     if (!state) {
-        state = videoTileState(*m_videos[row], *m_environment, m_uppercaseTitle);
+        state = videoTileState(*m_videos[row], *m_environment);
         if (m_relabel)
             m_relabel(*m_videos[row], *state);
     }

@@ -20,8 +20,8 @@ class VideoTileListModel : public ostrel::ReplacingListModel {
     QML_UNCREATABLE("Made by a screen's view model")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
     /// The subtitle and optional subtitle (`subtitle`, `optionalSubtitle`) of the tile whose
-    /// texts take the most lines, the longest among those, and the row's longest `title`; a shelf
-    /// of fixed height takes its room from them.
+    /// texts take the most lines, the longest among those, and every tile's title (`titles`), of
+    /// which the widest as drawn wraps first; a shelf of fixed height takes its room from them.
     Q_PROPERTY(QVariantMap tallestTexts READ tallestTexts NOTIFY textsChanged FINAL)
 
 public:
@@ -45,7 +45,6 @@ public:
     explicit VideoTileListModel(QObject* parent = nullptr);
 
     void setEnvironment(std::shared_ptr<const TileEnvironment> environment);
-    void setUppercaseTitle(bool uppercase);
     /// Rewrites what a tile of this row shows after it is filled as any tile is.
     using Relabel = std::function<void(VideoViewModel&, VideoTileState&)>;
     void setRelabel(Relabel relabel) { m_relabel = std::move(relabel); }
@@ -74,7 +73,6 @@ private:
     std::vector<std::shared_ptr<VideoViewModel>> m_videos;
     mutable std::vector<std::optional<VideoTileState>> m_states;
     std::shared_ptr<const TileEnvironment> m_environment;
-    bool m_uppercaseTitle = false;
     Relabel m_relabel;
 };
 

@@ -39,7 +39,7 @@ TileBadge tileBadge(const VideoItem& video, const QDateTime& now) {
     return expires ? TileBadge::expiring : TileBadge::none;
 }
 
-VideoTileState videoTileState(VideoViewModel& model, const TileEnvironment& environment, bool uppercaseTitle,
+VideoTileState videoTileState(VideoViewModel& model, const TileEnvironment& environment,
                               bool forceShowSignInFlag) {
     const VideoItem& video = model.video();
     const QDateTime now = environment.now();
@@ -51,8 +51,6 @@ VideoTileState videoTileState(VideoViewModel& model, const TileEnvironment& envi
         environment.reportError(AllErrorDefinitions::dataModelError.makeError(
             "Video" + what, "Video " + (video.guid.empty() ? std::string("nil") : video.guid) + what));
     }
-    if (uppercaseTitle)
-        state.title = state.title.toUpper();
     state.subtitle = model.subtitlePrimaryString();
     state.showsOptionalSubtitle = model.displayType() != VideoDisplayType::showLevel && video.isClip();
     if (state.showsOptionalSubtitle)

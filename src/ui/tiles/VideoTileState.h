@@ -44,7 +44,9 @@ int dayDifference(const QDateTime& from, const QDateTime& to);
 /// The badge of a video: "New" over "Expiring", "Premiere" only when not expiring.
 TileBadge tileBadge(const VideoItem& video, const QDateTime& now);
 
-VideoTileState videoTileState(VideoViewModel& model, const TileEnvironment& environment, bool uppercaseTitle,
+/// The title stands as the model writes it: a brand's capitals belong to the screen's style, which
+/// the tile reads where it is drawn.
+VideoTileState videoTileState(VideoViewModel& model, const TileEnvironment& environment,
                               bool forceShowSignInFlag = false);
 
 } // namespace ostrel
