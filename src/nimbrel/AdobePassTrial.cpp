@@ -5,6 +5,9 @@
 #include "foundation/Log.h"
 
 #include <QDateTime>
+#include <QTimer>
+
+#include <utility>
 
 // The preview pass (sign-in and authorization by e-mail) and the status codes the client reports.
 
@@ -78,7 +81,15 @@ std::optional<std::string> AdobePass::startTrial(const std::string& email, bool 
                                 "Not able to encrypt email", m_tempPassMvpdID, maxRating, omniture, "", ""));
     m_tempPassHashedEmail = hash;
     m_tempPassMode = true;
-    m_authenticationCompletion = nullptr;
+    // The sign-in answers belong to the pass, so a check still waiting (asked before, or while the
+    // pass signed the viewer in) would never be answered and its caller would wait for ever. It is
+    // told that no provider signed the viewer in, which is what a pass is for; its answer still on
+    // the way is dropped, or it would start the pass's sign-in a second time.
+    auto waiting = std::exchange(m_authenticationCompletion, nullptr);
+    if (waiting && !std::exchange(m_authenticationAnswered, true)) {
+        m_client.dropSignInAnswers();
+        QTimer::singleShot(0, this, [waiting] { waiting(false, std::nullopt, std::nullopt); });
+    }
     return hash;
 }
 

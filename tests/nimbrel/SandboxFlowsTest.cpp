@@ -579,6 +579,62 @@ TEST_F(Flows, AFailedPassAuthorizationLeavesNoProviderSignedIn) {
     EXPECT_EQ(answer.record->remainingAssets, "2");
 }
 
+// The app's own silent check may still be on its way when an authorization under the pass starts,
+// whose answers then belong to the pass: asked just before it, or while the pass signed the viewer
+// in, as the player asks for the episode once that sign-in answers. The check is told once that no
+// provider signed the viewer in, whether the authorization fails or succeeds.
+TEST_F(Flows, ACheckOnItsWayWhenAPassAuthorizationStartsIsStillAnswered) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    const std::string email = newPassEmail();
+    struct Case {
+        const char* name;
+        const char* asset;
+        bool duringPassSignIn;
+        bool refused;
+        const char* remaining; // the pass's episodes left after a granted authorization
+    };
+    const Case cases[] = {
+        {"asked before, refused", "episode-1", false, true, nullptr},
+        {"asked before, granted", "episode-1", false, false, "2"},
+        {"asked during the pass's sign-in, refused", "episode-2", true, true, nullptr},
+        {"asked during the pass's sign-in, granted", "episode-2", true, false, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused) {
+            ASSERT_TRUE(sandbox().control(
+                "POST", "/sandbox/faults",
+                R"({"path":"^/providers/temppass/authorize","action":"fail","status":503})"));
+        }
+        std::vector<bool> checks;
+        const auto check = [&] {
+            nim->checkAuthentication([&](bool ok, auto, auto) { checks.push_back(ok); });
+        };
+        PassAnswer answer;
+        const auto authorize = [&] {
+            nim->auth().getTrialAuthorizationWithEmail(email, c.asset, answer.take());
+        };
+        if (c.duringPassSignIn) {
+            nim->auth().getTrialAuthenticationWithEmail(email, [&](bool, auto, auto, auto) { authorize(); });
+            check();
+        } else {
+            check();
+            authorize();
+        }
+        const bool answered = waitUntil([&] { return answer.done && !checks.empty(); });
+        ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+        ASSERT_TRUE(answered) << "pass answered " << answer.done << ", check answered " << !checks.empty();
+        ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+        EXPECT_EQ(checks, std::vector<bool>{false});
+        ASSERT_EQ(answer.record.has_value(), !c.refused)
+            << (answer.error ? answer.error->errorCode.value_or("") : "");
+        if (c.remaining) {
+            EXPECT_EQ(answer.record->remainingAssets, c.remaining);
+        }
+    }
+}
+
 // The pass's authorization may also find the pass expired (N111: its episodes are spent) or refused
 // (Z100) after the pass signed the device in; that sign-in ends with the failure too. Each status
 // starts on a device of its own: a check between them would name the pass's provider.
