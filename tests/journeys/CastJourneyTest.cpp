@@ -106,6 +106,26 @@ bool castFirstEpisode(Journey& journey) {
            journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000);
 }
 
+/// On the show page, plays the first episode here into its mid-roll and casts it from the player's
+/// own button, until the receiver plays it; the player, or none.
+PlayerController* castDuringTheMidRoll(Journey& journey) {
+    PlayerController* p = openFirstEpisodeHere(journey);
+    // Past the pre-roll, into the mid-roll.
+    if (!p || !journey.waitFor([&] { return p->isPlaying() && p->position() > 1.0; }, 40'000) ||
+        !journey.waitFor([&] { return p->ads()->inAd(); }, 20'000))
+        return nullptr;
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    const bool cast =
+        journey.waitUntilVisible(QStringLiteral("playerCastButton")) &&
+        journey.tap(QStringLiteral("playerCastButton")) &&
+        journey.waitUntilVisible(QStringLiteral("castDeviceRow0")) &&
+        journey.tap(QStringLiteral("castDeviceRow0")) &&
+        journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000) &&
+        journey.waitFor([&] { return p->rack()->isCasting(); });
+    return cast ? p : nullptr;
+}
+
 /// The receiver's owner stops it: the session ends, and the player waits with nothing turning.
 void stopAtTheReceiver(Journey& journey, PlayerController* p, const std::string& id = "living-room") {
     ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/" + id + "/stop"));
@@ -759,11 +779,8 @@ TEST_F(CastJourney, AnEpisodeCastDuringAnAdLeavesTheAdBehindThroughASuspendedSes
     Journey journey(
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 1});
     ASSERT_TRUE(journey.ok() && journey.waitUntilLaunched()) << journey.error().toStdString();
-    PlayerController* p = openFirstEpisodeHere(journey);
+    PlayerController* p = castDuringTheMidRoll(journey);
     ASSERT_TRUE(p);
-    // Past the pre-roll, into the mid-roll.
-    ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying() && p->position() > 1.0; }, 40'000));
-    ASSERT_TRUE(journey.waitFor([&] { return p->ads()->inAd(); }, 20'000));
     const auto adGone = [&] {
         return !shown(journey, QStringLiteral("adIndicator")) &&
                !shown(journey, QStringLiteral("visitAdvertiserButton"));
@@ -774,16 +791,6 @@ TEST_F(CastJourney, AnEpisodeCastDuringAnAdLeavesTheAdBehindThroughASuspendedSes
         return shown(journey, QStringLiteral("progressBarSlider")) &&
                shown(journey, QStringLiteral("elapsedLabel"));
     };
-
-    if (!p->rack()->isVisible())
-        p->tapPicture();
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerCastButton")));
-    ASSERT_TRUE(journey.tap(QStringLiteral("playerCastButton")));
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow0")));
-    ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
-    ASSERT_TRUE(
-        journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000));
-    ASSERT_TRUE(journey.waitFor([&] { return p->rack()->isCasting(); }));
     EXPECT_TRUE(journey.waitFor(adGone)) << "the ad left behind shows as playing";
 
     Nimbrel& nimbrel = Nimbrel::manager();
@@ -799,6 +806,30 @@ TEST_F(CastJourney, AnEpisodeCastDuringAnAdLeavesTheAdBehindThroughASuspendedSes
     EXPECT_TRUE(adGone()) << "the ad label stays over the receiver's episode";
     EXPECT_TRUE(journey.waitFor(barShown)) << "no bar for the receiver's episode";
     nimbrel.chromecastDisconnect();
+}
+
+// Cast during the mid-roll and left from this device at once, the episode comes back here by seek
+// and play into the same ad, which the library tells nothing new of: the ad shows again with its
+// label and without the bar, so that it cannot be skipped.
+TEST_F(CastJourney, AnAdCastAwayAndLeftFromHereShowsAgainAsItPlaysOnHere) {
+    Journey journey(
+        {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 1});
+    ASSERT_TRUE(journey.ok() && journey.waitUntilLaunched()) << journey.error().toStdString();
+    PlayerController* p = castDuringTheMidRoll(journey);
+    ASSERT_TRUE(p);
+
+    Nimbrel::manager().chromecastDisconnect();
+    ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting() && p->isPlaying(); }, 20'000));
+    QObject* engine = p->engineObject();
+    ASSERT_TRUE(engine);
+    ASSERT_TRUE(engine->property("inAd").toBool()) << "the media came back past the ad";
+    EXPECT_TRUE(journey.waitFor([&] { return shown(journey, QStringLiteral("adIndicator")); }))
+        << "the ad plays here unmarked";
+    EXPECT_TRUE(p->ads()->inAd());
+    if (!p->rack()->isVisible())
+        p->tapPicture();
+    ASSERT_TRUE(journey.waitFor([&] { return p->rack()->isVisible(); }));
+    EXPECT_FALSE(shown(journey, QStringLiteral("progressBarSlider"))) << "the ad can be skipped";
 }
 
 // A receiver that cannot open the episode handed over to it knows no duration of it: behind the

@@ -288,6 +288,29 @@ TEST(AdPresenter, AnAdCastAwayStaysBehindThroughASuspendedSessionButTheNextOneSh
     EXPECT_TRUE(ads.inAd() && ads.canVisitAdvertiser());
 }
 
+// Left from this device, the session hands the media back by seek and play into the same break:
+// the library tells nothing new, and the ad shows again, its advertiser's link with it.
+TEST(AdPresenter, AnAdCastAwayShowsAgainWhenItPlaysHereOnlyWhileItsBreakLasts) {
+    AdPresenter ads(nullptr);
+    ads.adStarted(std::string("https://ads.example/visit"), std::nullopt);
+    ads.setCasting(true);
+    ads.playsHere(); // the receiver's word
+    EXPECT_FALSE(ads.inAd());
+    ads.setCasting(false);
+    EXPECT_FALSE(ads.inAd());
+    ads.playsHere();
+    EXPECT_TRUE(ads.inAd());
+    EXPECT_TRUE(ads.canVisitAdvertiser());
+
+    // A break that ends while left behind, as a failed stream ends it, does not come back.
+    ads.setCasting(true);
+    ads.breakEnded();
+    ads.setCasting(false);
+    ads.playsHere();
+    EXPECT_FALSE(ads.inAd());
+    EXPECT_FALSE(ads.canVisitAdvertiser());
+}
+
 TEST(AdPresenter, SendsTheTrackingRequestOnlyOnceThePageHasOpened) {
     testing::LocalHttpServer server;
     server.get("/beacon",

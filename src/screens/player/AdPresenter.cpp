@@ -11,6 +11,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 namespace ostrel {
@@ -70,12 +72,14 @@ void AdPresenter::handle(unsigned event, const std::optional<NimbrelEventInfo>& 
 
 void AdPresenter::breakStarted() {
     m_inAd = true;
+    m_leftBehind = false;
     emit changed();
 }
 
 void AdPresenter::adStarted(const std::optional<std::string>& clickThrough,
                             const std::optional<std::string>& clickTracking) {
     m_inAd = true;
+    m_leftBehind = false;
     m_clickThrough = clickThrough ? webLink(QString::fromStdString(*clickThrough)) : std::nullopt;
     m_clickTracking = clickTracking ? webLink(QString::fromStdString(*clickTracking)) : std::nullopt;
     emit changed();
@@ -84,17 +88,22 @@ void AdPresenter::adStarted(const std::optional<std::string>& clickThrough,
 void AdPresenter::setCasting(bool casting) {
     m_casting = casting;
     // The receiver plays the episode from its own stream, and the ad that played here stays behind,
-    // paused; nothing here plays it again. A session that ends loads the episode here afresh, with
-    // its own ads.
-    if (casting && m_inAd) {
-        breakEnded();
+    // paused, still in its break. The media that comes back here plays on in that break, with no
+    // new word of it from the library.
+    if (casting && m_inAd)
+        m_leftBehind = true;
+    emit changed();
+}
+
+void AdPresenter::playsHere() {
+    if (m_casting || !std::exchange(m_leftBehind, false))
         return;
-    }
     emit changed();
 }
 
 void AdPresenter::breakEnded() {
     m_inAd = false;
+    m_leftBehind = false;
     m_clickThrough.reset();
     m_clickTracking.reset();
     emit changed();

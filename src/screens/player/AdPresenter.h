@@ -50,11 +50,14 @@ public:
     void breakEnded();
     void setAdPoints(const std::vector<double>& percentages);
 
-    bool inAd() const { return m_inAd; }
+    /// Not while an ad left behind by a cast waits here.
+    bool inAd() const { return m_inAd && !m_leftBehind; }
     /// Not while the ad plays on a cast device.
-    bool canVisitAdvertiser() const { return m_inAd && m_clickThrough.has_value() && !m_casting; }
-    /// Casting ends the break here: the ad stays behind on this device.
+    bool canVisitAdvertiser() const { return inAd() && m_clickThrough.has_value() && !m_casting; }
+    /// Casting during an ad leaves it behind, paused here: it is hidden until it plays here again.
     void setCasting(bool casting);
+    /// This device plays the media again, after a cast: an ad left behind shows as it plays.
+    void playsHere();
     QVariantList adPoints() const { return m_points; }
 
     Q_INVOKABLE void visitAdvertiser();
@@ -68,6 +71,7 @@ private:
     QNetworkAccessManager* m_network;
     bool m_inAd = false;
     bool m_casting = false;
+    bool m_leftBehind = false;
     std::optional<QUrl> m_clickThrough;
     std::optional<QUrl> m_clickTracking;
     QVariantList m_points;

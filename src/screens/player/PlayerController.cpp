@@ -393,6 +393,8 @@ void PlayerController::castSessionEnded(const NimbrelEvent& event) {
     m_resumeCasting = false;
     if (m_closed)
         return;
+    // The episode loads here afresh, with its own ads: no break left behind by the cast comes back.
+    m_ads->breakEnded();
     const bool leftFromHere = event.info && event.info->extra.is_object() &&
                               event.info->extra.value("didOriginateCastSession", false);
     if (leftFromHere) {
@@ -548,10 +550,13 @@ void PlayerController::onPlaybackStatus(const NimbrelEvent& event) {
     const auto status = static_cast<ZRPlaybackStatus>(m_playback.status);
     if (status == ZRPlaybackStatus::Playing || status == ZRPlaybackStatus::Paused)
         m_rack->restartTimer();
-    if (status == ZRPlaybackStatus::Playing)
+    if (status == ZRPlaybackStatus::Playing) {
+        // The presenter passes over the receiver's word while a cast goes on.
+        m_ads->playsHere();
         updateNowPlaying(1.0f);
-    else if (m_playback.isHalted())
+    } else if (m_playback.isHalted()) {
         updateNowPlaying(0.0f);
+    }
     m_measurement.statusChanged();
     LOG_DEBUG("ZRK: Playback Status: " + ZRPlaybackStatusName(m_playback.status));
     emit playbackChanged();
@@ -626,9 +631,9 @@ void PlayerController::handleError(const VideoErrorInformation& info, bool conte
     if (m_closed)
         return;
     m_measurement.failed(info);
-    // The ad that was playing went with the stream: its chip and its advertiser's link with it.
-    if (m_ads->inAd())
-        m_ads->breakEnded();
+    // The ad that was playing went with the stream, shown or left behind by a cast: its chip and
+    // its advertiser's link with it.
+    m_ads->breakEnded();
     if (!m_errors->shown())
         setState(ContentState::Failed);
     if (contentLoad)
