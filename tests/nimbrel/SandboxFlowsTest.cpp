@@ -581,8 +581,8 @@ TEST_F(Flows, AFailedPassAuthorizationLeavesNoProviderSignedIn) {
 
 // The app's own silent check may still be on its way when an authorization under the pass starts,
 // whose answers then belong to the pass: asked just before it, or while the pass signed the viewer
-// in, as the player asks for the episode once that sign-in answers. The check is told once that no
-// provider signed the viewer in, whether the authorization fails or succeeds.
+// in, as the player asks for the episode once that sign-in answers. The check is answered once,
+// whether the authorization fails or succeeds.
 TEST_F(Flows, ACheckOnItsWayWhenAPassAuthorizationStartsIsStillAnswered) {
     ASSERT_FALSE(load(*nim));
     waitForRequestor();
@@ -626,7 +626,13 @@ TEST_F(Flows, ACheckOnItsWayWhenAPassAuthorizationStartsIsStillAnswered) {
         ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
         ASSERT_TRUE(answered) << "pass answered " << answer.done << ", check answered " << !checks.empty();
         ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
-        EXPECT_EQ(checks, std::vector<bool>{false});
+        // Asked just before, the check is told at once that nobody signed in. Asked during the pass's
+        // sign-in, the client may answer it before the authorization starts, with the pass's
+        // provider signed in by then; either way it is answered once.
+        ASSERT_EQ(checks.size(), 1u);
+        if (!c.duringPassSignIn) {
+            EXPECT_FALSE(checks.front());
+        }
         ASSERT_EQ(answer.record.has_value(), !c.refused)
             << (answer.error ? answer.error->errorCode.value_or("") : "");
         if (c.remaining) {
