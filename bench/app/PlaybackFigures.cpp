@@ -357,7 +357,7 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     std::printf("  (the same stream, each peer from its start to its first picture, medians of %d: %s; "
                 "the bare player's tap to picture %.1f ms)\n",
                 kPlayRuns, qPrintable(peers.starts), bareStart);
-    std::vector<double> bareShares, appShares, appResident, appAnonymous;
+    std::vector<double> bareShares, appShares, appResident, appAnonymous, bareResident, bareAnonymous;
     std::vector<Playing> barePlaying, appPlaying;
     unauthorised = 0;
     for (int i = 0; i < kPlayingRuns; ++i) {
@@ -366,6 +366,10 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
             if (auto playing = measurePlaying(player)) {
                 bareShares.push_back(playing->share);
                 barePlaying.push_back(*playing);
+                if (playing->residentMB)
+                    bareResident.push_back(*playing->residentMB);
+                if (playing->anonymousMB)
+                    bareAnonymous.push_back(*playing->anonymousMB);
             }
         }
         std::optional<Playing> playing;
@@ -391,14 +395,17 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
                 .arg(bareShare, 0, 'f', 1)
                 .arg(spread(appShares), spread(bareShares),
                      runsShort(appShares, kPlayingRuns) + runsShort(bareShares, kPlayingRuns), refused())});
-    // What the two hold apart from the pages of the libraries and programs they map.
+    // The anonymous parts say what the processes hold apart from the pages of the libraries and
+    // programs they map; the bare player says what the video stack alone holds in such a window.
     report({kEpisodeMemoryRow, medianOfRuns(appResident, kPlayingRuns), peers.mpvMB, "MB",
-            QStringLiteral("mpv's on the same stream, %1 MB; vlc's %2 MB; anonymous: app %3 MB, mpv %4 MB; "
-                           "runs: app %5%6")
+            QStringLiteral("mpv's on the same stream, %1 MB; vlc's %2 MB; the bare player's %3 MB; "
+                           "anonymous: app %4 MB, mpv %5 MB, bare player %6 MB; runs: app %7%8")
                 .arg(peers.mpvMB, 0, 'f', 1)
                 .arg(peers.vlcMB, 0, 'f', 1)
+                .arg(medianOfRuns(bareResident, kPlayingRuns), 0, 'f', 1)
                 .arg(medianOfRuns(appAnonymous, kPlayingRuns), 0, 'f', 1)
                 .arg(peers.mpvAnonymousMB, 0, 'f', 1)
+                .arg(medianOfRuns(bareAnonymous, kPlayingRuns), 0, 'f', 1)
                 .arg(spread(appResident), runsShort(appResident, kPlayingRuns))});
 }
 
