@@ -22,6 +22,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <cmath>
 
@@ -157,6 +158,44 @@ TEST(FavoritesJourney, AShowMarkedOnItsPageIsFoundHereAndItsTileForMoreLeadsBack
     }
     ASSERT_TRUE(tapped);
     EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
+}
+
+// A favourite is stored first and uploaded after: one the server refused stands, unannounced,
+// and goes up again when the favourites are next read.
+TEST(FavoritesJourney, AFavouriteTheServerRefusedStandsWithoutAnAlertAndIsSentAgain) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/favorites$", "action": "fail", "status": 500, "times": 1})"));
+    const auto posts = [&](int status) {
+        int count = 0;
+        for (const auto& entry : journey.sandbox().journal())
+            if (entry.method == "POST" && entry.path.ends_with("/favorites") && entry.status == status)
+                ++count;
+        return count;
+    };
+    const auto marked = [&] {
+        return journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool();
+    };
+    ASSERT_TRUE(journey.waitFor([&] {
+        journey.tap(QStringLiteral("favoriteButton"));
+        return journey.waitFor(marked, 2000);
+    }));
+    ASSERT_TRUE(journey.waitFor([&] { return posts(500) == 1; }));
+    QTest::qWait(1000);
+    EXPECT_EQ(journey.modals().depth(), 0) << "no alert for a favourite that stands";
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(posts(201), 0);
+
+    ASSERT_TRUE(
+        journey.waitFor([&] { return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible(); }));
+    ASSERT_TRUE(openFavorites(journey));
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return rowTitled(journey, QStringLiteral("Harbour Lights")) != nullptr; }, 20'000));
+    EXPECT_TRUE(journey.waitFor([&] { return posts(201) == 1; }, 20'000)) << "sent again";
 }
 
 TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {

@@ -26,11 +26,13 @@ void ShowFavorite::toggle(const analytics::AnalyticsShow& show) {
         return;
     const bool wasFavorite = m_favorite;
     QPointer<ShowFavorite> self(this);
-    const bool started = m_actions.setFavorite(m_alias, !wasFavorite, [self](bool ok) {
+    const bool started = m_actions.setFavorite(m_alias, !wasFavorite, [self, wasFavorite](bool ok) {
         if (!self)
             return;
         self->refresh();
-        if (!ok)
+        // A change stored here whose upload failed still stands and is uploaded again later, so
+        // only a change the store did not take is the viewer's to hear about.
+        if (!ok && self->m_favorite == wasFavorite)
             self->m_actions.alert(Strings::text(QStringLiteral("ShowDetail-Favorites-Error"),
                                                 QStringLiteral("Your favorites could not be changed.")));
     });
