@@ -161,6 +161,14 @@ struct ContactFixture {
         parts.close = [this] { ++closed; };
         return std::make_unique<ContactFormController>(std::move(parts));
     }
+    /// A form filled in and sent once.
+    std::unique_ptr<ContactFormController> sent() {
+        auto form = make();
+        form->chooseTopic(0);
+        form->proposeDescription(QStringLiteral("No picture"));
+        form->submit(QStringLiteral("viewer@ostrel.test"));
+        return form;
+    }
 };
 
 TEST(ContactForm, ChecksTheAddressThenTheDescriptionThenTheTopic) {
@@ -204,10 +212,7 @@ TEST(ContactForm, ChecksTheAddressThenTheDescriptionThenTheTopic) {
 
 TEST(ContactForm, ClosesOnlyAfterTheDeskTookTheRequestAndSendsOneAtATime) {
     ContactFixture f;
-    auto form = f.make();
-    form->chooseTopic(0);
-    form->proposeDescription(QStringLiteral("No picture"));
-    form->submit(QStringLiteral("viewer@ostrel.test"));
+    auto form = f.sent();
     form->submit(QStringLiteral("viewer@ostrel.test")); // a second tap while the first is on its way
     EXPECT_EQ(f.desk.sent.size(), 1U);
     EXPECT_TRUE(form->sending());
@@ -232,10 +237,7 @@ TEST(ContactForm, ClosesOnlyAfterTheDeskTookTheRequestAndSendsOneAtATime) {
 // it failed sent it again, and the desk filed it twice.
 TEST(ContactForm, ARequestLeftUnansweredIsNotCalledUnsent) {
     ContactFixture f;
-    auto form = f.make();
-    form->chooseTopic(0);
-    form->proposeDescription(QStringLiteral("No picture"));
-    form->submit(QStringLiteral("viewer@ostrel.test"));
+    auto form = f.sent();
     f.desk.noAnswer("The request timed out.");
     ASSERT_EQ(f.refusals.size(), 1U);
     EXPECT_TRUE(f.refusals[0].contains(QStringLiteral("may still reach us"))) << f.refusals[0].toStdString();
