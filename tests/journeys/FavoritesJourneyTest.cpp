@@ -198,6 +198,46 @@ TEST(FavoritesJourney, AFavouriteTheServerRefusedStandsWithoutAnAlertAndIsSentAg
     EXPECT_TRUE(journey.waitFor([&] { return posts(201) == 1; }, 20'000)) << "sent again";
 }
 
+// Removed again while its addition is still on its way up: that upload failing is no news to a
+// viewer whose removal stands.
+TEST(FavoritesJourney, AnAdditionsFailedUploadDoesNotAlertOverTheRemovalThatFollowed) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/favorites$", "action": "fail", "status": 500, "delayMs": 5000, "times": 1})"));
+    const auto refused = [&] {
+        for (const auto& entry : journey.sandbox().journal())
+            if (entry.method == "POST" && entry.path.ends_with("/favorites") && entry.status == 500)
+                return true;
+        return false;
+    };
+    const auto marked = [&] {
+        return journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool();
+    };
+    const auto confirmationGone = [&] {
+        return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible();
+    };
+    ASSERT_TRUE(journey.waitFor([&] {
+        journey.tap(QStringLiteral("favoriteButton"));
+        return journey.waitFor(marked, 2000);
+    }));
+    ASSERT_TRUE(journey.waitFor(confirmationGone));
+    // A viewer without a profile is offered one after an addition.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoritesInvitationPage")));
+    journey.modals().dismissTop();
+    ASSERT_TRUE(journey.waitFor([&] { return journey.modals().depth() == 0; }));
+    ASSERT_FALSE(refused()) << "the addition's upload is still on its way";
+    ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return !marked(); }, 2000));
+    ASSERT_TRUE(journey.waitFor(refused, 20'000));
+    QTest::qWait(1000);
+    EXPECT_EQ(journey.modals().depth(), 0) << "no alert over a removal that stands";
+    EXPECT_FALSE(marked());
+}
+
 TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
     Journey journey({DeviceIdiom::tablet});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
