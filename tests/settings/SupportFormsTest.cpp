@@ -35,10 +35,12 @@ struct FakeDesk {
         waiting.erase(waiting.begin());
         done(exchange);
     }
-    /// The oldest request gets no answer: the connection gave up with that error.
-    void noAnswer(const std::string& error) {
+    /// The oldest request gets no answer: the connection gave up with that error, or was never
+    /// made.
+    void noAnswer(const std::string& error, bool unsent = false) {
         HttpExchange exchange;
         exchange.error = error;
+        exchange.unsent = unsent;
         auto done = waiting.front();
         waiting.erase(waiting.begin());
         done(exchange);
@@ -93,6 +95,7 @@ TEST(HelpDesk, OnlyARequestWithoutAReadableAnswerMayHaveBeenFiled) {
         std::string body;
         bool filed;
         bool mayHaveBeenFiled;
+        bool unsent = false;
     };
     const Case cases[] = {
         {"taken", 201, R"({"request": {"id": 1001}})", true, false},
@@ -100,6 +103,7 @@ TEST(HelpDesk, OnlyARequestWithoutAReadableAnswerMayHaveBeenFiled) {
         {"failing", 503, R"({"error": "InternalError"})", false, false},
         {"timed out", std::nullopt, "The request timed out.", false, true},
         {"cut off", std::nullopt, "Connection closed", false, true},
+        {"never sent: no connection", std::nullopt, "Connection refused", false, false, true},
         {"a yes without an id", 201, "not json", false, true},
     };
     for (const Case& c : cases) {
@@ -110,7 +114,7 @@ TEST(HelpDesk, OnlyARequestWithoutAReadableAnswerMayHaveBeenFiled) {
         if (c.status)
             desk.answer(*c.status, c.body);
         else
-            desk.noAnswer(c.body);
+            desk.noAnswer(c.body, c.unsent);
         ASSERT_TRUE(answer) << c.what;
         EXPECT_EQ(answer->requestId.has_value(), c.filed) << c.what;
         EXPECT_EQ(answer->mayHaveBeenFiled, c.mayHaveBeenFiled) << c.what;

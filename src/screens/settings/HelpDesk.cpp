@@ -57,8 +57,10 @@ void HelpDeskClient::create(const HelpDeskRequest& request, Answer answer) const
     m_transport(encode(request), [answer](const HttpExchange& exchange) {
         const auto status = exchange.statusCode();
         if (!status) {
-            // No answer at all (timed out, cut off): what reached the desk may still be filed.
-            answer({std::nullopt, QString::fromStdString(exchange.error.value_or("No answer")), true});
+            // No answer at all (timed out, cut off): what reached the desk may still be filed,
+            // unless no connection was ever made.
+            answer({std::nullopt, QString::fromStdString(exchange.error.value_or("No answer")),
+                    !exchange.unsent});
             return;
         }
         if (*status < 200 || *status >= 300) {
