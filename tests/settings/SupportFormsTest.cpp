@@ -104,6 +104,7 @@ TEST(HelpDesk, OnlyARequestWithoutAReadableAnswerMayHaveBeenFiled) {
         {"timed out", std::nullopt, "The request timed out.", false, true},
         {"cut off", std::nullopt, "Connection closed", false, true},
         {"never sent: no connection", std::nullopt, "Connection refused", false, false, true},
+        {"a gateway that timed out", 504, "<html>Gateway Time-out</html>", false, true},
         {"a yes without an id", 201, "not json", false, true},
     };
     for (const Case& c : cases) {

@@ -64,10 +64,11 @@ void HelpDeskClient::create(const HelpDeskRequest& request, Answer answer) const
             return;
         }
         if (*status < 200 || *status >= 300) {
+            // A gateway's time-out is the desk not answering in time, told by the one in between.
             answer({std::nullopt,
                     QString::fromStdString(
                         exchange.error.value_or("The help desk answered " + std::to_string(*status))),
-                    false});
+                    *status == 504});
             return;
         }
         const auto body = exchange.data ? nlohmann::json::parse(exchange.data->toStdString(), nullptr, false)
