@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace ostrel::testing {
 namespace {
 
@@ -344,6 +347,35 @@ TEST_F(SettingsJourney, AContactRequestTheDeskRefusesKeepsTheFormAndOneItTakesCl
                       std::string::npos);
         }
     }
+}
+
+// A connection that drops before its answer leaves the request perhaps filed: the form says so,
+// rather than that it was not sent, and keeps the text.
+TEST_F(SettingsJourney, AContactRequestCutOffIsCalledUnconfirmedAndKeepsTheForm) {
+    open(Brand::Ostrel);
+    ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_contact")));
+    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("contactForm")));
+    fillContactForm(QStringLiteral("The live stream stops after a minute."));
+    ASSERT_TRUE(journey->sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "^/support/api/v2/requests", "action": "reset"})"));
+    ASSERT_TRUE(journey->tap(QStringLiteral("contactSubmit")));
+    ASSERT_TRUE(journey->waitFor([this] { return journey->app().ui().modals().depth() >= 2; }));
+    const std::function<bool(QQuickItem*, const QString&)> shows = [&](QQuickItem* item,
+                                                                       const QString& text) {
+        if (item->isVisible() && item->property("text").toString() == text)
+            return true;
+        const auto children = item->childItems();
+        return std::ranges::any_of(children, [&](QQuickItem* child) { return shows(child, text); });
+    };
+    ASSERT_TRUE(
+        journey->waitFor([&] { return shows(journey->window()->contentItem(), "Message Not Confirmed"); }));
+    journey->screenshot(QStringLiteral("contact-unconfirmed-phone"));
+    EXPECT_FALSE(shows(journey->window()->contentItem(), "Message Not Sent"));
+    EXPECT_TRUE(visible("contactForm"));
+    EXPECT_EQ(journey->find(QStringLiteral("contactDescription"))->property("text").toString(),
+              QStringLiteral("The live stream stops after a minute."));
+    EXPECT_EQ(answered("POST", "/support/api/v2/requests", 201), 0);
 }
 
 TEST_F(SettingsJourney, TheFeedbackFormSendsToTheDeskAndCloses) {
