@@ -94,6 +94,23 @@ QQuickItem* rowTitled(Journey& journey, const QString& title) {
     return nullptr;
 }
 
+/// Waits for the show page's heart, then has the first favourite upload answered 500 after
+/// `delayMs`.
+void refuseFirstFavouriteUpload(Journey& journey, int delayMs) {
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/favorites$", "action": "fail", "status": 500, "delayMs": )" +
+            std::to_string(delayMs) + R"(, "times": 1})"));
+}
+
+/// Whether the show page's heart is full.
+bool heartFull(Journey& journey) {
+    return journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool();
+}
+
 /// Opens the screen from the menu's entry, or by the brand's link: the network's own names it
 /// "favorites", the others "watchlist".
 bool openFavorites(Journey& journey, bool fromMenu = false, Brand brand = Brand::Ostrel) {
@@ -164,12 +181,7 @@ TEST(FavoritesJourney, AShowMarkedOnItsPageIsFoundHereAndItsTileForMoreLeadsBack
 // and goes up again when the favourites are next read.
 TEST(FavoritesJourney, AFavouriteTheServerRefusedStandsWithoutAnAlertAndIsSentAgain) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
-    ASSERT_TRUE(journey.sandbox().control(
-        "POST", "/sandbox/faults",
-        R"({"method": "POST", "path": "/favorites$", "action": "fail", "status": 500, "times": 1})"));
+    ASSERT_NO_FATAL_FAILURE(refuseFirstFavouriteUpload(journey, 0));
     const auto posts = [&](int status) {
         int count = 0;
         for (const auto& entry : journey.sandbox().journal())
@@ -177,17 +189,14 @@ TEST(FavoritesJourney, AFavouriteTheServerRefusedStandsWithoutAnAlertAndIsSentAg
                 ++count;
         return count;
     };
-    const auto marked = [&] {
-        return journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool();
-    };
     ASSERT_TRUE(journey.waitFor([&] {
         journey.tap(QStringLiteral("favoriteButton"));
-        return journey.waitFor(marked, 2000);
+        return journey.waitFor([&] { return heartFull(journey); }, 2000);
     }));
     ASSERT_TRUE(journey.waitFor([&] { return posts(500) == 1; }));
     QTest::qWait(1000);
     EXPECT_EQ(journey.modals().depth(), 0) << "no alert for a favourite that stands";
-    EXPECT_TRUE(marked());
+    EXPECT_TRUE(heartFull(journey));
     EXPECT_EQ(posts(201), 0);
 
     ASSERT_TRUE(
@@ -202,27 +211,19 @@ TEST(FavoritesJourney, AFavouriteTheServerRefusedStandsWithoutAnAlertAndIsSentAg
 // viewer whose removal stands.
 TEST(FavoritesJourney, AnAdditionsFailedUploadDoesNotAlertOverTheRemovalThatFollowed) {
     Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
-    ASSERT_TRUE(journey.sandbox().control(
-        "POST", "/sandbox/faults",
-        R"({"method": "POST", "path": "/favorites$", "action": "fail", "status": 500, "delayMs": 5000, "times": 1})"));
+    ASSERT_NO_FATAL_FAILURE(refuseFirstFavouriteUpload(journey, 5000));
     const auto refused = [&] {
         for (const auto& entry : journey.sandbox().journal())
             if (entry.method == "POST" && entry.path.ends_with("/favorites") && entry.status == 500)
                 return true;
         return false;
     };
-    const auto marked = [&] {
-        return journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool();
-    };
     const auto confirmationGone = [&] {
         return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible();
     };
     ASSERT_TRUE(journey.waitFor([&] {
         journey.tap(QStringLiteral("favoriteButton"));
-        return journey.waitFor(marked, 2000);
+        return journey.waitFor([&] { return heartFull(journey); }, 2000);
     }));
     ASSERT_TRUE(journey.waitFor(confirmationGone));
     // A viewer without a profile is offered one after an addition.
@@ -231,11 +232,11 @@ TEST(FavoritesJourney, AnAdditionsFailedUploadDoesNotAlertOverTheRemovalThatFoll
     ASSERT_TRUE(journey.waitFor([&] { return journey.modals().depth() == 0; }));
     ASSERT_FALSE(refused()) << "the addition's upload is still on its way";
     ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
-    ASSERT_TRUE(journey.waitFor([&] { return !marked(); }, 2000));
+    ASSERT_TRUE(journey.waitFor([&] { return !heartFull(journey); }, 2000));
     ASSERT_TRUE(journey.waitFor(refused, 20'000));
     QTest::qWait(1000);
     EXPECT_EQ(journey.modals().depth(), 0) << "no alert over a removal that stands";
-    EXPECT_FALSE(marked());
+    EXPECT_FALSE(heartFull(journey));
 }
 
 TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
