@@ -60,6 +60,9 @@ struct HttpExchange {
     std::optional<HttpResponseHead> response;
     std::optional<QByteArray> data;
     std::optional<std::string> error;
+    /// No connection could be made (refused, no such host, a failed handshake): the request
+    /// never left. False whenever it may have reached the server.
+    bool unsent = false;
     QDateTime createdTimestamp;
     qint64 elapsedMsecs = 0;
 

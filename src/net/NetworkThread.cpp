@@ -84,6 +84,21 @@ struct InFlight {
     std::function<void(HttpExchange)> done;
 };
 
+// Failures before any connection stood: nothing of the request reached the server.
+bool neverLeft(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProtocolUnknownError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void finish(QNetworkReply* reply, const std::shared_ptr<InFlight>& flight) {
     reply->deleteLater();
     HttpExchange& ex = flight->exchange;
@@ -95,6 +110,7 @@ void finish(QNetworkReply* reply, const std::shared_ptr<InFlight>& flight) {
         ex.error = reply->error() == QNetworkReply::OperationCanceledError
                        ? std::string("The request timed out.")
                        : reply->errorString().toStdString();
+        ex.unsent = neverLeft(reply->error());
     } else {
         HttpResponseHead head;
         head.status = status.toInt();

@@ -22,6 +22,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <cmath>
 
@@ -93,6 +94,23 @@ QQuickItem* rowTitled(Journey& journey, const QString& title) {
     return nullptr;
 }
 
+/// Waits for the show page's heart, then has the first favourite upload answered 500 after
+/// `delayMs`.
+void refuseFirstFavouriteUpload(Journey& journey, int delayMs) {
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(journey.sandbox().control(
+        "POST", "/sandbox/faults",
+        R"({"method": "POST", "path": "/favorites$", "action": "fail", "status": 500, "delayMs": )" +
+            std::to_string(delayMs) + R"(, "times": 1})"));
+}
+
+/// Whether the show page's heart is full.
+bool heartFull(Journey& journey) {
+    return journey.find(QStringLiteral("favoriteButton"))->property("checked").toBool();
+}
+
 /// Opens the screen from the menu's entry, or by the brand's link: the network's own names it
 /// "favorites", the others "watchlist".
 bool openFavorites(Journey& journey, bool fromMenu = false, Brand brand = Brand::Ostrel) {
@@ -157,6 +175,68 @@ TEST(FavoritesJourney, AShowMarkedOnItsPageIsFoundHereAndItsTileForMoreLeadsBack
     }
     ASSERT_TRUE(tapped);
     EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
+}
+
+// A favourite is stored first and uploaded after: one the server refused stands, unannounced,
+// and goes up again when the favourites are next read.
+TEST(FavoritesJourney, AFavouriteTheServerRefusedStandsWithoutAnAlertAndIsSentAgain) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_NO_FATAL_FAILURE(refuseFirstFavouriteUpload(journey, 0));
+    const auto posts = [&](int status) {
+        int count = 0;
+        for (const auto& entry : journey.sandbox().journal())
+            if (entry.method == "POST" && entry.path.ends_with("/favorites") && entry.status == status)
+                ++count;
+        return count;
+    };
+    ASSERT_TRUE(journey.waitFor([&] {
+        journey.tap(QStringLiteral("favoriteButton"));
+        return journey.waitFor([&] { return heartFull(journey); }, 2000);
+    }));
+    ASSERT_TRUE(journey.waitFor([&] { return posts(500) == 1; }));
+    QTest::qWait(1000);
+    EXPECT_EQ(journey.modals().depth(), 0) << "no alert for a favourite that stands";
+    EXPECT_TRUE(heartFull(journey));
+    EXPECT_EQ(posts(201), 0);
+
+    ASSERT_TRUE(
+        journey.waitFor([&] { return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible(); }));
+    ASSERT_TRUE(openFavorites(journey));
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return rowTitled(journey, QStringLiteral("Harbour Lights")) != nullptr; }, 20'000));
+    EXPECT_TRUE(journey.waitFor([&] { return posts(201) == 1; }, 20'000)) << "sent again";
+}
+
+// Removed again while its addition is still on its way up: that upload failing is no news to a
+// viewer whose removal stands.
+TEST(FavoritesJourney, AnAdditionsFailedUploadDoesNotAlertOverTheRemovalThatFollowed) {
+    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    ASSERT_NO_FATAL_FAILURE(refuseFirstFavouriteUpload(journey, 5000));
+    const auto refused = [&] {
+        for (const auto& entry : journey.sandbox().journal())
+            if (entry.method == "POST" && entry.path.ends_with("/favorites") && entry.status == 500)
+                return true;
+        return false;
+    };
+    const auto confirmationGone = [&] {
+        return !journey.find(QStringLiteral("favoriteConfirmation"))->isVisible();
+    };
+    ASSERT_TRUE(journey.waitFor([&] {
+        journey.tap(QStringLiteral("favoriteButton"));
+        return journey.waitFor([&] { return heartFull(journey); }, 2000);
+    }));
+    ASSERT_TRUE(journey.waitFor(confirmationGone));
+    // A viewer without a profile is offered one after an addition.
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("favoritesInvitationPage")));
+    journey.modals().dismissTop();
+    ASSERT_TRUE(journey.waitFor([&] { return journey.modals().depth() == 0; }));
+    ASSERT_FALSE(refused()) << "the addition's upload is still on its way";
+    ASSERT_TRUE(journey.tap(QStringLiteral("favoriteButton")));
+    ASSERT_TRUE(journey.waitFor([&] { return !heartFull(journey); }, 2000));
+    ASSERT_TRUE(journey.waitFor(refused, 20'000));
+    QTest::qWait(1000);
+    EXPECT_EQ(journey.modals().depth(), 0) << "no alert over a removal that stands";
+    EXPECT_FALSE(heartFull(journey));
 }
 
 TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace ostrel::testing {
 namespace {
 
@@ -121,6 +124,24 @@ protected:
         ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("contactLowerForm")));
         typeInto(QStringLiteral("contactEmail"), QStringLiteral("viewer@ostrel.test"));
         typeInto(QStringLiteral("contactDescription"), description);
+    }
+    /// Fills in the contact form and sends it into that fault rule of the help desk (the rule's
+    /// own members after method and path); the alert that follows comes over the form, which
+    /// keeps its text, and nothing is filed.
+    void sendContactRequestInto(const std::string& fault, const QString& description) {
+        open(Brand::Ostrel);
+        ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_contact")));
+        ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("contactForm")));
+        fillContactForm(description);
+        ASSERT_TRUE(journey->sandbox().control("POST", "/sandbox/faults",
+                                               R"({"method": "POST", "path": "^/support/api/v2/requests", )" +
+                                                   fault + "}"));
+        ASSERT_TRUE(journey->tap(QStringLiteral("contactSubmit")));
+        ASSERT_TRUE(journey->waitFor([this] { return journey->app().ui().modals().depth() >= 2; }));
+        EXPECT_TRUE(visible("contactForm"));
+        EXPECT_EQ(journey->find(QStringLiteral("contactDescription"))->property("text").toString(),
+                  description);
+        EXPECT_EQ(answered("POST", "/support/api/v2/requests", 201), 0);
     }
 
     WebEngineNotesPass notes;
@@ -317,19 +338,8 @@ TEST_F(SettingsJourney, TheGateOpensGrownUpRowsOnlyForTheNamedAnimalHeldTwoSecon
 }
 
 TEST_F(SettingsJourney, AContactRequestTheDeskRefusesKeepsTheFormAndOneItTakesClosesIt) {
-    open(Brand::Ostrel);
-    ASSERT_TRUE(journey->tap(QStringLiteral("settingRow_contact")));
-    ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("contactForm")));
-    fillContactForm(QStringLiteral("The live stream stops after a minute."));
-    ASSERT_TRUE(journey->sandbox().control(
-        "POST", "/sandbox/faults",
-        R"({"method": "POST", "path": "^/support/api/v2/requests", "action": "fail", "status": 503, "times": 1})"));
-    ASSERT_TRUE(journey->tap(QStringLiteral("contactSubmit")));
-    ASSERT_TRUE(journey->waitFor([this] { return journey->app().ui().modals().depth() >= 2; }));
-    EXPECT_TRUE(visible("contactForm"));
-    EXPECT_EQ(journey->find(QStringLiteral("contactDescription"))->property("text").toString(),
-              QStringLiteral("The live stream stops after a minute."));
-    EXPECT_EQ(answered("POST", "/support/api/v2/requests", 201), 0);
+    ASSERT_NO_FATAL_FAILURE(sendContactRequestInto(R"("action": "fail", "status": 503, "times": 1)",
+                                                   QStringLiteral("The live stream stops after a minute.")));
     journey->app().ui().modals().dismissTop();
 
     ASSERT_TRUE(journey->tap(QStringLiteral("contactSubmit")));
@@ -344,6 +354,23 @@ TEST_F(SettingsJourney, AContactRequestTheDeskRefusesKeepsTheFormAndOneItTakesCl
                       std::string::npos);
         }
     }
+}
+
+// A connection that drops before its answer leaves the request perhaps filed: the form says so,
+// rather than that it was not sent, and keeps the text.
+TEST_F(SettingsJourney, AContactRequestCutOffIsCalledUnconfirmedAndKeepsTheForm) {
+    ASSERT_NO_FATAL_FAILURE(sendContactRequestInto(R"("action": "reset")", QStringLiteral("It stops.")));
+    const std::function<bool(QQuickItem*, const QString&)> shows = [&](QQuickItem* item,
+                                                                       const QString& text) {
+        if (item->isVisible() && item->property("text").toString() == text)
+            return true;
+        const auto children = item->childItems();
+        return std::ranges::any_of(children, [&](QQuickItem* child) { return shows(child, text); });
+    };
+    ASSERT_TRUE(
+        journey->waitFor([&] { return shows(journey->window()->contentItem(), "Message Not Confirmed"); }));
+    journey->screenshot(QStringLiteral("contact-unconfirmed-phone"));
+    EXPECT_FALSE(shows(journey->window()->contentItem(), "Message Not Sent"));
 }
 
 TEST_F(SettingsJourney, TheFeedbackFormSendsToTheDeskAndCloses) {

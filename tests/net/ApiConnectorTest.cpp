@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace ostrel {
 namespace {
 
@@ -201,6 +203,32 @@ TEST_F(ApiConnectorTest, NoServerGivesTransportErrorWithoutServerTime) {
     EXPECT_EQ(out.error->code(), ErrorCode::serviceAPIError);
     EXPECT_FALSE(out.error->summary().empty());
     EXPECT_FALSE(out.serverTime);
+}
+
+// A write the server never saw may be sent again; one that timed out or was answered may not.
+TEST_F(ApiConnectorTest, AnExchangeTellsARequestThatNeverLeftFromOneLeftUnanswered) {
+    SessionConfiguration session;
+    session.timeoutMsecs = 300;
+    ApiConnector connector(session);
+    QUrl closed = server.url("/echo");
+    closed.setPort(1); // nothing listens there
+    const std::pair<const char*, HttpRequest> cases[] = {
+        {"refused", {HttpMethod::post, closed, {}, "{}"}},
+        {"timed out", {HttpMethod::get, server.url("/slow"), {}, {}}},
+        {"answered no", {HttpMethod::get, server.url("/missing"), {}, {}}},
+    };
+    std::vector<std::optional<HttpExchange>> outcomes(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto keep = [&outcomes, i](const HttpExchange& ex) { outcomes[i] = ex; };
+        connector.sendRaw(cases[i].second, keep, keep);
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::all_of(outcomes, [](const auto& o) { return o.has_value(); }); }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        EXPECT_TRUE(outcomes[i]->error);
+        EXPECT_EQ(outcomes[i]->unsent, i == 0);
+    }
 }
 
 TEST_F(ApiConnectorTest, FailingSuccessHandlerIsFollowedByFailure) {

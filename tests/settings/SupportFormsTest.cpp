@@ -35,6 +35,16 @@ struct FakeDesk {
         waiting.erase(waiting.begin());
         done(exchange);
     }
+    /// The oldest request gets no answer: the connection gave up with that error, or was never
+    /// made.
+    void noAnswer(const std::string& error, bool unsent = false) {
+        HttpExchange exchange;
+        exchange.error = error;
+        exchange.unsent = unsent;
+        auto done = waiting.front();
+        waiting.erase(waiting.begin());
+        done(exchange);
+    }
     Json body(std::size_t i = 0) const { return Json::parse(sent.at(i).body.toStdString()); }
 };
 
@@ -49,7 +59,7 @@ TEST(HelpDesk, SendsOneRequestAndAnswersItsIdOrWhyNot) {
     FakeDesk desk;
     const HelpDeskClient client = desk.client();
     std::vector<std::pair<std::optional<qint64>, QString>> answers;
-    auto record = [&](std::optional<qint64> id, const QString& why) { answers.emplace_back(id, why); };
+    auto record = [&](const HelpDeskAnswer& a) { answers.emplace_back(a.requestId, a.failure); };
     HelpDeskRequest request{QStringLiteral("App Feedback"),
                             QStringLiteral("It froze\n\n\nApp Version: 4.2"),
                             {QStringLiteral("t_live_issues")},
@@ -75,6 +85,43 @@ TEST(HelpDesk, SendsOneRequestAndAnswersItsIdOrWhyNot) {
     EXPECT_FALSE(answers[1].first);
     EXPECT_TRUE(answers[1].second.contains(QStringLiteral("422")));
     EXPECT_FALSE(answers[2].first);
+}
+
+// A desk that answered no has kept nothing; without an answer to read, the request may be filed.
+TEST(HelpDesk, OnlyARequestWithoutAReadableAnswerMayHaveBeenFiled) {
+    struct Case {
+        const char* what;
+        std::optional<int> status;
+        std::string body;
+        bool filed;
+        bool mayHaveBeenFiled;
+        bool unsent = false;
+    };
+    const Case cases[] = {
+        {"taken", 201, R"({"request": {"id": 1001}})", true, false},
+        {"refused", 422, R"({"error": "bad"})", false, false},
+        {"failing", 503, R"({"error": "InternalError"})", false, false},
+        {"timed out", std::nullopt, "The request timed out.", false, true},
+        {"cut off", std::nullopt, "Connection closed", false, true},
+        {"never sent: no connection", std::nullopt, "Connection refused", false, false, true},
+        {"a gateway that timed out", 504, "<html>Gateway Time-out</html>", false, true},
+        {"a yes without an id", 201, "not json", false, true},
+    };
+    for (const Case& c : cases) {
+        FakeDesk desk;
+        std::optional<HelpDeskAnswer> answer;
+        desk.client().create(HelpDeskRequest{QStringLiteral("S"), QStringLiteral("D"), {}, std::nullopt},
+                             [&](const HelpDeskAnswer& a) { answer = a; });
+        if (c.status)
+            desk.answer(*c.status, c.body);
+        else
+            desk.noAnswer(c.body, c.unsent);
+        ASSERT_TRUE(answer) << c.what;
+        EXPECT_EQ(answer->requestId.has_value(), c.filed) << c.what;
+        EXPECT_EQ(answer->mayHaveBeenFiled, c.mayHaveBeenFiled) << c.what;
+        EXPECT_EQ(answer->failure.isEmpty(), c.filed) << c.what;
+        EXPECT_EQ(desk.sent.size(), 1U) << c.what << ": never sent again by itself";
+    }
 }
 
 TEST(DeviceInformation, EndsEveryRequestWithItsFactsOrTheirFallbacks) {
@@ -119,6 +166,14 @@ struct ContactFixture {
         parts.close = [this] { ++closed; };
         return std::make_unique<ContactFormController>(std::move(parts));
     }
+    /// A form filled in and sent once.
+    std::unique_ptr<ContactFormController> sent() {
+        auto form = make();
+        form->chooseTopic(0);
+        form->proposeDescription(QStringLiteral("No picture"));
+        form->submit(QStringLiteral("viewer@ostrel.test"));
+        return form;
+    }
 };
 
 TEST(ContactForm, ChecksTheAddressThenTheDescriptionThenTheTopic) {
@@ -162,10 +217,7 @@ TEST(ContactForm, ChecksTheAddressThenTheDescriptionThenTheTopic) {
 
 TEST(ContactForm, ClosesOnlyAfterTheDeskTookTheRequestAndSendsOneAtATime) {
     ContactFixture f;
-    auto form = f.make();
-    form->chooseTopic(0);
-    form->proposeDescription(QStringLiteral("No picture"));
-    form->submit(QStringLiteral("viewer@ostrel.test"));
+    auto form = f.sent();
     form->submit(QStringLiteral("viewer@ostrel.test")); // a second tap while the first is on its way
     EXPECT_EQ(f.desk.sent.size(), 1U);
     EXPECT_TRUE(form->sending());
@@ -184,6 +236,22 @@ TEST(ContactForm, ClosesOnlyAfterTheDeskTookTheRequestAndSendsOneAtATime) {
     EXPECT_EQ(f.desk.sent.size(), 2U);
     f.bannerDone();
     EXPECT_EQ(f.closed, 1);
+}
+
+// A request the desk holds past the time-out is often filed in the end: the viewer who was told
+// it failed sent it again, and the desk filed it twice.
+TEST(ContactForm, ARequestLeftUnansweredIsNotCalledUnsent) {
+    ContactFixture f;
+    auto form = f.sent();
+    f.desk.noAnswer("The request timed out.");
+    ASSERT_EQ(f.refusals.size(), 1U);
+    EXPECT_TRUE(f.refusals[0].contains(QStringLiteral("may still reach us"))) << f.refusals[0].toStdString();
+    EXPECT_FALSE(f.refusals[0].contains(QStringLiteral("try again")));
+    EXPECT_EQ(f.desk.sent.size(), 1U) << "the form does not send it again by itself";
+    EXPECT_EQ(f.banners, 0);
+    EXPECT_EQ(f.closed, 0);
+    EXPECT_FALSE(form->sending());
+    EXPECT_EQ(form->description(), QStringLiteral("No picture")) << "the text stays";
 }
 
 TEST(ContactForm, WithoutAHelpDeskSaysSoAndKeepsTheForm) {

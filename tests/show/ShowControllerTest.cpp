@@ -565,6 +565,50 @@ TEST_F(ShowControllerTest, FavouriteButtonConfirmsOnlyAChangeThatStartsAndFallsB
     EXPECT_EQ(confirmations.size(), confirmed);
 }
 
+// The store keeps a change whose upload the server refused, and uploads it again later: the
+// viewer is not told that it failed, nor invited to tap again, which would undo it.
+TEST_F(ShowControllerTest, AStoredFavouriteChangeWhoseUploadFailsStandsWithoutAnAlert) {
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "addition" : "removal");
+        FakeFavorites favorites;
+        favorites.stored = !add;
+        ShowController controller(shows, pages, favorites.actions(), "harbour-lights");
+        shows.loads.back()(detail("Harbour Lights", {1}));
+        controller.toggleFavorite();
+        ASSERT_EQ(favorites.changes.size(), 1u);
+        favorites.stored = add;
+        favorites.changes[0].second(true);  // stored
+        favorites.changes[0].second(false); // the upload failed; the record stays as changed
+        EXPECT_EQ(controller.isFavorite(), add);
+        EXPECT_TRUE(favorites.alerts.empty());
+    }
+}
+
+// The button takes a second tap once the confirmation has gone, while the first change's upload
+// may still be on its way; the removal joins that upload and hears its failure too. Both
+// changes stood in the store, so the failure is no reason to alert over the viewer's last word.
+TEST_F(ShowControllerTest, AnEarlierTapsFailedUploadDoesNotAlertOverTheNextChange) {
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "added, then removed" : "removed, then added");
+        FakeFavorites favorites;
+        favorites.stored = !add;
+        ShowController controller(shows, pages, favorites.actions(), "harbour-lights");
+        shows.loads.back()(detail("Harbour Lights", {1}));
+        controller.toggleFavorite();
+        favorites.stored = add;
+        favorites.changes[0].second(true); // stored; its upload is on its way
+        controller.toggleFavorite();
+        ASSERT_EQ(favorites.changes.size(), 2u);
+        EXPECT_EQ(favorites.changes[1].first, !add);
+        favorites.stored = !add;
+        favorites.changes[1].second(true);
+        favorites.changes[0].second(false); // the shared upload fails
+        favorites.changes[1].second(false);
+        EXPECT_EQ(controller.isFavorite(), !add);
+        EXPECT_TRUE(favorites.alerts.empty());
+    }
+}
+
 TEST_F(ShowControllerTest, OnlyAnAddedFavouriteLeadsToTheOfferToRegister) {
     FakeFavorites favorites;
     ShowActions actions = favorites.actions();

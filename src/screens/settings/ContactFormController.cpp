@@ -154,15 +154,21 @@ void ContactFormController::send(const QString& email, const QString& descriptio
     m_sending = true;
     emit sendingChanged();
     QPointer<ContactFormController> self(this);
-    m_parts.client->create(request, [self](std::optional<qint64> id, const QString& failure) {
+    m_parts.client->create(request, [self](const HelpDeskAnswer& answer) {
         if (!self)
             return;
-        if (!id) {
-            LOG_ERROR("Contact Us: the help desk did not take the request: " + failure.toStdString());
+        if (!answer.requestId) {
+            LOG_ERROR("Contact Us: the help desk did not take the request: " + answer.failure.toStdString());
             self->m_sending = false;
             emit self->sendingChanged();
-            self->m_parts.notSent(Strings::text(QStringLiteral("ContactUs-Send-Failed-Title")),
-                                  Strings::text(QStringLiteral("ContactUs-Send-Failed-Message")));
+            // Without an answer the message may well have arrived: saying it was not sent would
+            // have the viewer send it again and the desk file it twice.
+            if (answer.mayHaveBeenFiled)
+                self->m_parts.notSent(Strings::text(QStringLiteral("ContactUs-Send-Unconfirmed-Title")),
+                                      Strings::text(QStringLiteral("ContactUs-Send-Unconfirmed-Message")));
+            else
+                self->m_parts.notSent(Strings::text(QStringLiteral("ContactUs-Send-Failed-Title")),
+                                      Strings::text(QStringLiteral("ContactUs-Send-Failed-Message")));
             return;
         }
         LOG_DEBUG("Zendesk request complete");

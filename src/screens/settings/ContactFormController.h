@@ -23,7 +23,7 @@ const std::vector<ContactTopic>& contactTopics();
 /// The contact form: a topic, the viewer's e-mail address and a description of at most 5000
 /// characters, sent as one help-desk request. One request is sent at a time; the form shows
 /// "Message Sent!" and closes only once the desk has accepted it, and keeps its texts and says so
-/// when it has not.
+/// when it has not, or that the message may still arrive when no answer came.
 class ContactFormController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -51,7 +51,7 @@ public:
         std::function<void(std::function<void()> done)> sentBanner = [](std::function<void()> done) {
             done();
         };
-        /// Tells the viewer the request was not sent: title, message.
+        /// Tells the viewer the request was not sent, or was not confirmed: title, message.
         std::function<void(const QString&, const QString&)> notSent = [](const QString&, const QString&) {};
         std::function<void()> close = [] {};
     };

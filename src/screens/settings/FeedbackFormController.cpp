@@ -33,11 +33,11 @@ void FeedbackFormController::submit(const QString& feedbackText, const QString& 
               request.description.toStdString());
     if (m_parts.client) {
         // The answer only reaches the log: the form has closed by then.
-        m_parts.client->create(request, [](std::optional<qint64> id, const QString& failure) {
-            if (id)
+        m_parts.client->create(request, [](const HelpDeskAnswer& answer) {
+            if (answer.requestId)
                 LOG_DEBUG("Zendesk request successful");
             else
-                LOG_ERROR(failure.toStdString());
+                LOG_ERROR(answer.failure.toStdString());
         });
     } else {
         LOG_ERROR("Feedback: the help desk is not set up");

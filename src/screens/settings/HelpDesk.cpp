@@ -51,23 +51,38 @@ HttpRequest HelpDeskClient::encode(const HelpDeskRequest& request) const {
 
 void HelpDeskClient::create(const HelpDeskRequest& request, Answer answer) const {
     if (!m_settings.url.isValid() || m_settings.url.scheme().isEmpty()) {
-        answer(std::nullopt, QStringLiteral("The help desk's address is not usable"));
+        answer({std::nullopt, QStringLiteral("The help desk's address is not usable"), false});
         return;
     }
     m_transport(encode(request), [answer](const HttpExchange& exchange) {
         const auto status = exchange.statusCode();
-        if (!status || *status < 200 || *status >= 300 || !exchange.data) {
-            answer(std::nullopt, QString::fromStdString(exchange.error.value_or(
-                                     "The help desk answered " + std::to_string(status.value_or(0)))));
+        if (!status) {
+            // No answer at all (timed out, cut off): what reached the desk may still be filed,
+            // unless no connection was ever made.
+            answer({std::nullopt, QString::fromStdString(exchange.error.value_or("No answer")),
+                    !exchange.unsent});
             return;
         }
-        const auto body = nlohmann::json::parse(exchange.data->toStdString(), nullptr, false);
+        if (*status < 200 || *status >= 300) {
+            // A gateway's time-out is the desk not answering in time, told by the one in between.
+            answer({std::nullopt,
+                    QString::fromStdString(
+                        exchange.error.value_or("The help desk answered " + std::to_string(*status))),
+                    *status == 504});
+            return;
+        }
+        const auto body = exchange.data ? nlohmann::json::parse(exchange.data->toStdString(), nullptr, false)
+                                        : nlohmann::json();
         if (body.is_object() && body.contains("request") && body["request"].is_object() &&
             body["request"].contains("id") && body["request"]["id"].is_number_integer()) {
-            answer(body["request"]["id"].get<qint64>(), {});
+            answer({body["request"]["id"].get<qint64>(), {}, false});
             return;
         }
-        answer(std::nullopt, QStringLiteral("The help desk's answer carries no request id"));
+        // The desk said yes in a way we cannot read.
+        answer(
+            {std::nullopt,
+             QString::fromStdString(exchange.error.value_or("The help desk's answer carries no request id")),
+             true});
     });
 }
 

@@ -34,12 +34,21 @@ struct HelpDeskRequest {
     std::optional<QString> email;
 };
 
+/// How one request ended: filed under its id, or why not. A desk that refused it keeps nothing;
+/// a request that got no answer we could read (timed out, cut off, garbled) may have been filed
+/// all the same, so sending it again may file it twice.
+struct HelpDeskAnswer {
+    std::optional<qint64> requestId;
+    QString failure;
+    bool mayHaveBeenFiled = false;
+};
+
 /// Our client of the help desk's request protocol (docs/sandbox.md): one POST per request, the
-/// answer carrying the new request's id. Every request ends in exactly one answer: the id, or
-/// why it was not filed.
+/// answer carrying the new request's id. Every request ends in exactly one answer. It never sends
+/// a request again by itself.
 class HelpDeskClient {
 public:
-    using Answer = std::function<void(std::optional<qint64> requestId, const QString& failure)>;
+    using Answer = std::function<void(const HelpDeskAnswer& answer)>;
     /// Sends a request and calls back once with the exchange.
     using Transport = std::function<void(HttpRequest request, std::function<void(const HttpExchange&)> done)>;
 

@@ -8,6 +8,9 @@
 
 #include <QPointer>
 
+#include <memory>
+#include <utility>
+
 namespace ostrel {
 
 ShowFavorite::ShowFavorite(const ShowActions& actions, std::string urlAlias, QObject* parent)
@@ -26,11 +29,16 @@ void ShowFavorite::toggle(const analytics::AnalyticsShow& show) {
         return;
     const bool wasFavorite = m_favorite;
     QPointer<ShowFavorite> self(this);
-    const bool started = m_actions.setFavorite(m_alias, !wasFavorite, [self](bool ok) {
+    // The first answer is the store's. A change stored here whose upload failed still stands and
+    // is uploaded again later, so only a change the store did not take is the viewer's to hear
+    // about: what the store holds by the time the upload fails may be a later tap's doing.
+    auto storeAnswer = std::make_shared<bool>(true);
+    const bool started = m_actions.setFavorite(m_alias, !wasFavorite, [self, storeAnswer](bool ok) {
+        const bool fromStore = std::exchange(*storeAnswer, false);
         if (!self)
             return;
         self->refresh();
-        if (!ok)
+        if (!ok && fromStore)
             self->m_actions.alert(Strings::text(QStringLiteral("ShowDetail-Favorites-Error"),
                                                 QStringLiteral("Your favorites could not be changed.")));
     });

@@ -16,8 +16,9 @@ struct ShowActions;
 
 /// The show page's favourite button: whether the show is one of the viewer's favourites, the
 /// change a tap starts with its confirmation, and the offer to register that may follow an
-/// addition. The button shows the change at once; a failed change puts it back as stored and
-/// shows the error alert.
+/// addition. The button shows the change at once; a change the store did not take puts it back
+/// and shows the error alert. A stored change whose upload failed stands, and waits for the next
+/// upload.
 class ShowFavorite : public QObject {
     Q_OBJECT
 
