@@ -228,7 +228,10 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
             on(Event::AuthSucceeded);
             if (m_tempPassMode && m_trialAuthorizationCompletion) {
                 // The pass is signed in already: go straight on to the episode's authorization.
-                m_client.getAuthorizationWithData(m_assetID, Json{{"email", m_tempPassHashedEmail}});
+                if (m_passAuthorizationSent)
+                    answerCheckBesideThePass();
+                else
+                    sendPassAuthorization();
                 return;
             }
             if (m_authenticationCompletion)
@@ -245,8 +248,10 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
     }
     if (code == "Provider Not Selected Error") {
         if (m_tempPassMode) {
-            m_client.getAuthenticationWithData(true, Json{{"email", m_tempPassHashedEmail}},
-                                               Json::array({"flexibleTempPass"}));
+            if (m_passSignInSent)
+                answerCheckBesideThePass();
+            else
+                sendPassSignIn();
         } else {
             auto completion = std::move(m_authenticationCompletion);
             m_authenticationCompletion = nullptr;

@@ -171,6 +171,12 @@ struct Flows : ::testing::Test {
             };
         }
     };
+    /// How many requests for `path` the sandbox answered from its journal's entry `from` on.
+    static std::ptrdiff_t journalHas(size_t from, const std::string& path) {
+        const auto& journal = sandbox().journal();
+        return std::count_if(journal.begin() + static_cast<std::ptrdiff_t>(from), journal.end(),
+                             [&](const JournalEntry& entry) { return entry.path == path; });
+    }
     static std::string newPassEmail() {
         return "preview-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@test";
     }
@@ -295,11 +301,6 @@ TEST_F(Flows, ALoadOfAPlayRequestSinceSupersededPlaysNothing) {
 TEST_F(Flows, APlayRequestSupersededWhileItsChecksRunAsksForNoAuthorization) {
     ASSERT_NO_FATAL_FAILURE(signInWithLumen());
     ASSERT_TRUE(sandbox().control("POST", "/media/control/free-programmes?which=none"));
-    const auto journalHas = [](size_t from, const std::string& path) {
-        const auto& journal = sandbox().journal();
-        return std::count_if(journal.begin() + static_cast<std::ptrdiff_t>(from), journal.end(),
-                             [&](const JournalEntry& entry) { return entry.path == path; });
-    };
     auto askForTheLiveStream = [&] {
         nim->state().selectedAssetID = kLiveAssetId;
         nim->state().selectedChannelID = "ostrel";
@@ -638,6 +639,112 @@ TEST_F(Flows, ACheckOnItsWayWhenAPassAuthorizationStartsIsStillAnswered) {
         if (c.remaining) {
             EXPECT_EQ(answer.record->remainingAssets, c.remaining);
         }
+    }
+}
+
+// Another caller's check may meet a pass request on its way: answered while the pass signs the
+// viewer in ("not signed in" yet), or while the episode's authorization is under way (signed in with
+// the pass). Its answer is that caller's: the pass signs in once and authorizes once, and the check
+// hears one answer.
+TEST_F(Flows, ACheckMeetingAPassRequestStartsNoSecondSignInOrAuthorization) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    const std::string email = newPassEmail();
+    struct Case {
+        const char* name;
+        const char* asset;
+        bool duringAuthorization; // else during the pass's sign-in
+        int signIns;              // the second request finds the pass signed in by the first
+        const char* remaining;
+    };
+    const Case cases[] = {
+        {"answered during the pass's sign-in", "episode-1", false, 1, "2"},
+        {"answered during the episode's authorization", "episode-2", true, 0, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t from = sandbox().journal().size();
+        std::vector<bool> checks;
+        const auto check = [&] {
+            nim->checkAuthentication([&](bool ok, auto, auto) { checks.push_back(ok); });
+        };
+        PassAnswer answer;
+        if (c.duringAuthorization) {
+            // The service grants the episode; the grant is held back while the check is answered.
+            http.hold = [](const QUrl& url) { return url.path().endsWith("/temppass/authorize"); };
+            nim->auth().getTrialAuthorizationWithEmail(email, c.asset, answer.take());
+            ASSERT_TRUE(waitUntil([&] { return http.held.size() == 1; }));
+            http.hold = nullptr;
+            check();
+            ASSERT_TRUE(waitUntil([&] { return !checks.empty(); }));
+            http.release();
+        } else {
+            // The sign-in is slow: the check's "not signed in" comes back first.
+            ASSERT_TRUE(sandbox().control(
+                "POST", "/sandbox/faults",
+                R"({"path":"^/providers/temppass/authenticate","action":"delay","delayMs":1500})"));
+            nim->auth().getTrialAuthorizationWithEmail(email, c.asset, answer.take());
+            check();
+        }
+        const bool answered = waitUntil([&] { return answer.done && http.underWay == 0; });
+        ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(checks.size(), 1u);
+        EXPECT_EQ(journalHas(from, "/providers/temppass/authenticate"), c.signIns);
+        EXPECT_EQ(journalHas(from, "/providers/temppass/authorize"), 1);
+        ASSERT_TRUE(answer.record) << (answer.error ? answer.error->errorCode.value_or("") : "");
+        EXPECT_EQ(answer.record->remainingAssets, c.remaining);
+    }
+}
+
+// A pass sign-in may end with no authorization after it: it fails, the pass is spent, the
+// connection drops, or it succeeds and the viewer has left. A check asked while it signed the viewer
+// in is answered at once all the same, as a check with nothing in flight would be: before the slow
+// sign-in has answered, and once only.
+TEST_F(Flows, ACheckAskedDuringAPassSignInIsAnsweredHoweverTheSignInEnds) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    struct Case {
+        const char* name;
+        Json fault; // laid on the pass's sign-in, which it slows down
+        bool signedIn;
+    };
+    const Json slow{{"path", "^/providers/temppass/authenticate"}, {"delayMs", 1500}};
+    const auto with = [&](Json more) {
+        Json fault = slow;
+        fault.update(more);
+        return fault;
+    };
+    // Signed in last: the device then stays signed in with the pass.
+    const Case cases[] = {
+        {"the sign-in fails", with({{"action", "fail"}, {"status", 503}}), false},
+        {"the pass is spent",
+         with({{"action", "replace"},
+               {"status", 403},
+               {"contentType", "application/json"},
+               {"body", R"({"errorId":"N111","code":"Temp Pass Expired"})"}}),
+         false},
+        {"the connection drops", with({{"action", "reset"}}), false},
+        {"signed in, the viewer left", with({{"action", "delay"}}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults", c.fault.dump()));
+        std::vector<bool> checks;
+        bool checkedFirst = false;
+        std::optional<bool> signedIn;
+        nim->auth().getTrialAuthenticationWithEmail(newPassEmail(),
+                                                    [&](bool ok, auto, auto, auto) { signedIn = ok; });
+        nim->checkAuthentication([&](bool ok, auto, auto) {
+            checks.push_back(ok);
+            checkedFirst = !signedIn.has_value();
+        });
+        const bool settled = waitUntil([&] { return signedIn && http.underWay == 0; });
+        ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+        ASSERT_TRUE(settled);
+        EXPECT_EQ(*signedIn, c.signedIn);
+        EXPECT_EQ(checks, std::vector<bool>{false});
+        EXPECT_TRUE(checkedFirst) << "the check waited for the pass";
     }
 }
 
