@@ -177,6 +177,12 @@ struct Flows : ::testing::Test {
         return std::count_if(journal.begin() + static_cast<std::ptrdiff_t>(from), journal.end(),
                              [&](const JournalEntry& entry) { return entry.path == path; });
     }
+    /// Loads the library and waits for its own first check; a new pass address for the test.
+    std::string loadForPass() {
+        EXPECT_FALSE(load(*nim));
+        waitForRequestor();
+        return newPassEmail();
+    }
     static std::string newPassEmail() {
         return "preview-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@test";
     }
@@ -585,9 +591,8 @@ TEST_F(Flows, AFailedPassAuthorizationLeavesNoProviderSignedIn) {
 // in, as the player asks for the episode once that sign-in answers. The check is answered once,
 // whether the authorization fails or succeeds.
 TEST_F(Flows, ACheckOnItsWayWhenAPassAuthorizationStartsIsStillAnswered) {
-    ASSERT_FALSE(load(*nim));
-    waitForRequestor();
-    const std::string email = newPassEmail();
+    const std::string email = loadForPass();
+    ASSERT_FALSE(HasFatalFailure());
     struct Case {
         const char* name;
         const char* asset;
@@ -647,9 +652,8 @@ TEST_F(Flows, ACheckOnItsWayWhenAPassAuthorizationStartsIsStillAnswered) {
 // the pass). Its answer is that caller's: the pass signs in once and authorizes once, and the check
 // hears one answer.
 TEST_F(Flows, ACheckMeetingAPassRequestStartsNoSecondSignInOrAuthorization) {
-    ASSERT_FALSE(load(*nim));
-    waitForRequestor();
-    const std::string email = newPassEmail();
+    const std::string email = loadForPass();
+    ASSERT_FALSE(HasFatalFailure());
     struct Case {
         const char* name;
         const char* asset;
