@@ -752,6 +752,44 @@ TEST_F(Flows, ACheckAskedDuringAPassSignInIsAnsweredHoweverTheSignInEnds) {
     }
 }
 
+// Watch Now under the pass signs the viewer in with it first. When that cannot be done (the first
+// check or the pass's sign-in fails, or the connection drops) the authorization is refused at once,
+// with nobody signed in and no episode spent: the same address then plays the episode. Each case
+// starts on a device of its own, signed out.
+struct PassSignInFailure : Flows, ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(PassSignInFailure, RefusesTheAuthorization) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    const std::string email = newPassEmail();
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults", GetParam().second));
+    PassAnswer answer;
+    nim->auth().getTrialAuthorizationWithEmail(email, "episode-1", answer.take());
+    const bool answered = waitUntil([&] { return answer.done; }, 5'000);
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(answered) << "the authorization was left waiting";
+    EXPECT_FALSE(answer.record);
+    EXPECT_TRUE(answer.error);
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    const std::optional<NimbrelMVPD> provider = signedIn();
+    EXPECT_FALSE(provider) << provider->ID.value_or("");
+
+    nim->auth().getTrialAuthorizationWithEmail(email, "episode-1", answer.take());
+    ASSERT_TRUE(waitUntil([&] { return answer.done; }));
+    ASSERT_TRUE(answer.record) << (answer.error ? answer.error->errorCode.value_or("") : "");
+    EXPECT_EQ(answer.record->remainingAssets, "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, PassSignInFailure,
+    ::testing::Values(
+        std::pair{"FirstCheckFails",
+                  R"({"path":"^/providers/authn","action":"fail","status":503,"times":1})"},
+        std::pair{"SignInFails",
+                  R"({"path":"^/providers/temppass/authenticate","action":"fail","status":503})"},
+        std::pair{"ConnectionDrops", R"({"path":"^/providers/temppass/authenticate","action":"reset"})"}),
+    [](const auto& info) { return std::string(info.param.first); });
+
 // The pass's authorization may also find the pass expired (N111: its episodes are spent) or refused
 // (Z100) after the pass signed the device in; that sign-in ends with the failure too. Each status
 // starts on a device of its own: a check between them would name the pass's provider.
