@@ -228,7 +228,10 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
             on(Event::AuthSucceeded);
             if (m_tempPassMode && m_trialAuthorizationCompletion) {
                 // The pass is signed in already: go straight on to the episode's authorization.
-                m_client.getAuthorizationWithData(m_assetID, Json{{"email", m_tempPassHashedEmail}});
+                if (m_passAuthorizationSent)
+                    answerCheckBesideThePass();
+                else
+                    sendPassAuthorization();
                 return;
             }
             if (m_authenticationCompletion)
@@ -245,8 +248,10 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
     }
     if (code == "Provider Not Selected Error") {
         if (m_tempPassMode) {
-            m_client.getAuthenticationWithData(true, Json{{"email", m_tempPassHashedEmail}},
-                                               Json::array({"flexibleTempPass"}));
+            if (m_passSignInSent)
+                answerCheckBesideThePass();
+            else
+                sendPassSignIn();
         } else {
             auto completion = std::move(m_authenticationCompletion);
             m_authenticationCompletion = nullptr;
@@ -274,8 +279,19 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
         setSelectedMVPD(std::nullopt, nullptr);
     m_currentMvpd.reset();
     answerAuthentication(false, std::nullopt, error);
-    if (m_trialAuthenticationCompletion)
-        failTrial(false, authError(type, "S-106", code, m_tempPassMvpdID, std::nullopt, "F1", code, code));
+    const auto trialError = [&] {
+        return authError(type, "S-106", code, m_tempPassMvpdID, std::nullopt, "F1", code, code);
+    };
+    if (m_trialAuthenticationCompletion) {
+        failTrial(false, trialError());
+    } else if (m_tempPassMode && m_trialAuthorizationCompletion && !m_passAuthorizationSent) {
+        // The pass could not sign the viewer in for the episode: nothing else would answer the
+        // authorization. Once the episode's authorization is asked, its own answer ends the pass.
+        // Only a sign-in the pass asked for is ended: a failed first check may hide a provider's.
+        if (m_passSignInSent)
+            endTrialSignIn();
+        failTrial(true, trialError());
+    }
 }
 
 void AdobePass::displayProviderDialog(const std::vector<ProviderEntry>& providers) {

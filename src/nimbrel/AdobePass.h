@@ -111,6 +111,17 @@ private:
                                           const NimbrelTrialCompletion& completion);
     void trialCompletion(bool authorization);
     void failTrial(bool authorization, NimbrelError error);
+    /// The pass's sign-in and its episode's authorization, each sent once per pass request: the
+    /// answer to another caller's check met on the way must not start either a second time.
+    void sendPassSignIn();
+    void sendPassAuthorization();
+    /// A check still waiting while the pass takes the sign-in answers for itself, as an authorization
+    /// starts or the pass ends, is told that no provider signed the viewer in (a pass is none), and
+    /// its answer still on the way is dropped.
+    void answerCheckLeftToThePass();
+    /// The answer to another caller's check met while the pass's own step is under way: told to that
+    /// caller as a check outside the pass tells it, with no provider signed in.
+    void answerCheckBesideThePass();
     /// Signs the device out of the pass's sign-in, which the pass's authentication made before its
     /// authorization failed (refused, expired or spent); left in place, a later provider check would
     /// find the pass signed in as a TV provider. No provider callback named the pass, so the logout
@@ -139,6 +150,8 @@ private:
 
     bool m_userIsAuthenticated = false;
     bool m_tempPassMode = false;
+    bool m_passSignInSent = false;        // the current pass request's sign-in has been asked
+    bool m_passAuthorizationSent = false; // and its episode's authorization
     bool m_isAuthN = false;
     bool m_mvpdProviderDialogDisplayed = false;
     bool m_ssoPermissionDenied = false;

@@ -22,8 +22,39 @@ void AdobePass::failTrial(bool authorization, NimbrelError error) {
     m_tempPassMode = false;
     m_assetID.clear();
     m_currentMvpd.reset();
+    answerCheckLeftToThePass();
     if (completion)
         completion(false, std::nullopt, std::move(error), std::nullopt);
+}
+
+void AdobePass::answerCheckLeftToThePass() {
+    auto waiting = std::exchange(m_authenticationCompletion, nullptr);
+    if (waiting && !std::exchange(m_authenticationAnswered, true)) {
+        m_client.dropSignInAnswers();
+        QTimer::singleShot(0, this, [waiting] { waiting(false, std::nullopt, std::nullopt); });
+    } else {
+        m_authenticationCompletion = std::move(waiting);
+    }
+}
+
+void AdobePass::answerCheckBesideThePass() {
+    if (!m_authenticationCompletion || m_authenticationAnswered)
+        return;
+    // Cleared as it is answered, as outside the pass: the pass's own failure is no answer to it.
+    auto completion = std::exchange(m_authenticationCompletion, nullptr);
+    m_authenticationAnswered = true;
+    completion(false, std::nullopt, std::nullopt);
+}
+
+void AdobePass::sendPassSignIn() {
+    m_passSignInSent = true;
+    m_client.getAuthenticationWithData(true, Json{{"email", m_tempPassHashedEmail}},
+                                       Json::array({"flexibleTempPass"}));
+}
+
+void AdobePass::sendPassAuthorization() {
+    m_passAuthorizationSent = true;
+    m_client.getAuthorizationWithData(m_assetID, Json{{"email", m_tempPassHashedEmail}});
 }
 
 void AdobePass::endTrialSignIn(NimbrelLogoutCompletion completion) {
@@ -46,6 +77,9 @@ void AdobePass::trialCompletion(bool authorization) {
     m_tempPassMode = false;
     m_client.setSelectedProvider(std::nullopt);
     m_currentMvpd = record;
+    // A check asked meanwhile whose answer started the pass's next step is answered now; the
+    // completion below may ask again.
+    answerCheckLeftToThePass();
     auto completion = authorization ? std::move(m_trialAuthorizationCompletion)
                                     : std::move(m_trialAuthenticationCompletion);
     if (authorization)
@@ -81,15 +115,13 @@ std::optional<std::string> AdobePass::startTrial(const std::string& email, bool 
                                 "Not able to encrypt email", m_tempPassMvpdID, maxRating, omniture, "", ""));
     m_tempPassHashedEmail = hash;
     m_tempPassMode = true;
+    m_passSignInSent = false;
+    m_passAuthorizationSent = false;
     // The sign-in answers belong to the pass, so a check still waiting (asked before, or while the
-    // pass signed the viewer in) would never be answered and its caller would wait for ever. It is
-    // told that no provider signed the viewer in, which is what a pass is for; its answer still on
-    // the way is dropped, or it would start the pass's sign-in a second time.
-    auto waiting = std::exchange(m_authenticationCompletion, nullptr);
-    if (waiting && !std::exchange(m_authenticationAnswered, true)) {
-        m_client.dropSignInAnswers();
-        QTimer::singleShot(0, this, [waiting] { waiting(false, std::nullopt, std::nullopt); });
-    }
+    // pass signed the viewer in) would never be answered and its caller would wait for ever. Its
+    // answer still on the way is dropped, or it would start the pass's sign-in a second time.
+    answerCheckLeftToThePass();
+    m_authenticationCompletion = nullptr;
     return hash;
 }
 
@@ -99,7 +131,7 @@ void AdobePass::getTrialAuthenticationWithEmail(const std::string& email, Nimbre
         return;
     m_trialAuthenticationCompletion = std::move(completion);
     m_method = Method::GetAuthentication;
-    m_client.getAuthenticationWithData(true, Json{{"email", *hash}}, Json::array({"flexibleTempPass"}));
+    sendPassSignIn();
 }
 
 void AdobePass::getTrialAuthorizationWithEmail(const std::string& email, const std::string& assetId,
@@ -121,8 +153,8 @@ void AdobePass::status(const Json& d) {
     bool loggedOutHere = false;
     if (c == "N011") {
         m_adobeTrialResponse = d;
-        if (m_trialAuthorizationCompletion)
-            m_client.getAuthorizationWithData(m_assetID, Json{{"email", m_tempPassHashedEmail}});
+        if (m_trialAuthorizationCompletion && !m_passAuthorizationSent)
+            sendPassAuthorization();
         if (m_trialAuthenticationCompletion) {
             m_isAuthN = true;
             requestUserMetadata("remaining_resources");

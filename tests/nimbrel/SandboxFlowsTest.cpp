@@ -171,6 +171,18 @@ struct Flows : ::testing::Test {
             };
         }
     };
+    /// How many requests for `path` the sandbox answered from its journal's entry `from` on.
+    static std::ptrdiff_t journalHas(size_t from, const std::string& path) {
+        const auto& journal = sandbox().journal();
+        return std::count_if(journal.begin() + static_cast<std::ptrdiff_t>(from), journal.end(),
+                             [&](const JournalEntry& entry) { return entry.path == path; });
+    }
+    /// Loads the library and waits for its own first check; a new pass address for the test.
+    std::string loadForPass() {
+        EXPECT_FALSE(load(*nim));
+        waitForRequestor();
+        return newPassEmail();
+    }
     static std::string newPassEmail() {
         return "preview-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@test";
     }
@@ -295,11 +307,6 @@ TEST_F(Flows, ALoadOfAPlayRequestSinceSupersededPlaysNothing) {
 TEST_F(Flows, APlayRequestSupersededWhileItsChecksRunAsksForNoAuthorization) {
     ASSERT_NO_FATAL_FAILURE(signInWithLumen());
     ASSERT_TRUE(sandbox().control("POST", "/media/control/free-programmes?which=none"));
-    const auto journalHas = [](size_t from, const std::string& path) {
-        const auto& journal = sandbox().journal();
-        return std::count_if(journal.begin() + static_cast<std::ptrdiff_t>(from), journal.end(),
-                             [&](const JournalEntry& entry) { return entry.path == path; });
-    };
     auto askForTheLiveStream = [&] {
         nim->state().selectedAssetID = kLiveAssetId;
         nim->state().selectedChannelID = "ostrel";
@@ -584,9 +591,8 @@ TEST_F(Flows, AFailedPassAuthorizationLeavesNoProviderSignedIn) {
 // in, as the player asks for the episode once that sign-in answers. The check is answered once,
 // whether the authorization fails or succeeds.
 TEST_F(Flows, ACheckOnItsWayWhenAPassAuthorizationStartsIsStillAnswered) {
-    ASSERT_FALSE(load(*nim));
-    waitForRequestor();
-    const std::string email = newPassEmail();
+    const std::string email = loadForPass();
+    ASSERT_FALSE(HasFatalFailure());
     struct Case {
         const char* name;
         const char* asset;
@@ -640,6 +646,149 @@ TEST_F(Flows, ACheckOnItsWayWhenAPassAuthorizationStartsIsStillAnswered) {
         }
     }
 }
+
+// Another caller's check may meet a pass request on its way: answered while the pass signs the
+// viewer in ("not signed in" yet), or while the episode's authorization is under way (signed in with
+// the pass). Its answer is that caller's: the pass signs in once and authorizes once, and the check
+// hears one answer.
+TEST_F(Flows, ACheckMeetingAPassRequestStartsNoSecondSignInOrAuthorization) {
+    const std::string email = loadForPass();
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        const char* name;
+        const char* asset;
+        bool duringAuthorization; // else during the pass's sign-in
+        int signIns;              // the second request finds the pass signed in by the first
+        const char* remaining;
+    };
+    const Case cases[] = {
+        {"answered during the pass's sign-in", "episode-1", false, 1, "2"},
+        {"answered during the episode's authorization", "episode-2", true, 0, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t from = sandbox().journal().size();
+        std::vector<bool> checks;
+        const auto check = [&] {
+            nim->checkAuthentication([&](bool ok, auto, auto) { checks.push_back(ok); });
+        };
+        PassAnswer answer;
+        if (c.duringAuthorization) {
+            // The service grants the episode; the grant is held back while the check is answered.
+            http.hold = [](const QUrl& url) { return url.path().endsWith("/temppass/authorize"); };
+            nim->auth().getTrialAuthorizationWithEmail(email, c.asset, answer.take());
+            ASSERT_TRUE(waitUntil([&] { return http.held.size() == 1; }));
+            http.hold = nullptr;
+            check();
+            ASSERT_TRUE(waitUntil([&] { return !checks.empty(); }));
+            http.release();
+        } else {
+            // The sign-in is slow: the check's "not signed in" comes back first.
+            ASSERT_TRUE(sandbox().control(
+                "POST", "/sandbox/faults",
+                R"({"path":"^/providers/temppass/authenticate","action":"delay","delayMs":1500})"));
+            nim->auth().getTrialAuthorizationWithEmail(email, c.asset, answer.take());
+            check();
+        }
+        const bool answered = waitUntil([&] { return answer.done && http.underWay == 0; });
+        ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(checks.size(), 1u);
+        EXPECT_EQ(journalHas(from, "/providers/temppass/authenticate"), c.signIns);
+        EXPECT_EQ(journalHas(from, "/providers/temppass/authorize"), 1);
+        ASSERT_TRUE(answer.record) << (answer.error ? answer.error->errorCode.value_or("") : "");
+        EXPECT_EQ(answer.record->remainingAssets, c.remaining);
+    }
+}
+
+// A pass sign-in may end with no authorization after it: it fails, the pass is spent, the
+// connection drops, or it succeeds and the viewer has left. A check asked while it signed the viewer
+// in is answered at once all the same, as a check with nothing in flight would be: before the slow
+// sign-in has answered, and once only.
+TEST_F(Flows, ACheckAskedDuringAPassSignInIsAnsweredHoweverTheSignInEnds) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    struct Case {
+        const char* name;
+        Json fault; // laid on the pass's sign-in, which it slows down
+        bool signedIn;
+    };
+    const Json slow{{"path", "^/providers/temppass/authenticate"}, {"delayMs", 1500}};
+    const auto with = [&](Json more) {
+        Json fault = slow;
+        fault.update(more);
+        return fault;
+    };
+    // Signed in last: the device then stays signed in with the pass.
+    const Case cases[] = {
+        {"the sign-in fails", with({{"action", "fail"}, {"status", 503}}), false},
+        {"the pass is spent",
+         with({{"action", "replace"},
+               {"status", 403},
+               {"contentType", "application/json"},
+               {"body", R"({"errorId":"N111","code":"Temp Pass Expired"})"}}),
+         false},
+        {"the connection drops", with({{"action", "reset"}}), false},
+        {"signed in, the viewer left", with({{"action", "delay"}}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults", c.fault.dump()));
+        std::vector<bool> checks;
+        bool checkedFirst = false;
+        std::optional<bool> signedIn;
+        nim->auth().getTrialAuthenticationWithEmail(newPassEmail(),
+                                                    [&](bool ok, auto, auto, auto) { signedIn = ok; });
+        nim->checkAuthentication([&](bool ok, auto, auto) {
+            checks.push_back(ok);
+            checkedFirst = !signedIn.has_value();
+        });
+        const bool settled = waitUntil([&] { return signedIn && http.underWay == 0; });
+        ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+        ASSERT_TRUE(settled);
+        EXPECT_EQ(*signedIn, c.signedIn);
+        EXPECT_EQ(checks, std::vector<bool>{false});
+        EXPECT_TRUE(checkedFirst) << "the check waited for the pass";
+    }
+}
+
+// Watch Now under the pass signs the viewer in with it first. When that cannot be done (the first
+// check or the pass's sign-in fails, or the connection drops) the authorization is refused at once,
+// with nobody signed in and no episode spent: the same address then plays the episode. Each case
+// starts on a device of its own, signed out.
+struct PassSignInFailure : Flows, ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(PassSignInFailure, RefusesTheAuthorization) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    const std::string email = newPassEmail();
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults", GetParam().second));
+    PassAnswer answer;
+    nim->auth().getTrialAuthorizationWithEmail(email, "episode-1", answer.take());
+    const bool answered = waitUntil([&] { return answer.done; }, 5'000);
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(answered) << "the authorization was left waiting";
+    EXPECT_FALSE(answer.record);
+    EXPECT_TRUE(answer.error);
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    const std::optional<NimbrelMVPD> provider = signedIn();
+    EXPECT_FALSE(provider) << provider->ID.value_or("");
+
+    nim->auth().getTrialAuthorizationWithEmail(email, "episode-1", answer.take());
+    ASSERT_TRUE(waitUntil([&] { return answer.done; }));
+    ASSERT_TRUE(answer.record) << (answer.error ? answer.error->errorCode.value_or("") : "");
+    EXPECT_EQ(answer.record->remainingAssets, "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, PassSignInFailure,
+    ::testing::Values(
+        std::pair{"FirstCheckFails",
+                  R"({"path":"^/providers/authn","action":"fail","status":503,"times":1})"},
+        std::pair{"SignInFails",
+                  R"({"path":"^/providers/temppass/authenticate","action":"fail","status":503})"},
+        std::pair{"ConnectionDrops", R"({"path":"^/providers/temppass/authenticate","action":"reset"})"}),
+    [](const auto& info) { return std::string(info.param.first); });
 
 // The pass's authorization may also find the pass expired (N111: its episodes are spent) or refused
 // (Z100) after the pass signed the device in; that sign-in ends with the failure too. Each status
