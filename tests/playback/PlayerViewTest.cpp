@@ -140,6 +140,9 @@ TEST_F(PlayerViewTest, DrawsTheDecodedPictureWithCaptionsAndRatingIntoTheContain
         EXPECT_GE(rating->height(), 16) << size.width() << "x" << size.height();
         EXPECT_LE(rating->height(), 36) << size.width() << "x" << size.height();
         EXPECT_LE(rating->width(), 96) << size.width() << "x" << size.height();
+        // Clear of the picture's upper left, where the stream writes its clock.
+        EXPECT_GT(rating->mapToScene(QPointF(0, 0)).x(), size.width() / 2)
+            << size.width() << "x" << size.height();
     }
     view->resize(640, 360);
     ASSERT_TRUE(waitUntil([&] { return !service->engine().caption().isEmpty(); }, 12000));

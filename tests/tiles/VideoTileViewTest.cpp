@@ -190,6 +190,16 @@ TEST_F(VideoTileViewTest, AClipsTitleTakesASecondLineOnATabletOnly) {
     ui().device().setKind(DeviceKind::phone);
 }
 
+/// A room handed its row's texts under `property` is as tall as the row's wider tile, whose text
+/// takes a line more than the narrower one's.
+void expectTheWiderTilesRoom(QQuickItem* narrowTile, QQuickItem* wideTile, QQuickItem* room,
+                             const char* property, const QVariant& texts) {
+    ASSERT_TRUE(narrowTile && wideTile && room);
+    room->setProperty(property, texts);
+    ASSERT_LT(narrowTile->implicitHeight(), wideTile->implicitHeight()) << "the wider text takes a line more";
+    EXPECT_DOUBLE_EQ(room->implicitHeight(), wideTile->implicitHeight());
+}
+
 // A shelf's room keeps as many title lines as its row's widest title takes, which need not be the
 // one of the most letters: on a tablet the shorter title of wide letters takes two lines where the
 // longer one keeps one, and the room taken from the row's model is as tall as that tile.
@@ -225,15 +235,35 @@ TEST_F(VideoTileViewTest, AShelfsRoomTakesTheWidestTitleOfItsRow) {
              .arg(QLatin1String(narrow), QLatin1String(wide))
              .toUtf8(),
          QSize(834, 1194));
-    QQuickItem* narrowTile = find("tile0");
-    QQuickItem* wideTile = find("tile1");
-    QQuickItem* room = find("room");
-    ASSERT_TRUE(narrowTile && wideTile && room);
-    room->setProperty("texts", model.tallestTexts());
-    ASSERT_LT(narrowTile->implicitHeight(), wideTile->implicitHeight()) << "the wider title takes two lines";
-    EXPECT_DOUBLE_EQ(room->implicitHeight(), wideTile->implicitHeight());
+    expectTheWiderTilesRoom(find("tile0"), find("tile1"), find("room"), "texts", model.tallestTexts());
     delete std::exchange(root, nullptr);
     ui().device().setKind(DeviceKind::phone);
+}
+
+// A show shelf's room likewise takes the tune-in line that draws widest, not the one of the most
+// letters: the shorter line of capitals and W's wraps where the longer one of narrow letters does
+// not, and the room taken from the row's model is as tall as that tile.
+TEST_F(VideoTileViewTest, AShowShelfsRoomTakesTheWidestTuneInOfItsRow) {
+    const char* narrow = "Fridays till late, all still to film";
+    const char* wide = "WOW WEDNESDAYS 8/7C ON WMMW";
+    ASSERT_GT(std::strlen(narrow), std::strlen(wide));
+    ShowTileListModel model;
+    model.setTiles({{.id = "narrow", .appTuneIn = narrow, .sortTitle = "a", .name = "Harbour Lights"},
+                    {.id = "wide", .appTuneIn = wide, .sortTitle = "b", .name = "Wild West Weddings"}});
+    show(QStringLiteral(R"(
+        import QtQuick
+        import Ostrel.Tiles
+        Item {
+            component Show: ShowTile { width: 200; name: ""; imageUrl: ""; highlight: false }
+            Show { objectName: "tile0"; tuneIn: "%1" }
+            Show { objectName: "tile1"; tuneIn: "%2" }
+            ShowTileRoom { objectName: "room"; width: 200 }
+        }
+    )")
+             .arg(QLatin1String(narrow), QLatin1String(wide))
+             .toUtf8());
+    expectTheWiderTilesRoom(find("tile0"), find("tile1"), find("room"), "tuneIns", model.tuneIns());
+    delete std::exchange(root, nullptr);
 }
 
 // A brand whose style writes video titles in capitals has every tile's title so, and the room of

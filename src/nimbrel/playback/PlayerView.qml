@@ -60,11 +60,13 @@ Item {
         }
     }
 
+    // In the upper right: the sandbox's streams, as many others, write their own clock in the
+    // upper left, which the rating covered there.
     Rectangle {
         objectName: "rating"
         visible: root.engine.ratingVisible
         layer.enabled: true
-        anchors.left: parent.left
+        anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: root.height * 0.04
         anchors.topMargin: root.height * 0.04 + root.topInset

@@ -163,4 +163,19 @@ double ThemeObject::capitalOffset(const QFont& font) const {
     return -0.5 * (metrics.ascent() - metrics.capHeight() - metrics.descent());
 }
 
+QString ThemeObject::widestText(const QStringList& texts, const QFont& font, bool uppercase) const {
+    const QFontMetricsF metrics(font);
+    QString widest;
+    qreal most = -1;
+    for (const QString& written : texts) {
+        const QString shown = uppercase ? written.toUpper() : written;
+        const qreal width = metrics.horizontalAdvance(shown);
+        if (width > most) {
+            widest = shown;
+            most = width;
+        }
+    }
+    return widest;
+}
+
 } // namespace ostrel

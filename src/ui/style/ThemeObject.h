@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QSizeF>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -58,6 +59,10 @@ public:
     Q_INVOKABLE QSizeF imageSize(const QString& name) const;
     /// How far to move a text so that it is centred on its capital letters.
     Q_INVOKABLE double capitalOffset(const QFont& font) const;
+    /// The one of `texts` that draws widest in `font` (in capitals when `uppercase`), as it is
+    /// drawn: letters are not widths, and a shorter text of wide letters may take a second line
+    /// where a longer one does not. Empty when there are none.
+    Q_INVOKABLE QString widestText(const QStringList& texts, const QFont& font, bool uppercase = false) const;
     /// n grid units.
     Q_INVOKABLE int space(double units) const { return qRound(units * grid()); }
 

@@ -2,8 +2,6 @@
 
 #include "foundation/Log.h"
 
-#include <algorithm>
-
 namespace ostrel {
 
 std::optional<ShowTile> makeShowTile(const ShowFields& show) {
@@ -66,12 +64,13 @@ void ShowTileListModel::setTiles(const std::vector<ShowTile>& tiles, bool liveTi
     emit tilesChanged();
 }
 
-QString ShowTileListModel::longestTuneIn() const {
-    const auto longest =
-        std::max_element(m_tiles.begin(), m_tiles.end(), [](const ShowTile& a, const ShowTile& b) {
-            return QString::fromStdString(a.appTuneIn).size() < QString::fromStdString(b.appTuneIn).size();
-        });
-    return longest == m_tiles.end() ? QString() : QString::fromStdString(longest->appTuneIn);
+QStringList ShowTileListModel::tuneIns() const {
+    // Only the drawn font tells widths, so every line goes to the room that measures them.
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(m_tiles.size()));
+    for (const ShowTile& tile : m_tiles)
+        lines.append(QString::fromStdString(tile.appTuneIn));
+    return lines;
 }
 
 void ShowTileListModel::appendTiles(std::vector<ShowTile> tiles) {

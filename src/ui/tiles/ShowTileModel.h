@@ -3,6 +3,7 @@
 #include "ui/tiles/ReplacingListModel.h"
 
 #include <QAbstractListModel>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -50,8 +51,9 @@ class ShowTileListModel : public ostrel::ReplacingListModel {
     QML_ELEMENT
     QML_UNCREATABLE("Made by a screen's view model")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
-    /// The longest tune-in line of the shows, from which a shelf of fixed height takes its room.
-    Q_PROPERTY(QString longestTuneIn READ longestTuneIn NOTIFY tilesChanged FINAL)
+    /// Every show's tune-in line, of which the widest as drawn wraps first; a shelf of fixed
+    /// height takes its room from it.
+    Q_PROPERTY(QStringList tuneIns READ tuneIns NOTIFY tilesChanged FINAL)
 
 public:
     enum Role { NameRole = Qt::UserRole + 1, TuneInRole, ImageRole, HighlightRole, IsLiveRole, AliasRole };
@@ -67,7 +69,7 @@ public:
     /// The tile at a grid row; none for the live tile.
     const ShowTile* tileAt(int row) const;
     int count() const { return rowCount(); }
-    QString longestTuneIn() const;
+    QStringList tuneIns() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

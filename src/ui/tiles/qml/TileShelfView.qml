@@ -155,7 +155,7 @@ Column {
         id: showSizer
         ShowTileRoom {
             width: shelf.tileWidth
-            tuneIn: shelf.row.shows.longestTuneIn
+            tuneIns: shelf.row.shows.tuneIns
         }
     }
     Component {

@@ -10,24 +10,9 @@ Item {
 
     /// `titles`, `subtitle` and `optionalSubtitle`; a text that is absent or empty takes no line.
     property var texts: ({})
-    /// The title as wide as the widest of the row's, in the tile's capitals: letters are not
-    /// widths, and a shorter title of wide letters may take a second line where a longer one does not.
-    readonly property string widestTitle: {
-        const uppercase = Style.style.requiredFlag("video_title_is_uppercase")
-        // Read here so that a new font measures the titles again.
-        const font = titleMetrics.font
-        let widest = ""
-        let most = -1
-        for (const written of room.texts.titles ?? []) {
-            const shown = uppercase ? written.toUpperCase() : written
-            const width = titleMetrics.advanceWidth(shown)
-            if (width > most) {
-                widest = shown
-                most = width
-            }
-        }
-        return widest
-    }
+    /// The title as wide as the widest of the row's, in the tile's capitals.
+    readonly property string widestTitle: Theme.widestText(room.texts.titles ?? [], title.font,
+                                                           Style.style.requiredFlag("video_title_is_uppercase"))
 
     visible: false
     implicitHeight: Math.round(width * 9 / 16) + Theme.space(1) + title.implicitHeight
@@ -41,10 +26,6 @@ Item {
         maximumLineCount: Style.tablet ? 2 : 1
         wrapMode: Text.Wrap
         fontKey: "subtitle1_"
-    }
-    FontMetrics {
-        id: titleMetrics
-        font: title.font
     }
     OstrelLabel {
         id: subtitle
