@@ -44,7 +44,7 @@ struct Session {
 };
 
 /// The provider service's state: providers, accounts, sessions by requestor and device, preview
-/// passes by hashed e-mail and the tokens it issued. Sessions persist in the data folder.
+/// passes by hashed e-mail and the media tokens it issued. All of it persists in the data folder.
 class ProviderDirectory {
 public:
     explicit ProviderDirectory(std::string stateFile);
