@@ -77,9 +77,10 @@ ProviderDirectory::ProviderDirectory(std::string stateFile)
     for (auto& [k, p] : passes.items())
         m_passes[k] = {p.value("used", std::vector<std::string>{}), p.value("expires", int64_t(0))};
     const json tokens = state.value("tokens", json::object());
+    // Only kept on record: a token an earlier run issued is not valid in this one.
     for (auto& [token, resource] : tokens.items())
         if (resource.is_string())
-            m_tokens[token] = resource.get<std::string>();
+            m_issued[token] = resource.get<std::string>();
 }
 
 void ProviderDirectory::save() {
@@ -99,7 +100,7 @@ void ProviderDirectory::save() {
         passes[k] = {{"used", p.used}, {"expires", p.expires}};
     // The media tokens are kept whole here, and only here: the journal masks them. Tests read the
     // file while the sandbox runs, so it is replaced whole, never seen half written.
-    writeStateFile(m_file, {{"sessions", sessions}, {"passes", passes}, {"tokens", m_tokens}});
+    writeStateFile(m_file, {{"sessions", sessions}, {"passes", passes}, {"tokens", m_issued}});
 }
 
 std::optional<Session> ProviderDirectory::session(const std::string& requestor, const std::string& device,
@@ -166,6 +167,7 @@ int64_t ProviderDirectory::previewExpiry(const std::string& email) {
 void ProviderDirectory::rememberToken(const std::string& token, const std::string& resource) {
     std::lock_guard lock(m_mutex);
     m_tokens[token] = resource;
+    m_issued[token] = resource;
     save();
 }
 

@@ -81,7 +81,8 @@ private:
         int64_t expires = 0;
     };
     std::map<std::string, Pass> m_passes;
-    std::map<std::string, std::string> m_tokens;
+    std::map<std::string, std::string> m_tokens; // issued by this run: those it validates
+    std::map<std::string, std::string> m_issued; // every run's, kept in the state file
 };
 
 } // namespace sandbox::providers

@@ -178,5 +178,29 @@ TEST(JournalSecrets, ShowEverySecretARequestCarriedOnlyMasked) {
     EXPECT_THAT(sandbox.mediaTokens(), Contains(::testing::StartsWith("vod/OST1-JOURNAL~")));
 }
 
+// The state keeps each media token whole for the walks, across a restart too; keeping it is not
+// honouring it: a provider asked to validate a token an earlier run issued says it is not valid,
+// as it did before the tokens were kept.
+TEST(JournalSecrets, AnEarlierRunsMediaTokenIsKeptButNotValid) {
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.ok());
+    httplib::Client client(sandbox.origin());
+    const Sent sent = streamAuthorisation(client, sandbox.origin());
+    ASSERT_FALSE(sent.secrets.empty());
+    const std::string& token = sent.secrets.front();
+    const std::string form =
+        "mediaToken=" + percentEncoded(base64(token)) + "&resource=" + percentEncoded(base64("OST1-JOURNAL"));
+    auto validate = [&] {
+        httplib::Client fresh(sandbox.origin());
+        const auto answer =
+            fresh.Post("/providers/tvs/v1/validate", form, "application/x-www-form-urlencoded");
+        return answer ? answer->status : -1;
+    };
+    ASSERT_EQ(validate(), 200);
+    ASSERT_TRUE(sandbox.restart());
+    EXPECT_EQ(validate(), 401);
+    EXPECT_THAT(sandbox.mediaTokens(), Contains(token));
+}
+
 } // namespace
 } // namespace ostrel::testing
