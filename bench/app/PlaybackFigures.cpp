@@ -38,17 +38,32 @@ QStringList playerChild(const Paths& paths, bool seek) {
             QString::number(seek ? kSeekToStream : -1)};
 }
 
+/// The whole media token, of those the sandbox issued, for that stream ("vod/<guid>") that the
+/// journal shows as `shown`; empty when there is none.
+std::string wholeToken(const std::vector<std::string>& issued, const std::string& stream,
+                       const std::string& shown) {
+    for (const std::string& token : issued)
+        if (token.starts_with(stream + "~") && ostrel::testing::journalShown(token) == shown)
+            return token;
+    return {};
+}
+
 /// The entitled streams asked for in those entries of the sandbox's journal and given, in order:
-/// each address with the media token it carried. The bare player plays the app's last one,
-/// authorised before it starts.
+/// each address with the media token it carried (whole, from the sandbox's state: the journal shows
+/// only its last characters). The bare player plays the app's last one, authorised before it starts.
 std::vector<QString> entitledStreams(const ostrel::testing::SandboxProcess& sandbox,
                                      const std::vector<ostrel::testing::JournalEntry>& journal) {
     std::vector<QString> streams;
+    const std::vector<std::string> issued = sandbox.mediaTokens();
     for (const ostrel::testing::JournalEntry& entry : journal) {
         const QString path = QString::fromStdString(entry.path);
-        const QString token = QString::fromStdString(entry.queryItem("token").value_or(""));
+        const std::optional<std::string> shown = entry.queryItem("token");
         if (!path.startsWith(QLatin1String("/media/vod/")) || !path.endsWith(QLatin1String("/master.m3u8")) ||
-            token.isEmpty() || entry.status != 200)
+            !shown || entry.status != 200)
+            continue;
+        const QString token = QString::fromStdString(
+            wholeToken(issued, "vod/" + path.section(QLatin1Char('/'), 3, 3).toStdString(), *shown));
+        if (token.isEmpty())
             continue;
         streams.push_back(QString::fromStdString(sandbox.origin()) + path + QStringLiteral("?token=") +
                           QString::fromLatin1(QUrl::toPercentEncoding(token)));

@@ -2,19 +2,27 @@
 
 #include "core/Text.h"
 
+#include <algorithm>
+
 namespace sandbox {
 namespace {
 
-// A password is written as four stars; a session token as four stars and its last four
+// A password or a key is written as four stars; a token as four stars and its last four
 // characters, the way the app's debug menu shows one, so that a reader can still tell two
-// sessions apart without being able to use either.
+// sessions (or two media tokens) apart without being able to use either. An API key is masked
+// wholly: every brand's key ends alike, so its tail would tell nothing.
 enum class Secret { none, password, token };
 
 Secret secretNamed(const std::string& name) {
     const std::string key = lower(name);
-    if (key == "password" || key == "x-openam-password" || key == "x-openidm-password")
+    if (key == "password" || key == "x-openam-password" || key == "x-openidm-password" || key == "api_key" ||
+        key == "x-search-key")
         return Secret::password;
-    if (key == "session_token" || key == "iplanetdirectorypro" || key == "tokenid")
+    // "token" is the media token of a stream's addresses (and the analytics project token);
+    // "mediatoken" the same, encoded, that a provider is asked to validate; "accounttoken" the
+    // device's own provider account.
+    if (key == "session_token" || key == "iplanetdirectorypro" || key == "tokenid" || key == "access_token" ||
+        key == "authorization" || key == "token" || key == "mediatoken" || key == "accounttoken")
         return Secret::token;
     return Secret::none;
 }
@@ -74,6 +82,17 @@ std::string maskedForm(const std::string& body) {
     return out;
 }
 
+// A header that names an address has the secret items of its query masked: the media player sends
+// the playlist it read, token and all, as the Referer of every request that follows.
+std::string maskedAddress(const std::string& value) {
+    const size_t query = value.find('?');
+    if (query == std::string::npos)
+        return value;
+    const size_t end = std::min(value.find('#', query), value.size());
+    return value.substr(0, query + 1) + maskedForm(value.substr(query + 1, end - query - 1)) +
+           value.substr(end);
+}
+
 // The body as it came, with secret members or fields masked. A body with no secret in it stays
 // byte for byte what it was.
 std::string maskedBody(const httplib::Request& req) {
@@ -104,8 +123,10 @@ void Journal::record(const std::string& service, const httplib::Request& req, in
     for (const auto& [k, v] : req.params)
         query[k] = masked(secretNamed(k), v);
     nlohmann::json headers = nlohmann::json::object();
-    for (const auto& [k, v] : req.headers)
-        headers[k] = masked(secretNamed(k), v);
+    for (const auto& [k, v] : req.headers) {
+        const Secret secret = secretNamed(k);
+        headers[k] = secret == Secret::none ? maskedAddress(v) : masked(secret, v);
+    }
     nlohmann::json line = {{"service", service}, {"method", req.method}, {"path", req.path},
                            {"query", query},     {"headers", headers},   {"body", maskedBody(req)},
                            {"status", status}};

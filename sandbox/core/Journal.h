@@ -10,8 +10,9 @@
 namespace sandbox {
 
 /// One JSON object a line for every request answered: service, method, path, query, headers, body, status.
-/// Passwords and session tokens are masked wherever they stand (a header, a query item, a JSON
-/// member or a form field): a password wholly, a token to "****" and its last four characters.
+/// Passwords, keys and tokens (sessions, media, access) are masked wherever they stand (a header,
+/// a query item, a JSON member or a form field): a password or key wholly, a token to "****" and
+/// its last four characters.
 class Journal {
 public:
     explicit Journal(const std::string& path);

@@ -1,6 +1,7 @@
 #include "providers/ProviderDirectory.h"
 
 #include "core/Clock.h"
+#include "core/StateFile.h"
 
 #include <chrono>
 #include <fstream>
@@ -75,6 +76,11 @@ ProviderDirectory::ProviderDirectory(std::string stateFile)
                          s.value("email", "")};
     for (auto& [k, p] : passes.items())
         m_passes[k] = {p.value("used", std::vector<std::string>{}), p.value("expires", int64_t(0))};
+    const json tokens = state.value("tokens", json::object());
+    // Only kept on record: a token an earlier run issued is not valid in this one.
+    for (auto& [token, resource] : tokens.items())
+        if (resource.is_string())
+            m_issued[token] = resource.get<std::string>();
 }
 
 void ProviderDirectory::save() {
@@ -92,8 +98,9 @@ void ProviderDirectory::save() {
     json passes = json::object();
     for (const auto& [k, p] : m_passes)
         passes[k] = {{"used", p.used}, {"expires", p.expires}};
-    std::ofstream out(m_file, std::ios::trunc);
-    out << json{{"sessions", sessions}, {"passes", passes}}.dump();
+    // The media tokens are kept whole here, and only here: the journal masks them. Tests read the
+    // file while the sandbox runs, so it is replaced whole, never seen half written.
+    writeStateFile(m_file, {{"sessions", sessions}, {"passes", passes}, {"tokens", m_issued}});
 }
 
 std::optional<Session> ProviderDirectory::session(const std::string& requestor, const std::string& device,
@@ -160,6 +167,8 @@ int64_t ProviderDirectory::previewExpiry(const std::string& email) {
 void ProviderDirectory::rememberToken(const std::string& token, const std::string& resource) {
     std::lock_guard lock(m_mutex);
     m_tokens[token] = resource;
+    m_issued[token] = resource;
+    save();
 }
 
 std::optional<std::string> ProviderDirectory::resourceOfToken(const std::string& token) {

@@ -44,7 +44,7 @@ struct Session {
 };
 
 /// The provider service's state: providers, accounts, sessions by requestor and device, preview
-/// passes by hashed e-mail and the tokens it issued. Sessions persist in the data folder.
+/// passes by hashed e-mail and the media tokens it issued. All of it persists in the data folder.
 class ProviderDirectory {
 public:
     explicit ProviderDirectory(std::string stateFile);
@@ -81,7 +81,8 @@ private:
         int64_t expires = 0;
     };
     std::map<std::string, Pass> m_passes;
-    std::map<std::string, std::string> m_tokens;
+    std::map<std::string, std::string> m_tokens; // issued by this run: those it validates
+    std::map<std::string, std::string> m_issued; // every run's, kept in the state file
 };
 
 } // namespace sandbox::providers

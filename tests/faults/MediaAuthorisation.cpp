@@ -30,12 +30,21 @@ bool signedFor(const std::string& token, const std::string& stream) {
            signature(stream, token.substr(first + 1, second - first - 1)).toStdString();
 }
 
+/// Whether the token a request carried, as the journal shows it (its last characters), is one the
+/// sandbox issued and signed for that stream.
+bool authorisedBy(const std::optional<std::string>& shown, const std::string& stream,
+                  const std::vector<std::string>& issued) {
+    return shown && std::any_of(issued.begin(), issued.end(), [&](const std::string& token) {
+               return journalShown(token) == *shown && signedFor(token, stream);
+           });
+}
+
 /// A request for a stream's media, as the check reads it from the journal.
 struct MediaRequest {
     std::string stream; // "vod/<guid>" (for clips too) or "live/<channel>"
     std::string guid;   // on demand
     bool master = false;
-    std::optional<std::string> token;
+    std::optional<std::string> token; // as the journal shows it
     /// The media service's own answer: served (200) or refused for its token (403). Empty when a
     /// fault answered in its place, or the service answered something else.
     std::optional<bool> served;
@@ -103,7 +112,7 @@ std::string signedMediaToken(const std::string& stream, std::int64_t expiresUnix
 }
 
 std::vector<std::string>
-unauthorisedMediaRequests(const std::vector<JournalEntry>& journal,
+unauthorisedMediaRequests(const std::vector<JournalEntry>& journal, const std::vector<std::string>& issued,
                           const std::function<bool(const std::string& guid)>& needsProvider) {
     std::map<std::string, Tally> found;
     std::map<std::string, LiveStream> live;
@@ -117,7 +126,7 @@ unauthorisedMediaRequests(const std::vector<JournalEntry>& journal,
         const std::optional<MediaRequest> request = mediaRequest(entry);
         if (!request)
             continue;
-        const bool authorised = request->token && signedFor(*request->token, request->stream);
+        const bool authorised = authorisedBy(request->token, request->stream, issued);
         if (!request->guid.empty()) {
             auto known = entitled.find(request->guid);
             if (known == entitled.end())
@@ -160,13 +169,13 @@ unauthorisedMediaRequests(const std::vector<JournalEntry>& journal,
 }
 
 std::set<std::string>
-authorisedEntitledVideos(const std::vector<JournalEntry>& journal,
+authorisedEntitledVideos(const std::vector<JournalEntry>& journal, const std::vector<std::string>& issued,
                          const std::function<bool(const std::string& guid)>& needsProvider) {
     std::set<std::string> videos;
     for (const JournalEntry& entry : journal) {
         const std::optional<MediaRequest> request = mediaRequest(entry);
-        if (request && !request->guid.empty() && request->served.value_or(false) && request->token &&
-            signedFor(*request->token, request->stream) && needsProvider(request->guid))
+        if (request && !request->guid.empty() && request->served.value_or(false) &&
+            authorisedBy(request->token, request->stream, issued) && needsProvider(request->guid))
             videos.insert(request->guid);
     }
     return videos;

@@ -15,12 +15,15 @@ std::string signedMediaToken(const std::string& stream, std::int64_t expiresUnix
 
 /// The requests of the sandbox's journal that asked for an entitled
 /// stream's media without its authorisation, one line per stream: how many, and the first of them.
-/// `needsProvider` tells whether the on-demand video of that guid needs a TV provider.
+/// `issued` holds the media tokens the sandbox handed out, whole (the journal shows only their last
+/// characters); `needsProvider` tells whether the on-demand video of that guid needs a TV provider.
 ///
 /// What "without authorisation" means. The media are a stream's playlists and segments (not its ad
 /// cue list or programme list, which are public), asked for with GET. A request is authorised when
 /// it carries a token the sandbox signed for that stream: one it issued to the app (nobody else
-/// holds its key), whether or not it has expired since. Otherwise:
+/// holds its key), whether or not it has expired since: one of `issued`, shown as the journal
+/// shows it (its last four characters, so a made-up token that happened to end alike, one in
+/// 65536, would pass). Otherwise:
 /// - An on-demand video that needs a provider is never to be asked for without one, whatever the
 ///   answer: refused by the media service, cut short by a fault, or served.
 /// - The live stream needs one only while the programme on air does, which is the media service's
@@ -36,14 +39,14 @@ std::string signedMediaToken(const std::string& stream, std::int64_t expiresUnix
 /// - A token that is not the sandbox's for that stream (another stream's, or made up) is no
 ///   authorisation, live or on demand.
 std::vector<std::string>
-unauthorisedMediaRequests(const std::vector<JournalEntry>& journal,
+unauthorisedMediaRequests(const std::vector<JournalEntry>& journal, const std::vector<std::string>& issued,
                           const std::function<bool(const std::string& guid)>& needsProvider);
 
 /// The on-demand videos that need a TV provider whose media the media service served against a
 /// token it signed for them: the proof that the road played an entitled video with its authorisation
 /// at all, so that finding no request without one means something.
 std::set<std::string>
-authorisedEntitledVideos(const std::vector<JournalEntry>& journal,
+authorisedEntitledVideos(const std::vector<JournalEntry>& journal, const std::vector<std::string>& issued,
                          const std::function<bool(const std::string& guid)>& needsProvider);
 
 } // namespace ostrel::testing

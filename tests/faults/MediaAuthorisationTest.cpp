@@ -18,12 +18,13 @@ using ::testing::StartsWith;
 constexpr std::int64_t kExpiry = 1900000000;
 const std::string kLocked = "OST1-LOCKED", kFree = "OST1-FREE";
 
-/// A journal entry: a GET of `path`, with that token (none when empty), answered by `service` with `status`.
+/// A journal entry: a GET of `path`, with that token (none when empty) shown as the journal shows
+/// it, answered by `service` with `status`.
 JournalEntry request(const std::string& path, const std::string& token, int status = 200,
                      const std::string& service = "media", const std::string& method = "GET") {
     JournalEntry entry{service, method, path, {}, {}, {}, status};
     if (!token.empty())
-        entry.query["token"] = token;
+        entry.query["token"] = journalShown(token);
     return entry;
 }
 
@@ -31,6 +32,10 @@ const std::string vod = "/media/vod/" + kLocked;
 const std::string live = "/media/live/ostrel";
 const std::string vodToken = signedMediaToken("vod/" + kLocked, kExpiry);
 const std::string liveToken = signedMediaToken("live/ostrel", kExpiry);
+// Every token the sandbox handed out in these journals, whole; a made-up one is not among them.
+const std::vector<std::string> issued = {vodToken, liveToken, signedMediaToken("vod/OST1-OTHER", kExpiry),
+                                         signedMediaToken("live/elsewhere", kExpiry),
+                                         signedMediaToken("vod/" + kFree, kExpiry)};
 
 struct Case {
     const char* what;
@@ -87,16 +92,20 @@ TEST(MediaAuthorisation, ReportsEveryStreamAskedForWithoutItsAuthorisation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> streams;
-        for (const std::string& found :
-             unauthorisedMediaRequests(c.journal, [](const std::string& guid) { return guid == kLocked; }))
+        for (const std::string& found : unauthorisedMediaRequests(
+                 c.journal, issued, [](const std::string& guid) { return guid == kLocked; }))
             streams.push_back(found.substr(0, found.find(':')));
         EXPECT_THAT(streams, ElementsAreArray(c.reported));
     }
+    // Its own token counts for nothing when the sandbox's state held no tokens to match it with.
+    EXPECT_THAT(unauthorisedMediaRequests({request(vod + "/master.m3u8", vodToken)}, {},
+                                          [](const std::string&) { return true; }),
+                ElementsAre(StartsWith("vod/" + kLocked + ": 1 request")));
 }
 
 TEST(MediaAuthorisation, SaysHowManyAndTheFirst) {
     const auto found = unauthorisedMediaRequests(
-        {request(vod + "/master.m3u8", "", 403), request(vod + "/hi.m3u8", "", 403)},
+        {request(vod + "/master.m3u8", "", 403), request(vod + "/hi.m3u8", "", 403)}, issued,
         [](const std::string&) { return true; });
     ASSERT_EQ(found.size(), 1u);
     EXPECT_THAT(found[0],
@@ -108,13 +117,15 @@ TEST(MediaAuthorisation, FindsTheEntitledVideosServedWithTheirAuthorisation) {
     const auto locked = [](const std::string& guid) { return guid == kLocked; };
     // Served with its own token: played. Refused, tokenless, another stream's token or a free
     // video: not.
-    EXPECT_THAT(authorisedEntitledVideos({request(vod + "/master.m3u8", vodToken)}, locked),
+    EXPECT_THAT(authorisedEntitledVideos({request(vod + "/master.m3u8", vodToken)}, issued, locked),
                 ElementsAre(kLocked));
+    // Without the whole tokens there is nothing to tell an authorised request by.
+    EXPECT_THAT(authorisedEntitledVideos({request(vod + "/master.m3u8", vodToken)}, {}, locked), IsEmpty());
     for (const JournalEntry& entry :
          {request(vod + "/master.m3u8", vodToken, 403), request(vod + "/master.m3u8", ""),
           request(vod + "/master.m3u8", liveToken), request(vod + "/master.m3u8", vodToken, 200, "fault"),
           request("/media/vod/" + kFree + "/master.m3u8", signedMediaToken("vod/" + kFree, kExpiry))})
-        EXPECT_THAT(authorisedEntitledVideos({entry}, locked), IsEmpty())
+        EXPECT_THAT(authorisedEntitledVideos({entry}, issued, locked), IsEmpty())
             << entry.service << " " << entry.path << " " << entry.status;
 }
 

@@ -521,15 +521,15 @@ std::vector<std::string> Road::walk(int showIndex, bool relaunch) {
 }
 
 std::vector<std::string> Road::unauthorisedStreams() const {
-    return unauthorisedMediaRequests(m_journey.sandbox().journal(), [&](const std::string& guid) {
-        return needsProvider(m_journey.sandbox(), guid);
-    });
+    return unauthorisedMediaRequests(
+        m_journey.sandbox().journal(), m_journey.sandbox().mediaTokens(),
+        [&](const std::string& guid) { return needsProvider(m_journey.sandbox(), guid); });
 }
 
 std::set<std::string> Road::entitledVideosPlayed(qint64& from) const {
-    return authorisedEntitledVideos(m_journey.sandbox().journalSince(from), [&](const std::string& guid) {
-        return needsProvider(m_journey.sandbox(), guid);
-    });
+    return authorisedEntitledVideos(
+        m_journey.sandbox().journalSince(from), m_journey.sandbox().mediaTokens(),
+        [&](const std::string& guid) { return needsProvider(m_journey.sandbox(), guid); });
 }
 
 bool Progress::operator==(const Progress& other) const {
@@ -629,23 +629,34 @@ std::map<std::string, double> Road::serverWatches() const {
 }
 
 std::vector<std::string> Road::secretsInLogs(OutputCapture& output) const {
-    // The sandbox's fixed secrets, and every token and key the app sent this run. The journal masks
-    // the profile's session tokens, so those come from the identity service's own state.
-    std::set<std::string> secrets{"ostrel-demo", "northwire-device-token", "sandbox-ostrel-content-api-key",
-                                  "ostrel-app-secret", "sandbox-ostrel-wexa-secret-not-real"};
+    // The sandbox's fixed secrets (the keys and secrets of the app's configuration that travel in
+    // `api_key`, `Authorization` and `X-Search-Key`, and the devices' provider account tokens), and
+    // every token the app was handed this run. The journal masks the tokens, so those come from the
+    // services' own state.
+    std::set<std::string> secrets{"ostrel-demo",
+                                  "northwire-device-token",
+                                  "hollin-device-token",
+                                  "sandbox-ostrel-content-api-key",
+                                  "ostrel-app-secret",
+                                  "ostrel-server-key",
+                                  "sandbox-ostrel-search-key",
+                                  "sandbox-ostrel-wexa-key",
+                                  "sandbox-ostrel-wexa-secret-not-real"};
     for (const std::string& token : m_journey.sandbox().sessionTokens())
         secrets.insert(token);
-    for (const JournalEntry& entry : m_journey.sandbox().journal()) {
-        if (auto value = entry.queryItem("token"))
-            secrets.insert(*value);
-        for (const char* name : {"api_key", "Authorization"})
-            if (auto value = entry.header(name))
-                secrets.insert(*value);
-        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(entry.body)).object();
-        if (body.contains(QStringLiteral("accountToken")))
-            secrets.insert(body.value(QStringLiteral("accountToken")).toString().toStdString());
-    }
+    const std::vector<std::string> mediaTokens = m_journey.sandbox().mediaTokens();
+    secrets.insert(mediaTokens.begin(), mediaTokens.end());
     std::vector<std::string> found;
+    // A media token the app sent that is in no state could not be looked for: that is a failure of
+    // the check, not a pass.
+    std::set<std::string> shown;
+    for (const JournalEntry& entry : m_journey.sandbox().journal())
+        if (auto value = entry.queryItem("token"); value && entry.path.starts_with("/media/"))
+            shown.insert(*value);
+    for (const std::string& token : mediaTokens)
+        shown.erase(journalShown(token));
+    for (const std::string& token : shown)
+        found.push_back("the journal's media token " + token + " is in no state of the sandbox's");
     auto search = [&](const std::string& where, const QByteArray& text) {
         for (const QByteArray& line : text.split('\n'))
             for (const std::string& secret : secrets)

@@ -29,6 +29,10 @@ std::optional<std::string> lookUp(const std::map<std::string, std::string>& item
 
 } // namespace
 
+std::string journalShown(const std::string& token) {
+    return token.size() <= 4 ? "****" : "****" + token.substr(token.size() - 4);
+}
+
 std::optional<std::string> JournalEntry::queryItem(const std::string& name) const {
     return lookUp(query, name);
 }

@@ -25,6 +25,10 @@ struct JournalEntry {
     std::optional<std::string> header(const std::string& name) const;
 };
 
+/// How the journal shows a token it masks: "****" and its last four characters ("****" alone for
+/// four or fewer). The whole tokens are in the sandbox's state (see SandboxProcess).
+std::string journalShown(const std::string& token);
+
 /// One line of the journal read; empty for a line that holds no JSON object.
 std::optional<JournalEntry> journalEntry(std::string_view line);
 

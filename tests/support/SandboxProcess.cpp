@@ -92,16 +92,28 @@ std::vector<JournalEntry> SandboxProcess::journalSince(qint64& from) const {
     return readJournal(m_dataDir.filePath(QStringLiteral("journal.jsonl")), from);
 }
 
-std::vector<std::string> SandboxProcess::sessionTokens() const {
-    QFile file(m_dataDir.filePath(QStringLiteral("identity-state.json")));
-    if (!file.open(QIODevice::ReadOnly))
+namespace {
+
+/// The names of the members of one object of a state file of the sandbox's.
+std::vector<std::string> stateKeys(const QString& file, const QString& member) {
+    QFile state(file);
+    if (!state.open(QIODevice::ReadOnly))
         return {};
-    const QJsonObject sessions =
-        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("sessions")).toObject();
-    std::vector<std::string> tokens;
-    for (const QString& token : sessions.keys())
-        tokens.push_back(token.toStdString());
-    return tokens;
+    const QJsonObject object = QJsonDocument::fromJson(state.readAll()).object().value(member).toObject();
+    std::vector<std::string> keys;
+    for (const QString& key : object.keys())
+        keys.push_back(key.toStdString());
+    return keys;
+}
+
+} // namespace
+
+std::vector<std::string> SandboxProcess::sessionTokens() const {
+    return stateKeys(m_dataDir.filePath(QStringLiteral("identity-state.json")), QStringLiteral("sessions"));
+}
+
+std::vector<std::string> SandboxProcess::mediaTokens() const {
+    return stateKeys(m_dataDir.filePath(QStringLiteral("providers-state.json")), QStringLiteral("tokens"));
 }
 
 bool SandboxProcess::control(const std::string& method, const std::string& path,

@@ -39,6 +39,9 @@ public:
     /// Every profile session token the identity service has issued, ended ones included, read from
     /// its state: the journal keeps only a token's last characters.
     std::vector<std::string> sessionTokens() const;
+    /// Every media token the provider service has issued (for a stream authorisation or a preview
+    /// pass), read from its state: the journal keeps only a token's last characters.
+    std::vector<std::string> mediaTokens() const;
     /// The sandbox's process, for a signal (SIGUSR1 ends a refusal of connections).
     qint64 processId() const { return m_process.processId(); }
     /// Sends a JSON body to the sandbox's own control paths ("/sandbox/faults"); true on 2xx.
