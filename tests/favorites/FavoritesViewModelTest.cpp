@@ -249,10 +249,50 @@ TEST_F(FavoritesViewModelTest, OneShowRemovalRunsAtATimeUntilItsHoldIsLetGo) {
     second.hold->release();
     EXPECT_TRUE(model.canRemoveShow());
 
-    // The server refuses: logged, not undone.
+    // Stored, then refused by the server: logged, not undone.
+    lists.stored.back()();
     lists.failures.back()(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "refused"));
     EXPECT_TRUE(log.contains("ShowFavoritesViewModel: Failed to remove 'a' as favorite: "));
     EXPECT_EQ(showIds(model.shows()), (std::vector<std::string>{"c"}));
+}
+
+TEST_F(FavoritesViewModelTest, ARemovalTheStoreRefusedComesBackAndOneItStoredStaysGone) {
+    testing::LogCapture log;
+    const auto refused = AllErrorDefinitions::dataModelError.makeError(std::nullopt, "refused");
+    model.didChangeUserID(current);
+    lists.answerEpisodes(videos(3));
+    lists.answerShows({show("a"), show("b"), show("c")});
+    const size_t episodeReads = lists.episodeRequests.size(), showReads = lists.showRequests.size();
+
+    // The upload fails after the store took the removal: the store no longer lists them, and
+    // nothing is read again.
+    ASSERT_TRUE(model.removeEpisodeFromContinueWatchingList("v0"));
+    auto uploaded = model.removeShow("a");
+    ASSERT_EQ(uploaded.outcome, ShowRemoval::Outcome::removed);
+    uploaded.hold->release();
+    for (auto& stored : lists.stored)
+        stored();
+    for (auto& failed : lists.failures)
+        failed(refused);
+    EXPECT_EQ(lists.episodeRequests.size(), episodeReads);
+    EXPECT_EQ(lists.showRequests.size(), showReads);
+
+    // The store refuses: the video and the favourite stand, so the screen reads them back.
+    ASSERT_TRUE(model.removeEpisodeFromContinueWatchingList("v1"));
+    auto kept = model.removeShow("b");
+    ASSERT_EQ(kept.outcome, ShowRemoval::Outcome::removed);
+    EXPECT_EQ(tileIds(model.continueWatchingTiles()), (std::vector<std::string>{"v2"}));
+    EXPECT_EQ(showIds(model.shows()), (std::vector<std::string>{"c"}));
+    lists.failures.at(2)(refused);
+    lists.failures.at(3)(refused);
+    ASSERT_EQ(lists.episodeRequests.size(), episodeReads + 1);
+    ASSERT_EQ(lists.showRequests.size(), showReads + 1);
+    lists.answerEpisodes({video("v1"), video("v2")});
+    lists.answerShows({show("b"), show("c")});
+    EXPECT_EQ(tileIds(model.continueWatchingTiles()), (std::vector<std::string>{"v1", "v2"}));
+    EXPECT_EQ(showIds(model.shows()), (std::vector<std::string>{"b", "c"}));
+    EXPECT_TRUE(log.contains("ShowFavoritesViewModel: Failed to remove 'v1' from Continue Watching List: "));
+    EXPECT_TRUE(log.contains("ShowFavoritesViewModel: Failed to remove 'b' as favorite: "));
 }
 
 TEST_F(FavoritesViewModelTest, AFavouriteRemovedAlreadyTakesItsRowAlongAndHoldsNothing) {

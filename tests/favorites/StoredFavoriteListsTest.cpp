@@ -133,5 +133,35 @@ TEST_F(StoredFavoriteListsTest, RemovalsAreStoredAndWhatIsNotThereAnswersFalse) 
     EXPECT_FALSE(lists().takeOffContinueWatching(kUser, unknown, {}, failed));
 }
 
+/// The screen tells the two failures apart by their order: a change the store took hears
+/// `stored` before the upload's failure, one it refused hears the failure alone.
+TEST_F(StoredFavoriteListsTest, AFailedUploadFollowsStoredAndARefusedChangeFailsAlone) {
+    server.settleAll();
+    app->quiet();
+    std::vector<std::string> heard;
+    const auto record = [&](std::string what) { return [&heard, what] { heard.push_back(what); }; };
+    const auto failure = [&](std::string what) {
+        return [&heard, what](const AppError&) { heard.push_back(what + " failed"); };
+    };
+    ASSERT_TRUE(lists().deleteFavorite(kUser, "show-0", record("show"), failure("show")));
+    ASSERT_TRUE(
+        lists().takeOffContinueWatching(kUser, continueWatchingItem(), record("video"), failure("video")));
+    app->quiet();
+    ASSERT_FALSE(server.calls.empty());
+    while (!server.calls.empty())
+        server.failCall(0);
+    app->quiet();
+    EXPECT_EQ(heard, (std::vector<std::string>{"show", "video", "show failed", "video failed"}));
+    EXPECT_EQ(shows().size(), 1u) << "the removal stands in the store";
+    EXPECT_TRUE(continueWatching().empty());
+
+    // The favourite is gone from the store before the removal reaches it.
+    heard.clear();
+    ASSERT_TRUE(lists().deleteFavorite(kUser, "show-1", record("show"), failure("show")));
+    app->slot->write([](Context& c) { c.removeWhere<Favorite>(Filter::of<Favorite>()); });
+    app->quiet();
+    EXPECT_EQ(heard, (std::vector<std::string>{"show failed"}));
+}
+
 } // namespace
 } // namespace ostrel

@@ -239,8 +239,9 @@ TEST(FavoritesJourney, AnAdditionsFailedUploadDoesNotAlertOverTheRemovalThatFoll
     EXPECT_FALSE(heartFull(journey));
 }
 
-TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
-    Journey journey({DeviceIdiom::tablet});
+/// Opens the screen from the menu, on a tablet, with two favourite shows and two started videos,
+/// and turns edit mode on.
+void openTwoOfEachInEditMode(Journey& journey) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     const auto titles = seed(journey, 2, 2);
@@ -249,17 +250,43 @@ TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_1")));
     ASSERT_TRUE(
         journey.waitFor([&] { return rowTitled(journey, QString::fromStdString(titles[1])) != nullptr; }));
-
     ASSERT_TRUE(journey.tap(QStringLiteral("favoritesEditButton")));
     ASSERT_TRUE(journey.waitUntilOpaque(QStringLiteral("favoriteShowDeleteOverlay")));
-    EXPECT_EQ(journey.find(QStringLiteral("favoritesEditButton"))->property("text").toString(), "Done");
-    journey.screenshot(QStringLiteral("journey-tablet-favorites-edit"));
+}
+
+/// The continue-watching strip's list.
+QQuickItem* continueWatchingList(Journey& journey) {
+    return journey.find(QStringLiteral("continueWatchingTile_0"))->parentItem()->parentItem();
+}
+
+/// In edit mode, removes the first video and the first show, and waits for both to go.
+void removeAVideoAndAShow(Journey& journey) {
     ASSERT_TRUE(journey.tap(QStringLiteral("removeEpisodeButton")));
-    QQuickItem* list = journey.find(QStringLiteral("continueWatchingTile_0"))->parentItem()->parentItem();
+    QQuickItem* list = continueWatchingList(journey);
     ASSERT_TRUE(journey.waitFor([&] { return list->property("count").toInt() == 1; }));
     ASSERT_TRUE(journey.tap(QStringLiteral("favoriteShowDeleteButton")));
     QQuickItem* rows = journey.find(QStringLiteral("favoritesList"));
     ASSERT_TRUE(journey.waitFor([&] { return rows->property("count").toInt() == 1; }));
+}
+
+/// Goes home and opens the screen again; answers its list of shows once that has settled.
+QQuickItem* reopenedShowList(Journey& journey) {
+    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
+    EXPECT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("favoritesPage")) == nullptr; }));
+    EXPECT_TRUE(openFavorites(journey));
+    QQuickItem* rows = journey.find(QStringLiteral("favoritesList"));
+    if (rows) {
+        EXPECT_TRUE(journey.waitUntilSteady([&] { return rows->property("count"); }));
+    }
+    return rows;
+}
+
+TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_NO_FATAL_FAILURE(openTwoOfEachInEditMode(journey));
+    EXPECT_EQ(journey.find(QStringLiteral("favoritesEditButton"))->property("text").toString(), "Done");
+    journey.screenshot(QStringLiteral("journey-tablet-favorites-edit"));
+    ASSERT_NO_FATAL_FAILURE(removeAVideoAndAShow(journey));
 
     bool deleted = false, takenOff = false;
     ASSERT_TRUE(journey.waitFor([&] {
@@ -276,13 +303,43 @@ TEST(FavoritesJourney, EditModeRemovesAVideoAndAShowAndTheServerHearsOfBoth) {
         << deleted << ", taken off " << takenOff;
 
     // Both stay gone when the screen comes back.
-    journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://home")));
-    ASSERT_TRUE(journey.waitFor([&] { return journey.find(QStringLiteral("favoritesPage")) == nullptr; }));
-    ASSERT_TRUE(openFavorites(journey));
-    rows = journey.find(QStringLiteral("favoritesList"));
-    EXPECT_TRUE(journey.waitUntilSteady([&] { return rows->property("count"); }));
+    QQuickItem* rows = reopenedShowList(journey);
+    ASSERT_TRUE(rows);
     EXPECT_EQ(rows->property("count").toInt(), 1);
     EXPECT_FALSE(journey.find(QStringLiteral("favoritesEditButton"))->property("editing").toBool());
+}
+
+// The store holds both removals when their uploads fail: the rows stay gone, unannounced, and
+// stay gone when the screen comes back.
+TEST(FavoritesJourney, RemovalsWhoseUploadsFailStayGoneWithoutAnAlert) {
+    Journey journey({DeviceIdiom::tablet});
+    ASSERT_NO_FATAL_FAILURE(openTwoOfEachInEditMode(journey));
+    for (const char* rule :
+         {R"({"method": "DELETE", "path": "/favorites/", "action": "fail", "status": 500})",
+          R"({"method": "POST", "path": "/watches/", "action": "fail", "status": 500})"})
+        ASSERT_TRUE(journey.sandbox().control("POST", "/sandbox/faults", rule));
+    ASSERT_NO_FATAL_FAILURE(removeAVideoAndAShow(journey));
+    const auto failed = [&](const char* method, const char* path) {
+        for (const auto& entry : journey.sandbox().journal())
+            if (entry.method == method && entry.path.find(path) != std::string::npos && entry.status == 500)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(
+        journey.waitFor([&] { return failed("DELETE", "/favorites/") && failed("POST", "/watches/"); }));
+    QTest::qWait(1000);
+    EXPECT_EQ(journey.modals().depth(), 0);
+    EXPECT_EQ(continueWatchingList(journey)->property("count").toInt(), 1);
+    EXPECT_EQ(journey.find(QStringLiteral("favoritesList"))->property("count").toInt(), 1);
+
+    QQuickItem* rows = reopenedShowList(journey);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->property("count").toInt(), 1);
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("continueWatchingTile_0")));
+    QQuickItem* list = continueWatchingList(journey);
+    EXPECT_TRUE(journey.waitUntilSteady([&] { return list->property("count"); }));
+    EXPECT_EQ(list->property("count").toInt(), 1);
+    EXPECT_EQ(journey.modals().depth(), 0);
 }
 
 /// The first item named `name` in `item`'s tree.

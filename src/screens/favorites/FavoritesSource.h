@@ -41,7 +41,8 @@ public:
                                std::function<void(Result<std::vector<FavoriteShow>>)> done) = 0;
     /// Records the viewer's watch of the video again, off the list. False when the viewer has no
     /// watch of it on the list; otherwise `stored` hears once that is stored, `failed` of a
-    /// failure, in the store or at the server.
+    /// failure: with no `stored` before it when the store refused the change, after it when
+    /// only the upload failed.
     virtual bool takeOffContinueWatching(const UserIdState& user, const VideoItem& video,
                                          std::function<void()> stored, Failed failed) = 0;
     /// Marks the viewer's favourite of the show removed, to be deleted at the server. False when

@@ -136,16 +136,26 @@ std::optional<int> FavoritesViewModel::removeEpisodeFromContinueWatchingList(con
         return std::nullopt;
     const int index = static_cast<int>(found - m_episodes.begin());
     QPointer<FavoritesViewModel> self(this);
+    auto stored = std::make_shared<bool>(false);
     auto settled = [self, videoId] {
         if (self)
             self->m_removingVideos.erase(videoId);
     };
     const std::string title = (*found)->video().title.value_or("");
     if (!m_sources.lists.takeOffContinueWatching(
-            *user, (*found)->video(), settled, [settled, title](const AppError& error) {
+            *user, (*found)->video(),
+            [settled, stored] {
+                *stored = true;
+                settled();
+            },
+            [self, settled, stored, title](const AppError& error) {
                 LOG_ERROR("ShowFavoritesViewModel: Failed to remove '" + title +
                           "' from Continue Watching List: " + error.description());
                 settled();
+                // Refused by the store, the video is still on the list; failed only at the server, it
+                // stays off here and is sent again later.
+                if (self && !*stored)
+                    self->loadContinueWatchingVideos(self->m_sources.currentUser());
             }))
         return std::nullopt;
     m_removingVideos.insert(videoId);
@@ -164,16 +174,25 @@ ShowRemoval FavoritesViewModel::removeShow(const std::string& showId) {
     if (!user || index < 0 || !m_canRemoveShow)
         return {};
     QPointer<FavoritesViewModel> self(this);
+    auto stored = std::make_shared<bool>(false);
     auto settled = [self, showId] {
         if (self)
             self->m_removingShows.erase(showId);
     };
     const std::string title = m_shows.at(index)->displayTitle().toStdString();
-    const bool deleting =
-        m_sources.lists.deleteFavorite(*user, showId, settled, [settled, title](const AppError& error) {
+    const bool deleting = m_sources.lists.deleteFavorite(
+        *user, showId,
+        [settled, stored] {
+            *stored = true;
+            settled();
+        },
+        [self, settled, stored, title](const AppError& error) {
             LOG_ERROR("ShowFavoritesViewModel: Failed to remove '" + title +
                       "' as favorite: " + error.description());
             settled();
+            // As for a video: a favourite the store kept gets its row back.
+            if (self && !*stored)
+                self->loadFavoriteShows(self->m_sources.currentUser());
         });
     if (!deleting) {
         // Removed already (from a peek, or another screen, before this asked): the row goes too.

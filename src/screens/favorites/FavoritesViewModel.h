@@ -46,7 +46,8 @@ struct ShowRemoval {
 /// the favourite shows in order of their sort titles. One for the whole run. Each list is read
 /// whole from the store again on every load; answers for another user or an older load are
 /// dropped, and a new user's screen starts empty. What the viewer removes leaves its list at
-/// once, and stays out of it while the removal is being stored.
+/// once, and stays out of it while the removal is being stored; a removal the store refused
+/// comes back with the next read.
 class FavoritesViewModel : public QObject {
     Q_OBJECT
 
@@ -70,9 +71,11 @@ public:
     void didChangeUserID(const std::optional<UserIdState>& user);
 
     /// Takes the video off continue watching; its former place in the list, or none when
-    /// nothing was removed. A failure to store it is logged, not undone.
+    /// nothing was removed. Failures are logged. One at the server is not undone, since the
+    /// store holds the removal and sends it again; when the store refused it, the list is read
+    /// again, and the video comes back.
     std::optional<int> removeEpisodeFromContinueWatchingList(const std::string& videoId);
-    /// Removes the show from the favourites. A failure at the server is logged, not undone.
+    /// Removes the show from the favourites; failures as for a video.
     ShowRemoval removeShow(const std::string& showId);
 
     const std::vector<std::shared_ptr<VideoViewModel>>& continueWatchingEpisodes() const {
