@@ -265,7 +265,13 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
     if (m_method != Method::SelectProvider)
         setSelectedMVPD(std::nullopt, nullptr);
     m_currentMvpd.reset();
-    answerAuthentication(false, std::nullopt, error);
+    // The failure ends the check, as "Provider Not Selected Error" does: a second failure in a row
+    // (the network down during a pass sign-in) must not answer it again. Cleared first, for the
+    // completion may ask again.
+    if (auto completion = std::exchange(m_authenticationCompletion, nullptr)) {
+        m_authenticationAnswered = true;
+        completion(false, std::nullopt, error);
+    }
     const auto trialError = [&] {
         return authError(type, "S-106", code, m_tempPassMvpdID, std::nullopt, "F1", code, code);
     };

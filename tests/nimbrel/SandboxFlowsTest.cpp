@@ -751,6 +751,24 @@ TEST_F(Flows, ASecondPassRequestDuringTheFirstLeavesNeitherUnanswered) {
     }
 }
 
+// A check is answered once, also when two failures follow it: the network down, its own answer and a
+// token fetch after it both fail.
+TEST_F(Flows, TwoFailuresInARowAnswerACheckOnce) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
+                                  R"({"path":"^/providers/authn","action":"fail","status":503})"));
+    int answers = 0;
+    nim->checkAuthentication([&](bool, auto, auto) { ++answers; });
+    const bool answered = waitUntil([&] { return answers > 0 && http.underWay == 0; });
+    nim->auth().pass().getAuthenticationToken();
+    const bool settled = answered && waitUntil([&] { return http.underWay == 0; });
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(answers, 1);
+}
+
 // A pass sign-in may end with no authorization after it: it fails, the pass is spent, the
 // connection drops, or it succeeds and the viewer has left. A check asked while it signed the viewer
 // in is answered at once all the same, as a check with nothing in flight would be: before the slow
