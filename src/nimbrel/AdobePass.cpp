@@ -118,23 +118,10 @@ void AdobePass::awaitAuthentication(NimbrelAuthenticationCompletion completion) 
     // One completion is kept for the checks' answers. A check asked while another still waits for
     // its first answer shares that answer, so that neither caller waits for ever.
     // Each of them hears one answer, also when both checks' answers arrive.
-    const auto once = [](NimbrelAuthenticationCompletion caller) {
-        return [caller = std::move(caller), answered = std::make_shared<bool>(false)](
-                   bool ok, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> error) {
-            if (!std::exchange(*answered, true))
-                caller(ok, std::move(mvpd), std::move(error));
-        };
-    };
-    if (m_authenticationCompletion && !m_authenticationAnswered && completion) {
-        m_authenticationCompletion =
-            [first = once(std::move(m_authenticationCompletion)), then = once(std::move(completion))](
-                bool ok, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> error) {
-                first(ok, mvpd, error);
-                then(ok, std::move(mvpd), std::move(error));
-            };
-    } else {
+    if (m_authenticationCompletion && !m_authenticationAnswered && completion)
+        m_authenticationCompletion = answerBoth(std::move(m_authenticationCompletion), std::move(completion));
+    else
         m_authenticationCompletion = std::move(completion);
-    }
     m_authenticationAnswered = false;
 }
 
@@ -278,7 +265,13 @@ void AdobePass::setAuthenticationStatus(int status, const std::string& code) {
     if (m_method != Method::SelectProvider)
         setSelectedMVPD(std::nullopt, nullptr);
     m_currentMvpd.reset();
-    answerAuthentication(false, std::nullopt, error);
+    // The failure ends the check, as "Provider Not Selected Error" does: a second failure in a row
+    // (the network down during a pass sign-in) must not answer it again. Cleared first, for the
+    // completion may ask again.
+    if (auto completion = std::exchange(m_authenticationCompletion, nullptr)) {
+        m_authenticationAnswered = true;
+        completion(false, std::nullopt, error);
+    }
     const auto trialError = [&] {
         return authError(type, "S-106", code, m_tempPassMvpdID, std::nullopt, "F1", code, code);
     };

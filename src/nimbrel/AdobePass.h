@@ -109,6 +109,10 @@ private:
     /// Checks the pass's e-mail and enters pass mode with its hash; a refusal is told to `completion`.
     std::optional<std::string> startTrial(const std::string& email, bool authorization,
                                           const NimbrelTrialCompletion& completion);
+    /// A pass request of the same kind still under way: the same request asked again shares its
+    /// answer (true); one for another address or episode refuses it and starts anew (false).
+    bool joinTrialUnderWay(bool authorization, const std::string& email, const std::string& assetId,
+                           NimbrelTrialCompletion& completion);
     void trialCompletion(bool authorization);
     void failTrial(bool authorization, NimbrelError error);
     /// The pass's sign-in and its episode's authorization, each sent once per pass request: the

@@ -125,7 +125,33 @@ std::optional<std::string> AdobePass::startTrial(const std::string& email, bool 
     return hash;
 }
 
+bool AdobePass::joinTrialUnderWay(bool authorization, const std::string& email, const std::string& assetId,
+                                  NimbrelTrialCompletion& completion) {
+    NimbrelTrialCompletion& underWay =
+        authorization ? m_trialAuthorizationCompletion : m_trialAuthenticationCompletion;
+    if (!underWay || !completion)
+        return false;
+    // The same request asked again (a second Watch Now) waits for the answer to the one under way:
+    // started anew, it would leave the first caller unanswered and sign in a second time.
+    if (m_tempPassMode && !email.empty() && crypto::sha256Hex(email) == m_tempPassHashedEmail &&
+        (!authorization || assetId == m_assetID)) {
+        underWay = answerBoth(std::move(underWay), std::move(completion));
+        return true;
+    }
+    if (email.empty())
+        return false; // refused by itself, it takes nothing over
+    // Another address or episode takes the pass over: the request it replaces is refused now.
+    auto replaced = std::exchange(underWay, nullptr);
+    replaced(false, std::nullopt,
+             authError(nimbrel_error_type::kGenericAuthentication, "C-101", "Temp Pass request superseded",
+                       m_tempPassMvpdID, std::nullopt, "", "", ""),
+             std::nullopt);
+    return false;
+}
+
 void AdobePass::getTrialAuthenticationWithEmail(const std::string& email, NimbrelTrialCompletion completion) {
+    if (joinTrialUnderWay(false, email, "", completion))
+        return;
     const auto hash = startTrial(email, false, completion);
     if (!hash)
         return;
@@ -136,6 +162,8 @@ void AdobePass::getTrialAuthenticationWithEmail(const std::string& email, Nimbre
 
 void AdobePass::getTrialAuthorizationWithEmail(const std::string& email, const std::string& assetId,
                                                NimbrelTrialCompletion completion) {
+    if (joinTrialUnderWay(true, email, assetId, completion))
+        return;
     if (!startTrial(email, true, completion))
         return;
     m_trialAuthorizationCompletion = std::move(completion);

@@ -701,6 +701,74 @@ TEST_F(Flows, ACheckMeetingAPassRequestStartsNoSecondSignInOrAuthorization) {
     }
 }
 
+// A second Watch Now while the first still signs the viewer in with the pass: each is answered once
+// and the pass spends one episode. The same episode again waits for the first; another episode takes
+// the pass over, and the first is refused at once.
+TEST_F(Flows, ASecondPassRequestDuringTheFirstLeavesNeitherUnanswered) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    struct Case {
+        const char* name;
+        const char* second;
+        bool firstPlays;
+    };
+    const Case cases[] = {
+        {"the same episode again", "episode-1", true},
+        {"another episode", "episode-2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sandbox().control(
+            "POST", "/sandbox/faults",
+            R"({"path":"^/providers/temppass/authenticate","action":"delay","delayMs":800})"));
+        const std::string email = newPassEmail();
+        const size_t from = sandbox().journal().size();
+        struct Answers {
+            int count = 0;
+            std::optional<NimbrelMVPD> record;
+        } first, second;
+        const auto into = [](Answers& a) -> NimbrelTrialCompletion {
+            return [&a](bool, auto, auto, std::optional<NimbrelMVPD> m) {
+                ++a.count;
+                a.record = std::move(m);
+            };
+        };
+        nim->auth().getTrialAuthorizationWithEmail(email, "episode-1", into(first));
+        nim->auth().getTrialAuthorizationWithEmail(email, c.second, into(second));
+        EXPECT_EQ(first.count, c.firstPlays ? 0 : 1) << "a request taken over is refused at once";
+        const bool settled = waitUntil([&] { return first.count && second.count && http.underWay == 0; });
+        ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+        ASSERT_TRUE(settled) << "answers: " << first.count << ", " << second.count;
+        EXPECT_EQ(first.count, 1);
+        EXPECT_EQ(second.count, 1);
+        EXPECT_EQ(first.record.has_value(), c.firstPlays);
+        ASSERT_TRUE(second.record);
+        EXPECT_EQ(second.record->remainingAssets, "2");
+        EXPECT_EQ(journalHas(from, "/providers/temppass/authorize"), 1);
+        if (c.firstPlays) {
+            EXPECT_EQ(journalHas(from, "/providers/temppass/authenticate"), 1);
+        }
+    }
+}
+
+// A check is answered once, also when two failures follow it: the network down, its own answer and a
+// token fetch after it both fail.
+TEST_F(Flows, TwoFailuresInARowAnswerACheckOnce) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    ASSERT_TRUE(sandbox().control("POST", "/sandbox/faults",
+                                  R"({"path":"^/providers/authn","action":"fail","status":503})"));
+    int answers = 0;
+    nim->checkAuthentication([&](bool, auto, auto) { ++answers; });
+    const bool answered = waitUntil([&] { return answers > 0 && http.underWay == 0; });
+    nim->auth().pass().getAuthenticationToken();
+    const bool settled = answered && waitUntil([&] { return http.underWay == 0; });
+    ASSERT_TRUE(sandbox().control("DELETE", "/sandbox/faults"));
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(answers, 1);
+}
+
 // A pass sign-in may end with no authorization after it: it fails, the pass is spent, the
 // connection drops, or it succeeds and the viewer has left. A check asked while it signed the viewer
 // in is answered at once all the same, as a check with nothing in flight would be: before the slow
