@@ -63,6 +63,14 @@ void IdentityAccounts::load() {
         m_state["accounts"] = json::object();
     if (!m_state["sessions"].is_object())
         m_state["sessions"] = json::object();
+    if (!m_state["facebookTokens"].is_object())
+        m_state["facebookTokens"] = json::object();
+}
+
+void IdentityAccounts::recordFacebookToken(const std::string& token, int64_t expires) {
+    std::lock_guard lock(m_mutex);
+    m_state["facebookTokens"][token] = expires;
+    save();
 }
 
 void IdentityAccounts::save() const {

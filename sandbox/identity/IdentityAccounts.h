@@ -34,6 +34,9 @@ public:
     void recordEpisode(const std::string& email, const std::string& guid);
     /// Ends every session at once, as an expiry would.
     void expireSessions();
+    /// Keeps a Facebook access token the log-in handed out, with its expiry, on record for the
+    /// tests' secret check: the journal shows only its last characters. Validation never reads it.
+    void recordFacebookToken(const std::string& token, int64_t expires);
 
     static constexpr const char* demoEmail = "viewer@ostrel.test";
     static constexpr const char* demoPassword = "ostrel-demo";

@@ -37,6 +37,15 @@ std::string facebookToken(const std::string& email, int64_t expires) {
     return payload + "|" + signature(payload);
 }
 
+/// A new token for the test user, valid an hour. The accounts keep it on record (for the tests'
+/// secret check alone): the token itself stays the proof of the log-in.
+std::string issueFacebookToken(IdentityAccounts& accounts) {
+    const int64_t expires = nowSecs() + kFacebookTokenSeconds;
+    std::string token = facebookToken(kFacebookEmail, expires);
+    accounts.recordFacebookToken(token, expires);
+    return token;
+}
+
 std::optional<std::string> facebookEmail(const std::string& token) {
     const size_t last = token.rfind('|');
     if (last == std::string::npos)
@@ -227,7 +236,7 @@ public:
             }
             const bool shareEmail = body.value("shareEmail", true);
             finish(req, res, 200,
-                   {{"access_token", facebookToken(kFacebookEmail, nowSecs() + kFacebookTokenSeconds)},
+                   {{"access_token", issueFacebookToken(*accounts)},
                     {"email", shareEmail ? json(kFacebookEmail) : json()},
                     {"expires_in", kFacebookTokenSeconds}});
         });
@@ -282,9 +291,8 @@ public:
             const std::string granted =
                 field("share_email") == "yes" ? "email,public_profile" : "public_profile";
             res.status = 302;
-            res.set_header("Location", redirect + separator + "access_token=" +
-                                           percentEncoded(facebookToken(kFacebookEmail,
-                                                                        nowSecs() + kFacebookTokenSeconds)) +
+            res.set_header("Location", redirect + separator +
+                                           "access_token=" + percentEncoded(issueFacebookToken(*accounts)) +
                                            "&granted_scopes=" + percentEncoded(granted));
             journal->record("identity", req, 302);
         });

@@ -7,6 +7,7 @@
 #include "content/model/Video.h"
 #include "content/user/UserIdManager.h"
 #include "context/AppContext.h"
+#include "faults/BrandKeys.h"
 #include "faults/MediaAuthorisation.h"
 #include "faults/Spinners.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -629,34 +630,47 @@ std::map<std::string, double> Road::serverWatches() const {
 }
 
 std::vector<std::string> Road::secretsInLogs(OutputCapture& output) const {
-    // The sandbox's fixed secrets (the keys and secrets of the app's configuration that travel in
-    // `api_key`, `Authorization` and `X-Search-Key`, and the devices' provider account tokens), and
-    // every token the app was handed this run. The journal masks the tokens, so those come from the
-    // services' own state.
-    std::set<std::string> secrets{"ostrel-demo",
-                                  "northwire-device-token",
-                                  "hollin-device-token",
-                                  "sandbox-ostrel-content-api-key",
-                                  "ostrel-app-secret",
-                                  "ostrel-server-key",
-                                  "sandbox-ostrel-search-key",
-                                  "sandbox-ostrel-wexa-key",
-                                  "sandbox-ostrel-wexa-secret-not-real"};
+    // The demonstration password, the devices' provider account tokens, the keys and secrets of
+    // the brand's configuration, and every token the app was handed this run. The journal masks
+    // the tokens, so those come from the services' own state.
+    std::set<std::string> secrets{"ostrel-demo", "northwire-device-token", "hollin-device-token"};
+    std::vector<std::string> found;
+    const BrandKeys keys = brandKeys(m_journey.brand(), m_journey.sandbox());
+    secrets.insert(keys.keys.begin(), keys.keys.end());
+    for (const std::string& key : keys.missing)
+        found.push_back("the brand's key " + key + " could not be read, so it was not looked for");
     for (const std::string& token : m_journey.sandbox().sessionTokens())
         secrets.insert(token);
     const std::vector<std::string> mediaTokens = m_journey.sandbox().mediaTokens();
     secrets.insert(mediaTokens.begin(), mediaTokens.end());
-    std::vector<std::string> found;
-    // A media token the app sent that is in no state could not be looked for: that is a failure of
-    // the check, not a pass.
-    std::set<std::string> shown;
-    for (const JournalEntry& entry : m_journey.sandbox().journal())
+    // A Facebook token holds "@" and "|", so the done page's address carries it percent-encoded.
+    const std::vector<std::string> facebookTokens = m_journey.sandbox().facebookTokens();
+    for (const std::string& token : facebookTokens) {
+        secrets.insert(token);
+        secrets.insert(QUrl::toPercentEncoding(QString::fromStdString(token)).toStdString());
+    }
+    // A token the app sent that is in no state could not be looked for: that is a failure of the
+    // check, not a pass.
+    std::set<std::string> shownMedia, shownFacebook;
+    for (const JournalEntry& entry : m_journey.sandbox().journal()) {
         if (auto value = entry.queryItem("token"); value && entry.path.starts_with("/media/"))
-            shown.insert(*value);
+            shownMedia.insert(*value);
+        if (!entry.path.starts_with("/identity/facebook/") &&
+            !entry.path.starts_with("/identity/ig/endpoint/facebook/"))
+            continue;
+        for (auto value :
+             {entry.header("access_token"), entry.queryItem("access_token"), entry.header("Authorization")})
+            if (value)
+                shownFacebook.insert(*value);
+    }
     for (const std::string& token : mediaTokens)
-        shown.erase(journalShown(token));
-    for (const std::string& token : shown)
+        shownMedia.erase(journalShown(token));
+    for (const std::string& token : facebookTokens)
+        shownFacebook.erase(journalShown(token));
+    for (const std::string& token : shownMedia)
         found.push_back("the journal's media token " + token + " is in no state of the sandbox's");
+    for (const std::string& token : shownFacebook)
+        found.push_back("the journal's Facebook token " + token + " is in no state of the sandbox's");
     auto search = [&](const std::string& where, const QByteArray& text) {
         for (const QByteArray& line : text.split('\n'))
             for (const std::string& secret : secrets)

@@ -118,8 +118,9 @@ public:
     /// The server's record of how far the app's current user got through videos, by video id.
     std::map<std::string, double> serverWatches() const;
     /// Lines of the app's log files, and of what the process wrote to its standard output and
-    /// error, that hold one of the secrets the run handed out; and each media token the journal
-    /// shows (masked) that no state of the sandbox's holds whole, since it could not be looked for.
+    /// error, that hold one of the secrets the run handed out or the brand's keys; each media or
+    /// Facebook token the journal shows (masked) that no state of the sandbox's holds whole, and
+    /// each of the brand's keys that could not be read, since those could not be looked for.
     std::vector<std::string> secretsInLogs(OutputCapture& output) const;
 
     /// Runs the event loop until nothing turns and `settled` holds, within `msec` and the allowance.

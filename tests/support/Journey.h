@@ -39,6 +39,7 @@ public:
     const QString& error() const { return m_error; }
     AppShell& app() { return *m_shell; }
     SandboxProcess& sandbox() { return m_sandbox; }
+    Brand brand() const { return m_options.brand; }
     /// The app's data folder, kept across relaunches.
     QString dataDir() const { return m_dataDir.path(); }
     /// Ends the app as a quit does and starts it again on the same data folder and sandbox.

@@ -112,6 +112,11 @@ std::vector<std::string> SandboxProcess::sessionTokens() const {
     return stateKeys(m_dataDir.filePath(QStringLiteral("identity-state.json")), QStringLiteral("sessions"));
 }
 
+std::vector<std::string> SandboxProcess::facebookTokens() const {
+    return stateKeys(m_dataDir.filePath(QStringLiteral("identity-state.json")),
+                     QStringLiteral("facebookTokens"));
+}
+
 std::vector<std::string> SandboxProcess::mediaTokens() const {
     return stateKeys(m_dataDir.filePath(QStringLiteral("providers-state.json")), QStringLiteral("tokens"));
 }

@@ -42,6 +42,9 @@ public:
     /// Every media token the provider service has issued (for a stream authorisation or a preview
     /// pass), read from its state: the journal keeps only a token's last characters.
     std::vector<std::string> mediaTokens() const;
+    /// Every Facebook access token the identity service's log-in has handed out, read from its
+    /// state: the journal keeps only a token's last characters.
+    std::vector<std::string> facebookTokens() const;
     /// The sandbox's process, for a signal (SIGUSR1 ends a refusal of connections).
     qint64 processId() const { return m_process.processId(); }
     /// Sends a JSON body to the sandbox's own control paths ("/sandbox/faults"); true on 2xx.
