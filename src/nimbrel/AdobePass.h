@@ -110,9 +110,11 @@ private:
     std::optional<std::string> startTrial(const std::string& email, bool authorization,
                                           const NimbrelTrialCompletion& completion);
     /// A pass request of the same kind still under way: the same request asked again shares its
-    /// answer (true); one for another address or episode refuses it and starts anew (false).
+    /// answer (true); one for another address or episode takes it over and starts anew (false), its
+    /// completion moved to `replaced` for `refuseReplacedTrial` once the new request is stored.
     bool joinTrialUnderWay(bool authorization, const std::string& email, const std::string& assetId,
-                           NimbrelTrialCompletion& completion);
+                           NimbrelTrialCompletion& completion, NimbrelTrialCompletion& replaced);
+    void refuseReplacedTrial(NimbrelTrialCompletion replaced);
     void trialCompletion(bool authorization);
     void failTrial(bool authorization, NimbrelError error);
     /// The pass's sign-in and its episode's authorization, each sent once per pass request: the

@@ -126,7 +126,7 @@ std::optional<std::string> AdobePass::startTrial(const std::string& email, bool 
 }
 
 bool AdobePass::joinTrialUnderWay(bool authorization, const std::string& email, const std::string& assetId,
-                                  NimbrelTrialCompletion& completion) {
+                                  NimbrelTrialCompletion& completion, NimbrelTrialCompletion& replaced) {
     NimbrelTrialCompletion& underWay =
         authorization ? m_trialAuthorizationCompletion : m_trialAuthenticationCompletion;
     if (!underWay || !completion)
@@ -140,37 +140,47 @@ bool AdobePass::joinTrialUnderWay(bool authorization, const std::string& email, 
     }
     if (email.empty())
         return false; // refused by itself, it takes nothing over
-    // Another address or episode takes the pass over: the request it replaces is refused now.
-    auto replaced = std::exchange(underWay, nullptr);
-    replaced(false, std::nullopt,
-             authError(nimbrel_error_type::kGenericAuthentication, "C-101", "Temp Pass request superseded",
-                       m_tempPassMvpdID, std::nullopt, "", "", ""),
-             std::nullopt);
+    // Another address or episode takes the pass over: the request it replaces is handed back, to be
+    // refused once the new one is under way.
+    replaced = std::exchange(underWay, nullptr);
     return false;
 }
 
+void AdobePass::refuseReplacedTrial(NimbrelTrialCompletion replaced) {
+    // Refused last, for its caller may ask again at once (a player retrying its episode): its new
+    // request then meets the one that replaced it, not a pass half started.
+    if (replaced)
+        replaced(false, std::nullopt,
+                 authError(nimbrel_error_type::kGenericAuthentication, "C-101",
+                           "Temp Pass request superseded", m_tempPassMvpdID, std::nullopt, "", "", ""),
+                 std::nullopt);
+}
+
 void AdobePass::getTrialAuthenticationWithEmail(const std::string& email, NimbrelTrialCompletion completion) {
-    if (joinTrialUnderWay(false, email, "", completion))
+    NimbrelTrialCompletion replaced;
+    if (joinTrialUnderWay(false, email, "", completion, replaced))
         return;
-    const auto hash = startTrial(email, false, completion);
-    if (!hash)
-        return;
-    m_trialAuthenticationCompletion = std::move(completion);
-    m_method = Method::GetAuthentication;
-    sendPassSignIn();
+    if (startTrial(email, false, completion)) {
+        m_trialAuthenticationCompletion = std::move(completion);
+        m_method = Method::GetAuthentication;
+        sendPassSignIn();
+    }
+    refuseReplacedTrial(std::move(replaced));
 }
 
 void AdobePass::getTrialAuthorizationWithEmail(const std::string& email, const std::string& assetId,
                                                NimbrelTrialCompletion completion) {
-    if (joinTrialUnderWay(true, email, assetId, completion))
+    NimbrelTrialCompletion replaced;
+    if (joinTrialUnderWay(true, email, assetId, completion, replaced))
         return;
-    if (!startTrial(email, true, completion))
-        return;
-    m_trialAuthorizationCompletion = std::move(completion);
-    m_isAuthN = false; // this pass ends in the authorization completion
-    m_method = Method::GetAuthorization;
-    m_assetID = assetId;
-    m_client.checkAuthentication();
+    if (startTrial(email, true, completion)) {
+        m_trialAuthorizationCompletion = std::move(completion);
+        m_isAuthN = false; // this pass ends in the authorization completion
+        m_method = Method::GetAuthorization;
+        m_assetID = assetId;
+        m_client.checkAuthentication();
+    }
+    refuseReplacedTrial(std::move(replaced));
 }
 
 void AdobePass::status(const Json& d) {

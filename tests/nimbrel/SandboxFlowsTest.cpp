@@ -751,6 +751,44 @@ TEST_F(Flows, ASecondPassRequestDuringTheFirstLeavesNeitherUnanswered) {
     }
 }
 
+// The caller refused as another episode takes the pass over may ask again from its refusal, as a
+// player retrying its own episode does: the pass then plays that one, and each caller hears once.
+TEST_F(Flows, ARequestAskedFromTheRefusalOfTheOneItReplacedIsAnswered) {
+    ASSERT_FALSE(load(*nim));
+    waitForRequestor();
+    ASSERT_TRUE(waitUntil([&] { return http.underWay == 0; }));
+    const std::string email = newPassEmail();
+    const size_t from = sandbox().journal().size();
+    struct Answers {
+        int count = 0;
+        std::optional<NimbrelMVPD> record;
+    } first, second, again;
+    const auto into = [](Answers& a) -> NimbrelTrialCompletion {
+        return [&a](bool, auto, auto, std::optional<NimbrelMVPD> m) {
+            ++a.count;
+            a.record = std::move(m);
+        };
+    };
+    nim->auth().getTrialAuthorizationWithEmail(
+        email, "episode-1", [&](bool, auto, auto, std::optional<NimbrelMVPD> m) {
+            ++first.count;
+            first.record = std::move(m);
+            nim->auth().getTrialAuthorizationWithEmail(email, "episode-1", into(again));
+        });
+    nim->auth().getTrialAuthorizationWithEmail(email, "episode-2", into(second));
+    const bool settled =
+        waitUntil([&] { return first.count && second.count && again.count && http.underWay == 0; });
+    ASSERT_TRUE(settled) << "answers: " << first.count << ", " << second.count << ", " << again.count;
+    EXPECT_EQ(first.count, 1);
+    EXPECT_EQ(second.count, 1);
+    EXPECT_EQ(again.count, 1);
+    EXPECT_FALSE(first.record);
+    EXPECT_FALSE(second.record) << "the episode taken over again is refused";
+    ASSERT_TRUE(again.record);
+    EXPECT_EQ(again.record->remainingAssets, "2");
+    EXPECT_EQ(journalHas(from, "/providers/temppass/authorize"), 1);
+}
+
 // A check is answered once, also when two failures follow it: the network down, its own answer and a
 // token fetch after it both fail.
 TEST_F(Flows, TwoFailuresInARowAnswerACheckOnce) {
