@@ -881,8 +881,9 @@ TEST(BrowseJourney, EpisodesArrivingLieNowhereOverTheHeart) {
     Journey journey(
         {DeviceIdiom::tablet, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights/2")});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    // Long enough that a busy machine shows the page's header first.
     ASSERT_TRUE(journey.relaunchAfresh(
-        R"json({"path": "seasons/episodes|videos-full-episode", "action": "delay", "delayMs": 1500})json"));
+        R"json({"path": "seasons/episodes|videos-full-episode", "action": "delay", "delayMs": 3000})json"));
     ASSERT_TRUE(journey.waitUntilVisible("favoriteButton"));
     const QQuickItem* heart = journey.find(QStringLiteral("favoriteButton"));
     const auto sceneRect = [](const QQuickItem* item) {
