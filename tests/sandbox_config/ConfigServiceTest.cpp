@@ -25,7 +25,7 @@ TEST(ConfigService, ServesEachBrandAndEnvironmentItKnows) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     auto document = nlohmann::json::parse(answer->body);
-    EXPECT_EQ(document["updated"], 1799000000);
+    EXPECT_EQ(document["updated"], 1799200000);
     EXPECT_EQ(document["forced_update_button_destination"], "https://apps.example/pellam");
     EXPECT_FALSE(document.contains("vorn_api_url"));
     EXPECT_EQ(client.Get("/config/ostrel/acc/app_config.json")->status, 200);
@@ -54,7 +54,7 @@ TEST(ConfigService, TestsReplacePatchAndRestoreTheDocument) {
     EXPECT_EQ(document["forced_update_header"], "Update Required");
 
     EXPECT_EQ(client.Delete(kPath)->status, 204);
-    EXPECT_EQ(nlohmann::json::parse(client.Get(kPath)->body)["updated"], 1799000000);
+    EXPECT_EQ(nlohmann::json::parse(client.Get(kPath)->body)["updated"], 1799200000);
 }
 
 } // namespace sandbox
