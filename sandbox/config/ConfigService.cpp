@@ -38,7 +38,7 @@ nlohmann::json builtInDocument(const std::string& brand, const std::string& envi
         {"cache_refresh_time_seconds", environment == "dev" ? 60 : 300},
         {"open_idm_initial_credit_balance", 3},
         {"supportdesk_tracking_enabled", true},
-        {"live_video_enabled", brand != "zintar" && brand != "corvane"},
+        {"live_video_enabled", brand != "zintar"},
     };
 }
 
