@@ -23,7 +23,7 @@ namespace {
 const std::set<std::string> kEnvironments = {"dev", "acc", "stage", "prod"};
 
 /// Newer than every packaged document, so a first fetch is saved as the stored copy.
-constexpr long long kUpdated = 1799000000;
+constexpr long long kUpdated = 1799200000;
 
 nlohmann::json builtInDocument(const std::string& brand, const std::string& environment) {
     return {
@@ -38,7 +38,7 @@ nlohmann::json builtInDocument(const std::string& brand, const std::string& envi
         {"cache_refresh_time_seconds", environment == "dev" ? 60 : 300},
         {"open_idm_initial_credit_balance", 3},
         {"supportdesk_tracking_enabled", true},
-        {"live_video_enabled", brand != "zintar" && brand != "corvane"},
+        {"live_video_enabled", brand != "zintar"},
     };
 }
 

@@ -96,9 +96,10 @@ public:
         auto& http = context.http;
         const std::string origin = context.origin;
 
-        http.Post(R"(/identity/am/json/(/?[^/]*)/authenticate)", [=](const httplib::Request& req,
-                                                                     httplib::Response& res) {
-            static const std::regex realm("^/?[a-z]+$");
+        http.Post(R"(/identity/am/json/([^/]*)/authenticate)", [=](const httplib::Request& req,
+                                                                   httplib::Response& res) {
+            // The realm is one plain segment; an escaped slash before it is no realm of ours.
+            static const std::regex realm("^[a-z]+$");
             if (!std::regex_match(std::string(req.matches[1]), realm)) {
                 finish(req, res, 404, errorBody(404, "Not Found", "No such realm"));
                 return;

@@ -20,6 +20,28 @@ std::string rawValue(IdentityErrorType type) {
     return {};
 }
 
+std::string caseName(IdentityErrorType type) {
+    switch (type) {
+#define OSTREL_NAME_CASE(name, text)                                                                         \
+    case IdentityErrorType::name:                                                                            \
+        return #name;
+        OSTREL_IDENTITY_ERROR_TYPES(OSTREL_NAME_CASE)
+#undef OSTREL_NAME_CASE
+    }
+    return {};
+}
+
+std::string caseName(IdentityErrorReason reason) {
+    switch (reason) {
+#define OSTREL_NAME_CASE(name)                                                                               \
+    case IdentityErrorReason::name:                                                                          \
+        return #name;
+        OSTREL_IDENTITY_ERROR_REASONS(OSTREL_NAME_CASE)
+#undef OSTREL_NAME_CASE
+    }
+    return {};
+}
+
 std::optional<IdentityErrorType> identityErrorTypeFromRaw(std::string_view text) {
 #define OSTREL_PARSE_CASE(name, raw)                                                                         \
     if (text == raw)                                                                                         \
@@ -65,6 +87,16 @@ std::string IdentityError::describe() const {
            ", code: " + (m_code ? std::to_string(*m_code) : std::string("nil")) +
            ", reason: " + std::to_string(static_cast<int>(m_reason)) + ", message: " + m_message +
            ", email: " + (m_email ? std::string(mask::kMasked) : std::string("nil")) + ")";
+}
+
+std::string IdentityError::caseNames() const {
+    std::string reason = caseName(m_reason);
+    if (m_facebook) {
+        static const char* const kinds[] = {"error", "emailDeclined", "accessDeclined", "canceled",
+                                            "emailUnavailable"};
+        reason += std::string("(") + kinds[static_cast<int>(m_facebook->kind)] + ")";
+    }
+    return caseName(m_error) + " " + reason;
 }
 
 std::optional<IdentityErrorResponse> IdentityErrorResponse::fromDocument(const Json& root) {

@@ -31,6 +31,8 @@ enum class IdentityErrorType {
 #undef OSTREL_ENUM_CASE
 };
 std::string rawValue(IdentityErrorType type);
+/// The case's own name, as log lines write it: "registrationError".
+std::string caseName(IdentityErrorType type);
 std::optional<IdentityErrorType> identityErrorTypeFromRaw(std::string_view text);
 
 /// Why a Facebook step failed.
@@ -42,19 +44,25 @@ struct FacebookLoginError {
 };
 
 /// Why an identity operation failed, as far as the service said.
+#define OSTREL_IDENTITY_ERROR_REASONS(X)                                                                     \
+    X(facebook)                                                                                              \
+    X(emailNotUnique)                                                                                        \
+    X(emailNotValid)                                                                                         \
+    X(passwordNotValid)                                                                                      \
+    X(passwordToShort)                                                                                       \
+    X(invalidToken)                                                                                          \
+    X(authorizationPending)                                                                                  \
+    X(unauthorized)                                                                                          \
+    X(forbidden)                                                                                             \
+    X(unknown)                                                                                               \
+    X(userDoesNotExist)
+
 enum class IdentityErrorReason {
-    facebook,
-    emailNotUnique,
-    emailNotValid,
-    passwordNotValid,
-    passwordToShort,
-    invalidToken,
-    authorizationPending,
-    unauthorized,
-    forbidden,
-    unknown,
-    userDoesNotExist,
+#define OSTREL_ENUM_CASE(name) name,
+    OSTREL_IDENTITY_ERROR_REASONS(OSTREL_ENUM_CASE)
+#undef OSTREL_ENUM_CASE
 };
+std::string caseName(IdentityErrorReason reason);
 
 /// The one error of the profile accounts.
 class IdentityError {
@@ -78,6 +86,9 @@ public:
     std::string localizedDescription() const { return rawValue(m_error); }
     /// Names the type and all five fields, for log lines.
     std::string describe() const;
+    /// The type's and the reason's case names, a Facebook reason with its own case:
+    /// "registrationError emailNotUnique", "authenticationError facebook(emailDeclined)".
+    std::string caseNames() const;
 
 private:
     IdentityErrorType m_error;

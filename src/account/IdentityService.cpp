@@ -89,13 +89,6 @@ void answerSoon(const LifetimeGuard::Token& alive, IdentityCompletion<T> done, I
                        });
 }
 
-/// The realm as one path segment; a realm of dots alone would climb out of its path.
-std::string realmSegment(const std::string& realm) {
-    if (realm.find_first_not_of('.') == std::string::npos && !realm.empty())
-        return "%2E";
-    return IdentityService::encodeDelimiters(realm);
-}
-
 } // namespace
 
 template <typename T>
@@ -182,7 +175,7 @@ void IdentityService::validateFacebook(const std::string& accessToken, bool regi
 void IdentityService::authenticate(const std::string& username, const std::string& password,
                                    IdentityCompletion<IdentityAuthenticationResponse> done) {
     const IdentitySettings settings = m_settings();
-    Call call{HttpMethod::post, settings.amUrl, "json/" + realmSegment(settings.amRealm) + "/authenticate",
+    Call call{HttpMethod::post, settings.amUrl, "json/" + settings.amRealm + "/authenticate",
               HttpHeaders{{"x-openam-username", username}, {"x-openam-password", password}}};
     execute<IdentityAuthenticationResponse>(call, IdentityErrorType::authenticationError,
                                             IdentityErrorType::authenticationError,
@@ -231,7 +224,7 @@ void IdentityService::requestActivationCode(IdentityCompletion<IdentityActivatio
     const IdentitySettings settings = m_settings();
     Call call{HttpMethod::post,
               settings.amUrl,
-              "oauth2/" + realmSegment(settings.amRealm) + "/device/code",
+              "oauth2/" + settings.amRealm + "/device/code",
               {},
               Json{{"response_type", "token"},
                    {"scope", "email profile"},
@@ -248,7 +241,7 @@ void IdentityService::requestAccessToken(const std::string& deviceCode,
     const IdentitySettings settings = m_settings();
     Call call{HttpMethod::post,
               settings.amUrl,
-              "oauth2/" + realmSegment(settings.amRealm) + "/access_token",
+              "oauth2/" + settings.amRealm + "/access_token",
               {},
               Json{{"grant_type", "http://oauth.net/grant_type/device/1.0"},
                    {"client_id", settings.clientId},

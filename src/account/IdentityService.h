@@ -20,7 +20,7 @@ struct HttpRequest;
 /// Where the identity service lives, read anew for every request.
 struct IdentitySettings {
     std::string amUrl;    // open_am_url: authentication and sessions
-    std::string amRealm;  // open_am_realm
+    std::string amRealm;  // open_am_realm: a path segment, inserted as it is
     std::string idmUrl;   // open_idm_url: self-registration
     std::string igUrl;    // open_ig_url: Facebook validation and user info
     std::string clientId; // open_am_client_id, open_am_client_secret, open_am_nonce

@@ -23,16 +23,18 @@ std::string APIResponse::description() const {
            createdTimestamp.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000")).toStdString();
 }
 
-ResponseCache::ResponseCache(QString folder, double timeToLiveSecs)
-    : m_folder(std::move(folder))
+ResponseCache::ResponseCache(QString name, const QString& cachesFolder, double timeToLiveSecs)
+    : m_name(std::move(name))
+    , m_folder(QDir(cachesFolder).filePath(m_name))
     , m_timeToLive(timeToLiveSecs) {
     QDir dir(m_folder);
     m_usable = dir.mkpath(QStringLiteral(".")) && QFileInfo(m_folder).isWritable();
     if (m_usable)
-        LOG_INFO("Created response cache " + m_folder.toStdString() + " with TTL " +
+        LOG_INFO("Created response cache " + m_name.toStdString() + " with TTL " +
                  std::to_string(qint64(timeToLiveSecs)));
     else
-        LOG_ERROR("Response cache " + m_folder.toStdString() + " cannot be used; answering uncached");
+        LOG_ERROR("Response cache " + m_name.toStdString() + " cannot be used in " + m_folder.toStdString() +
+                  "; answering uncached");
 }
 
 std::string ResponseCache::keyFor(const HttpRequest& request) {
@@ -85,8 +87,8 @@ void storeEntry(const QString& folder, double timeToLive, const std::string& key
     file.commit();
 }
 
-void purgeFolder(const QString& folder) {
-    LOG_INFO("Started purging cache " + folder.toStdString());
+void purgeFolder(const QString& name, const QString& folder) {
+    LOG_INFO("Started purging cache " + name.toStdString());
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {
         QFile file(folder + QLatin1Char('/') + name);
         qint64 expiry = 0;
@@ -97,7 +99,7 @@ void purgeFolder(const QString& folder) {
         if (expiry <= QDateTime::currentMSecsSinceEpoch())
             QFile::remove(file.fileName());
     }
-    LOG_INFO("Finished purging cache " + folder.toStdString());
+    LOG_INFO("Finished purging cache " + name.toStdString());
 }
 } // namespace
 
@@ -145,19 +147,20 @@ void ResponseCache::read(const ApiConnector& connector, const std::string& tag, 
 
 void ResponseCache::purgeNow() const {
     if (m_usable)
-        purgeFolder(m_folder);
+        purgeFolder(m_name, m_folder);
 }
 
 void ResponseCache::purge(double delaySecs) const {
     if (!m_usable)
         return;
+    const QString name = m_name;
     const QString folder = m_folder;
     // A timer on the GUI thread, then the work on a worker: no thread waits for it.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [folder, delaySecs] {
-            QTimer::singleShot(int(delaySecs * 1000), QCoreApplication::instance(), [folder] {
-                QThreadPool::globalInstance()->start([folder] { purgeFolder(folder); });
+        [name, folder, delaySecs] {
+            QTimer::singleShot(int(delaySecs * 1000), QCoreApplication::instance(), [name, folder] {
+                QThreadPool::globalInstance()->start([name, folder] { purgeFolder(name, folder); });
             });
         },
         Qt::QueuedConnection);

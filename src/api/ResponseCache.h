@@ -24,11 +24,15 @@ struct APIResponse {
 };
 
 /// GET answers kept on disk for a time-to-live, one file per request, written atomically.
-/// The key is 64 bits of SHA-256 of the built request, stable across launches. When the
-/// folder cannot be used the cache logs it once and every read goes to the network.
+/// The store is the folder named `name` under `cachesFolder`, so two caches of one name share
+/// their entries across launches. The key is 64 bits of SHA-256 of the built request, stable
+/// across launches. When the folder cannot be used the cache logs it once and every read goes
+/// to the network.
 class ResponseCache {
 public:
-    ResponseCache(QString folder, double timeToLiveSecs);
+    ResponseCache(QString name, const QString& cachesFolder, double timeToLiveSecs);
+
+    const QString& name() const { return m_name; }
 
     bool isUsable() const { return m_usable; }
     /// Failure gets either the request-building error or the failed exchange.
@@ -47,6 +51,7 @@ private:
     std::optional<APIResponse> load(const std::string& key, const HttpRequest& request) const;
     void store(const std::string& key, const HttpResponseHead& head, const QByteArray& body) const;
 
+    QString m_name;
     QString m_folder;
     double m_timeToLive;
     bool m_usable = false;

@@ -113,7 +113,8 @@ VersionedContentApi::VersionedContentApi(const ContentApiCredentials& credential
     , m_report(std::move(report))
     , m_connector(std::make_shared<ApiConnector>(versionedApiSessionConfiguration(credentials),
                                                  CallbackQueue::threadPool(remoteServices)))
-    , m_cache(std::make_shared<ResponseCache>(m_settings.cacheFolder, m_settings.cacheTimeToLiveSecs)) {
+    , m_cache(std::make_shared<ResponseCache>(QString::fromLatin1(kResponseCacheName),
+                                              m_settings.cachesFolder, m_settings.cacheTimeToLiveSecs)) {
     m_cache->purge();
 }
 

@@ -72,9 +72,10 @@ public:
     struct Settings {
         std::string baseUrl; // ending in "/v4.0.0/"
         double cacheTimeToLiveSecs = 300;
-        QString cacheFolder;
+        QString cachesFolder; // the response cache's store is a folder under it
     };
     using ReportError = std::function<void(const AppError&)>;
+    static constexpr const char* kResponseCacheName = "VornAPI-V4-ResponseCache";
 
     VersionedContentApi(const ContentApiCredentials& credentials, Settings settings,
                         QThreadPool* remoteServices, ReportError report = {});

@@ -10,6 +10,8 @@
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -118,6 +120,26 @@ TEST_F(Identity, SignInThroughTheViewModelStoresTheUserInTheKeychainOnly) {
     ASSERT_TRUE(waitUntil([&] { return !refreshed.ok(); }));
     EXPECT_EQ(refreshed.error().error(), IdentityErrorType::validationError);
     EXPECT_EQ(refreshed.error().reason(), IdentityErrorReason::invalidToken);
+}
+
+// Each brand's packaged realm is one plain segment of the authentication path.
+TEST_F(Identity, EveryBrandSignsInUnderItsPackagedRealm) {
+    const QDir share(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/ostrel"));
+    const QStringList documents = share.entryList({QStringLiteral("*_config_dev.json")});
+    ASSERT_EQ(documents.size(), 11); // the packaged brand's is the default one
+    for (const QString& name : documents) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(share.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        settings.amRealm = nlohmann::json::parse(file.readAll().toStdString())["open_am_realm"];
+        const std::size_t before = journalLines();
+        auto user = signIn("viewer@ostrel.test", "ostrel-demo");
+        EXPECT_TRUE(user.ok()) << user.error().describe();
+        ASSERT_GT(journalLines(), before);
+        EXPECT_EQ(sandbox().journal()[before].path,
+                  "/identity/am/json/" + settings.amRealm + "/authenticate");
+        EXPECT_EQ(settings.amRealm.find('/'), std::string::npos);
+    }
 }
 
 TEST_F(Identity, TheJournalKeepsNoPasswordOrSessionToken) {

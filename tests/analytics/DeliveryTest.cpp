@@ -463,12 +463,10 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
 }
 
 // The identity service's code 1 (another request is in progress) drops the request after one
-// attempt when another has been asked behind it, so a logout queued behind it goes out at once; any
-// other code is tried again. So is a request refused so with nothing asked after it: a sign-in's
-// login, dropped, would leave nothing to log the profile in, and its favourites and progress the
-// guest's. A sign-out during that wait drops it too: the login would make the signed-out viewer the
-// profile again until the logout's answer, the lists theirs meanwhile.
-TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressOnlyWithAnotherBehindIt) {
+// attempt, whether or not another has been asked behind it, so a logout queued behind it goes out at
+// once; any other code is tried again, and its retry's line gives the wait in seconds and the count
+// of attempts with that one.
+TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressAndRetriesOtherRefusals) {
     ASSERT_TRUE(sandbox.ok());
     FileUserDefaults defaults;
     auto out = sender();
@@ -481,17 +479,15 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressOnlyWithAnotherBehindI
     client.start();
     ASSERT_TRUE(waitUntil([&] { return heard.started.size() == 1; }));
 
-    enum class Logout { none, behind, duringTheWait };
     struct Case {
         int code;
-        Logout logout;
+        bool logoutBehind;
         std::size_t loginsSent;
         std::vector<bool> updates; // anonymous or not, in order
     };
-    for (const Case& c : {Case{1, Logout::behind, 1, {true}}, Case{2, Logout::behind, 2, {false, true}},
-                          Case{1, Logout::none, 2, {false}}, Case{1, Logout::duringTheWait, 1, {true}}}) {
-        const char* const logouts[] = {", nothing behind", ", a logout behind", ", a logout in its wait"};
-        SCOPED_TRACE(std::to_string(c.code) + logouts[int(c.logout)]);
+    for (const Case& c : {Case{1, true, 1, {true}}, Case{2, true, 2, {false, true}}, Case{1, false, 1, {}},
+                          Case{2, false, 2, {false}}}) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.logoutBehind ? ", a logout behind" : ", nothing behind"));
         const std::size_t loginsBefore = arrived(sandbox, "/mparticle/login").size();
         const std::string fault = R"({"path": "^/analytics/mparticle/login", "action": "fail", "status": 409,
             "times": 1, "body": "{\"code\": )" +
@@ -500,12 +496,11 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressOnlyWithAnotherBehindI
         LogCapture log;
         heard.updated.clear();
         client.login("idm-7", "viewer@example.test", false);
-        if (c.logout == Logout::behind)
+        if (c.logoutBehind)
             client.logout();
-        if (c.logout == Logout::duringTheWait) {
-            // Asked once the refusal is in, within the back-off of one unit before the next attempt.
-            ASSERT_TRUE(waitUntil([&] { return log.contains("mParticle error trying call login"); }));
-            client.logout();
+        if (c.updates.empty()) {
+            ASSERT_TRUE(
+                waitUntil([&] { return log.contains("login(with:email:isRegisterEvent:) aborting."); }));
         }
         // The logout answers with the anonymous user; a retried login's success comes first.
         ASSERT_TRUE(waitUntil([&] { return heard.updated.size() == c.updates.size(); }, 5'000));
@@ -513,9 +508,16 @@ TEST_F(Delivery, MParticleDropsARequestRefusedAsInProgressOnlyWithAnotherBehindI
         EXPECT_EQ(heard.updated, c.updates);
         EXPECT_EQ(arrived(sandbox, "/mparticle/login").size() - loginsBefore, c.loginsSent);
         EXPECT_EQ(log.contains("login(with:email:isRegisterEvent:) received requestInProgress. aborting."),
-                  c.code == 1 && c.logout != Logout::none);
+                  c.code == 1);
+        EXPECT_EQ(
+            log.contains("executing login(with:email:isRegisterEvent:) after delay=0.2 requestCount= 2"),
+            c.code == 2);
         EXPECT_EQ(client.customerId(),
-                  c.logout != Logout::none ? std::nullopt : std::optional(QStringLiteral("idm-7")));
+                  c.code == 2 && !c.logoutBehind ? std::optional(QStringLiteral("idm-7")) : std::nullopt);
+        if (c.code == 2 && !c.logoutBehind)
+            client.logout(); // back to the anonymous user for the next case
+        ASSERT_TRUE(waitUntil([&] { return !client.customerId(); }));
+        heard.updated.clear();
     }
 }
 

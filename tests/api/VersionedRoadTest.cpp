@@ -1,9 +1,11 @@
 #include "api/ServiceManagers.h"
 
+#include "support/LogCapture.h"
 #include "support/PoolAnswer.h"
 #include "support/SandboxProcess.h"
 #include "support/Wait.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,8 +134,20 @@ TEST_F(VersionedRoadTest, FollowsNoLinkToAnotherServer) {
     EXPECT_EQ(port.wait().error().code(), ErrorCode::serviceOther);
 }
 
+// The road's cache is one named store under the caches folder: its log lines name it, not a path.
+TEST_F(VersionedRoadTest, TheCacheIsTheNamedStoreWithTheGivenTimeToLive) {
+    testing::LogCapture log;
+    QTemporaryDir caches;
+    VersionedContentApi api({"k", "r", "s"}, {sandbox->url("/api/v4.0.0/"), 86400, caches.path()}, nullptr);
+    EXPECT_TRUE(log.contains("Created response cache VornAPI-V4-ResponseCache with TTL 86400"));
+    EXPECT_TRUE(QFileInfo(caches.filePath(QStringLiteral("VornAPI-V4-ResponseCache"))).isDir());
+    api.cache().purgeNow();
+    EXPECT_TRUE(log.contains("Started purging cache VornAPI-V4-ResponseCache"));
+    EXPECT_TRUE(log.contains("Finished purging cache VornAPI-V4-ResponseCache"));
+}
+
 TEST_F(VersionedRoadTest, AnUnusableCacheFolderOnlyCostsTheCache) {
-    ResponseCache cache(QStringLiteral("/proc/ostrel-cannot-write-here"), 60);
+    ResponseCache cache(QStringLiteral("unusable"), QStringLiteral("/proc/ostrel-cannot-write-here"), 60);
     EXPECT_FALSE(cache.isUsable());
     ApiConnector connector(versionedApiSessionConfiguration({"sandbox-ostrel-content-api-key", "r", "s"}),
                            CallbackQueue::threadPool());

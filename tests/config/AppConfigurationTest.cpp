@@ -16,6 +16,23 @@ Json remote(qint64 stamp, Json members = Json::object()) {
 
 } // namespace
 
+// Each brand's packaged documents switch on the live stream (zintar's plays only beside its
+// schedule) and filter its episodes on their TV-provider windows, so that no brand lists episodes
+// still to come as its latest.
+TEST(PackagedDocuments, EveryBrandHasItsLiveStreamAndFiltersOnTheProviderWindows) {
+    for (int b = 0; b < kBrandCount; ++b) {
+        const auto brand = static_cast<Brand>(b);
+        for (const Environment environment : {Environment::Development, Environment::AppStore}) {
+            const QString name = configResourceName(brand, environment);
+            SCOPED_TRACE(name.toStdString());
+            const Json document =
+                testing::readJsonFile(testing::packagedResourceDir() + "/" + name + ".json");
+            EXPECT_EQ(document.value("live_video_enabled", false), brand != Brand::Zintar);
+            EXPECT_EQ(document.value("tve_auth_windows_enabled", false), true);
+        }
+    }
+}
+
 TEST_F(ConfigFixture, PackagingDefectsFailCreationAndAreReported) {
     struct Case {
         const char* name;

@@ -7,6 +7,7 @@
 #include "ProfileRig.h"
 #include "ProfileSignInController.h"
 #include "ProfileSuccessController.h"
+#include "support/LogCapture.h"
 #include "ui/text/Strings.h"
 
 namespace ostrel::testing {
@@ -287,10 +288,17 @@ TEST_F(Forms, RegistrationFailuresByReasonAndTheErrorScreensButtons) {
     fill(*registration, QStringLiteral("viewer@ostrel.test"), QStringLiteral("secret-1"));
     registration->acceptTermsOfUse();
 
+    LogCapture log;
     registration->registerAccount();
     identity.fail(IdentityErrorReason::emailNotUnique, 403);
     EXPECT_EQ(ui.modals().depth(), 1);
     ui.modals().dismissAll();
+    // The line names the type and the reason by their cases, then the message.
+    EXPECT_TRUE(log.contains("Registration Error: authenticationError emailNotUnique Service said no"));
+    EXPECT_EQ(IdentityError::facebookFailure(IdentityErrorType::registrationError,
+                                             {FacebookLoginError::Kind::emailDeclined, {}})
+                  .caseNames(),
+              "registrationError facebook(emailDeclined)");
 
     registration->registerAccount();
     identity.fail(IdentityErrorReason::passwordToShort, 403);

@@ -141,6 +141,57 @@ TEST_F(Pages, FieldsFloatTheirLabelsClearAndMoveOnAsAPersonExpects) {
     EXPECT_EQ(password->property("echoMode").toInt(), 0) << "Show reveals it";
 }
 
+// An error line coming or going moves nothing below it: a tap meant for Sign Up never lands on the
+// line under it.
+TEST_F(Pages, TheFormsStayStillAsTheirErrorsShowAndHide) {
+    struct Case {
+        const char* what;
+        std::function<ProfileForm*()> open;
+        QString submit, below;
+    };
+    const std::vector<Case> cases{
+        {"registration",
+         [&]() -> ProfileForm* {
+             screens->presentRegistration(*flow, {});
+             return top<ProfileRegistrationController>();
+         },
+         QStringLiteral("profileRegistrationSubmit"), QStringLiteral("profileRegistrationSignIn")},
+        {"sign-in",
+         [&]() -> ProfileForm* {
+             screens->presentSignIn(*flow, {}, false, false);
+             return top<ProfileSignInController>();
+         },
+         QStringLiteral("profileSignInSubmit"), QStringLiteral("profileSignInReset")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileForm* form = c.open();
+        ASSERT_TRUE(form);
+        DrawnPage drawn(ProfileScreens::flowPage(), flow.get(), {390, 844});
+        ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+        QQuickItem* submit = findItem(drawn.item(), c.submit);
+        QQuickItem* below = findItem(drawn.item(), c.below);
+        ASSERT_TRUE(submit && below);
+        const auto where = [&] {
+            QCoreApplication::processEvents();
+            drawn.window.grabWindow(); // lays the form out as a frame would
+            return std::pair(submit->mapToScene({}).y(), below->mapToScene({}).y());
+        };
+        const auto still = where();
+        form->setEmail(QStringLiteral("not an address"));
+        form->endEditing(QStringLiteral("email"));
+        form->setPassword(QStringLiteral("abc"));
+        form->endEditing(QStringLiteral("password"));
+        ASSERT_TRUE(form->passwordErrorShown() && form->emailErrorShown());
+        EXPECT_EQ(where(), still) << "the errors came";
+        form->setEmail(QStringLiteral("viewer@ostrel.test"));
+        form->endEditing(QStringLiteral("email"));
+        form->setPassword(QStringLiteral("secret-1"));
+        form->endEditing(QStringLiteral("password"));
+        ASSERT_FALSE(form->passwordErrorShown() || form->emailErrorShown());
+        EXPECT_EQ(where(), still) << "the errors went";
+    }
+}
+
 TEST_F(Pages, RegistrationTakesPastedTextAndTheKeyboard) {
     screens->presentRegistration(*flow, {});
     auto* registration = top<ProfileRegistrationController>();

@@ -25,10 +25,16 @@ TEST(ConfigService, ServesEachBrandAndEnvironmentItKnows) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     auto document = nlohmann::json::parse(answer->body);
-    EXPECT_EQ(document["updated"], 1799000000);
+    EXPECT_EQ(document["updated"], 1799200000);
     EXPECT_EQ(document["forced_update_button_destination"], "https://apps.example/pellam");
     EXPECT_FALSE(document.contains("vorn_api_url"));
     EXPECT_EQ(client.Get("/config/ostrel/acc/app_config.json")->status, 200);
+    // Every brand but zintar plays its live stream, and so has it switched on.
+    for (const std::string brand : {"ostrel", "corvane", "pellam", "zintar"}) {
+        const auto live =
+            nlohmann::json::parse(client.Get("/config/" + brand + "/dev/app_config.json")->body);
+        EXPECT_EQ(live["live_video_enabled"], brand != "zintar") << brand;
+    }
     for (const char* unknown : {"/config/pellam/acc/app_config.json", "/config/nobody/dev/app_config.json",
                                 "/config/ostrel/qa/app_config.json"})
         EXPECT_EQ(client.Get(unknown)->status, 404) << unknown;
@@ -54,7 +60,7 @@ TEST(ConfigService, TestsReplacePatchAndRestoreTheDocument) {
     EXPECT_EQ(document["forced_update_header"], "Update Required");
 
     EXPECT_EQ(client.Delete(kPath)->status, 204);
-    EXPECT_EQ(nlohmann::json::parse(client.Get(kPath)->body)["updated"], 1799000000);
+    EXPECT_EQ(nlohmann::json::parse(client.Get(kPath)->body)["updated"], 1799200000);
 }
 
 } // namespace sandbox

@@ -1,16 +1,19 @@
 #include "QmlFixture.h"
 
 #include "platform/Clock.h"
+#include "ui/images/IconProvider.h"
 #include "ui/images/ImageAsset.h"
 #include "ui/kit/CalendarDates.h"
 #include "ui/kit/DeviceModel.h"
 #include "ui/kit/LayoutHelpers.h"
 #include "ui/kit/LogoAnimator.h"
 #include "ui/kit/RestorableValue.h"
+#include "ui/modal/UiServices.h"
 #include "ui/text/AttributedStringBuilder.h"
 #include "ui/text/Strings.h"
 #include "ui/text/TextHelpers.h"
 #include "ui/theme/SizeClass.h"
+#include "ui/theme/Theme.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -255,12 +258,42 @@ TEST(ImageAssets, EveryNamedImageHasVectorArtwork) {
     EXPECT_EQ(imageAssetCount(), 136);
     for (int i = 0; i < imageAssetCount(); ++i) {
         const auto asset = static_cast<ImageAsset>(i);
-        EXPECT_TRUE(QFile::exists(imageAssetPath(asset))) << imageAssetInfo(asset).name;
+        for (int b = 0; b < kBrandCount; ++b)
+            EXPECT_TRUE(QFile::exists(imageAssetPath(asset, static_cast<Brand>(b))))
+                << imageAssetInfo(asset).name << " " << brandRawKey(static_cast<Brand>(b));
     }
     EXPECT_EQ(imageAssetFromName("iTunesArtwork"), ImageAsset::ITunesArtwork);
     EXPECT_FALSE(imageAssetFromName("ITunesArtwork"));
     EXPECT_EQ(imageAssetFromName("ScheduleBackgroundDawn"), ImageAsset::ScheduleBackgroundDawn);
     EXPECT_FALSE(imageAssetFromName("scheduleBackgroundDawn"));
+}
+
+// The home button's logo is the running brand's own mark, drawn in its accent: no two brands share
+// one, and none is the white glyph every brand once drew.
+TEST(ImageAssets, EachBrandDrawsItsOwnLogoInItsAccent) {
+    UiServices ui;
+    IconProvider icons(ui);
+    std::vector<QImage> drawn;
+    for (int b = 0; b < kBrandCount; ++b) {
+        const auto brand = static_cast<Brand>(b);
+        SCOPED_TRACE(std::string(brandRawKey(brand)));
+        const auto theme = ThemeRegistry::loadPackaged(brand);
+        ASSERT_TRUE(theme.ok());
+        ui.setTheme(brand, theme.value());
+        QSize size;
+        const QImage logo = icons.requestImage(QStringLiteral("LogoLarge"), &size, QSize(88, 88));
+        ASSERT_EQ(size, QSize(88, 88));
+        const QColor accent = theme.value()->color("azureRadiance");
+        bool hasAccent = false;
+        for (int y = 0; y < logo.height() && !hasAccent; ++y)
+            for (int x = 0; x < logo.width() && !hasAccent; ++x)
+                hasAccent =
+                    logo.pixelColor(x, y).alpha() == 255 && logo.pixelColor(x, y).rgb() == accent.rgb();
+        EXPECT_TRUE(hasAccent);
+        for (const QImage& other : drawn)
+            EXPECT_NE(logo, other);
+        drawn.push_back(logo);
+    }
 }
 
 TEST(LogoAnimator, SaysItIsOverTwoSecondsAfterPlaybackEnds) {

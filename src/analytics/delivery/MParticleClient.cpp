@@ -30,8 +30,6 @@ struct MParticleClient::Request {
     QString customerId, email;
     int attempts = 0;
     bool answered = false;
-    /// The last attempt was refused with the code 1 (another request in progress).
-    bool refusedAsInProgress = false;
 };
 
 MParticleClient::MParticleClient(Options options, AnalyticsSender& sender, UserDefaults& defaults,
@@ -197,6 +195,12 @@ bool isRequestInProgress(const AppError& error) {
     return cause && cause->domain == kAnalyticsServiceErrorDomain && cause->code == 1;
 }
 
+/// Seconds as a number with at least one decimal: "0.0", "1.0", "0.2".
+std::string secondsText(int msecs) {
+    const QString text = QString::number(msecs / 1000.0, 'g', 12);
+    return (text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0")).toStdString();
+}
+
 } // namespace
 
 void MParticleClient::attempt(std::shared_ptr<Request> request) {
@@ -231,11 +235,15 @@ void MParticleClient::attempt(std::shared_ptr<Request> request) {
             LOG_WARNING("mParticle error trying call " + name);
             if (!answer)
                 self->forgetUser();
-            request->refusedAsInProgress = !answer && isRequestInProgress(answer.error());
-            if (self->dropsRefused(*request))
+            if (!answer && isRequestInProgress(answer.error())) {
+                // Another identity request was under way: this one is dropped, not tried again.
+                LOG_DEBUG(name + " received requestInProgress. aborting.");
+                LOG_DEBUG(name + " aborting.");
+                if (self->m_latest == request)
+                    self->m_latest.reset(); // the same sign-in asked again goes out
+                self->finish();
                 return;
-            // Nothing asked after it, it is still what the viewer wants (a sign-in's login, which
-            // nothing else would send), and it waits its back-off as any other failure.
+            }
             self->retry(request);
             return;
         }
@@ -266,29 +274,16 @@ void MParticleClient::retry(std::shared_ptr<Request> request) {
         return;
     }
     const int delay = ((1 << request->attempts) - 1) * m_options.retryUnitMsecs;
+    // The line names the delay in seconds and the count of attempts with this one.
+    const std::string line = "executing " + name + " after delay=" + secondsText(delay) +
+                             " requestCount= " + std::to_string(request->attempts + 1);
     QPointer<MParticleClient> self(this);
-    m_retry = m_clock.after(delay, this, [self, request, name, delay] {
+    m_retry = m_clock.after(delay, this, [self, request, line] {
         if (!self)
             return;
-        // What was asked during the wait decides as it would have at the refusal.
-        if (self->dropsRefused(*request))
-            return;
-        LOG_DEBUG("executing " + name + " after delay=" + std::to_string(delay) +
-                  "ms requestCount= " + std::to_string(request->attempts));
+        LOG_DEBUG(line);
         self->attempt(request);
     });
-}
-
-bool MParticleClient::dropsRefused(const Request& request) {
-    // Another identity request was under way, and another has been asked since: that one stands
-    // for what the viewer wants now, so this one is dropped, not tried again.
-    if (!request.refusedAsInProgress || m_queue.empty())
-        return false;
-    const std::string name = operationName(request.kind);
-    LOG_DEBUG(name + " received requestInProgress. aborting.");
-    LOG_DEBUG(name + " aborting.");
-    finish();
-    return true;
 }
 
 void MParticleClient::finish() {

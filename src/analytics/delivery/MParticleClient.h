@@ -25,9 +25,8 @@ class AnalyticsSender;
 /// profile, when there is one); a failed start is identified again a second later. Identity
 /// requests run one at a time, the start's identify first, and one that fails is tried again after
 /// 1, 3, 7, ... units (2^n - 1 after n attempts), ten attempts at most; one refused with the code 1
-/// (another identity request is in progress) is dropped when another has been asked behind it, by
-/// its refusal or before its next attempt. The delegate hears only of successes, always on the GUI
-/// thread.
+/// (another identity request is in progress) is dropped without another attempt. The delegate hears
+/// only of successes, always on the GUI thread.
 class MParticleClient final : public QObject, public MParticleBackend {
 public:
     struct Options {
@@ -85,7 +84,6 @@ private:
     void attempt(std::shared_ptr<Request> request);
     void retry(std::shared_ptr<Request> request);
     /// Drops a request refused as in progress once another has been asked behind it; whether it did.
-    bool dropsRefused(const Request& request);
     void finish();
     void identified(const QString& id, bool known);
     void forgetUser();

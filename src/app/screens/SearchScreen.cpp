@@ -1,4 +1,5 @@
 #include "app/ScreenServices.h"
+#include "app/ServiceWiring.h"
 #include "app/screens/Screens.h"
 
 #include "analytics/AnalyticsTracker.h"
@@ -14,9 +15,6 @@
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/ViewAnimator.h"
 #include "ui/tiles/StoredItems.h"
-
-#include <QDir>
-#include <QUuid>
 
 namespace ostrel {
 
@@ -51,11 +49,11 @@ class SearchModels {
 public:
     explicit SearchModels(AppContext& context)
         : m_remote(
-              ContentApiCredentials{std::nullopt, context.configuration().vornApiRequestor().toStdString(),
-                                    QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+              contentApiCredentials(context.configuration()),
               VersionedContentApi::Settings{
-                  context.configuration().vornApiUrl().toString().toStdString(), 300,
-                  QDir(context.platform().folder().root()).filePath(QStringLiteral("cache/versioned"))},
+                  context.configuration().vornApiUrl().toString().toStdString(),
+                  static_cast<double>(context.configuration().cacheExpireTimeSeconds()),
+                  context.platform().folder().cache()},
               [&context](const AppError& error) { context.platform().errorReporter().report(error); },
               searchIndexSettings(context.configuration()))
         , m_local(m_remote, [&context] { return context.configuration().imageBaseUrl(); })

@@ -116,7 +116,7 @@ void ProfileForm::setLinkPressed(bool pressed) {
 }
 
 void ProfileForm::logFailure(const IdentityError& error) {
-    LOG_ERROR("Registration Error: " + error.describe());
+    LOG_ERROR("Registration Error: " + error.caseNames() + " " + error.message());
 }
 
 ProfileViewModel* ProfileForm::viewModel() {

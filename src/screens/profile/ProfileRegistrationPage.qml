@@ -96,7 +96,7 @@ OstrelScreen {
                     onActiveFocusChanged: if (activeFocus) scroll.ensureVisible(emailField)
                 }
                 ProfileErrorLine {
-                    objectName: "profileRegistrationEmailError"
+                    boxName: "profileRegistrationEmailError"
                     Layout.fillWidth: true
                     shown: page.controller.emailErrorShown
                     text: page.controller.emailError
@@ -133,7 +133,7 @@ OstrelScreen {
                     }
                 }
                 ProfileErrorLine {
-                    objectName: "profileRegistrationPasswordError"
+                    boxName: "profileRegistrationPasswordError"
                     Layout.fillWidth: true
                     shown: page.controller.passwordErrorShown
                     text: page.controller.passwordError

@@ -94,7 +94,7 @@ OstrelScreen {
                     onActiveFocusChanged: if (activeFocus) scroll.ensureVisible(emailField)
                 }
                 ProfileErrorLine {
-                    objectName: "profileSignInEmailError"
+                    boxName: "profileSignInEmailError"
                     Layout.fillWidth: true
                     shown: page.controller.emailErrorShown
                     text: page.controller.emailError
@@ -131,7 +131,7 @@ OstrelScreen {
                     }
                 }
                 ProfileErrorLine {
-                    objectName: "profileSignInPasswordError"
+                    boxName: "profileSignInPasswordError"
                     Layout.fillWidth: true
                     shown: page.controller.passwordErrorShown
                     text: page.controller.passwordError

@@ -21,7 +21,7 @@ QImage IconProvider::requestImage(const QString& id, QSize* size, const QSize& r
     const QUrlQuery options(query < 0 ? QString() : id.mid(query + 1));
     const auto asset = imageAssetFromName(name.toStdString());
     QSvgRenderer renderer;
-    if (!asset || !renderer.load(imageAssetPath(*asset))) {
+    if (!asset || !renderer.load(imageAssetPath(*asset, m_ui.brand()))) {
         LOG_ERROR("No image named " + name.toStdString());
         QImage empty(1, 1, QImage::Format_ARGB32_Premultiplied);
         empty.fill(Qt::transparent);

@@ -28,11 +28,13 @@ int imageAssetCount() {
     return static_cast<int>(kAssets.size());
 }
 
-QString imageAssetPath(ImageAsset asset) {
-    return QStringLiteral(":/icons/") +
-           QString::fromUtf8(imageAssetInfo(asset).artwork.data(),
-                             static_cast<qsizetype>(imageAssetInfo(asset).artwork.size())) +
-           QStringLiteral(".svg");
+QString imageAssetPath(ImageAsset asset, Brand brand) {
+    const std::string_view artwork = imageAssetInfo(asset).artwork;
+    QString name = QString::fromUtf8(artwork.data(), static_cast<qsizetype>(artwork.size()));
+    const std::string_view key = brandRawKey(brand);
+    name.replace(QStringLiteral("{brand}"),
+                 QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+    return QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
 }
 
 } // namespace ostrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/Brand.h"
+
 #include <QSize>
 #include <QString>
 
@@ -8,9 +10,10 @@
 
 namespace ostrel {
 
-// The named images of the app: case, name, vector artwork (resources/icons/<artwork>.svg),
-// its natural size in points (0: drawn at whatever size it is shown), whether it is the
-// selected state, and whether it is a one-colour glyph that takes a tint.
+// The named images of the app: case, name, vector artwork (resources/icons/<artwork>.svg; "{brand}"
+// in it stands for the brand's key, for artwork each brand has its own of), its natural size in
+// points (0: drawn at whatever size it is shown), whether it is the selected state, and whether it
+// is a one-colour glyph that takes a tint.
 #define OSTREL_IMAGE_ASSETS(X)                                                                               \
     X(ScheduleBackgroundDawn, "ScheduleBackgroundDawn", "schedule-background-dawn", 0, false, false)         \
     X(ScheduleBackgroundDawnIPadLandscape, "ScheduleBackgroundDawnIPadLandscape",                            \
@@ -159,8 +162,8 @@ namespace ostrel {
     X(SignedOutIconLarge, "SignedOutIconLarge", "signed-out", 44, false, true)                               \
     X(SignedOutIconSmall, "SignedOutIconSmall", "signed-out", 24, false, true)                               \
     X(ITunesArtwork, "iTunesArtwork", "app-artwork", 0, false, false)                                        \
-    X(LogoLarge, "LogoLarge", "logo", 44, false, true)                                                       \
-    X(LogoSmall, "LogoSmall", "logo", 24, false, true)                                                       \
+    X(LogoLarge, "LogoLarge", "logo-{brand}", 44, false, false)                                              \
+    X(LogoSmall, "LogoSmall", "logo-{brand}", 24, false, false)                                              \
     X(NoConnectionIcon, "NoConnectionIcon", "no-connection", 0, false, true)                                 \
     X(MoreEpisodesTile, "MoreEpisodesTile", "more-episodes-tile", 0, false, false)                           \
     X(ExternalPlaybackLiveBackground, "ExternalPlaybackLiveBackground", "external-playback-live-background", \
@@ -187,7 +190,7 @@ struct ImageAssetInfo {
 std::optional<ImageAsset> imageAssetFromName(std::string_view name);
 const ImageAssetInfo& imageAssetInfo(ImageAsset asset);
 int imageAssetCount();
-/// The resource path of an image's artwork.
-QString imageAssetPath(ImageAsset asset);
+/// The resource path of an image's artwork, as the brand draws it.
+QString imageAssetPath(ImageAsset asset, Brand brand = Brand::Ostrel);
 
 } // namespace ostrel

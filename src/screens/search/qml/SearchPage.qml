@@ -183,18 +183,48 @@ OstrelScreen {
         T.ScrollBar.vertical: OstrelScrollBar {}
         Behavior on anchors.topMargin { NumberAnimation { duration: 250 } }
 
-        // The end of the list is in view: a scroll of any kind (drag, wheel, keys) asks for more.
-        readonly property bool endInView: count > 0 && contentY + height >= contentHeight + originY - page.cellHeight
-        onContentYChanged: {
-            if (endInView)
+        // The next page is asked for by a scroll that starts while the header or the footer is in
+        // view, not by reaching the end: a drag, or on a desktop a turn of the wheel or a key.
+        readonly property bool refreshOnScroll: count > 0
+            && ((footerItem && footerItem.y < contentY + height)
+                || (headerItem && headerItem.y + headerItem.height > contentY))
+        function scrollStarted() {
+            if (refreshOnScroll)
                 page.controller.loadMore()
+        }
+        onContentYChanged: {
             if (page.controller.appearance)
                 page.controller.appearance.disable()
             page.fadeChrome()
         }
         onCountChanged: page.fadeChrome()
         // Scrolling puts the keyboard away; the arrow keys then move through the results.
-        onMovementStarted: forceActiveFocus()
+        onMovementStarted: {
+            scrollStarted()
+            forceActiveFocus()
+        }
+        // A turn of the wheel starts a scroll when the one before it has come to rest.
+        Timer {
+            id: wheelRest
+            interval: 300
+        }
+        MouseArea {
+            parent: results
+            anchors.fill: parent
+            z: 2
+            acceptedButtons: Qt.NoButton
+            onWheel: (wheel) => {
+                if (!wheelRest.running || wheel.phase === Qt.ScrollBegin)
+                    results.scrollStarted()
+                wheelRest.restart()
+                wheel.accepted = false
+            }
+        }
+        Keys.onPressed: (event) => {
+            if ([Qt.Key_Up, Qt.Key_Down, Qt.Key_PageUp, Qt.Key_PageDown, Qt.Key_Home, Qt.Key_End].includes(event.key))
+                scrollStarted()
+            event.accepted = false
+        }
 
         header: Item {
             width: results.width
