@@ -1,15 +1,129 @@
-// The look of the player's controls.
+// The player page and the look of its controls.
 #include "../ui/QmlFixture.h"
+
+#include "nimbrel/Nimbrel.h"
+#include "platform/Clock.h"
+#include "screens/player/ControlRack.h"
+#include "screens/player/PlayerController.h"
+#include "screens/player/WatchProgress.h"
+#include "support/UnservedVideos.h"
+#include "ui/modal/ModalStack.h"
 
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(Ostrel_PlayerPlugin)
 
 namespace ostrel {
 namespace {
+
+class OneVideo final : public testing::UnservedVideos {
+public:
+    void getVideoByGuid(const std::string&, Completion<VideoWithIncludes> done) override {
+        VideoDTO video;
+        video.guid = "OST12-101-A1";
+        video.title = "Harbour Lights";
+        video.type = "Full Episode";
+        video.entitlement = "free";
+        done(VideoWithIncludes{video, {}, {}});
+    }
+};
+
+class NoWatches final : public WatchRecorder {
+public:
+    void record(const WatchReport&, std::function<void()> done) override { done(); }
+    std::optional<double> resumePosition(const std::string&) const override { return std::nullopt; }
+};
+
+class NoReports final : public PlaybackReporter {
+public:
+    void videoStarted(const QString&, const QString&, double, bool) override {}
+    void videoEnded(const QString&, double, double) override {}
+    void playbackError(const QString&, const QString&, const QString&) override {}
+};
+
+class NoNowPlaying final : public NowPlayingCentre {
+public:
+    void setNowPlaying(const NowPlayingInfo&) override {}
+    void clear() override {}
+};
+
+/// A phone's player page over an on-demand video, presented as the front modal.
+struct PlayerPageViewTest : testing::QmlFixture {
+    Nimbrel nim{NimbrelDependencies{}};
+    ManualClock clock;
+    OneVideo videos;
+    NoWatches watches;
+    NoReports reporter;
+    NoNowPlaying nowPlaying;
+    std::vector<PlayerExitStatus> exits;
+    std::unique_ptr<PlayerController> player;
+    int modalId = 0;
+    QQuickItem* page = nullptr;
+
+    ~PlayerPageViewTest() override {
+        // The page goes before the controller it binds to.
+        delete std::exchange(root, nullptr);
+        window.reset();
+    }
+
+    void showPage() {
+        PlayerServices services;
+        services.nimbrel = &nim;
+        services.clock = &clock;
+        services.videos = &videos;
+        services.watches = &watches;
+        services.reporter = &reporter;
+        services.nowPlaying = &nowPlaying;
+        services.modals = &ui().modals();
+        services.playbackAllowed = [] { return true; };
+        services.closed = [this](PlayerExitStatus s) { exits.push_back(s); };
+        player = std::make_unique<PlayerController>(std::move(services));
+        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+        // The container presents the page; the stack holds its place while the page is drawn here.
+        modalId = ui().modals().present(QUrl(QStringLiteral("qrc:/test/Placeholder.qml")));
+        // As the modal host draws it: in a loader of its own, a focus scope that asks for no focus.
+        show(R"(
+            import QtQuick
+            Item {
+                property QtObject controller
+                property int modalId
+                Loader { id: loader; anchors.fill: parent }
+                function load() {
+                    loader.setSource("qrc:/Ostrel/Player/PlayerPage.qml", {controller: controller, modalId: modalId})
+                }
+            }
+        )");
+        ASSERT_TRUE(root);
+        root->setProperty("controller", QVariant::fromValue(player.get()));
+        root->setProperty("modalId", modalId);
+        QMetaObject::invokeMethod(root, "load");
+        window->requestActivate();
+        processEvents();
+        page = find("playerPage");
+        ASSERT_TRUE(page);
+        // The library has no configuration here and says so: that alert is answered.
+        while (ui().modals().depth() > 1)
+            ui().modals().dismissTop();
+        processEvents();
+    }
+};
+
+TEST_F(PlayerPageViewTest, TheDetailsDimWithTheControls) {
+    showPage();
+    QQuickItem* details = find("videoDetails");
+    ASSERT_TRUE(details);
+    EXPECT_DOUBLE_EQ(details->opacity(), 1.0);
+    player->rack()->update(false, false, false);
+    processEvents();
+    EXPECT_NEAR(details->opacity(), 0.15, 0.001);
+    player->rack()->update(true, false, false);
+    processEvents();
+    EXPECT_DOUBLE_EQ(details->opacity(), 1.0);
+}
 
 using ControlLookTest = testing::QmlFixture;
 

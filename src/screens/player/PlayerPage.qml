@@ -136,6 +136,8 @@ OstrelScreen {
                 objectName: "videoDetails"
                 // The programme on air, for the live stream, as the video's details on demand.
                 visible: !pictureArea.fills
+                // They dim with the controls, as the schedule below does, and follow their fade.
+                opacity: 0.15 + 0.85 * controls.opacity
                 // Every picture redraws the window. Drawn once into a texture of its own, the text
                 // below the picture costs one quad a frame, and is drawn again only when it changes.
                 layer.enabled: true
