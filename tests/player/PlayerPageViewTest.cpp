@@ -1,4 +1,4 @@
-// The player page and the look of its controls.
+// The player page under the keyboard and the look of its controls.
 #include "../ui/QmlFixture.h"
 
 #include "nimbrel/Nimbrel.h"
@@ -10,6 +10,7 @@
 #include "ui/modal/ModalStack.h"
 
 #include <QImage>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -110,7 +111,50 @@ struct PlayerPageViewTest : testing::QmlFixture {
             ui().modals().dismissTop();
         processEvents();
     }
+    QQuickItem* focused() const { return window->activeFocusItem(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.get(), key, modifiers);
+        processEvents();
+    }
 };
+
+TEST_F(PlayerPageViewTest, TheKeysWalkThePressAndLeaveThePlayer) {
+    showPage();
+    ASSERT_EQ(focused(), page) << "the front page takes the keys";
+    player->rack()->update(false, false, false);
+    processEvents();
+
+    // Tab brings the hidden controls up and lands on the first of them, with its ring.
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(player->rack()->isVisible());
+    ASSERT_TRUE(focused());
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("closeButton"));
+    EXPECT_TRUE(focused()->property("visualFocus").toBool());
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("playPauseButton"));
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("closeButton"));
+
+    // Enter presses the focused control: full screen, which Escape leaves before it closes.
+    QQuickItem* fullscreen = find("fullscreenButton");
+    ASSERT_TRUE(fullscreen);
+    fullscreen->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(player->rack()->isFullscreen());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(player->rack()->isFullscreen());
+    EXPECT_TRUE(exits.empty());
+
+    // An alert over the player takes the keys; once it is answered they come back.
+    ui().modals().showAlert({QString(), QStringLiteral("Over the player"), {{QStringLiteral("OK")}}});
+    processEvents();
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(exits.empty()) << "Escape under an alert is not the player's";
+    ui().modals().dismissTop();
+    processEvents();
+    press(Qt::Key_Escape);
+    ASSERT_EQ(exits.size(), 1u);
+}
 
 TEST_F(PlayerPageViewTest, TheDetailsDimWithTheControls) {
     showPage();
