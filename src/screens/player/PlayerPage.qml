@@ -30,8 +30,14 @@ OstrelScreen {
                                       && page.controller.isFrontmost(page.modalId)
     readonly property bool takesKeys: frontmost && !minimized
     readonly property Item focusHolder: page.Window.activeFocusItem
-    onTakesKeysChanged: Qt.callLater(page.takeFocus) // qmllint disable type
-    onFocusHolderChanged: Qt.callLater(page.takeFocus) // qmllint disable type
+    onTakesKeysChanged: focusTaker.restart()
+    onFocusHolderChanged: focusTaker.restart()
+    // A turn of the event loop later, once the focus has settled; it goes with the page.
+    Timer {
+        id: focusTaker
+        interval: 0
+        onTriggered: page.takeFocus()
+    }
     function takeFocus() {
         if (page.takesKeys && !page.inControls(page.Window.activeFocusItem))
             page.forceActiveFocus()
