@@ -120,6 +120,7 @@ OstrelScreen {
                 }
 
                 LiveOverlay {
+                    id: overlay
                     anchors.fill: parent
                     // Over the controls' shade, which would darken the station's logo and offers
                     // below the contrast their text needs.
@@ -220,13 +221,14 @@ OstrelScreen {
                     fontKey: "body2_"
                     visible: text.length > 0
                 }
-                // The live station's offers, when the picture above has no room for them.
+                // The live station's offers, when the picture above has no room for them. The row
+                // keeps its height as the banner comes and goes, so that nothing below it moves.
                 Item {
                     id: liveOffers
                     objectName: "liveOffers"
                     width: parent.width
-                    height: childrenRect.height
-                    visible: page.controller.live
+                    height: Theme.touchTarget
+                    visible: page.controller.live && overlay.below === liveOffers
                 }
                 OstrelLabel {
                     objectName: "videoDescription"
