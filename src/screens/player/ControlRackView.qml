@@ -265,6 +265,8 @@ Item {
             anchors.right: castButton.left
             anchors.verticalCenter: parent.verticalCenter
             iconName: down ? "ScheduleIconSelected" : "ScheduleIcon"
+            // One size of artwork: drawn at its neighbours' size.
+            iconSize: captions.iconSize
             colorKey: ""
             Accessible.name: Strings.get("Player-Schedule-Button")
             onClicked: rack.controller.openSchedule()
