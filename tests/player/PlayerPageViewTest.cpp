@@ -8,6 +8,7 @@
 #include "screens/player/WatchProgress.h"
 #include "support/UnservedVideos.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/style/DeviceProfile.h"
 
 #include <QImage>
 #include <QTest>
@@ -71,7 +72,9 @@ struct PlayerPageViewTest : testing::QmlFixture {
         window.reset();
     }
 
-    void showPage() {
+    int schedulesOpened = 0;
+
+    void showPage(bool live = false, QSize size = QSize(390, 844)) {
         PlayerServices services;
         services.nimbrel = &nim;
         services.clock = &clock;
@@ -82,8 +85,12 @@ struct PlayerPageViewTest : testing::QmlFixture {
         services.modals = &ui().modals();
         services.playbackAllowed = [] { return true; };
         services.closed = [this](PlayerExitStatus s) { exits.push_back(s); };
+        services.openSchedule = [this] { ++schedulesOpened; };
         player = std::make_unique<PlayerController>(std::move(services));
-        player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
+        if (live)
+            player->configureForLive(QStringLiteral("Homepage"));
+        else
+            player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
         // The container presents the page; the stack holds its place while the page is drawn here.
         modalId = ui().modals().present(QUrl(QStringLiteral("qrc:/test/Placeholder.qml")));
         // As the modal host draws it: in a loader of its own, a focus scope that asks for no focus.
@@ -97,7 +104,8 @@ struct PlayerPageViewTest : testing::QmlFixture {
                     loader.setSource("qrc:/Ostrel/Player/PlayerPage.qml", {controller: controller, modalId: modalId})
                 }
             }
-        )");
+        )",
+             size);
         ASSERT_TRUE(root);
         root->setProperty("controller", QVariant::fromValue(player.get()));
         root->setProperty("modalId", modalId);
@@ -167,6 +175,37 @@ TEST_F(PlayerPageViewTest, TheDetailsDimWithTheControls) {
     player->rack()->update(true, false, false);
     processEvents();
     EXPECT_DOUBLE_EQ(details->opacity(), 1.0);
+}
+
+// The live player's schedule button opens the schedule on a tablet, upright and on its side, as on
+// a phone.
+TEST_F(PlayerPageViewTest, TheScheduleButtonOpensTheScheduleOnEveryDevice) {
+    struct Case {
+        const char* name;
+        DeviceKind device;
+        QSize size;
+    };
+    const Case cases[] = {{"phone", DeviceKind::phone, {390, 844}},
+                          {"tablet upright", DeviceKind::tablet, {834, 1194}},
+                          {"tablet on its side", DeviceKind::tablet, {1194, 834}}};
+    for (const Case& c : cases) {
+        ui().device().setKind(c.device);
+        delete std::exchange(root, nullptr);
+        schedulesOpened = 0;
+        showPage(true, c.size);
+        QQuickItem* button = find("playerScheduleButton");
+        ASSERT_TRUE(button) << c.name;
+        if (!player->rack()->isVisible())
+            player->tapPicture();
+        processEvents();
+        ASSERT_TRUE(button->isVisible()) << c.name;
+        const QPoint centre =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
+        processEvents();
+        EXPECT_EQ(schedulesOpened, 1) << c.name;
+        ui().modals().dismissAll();
+    }
 }
 
 using ControlLookTest = testing::QmlFixture;
