@@ -251,14 +251,18 @@ TEST_P(LiveJourney, AsksForLocationThenPlaysTheLocalStationAndFollowsItsProgramm
         << "the station lookup warms the station's schedule";
     ASSERT_TRUE(playUntil([&] { return !station->logo().isEmpty() && station->hasWebsite(); }));
     EXPECT_TRUE(journey->waitUntilVisible("affiliateLogo"));
-    EXPECT_TRUE(journey->waitUntilVisible("stationWebsiteButton"));
+    EXPECT_EQ(journey->find(QStringLiteral("stationWebsiteButton")), nullptr)
+        << "the station's website lies behind its logo, with no button of its own";
     {
-        // The station's offers stand over the controls' shade: with the controls shown the pill is
-        // the accent itself, on which its dark text reads, and not a darkened one.
+        // The programme's banner stands over the controls' shade: with the controls shown the pill
+        // is the accent itself, on which its dark text reads, and not a darkened one. Each
+        // programme brings it in for ten seconds.
+        ASSERT_TRUE(playUntil([&] { return station->bannerShown(); }, 60'000));
         if (!player()->rack()->isVisible())
             player()->tapPicture();
         ASSERT_TRUE(playUntil([&] { return player()->rack()->opacity() == 1.0; }));
-        QQuickItem* pill = journey->find(QStringLiteral("stationWebsiteButton"));
+        QQuickItem* pill = journey->find(QStringLiteral("eventBanner"));
+        ASSERT_TRUE(playUntil([&] { return pill->isVisible() && pill->mapToScene({0, 0}).x() < 40; }));
         const QImage frame = journey->window()->grabWindow();
         const double scale = frame.width() / double(journey->window()->width());
         const QPointF inside = pill->mapToScene(QPointF(14, pill->height() / 2));
@@ -343,7 +347,6 @@ TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
         EXPECT_FALSE(journey->find(QStringLiteral("playerShareButton"))->isVisible());
         EXPECT_FALSE(journey->find(QStringLiteral("captionsButton"))->isVisible());
         EXPECT_FALSE(journey->find(QStringLiteral("eventBanner"))->isVisible());
-        EXPECT_FALSE(journey->find(QStringLiteral("stationWebsiteButton"))->isVisible());
         EXPECT_FALSE(engine() && engine()->framesShown() > 0) << "a blocked stream showed a picture";
         journey->screenshot(QString::fromStdString(name((std::string("live-blocker-") + c.name).c_str())));
         if (c.location == LocationPermission::denied) {

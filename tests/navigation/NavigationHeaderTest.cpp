@@ -103,6 +103,42 @@ TEST_F(NavigationHeaderTest, IntroductionWaitsForTheRootScreenAndGoesWithTheDevi
     EXPECT_FALSE(defaults.boolean(NavigationHeader::kHasSeenGoogleCastIntroKey).has_value());
 }
 
+// The introduction over the window takes the keys: Escape closes it, and Return answers its OK.
+TEST_F(NavigationHeaderTest, TheIntroductionClosesOnEscapeAndOnReturn) {
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        FileUserDefaults fresh; // a new installation each time
+        devices = std::vector<std::string>{"Living room"};
+        NavigationHeader header({fresh,
+                                 clock,
+                                 reporter,
+                                 opener,
+                                 [] { return true; },
+                                 [this] { return devices; },
+                                 [] { return false; },
+                                 {},
+                                 [this](QObject*, std::function<void(std::optional<unsigned>)> changed) {
+                                     castChanged = changed;
+                                 }});
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Ostrel/Ui/NavigationHeaderBar.qml")));
+        std::unique_ptr<QObject> bar(component.createWithInitialProperties(
+            {{QStringLiteral("header"), QVariant::fromValue(&header)}}));
+        ASSERT_TRUE(bar) << component.errorString().toStdString();
+        QQuickWindow window;
+        window.resize(390, 844);
+        qobject_cast<QQuickItem*>(bar.get())->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        clock.advance(7000);
+        ASSERT_TRUE(header.castIntroShown());
+        QCoreApplication::processEvents();
+        QTest::keyClick(&window, key);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(header.castIntroShown()) << (key == Qt::Key_Escape ? "Escape" : "Return");
+    }
+}
+
 TEST_F(NavigationHeaderTest, APressedCastButtonShowsTheSelectedIconOfItsState) {
     devices = std::vector<std::string>{"Living room"};
     bool connected = false;

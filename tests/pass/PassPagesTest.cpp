@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,24 @@ TEST(PassPages, NameTheBrandTheyAreDrawnInAndLeaveNoPlaceholder) {
             }
         }
     }
+}
+
+// Escape leaves the explanation of the pass for the credit screen, and the credit screen as its
+// Cancel does.
+TEST(PassPages, EscapeLeavesTheCreditScreenAsCancelDoes) {
+    PassRig rig;
+    EpisodeUseController credits(EpisodeUseMessage::usingPass, QStringLiteral("guid-9"), rig.actions());
+    testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/Pass/EpisodeUsePage.qml")), &credits,
+                             {390, 844});
+    ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+    drawn.window.requestActivate();
+    drawn.item()->setProperty("explaining", true);
+    QCoreApplication::processEvents();
+    QTest::keyClick(&drawn.window, Qt::Key_Escape);
+    EXPECT_FALSE(drawn.item()->property("explaining").toBool());
+    EXPECT_TRUE(rig.events.empty());
+    QTest::keyClick(&drawn.window, Qt::Key_Escape);
+    EXPECT_EQ(rig.events, (std::vector<std::string>{"close", "home"}));
 }
 
 // "Sent!" shows in the app's banner, which lies over the top of the window as tall as the

@@ -214,7 +214,9 @@ TEST(EndCard, UpNextCountsDownToZeroThenPlaysWhileARecommendedShowKeepsItsTitle)
     EXPECT_EQ(card.titleCount(), QStringLiteral("3 seconds"));
     EXPECT_EQ(card.showTitle(), QStringLiteral("Title harbour"));
     EXPECT_EQ(card.episodeTitleLine(), QStringLiteral("Title e2"));
-    clock.advance(3000);
+    clock.advance(2000);
+    EXPECT_EQ(card.titleCount(), QStringLiteral("1 second")) << "one is counted in the singular";
+    clock.advance(1000);
     EXPECT_TRUE(card.titleLine().endsWith(QStringLiteral(" 0 seconds")));
     EXPECT_TRUE(plays.empty()) << "the line shows 0 before the tick that plays";
     clock.advance(1000);

@@ -728,6 +728,47 @@ TEST_F(PlayerControllerTest, AContentLoadFailureTakesTheProvidersWordingUnlessIt
     EXPECT_TRUE(player->errors().didLogVideoPlaybackError());
 }
 
+TEST_F(PlayerControllerTest, AStreamThatFailsUnderwayGetsItsCategoryAlertNotTheProviders) {
+    struct Case {
+        const char* name;
+        NimbrelError error;
+        std::optional<PlayerErrorType> closesWith; // none: no alert, the player stays open
+    };
+    auto streamFailure = [](const char* code) {
+        return NimbrelError::playerFailure(code, "the stream broke off", "harbourcable", std::nullopt,
+                                           std::nullopt, "Harbour Lights", std::nullopt, false);
+    };
+    NimbrelError httpError;
+    httpError.errorType = 7;
+    httpError.omnitureCode = "F3";
+    const Case cases[] = {
+        // The server went away mid-stream: the network is at fault, which has no words of its own.
+        {"network", streamFailure("-999"), std::nullopt},
+        {"undecodable", streamFailure("-112"), PlayerErrorType::Unknown},
+        {"http", httpError, PlayerErrorType::HTTPError},
+    };
+    providerWording = ErrorWording{QStringLiteral("Provider"), QStringLiteral("Provider words.")};
+    for (const auto& c : cases) {
+        wordingAsked.clear();
+        failContentLoad(c.error);
+        EXPECT_TRUE(wordingAsked.empty()) << c.name;
+        if (!c.closesWith) {
+            EXPECT_EQ(modals.depth(), 0) << c.name;
+            EXPECT_TRUE(exits.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(modals.depth(), 1) << c.name;
+        EXPECT_EQ(topAlertMessage(),
+                  Strings::text(QStringLiteral("Video-Player-Alert-Generic-Error-Message")))
+            << c.name;
+        EXPECT_EQ(topAlert().value(QStringLiteral("title")).toString(), QString()) << c.name;
+        answerTopAlert(0);
+        ASSERT_EQ(exits.size(), 1u) << c.name;
+        EXPECT_EQ(exits[0].error, c.closesWith) << c.name;
+        exits.clear();
+    }
+}
+
 TEST_F(PlayerControllerTest, AFailureIsLoggedWithWhatPlayedAndTheLibrarysOwnFields) {
     player->configureForVOD("OST12-101-A1", 0, QStringLiteral("Homepage"));
     player->start();

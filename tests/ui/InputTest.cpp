@@ -1,5 +1,6 @@
 #include "QmlFixture.h"
 
+#include "support/Wait.h"
 #include "ui/kit/CastVolumeSlider.h"
 #include "ui/kit/WebPages.h"
 
@@ -74,6 +75,30 @@ TEST_F(InputTest, LongPressAndRightClickPeek) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
         QTest::keyClick(window.get(), key);
     EXPECT_EQ(root->property("clicks").toInt(), 4);
+}
+
+// Escape closes a peek opened over a focused list, as a tap beside it does.
+TEST_F(InputTest, EscapeClosesAPeek) {
+    show(R"(
+        import QtQuick
+        import QtQuick.Templates as T
+        import Ostrel.Ui
+        Item {
+            OstrelCell { objectName: "cell"; width: 200; height: 60; text: "Harbor Nights" }
+            PeekPopup {
+                objectName: "peek"
+                preview: Component { Item { implicitWidth: 100; implicitHeight: 100 } }
+            }
+        }
+    )");
+    find("cell")->forceActiveFocus(Qt::TabFocusReason);
+    QObject* peek = root->findChild<QObject*>(QStringLiteral("peek"));
+    ASSERT_TRUE(peek);
+    QMetaObject::invokeMethod(peek, "open");
+    processEvents();
+    ASSERT_TRUE(testing::waitUntil([&] { return peek->property("opened").toBool(); }));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(testing::waitUntil([&] { return !peek->property("visible").toBool(); }));
 }
 
 TEST_F(InputTest, WebPageLoadsNoEngineUntilAPageOpens) {

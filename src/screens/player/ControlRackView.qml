@@ -23,7 +23,8 @@ Item {
     // The fade steps with the pictures, which redraw the window anyway: an animation here would
     // draw frames of its own between them.
     opacity: model.opacity
-    visible: opacity > 0
+    // Shown, the controls take the focus at once, before their fade has begun.
+    visible: opacity > 0 || model.visible
     // Every picture redraws the window; the controls change about once a second. Drawn into a
     // texture of their own they cost one quad a frame, also while they fade; hidden, they hold
     // no texture.
@@ -264,6 +265,8 @@ Item {
             anchors.right: castButton.left
             anchors.verticalCenter: parent.verticalCenter
             iconName: down ? "ScheduleIconSelected" : "ScheduleIcon"
+            // One size of artwork: drawn at its neighbours' size.
+            iconSize: captions.iconSize
             colorKey: ""
             Accessible.name: Strings.get("Player-Schedule-Button")
             onClicked: rack.controller.openSchedule()

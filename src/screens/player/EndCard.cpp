@@ -376,8 +376,10 @@ QString EndCard::titleLead() const {
 QString EndCard::titleCount() const {
     if (!m_shown || !m_video)
         return {};
-    return QString::number(std::max(m_countDown, 0)) + QLatin1Char(' ') +
-           Strings::text(QStringLiteral("Player-Endcard-Seconds-Label"));
+    const int count = std::max(m_countDown, 0);
+    return QString::number(count) + QLatin1Char(' ') +
+           Strings::text(count == 1 ? QStringLiteral("Player-Endcard-Second-Label")
+                                    : QStringLiteral("Player-Endcard-Seconds-Label"));
 }
 
 QString EndCard::buttonTitle() const {

@@ -3,7 +3,7 @@ import Ostrel.Ui
 import Ostrel.Player
 
 // Over the live picture: the wait before it, what still keeps it from playing, the local
-// station's logo and website, and the programme's banner.
+// station's logo, which leads to its website, and the programme's banner.
 Item {
     id: overlay
     required property PlayerController controller
@@ -81,29 +81,32 @@ Item {
         }
     }
 
-    // The station's offers: the website's own words and the programme's banner. Along the
-    // picture's lower edge, above the controls' row, where the picture is tall enough; a short
-    // picture has no room beside its controls, and the page lends a place below it instead.
-    Flow {
+    // The programme's banner. Along the picture's lower edge, above the controls' row, where the
+    // picture is tall enough; a short picture has no room beside its controls, and the page lends a
+    // place below it instead. The station's website lies behind its logo alone.
+    Item {
         id: offers
         parent: overlay.below ? overlay.below : overlay
         x: overlay.below ? 0 : Theme.space(2)
         y: overlay.below ? 0 : overlay.height - height - Theme.touchTarget - Theme.space(2)
         width: overlay.below ? overlay.below.width : overlay.width * 0.6
-        spacing: Theme.space(1)
+        height: banner.height
 
+        // Slides in from the right and back out in half a second; out of sight it is hidden.
         OstrelButton {
-            objectName: "stationWebsiteButton"
-            visible: !overlay.blocked && overlay.station.hasWebsite && overlay.station.websiteText.length > 0
-            text: overlay.station.websiteText
-            fontKey: "caption1_"
-            onClicked: overlay.station.openWebsite()
-        }
-        OstrelButton {
+            id: banner
             objectName: "eventBanner"
-            visible: !overlay.blocked && overlay.station.bannerShown
+            readonly property bool shown: !overlay.blocked && overlay.station.bannerShown
+            readonly property real away: overlay.width
+            width: Math.min(implicitWidth, offers.width)
+            visible: slide.x < away
             text: overlay.station.bannerText
             fontKey: "caption1_"
+            transform: Translate {
+                id: slide
+                x: banner.shown ? 0 : banner.away
+                Behavior on x { NumberAnimation { duration: 500 } }
+            }
             onClicked: overlay.station.openBanner()
         }
     }

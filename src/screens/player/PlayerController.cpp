@@ -24,6 +24,7 @@
 #include "screens/player/WatchProgress.h"
 #include "station/LocalAffiliateManager.h"
 #include "ui/modal/Alerts.h"
+#include "ui/modal/ModalStack.h"
 #include "ui/text/Strings.h"
 
 #include <nlohmann/json.hpp>
@@ -786,6 +787,24 @@ QObject* PlayerController::schedule() {
 void PlayerController::close() {
     m_endOfVideo->left(QStringLiteral("Close"));
     closePlayer(PlayerExitStatus{}, true);
+}
+
+void PlayerController::keyActivity() {
+    userActivity();
+    m_rack->update(true, true, true);
+}
+
+void PlayerController::stepBack() {
+    if (m_rack->isFullscreen())
+        return m_rack->toggleFullscreen();
+    close();
+}
+
+bool PlayerController::isFrontmost(int modalId) const {
+    const ModalStack* modals = m_services.modals;
+    if (!modals || modals->depth() == 0)
+        return false;
+    return modals->data(modals->index(modals->depth() - 1), ModalStack::IdRole).toInt() == modalId;
 }
 
 void PlayerController::minimize() {

@@ -121,6 +121,14 @@ public:
     Q_INVOKABLE void close();
     /// The live player's schedule button: the station's schedule over the player.
     Q_INVOKABLE void openSchedule();
+    /// A key pressed on the player: the viewer is there, and the controls come up for their full
+    /// spell, so that the focus has controls to move over.
+    Q_INVOKABLE void keyActivity();
+    /// Escape: leaves full screen first, and closes the player from there.
+    Q_INVOKABLE void stepBack();
+    /// Whether the page presented as this modal is the front one, which takes the keys: a sheet or
+    /// an alert over the player has them instead.
+    Q_INVOKABLE bool isFrontmost(int modalId) const;
 
     void pausePlayback();
     /// Closes once: playback stops (its progress kept when asked), the container hears how it

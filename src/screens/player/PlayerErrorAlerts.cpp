@@ -20,9 +20,21 @@ std::string printed(const Json& dictionary) {
     return dictionary.is_object() ? "Optional(" + dictionary.dump() + ")" : std::string("nil");
 }
 
-bool goesToTheCategoryAlert(PlayerErrorType type) {
-    return type == PlayerErrorType::Homezip || type == PlayerErrorType::Geolocation ||
-           type == PlayerErrorType::Retrans;
+bool goesToTheCategoryAlert(const VideoErrorInformation& info) {
+    switch (info.errorType) {
+    case PlayerErrorType::Homezip:
+    case PlayerErrorType::Geolocation:
+    case PlayerErrorType::Retrans:
+    // The network and the library's own requests are no provider's doing, and neither is a
+    // stream the player could not read: a provider has no words for them.
+    case PlayerErrorType::NetworkConnection:
+    case PlayerErrorType::HTTPError:
+        return true;
+    case PlayerErrorType::Unknown:
+        return info.zrkErrorType == kContentLoadVideoFailure;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -60,7 +72,7 @@ void PlayerErrorAlerts::log(const VideoErrorInformation& info) {
 
 void PlayerErrorAlerts::contentLoadFailed(const VideoErrorInformation& info) {
     log(info);
-    if (goesToTheCategoryAlert(info.errorType)) {
+    if (goesToTheCategoryAlert(info)) {
         displayPlaybackErrorAlert(info.errorType);
         return;
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Ostrel.Ui
 import Ostrel.Player
 
@@ -23,8 +24,66 @@ OstrelScreen {
     enabled: !minimized
     focus: !minimized
 
+    // The keys go to the front page: the player takes them back whenever what was presented over
+    // it has gone.
+    readonly property bool frontmost: Modals.depth > 0 && page.controller !== null
+                                      && page.controller.isFrontmost(page.modalId)
+    readonly property bool takesKeys: frontmost && !minimized
+    readonly property Item focusHolder: page.Window.activeFocusItem
+    onTakesKeysChanged: focusTaker.restart()
+    onFocusHolderChanged: focusTaker.restart()
+    // A turn of the event loop later, once the focus has settled; it goes with the page.
+    Timer {
+        id: focusTaker
+        interval: 0
+        onTriggered: page.takeFocus()
+    }
+    function takeFocus() {
+        if (page.takesKeys && !page.inControls(page.Window.activeFocusItem))
+            page.forceActiveFocus()
+    }
+    function inControls(item) {
+        for (let up = item; up !== null; up = up.parent)
+            if (up === page)
+                return true
+        return false
+    }
+    // Space plays and pauses, unless a control has the focus, which Space presses. Return and
+    // Enter press the focused control. Escape leaves full screen, then closes.
+    Keys.enabled: takesKeys
     Keys.onSpacePressed: page.controller.togglePlayPause()
-    Keys.onEscapePressed: page.controller.close()
+    Keys.onEscapePressed: page.controller.stepBack()
+    Keys.onReturnPressed: event => page.pressFocused(event)
+    Keys.onEnterPressed: event => page.pressFocused(event)
+    function pressFocused(event) {
+        const item = page.Window.activeFocusItem
+        event.accepted = item instanceof T.AbstractButton && item.enabled && page.inControls(item)
+        if (event.accepted)
+            item.clicked()
+    }
+    // Tab and the arrows walk the page's controls, which come up for it; left and up go back.
+    Keys.onPressed: event => {
+        page.controller.keyActivity()
+        const forward = event.key === Qt.Key_Tab || event.key === Qt.Key_Right || event.key === Qt.Key_Down
+        if (!forward && event.key !== Qt.Key_Backtab && event.key !== Qt.Key_Left && event.key !== Qt.Key_Up)
+            return
+        page.moveFocus(forward)
+        event.accepted = true
+    }
+    function moveFocus(forward) {
+        const from = page.Window.activeFocusItem
+        let item = from
+        // The chain runs through the whole window: the walk stays on the page, and comes round.
+        for (let step = 0; step < 500 && item !== null; ++step) {
+            item = item.nextItemInFocusChain(forward)
+            if (item === null || item === from)
+                return
+            if (page.inControls(item) && item !== page) {
+                item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                return
+            }
+        }
+    }
 
     // The page can outlive its controller while the container takes it down.
     Loader {
@@ -61,6 +120,7 @@ OstrelScreen {
                 }
 
                 LiveOverlay {
+                    id: overlay
                     anchors.fill: parent
                     // Over the controls' shade, which would darken the station's logo and offers
                     // below the contrast their text needs.
@@ -136,6 +196,8 @@ OstrelScreen {
                 objectName: "videoDetails"
                 // The programme on air, for the live stream, as the video's details on demand.
                 visible: !pictureArea.fills
+                // They dim with the controls, as the schedule below does, and follow their fade.
+                opacity: 0.15 + 0.85 * controls.opacity
                 // Every picture redraws the window. Drawn once into a texture of its own, the text
                 // below the picture costs one quad a frame, and is drawn again only when it changes.
                 layer.enabled: true
@@ -159,13 +221,14 @@ OstrelScreen {
                     fontKey: "body2_"
                     visible: text.length > 0
                 }
-                // The live station's offers, when the picture above has no room for them.
+                // The live station's offers, when the picture above has no room for them. The row
+                // keeps its height as the banner comes and goes, so that nothing below it moves.
                 Item {
                     id: liveOffers
                     objectName: "liveOffers"
                     width: parent.width
-                    height: childrenRect.height
-                    visible: page.controller.live
+                    height: Theme.touchTarget
+                    visible: page.controller.live && overlay.below === liveOffers
                 }
                 OstrelLabel {
                     objectName: "videoDescription"

@@ -76,7 +76,9 @@ Row {
         visible: bar.header.castIntroShown
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
-        closePolicy: T.Popup.NoAutoClose
+        // Escape closes it, as its OK does; it takes the focus to hear it, and gives it to OK.
+        closePolicy: T.Popup.CloseOnEscape
+        focus: true
         padding: 0
         onClosed: if (bar.header.castIntroShown) bar.header.didCloseGoogleCastIntroView()
         // The darkening has a round hole over the cast button, so the button shows through.
@@ -154,7 +156,10 @@ Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Strings.get("OK")
                     sizeToFitTitle: true
+                    focus: true
                     Accessible.name: text
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     onClicked: bar.header.didCloseGoogleCastIntroView()
                 }
             }

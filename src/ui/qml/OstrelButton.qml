@@ -19,8 +19,10 @@ T.Button {
 
     readonly property var colors: Style.style.button(colorKey, control.down, control.checked, control.enabled)
     readonly property color titleColor: colors && colors.text !== undefined ? colors.text : Style.style.buttonTextColor
-    /// The icon's colour; the title's unless the button says otherwise.
+    /// The icon's colour; the title's unless the button says otherwise. A Selected image keeps
+    /// the accent it is drawn in, unless the button names a tint of its own.
     property color iconTint: titleColor
+    readonly property bool keepsIconColour: iconName.endsWith("Selected") && Qt.colorEqual(iconTint, titleColor)
 
     implicitWidth: Math.max(sizeToFitTitle ? 0 : Theme.touchTarget, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(Theme.touchTarget, implicitContentHeight + topPadding + bottomPadding)
@@ -42,7 +44,7 @@ T.Button {
             Icon {
                 name: control.iconName
                 visible: control.iconName.length > 0
-                tint: control.iconTint
+                tint: control.keepsIconColour ? "transparent" : control.iconTint
                 width: control.iconSize
                 height: control.iconSize
                 anchors.verticalCenter: parent.verticalCenter

@@ -21,6 +21,8 @@ T.Popup {
     clip: true
     padding: Theme.space(2)
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside | T.Popup.CloseOnReleaseOutside
+    // Escape reaches only a popup that has the focus.
+    focus: true
 
     enter: Transition {
         NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: 160; easing.type: Easing.OutCubic }

@@ -23,6 +23,17 @@ OstrelScreen {
 
     property bool explaining: false
 
+    // Escape leaves the explanation, and the credit screen as Cancel does. Presented, the page
+    // takes the keys.
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+    Keys.onEscapePressed: {
+        if (page.explaining)
+            page.explaining = false
+        else
+            page.controller.cancel()
+    }
+
     // The credit screen stands in the middle of a tall window and scrolls on a short one. It has no
     // bar of its own (Watch Now and Cancel leave it); the explanation of the pass has its way back
     // in the bar, as the pass's other pages do.
