@@ -143,7 +143,8 @@ TEST_F(PassEpisodeLoaderTest, AShowSlideThatCannotOfferHandsOnToTheNextSlide) {
     shows.add("failing", std::vector<std::int64_t>{2, 1});
     videos.seasons[{"show-failing", 1}] = {video("f1", "Full Episode", "auth", "1")};
     const PassSlide noShow{CallToActionDestinationType::Show, "", std::nullopt};
-    for (const PassSlide& slide : {showSlide("no-seasons"), showSlide("empty"), showSlide("unknown"), noShow}) {
+    for (const PassSlide& slide :
+         {showSlide("no-seasons"), showSlide("empty"), showSlide("unknown"), noShow}) {
         SCOPED_TRACE(slide.showAlias.value_or("no show"));
         EXPECT_EQ(featured({slide, videoSlide("/paid")}), "paid-1");
     }
@@ -176,8 +177,8 @@ TEST(EpisodeNumbers, DigitRunsCompareByTheirValue) {
         const char* a;
         const char* b;
         int order;
-    } cases[] = {{"9", "11", -1}, {"11", "9", 1}, {"10", "10", 0},   {"010", "9", 1},
-                 {"2a", "2b", -1}, {"", "1", -1}, {"E2", "E12", -1}, {"12", "12b", -1}};
+    } cases[] = {{"9", "11", -1},  {"11", "9", 1}, {"10", "10", 0},   {"010", "9", 1},
+                 {"2a", "2b", -1}, {"", "1", -1},  {"E2", "E12", -1}, {"12", "12b", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(compareEpisodeNumbers(c.a, c.b), c.order) << c.a << " against " << c.b;
 }

@@ -116,9 +116,9 @@ private:
         const auto number = static_cast<int>(m_seasons[m_season++]);
         // The show's own order: a classic show lists its episodes oldest first.
         const bool newestFirst = QString::fromStdString(m_show.category.value_or("")).toLower() != "classic";
-        m_videos.getVideos(m_show.id, number, true, newestFirst, 1, [self = shared_from_this()](const Result<VideoPage>& page) {
-            self->seasonAnswered(page);
-        });
+        m_videos.getVideos(
+            m_show.id, number, true, newestFirst, 1,
+            [self = shared_from_this()](const Result<VideoPage>& page) { self->seasonAnswered(page); });
     }
 
     void seasonAnswered(const Result<VideoPage>& page) {
@@ -136,11 +136,10 @@ private:
         }
         // The highest episode number; the first of equals. A show's episode is not tested for
         // being free.
-        const auto latest = std::max_element(page->videos.begin(), page->videos.end(),
-                                             [](const VideoDTO& a, const VideoDTO& b) {
-                                                 return compareEpisodeNumbers(a.episodeNumber.value_or(""),
-                                                                              b.episodeNumber.value_or("")) < 0;
-                                             });
+        const auto latest = std::max_element(
+            page->videos.begin(), page->videos.end(), [](const VideoDTO& a, const VideoDTO& b) {
+                return compareEpisodeNumbers(a.episodeNumber.value_or(""), b.episodeNumber.value_or("")) < 0;
+            });
         found(passEpisode(videoItem(*latest, page->images, {{m_show.id, m_show}})));
     }
 
