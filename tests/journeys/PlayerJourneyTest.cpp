@@ -401,12 +401,12 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     EXPECT_GT(contentRequests, 0);
 }
 
-/// Opens a locked episode of a current show, signs in with a provider on its page, and waits for
-/// the offer of a profile that ends the sign-in; the name of the offer's button `answer` ("Skip"
-/// or "Yes") is returned, empty when the offer did not come.
-QString signInForALockedEpisode(Journey& journey, const char* answer) {
+/// Opens a locked episode of a current show, signs in with a provider on its page, and answers the
+/// offer of a profile that ends the sign-in with its button `answer` ("Skip" or "Yes"); false when
+/// the offer did not come.
+bool signInForALockedEpisode(Journey& journey, const char* answer) {
     if (!journey.waitUntilVisible(QStringLiteral("videoTile_0")))
-        return {};
+        return false;
     // Older episodes of a current show are for TV-provider customers; their tiles say so.
     QString locked;
     const bool found = journey.waitFor([&] {
@@ -421,7 +421,7 @@ QString signInForALockedEpisode(Journey& journey, const char* answer) {
         return !locked.isEmpty();
     });
     if (!found || !tapEpisode(journey, locked))
-        return {};
+        return false;
 
     // The player asks for the provider; the viewer picks one and signs in on its page.
     QQuickItem* provider = nullptr;
@@ -431,11 +431,11 @@ QString signInForALockedEpisode(Journey& journey, const char* answer) {
                        provider->isVisible();
             },
             20'000))
-        return {};
+        return false;
     journey.screenshot(QStringLiteral("journey-phone-player-sign-in"));
     if (!signInOnProviderPage(journey, QStringLiteral("providerTile_lumencable"),
                               QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")))
-        return {};
+        return false;
     // With network profiles on offer, the sign-in ends on the offer of a profile.
     QString button;
     const std::string wanted(answer);
@@ -453,18 +453,31 @@ QString signInForALockedEpisode(Journey& journey, const char* answer) {
             return !button.isEmpty();
         },
         20'000);
-    return button;
+    return !button.isEmpty() && journey.tap(button);
+}
+
+/// A launch onto a current show's page whose locked episode the viewer signed in for, answering
+/// the profile offer with `answer`; none, with the failure reported, when that did not come to
+/// pass.
+std::unique_ptr<Journey> lockedEpisodeSignedInFor(const char* answer) {
+    if (!webPagesPrepared) {
+        ADD_FAILURE() << "the web pages were not prepared";
+        return nullptr;
+    }
+    auto journey = std::make_unique<Journey>(Journey::Options{
+        DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    if (!journey->ok() || !journey->waitUntilLaunched() || !signInForALockedEpisode(*journey, answer)) {
+        ADD_FAILURE() << "no sign-in for a locked episode: " << journey->error().toStdString();
+        return nullptr;
+    }
+    return journey;
 }
 
 TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
-    ASSERT_TRUE(webPagesPrepared);
     WebEngineNotesPass notes;
-    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    const QString skip = signInForALockedEpisode(journey, "Skip");
-    ASSERT_FALSE(skip.isEmpty());
-    ASSERT_TRUE(journey.tap(skip));
+    const auto launched = lockedEpisodeSignedInFor("Skip");
+    ASSERT_TRUE(launched);
+    Journey& journey = *launched;
 
     // Back on the player, which plays the episode now.
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
@@ -478,14 +491,10 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
 // A yes to the profile offer opens the profile sign-in over the player, which waits for it: the
 // episode plays once the profile sign-in has ended, not unseen behind the form.
 TEST_F(PlayerJourney, ALockedEpisodeWaitsForTheProfileSignInTheViewerChose) {
-    ASSERT_TRUE(webPagesPrepared);
     WebEngineNotesPass notes;
-    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    const QString yes = signInForALockedEpisode(journey, "Yes");
-    ASSERT_FALSE(yes.isEmpty());
-    ASSERT_TRUE(journey.tap(yes));
+    const auto launched = lockedEpisodeSignedInFor("Yes");
+    ASSERT_TRUE(launched);
+    Journey& journey = *launched;
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInPage"), 15'000));
     PlayerController* p = player(journey);
     ASSERT_TRUE(p);
