@@ -652,7 +652,7 @@ TEST_F(ShowControllerTest, TheOfferToRegisterComesOnceASessionUnlessTheSessionIs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ManualClock clock;
-        const QDateTime start = clock.now();
+        QDateTime start = clock.now();
         clock.advance(c.sessionAgeSeconds * 1000);
         FakeFavorites favorites;
         ShowActions actions = favorites.actions();
