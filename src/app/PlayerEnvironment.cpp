@@ -283,16 +283,34 @@ void PlayerEnvironment::addProvider(PlayerServices& s, ScreenServices& screens) 
                 return;
             LOG_ERROR("TrialLiveNotAvailableViewController could not be created");
         }
+        // The player hears once: from the sign-in, or from a pass sign-up left before activation,
+        // which takes the sign-in away with it and closes the player.
+        auto once = std::make_shared<std::function<void(bool)>>(std::move(done));
+        auto answer = [once](bool signedIn) {
+            if (auto told = std::exchange(*once, nullptr))
+                told(signedIn);
+        };
         SignInRequest request;
-        request.completion = [done](bool signedIn) { done(signedIn); };
+        request.completion = answer;
         request.offerProfile = true;
         if (context.show)
             request.show = QString::fromStdString(*context.show);
         if (context.season)
             request.season = QString::fromStdString(*context.season);
+        if (context.guid) {
+            TrialSignupRequest pass;
+            pass.authType = QString::fromStdString(rawValue(AuthenticationType::VODAsset));
+            pass.mpxGUID = QString::fromStdString(*context.guid);
+            pass.closedWithoutActivation = [&navigation, answer] {
+                navigation.dismissPresented(true, [&navigation, answer] {
+                    navigation.dismissPresented(false, [answer] { answer(false); });
+                });
+            };
+            request.passSignUp = std::move(pass);
+        }
         if (!navigation.open(std::move(request))) {
             LOG_ERROR("Failed to init MVPDNavigationController");
-            done(false);
+            answer(false);
         }
     };
 }

@@ -41,7 +41,8 @@ ProfileSettings settingsFrom(const MobileAppConfiguration& config) {
 } // namespace
 
 ProfileDestinations::ProfileDestinations(ScreenServices& services)
-    : m_services(services) {
+    : m_services(services)
+    , m_sessionStart(services.players.clock().now()) {
     AppContext& context = services.context;
     ProfileServices s;
     s.identity = &services.signIn.identity();

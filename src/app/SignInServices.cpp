@@ -150,29 +150,43 @@ void SignInServices::finishSignIn(GlobalNavigation& navigation, const SignInRequ
 
 void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const SignInRequest& flow,
                                         SignInCompletion completion) {
-    // After the viewer's answer the opener carries on; a yes first opens the profile sign-in,
-    // carrying the flow's show and season, or, for settings, the registration on its own.
-    std::function<void()> openProfile;
+    // A yes opens the profile sign-in, carrying the flow's show and season, or, for settings, the
+    // registration on its own.
+    ScreenRequest profileRequest = ProfileSignInRequest{};
     if (flow.profileOfferRegisters) {
         ProfileRegistrationRequest registration;
         registration.start.authType = AuthenticationType::MVPD;
         registration.start.origin = analytics::Referrer::Settings;
-        openProfile = [&navigation, registration] { navigation.open(registration); };
+        profileRequest = registration;
     } else {
         ProfileSignInRequest profile;
         profile.start.show = flow.show;
         if (flow.season)
             profile.start.season = flow.season->toInt();
         profile.start.origin = analytics::Referrer::SignIn;
-        openProfile = [&navigation, profile] { navigation.open(profile); };
+        profileRequest = profile;
     }
-    SignInCompletion answered = [&navigation, completion, openProfile](bool signInToProfile) {
-        navigation.dismissPresented(!signInToProfile, [completion, signInToProfile, openProfile] {
-            if (signInToProfile)
-                openProfile();
-            if (completion)
-                completion(true);
-        });
+    // The opener carries on after the viewer's answer: at once after a skip, and after a yes only
+    // once the profile page has gone, signed in, cancelled or closed (which tells its starter
+    // nothing), so that a player plays then and not behind the form.
+    SignInCompletion answered = [this, &navigation, completion, profileRequest](bool signInToProfile) {
+        navigation.dismissPresented(
+            !signInToProfile, [this, &navigation, completion, signInToProfile, profileRequest] {
+                auto once = std::make_shared<SignInCompletion>(completion);
+                auto carryOn = [once] {
+                    if (auto done = std::exchange(*once, nullptr))
+                        done(true);
+                };
+                std::optional<Screen> profile;
+                if (signInToProfile)
+                    profile = navigation.makeScreen(profileRequest);
+                if (!profile) {
+                    carryOn();
+                    return;
+                }
+                QObject::connect(profile->controller.get(), &QObject::destroyed, &m_lifetime, carryOn);
+                navigation.present(std::move(*profile));
+            });
     };
     ProfileBridgeRequest bridge;
     bridge.answered = std::move(answered);

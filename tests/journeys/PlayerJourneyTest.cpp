@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -400,16 +401,15 @@ TEST_F(PlayerJourney, TheEndCardCountsDownToTheNextEpisode) {
     EXPECT_GT(contentRequests, 0);
 }
 
-TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
-    ASSERT_TRUE(webPagesPrepared);
-    WebEngineNotesPass notes;
-    Journey journey({DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
-    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
-    ASSERT_TRUE(journey.waitUntilLaunched());
-    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
+/// Opens a locked episode of a current show, signs in with a provider on its page, and answers the
+/// offer of a profile that ends the sign-in with its button `answer` ("Skip" or "Yes"); false when
+/// the offer did not come.
+bool signInForALockedEpisode(Journey& journey, const char* answer) {
+    if (!journey.waitUntilVisible(QStringLiteral("videoTile_0")))
+        return false;
     // Older episodes of a current show are for TV-provider customers; their tiles say so.
     QString locked;
-    ASSERT_TRUE(journey.waitFor([&] {
+    const bool found = journey.waitFor([&] {
         QQuickItem* shelf = journey.find(QStringLiteral("episodesRow_0"));
         for (int i = 0; shelf && i < 12 && locked.isEmpty(); ++i) {
             QQuickItem* tile = journey.find(QStringLiteral("videoTile_%1").arg(i));
@@ -419,33 +419,65 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
                 locked = tile->objectName();
         }
         return !locked.isEmpty();
-    }));
-    ASSERT_TRUE(tapEpisode(journey, locked));
+    });
+    if (!found || !tapEpisode(journey, locked))
+        return false;
 
     // The player asks for the provider; the viewer picks one and signs in on its page.
     QQuickItem* provider = nullptr;
-    ASSERT_TRUE(journey.waitFor(
-        [&] {
-            return (provider = journey.find(QStringLiteral("providerTile_lumencable"))) &&
-                   provider->isVisible();
-        },
-        20'000));
+    if (!journey.waitFor(
+            [&] {
+                return (provider = journey.find(QStringLiteral("providerTile_lumencable"))) &&
+                       provider->isVisible();
+            },
+            20'000))
+        return false;
     journey.screenshot(QStringLiteral("journey-phone-player-sign-in"));
-    ASSERT_TRUE(signInOnProviderPage(journey, QStringLiteral("providerTile_lumencable"),
-                                     QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")));
-    // With network profiles on offer, the sign-in ends on the offer of a profile; the viewer skips it.
-    QString skip;
-    ASSERT_TRUE(journey.waitFor(
+    if (!signInOnProviderPage(journey, QStringLiteral("providerTile_lumencable"),
+                              QStringLiteral("viewer@lumen.test"), QStringLiteral("ostrel")))
+        return false;
+    // With network profiles on offer, the sign-in ends on the offer of a profile.
+    QString button;
+    const std::string wanted(answer);
+    const std::vector<std::string> names =
+        wanted == "Skip"
+            ? std::vector<std::string>{"profileBridgeSideSkip", "profileBridgeSkip", "loginBridgeSkip"}
+            : std::vector<std::string>{"profileBridgeYes"};
+    journey.waitFor(
         [&] {
-            for (const char* name : {"profileBridgeSideSkip", "profileBridgeSkip", "loginBridgeSkip"}) {
-                QQuickItem* button = journey.find(QString::fromLatin1(name));
-                if (button && button->isVisible())
-                    skip = button->objectName();
+            for (const std::string& name : names) {
+                QQuickItem* item = journey.find(QString::fromStdString(name));
+                if (item && item->isVisible())
+                    button = item->objectName();
             }
-            return !skip.isEmpty();
+            return !button.isEmpty();
         },
-        20'000));
-    ASSERT_TRUE(journey.tap(skip));
+        20'000);
+    return !button.isEmpty() && journey.tap(button);
+}
+
+/// A launch onto a current show's page whose locked episode the viewer signed in for, answering
+/// the profile offer with `answer`; none, with the failure reported, when that did not come to
+/// pass.
+std::unique_ptr<Journey> lockedEpisodeSignedInFor(const char* answer) {
+    if (!webPagesPrepared) {
+        ADD_FAILURE() << "the web pages were not prepared";
+        return nullptr;
+    }
+    auto journey = std::make_unique<Journey>(Journey::Options{
+        DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights")});
+    if (!journey->ok() || !journey->waitUntilLaunched() || !signInForALockedEpisode(*journey, answer)) {
+        ADD_FAILURE() << "no sign-in for a locked episode: " << journey->error().toStdString();
+        return nullptr;
+    }
+    return journey;
+}
+
+TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
+    WebEngineNotesPass notes;
+    const auto launched = lockedEpisodeSignedInFor("Skip");
+    ASSERT_TRUE(launched);
+    Journey& journey = *launched;
 
     // Back on the player, which plays the episode now.
     ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("signInPage")); }));
@@ -454,6 +486,28 @@ TEST_F(PlayerJourney, ALockedEpisodePlaysOnceTheViewerHasSignedIn) {
     EXPECT_TRUE(journey.waitFor(
         [&] { return p->hasStarted() && engine(journey) && engine(journey)->framesShown() > 5; }, 30'000));
     journey.screenshot(QStringLiteral("journey-phone-locked-episode"));
+}
+
+// A yes to the profile offer opens the profile sign-in over the player, which waits for it: the
+// episode plays once the profile sign-in has ended, not unseen behind the form.
+TEST_F(PlayerJourney, ALockedEpisodeWaitsForTheProfileSignInTheViewerChose) {
+    WebEngineNotesPass notes;
+    const auto launched = lockedEpisodeSignedInFor("Yes");
+    ASSERT_TRUE(launched);
+    Journey& journey = *launched;
+    ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("profileSignInPage"), 15'000));
+    PlayerController* p = player(journey);
+    ASSERT_TRUE(p);
+    // Long enough for the pre-roll to have started, had the player gone on.
+    QTest::qWait(3000);
+    EXPECT_FALSE(p->hasStarted());
+    EXPECT_FALSE(engine(journey) && engine(journey)->framesShown() > 0) << "plays behind the form";
+
+    // The viewer leaves the profile sign-in without signing in: the episode plays.
+    ASSERT_TRUE(journey.tap(QStringLiteral("profileSignInClose")));
+    ASSERT_TRUE(journey.waitFor([&] { return !journey.find(QStringLiteral("profileSignInPage")); }));
+    EXPECT_TRUE(journey.waitFor(
+        [&] { return p->hasStarted() && engine(journey) && engine(journey)->framesShown() > 5; }, 30'000));
 }
 
 } // namespace

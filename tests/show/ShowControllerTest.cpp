@@ -1,6 +1,7 @@
 #include "screens/show/ShowController.h"
 
 #include "foundation/ErrorDefinitions.h"
+#include "platform/Clock.h"
 #include "support/CollectionRecords.h"
 
 #include <QCoreApplication>
@@ -613,7 +614,8 @@ TEST_F(ShowControllerTest, OnlyAnAddedFavouriteLeadsToTheOfferToRegister) {
     FakeFavorites favorites;
     ShowActions actions = favorites.actions();
     std::vector<std::pair<QString, std::optional<std::int64_t>>> offers;
-    actions.offerRegistration = [&](const QString& title, std::optional<std::int64_t> season) {
+    actions.registrationOffer.profilesOffered = [] { return true; };
+    actions.registrationOffer.open = [&](const QString& title, std::optional<std::int64_t> season) {
         offers.emplace_back(title, season);
     };
     ShowController controller(shows, pages, std::move(actions), "harbour-lights");
@@ -629,6 +631,45 @@ TEST_F(ShowControllerTest, OnlyAnAddedFavouriteLeadsToTheOfferToRegister) {
     controller.toggleFavorite(); // a removal
     controller.favoriteConfirmationEnded();
     EXPECT_EQ(offers.size(), 1u);
+}
+
+// The offer keeps to once a session, unless the session is more than a day old; it is never made
+// while profiles are off or to a viewer who has one.
+TEST_F(ShowControllerTest, TheOfferToRegisterComesOnceASessionUnlessTheSessionIsADayOld) {
+    struct Case {
+        const char* name;
+        bool profilesOffered, signedIn, shownThisSession;
+        qint64 sessionAgeSeconds;
+        bool offered;
+    } cases[] = {
+        {"first time this session", true, false, false, 60, true},
+        {"shown already", true, false, true, 60, false},
+        {"shown, session exactly a day old", true, false, true, 86'400, false},
+        {"shown, session over a day old", true, false, true, 86'401, true},
+        {"signed in to a profile", true, true, false, 60, false},
+        {"profiles off", false, false, false, 86'401, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        QDateTime start = clock.now();
+        clock.advance(c.sessionAgeSeconds * 1000);
+        FakeFavorites favorites;
+        ShowActions actions = favorites.actions();
+        int offers = 0;
+        RegistrationOffer& offer = actions.registrationOffer;
+        offer.profilesOffered = [&c] { return c.profilesOffered; };
+        offer.profileSignedIn = [&c] { return c.signedIn; };
+        offer.shownThisSession = [&c] { return c.shownThisSession; };
+        offer.sessionStart = [start] { return start; };
+        offer.clock = &clock;
+        offer.open = [&](const QString&, std::optional<std::int64_t>) { ++offers; };
+        ShowController controller(shows, pages, std::move(actions), "harbour-lights");
+        shows.loads.back()(detail("Harbour Lights", {1}));
+        controller.toggleFavorite();
+        controller.favoriteConfirmationEnded();
+        EXPECT_EQ(offers, c.offered ? 1 : 0);
+    }
 }
 
 TEST_F(ShowControllerTest, ASharedShowCarriesItsTitleAndHashtag) {

@@ -1,3 +1,4 @@
+#include "DrawnPage.h"
 #include "SignInController.h"
 #include "SignInForkController.h"
 #include "account/ManagerRig.h"
@@ -147,6 +148,38 @@ TEST_F(Flows, TheHelpDestinationStartsOnHelpAndTheLogoOpensTheProviderSite) {
     EXPECT_EQ(opener.opened().front(), QUrl("https://lumen.example/"));
     help.close();
     EXPECT_EQ(outcome, SignInController::Outcome::closed);
+}
+
+// The help page's pass button starts the opener's pass sign-up (the player's, for its episode);
+// without one to start the page offers no pass.
+TEST_F(Flows, TheHelpPagesPassButtonStartsTheSignUpItWasGiven) {
+    FixedDirectory directory;
+    SignInController help(manager, directory, nullptr, [](SignInController::Outcome) {});
+    int started = 0;
+    help.setHelpOptions({true, true, nullptr, [&] { ++started; }});
+    help.appear();
+    ASSERT_EQ(help.step(), SignInController::Step::Help);
+    EXPECT_TRUE(help.offersTrial());
+    {
+        testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), &help,
+                                 QSize(390, 844));
+        ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+        auto* pass = drawn.item()->findChild<QQuickItem*>(QStringLiteral("signInHelpTrial"));
+        ASSERT_TRUE(pass);
+        EXPECT_TRUE(pass->isVisible());
+        QMetaObject::invokeMethod(pass, "clicked");
+    }
+    EXPECT_EQ(started, 1);
+
+    SignInController plain(manager, directory, nullptr, [](SignInController::Outcome) {});
+    plain.setHelpOptions({true, true, nullptr, nullptr});
+    plain.appear();
+    EXPECT_FALSE(plain.offersTrial());
+    plain.signUpForPass();
+    testing::DrawnPage drawn(QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInPage.qml")), &plain,
+                             QSize(390, 844));
+    ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+    EXPECT_FALSE(drawn.item()->findChild<QQuickItem*>(QStringLiteral("signInHelpTrial"))->isVisible());
 }
 
 } // namespace

@@ -16,12 +16,12 @@
 #include "screens/home/HomeSlides.h"
 #include "screens/pass/EpisodeUseController.h"
 #include "screens/pass/LiveNotInPassController.h"
+#include "screens/pass/PassEpisodeLoader.h"
 #include "screens/pass/TrialSignupController.h"
 #include "station/LocalAffiliateManager.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/MessageBanner.h"
-#include "ui/tiles/ContentItems.h"
 
 namespace ostrel {
 
@@ -30,80 +30,14 @@ namespace {
 /// Where the sign-up started, read back by the activation link.
 constexpr const char* kTrialAuthTypeKey = "ThreeEpisodeTrialAuthTypeKey";
 
-PassEpisode passEpisode(const VideoItem& video) {
-    PassEpisode episode;
-    episode.guid = QString::fromStdString(video.guid);
-    // The show's title, or the episode's own where the answer named no show.
-    episode.title = QString::fromStdString(
-        video.showShortTitle.value_or(video.showTitle.value_or(video.title.value_or(""))));
-    QString subtitle;
-    if (video.seasonNumber && video.episodeNumber)
-        subtitle = QStringLiteral("S%1 E%2 ")
-                       .arg(QString::fromStdString(*video.seasonNumber),
-                            QString::fromStdString(*video.episodeNumber));
-    // The episode's title follows its number, unless it stands as the title already.
-    const QString title = QString::fromStdString(video.title.value_or(""));
-    episode.subtitle = (subtitle + (title == episode.title ? QString() : title)).trimmed();
-    episode.description = QString::fromStdString(video.description.value_or(""));
-    if (video.wideImageText)
-        episode.image = QUrl(QString::fromStdString(*video.wideImageText));
-    return episode;
+/// The carousel's slides as the featured-episode search reads them.
+std::vector<PassSlide> passSlides(const std::vector<HomeSlide>& slides) {
+    std::vector<PassSlide> out;
+    out.reserve(slides.size());
+    for (const HomeSlide& slide : slides)
+        out.push_back({slide.destination, slide.link, slide.showAlias});
+    return out;
 }
-
-/// The first episode behind the home carousel's slides that needs a credit: a slide's own full,
-/// entitled episode, or the newest full episode of a slide's show; one slide at a time.
-class FeaturedEpisodeSearch : public std::enable_shared_from_this<FeaturedEpisodeSearch> {
-public:
-    using Done = std::function<void(std::optional<PassEpisode>)>;
-    FeaturedEpisodeSearch(BrowseModels& browse, std::vector<HomeSlide> slides, Done done)
-        : m_browse(browse)
-        , m_slides(std::move(slides))
-        , m_done(std::move(done)) {}
-
-    void next() {
-        if (m_at >= m_slides.size()) {
-            m_done(std::nullopt);
-            return;
-        }
-        const HomeSlide& slide = m_slides[m_at++];
-        auto self = shared_from_this();
-        auto found = [self](const VideoItem& video, bool needsCredit) {
-            if (needsCredit)
-                self->m_done(passEpisode(video));
-            else
-                self->next();
-        };
-        if (slide.destination == CallToActionDestinationType::Video && !slide.link.empty()) {
-            m_browse.videos.getVideoByPermalink(slide.link, [self, found](Result<VideoWithIncludes> video) {
-                if (!video) {
-                    LOG_DEBUG("Failed to get video with permalink: " + video.error().description());
-                    self->next();
-                    return;
-                }
-                const VideoItem item = videoItem(video->video, video->images, video->shows);
-                found(item, item.isFullEpisode() && item.entitlement.value_or("free") != "free");
-            });
-        } else if (slide.destination == CallToActionDestinationType::Show && slide.showId) {
-            m_browse.videos.getVideos(*slide.showId, std::nullopt, true, true, 1,
-                                      [self, found](Result<VideoPage> page) {
-                                          if (!page || page->videos.empty()) {
-                                              self->next();
-                                              return;
-                                          }
-                                          // A show slide's episode is not tested for being free.
-                                          found(videoItem(page->videos.front(), page->images, {}), true);
-                                      });
-        } else {
-            next();
-        }
-    }
-
-private:
-    BrowseModels& m_browse;
-    std::vector<HomeSlide> m_slides;
-    Done m_done;
-    std::size_t m_at = 0;
-};
 
 PassActions passActions(ScreenServices& s) {
     AppContext& context = s.context;
@@ -168,22 +102,19 @@ PassActions passActions(ScreenServices& s) {
                                           NavigationOptions::minimizeOrClosePlayer(), false);
     };
     BrowseModels* browse = &s.browse;
-    a.loadEpisode = [browse](const QString& guid, std::function<void(std::optional<PassEpisode>)> done) {
-        browse->videos.getVideoByGuid(guid.toStdString(), [done](Result<VideoWithIncludes> video) {
-            if (!video) {
-                LOG_INFO("Failed to get video with guid '" + video.error().description() + "'");
-                done(std::nullopt);
-                return;
-            }
-            done(passEpisode(videoItem(video->video, video->images, video->shows)));
-        });
+    const PassEpisodeLoader loader(browse->videos, browse->showDetails);
+    a.loadEpisode = [loader](const QString& guid, PassEpisodeLoader::Done done) {
+        loader.loadEpisode(guid.toStdString(), std::move(done));
     };
-    a.findFeaturedEpisode = [browse](std::function<void(std::optional<PassEpisode>)> done) {
+    a.findFeaturedEpisode = [browse, loader](PassEpisodeLoader::Done done) {
         browse->homePages.fetchHomepageSlides(
-            [browse, done](std::vector<HomeSlide> slides) {
-                std::make_shared<FeaturedEpisodeSearch>(*browse, std::move(slides), done)->next();
+            [loader, done](const std::vector<HomeSlide>& slides) {
+                loader.findFeaturedEpisode(passSlides(slides), done);
             },
-            [done](const AppError&) { done(std::nullopt); });
+            [done](const AppError& error) {
+                LOG_ERROR(error.description());
+                done(std::nullopt);
+            });
     };
     a.creditsLeft = [&s](std::int64_t left) { s.tracker.setEpisodeCreditsLeft(static_cast<int>(left)); };
     auto dma = [&context] {

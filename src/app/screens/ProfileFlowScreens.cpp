@@ -53,9 +53,7 @@ std::optional<Screen> profileSuccessScreen(const ProfileSuccessRequest& request,
 
 std::optional<Screen> favoritesRegistrationScreen(const FavoritesRegistrationRequest& request,
                                                   ScreenServices& services) {
-    // Once a session, and never to a viewer who has a profile.
-    if (profileDestinations(services).invitationShown() || services.authentication.isProfileUserSignedIn())
-        return std::nullopt;
+    // The show page decides whether to offer it (once a session, to a viewer without a profile).
     return flowScreen(Destination::favoritesRegistration, services,
                       [&](ProfileScreens& screens, ProfileFlow& flow) {
                           analytics::ReferralProperties referral;

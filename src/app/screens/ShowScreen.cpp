@@ -1,4 +1,6 @@
 #include "app/BrowseModels.h"
+#include "app/PlayerEnvironment.h"
+#include "app/ProfileDestinations.h"
 #include "app/ScreenServices.h"
 #include "app/screens/Screens.h"
 
@@ -23,15 +25,24 @@
 namespace ostrel {
 namespace {
 
-/// After a show was added to the favourites, a viewer without a profile is offered one; the
-/// offer screen keeps to once a session itself.
-std::function<void(const QString&, std::optional<std::int64_t>)> registrationOffer(ScreenServices& s) {
-    return [&s](const QString& title, std::optional<std::int64_t> season) {
-        if (!s.authentication.isIDMEnabled() || s.authentication.isProfileUserSignedIn() ||
-            !s.navigation.isAvailable(Destination::favoritesRegistration))
-            return;
-        s.navigation.open(FavoritesRegistrationRequest{title, QStringLiteral("Show Home Page"), season});
+/// After a show was added to the favourites, a viewer without a profile is offered one, once a
+/// session.
+RegistrationOffer registrationOffer(ScreenServices& s) {
+    RegistrationOffer offer;
+    AuthenticationManager& authentication = s.authentication;
+    GlobalNavigation& navigation = s.navigation;
+    ProfileDestinations& profiles = profileDestinations(s);
+    offer.profilesOffered = [&authentication, &navigation] {
+        return authentication.isIDMEnabled() && navigation.isAvailable(Destination::favoritesRegistration);
     };
+    offer.profileSignedIn = [&authentication] { return authentication.isProfileUserSignedIn(); };
+    offer.shownThisSession = [&profiles] { return profiles.invitationShown(); };
+    offer.sessionStart = [&profiles] { return profiles.sessionStart(); };
+    offer.clock = &s.players.clock();
+    offer.open = [&navigation](const QString& title, std::optional<std::int64_t> season) {
+        navigation.open(FavoritesRegistrationRequest{title, QStringLiteral("Show Home Page"), season});
+    };
+    return offer;
 }
 
 } // namespace
@@ -77,7 +88,7 @@ std::optional<Screen> showDetailScreen(const ShowDetailRequest& request, ScreenS
         return browse.setFavorite(alias, add, std::move(done));
     };
     actions.alert = [&s](const QString& message) { s.modals.showAlert(errorAlert(message)); };
-    actions.offerRegistration = registrationOffer(s);
+    actions.registrationOffer = registrationOffer(s);
     actions.share = [&s](const ShareParameters& parameters) {
         // The gate's block holds the parameters only, so a page gone meanwhile is no matter.
         const ScreenStyle& style = s.theme().screenStyle(ScreenStyleType::ShowDetail);

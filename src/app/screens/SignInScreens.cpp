@@ -7,6 +7,7 @@
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
 #include "context/AppContext.h"
+#include "foundation/Log.h"
 #include "nimbrel/Nimbrel.h"
 #include "platform/Platform.h"
 #include "screens/sign_in/ProfileBridgeController.h"
@@ -33,6 +34,17 @@ std::optional<Screen> providerSignIn(const SignInRequest& flow, bool startWithHe
     options.startWithHelp = startWithHelp;
     if (navigation.isAvailable(Destination::profileRegistration))
         options.signUp = [&navigation] { navigation.open(Destination::profileRegistration); };
+    // The pass sign-up goes over the sign-in, while the manager offers it: the opener's, for its
+    // episode, or the help page's own.
+    if (s.authentication.isEpisodeTrialSignupEnabled() && navigation.isAvailable(Destination::trialSignup)) {
+        TrialSignupRequest pass = flow.passSignUp.value_or(TrialSignupRequest{});
+        if (!flow.passSignUp)
+            pass.authType = QString::fromStdString(rawValue(AuthenticationType::HowCanWeHelp));
+        options.passSignUp = [&navigation, pass] {
+            if (!navigation.open(pass))
+                LOG_ERROR("Failed to init TrialSignupViewController");
+        };
+    }
     controller->setHelpOptions(options);
     controller->setFlowContext({flow.show, flow.season, flow.providerId});
     controller->setUrlOpener(&s.context.platform().urlOpener());

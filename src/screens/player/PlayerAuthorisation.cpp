@@ -131,6 +131,8 @@ void PlayerAuthorisation::beginAuth() {
     if (!m_request->showTitle.empty())
         context.show = m_request->showTitle;
     context.season = m_request->season;
+    if (!m_request->live)
+        context.guid = m_request->assetId;
     m_signIn(context, [this, alive](bool signedIn) {
         if (!alive.alive())
             return;

@@ -19,6 +19,8 @@ struct SignInContext {
     /// The show's title, none when it has none; the season as text.
     std::optional<std::string> show;
     std::optional<std::string> season;
+    /// The on-demand episode's guid, for a pass sign-up started from the sign-in.
+    std::optional<std::string> guid;
 };
 using SignInOpener = std::function<void(const SignInContext&, std::function<void(bool)>)>;
 

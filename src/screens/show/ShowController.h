@@ -49,9 +49,8 @@ struct ShowActions {
     /// Adds the show to the viewer's favourites, or removes it. False when that cannot start (no
     /// viewer is known); otherwise `done` hears of each step, false for a failed one.
     std::function<bool(const std::string& urlAlias, bool add, std::function<void(bool ok)> done)> setFavorite;
-    /// Offers a viewer who just added a favourite to register a profile, where the brand offers
-    /// profiles and the viewer has none; with the show's title and its default season.
-    std::function<void(const QString& showTitle, std::optional<std::int64_t> season)> offerRegistration;
+    /// The offer to register a profile after an addition; without its `open` there is none.
+    RegistrationOffer registrationOffer;
     /// Shares the page, behind the parental gate where the brand has one.
     std::function<void(const ShareParameters& parameters)> share;
     /// Where a link that opened the page hears that its show does not exist; none for a page

@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
+#include "platform/Clock.h"
 #include "screens/show/ShowController.h"
 #include "ui/text/Strings.h"
 
@@ -63,9 +64,21 @@ void ShowFavorite::toggle(const analytics::AnalyticsShow& show) {
         !wasFavorite);
 }
 
+bool ShowFavorite::shouldShowFavoriteCTA() const {
+    // A day-old session offers again, as a session begun anew would.
+    constexpr qint64 kSessionOfferSeconds = 86'400;
+    const RegistrationOffer& offer = m_actions.registrationOffer;
+    if (!m_favorite || !offer.profilesOffered() || offer.profileSignedIn())
+        return false;
+    if (!offer.shownThisSession())
+        return true;
+    const QDateTime start = offer.sessionStart();
+    return offer.clock && start.isValid() && start.secsTo(offer.clock->now()) > kSessionOfferSeconds;
+}
+
 void ShowFavorite::confirmationEnded(const QString& showTitle, std::optional<std::int64_t> season) {
-    if (m_favorite && m_actions.offerRegistration)
-        m_actions.offerRegistration(showTitle, season);
+    if (m_actions.registrationOffer.open && shouldShowFavoriteCTA())
+        m_actions.registrationOffer.open(showTitle, season);
 }
 
 } // namespace ostrel

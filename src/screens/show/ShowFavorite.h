@@ -2,6 +2,7 @@
 
 #include "analytics/PlaybackVocabulary.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -12,7 +13,23 @@
 
 namespace ostrel {
 
+class Clock;
 struct ShowActions;
+
+/// The offer to register a profile that may follow an addition to the favourites, and what
+/// decides it: the viewer could have a profile and has none, and the offer has not shown in this
+/// session, or the session is more than a day old.
+struct RegistrationOffer {
+    /// Profiles are on and their screens exist.
+    std::function<bool()> profilesOffered = [] { return false; };
+    std::function<bool()> profileSignedIn = [] { return false; };
+    /// Whether the offer has shown since the session began, and when that was.
+    std::function<bool()> shownThisSession = [] { return false; };
+    std::function<QDateTime()> sessionStart = [] { return QDateTime(); };
+    const Clock* clock = nullptr;
+    /// Opens the offer with the show's title and its default season.
+    std::function<void(const QString& showTitle, std::optional<std::int64_t> season)> open;
+};
 
 /// The show page's favourite button: whether the show is one of the viewer's favourites, the
 /// change a tap starts with its confirmation, and the offer to register that may follow an
@@ -33,6 +50,8 @@ public:
     void toggle(const analytics::AnalyticsShow& show);
     /// The confirmation has gone: a show just added may lead to the offer to register.
     void confirmationEnded(const QString& showTitle, std::optional<std::int64_t> season);
+    /// Whether the confirmation's end offers registration now.
+    bool shouldShowFavoriteCTA() const;
 
 signals:
     void changed();

@@ -104,7 +104,7 @@ void SignInController::setHelpOptions(HelpOptions options) {
 }
 
 bool SignInController::offersTrial() const {
-    return m_manager.isEpisodeTrialSignupEnabled();
+    return static_cast<bool>(m_help.passSignUp);
 }
 
 void SignInController::appear() {
@@ -342,6 +342,11 @@ void SignInController::openProviderSite() {
 void SignInController::signUp() {
     if (m_help.signUp)
         m_help.signUp();
+}
+
+void SignInController::signUpForPass() {
+    if (offersTrial())
+        m_help.passSignUp();
 }
 
 void SignInController::close() {

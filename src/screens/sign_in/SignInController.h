@@ -87,11 +87,13 @@ public:
 
     /// The help screen: shown first (the flow then starts from its sign-in button), and after
     /// the viewer closes the picker unless `showHelpAfterCancel` is off. `signUp` opens the
-    /// network's own account sign-up; without it the help screen does not offer one.
+    /// network's own account sign-up, `passSignUp` the preview-pass sign-up; without one the
+    /// help screen does not offer it.
     struct HelpOptions {
         bool startWithHelp = false;
         bool showHelpAfterCancel = true;
         std::function<void()> signUp;
+        std::function<void()> passSignUp;
     };
     void setHelpOptions(HelpOptions options);
     bool canSignUp() const { return static_cast<bool>(m_help.signUp); }
@@ -135,6 +137,8 @@ public:
     Q_INVOKABLE void close();
     Q_INVOKABLE void done();
     Q_INVOKABLE void signUp();
+    /// The help screen's pass button.
+    Q_INVOKABLE void signUpForPass();
     Q_INVOKABLE void openProviderSite();
 
 signals:

@@ -49,6 +49,7 @@ Flickable {
             visible: help.controller.offersTrial
             colorKey: "mvpd_how_can_we_help_button"
             text: Strings.get("MVPD-HowCanWeHelp-ThreeEpisodePass-Button-Text")
+            onClicked: help.controller.signUpForPass()
         }
 
         Rectangle {

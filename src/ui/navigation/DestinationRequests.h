@@ -83,6 +83,17 @@ struct LiveLocationCheckRequest {
     static constexpr Destination destination = Destination::liveLocationCheck;
 };
 
+/// The preview-pass sign-up.
+struct TrialSignupRequest {
+    static constexpr Destination destination = Destination::trialSignup;
+    /// The analytics name of where the sign-up started ("Deep-Link" for the link).
+    QString authType = QStringLiteral("Deep-Link");
+    /// The episode the sign-up started from.
+    std::optional<QString> mpxGUID;
+    /// Run when the viewer leaves the confirmation before activating; none closes the sign-up.
+    std::function<void()> closedWithoutActivation;
+};
+
 /// TV-provider sign-in: the picker, the list, the provider's page and the confirmation.
 struct SignInRequest {
     static constexpr Destination destination = Destination::signIn;
@@ -101,6 +112,9 @@ struct SignInRequest {
     std::optional<QString> show;
     std::optional<QString> season;
     std::optional<QString> providerId;
+    /// The pass sign-up the help page's pass button starts, where the opener has one of its own
+    /// (the player's, for the episode); none starts one from the help page.
+    std::optional<TrialSignupRequest> passSignUp;
 
     /// "authType" ("DeepLink"), "showBanner", "offerProfile", "show", "season", "providerId".
     static SignInRequest fromLink(const LinkParameters& link);
@@ -130,16 +144,6 @@ struct ProfileBridgeRequest {
     SignInCompletion answered;
     std::optional<QString> show;
     std::optional<int> season;
-};
-
-struct TrialSignupRequest {
-    static constexpr Destination destination = Destination::trialSignup;
-    /// The analytics name of where the sign-up started ("Deep-Link" for the link).
-    QString authType = QStringLiteral("Deep-Link");
-    /// The episode the sign-up started from.
-    std::optional<QString> mpxGUID;
-    /// Run when the viewer leaves the confirmation before activating; none closes the sign-up.
-    std::function<void()> closedWithoutActivation;
 };
 
 /// The credit screen of an activated pass: about one episode, or a featured one without a guid.
