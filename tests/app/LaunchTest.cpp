@@ -137,7 +137,7 @@ TEST(Launch, IllTypedRemoteDocumentsAndACorruptSettingsFileNeverStopALaunch) {
     Sandbox sandbox;
     ASSERT_TRUE(sandbox.origin().startsWith("http://127.0.0.1:"));
     ASSERT_EQ(sandbox.patchDocument("/config/trelle/stage/app_config.json",
-                                    R"({"updated": 1799100000, "video_page_size": "lots", "vorn_api_url": 7,
+                                    R"({"updated": 1799300000, "video_page_size": "lots", "vorn_api_url": 7,
                                         "show_episodes_type": "episode", "min_version_number": ["2"]})"),
               200);
     QTemporaryDir data;
