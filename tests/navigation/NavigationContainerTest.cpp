@@ -310,6 +310,48 @@ TEST_F(NavigationContainerTest, LaunchAnimationBringsTheChromeInAndHoldsTheFader
     EXPECT_EQ(container.menuCollapse(), 0);
 }
 
+/// A screen that opens another as soon as its page shows, as a settings row that a link names.
+class OpensOnAppearance : public QObject {
+    Q_OBJECT
+public:
+    std::function<void()> opens;
+    Q_INVOKABLE void appear() {
+        if (auto open = std::exchange(opens, {}))
+            open();
+    }
+};
+
+// Showing a stack at once shows its page, whose own code may push another screen right then: the
+// push follows the switch, with its transition, instead of changing the stack under it.
+TEST_F(NavigationContainerTest, APageThatOpensAnotherAsItShowsIsFollowedByThatScreen) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    registry.registerScreen(Destination::showDetail,
+                            pageFactory("detail", QStringLiteral("A Show"), Destination::showDetail));
+    registry.registerScreen(Destination::settings, [this](const ScreenRequest&) -> std::optional<Screen> {
+        auto controller = std::make_unique<OpensOnAppearance>();
+        controller->setObjectName(QStringLiteral("settings"));
+        controller->opens = [this] { container.open(Destination::showDetail, true); };
+        return Screen{Destination::settings,
+                      QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/AppearingPage.qml")),
+                      std::move(controller)};
+    });
+    container.presentInitialScreenIfNeeded();
+    container.navigateToMenuItem(MenuItem::settings, std::nullopt, NavigationOptions::closePlayer(), false);
+    EXPECT_EQ(container.depth(), 2);
+    EXPECT_EQ(container.topDestination(), "showDetail");
+    play(1700);
+    QQuickItem* detail = find("page_detail");
+    QQuickItem* settings = find("page_settings");
+    ASSERT_TRUE(detail && settings);
+    EXPECT_EQ(container.shownItem(), detail);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(detail->opacity(), 1);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_FALSE(container.transitionAnimationRunning());
+    EXPECT_TRUE(container.backButtonShown());
+    EXPECT_EQ(container.selectedMenuItem(), MenuItem::settings);
+}
+
 /// A player as the container sees it: casting or not, minimised or not, and what it was asked.
 class FakePlayer : public QObject, public PlayerScreenDelegate {
 public:
@@ -419,3 +461,5 @@ TEST(NavigationContainerLifetime, PresentedPagesLeaveTheModalStackBeforeTheirCon
 }
 
 } // namespace
+
+#include "NavigationContainerTest.moc"
