@@ -247,7 +247,7 @@ public:
         return journey.brand() == Brand::Zintar ? shows("playerPage")
                                                 : at(MenuItem::schedule, Destination::schedule);
     }
-    /// What the link's Part says the app ends on; `failed` says whether the router reported the link.
+    /// Whether the app ends where the link leads; `failed` says whether the router reported the link.
     bool landed(Landing landing, bool failed) {
         if (failed != (landing == Landing::failure) && !(landing == Landing::profile && !profilesOn()))
             return false;
