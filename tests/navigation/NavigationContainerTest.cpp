@@ -2,6 +2,8 @@
 #include "platform/Clock.h"
 #include "support/ItemSearch.h"
 #include "ui/modal/ModalStack.h"
+#include "ui/modal/ParentalGate.h"
+#include "ui/modal/Sharing.h"
 #include "ui/modal/UiServices.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/theme/Theme.h"
@@ -14,6 +16,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 Q_IMPORT_QML_PLUGIN(Ostrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ostrel_NavigationPlugin)
@@ -310,6 +313,84 @@ TEST_F(NavigationContainerTest, LaunchAnimationBringsTheChromeInAndHoldsTheFader
     EXPECT_EQ(container.menuCollapse(), 0);
 }
 
+/// A screen that opens another as soon as its page shows, as a settings row that a link names.
+class OpensOnAppearance : public QObject {
+    Q_OBJECT
+public:
+    std::function<void()> opens;
+    Q_INVOKABLE void appear() {
+        if (auto open = std::exchange(opens, {}))
+            open();
+    }
+};
+
+// Showing a stack at once shows its page, whose own code may push another screen right then: the
+// push follows the switch, with its transition, instead of changing the stack under it.
+TEST_F(NavigationContainerTest, APageThatOpensAnotherAsItShowsIsFollowedByThatScreen) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    registry.registerScreen(Destination::showDetail,
+                            pageFactory("detail", QStringLiteral("A Show"), Destination::showDetail));
+    registry.registerScreen(Destination::settings, [this](const ScreenRequest&) -> std::optional<Screen> {
+        auto controller = std::make_unique<OpensOnAppearance>();
+        controller->setObjectName(QStringLiteral("settings"));
+        controller->opens = [this] { container.open(Destination::showDetail, true); };
+        return Screen{Destination::settings,
+                      QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/AppearingPage.qml")),
+                      std::move(controller)};
+    });
+    container.presentInitialScreenIfNeeded();
+    container.navigateToMenuItem(MenuItem::settings, std::nullopt, NavigationOptions::closePlayer(), false);
+    EXPECT_EQ(container.depth(), 2);
+    EXPECT_EQ(container.topDestination(), "showDetail");
+    play(1700);
+    QQuickItem* detail = find("page_detail");
+    QQuickItem* settings = find("page_settings");
+    ASSERT_TRUE(detail && settings);
+    EXPECT_EQ(container.shownItem(), detail);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(detail->opacity(), 1);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_FALSE(container.transitionAnimationRunning());
+    EXPECT_TRUE(container.backButtonShown());
+    EXPECT_EQ(container.selectedMenuItem(), MenuItem::settings);
+}
+
+// A gate or a share sheet a screen put up belongs to that screen: a new stack takes it away, and
+// what the gate held (the first show's share) is dropped, not run over the next screen.
+TEST_F(NavigationContainerTest, ANewStackTakesTheOldScreensGateAndSheetAwayWithWhatTheyHeld) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    registry.registerScreen(Destination::shows,
+                            pageFactory("shows", QStringLiteral("Shows"), Destination::shows));
+    container.presentInitialScreenIfNeeded();
+    UiServices& ui = UiServices::of(engine);
+    ui.setTheme(Brand::Mirenda, Theme::fromDocument(nlohmann::json::parse(R"({"color_palette": {},
+        "font_styles": {}, "screen_styles": {"common": {"custom_properties": {"uses_parental_gating": true}}}})"))
+                                    .value());
+    ParentalGate& gate = ui.gate();
+    gate.setClock(&clock);
+    gate.setAnimalPicker([] { return ParentalGate::Owl; });
+    ModalStack& modals = ui.modals();
+    int shared = 0;
+    gate.prompt(nullptr, true, [&shared] { ++shared; });
+    ASSERT_EQ(modals.depth(), 1);
+    const int gateId = modals.data(modals.index(0), ModalStack::IdRole).toInt();
+    int answered = 0;
+    ui.sharing().share(
+        ShareParameters{QStringLiteral("A Show"), QStringLiteral("https://example.com/a"), {}, {}, {}},
+        [&answered](bool) { ++answered; });
+    ASSERT_EQ(modals.depth(), 2);
+
+    container.navigateToMenuItem(MenuItem::shows, NavigationOptions::minimizeOrClosePlayer(), false);
+    EXPECT_EQ(modals.depth(), 0);
+    EXPECT_EQ(gate.animal(gateId), -1) << "the gate holds nothing more";
+    EXPECT_EQ(answered, 1) << "the sheet answers that nothing was shared";
+    gate.press(gateId, ParentalGate::Owl);
+    clock.advance(ParentalGate::kHoldMsec + 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shared, 0);
+    gate.setClock(nullptr);
+}
+
 /// A player as the container sees it: casting or not, minimised or not, and what it was asked.
 class FakePlayer : public QObject, public PlayerScreenDelegate {
 public:
@@ -419,3 +500,5 @@ TEST(NavigationContainerLifetime, PresentedPagesLeaveTheModalStackBeforeTheirCon
 }
 
 } // namespace
+
+#include "NavigationContainerTest.moc"

@@ -2,6 +2,7 @@
 #include "SettingsRows.h"
 #include "SettingsViewModel.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -193,8 +194,19 @@ TEST(SettingsScreen, ALinkedRowRunsOnceAtTheFirstAppearance) {
     EXPECT_TRUE(f.calls.empty());
     screen->appear();
     screen->appear();
+    // The page may be showing because its stack is being shown: the row pushes once that is over.
+    EXPECT_TRUE(f.calls.empty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(f.calls, std::vector<std::string>{"page faq"});
     EXPECT_FALSE(screen->animatesTransition());
+
+    // A screen that goes before then runs nothing.
+    Fixture gone;
+    auto leaving = gone.make(Setting::termsAndConditions);
+    leaving->appear();
+    leaving.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gone.calls.empty());
 }
 
 TEST(SettingsScreen, SignOutConfirmsWithTheProviderNameAndRebuildsAtOnce) {

@@ -65,8 +65,9 @@ QString save(const QImage& frame, const QString& name) {
 
 Journey::Journey(Options options)
     : m_options(std::move(options))
-    , m_sandbox(40, m_options.receivers) {
-    if (!m_sandbox.ok()) {
+    , m_ownSandbox(m_options.sandbox ? nullptr : std::make_unique<SandboxProcess>(40, m_options.receivers))
+    , m_sandbox(m_options.sandbox ? m_options.sandbox : m_ownSandbox.get()) {
+    if (!m_sandbox->ok()) {
         m_error = QStringLiteral("the sandbox did not start");
         return;
     }
@@ -84,7 +85,7 @@ bool Journey::relaunchAfresh(const char* fault) {
     for (const QString& entry : data.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         QFileInfo(data.filePath(entry)).isDir() ? QDir(data.filePath(entry)).removeRecursively()
                                                 : data.remove(entry);
-    if (fault && !m_sandbox.control("POST", "/sandbox/faults", fault))
+    if (fault && !m_sandbox->control("POST", "/sandbox/faults", fault))
         return false;
     return launch() && waitUntilLaunched();
 }
@@ -119,7 +120,7 @@ bool Journey::launch() {
     launch.brand = m_options.brand;
     launch.device = m_options.device;
     launch.dataDir = m_dataDir.path();
-    launch.services = QUrl(QString::fromStdString(m_sandbox.origin()));
+    launch.services = QUrl(QString::fromStdString(m_sandbox->origin()));
     launch.link = m_options.link;
     const QString resources =
         QDir(qEnvironmentVariable("OSTREL_BINARY_DIR")).filePath(QStringLiteral("share/ostrel"));

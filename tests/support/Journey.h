@@ -30,6 +30,8 @@ public:
         QString link;
         /// Cast receivers the sandbox starts with.
         int receivers = 0;
+        /// A sandbox that serves several apps in turn; without one the journey starts its own.
+        SandboxProcess* sandbox = nullptr;
     };
     explicit Journey(Options options);
     ~Journey();
@@ -38,7 +40,7 @@ public:
     bool ok() const { return m_shell != nullptr; }
     const QString& error() const { return m_error; }
     AppShell& app() { return *m_shell; }
-    SandboxProcess& sandbox() { return m_sandbox; }
+    SandboxProcess& sandbox() { return *m_sandbox; }
     Brand brand() const { return m_options.brand; }
     /// The app's data folder, kept across relaunches.
     QString dataDir() const { return m_dataDir.path(); }
@@ -105,7 +107,8 @@ private:
     void dismissModals();
 
     Options m_options;
-    SandboxProcess m_sandbox;
+    std::unique_ptr<SandboxProcess> m_ownSandbox;
+    SandboxProcess* m_sandbox;
     QTemporaryDir m_dataDir;
     ManualClock m_clock;
     QString m_error;

@@ -175,6 +175,12 @@ void NavigationContainer::showTop(bool animated) {
         return;
     QQuickItem* target = m_entries.back()->item.get();
     adopt(target);
+    if (m_switching) {
+        // A page being shown navigated: that comes once the pages are shown.
+        m_transitionPending = true;
+        m_pendingAnimated = m_pendingAnimated || animated;
+        return;
+    }
     if (m_transition) {
         // One transition at a time: this one plays what is left at once, then the next.
         m_transitionPending = true;
@@ -215,11 +221,11 @@ void NavigationContainer::transitionCompleted() {
 }
 
 void NavigationContainer::switchImmediately(QQuickItem* target) {
-    for (const auto& entry : m_entries) {
-        entry->item->setVisible(entry->item.get() == target);
-        entry->item->setOpacity(1);
-        entry->item->setEnabled(true);
-    }
+    // Showing a page runs its code, which may navigate at once (a page that opens another as it
+    // appears). Nothing here holds on to the stack while it does: the header is read first, the
+    // pages are walked as a copy, and a navigation made meanwhile follows once this one is over.
+    auto* last = screenDelegate(m_entries.back()->screen.controller.get());
+    const bool rootLevel = m_entries.size() == 1;
     m_shownItem = target;
     for (auto& entry : m_retired) {
         entry->item->setVisible(false);
@@ -228,9 +234,21 @@ void NavigationContainer::switchImmediately(QQuickItem* target) {
     m_retired.clear();
     QMetaObject::invokeMethod(
         this, [this] { m_discarded.clear(); }, Qt::QueuedConnection);
+    std::vector<QPointer<QQuickItem>> pages;
+    pages.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        pages.emplace_back(entry->item.get());
+    m_switching = true;
+    for (const QPointer<QQuickItem>& page : pages) {
+        if (!page)
+            continue;
+        page->setVisible(page == target);
+        page->setOpacity(1);
+        page->setEnabled(true);
+    }
+    m_switching = false;
     // Without a transition the header is set now.
-    auto* last = screenDelegate(m_entries.back()->screen.controller.get());
-    if (m_entries.size() == 1) {
+    if (rootLevel) {
         setHeaderToInitialDisplayState();
         setHeaderTitle(last ? last->screenTitle() : std::nullopt);
     } else {
@@ -238,6 +256,8 @@ void NavigationContainer::switchImmediately(QQuickItem* target) {
     }
     setHeaderGradient(last ? last->navigationGradient() : std::nullopt);
     setMenuAlpha(1, 1);
+    if (std::exchange(m_transitionPending, false))
+        showTop(std::exchange(m_pendingAnimated, false));
 }
 
 bool NavigationContainer::isAvailable(Destination destination) const {

@@ -327,6 +327,8 @@ private:
     bool m_transitionPending = false;
     bool m_pendingAnimated = false;
     bool m_transitionRunning = false;
+    /// The pages are being shown or hidden without a transition (their own code may run).
+    bool m_switching = false;
     HeaderDisplayState m_headerState = HeaderDisplayState::firstLevel;
     /// Counts the header layouts set at once; a transition's header steps for an earlier one
     /// do nothing.

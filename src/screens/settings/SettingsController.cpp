@@ -28,9 +28,17 @@ void SettingsController::appear() {
     if (!m_routing)
         return;
     const Setting setting = *std::exchange(m_routing, std::nullopt);
-    m_routed = true;
-    performAction(setting);
-    m_routed = false;
+    // Not within the appearance: the page shows while the container switches to its stack, and
+    // the action pushes or presents over it. It runs once that switch is over, unless the screen
+    // has gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, setting] {
+            m_routed = true;
+            performAction(setting);
+            m_routed = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void SettingsController::select(const QString& name) {

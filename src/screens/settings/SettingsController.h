@@ -71,7 +71,7 @@ public:
     /// Whether presentations animate: only for an action that came from a link.
     bool animatesTransition() const { return m_routed; }
 
-    /// The page has appeared: a row named by a link runs now, once.
+    /// The page has appeared: a row named by a link runs once, right after this turn.
     Q_INVOKABLE void appear();
     /// A tap on the row with that raw name.
     Q_INVOKABLE void select(const QString& setting);

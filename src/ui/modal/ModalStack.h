@@ -61,8 +61,8 @@ public:
     Q_INVOKABLE int present(const QUrl& source, const QVariantMap& properties = {});
     /// Shows a component over the app.
     Q_INVOKABLE int presentComponent(QQmlComponent* component, const QVariantMap& properties = {});
-    /// Shows a sheet that belongs to the screen beneath it (the share sheet): it goes when a
-    /// navigation leaves that screen.
+    /// Shows a sheet that belongs to the screen beneath it (the share sheet, the parental gate): it
+    /// goes when a navigation leaves that screen.
     int presentForScreen(const QUrl& source, const QVariantMap& properties = {});
     /// Dismisses the sheets that belong to the screens beneath them.
     void dismissScreenSheets();

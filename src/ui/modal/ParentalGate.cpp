@@ -33,8 +33,10 @@ void ParentalGate::prompt(const ScreenStyle* nearestStyle, bool waitsUntilDismis
         return;
     }
     const Animal animal = m_pickAnimal();
-    const int id = m_modals.present(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")),
-                                    {{QStringLiteral("animal"), static_cast<int>(animal)}});
+    // The gate guards an action of the screen beneath it: a navigation that leaves that screen
+    // takes the gate away, and the action with it.
+    const int id = m_modals.presentForScreen(QUrl(QStringLiteral("qrc:/Ostrel/Ui/ParentalGateSheet.qml")),
+                                             {{QStringLiteral("animal"), static_cast<int>(animal)}});
     m_pending[id] = Pending{std::move(block), waitsUntilDismiss, animal, nullptr};
     // Closing the gate, whatever closes it, ends a hold in progress with it.
     m_modals.whenDismissed(id, [this, id] { m_pending.erase(id); });
