@@ -39,7 +39,7 @@ try() {
 # What a try said about its failure: each failed expectation with the lines after it, or how it ended.
 why() {
   local log=$1 status=$2 said
-  said=$(awk '/: Failure$/ { context = 6 } context > 0 { print "    " $0; --context; next }
+  said=$(awk '/: Failure$/ { context = 6 } /^\[/ { context = 0 } context > 0 { print "    " $0; --context; next }
               /^\[  FAILED  \] .*\([0-9]+ ms\)$/ { print "    " $0 }' "$log" | head -n 30)
   if [ -n "$said" ]; then
     printf '%s\n' "$said"
