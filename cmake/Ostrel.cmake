@@ -20,22 +20,98 @@ endfunction()
 
 # ostrel_window_suite(name seconds)
 # A suite that drives the real app in a window (a journey, a fault walk) takes one of the run's
-# window turns: no more of them run at once than OSTREL_WINDOW_TURNS, so that their waits on real
-# time still hold. `seconds` is about how long it runs on a quiet machine; a build folder with no
-# times of its own yet starts the longest first by it, as ctest does by the times it has seen.
+# window turns: no more of its cases run at once than OSTREL_WINDOW_TURNS, so that their waits on
+# real time still hold. `seconds` is about how long the whole suite runs on a quiet machine; each
+# case is given its share, and a build folder with no times of its own yet starts the longest first
+# by it, as ctest does by the times it has seen.
 function(ostrel_window_suite name seconds)
   set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "window_turns:1" COST ${seconds})
 endfunction()
 
-# ostrel_add_test(name SOURCES ... DEPS ...)
-# A GoogleTest executable registered with CTest; tests run headless and offscreen.
+# ostrel_test_cases(name TARGET target [FILTER pattern] [PREFIX command...] [ONE_ATTEMPT script marks])
+# Registers every case of a GoogleTest program (those FILTER picks, all by default) with ctest as
+# `name/Suite.Case`, each run in a process of its own, so that ctest spreads a long suite over the
+# processors and a case that fails is retried and named alone. The cases are listed as ctest starts
+# (and again only once the program is rebuilt), so the build runs no test program and a new case
+# needs no line here. The sandbox a suite's set-up starts takes tens of milliseconds, and an X
+# server for `xvfb-run` about as long, so no case is grouped with another for its set-up.
+# PREFIX goes before the program (`xvfb-run ...`). `name` itself is a test too, which lists the
+# cases and fails where the program cannot: the properties given to it after this call, in the same
+# folder (a time-out, labels, fixtures, a window turn...), are handed on to each case, and COST is
+# shared out among them. A case of label `faults` is not retried; with ONE_ATTEMPT it runs under
+# `script MARK`, MARK a file of its own in the folder `marks` (tests/faults/one-attempt.sh).
+function(ostrel_test_cases name)
+  cmake_parse_arguments(ARG "" "TARGET;FILTER" "PREFIX;ONE_ATTEMPT" ${ARGN})
+  if(NOT ARG_FILTER)
+    set(ARG_FILTER "*")
+  endif()
+  add_test(NAME ${name} COMMAND $<TARGET_FILE:${ARG_TARGET}> --gtest_list_tests --gtest_filter=${ARG_FILTER})
+  set_property(GLOBAL PROPERTY OSTREL_CASES_${name}_TARGET ${ARG_TARGET})
+  set_property(GLOBAL PROPERTY OSTREL_CASES_${name}_FILTER "${ARG_FILTER}")
+  set_property(GLOBAL PROPERTY OSTREL_CASES_${name}_PREFIX "${ARG_PREFIX}")
+  set_property(GLOBAL PROPERTY OSTREL_CASES_${name}_ONE_ATTEMPT "${ARG_ONE_ATTEMPT}")
+  # At the end of the folder, once its set_tests_properties calls have been made.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _ostrel_write_test_cases [==[${name}]==])")
+endfunction()
+
+# The case list's script for `name`, which ctest runs as it starts (tests/support/ListCases.cmake),
+# with the properties `name` was given; `name` keeps only what its listing needs.
+function(_ostrel_write_test_cases name)
+  foreach(key TARGET FILTER PREFIX ONE_ATTEMPT)
+    get_property(${key} GLOBAL PROPERTY OSTREL_CASES_${name}_${key})
+  endforeach()
+  set(properties "")
+  foreach(property ENVIRONMENT LABELS FIXTURES_REQUIRED RESOURCE_GROUPS RESOURCE_LOCK RUN_SERIAL PROCESSORS
+                   WORKING_DIRECTORY)
+    get_test_property(${name} ${property} value)
+    if(NOT value STREQUAL "NOTFOUND")
+      string(APPEND properties " ${property} [==[${value}]==]")
+    endif()
+  endforeach()
+  get_test_property(${name} TIMEOUT timeout)
+  if(timeout STREQUAL "NOTFOUND")
+    ostrel_test_timeout(timeout 300)
+  endif()
+  get_test_property(${name} COST cost)
+  if(cost STREQUAL "NOTFOUND")
+    set(cost 0)
+  endif()
+  get_test_property(${name} LABELS labels)
+  set(once OFF)
+  if("faults" IN_LIST labels)
+    set(once ON)
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}-cases.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT "set(ostrel_name [==[${name}]==])
+set(ostrel_program [==[$<TARGET_FILE:${TARGET}>]==])
+set(ostrel_filter [==[${FILTER}]==])
+set(ostrel_prefix [==[${PREFIX}]==])
+set(ostrel_one_attempt [==[${ONE_ATTEMPT}]==])
+set(ostrel_once ${once})
+set(ostrel_timeout ${timeout})
+set(ostrel_cost ${cost})
+set(ostrel_properties [====[${properties}]====])
+set(ostrel_runner [==[${PROJECT_SOURCE_DIR}/tools/run-case.sh]==])
+set(ostrel_retried [==[${PROJECT_BINARY_DIR}/Testing/Retried]==])
+set(ostrel_list [==[${CMAKE_CURRENT_BINARY_DIR}/${name}-cases.list.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/tests/support/ListCases.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  # The listing: offscreen, with no fixture, turn or lock of the cases', and quick.
+  set_tests_properties(${name} PROPERTIES LABELS listing TIMEOUT 60 COST 0 RUN_SERIAL FALSE
+    FIXTURES_REQUIRED "" RESOURCE_GROUPS "" RESOURCE_LOCK "" PROCESSORS 1 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endfunction()
+
+# ostrel_add_test(name SOURCES ... DEPS ... LABELS ...)
+# A GoogleTest executable whose cases are registered with CTest (ostrel_test_cases); tests run
+# headless and offscreen.
 function(ostrel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
   target_compile_options(test_${name} PRIVATE ${OSTREL_WARNINGS})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} ostrel::testsupport GTest::gtest)
   set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
-  add_test(NAME ${name} COMMAND test_${name})
+  ostrel_test_cases(${name} TARGET test_${name})
   ostrel_test_timeout(timeout 300)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OSTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"

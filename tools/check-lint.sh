@@ -2,18 +2,21 @@
 # Lints a built tree: clang-tidy (.clang-tidy) and clazy's level-1 checks over every translation unit
 # of src/ and sandbox/, and qmllint (.qmllint.ini) over the app's QML modules and the QML files its
 # resources carry. Prints each finding and fails when there is one.
-#   tools/check-lint.sh [--build DIR] [--jobs N] [cpp | qml]
+#   tools/check-lint.sh [--build DIR] [--jobs N] [--units FILE] [cpp | qml]
 # DIR is the built preset (build/release by default; it needs its compile_commands.json and its QML
-# type information). N units are checked at once, by default one per processor. ./test runs the C++
-# part beside its tests.
+# type information). N units are checked at once, by default one per processor. FILE names the units
+# to check, one a line (tools/changed-units.sh prints those a change touched); by default every one.
+# ./test runs the C++ part beside its tests.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/release
 jobs=$(nproc)
+only=
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
+    --units) only=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -35,7 +38,7 @@ lint_cpp() {
   [ -f "$build/compile_commands.json" ] || { echo "No $build/compile_commands.json: configure the preset first." >&2; return 1; }
   # Our own sources only: what the build generates (moc, resources, QML caches) lies under $build.
   mapfile -t units < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
-    grep -E "^$root/(src|sandbox)/" | sort -u)
+    grep -E "^$root/(src|sandbox)/" | sort -u | { if [ -n "$only" ]; then grep -Fxf "$only" || true; else cat; fi; })
   [ ${#units[@]} -gt 0 ] || return 0
   command -v "$clazy" >/dev/null || { echo "No $clazy: install the package clazy (tools/packages.txt)." >&2; return 1; }
   out=$(mktemp -d)
@@ -84,5 +87,5 @@ case $what in
   cpp) lint_cpp ;;
   qml) lint_qml ;;
   all) status=0; lint_qml || status=1; lint_cpp || status=1; exit $status ;;
-  *) echo "usage: $0 [--build DIR] [--jobs N] [cpp | qml]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--build DIR] [--jobs N] [--units FILE] [cpp | qml]" >&2; exit 2 ;;
 esac

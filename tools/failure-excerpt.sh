@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints why the named tests failed, from ctest's log of the last run: each failed expectation with
-# the lines that follow it, and the cases that failed. The test run prints it last, so that the end
-# of its output says what went wrong without the whole log.
+# the lines that follow it, and the cases that failed, at each try (tools/run-case.sh). The test run
+# prints it last, so that the end of its output says what went wrong without the whole log.
 # Usage: tools/failure-excerpt.sh <LastTest.log> <test>...
 set -euo pipefail
 log=$1
@@ -12,7 +12,9 @@ for name in "$@"; do
   awk -v name="$name" '
     /^[0-9]+\/[0-9]+ Test: / { current = $3; context = 0; next }
     current != name { next }
+    /^=== .* its second try, alone:$/ { print "  at its second try:"; context = 0; next }
     /: Failure$/ { context = 5 }
+    /^\[/ { context = 0 }
     context > 0 { print "  " $0; --context; next }
     /\[  FAILED  \] .*\([0-9]+ ms\)$/ { print "  " $0 }
   ' "$log" | head -n 40

@@ -240,11 +240,23 @@ TEST_F(ScheduleModel, FetchWithoutStationOrWithFailureEndsTheLoading) {
 }
 
 TEST_F(ScheduleModel, AModelGoneBeforeTheAnswerHearsNothing) {
+    // The gone model's display outlives it; the fixture's model, asked beside it, hears the same
+    // answer, so that what the gone one does not hear was there to be heard.
+    RecordingDelegate goneDelegate;
     auto gone = std::make_unique<ScheduleViewModel>(fake.source);
-    fetchSchedule(fake.source, gone.get());
+    gone->setDelegate(&goneDelegate);
+    bool goneDone = false;
+    fetchSchedule(fake.source, gone.get(), std::nullopt, [&] { goneDone = true; });
+    bool liveDone = false;
+    fetchSchedule(fake.source, &model, std::nullopt, [&] { liveDone = true; });
+    ASSERT_EQ(fake.lookups.size(), 2u);
     gone.reset();
-    fake.lookups.back().answer({{}, {airing("a", ny(2, 9), 30)}, true, true, 1});
-    SUCCEED();
+    for (auto& lookup : fake.lookups)
+        lookup.answer({{}, {airing("a", ny(2, 9), 30)}, true, true, 1});
+    EXPECT_TRUE(goneDelegate.updates.empty());
+    EXPECT_FALSE(goneDone) << "the gone model's completion ran";
+    EXPECT_EQ(delegate.updates.size(), 1u);
+    EXPECT_TRUE(liveDone);
 }
 
 } // namespace
