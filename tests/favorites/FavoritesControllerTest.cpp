@@ -59,7 +59,7 @@ TEST_F(FavoritesControllerTest, EachAppearanceLoadsBothListsForTheViewerOfThatMo
     controller->appeared();
     EXPECT_EQ(lists.episodeRequests.back().user, "u2");
     EXPECT_EQ(lists.showRequests.back().user, "u2");
-    EXPECT_FALSE(controller->hasContent()) << "the former viewer's lists are gone at once";
+    EXPECT_EQ(controller->state(), ContentState::Loading) << "the former viewer's lists are gone at once";
     EXPECT_EQ(pageViews, 2);
 }
 
@@ -92,7 +92,7 @@ TEST_F(FavoritesControllerTest, RemovingTheLastItemLeavesEditModeAndItsButtonWit
     controller->removeContinueWatching(0);
     EXPECT_TRUE(controller->editMode()) << "a show is still there to edit";
     controller->removeShow(0);
-    EXPECT_FALSE(controller->hasContent());
+    EXPECT_EQ(controller->state(), ContentState::Empty);
     EXPECT_FALSE(controller->editMode()) << "the button reads Edit, not Done, for what comes next";
     EXPECT_EQ(edit.count(), 2);
     // New content: one tap enters edit mode.

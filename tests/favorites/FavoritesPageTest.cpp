@@ -88,7 +88,7 @@ TEST_F(FavoritesPageTest, WithNothingYetBothRowsSayWhatToDoAndThereIsNothingToEd
     settle();
     auto* edit = find("favoritesEditButton");
     ASSERT_TRUE(edit);
-    EXPECT_FALSE(controller->hasContent());
+    EXPECT_EQ(controller->state(), ContentState::Empty);
     EXPECT_TRUE(find("continueWatchingDescription")->isVisible());
     auto* empty = find("emptyFavoritesDescription");
     ASSERT_TRUE(empty);

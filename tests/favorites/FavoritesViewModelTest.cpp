@@ -146,18 +146,47 @@ TEST_F(FavoritesViewModelTest, AFailedLoadKeepsTheListAndOnlyTheFavouritesSayItF
     lists.answerShows({show("a")});
     testing::LogCapture log;
     std::vector<std::string> order;
-    QObject::connect(&model, &FavoritesViewModel::didFailToUpdateViewModel, [&](const QString&) {
+    std::optional<ErrorCode> told;
+    QObject::connect(&model, &FavoritesViewModel::didFailToUpdateViewModel, [&](const AppError& error) {
         order.push_back(log.contains("error getting favorites for favorites page") ? "log" : "delegate");
+        told = error.code();
     });
     model.didChangeUserID(current);
     lists.episodeRequests.back().episodes(
         AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "watches"));
     lists.failShows("favorites");
     EXPECT_EQ(order, (std::vector<std::string>{"delegate"})) << "told before the line is logged, once";
+    EXPECT_EQ(told, AllErrorDefinitions::serviceNoData.code) << "the load's own error is handed on";
     EXPECT_TRUE(log.contains("FavoritesViewModel: error getting continue watching list: "));
     EXPECT_TRUE(log.contains("FavoritesViewModel: error getting favorites for favorites page: "));
     EXPECT_EQ(model.continueWatchingTiles()->count(), 2);
     EXPECT_EQ(model.shows()->count(), 1);
+}
+
+TEST_F(FavoritesViewModelTest, TheStateFollowsTheListsAndAFailedLoadNeverMakesItFailed) {
+    testing::SignalCount changes(&model, &FavoritesViewModel::stateChanged);
+    EXPECT_EQ(model.state(), ContentState::Empty) << "nothing asked yet";
+    model.didChangeUserID(current);
+    EXPECT_EQ(model.state(), ContentState::Loading);
+    lists.answerEpisodes({});
+    EXPECT_EQ(model.state(), ContentState::Loading) << "the favourites are still on their way";
+    lists.answerShows({show("a")});
+    EXPECT_EQ(model.state(), ContentState::Ready);
+    EXPECT_EQ(changes.count(), 2);
+
+    model.didChangeUserID(current);
+    EXPECT_EQ(model.state(), ContentState::Ready) << "a reload keeps what is shown";
+    lists.episodeRequests.back().episodes(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "w"));
+    lists.failShows("favorites");
+    EXPECT_EQ(model.state(), ContentState::Ready) << "failed loads keep what the screen showed";
+
+    current = user("u2");
+    model.didChangeUserID(current);
+    EXPECT_EQ(model.state(), ContentState::Loading) << "a new viewer's lists are on their way";
+    lists.episodeRequests.back().episodes(AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "w"));
+    lists.failShows("favorites");
+    EXPECT_EQ(model.state(), ContentState::Empty) << "nothing to show, and no failed view";
+    EXPECT_EQ(changes.count(), 4) << "told once per change";
 }
 
 TEST_F(FavoritesViewModelTest, ContinueWatchingShowsTenAndTheNextTakesTheLastPlaceWhenOneGoes) {

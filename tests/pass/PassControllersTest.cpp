@@ -218,6 +218,37 @@ TEST(LiveNotInPass, DecliningInAnyWayIsOneOutcomeAndASignInTheOther) {
     rig.signIns.back()(true);
 }
 
+TEST(EpisodeUse, TheTileLoadsThenShowsTheEpisodeAndStaysEmptyWithoutOne) {
+    struct Case {
+        std::optional<QString> guid;
+        bool found;
+        ContentState::Value after;
+    };
+    const Case cases[] = {
+        {QStringLiteral("guid-9"), true, ContentState::Ready},
+        {QStringLiteral("guid-9"), false, ContentState::Empty}, // a failed load shows nothing
+        {std::nullopt, true, ContentState::Ready},              // the featured episode
+        {std::nullopt, false, ContentState::Empty},
+    };
+    for (const auto& c : cases) {
+        PassRig rig;
+        std::function<void(std::optional<PassEpisode>)> held;
+        PassActions actions = rig.actions();
+        actions.loadEpisode = [&held](const QString&, auto done) { held = std::move(done); };
+        actions.findFeaturedEpisode = [&held](auto done) { held = std::move(done); };
+        EpisodeUseController screen(EpisodeUseMessage::activated, c.guid, std::move(actions));
+        EXPECT_EQ(screen.state(), ContentState::Loading) << c.guid.has_value();
+        ASSERT_TRUE(held);
+        held(c.found ? rig.episode : std::nullopt);
+        EXPECT_EQ(screen.state(), c.after) << c.guid.has_value() << c.found;
+    }
+    PassRig rig;
+    PassActions actions = rig.actions();
+    actions.loadEpisode = nullptr;
+    EpisodeUseController unloaded(EpisodeUseMessage::usingPass, QStringLiteral("guid-9"), std::move(actions));
+    EXPECT_EQ(unloaded.state(), ContentState::Empty) << "nothing to load, nothing shown";
+}
+
 TEST(EpisodeUse, CountsCreditsAndWatchesOnlyAnEpisodeItHas) {
     PassRig rig;
     const struct {

@@ -51,7 +51,7 @@ TEST_F(ScheduleModel, PlacesListingsIntoDayPartsInOrder) {
     // A listing starting at a cutoff belongs to the section that ends there.
     const int at20 = sectionOf(QString::number(ny(1, 20).toSecsSinceEpoch()));
     EXPECT_EQ(model.tableSections()[static_cast<std::size_t>(at20)].dayPart, ScheduleDayPart::day);
-    EXPECT_EQ(model.state(), ScheduleViewModel::State::ready);
+    EXPECT_EQ(model.state(), ContentState::Ready);
     ASSERT_EQ(delegate.updates.size(), 1u);
     EXPECT_TRUE(delegate.updates[0].replaced);
     // Headers only over late night and primetime.
@@ -128,28 +128,28 @@ TEST_F(ScheduleModel, FailureKeepsTheRowsAndEndsTheLoading) {
     answer({airing("a", ny(2, 9), 30)}, 5);
     model.lookupFailed(AllErrorDefinitions::dataModelError.makeError("down"));
     EXPECT_EQ(listingRows(model).size(), 1u);
-    EXPECT_EQ(model.state(), ScheduleViewModel::State::ready);
+    EXPECT_EQ(model.state(), ContentState::Ready);
     EXPECT_TRUE(delegate.updates.back().animated);
 
     ScheduleViewModel fresh(fake.source);
     fresh.lookupFailed(AllErrorDefinitions::dataModelError.makeError("down"));
-    EXPECT_EQ(fresh.state(), ScheduleViewModel::State::failed);
+    EXPECT_EQ(fresh.state(), ContentState::Failed);
 }
 
 TEST_F(ScheduleModel, StatesSayWhyTheyAreEmpty) {
     int told = 0;
     QObject::connect(&model, &ScheduleViewModel::stateChanged, [&] { ++told; });
-    EXPECT_EQ(model.state(), ScheduleViewModel::State::loading);
+    EXPECT_EQ(model.state(), ContentState::Loading);
     {
         ScheduleViewModel rows(fake.source);
         int ready = 0;
         QObject::connect(&rows, &ScheduleViewModel::stateChanged, [&] { ++ready; });
         rows.updateSchedules({{}, {airing("a", ny(2, 9), 30)}, false, false, 1});
-        EXPECT_EQ(rows.state(), ScheduleViewModel::State::ready);
+        EXPECT_EQ(rows.state(), ContentState::Ready);
         EXPECT_EQ(ready, 1);
     }
     model.noStation();
-    EXPECT_EQ(model.state(), ScheduleViewModel::State::empty);
+    EXPECT_EQ(model.state(), ContentState::Empty);
     EXPECT_EQ(model.emptyReason(), ScheduleViewModel::EmptyReason::noStation);
     const QString noStation = model.emptyTitle();
     answer({}, 3);
@@ -236,7 +236,7 @@ TEST_F(ScheduleModel, FetchWithoutStationOrWithFailureEndsTheLoading) {
     fetchSchedule(fake.source, &model, std::nullopt, [&] { done = true; });
     fake.lookups.back().failed(AllErrorDefinitions::dataModelError.makeError("down"));
     EXPECT_TRUE(done);
-    EXPECT_EQ(model.state(), ScheduleViewModel::State::failed);
+    EXPECT_EQ(model.state(), ContentState::Failed);
 }
 
 TEST_F(ScheduleModel, AModelGoneBeforeTheAnswerHearsNothing) {

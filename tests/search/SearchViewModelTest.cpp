@@ -209,14 +209,14 @@ TEST_F(SearchControllerTest, HeaderAndEmptyLabelFollowTheResults) {
     auto screen = makeScreen();
     EXPECT_FALSE(screen->headerShown());
     screen->textEdited(QStringLiteral("har"));
-    EXPECT_TRUE(screen->searching());
+    EXPECT_EQ(screen->state(), ContentState::Loading);
     EXPECT_FALSE(screen->headerShown());
     searches.answerWithTotal(0, 1);
     EXPECT_EQ(screen->headerText(), QStringLiteral("We found 1 related result"));
-    EXPECT_FALSE(screen->emptyResultsShown());
+    EXPECT_EQ(screen->state(), ContentState::Ready);
     screen->textEdited(QStringLiteral("harx"));
     searches.answerWithTotal(0, 0);
-    EXPECT_TRUE(screen->emptyResultsShown());
+    EXPECT_EQ(screen->state(), ContentState::Empty);
     EXPECT_TRUE(screen->featuredShown());
     EXPECT_EQ(screen->emptyResultsText(),
               QStringLiteral("Sorry, there are no results for... \u201Charx\u201D"));
@@ -227,6 +227,29 @@ TEST_F(SearchControllerTest, HeaderAndEmptyLabelFollowTheResults) {
     screen->textEdited(QStringLiteral("har"));
     searches.answerWithTotal(0, 3);
     EXPECT_EQ(screen->headerText(), QStringLiteral("We found 3 related results"));
+    EXPECT_EQ(screen->results()->count(), 3);
+}
+
+TEST_F(SearchControllerTest, AFailedFirstPageShowsTheEmptyLabelAndTheFeaturedShowsNotAFailure) {
+    auto screen = makeScreen();
+    screen->textEdited(QStringLiteral("harbour"));
+    searches.answer(0, failure());
+    EXPECT_EQ(screen->state(), ContentState::Empty);
+    EXPECT_TRUE(screen->featuredShown());
+    EXPECT_EQ(screen->results()->count(), 2);
+    screen->textEdited(QStringLiteral("harbou"));
+    EXPECT_EQ(screen->state(), ContentState::Loading) << "a new text takes the label away";
+}
+
+TEST_F(SearchControllerTest, AScreenThatComesBackWhileItsFirstPageIsOnItsWayTurnsNoSpinner) {
+    {
+        auto screen = makeScreen();
+        screen->textEdited(QStringLiteral("harbour"));
+    }
+    auto screen = makeScreen();
+    EXPECT_EQ(screen->appear(), QString());
+    EXPECT_EQ(screen->state(), ContentState::Ready);
+    searches.answerWithTotal(0, 3);
     EXPECT_EQ(screen->results()->count(), 3);
 }
 
@@ -266,7 +289,7 @@ TEST_F(SearchControllerTest, KeepsWhatWasTypedButNotSearchedForTheNextVisit) {
     EXPECT_EQ(screen->appear(), QStringLiteral("harb"));
     screen->clear();
     EXPECT_EQ(screen->results()->count(), 0);
-    EXPECT_FALSE(screen->loading());
+    EXPECT_EQ(screen->state(), ContentState::Ready);
 }
 
 } // namespace

@@ -79,6 +79,24 @@ TEST(ShowListingTest, ACategoryChangeRefilesAndShowsGoneLeaveOnTheLastPage) {
     EXPECT_TRUE(model.currentShowCellModels().empty());
 }
 
+TEST(ShowListingTest, AnEarlierLoadsLatePagesAndFailuresAreDropped) {
+    FakeShows service;
+    auto model = std::make_unique<ShowListingViewModel>(service);
+    int failures = 0;
+    QObject::connect(model.get(), &ShowListingViewModel::modelDidFailToLoad, [&] { ++failures; });
+    model->loadAllShows();
+    model->loadAllShows();
+    service.loads[0](page({show("Old", "Current")}, true));
+    service.loads[0](AllErrorDefinitions::serviceNoData.makeError(std::nullopt, "shows"));
+    EXPECT_TRUE(model->allShowCellModels().empty());
+    EXPECT_EQ(failures, 0);
+    EXPECT_FALSE(model->finishedDataLoad());
+    service.loads[1](page({show("New", "Current")}, false));
+    EXPECT_EQ(names(model->allShowCellModels()), (Names{"New"}));
+    model.reset();
+    service.loads[1](page({show("Late", "Current")}, true)); // reaches nothing once the model has gone
+}
+
 // Two shows may share a title: each keeps its tile, for each is its own page. The same show
 // delivered twice is listed once, in its later place.
 TEST(ShowListingTest, ShowsThatShareATitleKeepATileEachAndOneShowKeepsOne) {

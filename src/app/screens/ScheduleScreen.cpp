@@ -4,13 +4,11 @@
 #include "analytics/AnalyticsTracker.h"
 #include "config/AppConfiguration.h"
 #include "content/ContentRuntime.h"
-#include "content/load/ScheduleLists.h"
-#include "content/model/Schedules.h"
 #include "context/AppContext.h"
-#include "foundation/DateUtil.h"
 #include "platform/Platform.h"
 #include "screens/schedule/LiveScheduleController.h"
 #include "screens/schedule/ScheduleController.h"
+#include "screens/schedule/StoredSchedule.h"
 #include "station/LiveVideoAvailabilityManager.h"
 #include "station/LocalAffiliateManager.h"
 #include "ui/modal/Alerts.h"
@@ -19,40 +17,9 @@
 #include "ui/navigation/ViewAnimator.h"
 #include "ui/theme/Theme.h"
 
-#include <QCoreApplication>
-
 namespace ostrel {
 
 namespace {
-
-QString text(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString();
-}
-
-/// One stored airing as the schedule reads it: the programme's and the series' titles and
-/// descriptions looked up once.
-ScheduleListing listingOf(Context& c, const Schedule& s) {
-    ScheduleListing l;
-    l.id = text(s.id);
-    if (s.startTime)
-        l.startDate = DateUtil::dateFromTimestamp(*s.startTime);
-    if (s.endTime)
-        l.endDate = DateUtil::dateFromTimestamp(*s.endTime);
-    l.programTitle = QString::fromStdString(s.programTitle(c));
-    l.rating = s.rating ? std::optional(QString::fromStdString(*s.rating)) : std::nullopt;
-    l.audioDescription = s.audioDescription.value_or(false);
-    if (s.program)
-        if (auto p = c.get<Program>(*s.program)) {
-            l.programmeTitle = text(p->title);
-            l.programmeDescription = text(p->longDescription);
-        }
-    if (s.series)
-        if (auto p = c.get<Program>(*s.series)) {
-            l.seriesTitle = text(p->title);
-            l.seriesDescription = text(p->longDescription);
-        }
-    return l;
-}
 
 /// What the schedule screens of one run share.
 class ScheduleServices : public QObject {
@@ -63,7 +30,6 @@ public:
         AppConfiguration* config = &context.configuration();
         LocalAffiliateManager* affiliates = &context.localAffiliateManager();
         LiveVideoAvailabilityManager* availability = &context.liveVideoAvailabilityManager();
-        ContentEnvironment* env = &context.content().environment();
         m_source.clock = &context.platform().clock();
         m_source.zone = &m_zone;
         m_source.settings = [config] {
@@ -75,41 +41,14 @@ public:
                                     config->liveVideoEnabled()};
         };
         m_source.liveVideoAvailable = [availability] { return availability->isLiveVideoAvailable(); };
-        m_source.refreshStation = [this,
-                                   affiliates](std::function<void(std::optional<ScheduleStation>)> done) {
-            // The manager may answer on another thread; the schedule goes on on this one.
-            QPointer<ScheduleServices> self(this);
-            affiliates->refresh([self, done](std::optional<LocalAffiliateDTO> station) {
-                QMetaObject::invokeMethod(
-                    self ? static_cast<QObject*>(self.data()) : qApp,
-                    [done, station] {
-                        if (!station)
-                            return done(std::nullopt);
-                        done(ScheduleStation{station->callsign, station->hasTveRights});
-                    },
-                    Qt::QueuedConnection);
+        m_source.refreshStation = [affiliates](std::function<void(std::optional<ScheduleStation>)> done) {
+            affiliates->refresh([done](std::optional<LocalAffiliateDTO> station) {
+                if (!station)
+                    return done(std::nullopt);
+                done(ScheduleStation{station->callsign, station->hasTveRights});
             });
         };
-        m_source.lookup = [env](const std::string& callsign, const QDateTime& from, const QDateTime& to,
-                                const QTimeZone& zone, std::function<void(ScheduleAnswer)> answer,
-                                std::function<void(const AppError&)> failed) {
-            ScheduleLists::schedulesFor(
-                *env, callsign, from, to, zone,
-                [env, answer](std::vector<Schedule> updated, std::vector<Schedule> all, bool first, bool last,
-                              std::int64_t token) {
-                    Context& c = env->records().store().mainContext();
-                    ScheduleAnswer a;
-                    a.firstUpdateWithFreshData = first;
-                    a.lastUpdate = last;
-                    a.requestToken = token;
-                    for (const auto& s : updated)
-                        a.updated.push_back(listingOf(c, s));
-                    for (const auto& s : all)
-                        a.all.push_back(listingOf(c, s));
-                    answer(std::move(a));
-                },
-                failed);
-        };
+        m_source.lookup = storedScheduleLookup(context.content().environment());
         m_model = std::make_unique<ScheduleViewModel>(m_source);
         // A new store holds none of the listings read before.
         context.content().storeDidReset.addHandler(this, [](ScheduleServices& s, const std::monostate&) {

@@ -26,6 +26,7 @@ FavoritesController::FavoritesController(FavoritesViewModel& model, FavoritesAct
             &FavoritesController::didUpdateViewModel);
     connect(&m_model, &FavoritesViewModel::didFailToUpdateViewModel, this,
             &FavoritesController::contentChanged);
+    connect(&m_model, &FavoritesViewModel::stateChanged, this, &FavoritesController::stateChanged);
 }
 
 // The removal being shown is let go with the screen, so that the next screen may remove again.

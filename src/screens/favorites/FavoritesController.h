@@ -47,7 +47,9 @@ class FavoritesController : public QObject, public NavigationScreenDelegate {
     QML_UNCREATABLE("Made by the favourites screen's factory")
     Q_PROPERTY(ostrel::VideoTileListModel* continueWatching READ continueWatching CONSTANT FINAL)
     Q_PROPERTY(ostrel::FavoriteShowListModel* shows READ shows CONSTANT FINAL)
-    Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged FINAL)
+    /// Ready while there is something to edit. A failed load keeps what the screen showed, so
+    /// the screen has no failed state.
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool hasContinueWatching READ hasContinueWatching NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool hasFavoriteShows READ hasFavoriteShows NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool editMode READ editMode NOTIFY editModeChanged FINAL)
@@ -67,7 +69,7 @@ public:
 
     VideoTileListModel* continueWatching() { return m_model.continueWatchingTiles(); }
     FavoriteShowListModel* shows() { return m_model.shows(); }
-    bool hasContent() const { return m_model.hasContent(); }
+    ContentState::Value state() const { return m_model.state(); }
     bool hasContinueWatching() const { return m_model.hasContinueWatchingEpisodes(); }
     bool hasFavoriteShows() const { return m_model.hasFavoriteShows(); }
     bool editMode() const { return m_editMode; }
@@ -105,6 +107,7 @@ public:
     Q_INVOKABLE void performPeekAction(const QString& action);
 
 signals:
+    void stateChanged();
     void contentChanged();
     void editModeChanged();
     void listOffsetChanged();

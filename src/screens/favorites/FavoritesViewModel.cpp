@@ -29,8 +29,10 @@ void FavoritesViewModel::followUser(const std::optional<UserIdState>& user) {
         return;
     // Nothing of the previous user's may show while the new user's lists are on their way.
     m_user = id;
-    ++m_episodeLoad;
-    ++m_showLoad;
+    m_episodeLoads.supersede();
+    m_showLoads.supersede();
+    m_episodesLoading = false;
+    m_showsLoading = false;
     m_removingVideos.clear();
     m_removingShows.clear();
     const bool had = hasContent();
@@ -48,41 +50,55 @@ void FavoritesViewModel::didChangeUserID(const std::optional<UserIdState>& user)
 
 void FavoritesViewModel::loadContinueWatchingVideos(const std::optional<UserIdState>& user) {
     followUser(user);
-    const int load = ++m_episodeLoad;
+    m_episodeLoads.supersede();
+    m_episodesLoading = user.has_value();
+    noteState();
     if (!user)
         return;
-    QPointer<FavoritesViewModel> self(this);
     m_sources.lists.continueWatching(
-        *user, [self, load, id = user->currentID](Result<std::vector<VideoItem>> videos) {
-            if (!self || load != self->m_episodeLoad || self->m_user != id)
-                return;
+        *user, m_episodeLoads.bind([this](Result<std::vector<VideoItem>> videos) {
+            m_episodesLoading = false;
             if (!videos.ok()) {
                 LOG_ERROR("FavoritesViewModel: error getting continue watching list: " +
                           videos.error().description());
+                noteState();
                 return;
             }
-            self->applyEpisodes(std::move(videos).value());
-        });
+            applyEpisodes(std::move(videos).value());
+        }));
 }
 
 void FavoritesViewModel::loadFavoriteShows(const std::optional<UserIdState>& user) {
     followUser(user);
-    const int load = ++m_showLoad;
+    m_showLoads.supersede();
+    m_showsLoading = user.has_value();
+    noteState();
     if (!user)
         return;
-    QPointer<FavoritesViewModel> self(this);
-    m_sources.lists.favoriteShows(
-        *user, [self, load, id = user->currentID](Result<std::vector<FavoriteShow>> shows) {
-            if (!self || load != self->m_showLoad || self->m_user != id)
-                return;
-            if (!shows.ok()) {
-                emit self->didFailToUpdateViewModel(QString::fromStdString(shows.error().description()));
-                LOG_ERROR("FavoritesViewModel: error getting favorites for favorites page: " +
-                          shows.error().description());
-                return;
-            }
-            self->applyShows(std::move(shows).value());
-        });
+    m_sources.lists.favoriteShows(*user, m_showLoads.bind([this](Result<std::vector<FavoriteShow>> shows) {
+        m_showsLoading = false;
+        if (!shows.ok()) {
+            emit didFailToUpdateViewModel(shows.error());
+            LOG_ERROR("FavoritesViewModel: error getting favorites for favorites page: " +
+                      shows.error().description());
+            noteState();
+            return;
+        }
+        applyShows(std::move(shows).value());
+    }));
+}
+
+ContentState::Value FavoritesViewModel::state() const {
+    if (hasContent())
+        return ContentState::Ready;
+    return m_episodesLoading || m_showsLoading ? ContentState::Loading : ContentState::Empty;
+}
+
+void FavoritesViewModel::noteState() {
+    if (state() == m_reported)
+        return;
+    m_reported = state();
+    emit stateChanged();
 }
 
 void FavoritesViewModel::applyEpisodes(std::vector<VideoItem> videos) {
@@ -101,6 +117,7 @@ void FavoritesViewModel::applyEpisodes(std::vector<VideoItem> videos) {
     m_episodes = std::move(episodes);
     showEpisodeTiles();
     emit didUpdateViewModel();
+    noteState();
 }
 
 void FavoritesViewModel::applyShows(std::vector<FavoriteShow> shows) {
@@ -119,6 +136,7 @@ void FavoritesViewModel::applyShows(std::vector<FavoriteShow> shows) {
         ordered.push_back(std::move(unique[static_cast<size_t>(i)]));
     m_shows.apply(ordered);
     emit didUpdateViewModel();
+    noteState();
 }
 
 void FavoritesViewModel::showEpisodeTiles() {
@@ -165,6 +183,7 @@ std::optional<int> FavoritesViewModel::removeEpisodeFromContinueWatchingList(con
         m_episodeTiles.removeVideo(index);
     showEpisodeTiles();
     emit didUpdateViewModel();
+    noteState();
     return index;
 }
 
@@ -198,6 +217,7 @@ ShowRemoval FavoritesViewModel::removeShow(const std::string& showId) {
         // Removed already (from a peek, or another screen, before this asked): the row goes too.
         m_shows.removeAt(index);
         emit didUpdateViewModel();
+        noteState();
         return {ShowRemoval::Outcome::alreadyGone, index, nullptr};
     }
     m_canRemoveShow = false;
@@ -205,6 +225,7 @@ ShowRemoval FavoritesViewModel::removeShow(const std::string& showId) {
     auto hold = std::make_shared<ShowRemovalHold>(self);
     m_shows.removeAt(index);
     emit didUpdateViewModel();
+    noteState();
     return {ShowRemoval::Outcome::removed, index, std::move(hold)};
 }
 

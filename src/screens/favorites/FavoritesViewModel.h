@@ -1,7 +1,9 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/favorites/FavoriteShowListModel.h"
 #include "screens/favorites/FavoritesSource.h"
+#include "ui/kit/ContentState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,9 +47,10 @@ struct ShowRemoval {
 /// What the favourites screen shows for the current content API user: the started videos and
 /// the favourite shows in order of their sort titles. One for the whole run. Each list is read
 /// whole from the store again on every load; answers for another user or an older load are
-/// dropped, and a new user's screen starts empty. What the viewer removes leaves its list at
-/// once, and stays out of it while the removal is being stored; a removal the store refused
-/// comes back with the next read.
+/// dropped, and a new user's screen starts empty. A failed load keeps what the lists held, so
+/// the state is never failed. What the viewer removes leaves its list at once, and stays out
+/// of it while the removal is being stored; a removal the store refused comes back with the
+/// next read.
 class FavoritesViewModel : public QObject {
     Q_OBJECT
 
@@ -88,6 +91,9 @@ public:
     bool hasFavoriteShows() const { return m_shows.count() > 0; }
     bool hasContent() const { return hasFavoriteShows() || hasContinueWatchingEpisodes(); }
     bool canRemoveShow() const { return m_canRemoveShow; }
+    /// Ready while either list holds something; else loading while a list is on its way, and
+    /// empty once none is.
+    ContentState::Value state() const;
     /// Fills every tile again, after a sign-in or a watch.
     void refreshTiles();
     /// Where the screen's list stood when it last went, from its top.
@@ -98,7 +104,8 @@ signals:
     /// A list was rebuilt, emptied or changed by a removal.
     void didUpdateViewModel();
     /// Loading the favourites failed; the lists keep what they held.
-    void didFailToUpdateViewModel(const QString& description);
+    void didFailToUpdateViewModel(const ostrel::AppError& error);
+    void stateChanged();
 
 private:
     friend class ShowRemovalHold;
@@ -108,11 +115,14 @@ private:
     void applyEpisodes(std::vector<VideoItem> videos);
     void applyShows(std::vector<FavoriteShow> shows);
     void showEpisodeTiles();
+    /// Tells of a state that differs from the one last told.
+    void noteState();
 
     Sources m_sources;
     std::optional<std::string> m_user;
-    int m_episodeLoad = 0;
-    int m_showLoad = 0;
+    bool m_episodesLoading = false;
+    bool m_showsLoading = false;
+    ContentState::Value m_reported = ContentState::Empty;
     bool m_canRemoveShow = true;
     qreal m_listOffset = 0;
     std::vector<std::shared_ptr<VideoViewModel>> m_episodes;
@@ -120,6 +130,8 @@ private:
     FavoriteShowListModel m_shows;
     /// Removals not yet stored, kept out of lists read meanwhile.
     std::set<std::string> m_removingVideos, m_removingShows;
+    /// Superseded by each load of their list, and by a new user.
+    LifetimeGuard m_episodeLoads, m_showLoads;
 };
 
 } // namespace ostrel

@@ -40,10 +40,10 @@ EpisodeUseController::EpisodeUseController(EpisodeUseMessage message, std::optio
             loaded(std::move(episode));
     };
     if (m_mpxId && m_actions.loadEpisode) {
-        m_loading = true;
+        m_state = ContentState::Loading;
         m_actions.loadEpisode(*m_mpxId, done);
     } else if (!m_mpxId && m_actions.findFeaturedEpisode) {
-        m_loading = true;
+        m_state = ContentState::Loading;
         m_actions.findFeaturedEpisode(done);
     }
 }
@@ -51,7 +51,7 @@ EpisodeUseController::EpisodeUseController(EpisodeUseMessage message, std::optio
 EpisodeUseController::~EpisodeUseController() = default;
 
 void EpisodeUseController::loaded(std::optional<PassEpisode> episode) {
-    m_loading = false;
+    m_state = episode ? ContentState::Ready : ContentState::Empty;
     if (episode) {
         // A featured episode found without a guid of its own names none: the id stays empty.
         if (!m_mpxId && !episode->guid.isEmpty())

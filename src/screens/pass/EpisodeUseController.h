@@ -2,6 +2,7 @@
 
 #include "foundation/LifetimeGuard.h"
 #include "screens/pass/PassActions.h"
+#include "ui/kit/ContentState.h"
 
 #include <QObject>
 #include <QUrl>
@@ -22,7 +23,9 @@ class EpisodeUseController : public QObject {
     Q_PROPERTY(QString creditsCaption READ creditsCaption NOTIFY changed FINAL)
     Q_PROPERTY(bool alreadyActive READ alreadyActive CONSTANT FINAL)
     Q_PROPERTY(bool hasEpisode READ hasEpisode NOTIFY changed FINAL)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
+    /// The episode's tile: loading, ready once it came, empty without one (also when its load
+    /// failed, which the screen does not show).
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY changed FINAL)
     Q_PROPERTY(QString episodeTitle READ episodeTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString episodeSubtitle READ episodeSubtitle NOTIFY changed FINAL)
     Q_PROPERTY(QString episodeDescription READ episodeDescription NOTIFY changed FINAL)
@@ -44,7 +47,7 @@ public:
     QString creditsCaption() const;
     bool alreadyActive() const { return m_message == EpisodeUseMessage::resumed; }
     bool hasEpisode() const { return m_episode.has_value(); }
-    bool loading() const { return m_loading; }
+    ContentState::Value state() const { return m_state; }
     QString episodeTitle() const { return m_episode ? m_episode->title : QString(); }
     QString episodeSubtitle() const { return m_episode ? m_episode->subtitle : QString(); }
     QString episodeDescription() const { return m_episode ? m_episode->description : QString(); }
@@ -79,7 +82,7 @@ private:
     PassActions m_actions;
     std::optional<PassEpisode> m_episode;
     std::int64_t m_credits = 0;
-    bool m_loading = false;
+    ContentState::Value m_state = ContentState::Empty;
     bool m_done = false;
     LifetimeGuard m_lifetime;
 };

@@ -25,7 +25,7 @@ LiveScheduleController::~LiveScheduleController() {
 }
 
 ContentState::Value LiveScheduleController::state() const {
-    return contentState(m_model.state());
+    return m_model.state();
 }
 
 void LiveScheduleController::refreshSchedule() {

@@ -52,7 +52,7 @@ void ScheduleController::retry() {
 }
 
 ContentState::Value ScheduleController::state() const {
-    return contentState(m_model.state());
+    return m_model.state();
 }
 
 QString ScheduleController::emptyTitle() const {

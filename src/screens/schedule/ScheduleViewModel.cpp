@@ -326,26 +326,12 @@ QString ScheduleViewModel::emptyMessage() const {
                              : QStringLiteral("Schedule-Empty-NoListings-Message"));
 }
 
-ScheduleViewModel::State ScheduleViewModel::state() const {
+ContentState::Value ScheduleViewModel::state() const {
     if (hasRows())
-        return State::ready;
-    if (!m_answered)
-        return State::loading;
-    return m_failed ? State::failed : State::empty;
-}
-
-ContentState::Value contentState(ScheduleViewModel::State state) {
-    switch (state) {
-    case ScheduleViewModel::State::ready:
         return ContentState::Ready;
-    case ScheduleViewModel::State::empty:
-        return ContentState::Empty;
-    case ScheduleViewModel::State::failed:
-        return ContentState::Failed;
-    case ScheduleViewModel::State::loading:
-        break;
-    }
-    return ContentState::Loading;
+    if (!m_answered)
+        return ContentState::Loading;
+    return m_failed ? ContentState::Failed : ContentState::Empty;
 }
 
 void fetchSchedule(ScheduleSource& source, ScheduleViewModel* model,

@@ -85,7 +85,6 @@ class ScheduleViewModel : public QObject {
     Q_OBJECT
 
 public:
-    enum class State { loading, ready, empty, failed };
     enum class EmptyReason { none, noStation, noListings };
 
     explicit ScheduleViewModel(ScheduleSource& source, QObject* parent = nullptr);
@@ -125,7 +124,8 @@ public:
     /// No local station is known: the loading ends with what is shown.
     void noStation();
 
-    State state() const;
+    /// Ready with rows, loading until the first answer, then empty or failed.
+    ContentState::Value state() const;
     EmptyReason emptyReason() const { return m_emptyReason; }
     /// The title and message of the empty state, which say why it is empty.
     QString emptyTitle() const;
@@ -171,11 +171,8 @@ private:
     bool m_answered = false;
     bool m_failed = false;
     EmptyReason m_emptyReason = EmptyReason::none;
-    std::pair<State, EmptyReason> m_reported{State::loading, EmptyReason::none};
+    std::pair<ContentState::Value, EmptyReason> m_reported{ContentState::Loading, EmptyReason::none};
 };
-
-/// The model's state as a screen's content state.
-ContentState::Value contentState(ScheduleViewModel::State state);
 
 /// The default window: days before and after now on schedule time steps, in the schedule zone.
 std::pair<QDateTime, QDateTime> scheduleWindow(const ScheduleSource& source);

@@ -27,7 +27,7 @@ SearchController::SearchController(SearchViewModel& model, SearchActions actions
         m_fader->applyConfiguration(configuration);
     }
     connect(&m_model, &SearchViewModel::didClearSearchResults, this, [this] {
-        m_emptyResultsShown = false;
+        m_foundNothing = false;
         refresh();
     });
     connect(&m_model, &SearchViewModel::didFinishLoadingResults, this,
@@ -63,6 +63,13 @@ QString SearchController::headerText() const {
     return {};
 }
 
+ContentState::Value SearchController::state() const {
+    if (m_foundNothing)
+        return ContentState::Empty;
+    // A search the screen did not start (one still running when it came back) has no spinner.
+    return m_model.isLoading() && !m_term.isEmpty() ? ContentState::Loading : ContentState::Ready;
+}
+
 QString SearchController::emptyResultsText() const {
     return localized("Search-Empty-Label-Text", "Sorry, there are no results for...") +
            QStringLiteral(" \u201C") + m_term + QStringLiteral("\u201D");
@@ -84,7 +91,7 @@ QString SearchController::appear() {
         if (m_model.unqueriedText())
             text = *m_model.unqueriedText();
     }
-    m_emptyResultsShown = m_model.shouldShowNoResults();
+    m_foundNothing = m_model.shouldShowNoResults();
     refresh();
     return text;
 }
@@ -129,7 +136,7 @@ void SearchController::openResult(int row) {
 }
 
 void SearchController::didFinishLoadingResults() {
-    m_emptyResultsShown = m_model.showModels().empty();
+    m_foundNothing = m_model.showModels().empty();
     refresh();
     m_actions.analytics.search(m_model.query());
 }

@@ -2,6 +2,7 @@
 
 #include "screens/search/SearchResultsModel.h"
 #include "screens/search/SearchViewModel.h"
+#include "ui/kit/ContentState.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/navigation/NavigationScrollFader.h"
 #include "ui/navigation/ViewAnimator.h"
@@ -54,10 +55,11 @@ class SearchController : public QObject, public NavigationScreenDelegate {
     Q_PROPERTY(QString headerText READ headerText NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool headerShown READ headerShown NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString emptyResultsText READ emptyResultsText NOTIFY stateChanged FINAL)
-    Q_PROPERTY(bool emptyResultsShown READ emptyResultsShown NOTIFY stateChanged FINAL)
+    /// Loading while a text's page is on its way, empty once its search found nothing (a failed
+    /// first page too, which shows the empty-results label and the featured shows), else ready.
+    /// There is no failed state.
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool featuredShown READ featuredShown NOTIFY stateChanged FINAL)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
-    Q_PROPERTY(bool searching READ searching NOTIFY stateChanged FINAL)
     Q_PROPERTY(ostrel::NavigationScrollFader* fader READ fader CONSTANT FINAL)
     Q_PROPERTY(ostrel::ViewAnimator* appearance READ appearance CONSTANT FINAL)
 
@@ -70,11 +72,8 @@ public:
     QString headerText() const;
     bool headerShown() const { return !headerText().isEmpty(); }
     QString emptyResultsText() const;
-    bool emptyResultsShown() const { return m_emptyResultsShown; }
+    ContentState::Value state() const;
     bool featuredShown() const { return m_model.shouldShowNoResults(); }
-    bool loading() const { return m_model.isLoading(); }
-    /// No tile yet for a text that is being searched: the screen's own spinner turns.
-    bool searching() const { return m_model.isLoading() && m_results.count() == 0 && !m_term.isEmpty(); }
     NavigationScrollFader* fader() const { return m_fader.get(); }
     ViewAnimator* appearance() const { return m_actions.appearance; }
     const QString& term() const { return m_term; }
@@ -108,7 +107,8 @@ private:
     std::unique_ptr<NavigationScrollFader> m_fader;
     SearchResultsModel m_results;
     QString m_term;
-    bool m_emptyResultsShown = false;
+    /// The last search found nothing; cleared with the results.
+    bool m_foundNothing = false;
     bool m_firstSearchQueryInitiated = false;
     bool m_shouldTrackOnDeinit = true;
 };

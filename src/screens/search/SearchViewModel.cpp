@@ -71,7 +71,7 @@ void SearchViewModel::reset() {
 
 void SearchViewModel::clear() {
     // The answer still coming is dropped, so nothing else would end the loading.
-    ++m_requestNumber;
+    m_pageRequest.supersede();
     setQuery(std::nullopt);
     m_loadingState = ServerLoadState::completed;
 }
@@ -79,7 +79,7 @@ void SearchViewModel::clear() {
 void SearchViewModel::loadFirstPage(const QString& text) {
     setQuery(text);
     if (text.isEmpty()) {
-        ++m_requestNumber;
+        m_pageRequest.supersede();
         m_loadingState = ServerLoadState::completed;
         return;
     }
@@ -100,13 +100,13 @@ void SearchViewModel::search(const PageServiceRequest& request) {
     if (!m_query || m_query->isEmpty() || !m_sources.search)
         return;
     const QString text = *m_query;
-    const std::uint64_t number = ++m_requestNumber;
-    const LifetimeGuard::Token alive = m_lifetime.token();
-    m_sources.search(request, text.toStdString(), [this, alive, number, text](Result<ShowSearchPage> page) {
-        CallbackQueue::mainThread().post([this, alive, number, text, page = std::move(page)] {
+    m_pageRequest.supersede();
+    const LifetimeGuard::Token latest = m_pageRequest.token();
+    m_sources.search(request, text.toStdString(), [this, latest, text](Result<ShowSearchPage> page) {
+        CallbackQueue::mainThread().post([this, latest, text, page = std::move(page)] {
             // Only the latest request speaks: an older one's success would append a page of
             // another text, and its failure would end paging for the current one.
-            if (!alive.alive() || number != m_requestNumber)
+            if (!latest.alive())
                 return;
             if (!page) {
                 m_loadingState = ServerLoadState::completed;

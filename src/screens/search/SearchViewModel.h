@@ -41,8 +41,8 @@ struct SearchSources {
 
 /// Everything the search screen shows, kept for the whole run so that the screen finds its last
 /// search again: the text searched, the tiles gathered page by page, the paging state and the
-/// featured shows offered when a search finds nothing. Each request is numbered; the answers of any
-/// but the latest are dropped, successes and failures alike. GUI thread only.
+/// featured shows offered when a search finds nothing. Each request supersedes the one before; the
+/// answers of any but the latest are dropped, successes and failures alike. GUI thread only.
 class SearchViewModel : public QObject {
     Q_OBJECT
 
@@ -99,8 +99,9 @@ private:
     std::optional<QString> m_unqueriedText;
     std::vector<ShowListingCellModel> m_showModels;
     std::vector<ShowListingCellModel> m_featuredShowModels;
-    std::uint64_t m_requestNumber = 0;
     LifetimeGuard m_lifetime;
+    /// Superseded by every page request and by clearing the text.
+    LifetimeGuard m_pageRequest;
 };
 
 } // namespace ostrel

@@ -3,8 +3,6 @@
 #include "foundation/Log.h"
 #include "ui/tiles/ContentItems.h"
 
-#include <QPointer>
-
 #include <algorithm>
 #include <set>
 #include <unordered_map>
@@ -53,27 +51,23 @@ std::vector<ShowTile>* ShowListingViewModel::categoryList(const std::optional<st
 
 void ShowListingViewModel::loadAllShows() {
     m_requestSent = true;
-    const int generation = ++m_generation;
+    // The answers still coming for an earlier load are dropped.
+    m_load.supersede();
     m_delivered.clear();
-    QPointer<ShowListingViewModel> self(this);
-    auto fail = [self, generation](const AppError& error) {
-        if (!self || generation != self->m_generation)
-            return;
-        self->m_finished = true;
-        self->m_failed = true;
+    auto fail = m_load.bind([this](const AppError& error) {
+        m_finished = true;
+        m_failed = true;
         Log::error(error);
-        emit self->modelDidFailToLoad(error);
-    };
-    auto deliver = [self, generation](const std::vector<ShowFields>& fields, bool last) {
-        if (!self || generation != self->m_generation)
-            return;
-        self->m_finished = true;
-        self->m_failed = false;
+        emit modelDidFailToLoad(error);
+    });
+    auto deliver = m_load.bind([this](const std::vector<ShowFields>& fields, bool last) {
+        m_finished = true;
+        m_failed = false;
         LOG_DEBUG("Finished loading Show data: " + std::to_string(fields.size()) + " updated");
-        self->updateCellModels(fields, last);
-    };
+        updateCellModels(fields, last);
+    });
     if (m_source) {
-        m_source([fail, deliver](Result<ShowFieldsPage> page) {
+        m_source([fail, deliver](Result<ShowFieldsPage> page) mutable {
             if (!page)
                 return fail(page.error());
             deliver(page->shows, page->last);
@@ -81,7 +75,7 @@ void ShowListingViewModel::loadAllShows() {
         return;
     }
     m_service->getAvailableShows(std::string("sortTitle"), {},
-                                 [fail, deliver](Result<AvailableShowsPage> page) {
+                                 [fail, deliver](Result<AvailableShowsPage> page) mutable {
                                      if (!page)
                                          return fail(page.error());
                                      std::vector<ShowFields> fields;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ContentServices.h"
+#include "foundation/LifetimeGuard.h"
 #include "screens/shows/ShowFilter.h"
 #include "screens/shows/ShowPagePrefetch.h"
 #include "ui/tiles/ShowTileModel.h"
@@ -67,10 +68,11 @@ private:
     bool m_requestSent = false;
     bool m_finished = false;
     bool m_failed = false;
-    int m_generation = 0;
     std::vector<std::string> m_delivered;
     std::unordered_set<std::string> m_listed; ///< the keys of the listed shows
     std::vector<ShowTile> m_current, m_classic, m_all, m_shows, m_novelas;
+    /// Superseded by each load.
+    LifetimeGuard m_load;
 };
 
 } // namespace ostrel

@@ -1,7 +1,5 @@
 #include "screens/shows/ShowPagePrefetch.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 ShowPagePrefetch::ShowPagePrefetch(Source source, int atOnce, QObject* parent)
@@ -37,20 +35,12 @@ void ShowPagePrefetch::pump() {
         m_fetchedAt[alias] = m_source.now();
         ++m_running;
         ++m_started;
-        QPointer<ShowPagePrefetch> self(this);
-        m_source.fetch(alias, [self] {
-            if (!self)
-                return;
-            --self->m_running;
+        m_source.fetch(alias, m_lifetime.bind([this] {
+            --m_running;
             // The next one starts from the event loop, never inside the fetch's own answer.
             QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self)
-                        self->pump();
-                },
-                Qt::QueuedConnection);
-        });
+                this, [this] { pump(); }, Qt::QueuedConnection);
+        }));
     }
 }
 

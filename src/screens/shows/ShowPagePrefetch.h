@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
+
 #include <QObject>
 
 #include <deque>
@@ -46,6 +48,7 @@ private:
     std::unordered_map<std::string, double> m_fetchedAt;
     int m_running = 0;
     int m_started = 0;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -50,14 +50,13 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     if (m_model.finishedDataLoad())
         refresh();
     if (m_actions.checkAvailabilityWithoutLocation) {
-        QPointer<ShowsController> self(this);
-        m_actions.checkAvailabilityWithoutLocation([self](bool available) {
+        m_actions.checkAvailabilityWithoutLocation(m_lifetime.bind([this](bool available) {
             // A usable location decides by itself.
-            if (!self || self->m_actions.locationUsable() || available == self->m_availableByIP)
+            if (m_actions.locationUsable() || available == m_availableByIP)
                 return;
-            self->m_availableByIP = available;
-            self->didUpdateLiveAvailability();
-        });
+            m_availableByIP = available;
+            didUpdateLiveAvailability();
+        }));
     }
     // The page view names the filter a link chose, else the first configured filter as it is
     // written; without configured filters, a screen opened from the menu reports none.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Event.h"
+#include "foundation/LifetimeGuard.h"
 #include "screens/shows/ShowListingViewModel.h"
 #include "ui/kit/ContentState.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
@@ -8,7 +9,6 @@
 #include "ui/navigation/ViewAnimator.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -116,6 +116,7 @@ private:
     bool m_linkPending = false;
     Disposable m_availability;
     ShowTileListModel m_tiles;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -156,7 +156,7 @@ OstrelScreen {
             anchors.right: parent.right
             anchors.rightMargin: Theme.space(1)
             anchors.top: parent.top
-            visible: page.controller.hasContent || editHide.running
+            visible: page.controller.state === ContentState.Ready || editHide.running
             onVisibleChanged: if (visible) opacity = 1
             NumberAnimation {
                 id: editHide
@@ -168,7 +168,7 @@ OstrelScreen {
             Connections {
                 target: page.controller
                 function onContentChanged() {
-                    if (page.controller.hasContent) {
+                    if (page.controller.state === ContentState.Ready) {
                         editHide.stop()
                         editButton.opacity = 1
                     } else if (editButton.opacity === 1 && page.onScreen) {

@@ -64,7 +64,7 @@ Column {
         objectName: "episodeUseEpisode"
         width: parent.width
         height: Math.round(Math.min(width, Theme.space(60)) * 9 / 16) + episodeTexts.height + Theme.space(1)
-        visible: view.controller.hasEpisode || view.controller.loading
+        visible: view.controller.state !== ContentState.Empty
         RemoteImage {
             id: picture
             anchors.horizontalCenter: parent.horizontalCenter
@@ -74,7 +74,7 @@ Column {
         }
         Spinner {
             anchors.centerIn: picture
-            running: view.controller.loading
+            running: view.controller.state === ContentState.Loading
         }
         Column {
             id: episodeTexts

@@ -152,7 +152,7 @@ OstrelScreen {
         text: page.controller.emptyResultsText
         wrapMode: Text.Wrap
         maximumLineCount: 3
-        opacity: page.controller.emptyResultsShown ? 1 : 0
+        opacity: page.controller.state === ContentState.Empty ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 750 } }
     }
@@ -260,7 +260,7 @@ OstrelScreen {
             Spinner {
                 objectName: "searchFooterSpinner"
                 anchors.centerIn: parent
-                running: page.controller.loading && results.count > 0
+                running: page.controller.state === ContentState.Loading && results.count > 0
             }
         }
     }
@@ -271,6 +271,6 @@ OstrelScreen {
         anchors.top: form.bottom
         anchors.topMargin: page.listTop + Theme.space(2)
         large: true
-        running: page.controller.searching && !page.controller.emptyResultsShown
+        running: page.controller.state === ContentState.Loading && page.controller.results.count === 0
     }
 }
