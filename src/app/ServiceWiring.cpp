@@ -15,6 +15,7 @@
 #include "context/NimbrelLoadQueue.h"
 #include "foundation/DateUtil.h"
 #include "foundation/ErrorReporter.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "net/images/ImageDownloader.h"
 #include "nimbrel/HttpTransport.h"
@@ -148,11 +149,7 @@ void prefetchSchedule(AppContext& context, AppServices& s) {
             DateUtil::timeStepWindow(now.addSecs(-config->scheduleDaysPrior() * 86400),
                                      now.addSecs(config->scheduleDaysAhead() * 86400),
                                      static_cast<int>(config->timeStepMinutesSchedule()), zone, defaults);
-        auto finished = std::make_shared<bool>(false);
-        auto done = [finished] {
-            if (!std::exchange(*finished, true))
-                LOG_VERBOSE("Finished prefetching Schedule data");
-        };
+        auto done = firstAnswer([] { LOG_VERBOSE("Finished prefetching Schedule data"); });
         ScheduleLists::schedulesFor(
             services->content->environment(), station->callsign, window.startDate, window.endDate, zone,
             [done](std::vector<Schedule>, std::vector<Schedule>, bool firstUpdate, bool, std::int64_t) {
