@@ -160,7 +160,9 @@ IdentityError identityErrorForFailedResponse(const HttpExchange& exchange, Ident
             }
         }
     }
-    return IdentityError(type, httpCode, IdentityErrorReason::unknown, exchange.error);
+    const auto transport =
+        exchange.error ? std::optional<std::string>(exchange.error->message) : std::nullopt;
+    return IdentityError(type, httpCode, IdentityErrorReason::unknown, transport);
 }
 
 } // namespace ostrel
