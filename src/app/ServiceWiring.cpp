@@ -163,7 +163,8 @@ void prefetchSchedule(AppContext& context, AppServices& s) {
     });
 }
 
-void wireStation(AppContext& context, AppServices& s) {
+void wireStation(AppContext& context, AppServices& s,
+                 std::function<void(const std::string& callSign)> localStationFound) {
     Platform& platform = context.platform();
     s.locationService = std::make_unique<LocationServiceSlot>(
         makeLocationService(locationOverrideInForce(*s.locationOverride, *s.playerConfiguration),
@@ -174,9 +175,7 @@ void wireStation(AppContext& context, AppServices& s) {
         [queue](std::function<void()> task) { queue->performWhenLoaded(std::move(task)); });
     s.localAffiliateService = std::make_unique<LocalAffiliateService>();
     s.localAffiliateManager = std::make_unique<LocalAffiliateManager>(
-        *s.affiliateProvider, *s.localAffiliateService, [](const std::string& callSign) {
-            analytics::AnalyticsTracker::shared().trackLocalStation(QString::fromStdString(callSign));
-        });
+        *s.affiliateProvider, *s.localAffiliateService, std::move(localStationFound));
     s.liveVideoAvailabilityManager = std::make_unique<LiveVideoAvailabilityManager>(
         *s.locationService, *s.localAffiliateManager, [&context, &s] { prefetchSchedule(context, s); });
 }
@@ -278,11 +277,12 @@ ContentApiCredentials contentApiCredentials(AppConfiguration& configuration) {
             analytics::AnalyticsTracker::processSessionId().toStdString()};
 }
 
-void wireServices(AppContext& context, const LaunchOptions& options, ModalStack& modals) {
+void wireServices(AppContext& context, const LaunchOptions& options, ModalStack& modals,
+                  std::function<void(const std::string& callSign)> localStationFound) {
     auto services = std::make_unique<AppServices>();
     wireLocation(context, options, *services);
     wireLibrary(context, options, *services);
-    wireStation(context, *services);
+    wireStation(context, *services, std::move(localStationFound));
     wireContent(context, *services, modals);
     context.adoptServices(std::move(services));
     loadNimbrelConfiguration(context);

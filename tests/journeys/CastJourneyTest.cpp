@@ -627,7 +627,7 @@ std::optional<double> holdPastTheMidRoll(Journey& journey, PlayerController* p) 
 
 /// The video starts the analytics have accepted, once the app has sent what it holds.
 std::vector<nlohmann::json> videoStarts(Journey& journey) {
-    analytics::AnalyticsTracker::shared().flushMixpanel();
+    journey.app().tracker().flushMixpanel();
     std::vector<nlohmann::json> starts = mixpanelEvents(journey.sandbox());
     std::erase_if(starts, [](const nlohmann::json& e) { return e.value("event", "") != "Video Start"; });
     return starts;
