@@ -107,7 +107,6 @@ void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices&
     deps.settings.deviceModel = platform.device().isTablet() ? "ipad" : "iphone";
     s.nimbrelLoadQueue = std::make_unique<NimbrelLoadQueue>();
     s.nimbrel = std::make_unique<Nimbrel>(std::move(deps));
-    Nimbrel::setShared(s.nimbrel.get());
     s.playerConfiguration = std::make_unique<PlayerConfigurationManager>(
         context.configuration(), context.environment(), platform.userDefaults());
 
