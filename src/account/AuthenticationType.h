@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "foundation/TextVocabulary.h"
 
 namespace ostrel {
 
@@ -19,12 +17,6 @@ namespace ostrel {
     X(OstrelLogin, "Ostrel Login")                                                                           \
     X(Marketing, "Marketing")                                                                                \
     X(MVPD, "MVPD")
-enum class AuthenticationType {
-#define OSTREL_ENUM_CASE(name, text) name,
-    OSTREL_AUTHENTICATION_TYPES(OSTREL_ENUM_CASE)
-#undef OSTREL_ENUM_CASE
-};
-std::string rawValue(AuthenticationType type);
-std::optional<AuthenticationType> authenticationTypeFromRaw(std::string_view text);
+OSTREL_DECLARE_TEXT_VOCABULARY(AuthenticationType, OSTREL_AUTHENTICATION_TYPES, authenticationTypeFromRaw)
 
 } // namespace ostrel

@@ -9,25 +9,7 @@
 
 namespace ostrel {
 
-std::string rawValue(IdentityErrorType type) {
-    switch (type) {
-#define OSTREL_TEXT_CASE(name, text)                                                                         \
-    case IdentityErrorType::name:                                                                            \
-        return text;
-        OSTREL_IDENTITY_ERROR_TYPES(OSTREL_TEXT_CASE)
-#undef OSTREL_TEXT_CASE
-    }
-    return {};
-}
-
-std::optional<IdentityErrorType> identityErrorTypeFromRaw(std::string_view text) {
-#define OSTREL_PARSE_CASE(name, raw)                                                                         \
-    if (text == raw)                                                                                         \
-        return IdentityErrorType::name;
-    OSTREL_IDENTITY_ERROR_TYPES(OSTREL_PARSE_CASE)
-#undef OSTREL_PARSE_CASE
-    return std::nullopt;
-}
+OSTREL_DEFINE_TEXT_VOCABULARY(IdentityErrorType, OSTREL_IDENTITY_ERROR_TYPES, identityErrorTypeFromRaw)
 
 std::string FacebookLoginError::message() const {
     switch (kind) {
