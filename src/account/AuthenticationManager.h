@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AuthenticationType.h"
 #include "account/Credentials.h"
 #include "account/IdentityError.h"
 #include "account/ProfileUser.h"
@@ -28,27 +29,6 @@ class WexaService;
 
 enum class MvpdAuthenticationState { unknown, notAuthenticated, pendingAuthentication, authenticated };
 enum class TrialStatus { Unknown, PreTrial, InTrial, PostTrial };
-
-/// Where an authentication started; the text is the analytics name.
-#define OSTREL_AUTHENTICATION_TYPES(X)                                                                       \
-    X(VODAsset, "VOD Asset")                                                                                 \
-    X(LiveStream, "Live Stream")                                                                             \
-    X(Settings, "Settings")                                                                                  \
-    X(Carousel, "Carousel")                                                                                  \
-    X(HowCanWeHelp, "How Can We Help")                                                                       \
-    X(DeepLink, "Deep-Link")                                                                                 \
-    X(ThreeEpisodeTrialUnknown, "3ET Unknown")                                                               \
-    X(GlobalMessageBar, "Global Message Bar")                                                                \
-    X(OstrelLogin, "Ostrel Login")                                                                           \
-    X(Marketing, "Marketing")                                                                                \
-    X(MVPD, "MVPD")
-enum class AuthenticationType {
-#define OSTREL_ENUM_CASE(name, text) name,
-    OSTREL_AUTHENTICATION_TYPES(OSTREL_ENUM_CASE)
-#undef OSTREL_ENUM_CASE
-};
-std::string rawValue(AuthenticationType type);
-std::optional<AuthenticationType> authenticationTypeFromRaw(std::string_view text);
 
 /// One episode watched under the preview pass, as the player reports it.
 struct TrialWatch {

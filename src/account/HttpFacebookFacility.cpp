@@ -103,7 +103,7 @@ void HttpFacebookFacility::logIn(
                     return;
                 if (exchange.statusCode() == 401)
                     return done(std::string("The Facebook account or password is wrong"), std::nullopt);
-                done(exchange.error.value_or("Facebook is not reachable"), std::nullopt);
+                done(exchange.errorText("Facebook is not reachable"), std::nullopt);
             });
     });
 }
@@ -128,7 +128,7 @@ void HttpFacebookFacility::graph(const std::string& path, const std::string& acc
         },
         [alive, done](const HttpExchange& exchange) {
             if (alive.alive())
-                done(exchange.error.value_or("The Facebook Graph refused the request"), std::nullopt);
+                done(exchange.errorText("The Facebook Graph refused the request"), std::nullopt);
         });
 }
 

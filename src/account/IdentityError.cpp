@@ -9,16 +9,7 @@
 
 namespace ostrel {
 
-std::string rawValue(IdentityErrorType type) {
-    switch (type) {
-#define OSTREL_TEXT_CASE(name, text)                                                                         \
-    case IdentityErrorType::name:                                                                            \
-        return text;
-        OSTREL_IDENTITY_ERROR_TYPES(OSTREL_TEXT_CASE)
-#undef OSTREL_TEXT_CASE
-    }
-    return {};
-}
+OSTREL_DEFINE_TEXT_VOCABULARY(IdentityErrorType, OSTREL_IDENTITY_ERROR_TYPES, identityErrorTypeFromRaw)
 
 std::string caseName(IdentityErrorType type) {
     switch (type) {
@@ -40,15 +31,6 @@ std::string caseName(IdentityErrorReason reason) {
 #undef OSTREL_NAME_CASE
     }
     return {};
-}
-
-std::optional<IdentityErrorType> identityErrorTypeFromRaw(std::string_view text) {
-#define OSTREL_PARSE_CASE(name, raw)                                                                         \
-    if (text == raw)                                                                                         \
-        return IdentityErrorType::name;
-    OSTREL_IDENTITY_ERROR_TYPES(OSTREL_PARSE_CASE)
-#undef OSTREL_PARSE_CASE
-    return std::nullopt;
 }
 
 std::string FacebookLoginError::message() const {
@@ -192,7 +174,9 @@ IdentityError identityErrorForFailedResponse(const HttpExchange& exchange, Ident
             }
         }
     }
-    return IdentityError(type, httpCode, IdentityErrorReason::unknown, exchange.error);
+    const auto transport =
+        exchange.error ? std::optional<std::string>(exchange.error->message) : std::nullopt;
+    return IdentityError(type, httpCode, IdentityErrorReason::unknown, transport);
 }
 
 } // namespace ostrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Json.h"
+#include "foundation/TextVocabulary.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,15 +26,9 @@ struct HttpExchange;
     X(userIdError, "User ID Failure")                                                                        \
     X(other, "Other Failure")
 
-enum class IdentityErrorType {
-#define OSTREL_ENUM_CASE(name, text) name,
-    OSTREL_IDENTITY_ERROR_TYPES(OSTREL_ENUM_CASE)
-#undef OSTREL_ENUM_CASE
-};
-std::string rawValue(IdentityErrorType type);
+OSTREL_DECLARE_TEXT_VOCABULARY(IdentityErrorType, OSTREL_IDENTITY_ERROR_TYPES, identityErrorTypeFromRaw)
 /// The case's own name, as log lines write it: "registrationError".
 std::string caseName(IdentityErrorType type);
-std::optional<IdentityErrorType> identityErrorTypeFromRaw(std::string_view text);
 
 /// Why a Facebook step failed.
 struct FacebookLoginError {

@@ -251,8 +251,7 @@ void ProviderDirectory::load() {
                    list ? readGlobalMappings(*parsed) : std::vector<ProviderErrorMessage>{});
         },
         [answer](const HttpExchange& exchange) {
-            const std::optional<std::string> error =
-                exchange.error.value_or("The provider list is not available");
+            const std::optional<std::string> error = exchange.errorText("The provider list is not available");
             answer(std::nullopt, error);
         });
 }
@@ -298,7 +297,7 @@ void ProviderDirectory::getProviderDetails(
         },
         [alive, done](const HttpExchange& exchange) {
             if (alive.alive())
-                done(std::nullopt, exchange.error.value_or("The provider's details are not available"));
+                done(std::nullopt, exchange.errorText("The provider's details are not available"));
         });
 }
 

@@ -1,6 +1,7 @@
 #include "account/ProviderRequestQueue.h"
 
 #include "account/ProviderLibrary.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 
@@ -22,20 +23,6 @@ PlatformError stationError(const std::string& why) {
     return PlatformError{"ostrel.providers", 1, {}, why};
 }
 
-/// Wraps a caller's completion so that it runs once at most.
-template <typename F> struct Once {
-    std::shared_ptr<F> callback;
-    explicit Once(F f)
-        : callback(std::make_shared<F>(std::move(f))) {}
-    template <typename... Args> void operator()(Args&&... args) const {
-        if (!*callback)
-            return;
-        F f = std::move(*callback);
-        *callback = nullptr;
-        f(std::forward<Args>(args)...);
-    }
-};
-
 } // namespace
 
 ProviderRequestQueue::ProviderRequestQueue(ProviderLibrary& library, Clock& clock, QObject* parent)
@@ -47,7 +34,7 @@ ProviderRequestQueue::~ProviderRequestQueue() = default;
 
 void ProviderRequestQueue::queuedCheckAuthentication(NimbrelAuthenticationCompletion callback) {
     LOG_DEBUG("#### queuedCheckAuthentication queueing");
-    Once<NimbrelAuthenticationCompletion> once(std::move(callback));
+    auto once = firstAnswer(std::move(callback));
     add({"queuedCheckAuthentication",
          [this, once](std::function<void()> answered) {
              m_library.checkAuthentication([once, answered](bool auth, std::optional<NimbrelMVPD> mvpd,
@@ -70,7 +57,7 @@ void ProviderRequestQueue::queuedCheckAuthentication(NimbrelAuthenticationComple
 
 void ProviderRequestQueue::queuedAuthenticationStatus(NimbrelAuthenticationCompletion callback) {
     LOG_DEBUG("#### queuedAuthenticationStatus queueing");
-    Once<NimbrelAuthenticationCompletion> once(std::move(callback));
+    auto once = firstAnswer(std::move(callback));
     add({"queuedAuthenticationStatus",
          [this, once](std::function<void()> answered) {
              m_library.authenticationStatus([once, answered](bool auth, std::optional<NimbrelMVPD> mvpd,
@@ -88,7 +75,7 @@ void ProviderRequestQueue::queuedAuthenticationStatus(NimbrelAuthenticationCompl
 void ProviderRequestQueue::queuedCheckEstimatedStation(const std::string& channelId,
                                                        NimbrelStationCompletion callback) {
     LOG_DEBUG("#### queuedCheckEstimatedStation queueing");
-    Once<NimbrelStationCompletion> once(std::move(callback));
+    auto once = firstAnswer(std::move(callback));
     add({"queuedCheckEstimatedStation",
          [this, once, channelId](std::function<void()> answered) {
              m_library.checkEstimatedStation(
@@ -106,7 +93,7 @@ void ProviderRequestQueue::queuedCheckEstimatedStation(const std::string& channe
 void ProviderRequestQueue::queuedCheckHomeStation(const std::string& channelId,
                                                   NimbrelHomeStationCompletion callback) {
     LOG_DEBUG("#### queuedCheckHomeStation queued");
-    Once<NimbrelHomeStationCompletion> once(std::move(callback));
+    auto once = firstAnswer(std::move(callback));
     add({"queuedCheckHomeStation",
          [this, once, channelId](std::function<void()> answered) {
              m_library.checkHomeStation(channelId,

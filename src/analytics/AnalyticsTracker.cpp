@@ -10,12 +10,6 @@
 
 namespace ostrel::analytics {
 
-namespace {
-
-AnalyticsTracker* g_shared = nullptr;
-
-} // namespace
-
 DeviceIdentifiers DeviceIdentifiers::forInstallation(UserDefaults& defaults) {
     static constexpr const char* kVendorIdKey = "analyticsVendorIdentifier";
     DeviceIdentifiers ids;
@@ -41,26 +35,10 @@ const QString& AnalyticsTracker::processSessionId() {
     return id;
 }
 
-AnalyticsTracker::~AnalyticsTracker() {
-    if (g_shared == this)
-        g_shared = nullptr;
-}
-
-AnalyticsTracker& AnalyticsTracker::shared() {
-    if (g_shared)
-        return *g_shared;
-    static SystemClock clock;
-    static FileUserDefaults memory;
-    static AnalyticsTracker backendless(clock, memory, DeviceIdentifiers{});
-    return backendless;
-}
+AnalyticsTracker::~AnalyticsTracker() = default;
 
 double AnalyticsTracker::nowSeconds() const {
     return double(m_clock.now().toMSecsSinceEpoch()) / 1000.0;
-}
-
-void AnalyticsTracker::setShared(AnalyticsTracker* tracker) {
-    g_shared = tracker;
 }
 
 void AnalyticsTracker::setBackends(AnalyticsBackends backends) {

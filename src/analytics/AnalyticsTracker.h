@@ -69,11 +69,6 @@ public:
                      QObject* parent = nullptr);
     ~AnalyticsTracker() override;
 
-    /// The tracker the app installed, or a process-wide one without backends.
-    static AnalyticsTracker& shared();
-    /// Installs `tracker` (not owned) as the shared one; null goes back to the backendless one.
-    static void setShared(AnalyticsTracker* tracker);
-
     /// Replaces every backend that `backends` holds; the absent ones stay as they were.
     void setBackends(AnalyticsBackends backends);
     bool hasMixpanel() const { return m_mixpanel != nullptr; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TextVocabulary.h"
+
 #include <QString>
 
 #include <concepts>
@@ -9,24 +11,16 @@
 
 /// A vocabulary is one X-macro table of (case, raw string). From it follow the enumeration,
 /// the printer `rawValue` and the exact, case-sensitive parser `fromRaw<E>`.
-#define OSTREL_VOCAB_CASE(name, raw) name,
-#define OSTREL_VOCAB_RAW(name, raw)                                                                          \
-    case E::name:                                                                                            \
-        return raw;
-#define OSTREL_VOCAB_PARSE(name, raw)                                                                        \
-    if (text == std::string_view(raw))                                                                       \
-        return E::name;
-
 #define OSTREL_DECLARE_VOCABULARY(Enum, TABLE)                                                               \
-    enum class Enum { TABLE(OSTREL_VOCAB_CASE) };                                                            \
+    enum class Enum { TABLE(OSTREL_TEXT_VOCABULARY_CASE) };                                                  \
     constexpr std::string_view rawValue(Enum value) {                                                        \
         using E = Enum;                                                                                      \
-        switch (value) { TABLE(OSTREL_VOCAB_RAW) }                                                           \
+        switch (value) { TABLE(OSTREL_TEXT_VOCABULARY_PRINT) }                                               \
         return {};                                                                                           \
     }                                                                                                        \
     template <> constexpr std::optional<Enum> fromRaw<Enum>(std::string_view text) {                         \
         using E = Enum;                                                                                      \
-        TABLE(OSTREL_VOCAB_PARSE)                                                                            \
+        TABLE(OSTREL_TEXT_VOCABULARY_PARSE)                                                                  \
         return std::nullopt;                                                                                 \
     }
 

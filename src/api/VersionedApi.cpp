@@ -188,7 +188,7 @@ void VersionedContentApi::get(const ServiceRequest& request, const char* tagName
                     exchange->data ? exchange->data->toStdString() : std::string("<none>");
                 const std::string details =
                     "Error: tag=" + tag + ". HTTP status=" + status + ", responseBody=" + body +
-                    ", error=" + exchange->error.value_or("nil") + ", " + requestText +
+                    ", error=" + exchange->errorText("nil") + ", " + requestText +
                     ", url=" + exchange->request.url.toString(QUrl::FullyEncoded).toStdString();
                 LOG_WARNING(details);
                 done(AllErrorDefinitions::serviceAPIError.makeError("Network error (" + status + ")",

@@ -45,7 +45,6 @@ AnalyticsSession::AnalyticsSession(AppContext& context, const LaunchOptions& opt
     , m_window(window)
     , m_clock(context.platform().clock()) {
     analytics::AnalyticsTracker& tracker = m_services->tracker();
-    analytics::AnalyticsTracker::setShared(&tracker);
     tracker.setOrientationSource([this] {
         if (!m_window)
             return analytics::ScreenOrientationType::Unknown;
@@ -72,7 +71,6 @@ AnalyticsSession::AnalyticsSession(AppContext& context, const LaunchOptions& opt
 
 AnalyticsSession::~AnalyticsSession() {
     end();
-    analytics::AnalyticsTracker::setShared(nullptr);
 }
 
 void AnalyticsSession::followSignIns(AuthenticationManager& authentication) {

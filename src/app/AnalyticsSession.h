@@ -16,7 +16,7 @@ class AuthenticationManager;
 class ForegroundWatcher;
 struct LaunchOptions;
 
-/// The running app's tracker, installed as the shared one, and its sessions: each stay in the
+/// The running app's tracker and its sessions: each stay in the
 /// foreground opens with a "Launch" and closes with a "Session End", after which what is queued
 /// goes out. It also tells the tracker of the viewer's TV-provider and profile sign-ins.
 class AnalyticsSession : public QObject {

@@ -162,7 +162,10 @@ struct AppShell::Parts {
             brandAppName(options.brand),
             QString::fromStdString(Bundle::main().shortVersion()),
             storePage,
-            [](const QString& answer) { analytics::AnalyticsTracker::shared().trackRatingsTrap(answer); },
+            [this](const QString& answer) {
+                if (analytics)
+                    analytics->tracker().trackRatingsTrap(answer);
+            },
             feedbackForm(),
         });
     }
@@ -237,7 +240,11 @@ struct AppShell::Parts {
             return;
         context = std::make_unique<AppContext>(
             AppContext::Parts{platform, *config, userSettings, options.brand, options.environment});
-        wireServices(*context, options, ui.modals());
+        // The analytics session is made after the services: the station found before it goes untold.
+        wireServices(*context, options, ui.modals(), [this](const std::string& callSign) {
+            if (analytics)
+                analytics->tracker().trackLocalStation(QString::fromStdString(callSign));
+        });
         crashReports = std::make_unique<CrashReportUploader>(
             QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/crashes/reports")));
         crashReports->send(std::move(earlierCrashReports));
@@ -596,6 +603,10 @@ AppContext& AppShell::context() {
 SignInServices& AppShell::signIn() {
     m->makeServices(window());
     return *m->signIn;
+}
+analytics::AnalyticsTracker& AppShell::tracker() {
+    m->makeServices(window());
+    return m->analytics->tracker();
 }
 UiServices& AppShell::ui() {
     return m->ui;

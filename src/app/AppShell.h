@@ -11,6 +11,10 @@ class QQuickWindow;
 
 namespace ostrel {
 
+namespace analytics {
+class AnalyticsTracker;
+}
+
 class AppContext;
 class Clock;
 class ConnectionBanner;
@@ -53,6 +57,8 @@ public:
     Router& router();
     AppContext& context();
     SignInServices& signIn();
+    /// The analytics session's tracker, which the screens report to.
+    analytics::AnalyticsTracker& tracker();
 
 private:
     AppShell();

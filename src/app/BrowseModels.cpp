@@ -8,6 +8,7 @@
 #include "content/load/ShowLoader.h"
 #include "content/user/Favorites.h"
 #include "context/AppContext.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "platform/Platform.h"
 #include "screens/shows/StoredShowList.h"
@@ -18,11 +19,7 @@ namespace {
 /// Each show's page through the store, fetched without reading the stored copy first.
 ShowPagePrefetch::Source showPagePrefetch(ContentEnvironment& env) {
     auto fetch = [&env](const std::string& urlAlias, std::function<void()> done) {
-        auto once = std::make_shared<std::function<void()>>(std::move(done));
-        auto finish = [once] {
-            if (auto callback = std::exchange(*once, nullptr))
-                callback();
-        };
+        auto finish = firstAnswer(std::move(done));
         ShowLoader::showNamed(
             env, urlAlias, false, [finish](const Show&) { finish(); },
             [finish](const AppError&) { finish(); });

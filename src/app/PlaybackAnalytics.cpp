@@ -67,9 +67,11 @@ std::vector<PlaybackAnalytics*>& reporters() {
 
 } // namespace
 
-PlaybackAnalytics::PlaybackAnalytics(AppContext& context, const QString& origin, QObject* parent)
+PlaybackAnalytics::PlaybackAnalytics(AppContext& context, analytics::AnalyticsTracker& tracker,
+                                     const QString& origin, QObject* parent)
     : QObject(parent)
     , m_context(context)
+    , m_tracker(tracker)
     , m_origin(analytics::fromRaw<analytics::PlayModeOrigin>(origin.toStdString())
                    .value_or(analytics::PlayModeOrigin::Unknown)) {
     reporters().push_back(this);
@@ -135,7 +137,7 @@ std::optional<analytics::Properties> PlaybackAnalytics::liveStationProperties() 
 
 void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, double resumeTime,
                                      bool live) {
-    analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    analytics::AnalyticsTracker& tracker = m_tracker;
     m_live = live;
     m_title = title;
     if (live) {
@@ -167,7 +169,7 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
 }
 
 void PlaybackAnalytics::videoEnded(const QString& guid, double position, double duration) {
-    analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    analytics::AnalyticsTracker& tracker = m_tracker;
     if (m_live) {
         if (m_programme)
             tracker.trackLinearProgramEnd(*std::exchange(m_programme, std::nullopt));
@@ -189,7 +191,7 @@ void PlaybackAnalytics::endVideo(const QString& guid, double position, double du
     analytics::AnalyticsVideo record = video(guid, m_title);
     if (!record.duration && duration > 0)
         record.duration = duration;
-    analytics::AnalyticsTracker::shared().trackVideoEnd(
+    m_tracker.trackVideoEnd(
         {{key(PlayerViewProperty::Video), QVariant::fromValue(record)},
          {key(PlayerViewProperty::CurrentTime), position},
          {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
@@ -215,7 +217,7 @@ analytics::Properties PlaybackAnalytics::adProperties(const QString& guid, const
 
 void PlaybackAnalytics::adStarted(const QString& guid, double, const Ad& ad) {
     if (!m_live)
-        analytics::AnalyticsTracker::shared().trackVideoAdStart(adProperties(guid, ad));
+        m_tracker.trackVideoAdStart(adProperties(guid, ad));
 }
 
 void PlaybackAnalytics::adEnded(const QString& guid, double position, const Ad& ad) {
@@ -223,14 +225,14 @@ void PlaybackAnalytics::adEnded(const QString& guid, double position, const Ad& 
         return;
     analytics::Properties properties = adProperties(guid, ad);
     properties.insert(key(PlayerViewProperty::CurrentTime), position);
-    analytics::AnalyticsTracker::shared().trackVideoAdEnd(properties);
+    m_tracker.trackVideoAdEnd(properties);
 }
 
 void PlaybackAnalytics::programmeChanged(const LocalAffiliateDTO& station) {
     if (!m_live)
         return;
     m_station = station;
-    analytics::AnalyticsTracker& tracker = analytics::AnalyticsTracker::shared();
+    analytics::AnalyticsTracker& tracker = m_tracker;
     const auto properties = liveStationProperties();
     if (!properties)
         return;
@@ -242,16 +244,15 @@ void PlaybackAnalytics::programmeChanged(const LocalAffiliateDTO& station) {
 
 void PlaybackAnalytics::streamAuthorised(const QString& mvpd, const QString& passGuid, const QString& dma,
                                          const QString& homeCallSign) {
-    analytics::AnalyticsTracker::shared().trackStreamAuthSuccess(mvpd, passGuid, dma, homeCallSign);
+    m_tracker.trackStreamAuthSuccess(mvpd, passGuid, dma, homeCallSign);
 }
 
 void PlaybackAnalytics::homeStation(const QString& callSign) {
-    analytics::AnalyticsTracker::shared().trackHomeStation(callSign);
+    m_tracker.trackHomeStation(callSign);
 }
 
 std::optional<QString> PlaybackAnalytics::homeCallSign() const {
-    const QVariant value =
-        analytics::AnalyticsTracker::shared().superProperties().value(QStringLiteral("Home Call Sign"));
+    const QVariant value = m_tracker.superProperties().value(QStringLiteral("Home Call Sign"));
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString().toUpper();
@@ -259,7 +260,7 @@ std::optional<QString> PlaybackAnalytics::homeCallSign() const {
 
 void PlaybackAnalytics::liveSecondsPlayed(double seconds) {
     if (m_live)
-        analytics::AnalyticsTracker::shared().incrementLiveVideoPlayDuration(seconds);
+        m_tracker.incrementLiveVideoPlayDuration(seconds);
 }
 
 void PlaybackAnalytics::endCardLeft(const QString& guid, const EndCardOutcome& left) {
@@ -280,7 +281,7 @@ void PlaybackAnalytics::endCardLeft(const QString& guid, const EndCardOutcome& l
     std::optional<analytics::AnalyticsShow> show;
     if (left.nextShowId)
         show = analytics::AnalyticsShow{*left.nextShowId, left.nextShowTitle, {}};
-    analytics::AnalyticsTracker::shared().trackEndCardOutcome(video(guid, m_title), next, show, properties);
+    m_tracker.trackEndCardOutcome(video(guid, m_title), next, show, properties);
 }
 
 void PlaybackAnalytics::nextVideoChosen(const QString& origin,
@@ -292,7 +293,7 @@ void PlaybackAnalytics::nextVideoChosen(const QString& origin,
 
 void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode, const QString& message) {
     ErrorReporter& reporter = m_context.platform().errorReporter();
-    analytics::VideoErrorReporter errors(analytics::AnalyticsTracker::shared(),
+    analytics::VideoErrorReporter errors(m_tracker,
                                          [&reporter](const AppError& error) { reporter.report(error); });
     analytics::PlainVideoError information;
     information.fCode = fCode.toStdString();
@@ -308,7 +309,7 @@ void PlaybackAnalytics::playbackError(const QString& guid, const QString& fCode,
 
 void PlaybackAnalytics::closedBeforeVideoPlayed(const QString& guid, double waited, double resumeTime) {
     ErrorReporter& reporter = m_context.platform().errorReporter();
-    analytics::VideoErrorReporter errors(analytics::AnalyticsTracker::shared(),
+    analytics::VideoErrorReporter errors(m_tracker,
                                          [&reporter](const AppError& error) { reporter.report(error); });
     analytics::UnknownVideoError information;
     information.message = "Closed before video played";

@@ -11,6 +11,10 @@ namespace ostrel {
 class AppContext;
 class PlayerController;
 
+namespace analytics {
+class AnalyticsTracker;
+}
+
 /// One player screen's reports as the tracker's playback events: "Video Start" and "Video End"
 /// for a video with "Video Ad Start" and "Video Ad End" around each ad, "Linear Start", one
 /// "Linear Program Start" and "Linear Program End" per programme and "Linear End" for the live
@@ -19,7 +23,8 @@ class PlayerController;
 /// Reads the video the player loaded, and the local station, at each report.
 class PlaybackAnalytics : public QObject, public PlaybackReporter {
 public:
-    PlaybackAnalytics(AppContext& context, const QString& origin, QObject* parent = nullptr);
+    PlaybackAnalytics(AppContext& context, analytics::AnalyticsTracker& tracker, const QString& origin,
+                      QObject* parent = nullptr);
     /// Where on its screen the played video was picked; sent with its start.
     void setContentOrigin(std::optional<analytics::ContentOrigin> where) {
         m_contentOrigin = std::move(where);
@@ -54,6 +59,7 @@ private:
     analytics::Properties adProperties(const QString& guid, const Ad& ad) const;
 
     AppContext& m_context;
+    analytics::AnalyticsTracker& m_tracker;
     analytics::PlayModeOrigin m_origin;
     std::optional<analytics::ContentOrigin> m_contentOrigin;
     /// How the end card found the video that plays, for its start.

@@ -6,6 +6,7 @@
 #include "content/load/ShowCollections.h"
 #include "content/load/ShowLoader.h"
 #include "context/AppContext.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "ui/tiles/StoredItems.h"
@@ -51,15 +52,24 @@ std::vector<std::optional<int>> seasonNumbers(ContentEnvironment& env, const Sho
     return numbers;
 }
 
-/// Answers once, whichever of a provider's answers comes first.
-template <typename F> auto once(F f) {
-    return [f, answered = std::make_shared<bool>(false)](auto&&... args) {
-        if (!std::exchange(*answered, true))
-            f(std::forward<decltype(args)>(args)...);
+} // namespace
+
+decltype(EndCardSources::seasons) endCardSeasons(ContentEnvironment& env) {
+    return [&env](const EndCardShow& show, std::function<void(std::vector<std::optional<int>>)> done) {
+        // A show stored from a list carries no seasons; the show's own record does.
+        if (auto stored = ShowLoader::cachedShow(env, show.name, ShowLookup::byName))
+            if (auto numbers = seasonNumbers(env, *stored); !numbers.empty())
+                return done(std::move(numbers));
+        // The first of the provider's answers, success or failure, is the end card's.
+        auto [fetched, failed] = firstAnswerOf(
+            [&env, done](const Show& fetched) { done(seasonNumbers(env, fetched)); },
+            [done, name = show.name](const AppError& error) {
+                LOG_DEBUG("EndCardViewModel: no seasons for " + name + ": " + error.description());
+                done({});
+            });
+        ShowLoader::showNamed(env, show.name, false, fetched, failed);
     };
 }
-
-} // namespace
 
 int endCardCountdownSeconds(AppContext& context) {
     if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))
@@ -81,19 +91,7 @@ EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& 
     s.videos = &videos;
     s.autoNextEnabled = [&context] { return context.configuration().playerVideoAutoNextEnabled(); };
     s.userKnown = [user] { return user().has_value(); };
-    s.seasons = [&env](const EndCardShow& show, std::function<void(std::vector<std::optional<int>>)> done) {
-        // A show stored from a list carries no seasons; the show's own record does.
-        if (auto stored = ShowLoader::cachedShow(env, show.name, ShowLookup::byName))
-            if (auto numbers = seasonNumbers(env, *stored); !numbers.empty())
-                return done(std::move(numbers));
-        ShowLoader::showNamed(env, show.name, false,
-                              once([&env, done](const Show& fetched) { done(seasonNumbers(env, fetched)); }),
-                              once([done, name = show.name](const AppError& error) {
-                                  LOG_DEBUG("EndCardViewModel: no seasons for " + name + ": " +
-                                            error.description());
-                                  done({});
-                              }));
-    };
+    s.seasons = endCardSeasons(env);
     s.watchedCompletely = [&env, user](const std::string& guid) {
         auto watched = env.records().store().read<bool>([&](Context& c) {
             for (const Video& video : c.fetch<Video>(Filter::of<Video>().eq("guid", guid)))
@@ -116,8 +114,8 @@ EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& 
         if (!state)
             return done(std::nullopt);
         // The favourite shows watched most recently first, then every other favourite.
-        content.watches().provider().getCollection(
-            *state, true, once([&content, &env, state, done](const WatchCollection& watches) {
+        auto [watchesRead, watchesFailed] = firstAnswerOf(
+            [&content, &env, state, done](const WatchCollection& watches) {
                 auto watched = std::make_shared<std::vector<EndCardShow>>();
                 readStore(env, [&](Context& c) {
                     for (const Watch& watch : Watches::watchesSortedMostRecentFirst(c, watches, env.now())) {
@@ -127,8 +125,8 @@ EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& 
                             watched->push_back(endCardShow(c, *show));
                     }
                 });
-                content.favorites().provider().getCollection(
-                    *state, true, once([&env, watched, done](const FavoriteCollection& favorites) {
+                auto [favoritesRead, favoritesFailed] = firstAnswerOf(
+                    [&env, watched, done](const FavoriteCollection& favorites) {
                         std::vector<EndCardShow> shows = *watched;
                         readStore(env, [&](Context& c) {
                             for (const Favorite& favorite :
@@ -137,26 +135,29 @@ EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& 
                                     shows.push_back(endCardShow(c, *show));
                         });
                         done(std::move(shows));
-                    }),
-                    once([done](const AppError&) { done(std::nullopt); }));
-            }),
-            once([done](const AppError&) {
+                    },
+                    [done](const AppError&) { done(std::nullopt); });
+                content.favorites().provider().getCollection(*state, true, favoritesRead, favoritesFailed);
+            },
+            [done](const AppError&) {
                 LOG_DEBUG("EndCardViewModel: failed to get watches");
                 done(std::nullopt);
-            }));
+            });
+        content.watches().provider().getCollection(*state, true, watchesRead, watchesFailed);
     };
     s.showCollection = [&env](const std::string& name,
                               std::function<void(std::optional<std::vector<EndCardShow>>)> done) {
-        ShowCollections::loadCollection(env, name,
-                                        once([&env, done](const ShowCollection&, std::vector<Show> shows) {
-                                            std::vector<EndCardShow> out;
-                                            readStore(env, [&](Context& c) {
-                                                for (const Show& show : shows)
-                                                    out.push_back(endCardShow(c, show));
-                                            });
-                                            done(std::move(out));
-                                        }),
-                                        once([done](const AppError&) { done(std::nullopt); }));
+        auto [loaded, failed] = firstAnswerOf(
+            [&env, done](const ShowCollection&, std::vector<Show> shows) {
+                std::vector<EndCardShow> out;
+                readStore(env, [&](Context& c) {
+                    for (const Show& show : shows)
+                        out.push_back(endCardShow(c, show));
+                });
+                done(std::move(out));
+            },
+            [done](const AppError&) { done(std::nullopt); });
+        ShowCollections::loadCollection(env, name, loaded, failed);
     };
     s.recommendationCollection =
         [&context](const std::optional<std::string>& genre) -> std::optional<std::string> {

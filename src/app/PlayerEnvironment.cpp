@@ -13,6 +13,7 @@
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "net/ConnectionService.h"
 #include "nimbrel/Nimbrel.h"
@@ -270,12 +271,9 @@ void PlayerEnvironment::addProvider(PlayerServices& s, ScreenServices& screens) 
                                                                   std::function<void(bool)> done) {
         if (context.live && authentication->remainingTrialCredits() > 0) {
             // Live is not part of the preview pass: its holder is told so, and may sign in there.
-            auto answered = std::make_shared<bool>(false);
-            auto finish = [&navigation, done, answered](bool signedIn) {
-                if (std::exchange(*answered, true))
-                    return;
+            auto finish = firstAnswer([&navigation, done](bool signedIn) {
                 navigation.dismissPresented(true, [done, signedIn] { done(signedIn); });
-            };
+            });
             TrialLiveNotAvailableRequest refusal;
             refusal.userDidCompleteAuthentication = [finish] { finish(true); };
             refusal.userDidTapNotNowButton = [finish] { finish(false); };

@@ -15,6 +15,7 @@
 #include "context/NimbrelLoadQueue.h"
 #include "foundation/DateUtil.h"
 #include "foundation/ErrorReporter.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "net/images/ImageDownloader.h"
 #include "nimbrel/HttpTransport.h"
@@ -106,7 +107,6 @@ void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices&
     deps.settings.deviceModel = platform.device().isTablet() ? "ipad" : "iphone";
     s.nimbrelLoadQueue = std::make_unique<NimbrelLoadQueue>();
     s.nimbrel = std::make_unique<Nimbrel>(std::move(deps));
-    Nimbrel::setShared(s.nimbrel.get());
     s.playerConfiguration = std::make_unique<PlayerConfigurationManager>(
         context.configuration(), context.environment(), platform.userDefaults());
 
@@ -148,11 +148,7 @@ void prefetchSchedule(AppContext& context, AppServices& s) {
             DateUtil::timeStepWindow(now.addSecs(-config->scheduleDaysPrior() * 86400),
                                      now.addSecs(config->scheduleDaysAhead() * 86400),
                                      static_cast<int>(config->timeStepMinutesSchedule()), zone, defaults);
-        auto finished = std::make_shared<bool>(false);
-        auto done = [finished] {
-            if (!std::exchange(*finished, true))
-                LOG_VERBOSE("Finished prefetching Schedule data");
-        };
+        auto done = firstAnswer([] { LOG_VERBOSE("Finished prefetching Schedule data"); });
         ScheduleLists::schedulesFor(
             services->content->environment(), station->callsign, window.startDate, window.endDate, zone,
             [done](std::vector<Schedule>, std::vector<Schedule>, bool firstUpdate, bool, std::int64_t) {
@@ -166,7 +162,8 @@ void prefetchSchedule(AppContext& context, AppServices& s) {
     });
 }
 
-void wireStation(AppContext& context, AppServices& s) {
+void wireStation(AppContext& context, AppServices& s,
+                 std::function<void(const std::string& callSign)> localStationFound) {
     Platform& platform = context.platform();
     s.locationService = std::make_unique<LocationServiceSlot>(
         makeLocationService(locationOverrideInForce(*s.locationOverride, *s.playerConfiguration),
@@ -177,9 +174,7 @@ void wireStation(AppContext& context, AppServices& s) {
         [queue](std::function<void()> task) { queue->performWhenLoaded(std::move(task)); });
     s.localAffiliateService = std::make_unique<LocalAffiliateService>();
     s.localAffiliateManager = std::make_unique<LocalAffiliateManager>(
-        *s.affiliateProvider, *s.localAffiliateService, [](const std::string& callSign) {
-            analytics::AnalyticsTracker::shared().trackLocalStation(QString::fromStdString(callSign));
-        });
+        *s.affiliateProvider, *s.localAffiliateService, std::move(localStationFound));
     s.liveVideoAvailabilityManager = std::make_unique<LiveVideoAvailabilityManager>(
         *s.locationService, *s.localAffiliateManager, [&context, &s] { prefetchSchedule(context, s); });
 }
@@ -281,11 +276,12 @@ ContentApiCredentials contentApiCredentials(AppConfiguration& configuration) {
             analytics::AnalyticsTracker::processSessionId().toStdString()};
 }
 
-void wireServices(AppContext& context, const LaunchOptions& options, ModalStack& modals) {
+void wireServices(AppContext& context, const LaunchOptions& options, ModalStack& modals,
+                  std::function<void(const std::string& callSign)> localStationFound) {
     auto services = std::make_unique<AppServices>();
     wireLocation(context, options, *services);
     wireLibrary(context, options, *services);
-    wireStation(context, *services);
+    wireStation(context, *services, std::move(localStationFound));
     wireContent(context, *services, modals);
     context.adoptServices(std::move(services));
     loadNimbrelConfiguration(context);

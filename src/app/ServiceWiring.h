@@ -3,6 +3,9 @@
 #include "api/ContentApiSettings.h"
 #include "config/Brand.h"
 
+#include <functional>
+#include <string>
+
 namespace ostrel {
 
 class AppConfiguration;
@@ -18,8 +21,9 @@ ContentApiCredentials contentApiCredentials(AppConfiguration& configuration);
 
 /// Makes the app's long-lived services in dependency order and hands them to `context`. Call once,
 /// right after the context is made and before any QML loads: the video output is prepared here.
-/// The store's alerts show on `modals`.
-void wireServices(AppContext& context, const LaunchOptions& options, ModalStack& modals);
+/// The store's alerts show on `modals`; `localStationFound` hears each local station's call sign.
+void wireServices(AppContext& context, const LaunchOptions& options, ModalStack& modals,
+                  std::function<void(const std::string& callSign)> localStationFound);
 
 /// Starts loading the video library's configuration with the chosen app key; the context's queue of
 /// library work runs once it has loaded. A loaded configuration is unloaded first.

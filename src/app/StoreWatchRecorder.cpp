@@ -6,6 +6,7 @@
 #include "content/model/UserRecords.h"
 #include "content/user/UserIdManager.h"
 #include "content/user/Watches.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 
 namespace ostrel {
@@ -56,17 +57,13 @@ void StoreWatchRecorder::storeWatch(const UserIdState& user, const std::string& 
             if (!alive.alive())
                 return;
             // The watches service answers after the commit and again once uploaded.
-            auto first = std::make_shared<bool>(true);
             m_parts.watches.updateWatch(
-                user, video, share, position, true,
-                [first, recorded](const Watch& watch) {
-                    if (!std::exchange(*first, false))
-                        return;
+                user, video, share, position, true, firstAnswer([recorded](const Watch& watch) {
                     LOG_DEBUG("Added watch with watchDTO=" + watch.mpxGUID.value_or("") + " at " +
                               std::to_string(watch.percentViewed.value_or(0)));
                     if (recorded)
                         recorded();
-                },
+                }),
                 [](const AppError& error) {
                     LOG_DEBUG("Failed to add watch with error=" + error.description());
                 });

@@ -34,8 +34,6 @@ AppServices::~AppServices() {
     // The library's player module drives the playback engine, which goes before the library.
     if (nimbrel)
         nimbrel->setVideoPlayer(nullptr);
-    if (nimbrel && Nimbrel::hasShared() && &Nimbrel::manager() == nimbrel.get())
-        Nimbrel::setShared(nullptr);
 }
 
 } // namespace ostrel

@@ -49,19 +49,23 @@ bool mediaTypeMatches(std::string_view accepted, std::string_view actual) {
 }
 
 /// The client's default validation: a 2xx status, and a media type the request itself accepts.
-std::optional<std::string> validationFailure(const HttpExchange& ex) {
+HttpFailure refused(std::string why) {
+    return {HttpFailure::Kind::refused, std::move(why)};
+}
+
+std::optional<HttpFailure> validationFailure(const HttpExchange& ex) {
     if (ex.error)
         return ex.error;
     const int status = ex.response->status;
     if (status < 200 || status > 299)
-        return "Response status code was unacceptable: " + std::to_string(status) + ".";
+        return refused("Response status code was unacceptable: " + std::to_string(status) + ".");
     const auto accept = ex.request.headers.value("Accept");
     if (!accept || !ex.data || ex.data->isEmpty())
         return std::nullopt;
     const auto contentType = ex.response->headers.value("Content-Type");
     if (!contentType)
-        return std::string("Response Content-Type was missing and acceptable content types (") + *accept +
-               ") do not match \"*/*\".";
+        return refused(std::string("Response Content-Type was missing and acceptable content types (") +
+                       *accept + ") do not match \"*/*\".");
     const std::string_view actual = mediaType(*contentType);
     std::string_view rest = *accept;
     while (!rest.empty()) {
@@ -70,8 +74,8 @@ std::optional<std::string> validationFailure(const HttpExchange& ex) {
             return std::nullopt;
         rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
     }
-    return "Response Content-Type \"" + std::string(actual) +
-           "\" does not match any acceptable type: " + *accept + ".";
+    return refused("Response Content-Type \"" + std::string(actual) +
+                   "\" does not match any acceptable type: " + *accept + ".");
 }
 
 } // namespace
@@ -117,7 +121,7 @@ void ApiConnector::requestData(const QUrl& url, HttpMethod method, const HttpHea
                                   onFailure = std::move(onFailure)](HttpExchange ex) {
         if (auto failure = validationFailure(ex)) {
             std::optional<QDateTime> serverTime;
-            std::string message = *failure;
+            std::string message = failure->message;
             if (ex.response) {
                 if (auto detail = ex.response->headers.value("X-Error-Detail-Header"))
                     message = "[" + *detail + "]: " + message;

@@ -66,6 +66,12 @@ std::optional<int> HttpExchange::statusCode() const {
     return response->status;
 }
 
+std::string HttpExchange::errorText(std::string otherwise) const {
+    if (error)
+        return error->message;
+    return otherwise;
+}
+
 std::string HttpExchange::description() const {
     const auto status = statusCode();
     return "[APIConnectorResponse  url=" + request.url.toString(QUrl::FullyEncoded).toStdString() +

@@ -53,13 +53,28 @@ struct HttpResponseHead {
     HttpHeaders headers;
 };
 
+/// Why an exchange gave the caller nothing to use, and the same in words for logs and errors.
+struct HttpFailure {
+    enum class Kind {
+        transport,   ///< the connection failed or broke off
+        timedOut,    ///< no whole answer within the session's time-out
+        tooLarge,    ///< the body exceeded the session's limit
+        undecodable, ///< the body's content encoding could not be undone
+        refused,     ///< an answer arrived, but its status or media type is not acceptable
+    };
+    Kind kind = Kind::transport;
+    std::string message;
+
+    bool operator==(const HttpFailure&) const = default;
+};
+
 /// The whole outcome of one request, for callers that want more than the body.
-/// `error` is the transport or validation failure in words; `data` is absent when nothing arrived.
+/// `data` is absent when nothing arrived.
 struct HttpExchange {
     HttpRequest request;
     std::optional<HttpResponseHead> response;
     std::optional<QByteArray> data;
-    std::optional<std::string> error;
+    std::optional<HttpFailure> error;
     /// No connection could be made (refused, no such host, a failed handshake): the request
     /// never left. False whenever it may have reached the server.
     bool unsent = false;
@@ -67,6 +82,8 @@ struct HttpExchange {
     qint64 elapsedMsecs = 0;
 
     std::optional<int> statusCode() const;
+    /// The failure in words, or `otherwise` when there is none.
+    std::string errorText(std::string otherwise) const;
     /// "[APIConnectorResponse  url=... status=... created=...]"
     std::string description() const;
 };

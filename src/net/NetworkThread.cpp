@@ -99,17 +99,22 @@ bool neverLeft(QNetworkReply::NetworkError error) {
     }
 }
 
+HttpFailure timedOut() {
+    return {HttpFailure::Kind::timedOut, "The request timed out."};
+}
+
 void finish(QNetworkReply* reply, const std::shared_ptr<InFlight>& flight) {
     reply->deleteLater();
     HttpExchange& ex = flight->exchange;
     ex.elapsedMsecs = flight->timer.elapsed();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (flight->tooLarge) {
-        ex.error = "The response exceeded " + std::to_string(flight->maxBytes) + " bytes.";
+        ex.error = HttpFailure{HttpFailure::Kind::tooLarge,
+                               "The response exceeded " + std::to_string(flight->maxBytes) + " bytes."};
     } else if (!status.isValid()) {
         ex.error = reply->error() == QNetworkReply::OperationCanceledError
-                       ? std::string("The request timed out.")
-                       : reply->errorString().toStdString();
+                       ? timedOut()
+                       : HttpFailure{HttpFailure::Kind::transport, reply->errorString().toStdString()};
         ex.unsent = neverLeft(reply->error());
     } else {
         HttpResponseHead head;
@@ -121,10 +126,11 @@ void finish(QNetworkReply* reply, const std::shared_ptr<InFlight>& flight) {
         if (auto body = inflateBody(raw, encoding, flight->maxBytes))
             ex.data = std::move(*body);
         else
-            ex.error = "The response body could not be decoded (Content-Encoding \"" + encoding + "\", " +
-                       std::to_string(raw.size()) + " bytes).";
+            ex.error = HttpFailure{HttpFailure::Kind::undecodable,
+                                   "The response body could not be decoded (Content-Encoding \"" + encoding +
+                                       "\", " + std::to_string(raw.size()) + " bytes)."};
         if (reply->error() == QNetworkReply::OperationCanceledError && !ex.error)
-            ex.error = "The request timed out.";
+            ex.error = timedOut();
         ex.response = std::move(head);
     }
     auto done = std::move(flight->done);

@@ -5,6 +5,7 @@
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/NimbrelEvents.h"
 
+#include "foundation/FirstAnswer.h"
 #include "foundation/Json.h"
 #include "foundation/Log.h"
 

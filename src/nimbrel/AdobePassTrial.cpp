@@ -2,6 +2,7 @@
 
 #include "nimbrel/NimbrelCrypto.h"
 
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 
 #include <QDateTime>

@@ -87,18 +87,18 @@ void NimbrelHTTPConfigurationLoader::load(const std::string& appKey, const std::
                     if (okStatus)
                         error = nimbrelDomainError(nimbrel_code::kModuleResponseInvalid);
                 } else {
-                    PlatformError invalid;
-                    configuration = NimbrelConfiguration::fromDocument(*parsed, &invalid);
-                    if (!configuration) {
+                    auto read = NimbrelConfiguration::fromDocument(*parsed);
+                    if (!read) {
                         if (okStatus)
-                            error = invalid;
+                            error =
+                                read.error().rootCausePlatformError().value_or(read.error().platformError());
                     } else if (!cached) {
                         const QByteArray lastModified = response.header("last-modified");
                         if (!lastModified.isEmpty())
                             m_cache.saveDataToCache(document, fileName, lastModified.toStdString(), true);
                     }
-                    if (!okStatus)
-                        configuration.reset();
+                    if (read && okStatus)
+                        configuration = std::move(read).value();
                 }
             }
             if (completion)

@@ -25,11 +25,6 @@ namespace ostrel {
 
 namespace {
 
-Nimbrel*& sharedSlot() {
-    static Nimbrel* instance = nullptr;
-    return instance;
-}
-
 /// A device without location services.
 class NoLocationSource final : public LocationSource {
 public:
@@ -115,24 +110,7 @@ Nimbrel::Nimbrel(NimbrelDependencies deps, QObject* parent)
     m_reauth = std::make_unique<LiveReauthorisation>(*this, this);
 }
 
-Nimbrel::~Nimbrel() {
-    if (sharedSlot() == this)
-        sharedSlot() = nullptr;
-}
-
-Nimbrel& Nimbrel::manager() {
-    if (!sharedSlot())
-        sharedSlot() = new Nimbrel(NimbrelDependencies{}); // lives for the whole process
-    return *sharedSlot();
-}
-
-void Nimbrel::setShared(Nimbrel* instance) {
-    sharedSlot() = instance;
-}
-
-bool Nimbrel::hasShared() {
-    return sharedSlot() != nullptr;
-}
+Nimbrel::~Nimbrel() = default;
 
 void Nimbrel::setPlayFlow(std::unique_ptr<NimbrelPlayFlow> flow) {
     m_playFlow = std::move(flow);

@@ -177,18 +177,12 @@ public:
 /// A failure the library reports as a content-load error: its own error object or a domain error.
 using NimbrelAnyError = std::variant<NimbrelError, PlatformError>;
 
-/// The video-platform library's facade. One shared instance holds all playback and entitlement state;
-/// `manager()` reaches it, and a test may install its own. Everything runs on the GUI thread.
+/// The video-platform library's facade. One instance, made by the app and handed to what uses it,
+/// holds all playback and entitlement state; a test makes its own. Everything runs on the GUI thread.
 class Nimbrel : public QObject {
 public:
     explicit Nimbrel(NimbrelDependencies deps, QObject* parent = nullptr);
     ~Nimbrel() override;
-
-    /// The shared instance. `setShared` replaces it (the app at start, tests with their own); without
-    /// one, `manager()` makes a default instance on the real network with no device location.
-    static Nimbrel& manager();
-    static void setShared(Nimbrel* instance);
-    static bool hasShared();
 
     NimbrelEventBus& events() { return *m_events; }
     NimbrelFacadeState& state() { return m_state; }

@@ -5,6 +5,7 @@
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/WebCodec.h"
 
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 
 namespace ostrel {
@@ -51,15 +52,14 @@ void NimbrelAuth::getAuthorization(const std::string& resource, bool checkAuthen
         return;
     }
     // The wrapper may answer an authentication more than once (list, then record); authorize once.
-    auto authorized = std::make_shared<bool>(false);
-    authenticationStatus([this, resource, authenticationCompletion, success, failure, authorized](
-                             bool ok, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> e) {
+    auto authorize = firstAnswer(
+        [this, resource, success, failure] { m_pass.getAuthorization(resource, success, failure); });
+    authenticationStatus([authenticationCompletion, authorize](bool ok, std::optional<NimbrelMVPD> mvpd,
+                                                               std::optional<NimbrelError> e) {
         if (authenticationCompletion)
             authenticationCompletion(ok, mvpd, e);
-        if (ok && !*authorized) {
-            *authorized = true;
-            m_pass.getAuthorization(resource, success, failure);
-        }
+        if (ok)
+            authorize();
     });
 }
 

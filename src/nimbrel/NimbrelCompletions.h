@@ -39,21 +39,4 @@ using NimbrelEntitledVODCompletion = std::function<void(bool entitled, Json answ
 /// A service answer: success and the parsed JSON value (any top-level kind).
 using NimbrelJsonCompletion = std::function<void(bool success, std::optional<Json> answer)>;
 
-/// One completion that tells two callers waiting for the same request its answer, each of them once
-/// however often it is called.
-template <typename... Args>
-std::function<void(Args...)> answerBoth(std::function<void(Args...)> first,
-                                        std::function<void(Args...)> then) {
-    const auto once = [](std::function<void(Args...)> caller) {
-        return [caller = std::move(caller), answered = std::make_shared<bool>(false)](Args... args) {
-            if (caller && !std::exchange(*answered, true))
-                caller(std::move(args)...);
-        };
-    };
-    return [first = once(std::move(first)), then = once(std::move(then))](Args... args) {
-        first(args...);
-        then(std::move(args)...);
-    };
-}
-
 } // namespace ostrel

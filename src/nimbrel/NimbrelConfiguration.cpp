@@ -3,6 +3,7 @@
 #include "nimbrel/EasyParsing.h"
 #include "nimbrel/NimbrelError.h"
 
+#include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 
 #include <set>
@@ -12,6 +13,56 @@ namespace ostrel {
 namespace {
 
 using easy::Kind;
+
+/// A module a stream kind plays with: its key in the global configuration and in a kind's group.
+struct ModuleKey {
+    std::optional<std::string> NimbrelStreamModules::*field;
+    const char* globalKey;
+    const char* streamKey;
+    bool everyKind; ///< false: only live and VOD streams name it
+};
+const ModuleKey kModuleKeys[] = {
+    {&NimbrelStreamModules::player, "playerModule", "playerModule", true},
+    {&NimbrelStreamModules::metadata, "metadataModule", "metadataModule", true},
+    {&NimbrelStreamModules::contentRules, "contentRulesModule", "contentRulesModule", false},
+    {&NimbrelStreamModules::authorization, "authorizationModule", "authModule", true},
+};
+
+/// A channel's own texts; only "id" is required.
+struct TextKey {
+    const char* key;
+    std::optional<std::string> NimbrelChannelInfo::*field;
+    bool optional;
+};
+const TextKey kChannelTexts[] = {
+    {"id", &NimbrelChannelInfo::channelId, false},
+    {"title", &NimbrelChannelInfo::title, true},
+    {"desc", &NimbrelChannelInfo::desc, true},
+    {"channelType", &NimbrelChannelInfo::channelTypeOverride, true},
+};
+
+/// A stream kind's group in a channel, and the app keys it carries where it has them.
+struct StreamKey {
+    const char* key;
+    NimbrelStreamModules NimbrelChannelInfo::*modules;
+    bool withContentRules;
+    std::optional<std::string> NimbrelChannelInfo::*appKey;
+    std::optional<std::string> NimbrelChannelInfo::*secretKey;
+};
+const StreamKey kStreamKinds[] = {
+    {"live", &NimbrelChannelInfo::live, true, &NimbrelChannelInfo::liveAnvack,
+     &NimbrelChannelInfo::liveSecretKey},
+    {"vod", &NimbrelChannelInfo::vod, true, &NimbrelChannelInfo::vodAnvack,
+     &NimbrelChannelInfo::vodSecretKey},
+    {"external-vod", &NimbrelChannelInfo::externalVod, false, nullptr, nullptr},
+    {"eventPlayer", &NimbrelChannelInfo::eventPlayer, false, nullptr, nullptr},
+};
+
+/// What the global configuration's settings decide for every channel.
+struct GlobalSettings {
+    bool offDomain = false;
+    std::optional<std::string> channelType;
+};
 
 /// Collects modules while the document is read; any broken rule sets `invalid`.
 struct Parser {
@@ -61,14 +112,23 @@ struct Parser {
     /// One stream kind's group ("live", "vod", "any" ...); content rules only where the kind has them.
     NimbrelStreamModules streamModulesAt(const Json& group, bool withContentRules) {
         NimbrelStreamModules m;
-        m.player = moduleAt(group, "playerModule");
-        m.metadata = moduleAt(group, "metadataModule");
-        if (withContentRules)
-            m.contentRules = moduleAt(group, "contentRulesModule");
-        m.authorization = moduleAt(group, "authModule");
+        for (const ModuleKey& key : kModuleKeys)
+            if (withContentRules || key.everyKind)
+                m.*key.field = moduleAt(group, key.streamKey);
         m.settings = settingsAt(group);
         return m;
     }
+
+    /// The global configuration's modules, which a channel naming no stream kind plays with.
+    NimbrelStreamModules defaultModulesAt(const Json& global) {
+        NimbrelStreamModules m;
+        for (const ModuleKey& key : kModuleKeys)
+            m.*key.field = moduleAt(global, key.globalKey);
+        return m;
+    }
+
+    std::optional<NimbrelChannelInfo> channelAt(const Json& ch, const GlobalSettings& global,
+                                                const NimbrelStreamModules& defaults);
 
     /// Fixed-point resolution of "base" chains; false on an unknown base or a cycle.
     bool resolveInheritance() {
@@ -105,21 +165,71 @@ struct Parser {
     }
 };
 
-PlatformError invalidDocument(PlatformError* error) {
-    auto e = nimbrelDomainError(nimbrel_code::kConfigurationInvalid);
-    if (error)
-        *error = e;
-    return e;
+/// One channel of "channelsConfig"; none when it breaks a rule.
+std::optional<NimbrelChannelInfo> Parser::channelAt(const Json& ch, const GlobalSettings& global,
+                                                    const NimbrelStreamModules& defaults) {
+    bool f = false;
+    NimbrelChannelInfo info;
+    for (const TextKey& text : kChannelTexts)
+        info.*text.field = easy::string(ch, text.key, text.optional, &f);
+    info.channelType = global.channelType;
+    if (global.offDomain)
+        info.contentSecurityLevel = "none";
+    else if (auto level = easy::string(ch, "contentSecurityLevel", true, &f))
+        info.contentSecurityLevel = *level;
+    info.settings = easy::dictionary(ch, "settings", true, &f);
+    auto any = easy::dictionary(ch, "any", true, &f);
+    std::optional<Json> groups[std::size(kStreamKinds)];
+    for (std::size_t i = 0; i < std::size(kStreamKinds); ++i) {
+        const StreamKey& kind = kStreamKinds[i];
+        groups[i] = easy::dictionary(ch, kind.key, true, &f);
+        if (groups[i] && kind.appKey) {
+            info.*kind.appKey = easy::string(*groups[i], "appKey", true, &f);
+            info.*kind.secretKey = easy::string(*groups[i], "secretKey", true, &f);
+        }
+    }
+    const bool live = groups[0].has_value(), vod = groups[1].has_value();
+    if (f)
+        return std::nullopt;
+    if (!any && !live && !vod) {
+        if (!defaults.player)
+            return std::nullopt;
+        info.live = info.vod = defaults;
+    } else if (any && !live && !vod) {
+        info.live = info.vod = streamModulesAt(*any, true);
+    } else if (any) {
+        return std::nullopt;
+    } else {
+        for (std::size_t i = 0; i < std::size(kStreamKinds); ++i)
+            if (groups[i])
+                info.*kStreamKinds[i].modules = streamModulesAt(*groups[i], kStreamKinds[i].withContentRules);
+    }
+    if (!info.live.player && !info.vod.player)
+        return std::nullopt;
+    return info;
+}
+
+GlobalSettings globalSettingsOf(const std::optional<Json>& global) {
+    GlobalSettings out;
+    if (global)
+        if (auto s = easy::dictionary(*global, "settings", true); s) {
+            out.offDomain = s->value("content-distribution", Json()) == "off-domain";
+            out.channelType = easy::string(*s, "channelType", true);
+        }
+    return out;
+}
+
+AppError invalidDocument(const std::string& why) {
+    return AllErrorDefinitions::remoteConfigurationValidationError.makeError(
+        "The video platform's configuration is invalid", why,
+        nimbrelDomainError(nimbrel_code::kConfigurationInvalid));
 }
 
 } // namespace
 
-std::optional<NimbrelConfiguration> NimbrelConfiguration::fromDocument(const Json& doc,
-                                                                       PlatformError* error) {
-    if (!doc.is_object()) {
-        invalidDocument(error);
-        return std::nullopt;
-    }
+Result<NimbrelConfiguration> NimbrelConfiguration::fromDocument(const Json& doc) {
+    if (!doc.is_object())
+        return invalidDocument("the document is no object");
     Parser p;
     bool failed = false;
     auto environment = easy::string(doc, "environment", false, &failed);
@@ -127,99 +237,36 @@ std::optional<NimbrelConfiguration> NimbrelConfiguration::fromDocument(const Jso
     LOG_DEBUG("now getting modules");
     auto modules = easy::array(doc, "modules", true, &failed, Kind::object);
     auto global = easy::dictionary(doc, "globalConfig", true, &failed);
-    bool offDomain = false;
-    std::optional<std::string> globalChannelType;
-    if (global) {
-        if (auto s = easy::dictionary(*global, "settings", true); s) {
-            offDomain = s->value("content-distribution", Json()) == "off-domain";
-            globalChannelType = easy::string(*s, "channelType", true);
-        }
-    }
+    const GlobalSettings settings = globalSettingsOf(global);
     auto channels = easy::array(doc, "channelsConfig", true, &failed, Kind::object);
-    p.invalid = failed;
-
-    if (!p.invalid && modules)
+    if (failed)
+        return invalidDocument("a top-level key is missing or of the wrong type");
+    if (modules)
         for (const Json& m : *modules)
-            if (!p.registerModule(m)) {
-                p.invalid = true;
-                break;
-            }
+            if (!p.registerModule(m))
+                return invalidDocument("a module is malformed or named twice");
 
     NimbrelConfiguration c;
-    if (global && !p.invalid) {
-        c.m_defaultPlayer = p.moduleAt(*global, "playerModule");
-        c.m_defaultMetadata = p.moduleAt(*global, "metadataModule");
-        c.m_defaultContentRules = p.moduleAt(*global, "contentRulesModule");
-        c.m_defaultAuthorization = p.moduleAt(*global, "authorizationModule");
-    }
+    NimbrelStreamModules defaults;
+    if (global)
+        defaults = p.defaultModulesAt(*global);
+    c.m_defaultPlayer = defaults.player;
+    c.m_defaultMetadata = defaults.metadata;
+    c.m_defaultContentRules = defaults.contentRules;
+    c.m_defaultAuthorization = defaults.authorization;
 
-    if (channels) {
-        for (const Json& ch : *channels) {
-            if (p.invalid)
-                break;
-            bool f = false;
-            NimbrelChannelInfo info;
-            info.channelId = easy::string(ch, "id", false, &f);
-            info.title = easy::string(ch, "title", true, &f);
-            info.desc = easy::string(ch, "desc", true, &f);
-            info.channelTypeOverride = easy::string(ch, "channelType", true, &f);
-            info.channelType = globalChannelType;
-            if (offDomain)
-                info.contentSecurityLevel = "none";
-            else if (auto level = easy::string(ch, "contentSecurityLevel", true, &f))
-                info.contentSecurityLevel = *level;
-            info.settings = easy::dictionary(ch, "settings", true, &f);
-            auto any = easy::dictionary(ch, "any", true, &f);
-            auto live = easy::dictionary(ch, "live", true, &f);
-            auto vod = easy::dictionary(ch, "vod", true, &f);
-            auto ext = easy::dictionary(ch, "external-vod", true, &f);
-            auto evp = easy::dictionary(ch, "eventPlayer", true, &f);
-            if (live) {
-                info.liveAnvack = easy::string(*live, "appKey", true, &f);
-                info.liveSecretKey = easy::string(*live, "secretKey", true, &f);
-            }
-            if (vod) {
-                info.vodAnvack = easy::string(*vod, "appKey", true, &f);
-                info.vodSecretKey = easy::string(*vod, "secretKey", true, &f);
-            }
-            if (f) {
-                p.invalid = true;
-                break;
-            }
-            if (!any && !live && !vod) {
-                if (!c.m_defaultPlayer) {
-                    p.invalid = true;
-                    break;
-                }
-                info.live = info.vod = {c.m_defaultPlayer, c.m_defaultMetadata, c.m_defaultContentRules,
-                                        c.m_defaultAuthorization, std::nullopt};
-            } else if (any && !live && !vod) {
-                info.live = info.vod = p.streamModulesAt(*any, true);
-            } else if (any) {
-                p.invalid = true;
-                break;
-            } else {
-                if (live)
-                    info.live = p.streamModulesAt(*live, true);
-                if (vod)
-                    info.vod = p.streamModulesAt(*vod, true);
-                if (ext)
-                    info.externalVod = p.streamModulesAt(*ext, false);
-                if (evp)
-                    info.eventPlayer = p.streamModulesAt(*evp, false);
-            }
-            if (!info.live.player && !info.vod.player)
-                p.invalid = true;
-            if (!p.invalid)
-                c.m_channels.push_back(std::move(info));
-        }
+    for (const Json& ch : channels.value_or(Json::array())) {
+        if (p.invalid)
+            break;
+        if (auto info = p.channelAt(ch, settings, defaults))
+            c.m_channels.push_back(std::move(*info));
+        else
+            p.invalid = true;
     }
-    if (!p.invalid && !p.resolveInheritance())
-        p.invalid = true;
-    if (p.invalid) {
-        invalidDocument(error);
-        return std::nullopt;
-    }
+    if (p.invalid)
+        return invalidDocument("a module or channel breaks a rule");
+    if (!p.resolveInheritance())
+        return invalidDocument("a module's base is unknown or inherits from itself");
     c.m_environment = *environment;
     c.m_global = global.value_or(Json::object());
     c.m_modules = std::move(p.modules);

@@ -4,6 +4,7 @@
 #include "nimbrel/NimbrelJson.h"
 
 #include "foundation/AppError.h"
+#include "foundation/Result.h"
 
 #include <map>
 #include <optional>
@@ -17,9 +18,8 @@ namespace ostrel {
 /// rejected whole.
 class NimbrelConfiguration {
 public:
-    /// None, with domain error 4 in `error`, for an invalid document.
-    static std::optional<NimbrelConfiguration> fromDocument(const Json& document,
-                                                            PlatformError* error = nullptr);
+    /// An invalid document fails with the library's domain error 4 as the root cause.
+    static Result<NimbrelConfiguration> fromDocument(const Json& document);
 
     const std::string& environment() const { return m_environment; }
     const Json& globalConfiguration() const { return m_global; }

@@ -8,6 +8,7 @@
 #include "nimbrel/NimbrelAuth.h"
 #include "nimbrel/NimbrelConfiguration.h"
 
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 
 #include <memory>
@@ -21,17 +22,6 @@ NimbrelLocation zipLocation(const std::optional<std::string>& zip) {
 }
 NimbrelLocation positionLocation(const std::optional<GeoPosition>& p) {
     return p ? NimbrelLocation(*p) : NimbrelLocation();
-}
-
-/// Makes a completion answer at most once, however often the provider side calls back.
-template <typename... Args> std::function<void(Args...)> once(std::function<void(Args...)> fn) {
-    auto done = std::make_shared<bool>(false);
-    return [fn = std::move(fn), done](Args... args) {
-        if (*done || !fn)
-            return;
-        *done = true;
-        fn(std::move(args)...);
-    };
 }
 } // namespace
 
@@ -56,7 +46,8 @@ void StationChecks::withLocation(std::function<void(std::optional<GeoPosition>)>
 
 void StationChecks::checkEntitledStation(const std::string& channelId, NimbrelStationCompletion given,
                                          NimbrelAuthenticationCompletion authCompletion) {
-    auto completion = once(given ? std::move(given) : NimbrelStationCompletion([](auto, auto, auto) {}));
+    auto completion =
+        firstAnswer(given ? std::move(given) : NimbrelStationCompletion([](auto, auto, auto) {}));
     auto fail = [completion](std::uint64_t code) {
         completion(std::nullopt, std::nullopt, nimbrelDomainError(code));
     };
@@ -75,8 +66,8 @@ void StationChecks::checkEntitledStation(const std::string& channelId, NimbrelSt
         return;
     }
     const bool hasAuth = static_cast<bool>(authCompletion);
-    auto authAnswer = once(std::move(authCompletion));
-    f.auth().authenticationStatus(once(NimbrelAuthenticationCompletion(
+    auto authAnswer = firstAnswer(std::move(authCompletion));
+    f.auth().authenticationStatus(firstAnswer(NimbrelAuthenticationCompletion(
         [this, channelId, completion, fail, authAnswer, hasAuth,
          &entitlements](bool ok, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError> error) {
             if (!ok) {
@@ -132,7 +123,7 @@ void StationChecks::checkHomeStation(const std::string& channelId, NimbrelHomeSt
 
 void StationChecks::checkHomeStation(const std::string& channelId, NimbrelHomeStationCompletion given,
                                      NimbrelAuthenticationCompletion authCompletion) {
-    auto completion = once(given ? std::move(given) : NimbrelHomeStationCompletion([](auto, auto) {}));
+    auto completion = firstAnswer(given ? std::move(given) : NimbrelHomeStationCompletion([](auto, auto) {}));
     auto& f = m_facade;
     if (f.contentSecurityLevelByChannelId(channelId) == 0) {
         if (f.contentDistribution() != "off-domain")
@@ -147,8 +138,8 @@ void StationChecks::checkHomeStation(const std::string& channelId, NimbrelHomeSt
         return;
     }
     const bool hasAuth = static_cast<bool>(authCompletion);
-    auto authAnswer = once(std::move(authCompletion));
-    f.auth().authenticationStatus(once(NimbrelAuthenticationCompletion(
+    auto authAnswer = firstAnswer(std::move(authCompletion));
+    f.auth().authenticationStatus(firstAnswer(NimbrelAuthenticationCompletion(
         [this, channelId, completion, authAnswer, hasAuth](bool ok, std::optional<NimbrelMVPD> mvpd,
                                                            std::optional<NimbrelError> error) {
             if (!ok) {
@@ -250,13 +241,13 @@ void StationChecks::serviceZipForMvpd(const std::string& mvpdId, NimbrelZipCompl
     if (m_zipLookupRunning)
         return;
     m_zipLookupRunning = true;
-    auto first = once(NimbrelZipCompletion([this](std::optional<std::string> zip) {
+    auto first = firstAnswer(NimbrelZipCompletion([this](std::optional<std::string> zip) {
         LOG_DEBUG("serviceZip completion block");
         if (zip && !zip->empty())
             return finishZipLookup(zip);
         LOG_INFO("SERVICE-ZZIP::: NOT ABLE TO RETRIEVE SERVICE ZIP AFTER FIRST ATTEMPT... TRYING AGAIN");
         m_facade.auth().getAuthorizationForZip(
-            once(NimbrelZipCompletion([this](std::optional<std::string> second) {
+            firstAnswer(NimbrelZipCompletion([this](std::optional<std::string> second) {
                 if (second && !second->empty())
                     return finishZipLookup(second);
                 LOG_INFO("SERVICE-ZZIP::: NOT ABLE TO RETRIEVE SERVICE ZIP AFTER SECOND ATTEMPT");
@@ -306,7 +297,7 @@ void StationChecks::checkEntitledVOD(const std::string& channelId, const std::st
             completion(true, Json{{"Messsage", "Retrans VOD checks are not enabled for this module"}});
         return;
     }
-    f.auth().authenticationStatus(once(NimbrelAuthenticationCompletion(
+    f.auth().authenticationStatus(firstAnswer(NimbrelAuthenticationCompletion(
         [this, channelId, assetId, completion](bool ok, std::optional<NimbrelMVPD> mvpd,
                                                std::optional<NimbrelError>) {
             if (!ok)
@@ -374,7 +365,7 @@ void StationChecks::reAuthLive(const std::string& channelId, NimbrelAuthenticati
         const Inputs in = inputs();
         auto& s = m_facade.state();
         if (shouldAuthWithMetadata(metadata)) {
-            m_facade.auth().authenticationStatus(once(NimbrelAuthenticationCompletion(
+            m_facade.auth().authenticationStatus(firstAnswer(NimbrelAuthenticationCompletion(
                 [this, channelId, completion, &reauth](bool ok, std::optional<NimbrelMVPD> mvpd,
                                                        std::optional<NimbrelError>) {
                     auto& st = m_facade.state();

@@ -13,7 +13,8 @@ HttpExchange failed(int status, std::optional<std::string> body, std::optional<s
     exchange.response = HttpResponseHead{status, {}};
     if (body)
         exchange.data = QByteArray::fromStdString(*body);
-    exchange.error = std::move(transport);
+    if (transport)
+        exchange.error = HttpFailure{HttpFailure::Kind::transport, std::move(*transport)};
     return exchange;
 }
 

@@ -371,7 +371,7 @@ TEST(Kill, AKillWhileCastingLeavesTheReceiversSessionToBeTakenUpAndLosesNothing)
     auto& [error, output, journey, catalogue, road] = start;
     const std::string episode = freeEpisodeOfAnotherShow(journey.sandbox(), catalogue);
     ASSERT_FALSE(episode.empty()) << "no other show has a free episode";
-    Nimbrel* nimbrel = &Nimbrel::manager();
+    Nimbrel* nimbrel = &journey.app().context().nimbrel();
 
     // A favourite on the server, progress on an episode played here, and a session opened from the
     // header's cast menu, which the app keeps as it quits.
@@ -415,7 +415,7 @@ TEST(Kill, AKillWhileCastingLeavesTheReceiversSessionToBeTakenUpAndLosesNothing)
     // Back: connected to the same session, which still plays the episode, and nothing turns.
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    nimbrel = &Nimbrel::manager();
+    nimbrel = &journey.app().context().nimbrel();
     EXPECT_TRUE(journey.waitFor([&] { return nimbrel->chromecastIsConnected(); }, 15'000))
         << "the session was not taken up";
     EXPECT_EQ(nimbrel->chromecastSelectedDeviceName(), "Living Room TV");

@@ -7,6 +7,7 @@
 #include "account/AuthenticationManager.h"
 #include "app/LinkIntake.h"
 #include "app/SignInServices.h"
+#include "context/AppContext.h"
 #include "faults/Road.h"
 #include "nimbrel/Nimbrel.h"
 #include "screens/navigation/NavigationContainer.h"
@@ -299,7 +300,7 @@ TEST(ViewerServiceFaults, CastingSettlesWhateverTheReceiverDoes) {
     ASSERT_EQ(start.error, "");
     auto& [error, output, journey, catalogue, road] = start;
     // The video library of the app now running: a relaunch makes it anew.
-    auto nimbrel = []() -> Nimbrel& { return Nimbrel::manager(); };
+    auto nimbrel = [&]() -> Nimbrel& { return journey.app().context().nimbrel(); };
     // The session's heartbeat and its tries to resume run on the app's clock: it moves beside
     // real time while a step waits.
     auto settle = [&](const std::function<bool()>& settled, int msec = 40'000) {

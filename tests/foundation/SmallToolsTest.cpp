@@ -2,6 +2,7 @@
 #include "foundation/ExceptionBridge.h"
 #include "foundation/LifetimeGuard.h"
 #include "foundation/RegularExpression.h"
+#include "foundation/TextVocabulary.h"
 #include "foundation/ValueBox.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,23 @@
 #include <vector>
 
 using namespace ostrel;
+
+namespace {
+#define TEST_TIDES(X)                                                                                        \
+    X(high, "High Tide")                                                                                     \
+    X(low, "Low Tide")                                                                                       \
+    X(slack, "")
+OSTREL_DECLARE_TEXT_VOCABULARY(Tide, TEST_TIDES, tideFromRaw)
+OSTREL_DEFINE_TEXT_VOCABULARY(Tide, TEST_TIDES, tideFromRaw)
+} // namespace
+
+TEST(TextVocabulary, EveryCasePrintsAndParsesBackExactly) {
+    for (const Tide tide : {Tide::high, Tide::low, Tide::slack})
+        EXPECT_EQ(tideFromRaw(rawValue(tide)), tide) << rawValue(tide);
+    EXPECT_EQ(rawValue(Tide::low), "Low Tide");
+    for (const char* other : {"low tide", "Low Tide ", "Low", "High Tide\n"})
+        EXPECT_FALSE(tideFromRaw(other)) << other;
+}
 
 TEST(Collections, SafeIndexDuplicatesAndRemoval) {
     const std::vector<int> three{1, 2, 3};

@@ -62,7 +62,7 @@ TEST(AnalyticsJourney, LaunchBrowsePlayAndBackgroundArriveInOrder) {
     // picture that never comes fails only after the engine's three stall recoveries of 8 s each.
     ASSERT_TRUE(journey.waitFor(
         [&] {
-            analytics::AnalyticsTracker::shared().flushMixpanel();
+            journey.app().tracker().flushMixpanel();
             const auto sent = names(mixpanelEvents(journey.sandbox()));
             return indexOf(sent, "Video Start") >= 0 || indexOf(sent, "Error") >= 0;
         },

@@ -808,7 +808,7 @@ void peekAt(Journey& journey, const char* name) {
     EXPECT_TRUE(journey.waitUntilVisible("peekImage"));
     EXPECT_FALSE(journey.find(QStringLiteral("peekTitle"))->property("text").toString().isEmpty());
     EXPECT_FALSE(journey.find(QStringLiteral("peekSubtitle"))->property("text").toString().isEmpty());
-    EXPECT_EQ(analytics::AnalyticsTracker::shared().lastTrackedPageType(), "Video Details");
+    EXPECT_EQ(journey.app().tracker().lastTrackedPageType(), "Video Details");
 }
 
 TEST(BrowseJourney, APeekAtAnEpisodeShowsItsPictureTextsAndActions) {

@@ -100,8 +100,9 @@ bool castFirstEpisode(Journey& journey) {
     return journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000) &&
            journey.tap(QStringLiteral("googleCastButton")) &&
            journey.waitUntilVisible(QStringLiteral("castDeviceRow0")) &&
-           journey.tap(QStringLiteral("castDeviceRow0")) &&
-           journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }) &&
+           journey.tap(QStringLiteral("castDeviceRow0")) && journey.waitFor([&journey] {
+               return journey.app().context().nimbrel().chromecastIsConnected();
+           }) &&
            openFirstEpisode(journey) &&
            journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "playing"; }, 30'000);
 }
@@ -129,7 +130,8 @@ PlayerController* castDuringTheMidRoll(Journey& journey) {
 /// The receiver's owner stops it: the session ends, and the player waits with nothing turning.
 void stopAtTheReceiver(Journey& journey, PlayerController* p, const std::string& id = "living-room") {
     ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/" + id + "/stop"));
-    ASSERT_TRUE(journey.waitFor([] { return !Nimbrel::manager().chromecastIsConnected(); }));
+    ASSERT_TRUE(
+        journey.waitFor([&journey] { return !journey.app().context().nimbrel().chromecastIsConnected(); }));
     ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting() && p->isHalted(); }));
     EXPECT_FALSE(journey.waitFor([&] { return shown(journey, QStringLiteral("loadingSpinner")); }, 1500))
         << "a spinner turns over a picture that waits for the viewer";
@@ -152,7 +154,7 @@ TEST_F(CastJourney, AnEpisodeCastsIsControlledFromTheAppAndComesBackWhenTheRecei
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow1")));
     journey.screenshot(QStringLiteral("journey-phone-cast-menu"));
     ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     ASSERT_TRUE(journey.waitFor([&] { return nimbrel.chromecastIsConnected(); }));
     EXPECT_EQ(nimbrel.chromecastSelectedDeviceName(), "Living Room TV");
 
@@ -251,7 +253,7 @@ TEST_F(CastJourney, ACastingPlayerMinimisesToTheBarWhichControlsItAndBringsItBac
         {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     ASSERT_TRUE(castFirstEpisode(journey));
     PlayerController* p = player(journey);
     ASSERT_TRUE(p);
@@ -325,7 +327,7 @@ TEST_F(CastJourney, StoppedAtTheReceiverTheEpisodeWaitsHerePausedWithNothingTurn
     ASSERT_TRUE(castFirstEpisode(journey));
     PlayerController* p = player(journey);
     ASSERT_TRUE(p);
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
 
     // Its owner stops it: the session ends, and the episode stays stopped here too.
     ASSERT_NO_FATAL_FAILURE(stopAtTheReceiver(journey, p));
@@ -370,15 +372,15 @@ std::vector<QString> connectBesideFreeEpisodes(Journey& journey, size_t wanted) 
         !journey.tap(QStringLiteral("googleCastButton")) ||
         !journey.waitUntilVisible(QStringLiteral("castDeviceRow0")) ||
         !journey.tap(QStringLiteral("castDeviceRow0")) ||
-        !journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }))
+        !journey.waitFor([&journey] { return journey.app().context().nimbrel().chromecastIsConnected(); }))
         return {};
     return episodes;
 }
 
 bool playsHereWithinASecond(Journey& journey) {
     return journey.waitFor(
-        [] {
-            const Nimbrel& nimbrel = Nimbrel::manager();
+        [&journey] {
+            const Nimbrel& nimbrel = journey.app().context().nimbrel();
             return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing;
         },
         1000);
@@ -394,7 +396,7 @@ TEST_F(CastJourney, AVideoOpenedByALinkWhileConnectedPlaysOnTheReceiver) {
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("videoTile_0")));
     const std::vector<QString> episodes = connectBesideFreeEpisodes(journey, 2);
     ASSERT_FALSE(episodes.empty());
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
 
     for (const QString& link : {episodes[0], episodes[1]}) {
         const std::string guid = link.toStdString();
@@ -420,7 +422,7 @@ TEST_F(CastJourney, AnEpisodeOpenedAtASavedPlaceWhileConnectedStartsThereOnTheRe
     ASSERT_TRUE(journey.waitUntilLaunched());
     const std::vector<QString> episodes = connectBesideFreeEpisodes(journey, 1);
     ASSERT_FALSE(episodes.empty());
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
 
     constexpr double kSaved = 8; // past the mid-roll: a 4 s pre-roll and a 4 s mid-roll lie before it
     const std::string guid = episodes[0].toStdString();
@@ -463,7 +465,7 @@ TEST_F(CastJourney, ASessionLeftWhileAnEpisodeWaitsForItsPlacePlaysThatEpisodeHe
 
     // The cue list of the next one is slow to come.
     const std::string next = episodes[1].toStdString();
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     ASSERT_TRUE(journey.sandbox().control(
         "POST", "/sandbox/faults",
         nlohmann::json{{"path", next + "/cues\\.json"}, {"action", "delay"}, {"delayMs", 20'000}}.dump()));
@@ -497,7 +499,7 @@ TEST_F(CastJourney, AnEpisodeOpenedWhileTheReceiverIsAwayPlaysThereWhenItAnswers
     ASSERT_TRUE(journey.ok() && journey.waitUntilLaunched()) << journey.error().toStdString();
     const std::vector<QString> episodes = castTheFirstOfTwo(journey);
     ASSERT_EQ(episodes.size(), 2u) << receiver(journey, "living-room").dump();
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
 
     for (const auto& [episode, saved] : {std::pair{episodes[1], 0}, std::pair{episodes[0], 8}}) {
         const std::string guid = episode.toStdString();
@@ -538,7 +540,7 @@ TEST_F(CastJourney, AnEpisodePausedAndMovedWhileTheReceiverIsAwayWaitsThereWhenI
         {DeviceIdiom::phone, Brand::Ostrel, QStringLiteral("ostreltve://shows/harbour-lights"), 2});
     ASSERT_TRUE(journey.ok() && journey.waitUntilLaunched()) << journey.error().toStdString();
     ASSERT_TRUE(castFirstEpisode(journey)) << receiver(journey, "living-room").dump();
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     PlayerController* p = player(journey);
     ASSERT_TRUE(p);
     ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying() && p->duration() > 6; })) << p->duration();
@@ -586,7 +588,7 @@ TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {
     ASSERT_TRUE(journey.waitUntilLaunched());
     const std::string guid = episodes[1].toStdString();
     ASSERT_TRUE(livingRoomPlays(journey, guid)) << receiver(journey, "living-room").dump();
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     EXPECT_TRUE(nimbrel.chromecastIsConnected());
     EXPECT_FALSE(playsHereWithinASecond(journey)) << "it plays here too";
     nimbrel.chromecastDisconnect();
@@ -596,7 +598,8 @@ TEST_F(CastJourney, ALinkThatStartsTheAppWithASessionOpenPlaysOnTheReceiver) {
 /// it has taken the session up, or none.
 PlayerController* takenUpPlayer(Journey& journey) {
     if (!journey.relaunch() || !journey.waitUntilLaunched() ||
-        !journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }, 15'000) ||
+        !journey.waitFor([&journey] { return journey.app().context().nimbrel().chromecastIsConnected(); },
+                         15'000) ||
         !journey.waitUntilVisible(QStringLiteral("playerPage"), 15'000))
         return nullptr;
     PlayerController* p = player(journey);
@@ -627,7 +630,7 @@ std::optional<double> holdPastTheMidRoll(Journey& journey, PlayerController* p) 
 
 /// The video starts the analytics have accepted, once the app has sent what it holds.
 std::vector<nlohmann::json> videoStarts(Journey& journey) {
-    analytics::AnalyticsTracker::shared().flushMixpanel();
+    journey.app().tracker().flushMixpanel();
     std::vector<nlohmann::json> starts = mixpanelEvents(journey.sandbox());
     std::erase_if(starts, [](const nlohmann::json& e) { return e.value("event", "") != "Video Start"; });
     return starts;
@@ -636,7 +639,7 @@ std::vector<nlohmann::json> videoStarts(Journey& journey) {
 /// Once the episode plays here: it plays from the content at the receiver's place, not from the
 /// place taken for content (which counts the ads before it).
 void expectPlaysHereFromTheContentAt(Journey& journey, double streamPlace) {
-    const Nimbrel& nimbrel = Nimbrel::manager();
+    const Nimbrel& nimbrel = journey.app().context().nimbrel();
     ASSERT_TRUE(journey.waitFor(
         [&] { return nimbrel.videoPlayer() && nimbrel.videoPlayer()->status() == ZRPlaybackStatus::Playing; },
         30'000))
@@ -665,7 +668,7 @@ TEST_F(CastJourney, TheSessionOpenWhenTheAppQuitsIsTakenUpWithItsPlayerAtTheNext
 
     PlayerController* p = takenUpPlayer(journey);
     ASSERT_TRUE(p) << "no player came back: " << journey.error().toStdString();
-    EXPECT_EQ(Nimbrel::manager().chromecastSelectedDeviceName(), "Living Room TV");
+    EXPECT_EQ(journey.app().context().nimbrel().chromecastSelectedDeviceName(), "Living Room TV");
     EXPECT_EQ(p->video()->guid, guid);
     EXPECT_TRUE(p->resumesCasting());
     EXPECT_TRUE(p->rack()->isCasting());
@@ -686,7 +689,7 @@ TEST_F(CastJourney, TheSessionOpenWhenTheAppQuitsIsTakenUpWithItsPlayerAtTheNext
     ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
     ASSERT_TRUE(journey.waitFor([&] { return receiver(journey, "living-room")["state"] == "idle"; }));
     expectPlaysHereFromTheContentAt(journey, *held);
-    EXPECT_EQ(Nimbrel::manager().currentEventId(), guid);
+    EXPECT_EQ(journey.app().context().nimbrel().currentEventId(), guid);
 }
 
 // Stopped at the receiver, the taken-up player waits stopped as one that held the episode would,
@@ -702,7 +705,7 @@ TEST_F(CastJourney, ATakenUpSessionStoppedAtTheReceiverPlaysHereOnTheViewersPlay
     const std::string guid = p->video()->guid;
     const auto held = holdPastTheMidRoll(journey, p);
     ASSERT_TRUE(held) << receiver(journey, "living-room").dump();
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
 
     ASSERT_NO_FATAL_FAILURE(stopAtTheReceiver(journey, p));
     EXPECT_FALSE(playsHereWithinASecond(journey)) << "it played before the viewer asked";
@@ -732,7 +735,7 @@ TEST_F(CastJourney, ConnectingWhileAnEpisodePlaysHandsItOverWhereItWas) {
     ASSERT_TRUE(openFirstEpisode(journey));
     PlayerController* p = player(journey);
     ASSERT_TRUE(p);
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     // Past the pre-roll, into the episode.
     ASSERT_TRUE(journey.waitFor([&] { return p->isPlaying() && p->position() > 1.0; }, 40'000));
 
@@ -793,7 +796,7 @@ TEST_F(CastJourney, AnEpisodeCastDuringAnAdLeavesTheAdBehindThroughASuspendedSes
     };
     EXPECT_TRUE(journey.waitFor(adGone)) << "the ad left behind shows as playing";
 
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     ASSERT_TRUE(journey.sandbox().control("POST", "/cast/receivers/living-room/hang"));
     journey.advance(ReceiverChannel::kSilenceMsec + 100);
     ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting(); }));
@@ -818,7 +821,7 @@ TEST_F(CastJourney, AnAdCastAwayAndLeftFromHereShowsAgainAsItPlaysOnHere) {
     PlayerController* p = castDuringTheMidRoll(journey);
     ASSERT_TRUE(p);
 
-    Nimbrel::manager().chromecastDisconnect();
+    journey.app().context().nimbrel().chromecastDisconnect();
     ASSERT_TRUE(journey.waitFor([&] { return !p->rack()->isCasting() && p->isPlaying(); }, 20'000));
     QObject* engine = p->engineObject();
     ASSERT_TRUE(engine);
@@ -841,7 +844,7 @@ TEST_F(CastJourney, AnEpisodeTheReceiverFailsOnKeepsItsDurationBehindTheAlert) {
     ASSERT_TRUE(openFirstEpisode(journey));
     PlayerController* p = player(journey);
     ASSERT_TRUE(p);
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     ASSERT_TRUE(
         journey.waitFor([&] { return p->isPlaying() && p->position() > 1.0 && p->duration() > 6; }, 40'000));
     ASSERT_TRUE(p->video());
@@ -906,7 +909,7 @@ TEST_F(CastJourney, AnEpisodeChosenWhileTheCastingPlayerIsMinimisedTakesItsPlace
     // Minimised in its turn, the bar shows the one player.
     ASSERT_TRUE(minimiseToBar(journey, next));
     EXPECT_EQ(journey.find(QStringLiteral("castMiniTitle"))->property("text").toString(), next->title());
-    Nimbrel::manager().chromecastDisconnect();
+    journey.app().context().nimbrel().chromecastDisconnect();
 }
 
 /// Lets the app's clock run beside real time until the condition holds.
@@ -962,7 +965,7 @@ TEST_F(CastJourney, LiveCastsFromItsLiveEdgeWithTheStationsAuthorisation) {
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(playLiveSignedIn(journey)) << "no live picture: " << journey.error().toStdString();
     PlayerController* p = player(journey);
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     ASSERT_TRUE(castLiveToTheBedroom(journey, p));
     const auto there = receiver(journey, "bedroom");
     EXPECT_EQ(there["live"], true);
@@ -986,7 +989,7 @@ TEST_F(CastJourney, ATakenUpLiveSessionStoppedAtTheReceiverPlaysHereOnTheViewers
 
     ASSERT_TRUE(journey.relaunch()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
-    Nimbrel& nimbrel = Nimbrel::manager();
+    Nimbrel& nimbrel = journey.app().context().nimbrel();
     ASSERT_TRUE(journey.waitFor([&] { return nimbrel.chromecastIsConnected(); }, 15'000));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("playerPage"), 15'000)) << "no player came back";
     PlayerController* p = player(journey);

@@ -9,6 +9,7 @@
 // build/screenshots/cast-<brand>-<device>-<orientation>-<state>.png.
 
 #include "config/Brand.h"
+#include "context/AppContext.h"
 #include "nimbrel/Nimbrel.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "screens/player/ControlRack.h"
@@ -37,8 +38,9 @@ TEST(CastTour, DISABLED_ScreenshotTour) {
         journey.sandbox().control("POST", "/cast/receivers", R"({"model": "Ostrel Stick"})");
         ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("googleCastButton"), 15'000));
         journey.advance(2100); // the next look at the directory finds the two more
-        ASSERT_TRUE(
-            journey.waitFor([] { return Nimbrel::manager().chromecastAvailableDevices().size() == 4; }));
+        ASSERT_TRUE(journey.waitFor([&journey] {
+            return journey.app().context().nimbrel().chromecastAvailableDevices().size() == 4;
+        }));
         // The introduction comes seven seconds after the button first shows.
         journey.advance(7100);
         if (journey.waitUntilVisible(QStringLiteral("googleCastIntroClose"), 5000)) {
@@ -49,7 +51,8 @@ TEST(CastTour, DISABLED_ScreenshotTour) {
         ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castDeviceRow3")));
         journey.screenshot(prefix + QStringLiteral("menu"));
         ASSERT_TRUE(journey.tap(QStringLiteral("castDeviceRow0")));
-        ASSERT_TRUE(journey.waitFor([] { return Nimbrel::manager().chromecastIsConnected(); }));
+        ASSERT_TRUE(journey.waitFor(
+            [&journey] { return journey.app().context().nimbrel().chromecastIsConnected(); }));
         journey.screenshot(prefix + QStringLiteral("connected-header"));
         ASSERT_TRUE(journey.tap(QStringLiteral("googleCastButton")));
         ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuConnected")));
@@ -86,7 +89,8 @@ TEST(CastTour, DISABLED_ScreenshotTour) {
         ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("castMenuCasting")));
         journey.screenshot(prefix + QStringLiteral("casting"));
         ASSERT_TRUE(journey.tap(QStringLiteral("castMenuStopCasting")));
-        ASSERT_TRUE(journey.waitFor([] { return !Nimbrel::manager().chromecastIsConnected(); }));
+        ASSERT_TRUE(journey.waitFor(
+            [&journey] { return !journey.app().context().nimbrel().chromecastIsConnected(); }));
         for (const char* id : {"added-1", "added-2"})
             journey.sandbox().control("DELETE", std::string("/cast/receivers/") + id);
     });

@@ -206,27 +206,36 @@ TEST_F(ApiConnectorTest, NoServerGivesTransportErrorWithoutServerTime) {
 }
 
 // A write the server never saw may be sent again; one that timed out or was answered may not.
+// Each failure also tells what kind it is.
 TEST_F(ApiConnectorTest, AnExchangeTellsARequestThatNeverLeftFromOneLeftUnanswered) {
     SessionConfiguration session;
     session.timeoutMsecs = 300;
     ApiConnector connector(session);
     QUrl closed = server.url("/echo");
     closed.setPort(1); // nothing listens there
-    const std::pair<const char*, HttpRequest> cases[] = {
-        {"refused", {HttpMethod::post, closed, {}, "{}"}},
-        {"timed out", {HttpMethod::get, server.url("/slow"), {}, {}}},
-        {"answered no", {HttpMethod::get, server.url("/missing"), {}, {}}},
+    struct Case {
+        const char* name;
+        HttpRequest request;
+        HttpFailure::Kind kind;
+    } cases[] = {
+        {"refused", {HttpMethod::post, closed, {}, "{}"}, HttpFailure::Kind::transport},
+        {"timed out", {HttpMethod::get, server.url("/slow"), {}, {}}, HttpFailure::Kind::timedOut},
+        {"answered no", {HttpMethod::get, server.url("/missing"), {}, {}}, HttpFailure::Kind::refused},
+        {"cut off", {HttpMethod::get, server.url("/cutgzip"), {}, {}}, HttpFailure::Kind::undecodable},
     };
     std::vector<std::optional<HttpExchange>> outcomes(std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         auto keep = [&outcomes, i](const HttpExchange& ex) { outcomes[i] = ex; };
-        connector.sendRaw(cases[i].second, keep, keep);
+        connector.sendRaw(cases[i].request, keep, keep);
     }
     ASSERT_TRUE(waitUntil(
         [&] { return std::ranges::all_of(outcomes, [](const auto& o) { return o.has_value(); }); }));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].first);
-        EXPECT_TRUE(outcomes[i]->error);
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(outcomes[i]->error);
+        EXPECT_EQ(outcomes[i]->error->kind, cases[i].kind);
+        EXPECT_FALSE(outcomes[i]->error->message.empty());
+        EXPECT_EQ(outcomes[i]->errorText("none"), outcomes[i]->error->message);
         EXPECT_EQ(outcomes[i]->unsent, i == 0);
     }
 }

@@ -71,11 +71,20 @@ TEST(NimbrelConfiguration, RejectsBrokenDocumentsWhole) {
         {"any with live", document({player}, {channel("a", {{"any", {{"playerModule", "P"}}}})})},
         {"no player at all", document({player}, {{{"id", "a"}}})},
         {"module name of wrong type", document({{{"name", 5}, {"class", "X"}}}, Json::array())},
+        {"not an object", Json::array({document(Json::array(), Json::array())})},
+        {"channel without an id", document({player}, {{{"live", {{"playerModule", "P"}}}}})},
+        {"app key of wrong type",
+         document({player}, {channel("a", {{"live", {{"playerModule", "P"}, {"appKey", 7}}}})})},
+        {"default module of wrong type", document({player}, Json::array(), {{"metadataModule", 7}})},
+        {"stream kind module of wrong type",
+         document({player}, {channel("a", {{"vod", {{"playerModule", "P"}, {"authModule", true}}}})})},
     };
     for (const auto& c : invalid) {
-        PlatformError error;
-        EXPECT_FALSE(NimbrelConfiguration::fromDocument(c.doc, &error)) << c.why;
-        EXPECT_EQ(error.code, 4) << c.why;
+        auto read = NimbrelConfiguration::fromDocument(c.doc);
+        ASSERT_FALSE(read) << c.why;
+        ASSERT_TRUE(read.error().rootCausePlatformError()) << c.why;
+        EXPECT_EQ(read.error().rootCausePlatformError()->code, 4) << c.why;
+        EXPECT_EQ(read.error().rootCausePlatformError()->domain, "NimbrelErrorDomain") << c.why;
     }
     EXPECT_TRUE(NimbrelConfiguration::fromDocument({{"environment", "dev"}}));
 }
@@ -85,14 +94,18 @@ TEST(NimbrelConfiguration, ResolvesInheritanceChainsAndMergesSettingsByStreamKin
         {{"name", "A"}, {"base", "B"}, {"specificConfig", {{"a", 1}}}},
         {{"name", "B"}, {"base", "C"}, {"specificConfig", {{"b", 2}}}},
         {{"name", "C"}, {"class", "NativePlayer"}, {"specificConfig", {{"a", 0}, {"c", 3}}}}};
-    const Json channels = {channel("x", {{"contentSecurityLevel", "full"},
-                                         {"settings", {{"a", {{"x", 1}, {"y", 2}}}}},
-                                         {"live", {{"playerModule", "A"}, {"settings", {{"a", {{"y", 3}}}}}}},
-                                         {"eventPlayer", {{"playerModule", "B"}}}}),
-                           {{"id", "d"}, {"channelType", "Cable"}}};
+    const Json channels = {
+        channel("x", {{"contentSecurityLevel", "full"},
+                      {"settings", {{"a", {{"x", 1}, {"y", 2}}}}},
+                      {"live", {{"playerModule", "A"}, {"settings", {{"a", {{"y", 3}}}}}}},
+                      {"eventPlayer", {{"playerModule", "B"}}}}),
+        {{"id", "d"}, {"channelType", "Cable"}},
+        {{"id", "v"},
+         {"vod", {{"playerModule", "C"}, {"appKey", "vk"}, {"secretKey", "vs"}, {"authModule", "VA"}}}}};
     auto c = NimbrelConfiguration::fromDocument(
         document(modules, channels,
                  {{"playerModule", "C"},
+                  {"authorizationModule", "Z"},
                   {"settings", {{"content-distribution", "off-domain"}, {"channelType", "Broadcast"}}}}));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->allModules().at("A")["specificConfig"], (Json{{"a", 1}, {"b", 2}, {"c", 3}}));
@@ -106,6 +119,11 @@ TEST(NimbrelConfiguration, ResolvesInheritanceChainsAndMergesSettingsByStreamKin
     EXPECT_FALSE(c->playerModuleNameForChannel("unknown", "VOD", false));
     EXPECT_EQ(c->channelTypeById("d"), "Cable");
     EXPECT_EQ(c->channelTypeById("x"), "Broadcast");
+    EXPECT_EQ(c->authorizationModuleNameForChannel("d", "VOD", false), "Z");
+    EXPECT_EQ(c->authorizationModuleNameForChannel("v", "VOD", false), "VA");
+    EXPECT_EQ(c->vodAnvackByChannelId("v"), "vk");
+    EXPECT_EQ(c->vodSecretByChannelId("v"), "vs");
+    EXPECT_FALSE(c->liveAnvackByChannelId("v"));
 }
 
 TEST(NimbrelSettings, ContentDistributionProblemsClearTheFieldsAndPostGeneralErrors) {

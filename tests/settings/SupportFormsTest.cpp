@@ -39,7 +39,7 @@ struct FakeDesk {
     /// made.
     void noAnswer(const std::string& error, bool unsent = false) {
         HttpExchange exchange;
-        exchange.error = error;
+        exchange.error = HttpFailure{HttpFailure::Kind::transport, error};
         exchange.unsent = unsent;
         auto done = waiting.front();
         waiting.erase(waiting.begin());

@@ -186,7 +186,7 @@ TEST(ProfileJourney, TheUserIdFollowsTheProfileAndTakesTheViewersFavouritesAlong
     }));
     EXPECT_FALSE(signIn.authentication().idmUser());
     EXPECT_TRUE(journey.waitFor([&] {
-        analytics::AnalyticsTracker::shared().flushMixpanel();
+        journey.app().tracker().flushMixpanel();
         return mixpanelEvent(journey, "Ostrel Sign Out").value("Ostrel Sign In Type", "") == "Email";
     })) << "the sign-out is reported with how the profile signed in";
     const std::string after = currentUser(journey)->currentID;

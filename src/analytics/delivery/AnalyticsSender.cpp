@@ -131,7 +131,7 @@ void AnalyticsSender::post(const std::string& path, const Json& body, Completion
             (*once)(std::move(parsed));
         },
         [once](const HttpExchange& exchange) {
-            const std::string summary = exchange.error.value_or("analytics service failed");
+            const std::string summary = exchange.errorText("analytics service failed");
             // A refusal that names its own error code ({"code": 1}) carries it as the root cause.
             const auto body = json::parse(exchange.data.value_or(QByteArray()).toStdString());
             if (body && body->is_object() && body->contains("code") && (*body)["code"].is_number_integer()) {

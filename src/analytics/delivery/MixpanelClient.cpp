@@ -1,6 +1,7 @@
 #include "analytics/delivery/MixpanelClient.h"
 
 #include "analytics/delivery/AnalyticsSender.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
@@ -259,11 +260,7 @@ void MixpanelClient::flush() {
 
 void MixpanelClient::joinExperiments(std::function<void()> done) {
     // Whichever comes first, the answer or the time-out, calls back; the other is ignored.
-    auto pending = std::make_shared<std::function<void()>>(std::move(done));
-    auto finish = [pending] {
-        if (auto callback = std::exchange(*pending, nullptr))
-            callback();
-    };
+    auto finish = firstAnswer(std::move(done));
     auto timer = std::shared_ptr<TimerHandle>(
         const_cast<Clock&>(m_clock).after(m_options.experimentsTimeoutMsecs, this, finish));
     m_sender.post("/mixpanel/decide",

@@ -24,7 +24,7 @@ std::unique_ptr<PlayerController> makePlayer(ScreenServices& s, const QString& o
     // GStreamer's GL side (some six megabytes) is made ready when the first player or show page
     // opens, not for home; its video item's type is registered before the page's QML is loaded.
     prepareVideoOutput();
-    auto reporter = std::make_unique<PlaybackAnalytics>(s.context, origin);
+    auto reporter = std::make_unique<PlaybackAnalytics>(s.context, s.tracker, origin);
     if (contentOrigin)
         reporter->setContentOrigin(*contentOrigin);
     PlayerServices services = s.players.services(s);

@@ -7,6 +7,7 @@
 #include "config/AppConfiguration.h"
 #include "config/Brand.h"
 #include "context/AppContext.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "nimbrel/Nimbrel.h"
 #include "platform/Platform.h"
@@ -80,11 +81,9 @@ std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, S
     referral.show = request.show;
     referral.season = request.season;
     // The opener hears the first answer only; it dismisses the page.
-    auto answered = std::make_shared<SignInCompletion>(request.answered);
     auto controller = std::make_unique<ProfileBridgeController>(
-        referral, [answered](ProfileBridgeController::Answer answer) {
-            if (auto once = std::exchange(*answered, nullptr))
-                once(answer == ProfileBridgeController::Answer::signIn);
+        referral, [answered = firstAnswer(request.answered)](ProfileBridgeController::Answer answer) {
+            answered(answer == ProfileBridgeController::Answer::signIn);
         });
     controller->setTracker(&s.tracker);
     return Screen{Destination::profileBridge, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/ProfileBridge.qml")),

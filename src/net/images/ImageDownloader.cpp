@@ -177,7 +177,7 @@ private:
         if (exchange.error || !exchange.data || status >= 400 || status == 0) {
             auto error =
                 imageError().makeError("Image download failed with status " + std::to_string(status) + ": " +
-                                       exchange.error.value_or("no body"));
+                                       exchange.errorText("no body"));
             for (const auto& waiter : waiters)
                 answer(waiter, error);
             return;

@@ -6,6 +6,7 @@
 #include "content/model/Video.h"
 #include "content/user/Favorites.h"
 #include "content/user/Watches.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "ui/tiles/StoredItems.h"
 
@@ -28,15 +29,6 @@ FavoriteShow favoriteShow(Context& c, const Show& show) {
             out.seasons->push_back(season.number);
     }
     return out;
-}
-
-/// Runs `fn` once: the first of the answers that a store write gives (stored, then uploaded).
-std::function<void()> once(std::function<void()> fn) {
-    auto held = std::make_shared<std::function<void()>>(std::move(fn));
-    return [held] {
-        if (auto f = std::exchange(*held, nullptr))
-            f();
-    };
 }
 
 } // namespace
@@ -102,9 +94,10 @@ bool StoredFavoriteLists::takeOffContinueWatching(const UserIdState& user, const
     if (!found.ok() || !found.value())
         return false;
     const auto& [video, watch] = *found.value();
+    // A store write answers once stored and again once uploaded; the caller hears the first.
     m_env.watches->updateWatch(
         user, video, watch.percentViewed.value_or(0), watch.watchDuration.value_or(0), false,
-        [stored = once(std::move(stored))](const Watch&) { stored(); }, std::move(failed));
+        [stored = firstAnswer(std::move(stored))](const Watch&) { stored(); }, std::move(failed));
     return true;
 }
 
@@ -117,7 +110,7 @@ bool StoredFavoriteLists::deleteFavorite(const UserIdState& user, const std::str
         });
     if (!favorite.ok() || !favorite.value())
         return false;
-    m_env.favorites->deleteFavorite(*favorite.value(), once(std::move(stored)), std::move(failed));
+    m_env.favorites->deleteFavorite(*favorite.value(), firstAnswer(std::move(stored)), std::move(failed));
     return true;
 }
 

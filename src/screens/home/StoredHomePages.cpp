@@ -6,6 +6,7 @@
 #include "content/model/Image.h"
 #include "content/user/Favorites.h"
 #include "content/user/Watches.h"
+#include "foundation/FirstAnswer.h"
 #include "net/UrlEncoding.h"
 #include "ui/text/Strings.h"
 #include "ui/tiles/StoredItems.h"
@@ -191,12 +192,8 @@ void StoredHomePages::loadViewerShelves(const std::optional<std::string>& userId
             done(*shelves);
     };
     // A provider may answer again; each step counts its first answer only.
-    auto answered = std::make_shared<bool>(false);
-    m_env.watches->provider().getCollection(
-        *state, true,
-        [self, shelves, next, answered, user = *userId](const WatchCollection& collection) {
-            if (std::exchange(*answered, true))
-                return;
+    auto [read, failed] = firstAnswerOf(
+        [self, shelves, next, user = *userId](const WatchCollection& collection) {
             if (self) {
                 const double now = self->m_env.now();
                 auto shelf = self->m_env.records().store().read<HomeShelf>([&](Context& c) {
@@ -219,24 +216,19 @@ void StoredHomePages::loadViewerShelves(const std::optional<std::string>& userId
             }
             next();
         },
-        [next, answered](const AppError& error) {
-            if (std::exchange(*answered, true))
-                return;
+        [next](const AppError& error) {
             LOG_ERROR("HomeContinueWatchingModel: error getting continue watching list: " +
                       error.description());
             next();
         });
+    m_env.watches->provider().getCollection(*state, true, read, failed);
 }
 
 void StoredHomePages::loadFavorites(const UserIdState& state, std::shared_ptr<std::vector<HomeShelf>> shelves,
                                     std::function<void(std::vector<HomeShelf>)> done) {
     QPointer<StoredHomePages> self(this);
-    auto answered = std::make_shared<bool>(false);
-    m_env.favorites->provider().getCollection(
-        state, true,
-        [self, shelves, done, answered](const FavoriteCollection& collection) {
-            if (std::exchange(*answered, true))
-                return;
+    auto [read, failed] = firstAnswerOf(
+        [self, shelves, done](const FavoriteCollection& collection) {
             if (self) {
                 auto shelf = self->m_env.records().store().read<HomeShelf>([&](Context& c) {
                     HomeShelf out{kFavoritesShelf,
@@ -254,12 +246,11 @@ void StoredHomePages::loadFavorites(const UserIdState& state, std::shared_ptr<st
             }
             done(*shelves);
         },
-        [shelves, done, answered](const AppError& error) {
-            if (std::exchange(*answered, true))
-                return;
+        [shelves, done](const AppError& error) {
             LOG_ERROR("HomeFavoritesModel: error getting favorites list: " + error.description());
             done(*shelves);
         });
+    m_env.favorites->provider().getCollection(state, true, read, failed);
 }
 
 } // namespace ostrel

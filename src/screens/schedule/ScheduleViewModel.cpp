@@ -1,6 +1,7 @@
 #include "screens/schedule/ScheduleViewModel.h"
 
 #include "foundation/DateUtil.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "screens/schedule/ScheduleCalendar.h"
@@ -356,11 +357,7 @@ void fetchSchedule(ScheduleSource& source, ScheduleViewModel* model,
         auto window = range;
         if (!window || settings.liveHasFullSchedule)
             window = scheduleWindow(*s);
-        auto once = std::make_shared<std::function<void()>>(completion);
-        auto finish = [once] {
-            if (auto done = std::exchange(*once, nullptr))
-                done();
-        };
+        auto finish = firstAnswer(completion);
         s->lookup(
             station->callsign, window->first, window->second, s->zone->scheduleTimeZone(),
             [target, hadModel, finish](ScheduleAnswer answer) {

@@ -59,15 +59,14 @@ void HelpDeskClient::create(const HelpDeskRequest& request, Answer answer) const
         if (!status) {
             // No answer at all (timed out, cut off): what reached the desk may still be filed,
             // unless no connection was ever made.
-            answer({std::nullopt, QString::fromStdString(exchange.error.value_or("No answer")),
-                    !exchange.unsent});
+            answer({std::nullopt, QString::fromStdString(exchange.errorText("No answer")), !exchange.unsent});
             return;
         }
         if (*status < 200 || *status >= 300) {
             // A gateway's time-out is the desk not answering in time, told by the one in between.
             answer({std::nullopt,
                     QString::fromStdString(
-                        exchange.error.value_or("The help desk answered " + std::to_string(*status))),
+                        exchange.errorText("The help desk answered " + std::to_string(*status))),
                     *status == 504});
             return;
         }
@@ -79,10 +78,9 @@ void HelpDeskClient::create(const HelpDeskRequest& request, Answer answer) const
             return;
         }
         // The desk said yes in a way we cannot read.
-        answer(
-            {std::nullopt,
-             QString::fromStdString(exchange.error.value_or("The help desk's answer carries no request id")),
-             true});
+        answer({std::nullopt,
+                QString::fromStdString(exchange.errorText("The help desk's answer carries no request id")),
+                true});
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/AuthenticationManager.h"
+#include "account/AuthenticationType.h"
 #include "account/SignInCompletion.h"
 #include "analytics/PlaybackVocabulary.h"
 #include "analytics/SignInVocabulary.h"
