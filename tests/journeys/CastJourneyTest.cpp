@@ -862,7 +862,9 @@ TEST_F(CastJourney, AnEpisodeTheReceiverFailsOnKeepsItsDurationBehindTheAlert) {
         for (int row = 0; row < modals.rowCount(); ++row)
             if (modals.data(modals.index(row), ModalStack::EntryRole)
                     .toMap()
-                    .value(QStringLiteral("title")) == QStringLiteral("Something went wrong"))
+                    .value(QStringLiteral("message"))
+                    .toString()
+                    .startsWith(QStringLiteral("Sorry, this video can't be played right now")))
                 return true;
         return false;
     };
