@@ -1,7 +1,7 @@
 // Every link of every brand's route table, handed to the running app of its brand, a link of each
 // destination as some brand's launch link, and a tap on every menu entry and settings row: the app
 // stays up and ends where the link says. Each brand is one case; a case notes every link that lands
-// wrong and goes on, so that one run names them all.
+// wrong and goes on, so that one run names them all. Screens it opens are taken down again at once.
 
 #include "account/AuthenticationManager.h"
 #include "app/LinkIntake.h"
@@ -410,11 +410,6 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
             const QString url = app.link(route.web, route.pattern, guid);
             if (const std::string problem = app.open(url, route.landing); !problem.empty())
                 wrong.push_back(url.toStdString() + ": " + problem);
-            // A live player closed within moments of opening ends the app (its schedule's deferred
-            // visibility check runs on the view that went with it): it is given time to settle.
-            if (route.landing == Landing::live ||
-                (route.landing == Landing::schedule && brand == Brand::Zintar))
-                app.journey.waitExactly([] { return false; }, 1'500);
             app.reset();
         }
 
@@ -487,6 +482,22 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
     for (const std::string& line : wrong)
         report += "\n  " + line;
     EXPECT_TRUE(wrong.empty()) << name << ":" << report;
+}
+
+// Screens taken down within moments of opening, as a viewer who taps on quickly does: the app
+// stays up. The live player's schedule starts work of its own as it opens.
+TEST(QuickClose, ALivePlayerClosedAsItOpensLeavesTheAppRunning) {
+    BrandApp app(Brand::PELLAM);
+    ASSERT_TRUE(app.journey.ok()) << app.journey.error().toStdString();
+    ASSERT_TRUE(app.journey.waitUntilLaunched());
+    for (const int afterMs : {0, 20, 50, 100, 200, 400}) {
+        ASSERT_EQ(app.open(app.link(false, "/live", {}), Landing::live), "");
+        app.journey.waitExactly([] { return false; }, afterMs);
+        app.reset();
+        ASSERT_TRUE(app.at(MenuItem::home, Destination::home)) << "closed after " << afterMs << " ms";
+    }
+    // Whatever the closed players left to run has run.
+    app.journey.waitExactly([] { return false; }, 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Brands, RouteSweep,
