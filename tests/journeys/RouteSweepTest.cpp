@@ -452,9 +452,8 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
                      }))
                 wrong.push_back(row.toStdString() + ": opened none of " + opens.join(", ").toStdString() +
                                 "; shows " + app.scene());
-            // Whatever the row opened, the app is still there to come back to its settings. A help
-            // page taken down while its web view starts can end the app: it is given a moment.
-            app.journey.waitExactly([] { return false; }, 300);
+            // Whatever the row opened, taken down at once, the app is still there to come back to
+            // its settings.
             app.journey.modals().dismissAll();
             if (navigation.depth() > 1 &&
                 app.journey.waitFor([&] { return !navigation.transitionAnimationRunning(); }))
@@ -485,7 +484,8 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
 }
 
 // Screens taken down within moments of opening, as a viewer who taps on quickly does: the app
-// stays up. The live player's schedule starts work of its own as it opens.
+// stays up. The live player's schedule and a help page's web view each start work of their own as
+// they open.
 TEST(QuickClose, ALivePlayerClosedAsItOpensLeavesTheAppRunning) {
     BrandApp app(Brand::PELLAM);
     ASSERT_TRUE(app.journey.ok()) << app.journey.error().toStdString();
@@ -497,6 +497,35 @@ TEST(QuickClose, ALivePlayerClosedAsItOpensLeavesTheAppRunning) {
         ASSERT_TRUE(app.at(MenuItem::home, Destination::home)) << "closed after " << afterMs << " ms";
     }
     // Whatever the closed players left to run has run.
+    app.journey.waitExactly([] { return false; }, 500);
+}
+
+TEST(QuickClose, AHelpPageTakenDownAsItLoadsLeavesTheAppRunning) {
+    ASSERT_TRUE(webPagesPrepared);
+    WebEngineNotesPass notes;
+    BrandApp app(Brand::Zintar);
+    ASSERT_TRUE(app.journey.ok()) << app.journey.error().toStdString();
+    ASSERT_TRUE(app.journey.waitUntilLaunched());
+    ASSERT_TRUE(
+        app.journey.openFromMenu(QStringLiteral("menuButton_settings"), QStringLiteral("settingsPage")));
+    NavigationContainer& navigation = app.journey.app().navigation();
+    // The privacy page is presented over the settings, the FAQ pushed onto them.
+    for (const char* setting : {"privacyPolicy", "faq"}) {
+        const QString row = QStringLiteral("settingRow_") + QString::fromLatin1(setting);
+        for (const int afterMs : {0, 0, 10, 30, 60, 100, 200}) {
+            ASSERT_TRUE(app.journey.waitUntilAtRest(row));
+            ASSERT_TRUE(app.journey.tap(row));
+            ASSERT_TRUE(app.journey.waitFor([&] { return app.shows("webPageScreen"); })) << setting;
+            app.journey.waitExactly([] { return false; }, afterMs);
+            app.journey.modals().dismissAll();
+            navigation.pop(false);
+            const bool back = app.journey.waitFor([&] {
+                return !app.journey.find(QStringLiteral("webPageScreen")) &&
+                       app.at(MenuItem::settings, Destination::settings);
+            });
+            ASSERT_TRUE(back) << setting << " taken down after " << afterMs << " ms";
+        }
+    }
     app.journey.waitExactly([] { return false; }, 500);
 }
 
