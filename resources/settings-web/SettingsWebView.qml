@@ -33,6 +33,11 @@ WebEngineView {
         })
     }
 
+    // The view outlives its QML context by a turn of the event loop as it goes (its page hides or
+    // closes), and the engine's next navigation request for a load under way would then find no
+    // QML engine to hand the request to: the load stops as the context goes.
+    Component.onDestruction: view.stop()
+
     // A load the controller has given up on is stopped, so that a late answer does not replace
     // its failed state.
     onControllerChanged: if (view.controller) view.controller.loadTimedOut.connect(view.stop)

@@ -1,7 +1,7 @@
 // Every link of every brand's route table, handed to the running app of its brand, a link of each
 // destination as some brand's launch link, and a tap on every menu entry and settings row: the app
 // stays up and ends where the link says. Each brand is one case; a case notes every link that lands
-// wrong and goes on, so that one run names them all.
+// wrong and goes on, so that one run names them all. Screens it opens are taken down again at once.
 
 #include "account/AuthenticationManager.h"
 #include "app/LinkIntake.h"
@@ -410,11 +410,6 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
             const QString url = app.link(route.web, route.pattern, guid);
             if (const std::string problem = app.open(url, route.landing); !problem.empty())
                 wrong.push_back(url.toStdString() + ": " + problem);
-            // A live player closed within moments of opening ends the app (its schedule's deferred
-            // visibility check runs on the view that went with it): it is given time to settle.
-            if (route.landing == Landing::live ||
-                (route.landing == Landing::schedule && brand == Brand::Zintar))
-                app.journey.waitExactly([] { return false; }, 1'500);
             app.reset();
         }
 
@@ -457,9 +452,8 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
                      }))
                 wrong.push_back(row.toStdString() + ": opened none of " + opens.join(", ").toStdString() +
                                 "; shows " + app.scene());
-            // Whatever the row opened, the app is still there to come back to its settings. A help
-            // page taken down while its web view starts can end the app: it is given a moment.
-            app.journey.waitExactly([] { return false; }, 300);
+            // Whatever the row opened, taken down at once, the app is still there to come back to
+            // its settings.
             app.journey.modals().dismissAll();
             if (navigation.depth() > 1 &&
                 app.journey.waitFor([&] { return !navigation.transitionAnimationRunning(); }))
@@ -487,6 +481,52 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
     for (const std::string& line : wrong)
         report += "\n  " + line;
     EXPECT_TRUE(wrong.empty()) << name << ":" << report;
+}
+
+// Screens taken down within moments of opening, as a viewer who taps on quickly does: the app
+// stays up. The live player's schedule and a help page's web view each start work of their own as
+// they open.
+TEST(QuickClose, ALivePlayerClosedAsItOpensLeavesTheAppRunning) {
+    BrandApp app(Brand::PELLAM);
+    ASSERT_TRUE(app.journey.ok()) << app.journey.error().toStdString();
+    ASSERT_TRUE(app.journey.waitUntilLaunched());
+    for (const int afterMs : {0, 20, 50, 100, 200, 400}) {
+        ASSERT_EQ(app.open(app.link(false, "/live", {}), Landing::live), "");
+        app.journey.waitExactly([] { return false; }, afterMs);
+        app.reset();
+        ASSERT_TRUE(app.at(MenuItem::home, Destination::home)) << "closed after " << afterMs << " ms";
+    }
+    // Whatever the closed players left to run has run.
+    app.journey.waitExactly([] { return false; }, 500);
+}
+
+TEST(QuickClose, AHelpPageTakenDownAsItLoadsLeavesTheAppRunning) {
+    ASSERT_TRUE(webPagesPrepared);
+    WebEngineNotesPass notes;
+    BrandApp app(Brand::Zintar);
+    ASSERT_TRUE(app.journey.ok()) << app.journey.error().toStdString();
+    ASSERT_TRUE(app.journey.waitUntilLaunched());
+    ASSERT_TRUE(
+        app.journey.openFromMenu(QStringLiteral("menuButton_settings"), QStringLiteral("settingsPage")));
+    NavigationContainer& navigation = app.journey.app().navigation();
+    // The privacy page is presented over the settings, the FAQ pushed onto them.
+    for (const char* setting : {"privacyPolicy", "faq"}) {
+        const QString row = QStringLiteral("settingRow_") + QString::fromLatin1(setting);
+        for (const int afterMs : {0, 0, 10, 30, 60, 100, 200}) {
+            ASSERT_TRUE(app.journey.waitUntilAtRest(row));
+            ASSERT_TRUE(app.journey.tap(row));
+            ASSERT_TRUE(app.journey.waitFor([&] { return app.shows("webPageScreen"); })) << setting;
+            app.journey.waitExactly([] { return false; }, afterMs);
+            app.journey.modals().dismissAll();
+            navigation.pop(false);
+            const bool back = app.journey.waitFor([&] {
+                return !app.journey.find(QStringLiteral("webPageScreen")) &&
+                       app.at(MenuItem::settings, Destination::settings);
+            });
+            ASSERT_TRUE(back) << setting << " taken down after " << afterMs << " ms";
+        }
+    }
+    app.journey.waitExactly([] { return false; }, 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Brands, RouteSweep,

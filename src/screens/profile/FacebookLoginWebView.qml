@@ -9,6 +9,11 @@ WebEngineView {
     objectName: "facebookLoginWeb"
     property var intercept
 
+    // The view outlives its QML context by a turn of the event loop as it goes (its page hides or
+    // closes), and the engine's next navigation request for a load under way would then find no
+    // QML engine to hand the request to: the load stops as the context goes.
+    Component.onDestruction: view.stop()
+
     onNavigationRequested: (request) => {
         if (view.intercept && view.intercept(request.url))
             request.reject()

@@ -27,10 +27,17 @@ Item {
         if (visible)
             view.controller.refreshSchedule()
     }
-    onVisibleChanged: Qt.callLater(noteVisibility) // qmllint disable type
+    // A turn of the event loop later, once the player has settled what it shows. The check goes
+    // with the view: the player can be closed before it runs, and take the view with it.
+    Timer {
+        id: visibilityCheck
+        interval: 0
+        onTriggered: view.noteVisibility()
+    }
+    onVisibleChanged: visibilityCheck.restart()
     Component.onCompleted: {
         noteLayout()
-        Qt.callLater(noteVisibility) // qmllint disable type
+        visibilityCheck.restart()
     }
 
     ScheduleTableView {

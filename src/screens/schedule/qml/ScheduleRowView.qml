@@ -57,7 +57,14 @@ Item {
     onMeasuredChanged: reportIfNeeded()
     function reportIfNeeded() {
         if (row.listing && row.rowsCollapse && !row.collapsed && content.implicitHeight > 0)
-            Qt.callLater(() => row.table.reportHeight(row.index, row.naturalHeight)) // qmllint disable type
+            heightReport.restart()
+    }
+    // Once the row's text has wrapped, a turn of the event loop later. The report goes with the
+    // row: the schedule under the live player can be closed with the player before it runs.
+    Timer {
+        id: heightReport
+        interval: 0
+        onTriggered: row.table.reportHeight(row.index, row.naturalHeight)
     }
 
     Rectangle {
