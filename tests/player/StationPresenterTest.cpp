@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "station/LocalAffiliateService.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -192,8 +193,10 @@ TEST(StationPresenter, ALogoTapLeavesTheAppForAStoreLinkAndOpensAWebPageInside) 
             return true;
         };
         presenter.willOpenLink = [&] { ++pauses; };
+        testing::LogCapture log;
         presenter.setStation(documents.station("KOST"));
         ASSERT_TRUE(waitUntil([&] { return presenter.hasWebsite() && presenter.bannerShown(); }));
+        EXPECT_TRUE(log.contains("enabling affiliate logo button")) << "the website leads from the logo";
 
         presenter.openWebsite();
         if (storeOpens) {

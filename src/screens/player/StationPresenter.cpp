@@ -159,6 +159,8 @@ void StationPresenter::loadWebsite(const LocalAffiliateDTO& station) {
             }
             LOG_DEBUG("website cta: " + cta.description());
             self->m_website = std::move(cta);
+            if (self->hasWebsite())
+                LOG_DEBUG("enabling affiliate logo button");
             emit self->changed();
         },
         [self, callsign](const AppError& error) {
