@@ -211,7 +211,7 @@ void StationPresenter::showBanner(const std::optional<LocalAffiliateCTADTO>& cta
     m_bannerLink = cta->webLink ? webLink(*cta->webLink) : std::nullopt;
     m_bannerShown = true;
     QPointer<StationPresenter> self(this);
-    m_bannerTimer = m_clock.after(kBannerMsec, this, [self] {
+    m_bannerTimer = m_clock.after(kBannerSlideMsec + kBannerMsec, this, [self] {
         if (self)
             self->hideBanner();
     });
