@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ostrel;
 using namespace ostrel::analytics;
 using ostrel::testing::LogCapture;
@@ -439,9 +441,17 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
     MParticleClient client(options, *out, defaults, clock);
     IdentityHeard heard;
     client.setDelegate(&heard);
+    LogCapture log;
     client.start();
     ASSERT_TRUE(waitUntil([&] { return heard.started.size() == 1; }));
     EXPECT_TRUE(heard.started[0]);
+    // The identify queued after the failed start is a request like any other: its first attempt
+    // has its line, and names the start's identities, none here.
+    EXPECT_TRUE(log.contains("executing identify(withRequest:) after delay=0.0 requestCount= 1"));
+    const auto lines = log.snapshot();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("calling with idmUserId=") != std::string::npos && line.back() == ')';
+    }));
     const auto identifies = arrived(sandbox, "/mparticle/identify");
     ASSERT_EQ(identifies.size(), 2u);
     EXPECT_EQ(identifies[0].status, 503);
@@ -454,6 +464,11 @@ TEST_F(Delivery, MParticleIdentifiesAgainAfterAFailedStartAndRetriesFailedReques
     client.logout();
     EXPECT_TRUE(client.isRegisterEvent());
     ASSERT_TRUE(waitUntil([&] { return heard.updated.size() == 2; }));
+    for (const char* line : {"executing login(with:email:isRegisterEvent:) after delay=0.0 requestCount= 1",
+                             "executing login(with:email:isRegisterEvent:) after delay=0.02 requestCount= 2",
+                             "executing login(with:email:isRegisterEvent:) after delay=0.06 requestCount= 3",
+                             "executing logout() after delay=0.0 requestCount= 1"})
+        EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_EQ(heard.updated, (std::vector<bool>{false, true}));
     const auto logins = arrived(sandbox, "/mparticle/login");
     ASSERT_EQ(logins.size(), 3u);

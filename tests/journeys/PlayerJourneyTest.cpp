@@ -141,6 +141,20 @@ double contrastOfWhiteOver(const QColor& c) {
     return 1.05 / (0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF()) + 0.05);
 }
 
+/// The pixels of an item that are white or nearly so: a glyph not tinted.
+int whitePixels(Journey& journey, const QQuickItem& item) {
+    const QImage frame = journey.window()->grabWindow();
+    const double scale = frame.width() / double(journey.window()->width());
+    const QRectF area = item.mapRectToScene(item.boundingRect());
+    int white = 0;
+    for (int y = int(area.top() * scale); y < int(area.bottom() * scale); ++y)
+        for (int x = int(area.left() * scale); x < int(area.right() * scale); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            white += std::min({c.red(), c.green(), c.blue()}) > 230;
+        }
+    return white;
+}
+
 bool controlsShown(Journey& journey) {
     PlayerController* p = player(journey);
     if (p && !p->rack()->isVisible())
@@ -200,6 +214,11 @@ TEST_F(PlayerJourney, AFreeEpisodePlaysPausesScrubsAndResumesAfterARestart) {
         ASSERT_TRUE(journey.tap(QStringLiteral("captionsButton")));
         EXPECT_TRUE(journey.waitFor([&] { return p->captionsEnabled() == on; }));
         EXPECT_EQ(captions->property("checked").toBool(), on);
+        // On, the glyph is drawn in the brand's accent; off, in the white of its neighbours.
+        ASSERT_TRUE(controlsShown(journey));
+        // The new image comes a frame or two after the switch.
+        EXPECT_TRUE(journey.waitFor([&] { return (whitePixels(journey, *captions) < 5) == on; }))
+            << whitePixels(journey, *captions);
     }
     ASSERT_TRUE(journey.tap(QStringLiteral("fullscreenButton")));
     QQuickItem* picture = journey.find(QStringLiteral("playerContainer"));

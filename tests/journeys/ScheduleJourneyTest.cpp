@@ -21,6 +21,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace ostrel::testing {
@@ -292,6 +294,27 @@ TEST_P(ScheduleJourney, AnOnAirRowPlaysTheLiveStreamWhoseScheduleButtonLaysTheSc
         return !panel || !panel->isVisible();
     }));
     EXPECT_NE(player(), nullptr) << "closing the schedule leaves the player playing";
+
+    // Escape closes the panel too, and the player has the keys again.
+    ASSERT_TRUE(journey->waitUntilPlayerControlShows(QStringLiteral("playerScheduleButton")));
+    ASSERT_TRUE(journey->tap("playerScheduleButton"));
+    ASSERT_TRUE(journey->waitUntilVisible("playerSchedulePage"));
+    ASSERT_TRUE(journey->waitFor([&] {
+        QQuickItem* focused = journey->window()->activeFocusItem();
+        return focused && (focused == journey->find("playerSchedulePage") ||
+                           journey->find("playerSchedulePage")->isAncestorOf(focused));
+    })) << "the panel takes the keys";
+    QTest::keyClick(journey->window(), Qt::Key_Escape);
+    ASSERT_TRUE(journey->waitFor([&] {
+        QQuickItem* panel = journey->find("playerSchedulePage");
+        return !panel || !panel->isVisible();
+    }));
+    EXPECT_TRUE(journey->waitFor([&] {
+        QQuickItem* focused = journey->window()->activeFocusItem();
+        QQuickItem* page = journey->find("playerPage");
+        return page && focused && (focused == page || page->isAncestorOf(focused));
+    }));
+    EXPECT_NE(player(), nullptr) << "Escape closed the panel, not the player";
 }
 
 /// The schedule page's controller, once the page shows.

@@ -728,11 +728,15 @@ TEST_F(PlayerControllerTest, AContentLoadFailureTakesTheProvidersWordingUnlessIt
     EXPECT_TRUE(player->errors().didLogVideoPlaybackError());
 }
 
-TEST_F(PlayerControllerTest, AStreamThatFailsUnderwayGetsItsCategoryAlertNotTheProviders) {
+// Only the home-area, location and provider restrictions have an alert of their own when the
+// content fails to load; a stream that broke off, could not be read, or a failed request of the
+// library is worded by the provider's table, or its defaults, and the OK closes the player.
+TEST_F(PlayerControllerTest, AFailedStreamOrRequestTakesTheProvidersWordingAndClosesThePlayer) {
     struct Case {
         const char* name;
         NimbrelError error;
-        std::optional<PlayerErrorType> closesWith; // none: no alert, the player stays open
+        bool asksTheProvider; // else the defaults show at once
+        PlayerErrorType closesWith;
     };
     auto streamFailure = [](const char* code) {
         return NimbrelError::playerFailure(code, "the stream broke off", "harbourcable", std::nullopt,
@@ -742,26 +746,25 @@ TEST_F(PlayerControllerTest, AStreamThatFailsUnderwayGetsItsCategoryAlertNotTheP
     httpError.errorType = 7;
     httpError.omnitureCode = "F3";
     const Case cases[] = {
-        // The server went away mid-stream: the network is at fault, which has no words of its own.
-        {"network", streamFailure("-999"), std::nullopt},
-        {"undecodable", streamFailure("-112"), PlayerErrorType::Unknown},
-        {"http", httpError, PlayerErrorType::HTTPError},
+        {"network", streamFailure("-999"), true, PlayerErrorType::NetworkConnection},
+        {"undecodable", streamFailure("-112"), true, PlayerErrorType::Unknown},
+        {"http", httpError, false, PlayerErrorType::HTTPError},
     };
     providerWording = ErrorWording{QStringLiteral("Provider"), QStringLiteral("Provider words.")};
     for (const auto& c : cases) {
         wordingAsked.clear();
         failContentLoad(c.error);
-        EXPECT_TRUE(wordingAsked.empty()) << c.name;
-        if (!c.closesWith) {
-            EXPECT_EQ(modals.depth(), 0) << c.name;
-            EXPECT_TRUE(exits.empty()) << c.name;
-            continue;
-        }
+        EXPECT_EQ(wordingAsked.size(), c.asksTheProvider ? 1u : 0u) << c.name;
         ASSERT_EQ(modals.depth(), 1) << c.name;
-        EXPECT_EQ(topAlertMessage(),
-                  Strings::text(QStringLiteral("Video-Player-Alert-Generic-Error-Message")))
+        EXPECT_EQ(topAlert().value(QStringLiteral("title")).toString(),
+                  c.asksTheProvider ? QStringLiteral("Provider")
+                                    : Strings::text(QStringLiteral("Video-Player-Generic-MVPD-Error-Title")))
             << c.name;
-        EXPECT_EQ(topAlert().value(QStringLiteral("title")).toString(), QString()) << c.name;
+        EXPECT_EQ(topAlertMessage(),
+                  c.asksTheProvider
+                      ? QStringLiteral("Provider words.")
+                      : Strings::text(QStringLiteral("Video-Player-Generic-MVPD-Error-Message")))
+            << c.name;
         answerTopAlert(0);
         ASSERT_EQ(exits.size(), 1u) << c.name;
         EXPECT_EQ(exits[0].error, c.closesWith) << c.name;

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "station/LocalAffiliateService.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,20 @@ TEST(StationPresenter, AppliesAChangedRecordAndIgnoresLateAnswersForTheStationBe
     EXPECT_TRUE(presenter.logo().toString().endsWith("wfst-phone.png"));
 }
 
+// The programme's banner slides in over half a second, then stays ten seconds before it goes.
+TEST(StationPresenter, TheBannerStaysTenSecondsOnceInPlace) {
+    StationDocuments documents;
+    LocalAffiliateService service;
+    ManualClock clock;
+    StationPresenter presenter(&service, clock, false);
+    presenter.setStation(documents.station("KOST"));
+    ASSERT_TRUE(waitUntil([&] { return presenter.bannerShown(); }));
+    clock.advance(10'000);
+    EXPECT_TRUE(presenter.bannerShown()) << "its ten seconds begin once it has slid in";
+    clock.advance(500);
+    EXPECT_FALSE(presenter.bannerShown());
+}
+
 TEST(StationPresenter, OpensOnlyTheStoreLinksThisDeviceCanOpenAndNeverAFile) {
     struct Case {
         const char* name;
@@ -192,8 +207,10 @@ TEST(StationPresenter, ALogoTapLeavesTheAppForAStoreLinkAndOpensAWebPageInside) 
             return true;
         };
         presenter.willOpenLink = [&] { ++pauses; };
+        testing::LogCapture log;
         presenter.setStation(documents.station("KOST"));
         ASSERT_TRUE(waitUntil([&] { return presenter.hasWebsite() && presenter.bannerShown(); }));
+        EXPECT_TRUE(log.contains("enabling affiliate logo button")) << "the website leads from the logo";
 
         presenter.openWebsite();
         if (storeOpens) {

@@ -192,6 +192,34 @@ TEST_F(Pages, TheFormsStayStillAsTheirErrorsShowAndHide) {
     }
 }
 
+// Presented, a profile screen hears the keyboard though nothing on it has the focus yet: Escape
+// leaves the favourites invitation and the landing page as their close buttons do.
+TEST_F(Pages, EscapeLeavesAScreenWithoutAFieldFocused) {
+    using Present = std::function<void(ProfileFlow&)>;
+    const std::vector<std::pair<const char*, Present>> pages{
+        {"favorites-invitation",
+         [&](ProfileFlow& f) { screens->presentFavoritesInvitation(f, std::nullopt); }},
+        {"landing", [&](ProfileFlow& f) { screens->presentValueProp(f, {}); }},
+    };
+    for (const auto& [name, present] : pages) {
+        SCOPED_TRACE(name);
+        flowClosed = false;
+        ProfileFlow shown([this](std::function<void()> done) {
+            flowClosed = true;
+            if (done)
+                done();
+        });
+        present(shown);
+        DrawnPage drawn(ProfileScreens::flowPage(), &shown, {390, 844});
+        ASSERT_TRUE(drawn.page) << drawn.error.toStdString();
+        drawn.window.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&drawn.window));
+        QTest::keyClick(&drawn.window, Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(flowClosed);
+    }
+}
+
 TEST_F(Pages, RegistrationTakesPastedTextAndTheKeyboard) {
     screens->presentRegistration(*flow, {});
     auto* registration = top<ProfileRegistrationController>();

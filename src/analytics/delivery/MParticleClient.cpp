@@ -173,14 +173,6 @@ MParticleBackend::LatestLogin MParticleClient::latestLogin(const QString& custom
     return m_latest->answered ? LatestLogin::answered : LatestLogin::onItsWay;
 }
 
-void MParticleClient::runNext() {
-    if (!m_started || m_underWay || m_queue.empty())
-        return;
-    m_underWay = m_queue.front();
-    m_queue.pop_front();
-    attempt(m_underWay);
-}
-
 namespace {
 
 const char* operationName(int kind) {
@@ -203,15 +195,30 @@ std::string secondsText(int msecs) {
 
 } // namespace
 
+void MParticleClient::runNext() {
+    if (!m_started || m_underWay || m_queue.empty())
+        return;
+    m_underWay = m_queue.front();
+    m_queue.pop_front();
+    // The first attempt goes at once, and has its line as every later one does.
+    LOG_DEBUG(std::string("executing ") + operationName(m_underWay->kind) +
+              " after delay=0.0 requestCount= 1");
+    attempt(m_underWay);
+}
+
 void MParticleClient::attempt(std::shared_ptr<Request> request) {
     ++request->attempts;
     Json body = {{"key", m_options.key.toStdString()}, {"device_id", m_options.deviceId.toStdString()}};
     const char* path = "/mparticle/logout";
     switch (request->kind) {
-    case Request::identify:
+    case Request::identify: {
         body = m_identify;
         path = "/mparticle/identify";
+        const Json& identities = m_identify.value("identities", Json::object());
+        LOG_VERBOSE("calling with idmUserId=" + mask::secret(identities.value("customerid", std::string())) +
+                    " email=" + mask::secret(identities.value("email", std::string())) + ")");
         break;
+    }
     case Request::login:
         body["identities"] = {{"customerid", request->customerId.toStdString()},
                               {"email", request->email.toStdString()}};

@@ -20,21 +20,12 @@ std::string printed(const Json& dictionary) {
     return dictionary.is_object() ? "Optional(" + dictionary.dump() + ")" : std::string("nil");
 }
 
-bool goesToTheCategoryAlert(const VideoErrorInformation& info) {
-    switch (info.errorType) {
-    case PlayerErrorType::Homezip:
-    case PlayerErrorType::Geolocation:
-    case PlayerErrorType::Retrans:
-    // The network and the library's own requests are no provider's doing, and neither is a
-    // stream the player could not read: a provider has no words for them.
-    case PlayerErrorType::NetworkConnection:
-    case PlayerErrorType::HTTPError:
-        return true;
-    case PlayerErrorType::Unknown:
-        return info.zrkErrorType == kContentLoadVideoFailure;
-    default:
-        return false;
-    }
+/// The restrictions of the viewer's home area, location and provider have words of their own;
+/// every other content-load failure, a stream that broke off among them, is the provider's table's
+/// to word, or its defaults', so that the viewer is told and the player closes.
+bool goesToTheCategoryAlert(PlayerErrorType type) {
+    return type == PlayerErrorType::Homezip || type == PlayerErrorType::Geolocation ||
+           type == PlayerErrorType::Retrans;
 }
 
 } // namespace
@@ -72,7 +63,7 @@ void PlayerErrorAlerts::log(const VideoErrorInformation& info) {
 
 void PlayerErrorAlerts::contentLoadFailed(const VideoErrorInformation& info) {
     log(info);
-    if (goesToTheCategoryAlert(info)) {
+    if (goesToTheCategoryAlert(info.errorType)) {
         displayPlaybackErrorAlert(info.errorType);
         return;
     }

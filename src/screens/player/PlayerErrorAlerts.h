@@ -49,9 +49,8 @@ public:
     explicit PlayerErrorAlerts(Parts parts);
 
     /// Logs a failure of loading the content and tells the viewer: the category's alert for
-    /// home-area, location and provider restrictions and for failures that are not the
-    /// provider's (the network, the library's requests, a stream the player could not read),
-    /// else the provider's wording.
+    /// home-area, location and provider restrictions, else the provider's wording (its defaults
+    /// when the failure names no type or message, or the provider has none for it).
     void contentLoadFailed(const VideoErrorInformation& info);
     /// Logs a failure that has nothing to do with the provider and shows its category's alert.
     void playbackFailed(const VideoErrorInformation& info);

@@ -159,6 +159,8 @@ void StationPresenter::loadWebsite(const LocalAffiliateDTO& station) {
             }
             LOG_DEBUG("website cta: " + cta.description());
             self->m_website = std::move(cta);
+            if (self->hasWebsite())
+                LOG_DEBUG("enabling affiliate logo button");
             emit self->changed();
         },
         [self, callsign](const AppError& error) {
@@ -209,7 +211,7 @@ void StationPresenter::showBanner(const std::optional<LocalAffiliateCTADTO>& cta
     m_bannerLink = cta->webLink ? webLink(*cta->webLink) : std::nullopt;
     m_bannerShown = true;
     QPointer<StationPresenter> self(this);
-    m_bannerTimer = m_clock.after(kBannerMsec, this, [self] {
+    m_bannerTimer = m_clock.after(kBannerSlideMsec + kBannerMsec, this, [self] {
         if (self)
             self->hideBanner();
     });

@@ -44,6 +44,8 @@ class StationPresenter : public QObject {
     Q_PROPERTY(bool bannerShown READ bannerShown NOTIFY changed FINAL)
 
 public:
+    /// The banner slides in (and out) in half a second, then stays ten seconds.
+    static constexpr int kBannerSlideMsec = 500;
     static constexpr int kBannerMsec = 10000;
 
     /// `tablet` is the device kind, which chooses the store links; the window's size class, which

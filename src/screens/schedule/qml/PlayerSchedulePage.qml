@@ -14,7 +14,9 @@ OstrelScreen {
 
     styleName: "player_schedule"
     screenName: "PlayerScheduleViewController"
+    // Presented over the player, the panel takes the keys: Escape closes it.
     focus: true
+    Component.onCompleted: forceActiveFocus()
     Keys.onEscapePressed: page.controller.close()
     appliesBackgroundColor: false
 
