@@ -862,9 +862,7 @@ TEST_F(CastJourney, AnEpisodeTheReceiverFailsOnKeepsItsDurationBehindTheAlert) {
         for (int row = 0; row < modals.rowCount(); ++row)
             if (modals.data(modals.index(row), ModalStack::EntryRole)
                     .toMap()
-                    .value(QStringLiteral("message"))
-                    .toString()
-                    .startsWith(QStringLiteral("Sorry, this video can't be played right now")))
+                    .value(QStringLiteral("title")) == QStringLiteral("Something went wrong"))
                 return true;
         return false;
     };
