@@ -1,15 +1,19 @@
 // HLS as other packagers make it, played by the pipeline from a small stream made here with ffmpeg:
 // parts whose clocks restart at each discontinuity, caption files that place their cues through
 // their own timestamp map.
+#include "nimbrel/playback/PlaybackEngine.h"
 #include "nimbrel/playback/VideoPipeline.h"
+#include "platform/Clock.h"
 #include "support/LocalHttpServer.h"
 #include "support/Wait.h"
 
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,6 +51,28 @@ struct Heard final : PipelineListener {
     std::vector<Cue> cues;
 };
 
+/// The engine over the GStreamer pipeline, and what it told.
+struct EngineRun {
+    EngineRun() {
+        QObject::connect(&engine, &PlaybackEngine::ended, [this] { ended = true; });
+        QObject::connect(&engine, &PlaybackEngine::failed,
+                         [this](PlaybackFailure f, const QString&) { failure = f; });
+    }
+    void load(const QUrl& url) {
+        PlaybackRequest request;
+        request.url = url;
+        engine.load(request);
+    }
+    bool over(int msecs) {
+        return waitUntil([&] { return ended || failure; }, msecs);
+    }
+    QNetworkAccessManager network;
+    SystemClock clock;
+    PlaybackEngine engine{makeGstVideoPipeline(), network, clock};
+    bool ended = false;
+    std::optional<PlaybackFailure> failure;
+};
+
 /// A folder of stream files served over loopback. Each part is four seconds of a test picture at
 /// ten frames a second whose clock starts at `clockStart` seconds.
 class OutsideStreams : public ::testing::Test {
@@ -73,35 +99,42 @@ protected:
         return dir.filePath(QString::fromStdString(name)).toStdString();
     }
     void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
-    bool makePart(const std::string& name, int clockStart) const {
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), {"-v",
-                                                "error",
-                                                "-y",
-                                                "-f",
-                                                "lavfi",
-                                                "-i",
-                                                "testsrc2=size=160x90:rate=10",
-                                                "-t",
-                                                "4",
-                                                "-c:v",
-                                                "libx264",
-                                                "-preset",
-                                                "ultrafast",
-                                                "-g",
-                                                "10",
-                                                "-pix_fmt",
-                                                "yuv420p",
-                                                "-muxdelay",
-                                                "0",
-                                                "-muxpreload",
-                                                "0",
-                                                "-output_ts_offset",
-                                                QString::number(clockStart),
-                                                "-f",
-                                                "mpegts",
-                                                QString::fromStdString(path(name))});
-        return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
+    bool ffmpeg(const QStringList& arguments) const {
+        QProcess process;
+        process.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments);
+        return process.waitForFinished(30000) && process.exitCode() == 0;
+    }
+    /// ffmpeg's arguments for `seconds` of the test picture at ten frames a second, a key frame a
+    /// second, its clock starting at `clockStart` seconds.
+    static QStringList testPicture(double seconds, double clockStart) {
+        return QStringLiteral("-f lavfi -i testsrc2=size=160x90:rate=10 -c:v libx264 -preset ultrafast -g 10 "
+                              "-pix_fmt yuv420p -muxdelay 0 -muxpreload 0")
+                   .split(QLatin1Char(' ')) +
+               QStringList{"-t", QString::number(seconds), "-output_ts_offset", QString::number(clockStart)};
+    }
+    /// Four seconds of the test picture as one transport stream.
+    bool makePart(const std::string& name, double clockStart) const {
+        return ffmpeg(testPicture(4, clockStart) +
+                      QStringList{"-f", "mpegts", QString::fromStdString(path(name))});
+    }
+    /// `seconds` of the test picture cut by ffmpeg's own HLS packager into `name`.m3u8 and its
+    /// segments of `segmentSeconds`, with the packager's `flags`.
+    bool makeHls(const std::string& name, int seconds, int segmentSeconds, const QString& flags = {}) const {
+        QStringList arguments = testPicture(seconds, 10);
+        arguments << "-f"
+                  << "hls"
+                  << "-hls_time" << QString::number(segmentSeconds) << "-hls_playlist_type"
+                  << "vod"
+                  << "-hls_segment_filename" << QString::fromStdString(path(name + "%d.ts"));
+        if (!flags.isEmpty())
+            arguments << "-hls_flags" << flags;
+        return ffmpeg(arguments << QString::fromStdString(path(name + ".m3u8")));
+    }
+    /// How often the server was asked for `name`.
+    int asked(const std::string& name) const {
+        const auto seen = server.requests();
+        return static_cast<int>(
+            std::count_if(seen.begin(), seen.end(), [&](const auto& r) { return r.target == "/" + name; }));
     }
     /// A media playlist of four-second entries: a file name, or "|" for a discontinuity before
     /// the next entry.
@@ -151,6 +184,54 @@ TEST_F(OutsideStreams, CuesOnBothSidesOfADiscontinuityShowAtTheTimesTheirTimesta
         EXPECT_NEAR(heard.cues[i].shownAt, expected[i].at, 0.5) << "on screen with its picture";
     }
     pipeline->setListener(nullptr);
+}
+
+// A playlist of I-frames alone holds the still pictures a player shows while seeking, not a
+// video: however it came (a media playlist so marked, a master that lists nothing else), it is
+// refused as undecodable at once, never played to an end that would count as watched.
+TEST_F(OutsideStreams, APlaylistOfIFramesAloneIsRefusedAtOnceAndNeverEnds) {
+    ASSERT_TRUE(makeHls("stills", 4, 2, "iframes_only"));
+    write("master.m3u8", "#EXTM3U\n#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=80000,CODECS=\"avc1.42c01e\","
+                         "URI=\"stills.m3u8\"\n");
+    for (const std::string name : {"stills.m3u8", "master.m3u8"}) {
+        SCOPED_TRACE(name);
+        const int before = asked(name);
+        EngineRun run;
+        run.load(server.url("/" + name));
+        ASSERT_TRUE(run.over(20000));
+        EXPECT_FALSE(run.ended);
+        EXPECT_EQ(run.failure, PlaybackFailure::undecodable);
+        EXPECT_EQ(asked(name) - before, 1) << "opened again";
+        EXPECT_EQ(run.engine.framesShown(), 0u);
+    }
+}
+
+// A caption rendition of 12-second files that stops short of the picture's end cannot go to a
+// place past its last file, and the media library refuses the whole seek for it. Captions off,
+// the rendition is not fetched at all, and the seek goes where the viewer asked.
+TEST_F(OutsideStreams, ASeekPastTheEndOfAnUnusedCaptionRenditionGoesThere) {
+    ASSERT_TRUE(makeHls("video", 30, 6));
+    for (int i = 0; i < 2; ++i)
+        write("s" + std::to_string(i) + ".vtt",
+              "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00:00.000\n\n00:00:" +
+                  std::to_string(12 * i + 11) + ".000 --> 00:00:" + std::to_string(12 * i + 12) +
+                  ".000\ncue\n\n");
+    write("subs.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:12\n#EXT-X-PLAYLIST-TYPE:VOD\n"
+                       "#EXTINF:12.0,\ns0.vtt\n#EXTINF:12.0,\ns1.vtt\n#EXT-X-ENDLIST\n");
+    write("master.m3u8",
+          "#EXTM3U\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",LANGUAGE=\"en\","
+          "DEFAULT=NO,AUTOSELECT=NO,URI=\"subs.m3u8\"\n"
+          "#EXT-X-STREAM-INF:BANDWIDTH=300000,CODECS=\"avc1.42c01e\",SUBTITLES=\"subs\"\nvideo.m3u8\n");
+    EngineRun run;
+    run.load(server.url("/master.m3u8"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return run.engine.status() == PlaybackEngine::Status::playing || run.failure; }, 10000));
+    run.engine.seek(27);
+    ASSERT_TRUE(waitUntil([&] { return run.engine.contentPosition() > 27.5 || run.over(0); }, 10000))
+        << "at " << run.engine.contentPosition();
+    EXPECT_FALSE(run.failure);
+    ASSERT_TRUE(run.over(10000));
+    EXPECT_TRUE(run.ended);
 }
 
 } // namespace

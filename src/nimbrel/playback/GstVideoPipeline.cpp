@@ -4,6 +4,7 @@
 #include "nimbrel/playback/VideoPipeline.h"
 
 #include "foundation/Log.h"
+#include "nimbrel/playback/PlaylistTraits.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -367,6 +368,10 @@ public:
         m_item = item;
     }
     void setMaxBitrate(int kbps) override { m_maxKbps = kbps; }
+    void setCaptionsWanted(bool wanted) override {
+        if (std::exchange(m_captionsWanted, wanted) != wanted)
+            selectStreams();
+    }
     void prepare() override { loadStreamPluginsAhead(); }
 
     void load(const QUrl& url, double startSeconds) override {
@@ -377,6 +382,7 @@ public:
         m_phase = Phase::prerolling;
         m_buffering = false;
         m_wantPlaying = false;
+        m_selectionKnown = m_captionsSelected = false;
         build();
         g_object_set(m_playbin, "uri", url.toString(QUrl::FullyEncoded).toUtf8().constData(), nullptr);
         if (m_maxKbps > 0)
@@ -486,6 +492,9 @@ private:
         prepareVideoOutput();
         m_playbin = gst_element_factory_make("playbin3", nullptr);
         g_signal_connect(m_playbin, "element-setup", G_CALLBACK(configureElement), nullptr);
+        g_signal_connect_data(m_playbin, "source-setup", G_CALLBACK(&GstVideoPipeline::onSourceSetup),
+                              new PlaylistRead{this, m_generation, {}}, &PlaylistRead::forget,
+                              GConnectFlags{});
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
         if (canDrawPicture(m_item)) {
@@ -570,6 +579,8 @@ private:
         m_pictureWanted = false;
         m_atPicture = {};
         m_current->store(nullptr);
+        if (m_collection)
+            gst_object_unref(std::exchange(m_collection, nullptr));
         if (!m_playbin)
             return;
         ++m_generation;
@@ -621,6 +632,104 @@ private:
                 p->m_height = height;
         }
         return GST_PAD_PROBE_OK;
+    }
+
+    /// The stream's own playlist as its source downloads it, for one pipeline.
+    struct PlaylistRead {
+        GstVideoPipeline* pipeline;
+        uint64_t generation;
+        QByteArray document;
+        static void forget(gpointer read, GClosure*) { delete static_cast<PlaylistRead*>(read); }
+    };
+    /// A playlist this long is no playlist a player is handed; reading stops there.
+    static constexpr qsizetype kPlaylistReadLimit = 1 << 20;
+
+    static void onSourceSetup(GstElement*, GstElement* source, gpointer read) {
+        GstPad* pad = gst_element_get_static_pad(source, "src");
+        if (!pad)
+            return;
+        const auto* setup = static_cast<PlaylistRead*>(read);
+        gst_pad_add_probe(
+            pad,
+            static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+            &GstVideoPipeline::onPlaylistData, new PlaylistRead{setup->pipeline, setup->generation, {}},
+            [](gpointer data) { delete static_cast<PlaylistRead*>(data); });
+        gst_object_unref(pad);
+    }
+
+    /// On the source's thread: gathers the playlist as it passes and, once it is whole, tells the
+    /// GUI thread what it holds. The pipeline is torn down, which stops this thread, before it goes.
+    static GstPadProbeReturn onPlaylistData(GstPad*, GstPadProbeInfo* info, gpointer data) {
+        auto* read = static_cast<PlaylistRead*>(data);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            GstMapInfo map;
+            if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                read->document.append(reinterpret_cast<const char*>(map.data),
+                                      static_cast<qsizetype>(map.size));
+                gst_buffer_unmap(buffer, &map);
+            }
+            const bool playlist = read->document.size() < 7 || read->document.startsWith("#EXTM3U");
+            return playlist && read->document.size() < kPlaylistReadLimit ? GST_PAD_PROBE_OK
+                                                                          : GST_PAD_PROBE_REMOVE;
+        }
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_EOS)
+            return GST_PAD_PROBE_OK;
+        QMetaObject::invokeMethod(
+            &read->pipeline->m_context,
+            [p = read->pipeline, generation = read->generation, traits = readPlaylistTraits(read->document)] {
+                if (generation == p->m_generation)
+                    p->playlistRead(traits);
+            },
+            Qt::QueuedConnection);
+        return GST_PAD_PROBE_REMOVE;
+    }
+
+    void playlistRead(const PlaylistTraits& traits) {
+        if (!traits.stillsOnly)
+            return;
+        LOG_WARNING("playback: the stream offers only the still pictures of an I-frame playlist");
+        teardown();
+        if (m_listener)
+            m_listener->pipelineFailed(PipelineFailure::unplayable,
+                                       QStringLiteral("the stream holds only still pictures for seeking"));
+    }
+
+    /// Chooses the streams to play from those known: the picture and the sound the stream marks
+    /// as its default (else its first), and its captions only while they are wanted. A stream
+    /// without captions, or whose choice already stands so, is left as the media library chose.
+    void selectStreams() {
+        if (!m_playbin || !m_collection || !m_selectionKnown)
+            return;
+        const guint count = gst_stream_collection_get_size(m_collection);
+        std::array<GstStream*, 3> chosen{}; // picture, sound, captions
+        bool captions = false;
+        for (guint i = 0; i < count; ++i) {
+            GstStream* stream = gst_stream_collection_get_stream(m_collection, i);
+            const GstStreamType type = gst_stream_get_stream_type(stream);
+            const size_t kind = (type & GST_STREAM_TYPE_VIDEO)   ? 0
+                                : (type & GST_STREAM_TYPE_AUDIO) ? 1
+                                : (type & GST_STREAM_TYPE_TEXT)  ? 2
+                                                                 : chosen.size();
+            if (kind == chosen.size())
+                continue;
+            captions = captions || kind == 2;
+            // The one the stream marks as its default, else the first.
+            if (!chosen[kind] || ((gst_stream_get_stream_flags(stream) & GST_STREAM_FLAG_SELECT) &&
+                                  !(gst_stream_get_stream_flags(chosen[kind]) & GST_STREAM_FLAG_SELECT)))
+                chosen[kind] = stream;
+        }
+        if (!m_captionsWanted)
+            chosen[2] = nullptr;
+        if (!captions || (chosen[2] != nullptr) == m_captionsSelected)
+            return;
+        GList* ids = nullptr;
+        for (GstStream* stream : chosen)
+            if (stream)
+                ids = g_list_append(ids, const_cast<gchar*>(gst_stream_get_stream_id(stream)));
+        gst_element_send_event(m_playbin, gst_event_new_select_streams(ids));
+        g_list_free(ids);
     }
 
     static GstFlowReturn onCaptionSample(GstAppSink* sink, gpointer self) {
@@ -710,8 +819,9 @@ private:
             GstStreamCollection* collection = nullptr;
             gst_message_parse_stream_collection(msg, &collection);
             const bool playable = !collection || holdsPictureOrSound(collection);
-            if (collection)
-                gst_object_unref(collection);
+            if (m_collection)
+                gst_object_unref(m_collection);
+            m_collection = collection;
             if (playable)
                 break;
             LOG_WARNING("playback: the stream holds neither picture nor sound");
@@ -719,6 +829,19 @@ private:
             if (m_listener)
                 m_listener->pipelineFailed(PipelineFailure::decode,
                                            QStringLiteral("the stream holds neither picture nor sound"));
+            break;
+        }
+        case GST_MESSAGE_STREAMS_SELECTED: {
+            // The media library heeds a choice of streams only once it has made its own.
+            m_captionsSelected = false;
+            for (guint i = 0; i < gst_message_streams_selected_get_size(msg); ++i) {
+                GstStream* stream = gst_message_streams_selected_get_stream(msg, i);
+                m_captionsSelected =
+                    m_captionsSelected || (gst_stream_get_stream_type(stream) & GST_STREAM_TYPE_TEXT);
+                gst_object_unref(stream);
+            }
+            m_selectionKnown = true;
+            selectStreams();
             break;
         }
         case GST_MESSAGE_EOS:
@@ -818,6 +941,10 @@ private:
     bool m_buffering = false;
     bool m_wantPlaying = false;
     int m_maxKbps = 0;
+    GstStreamCollection* m_collection = nullptr; // the streams last told, the current pipeline's
+    bool m_captionsWanted = true;
+    bool m_selectionKnown = false; // the media library has told the streams it chose
+    bool m_captionsSelected = false;
 };
 
 } // namespace

@@ -113,6 +113,10 @@ public:
         case PipelineFailure::other:
             failure = PlaybackFailure::undecodable;
             break;
+        case PipelineFailure::unplayable:
+            // Opened again it would hold nothing more to watch.
+            m_engine.fail(PlaybackFailure::undecodable, message);
+            return;
         }
         m_engine.recover(failure, message);
     }
@@ -133,6 +137,7 @@ PlaybackEngine::PlaybackEngine(std::unique_ptr<VideoPipeline> pipeline, QNetwork
     , m_network(network)
     , m_clock(clock) {
     m_pipeline->setListener(m_listener.get());
+    m_pipeline->setCaptionsWanted(m_captionsEnabled);
 }
 
 PlaybackEngine::~PlaybackEngine() {

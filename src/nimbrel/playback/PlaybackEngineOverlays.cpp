@@ -68,6 +68,7 @@ void PlaybackEngine::setCaptionsEnabled(bool enabled) {
     if (enabled == m_captionsEnabled)
         return;
     m_captionsEnabled = enabled;
+    m_pipeline->setCaptionsWanted(enabled);
     emit captionChanged();
 }
 
