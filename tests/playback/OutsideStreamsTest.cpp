@@ -150,40 +150,46 @@ protected:
 };
 
 // The second part's clock starts 90 s after the first's, and its caption file maps a local time of
-// 50 s to that clock: read by the map, each cue shows one second into its part.
+// 50 s to that clock: read by the map, each cue shows one second into its part. Packagers that
+// write CR LF line ends are read alike.
 TEST_F(OutsideStreams, CuesOnBothSidesOfADiscontinuityShowAtTheTimesTheirTimestampMapsGive) {
     ASSERT_TRUE(makePart("a.ts", 10));
     ASSERT_TRUE(makePart("b.ts", 100));
     write("video.m3u8", playlist({"a.ts", "|", "b.ts"}));
     write("subs.m3u8", playlist({"a.vtt", "|", "b.vtt"}));
-    write("a.vtt", "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00:00.000\n\n"
-                   "00:00:01.000 --> 00:00:02.000\nfirst part\n\n");
-    write("b.vtt", "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:9000000,LOCAL:00:00:50.000\n\n"
-                   "00:00:51.000 --> 00:00:52.000\nsecond part\n\n");
     write("master.m3u8",
           "#EXTM3U\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",LANGUAGE=\"en\","
           "DEFAULT=YES,AUTOSELECT=YES,URI=\"subs.m3u8\"\n"
           "#EXT-X-STREAM-INF:BANDWIDTH=300000,CODECS=\"avc1.42c01e\",SUBTITLES=\"subs\"\nvideo.m3u8\n");
-
-    auto pipeline = makeGstVideoPipeline();
-    Heard heard(*pipeline);
-    pipeline->setListener(&heard);
-    pipeline->load(server.url("/master.m3u8"), 0);
-    pipeline->play();
-    ASSERT_TRUE(waitUntil([&] { return heard.ended || !heard.failure.empty(); }, 20000));
-    EXPECT_EQ(heard.failure, "");
-    ASSERT_EQ(heard.cues.size(), 2u);
-    const struct {
-        const char* text;
-        double at;
-    } expected[] = {{"first part", 1}, {"second part", 5}};
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(expected[i].text);
-        EXPECT_EQ(heard.cues[i].text, expected[i].text);
-        EXPECT_NEAR(heard.cues[i].at, expected[i].at, 0.2);
-        EXPECT_NEAR(heard.cues[i].shownAt, expected[i].at, 0.5) << "on screen with its picture";
+    for (const QString lineEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(lineEnd.size() == 1 ? "LF" : "CR LF");
+        const auto file = [&](const char* text) {
+            return QString::fromLatin1(text).replace("\n", lineEnd).toStdString();
+        };
+        write("a.vtt", file("WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00:00.000\n\n"
+                            "00:00:01.000 --> 00:00:02.000\nfirst part\n\n"));
+        write("b.vtt", file("WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:9000000,LOCAL:00:00:50.000\n\n"
+                            "00:00:51.000 --> 00:00:52.000\nsecond part\n\n"));
+        auto pipeline = makeGstVideoPipeline();
+        Heard heard(*pipeline);
+        pipeline->setListener(&heard);
+        pipeline->load(server.url("/master.m3u8"), 0);
+        pipeline->play();
+        ASSERT_TRUE(waitUntil([&] { return heard.ended || !heard.failure.empty(); }, 20000));
+        EXPECT_EQ(heard.failure, "");
+        ASSERT_EQ(heard.cues.size(), 2u);
+        const struct {
+            const char* text;
+            double at;
+        } expected[] = {{"first part", 1}, {"second part", 5}};
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(expected[i].text);
+            EXPECT_EQ(heard.cues[i].text, expected[i].text);
+            EXPECT_NEAR(heard.cues[i].at, expected[i].at, 0.2);
+            EXPECT_NEAR(heard.cues[i].shownAt, expected[i].at, 0.5) << "on screen with its picture";
+        }
+        pipeline->setListener(nullptr);
     }
-    pipeline->setListener(nullptr);
 }
 
 // A playlist of I-frames alone holds the still pictures a player shows while seeking, not a

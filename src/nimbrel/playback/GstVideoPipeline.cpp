@@ -4,6 +4,7 @@
 #include "nimbrel/playback/VideoPipeline.h"
 
 #include "foundation/Log.h"
+#include "nimbrel/playback/CaptionFile.h"
 #include "nimbrel/playback/PlaylistTraits.h"
 
 #include <gst/app/gstappsink.h>
@@ -492,6 +493,8 @@ private:
         prepareVideoOutput();
         m_playbin = gst_element_factory_make("playbin3", nullptr);
         g_signal_connect(m_playbin, "element-setup", G_CALLBACK(configureElement), nullptr);
+        g_signal_connect(m_playbin, "deep-element-added", G_CALLBACK(&GstVideoPipeline::onElementAdded),
+                         nullptr);
         g_signal_connect_data(m_playbin, "source-setup", G_CALLBACK(&GstVideoPipeline::onSourceSetup),
                               new PlaylistRead{this, m_generation, {}}, &PlaylistRead::forget,
                               GConnectFlags{});
@@ -643,6 +646,37 @@ private:
     };
     /// A playlist this long is no playlist a player is handed; reading stops there.
     static constexpr qsizetype kPlaylistReadLimit = 1 << 20;
+
+    /// Each caption parser the stream's captions get reads their files as the demuxer left them.
+    static void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+        GstElementFactory* factory = gst_element_get_factory(element);
+        if (!factory || std::string_view(GST_OBJECT_NAME(factory)) != "subparse")
+            return;
+        if (GstPad* pad = gst_element_get_static_pad(element, "sink")) {
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &GstVideoPipeline::onCaptionFile, nullptr,
+                              nullptr);
+            gst_object_unref(pad);
+        }
+    }
+
+    /// On the demuxer's thread: a caption file whose line ends the demuxer doubled gets single ones
+    /// back before the parser reads it.
+    static GstPadProbeReturn onCaptionFile(GstPad*, GstPadProbeInfo* info, gpointer) {
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+            return GST_PAD_PROBE_OK;
+        const QByteArray file(reinterpret_cast<const char*>(map.data), static_cast<qsizetype>(map.size));
+        gst_buffer_unmap(buffer, &map);
+        const QByteArray mended = withSingleLineEnds(file);
+        if (mended.size() == file.size())
+            return GST_PAD_PROBE_OK;
+        GstBuffer* out = gst_buffer_new_memdup(mended.constData(), static_cast<gsize>(mended.size()));
+        gst_buffer_copy_into(out, buffer, GST_BUFFER_COPY_METADATA, 0, static_cast<gsize>(-1));
+        gst_buffer_unref(buffer);
+        GST_PAD_PROBE_INFO_DATA(info) = out;
+        return GST_PAD_PROBE_OK;
+    }
 
     static void onSourceSetup(GstElement*, GstElement* source, gpointer read) {
         GstPad* pad = gst_element_get_static_pad(source, "src");
