@@ -370,8 +370,9 @@ public:
     }
     void setMaxBitrate(int kbps) override { m_maxKbps = kbps; }
     void setCaptionsWanted(bool wanted) override {
-        if (std::exchange(m_captionsWanted, wanted) != wanted)
-            selectStreams();
+        m_captionsWanted = wanted;
+        if (wanted)
+            m_captionsLeftOut = false; // the next opening fetches them again
     }
     void prepare() override { loadStreamPluginsAhead(); }
 
@@ -383,7 +384,9 @@ public:
         m_phase = Phase::prerolling;
         m_buffering = false;
         m_wantPlaying = false;
-        m_selectionKnown = m_captionsSelected = false;
+        if (url != m_url)
+            m_captionsLeftOut = false;
+        m_url = url;
         build();
         g_object_set(m_playbin, "uri", url.toString(QUrl::FullyEncoded).toUtf8().constData(), nullptr);
         if (m_maxKbps > 0)
@@ -496,8 +499,8 @@ private:
         g_signal_connect(m_playbin, "deep-element-added", G_CALLBACK(&GstVideoPipeline::onElementAdded),
                          nullptr);
         g_signal_connect_data(m_playbin, "source-setup", G_CALLBACK(&GstVideoPipeline::onSourceSetup),
-                              new PlaylistRead{this, m_generation, {}}, &PlaylistRead::forget,
-                              GConnectFlags{});
+                              new PlaylistRead{this, m_generation, m_captionsLeftOut, {}},
+                              &PlaylistRead::forget, GConnectFlags{});
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
         if (canDrawPicture(m_item)) {
@@ -562,6 +565,10 @@ private:
     /// place.
     void refuseSeek(double streamSeconds) {
         LOG_WARNING("playback: the stream refused a seek to " + std::to_string(streamSeconds) + " s");
+        // A caption rendition that does not reach the place refuses the seek for the picture too.
+        // Unwanted, it is left out of the stream opened again there.
+        if (!m_captionsWanted)
+            m_captionsLeftOut = true;
         teardown();
         QMetaObject::invokeMethod(
             &m_context,
@@ -582,8 +589,6 @@ private:
         m_pictureWanted = false;
         m_atPicture = {};
         m_current->store(nullptr);
-        if (m_collection)
-            gst_object_unref(std::exchange(m_collection, nullptr));
         if (!m_playbin)
             return;
         ++m_generation;
@@ -641,6 +646,7 @@ private:
     struct PlaylistRead {
         GstVideoPipeline* pipeline;
         uint64_t generation;
+        bool withoutCaptions;
         QByteArray document;
         static void forget(gpointer read, GClosure*) { delete static_cast<PlaylistRead*>(read); }
     };
@@ -686,21 +692,28 @@ private:
         gst_pad_add_probe(
             pad,
             static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-            &GstVideoPipeline::onPlaylistData, new PlaylistRead{setup->pipeline, setup->generation, {}},
+            &GstVideoPipeline::onPlaylistData, new PlaylistRead{*setup},
             [](gpointer data) { delete static_cast<PlaylistRead*>(data); });
         gst_object_unref(pad);
     }
 
-    /// On the source's thread: gathers the playlist as it passes and, once it is whole, tells the
-    /// GUI thread what it holds. The pipeline is torn down, which stops this thread, before it goes.
+    /// On the source's thread: gathers the playlist as it passes (without its captions, where they
+    /// are left out) and, once it is whole, tells the GUI thread what it holds. The pipeline is torn down,
+    /// which stops this thread, before it goes.
     static GstPadProbeReturn onPlaylistData(GstPad*, GstPadProbeInfo* info, gpointer data) {
         auto* read = static_cast<PlaylistRead*>(data);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
             GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            if (read->withoutCaptions) {
+                buffer = gst_buffer_make_writable(buffer);
+                GST_PAD_PROBE_INFO_DATA(info) = buffer;
+            }
             GstMapInfo map;
-            if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-                read->document.append(reinterpret_cast<const char*>(map.data),
-                                      static_cast<qsizetype>(map.size));
+            if (gst_buffer_map(buffer, &map, read->withoutCaptions ? GST_MAP_READWRITE : GST_MAP_READ)) {
+                const auto size = static_cast<qsizetype>(map.size);
+                if (read->withoutCaptions)
+                    leaveOutCaptions(reinterpret_cast<char*>(map.data), size);
+                read->document.append(reinterpret_cast<const char*>(map.data), size);
                 gst_buffer_unmap(buffer, &map);
             }
             const bool playlist = read->document.size() < 7 || read->document.startsWith("#EXTM3U");
@@ -728,42 +741,6 @@ private:
         if (m_listener)
             m_listener->pipelineFailed(PipelineFailure::unplayable,
                                        QStringLiteral("the stream holds only still pictures for seeking"));
-    }
-
-    /// Chooses the streams to play from those known: the picture and the sound the stream marks
-    /// as its default (else its first), and its captions only while they are wanted. A stream
-    /// without captions, or whose choice already stands so, is left as the media library chose.
-    void selectStreams() {
-        if (!m_playbin || !m_collection || !m_selectionKnown)
-            return;
-        const guint count = gst_stream_collection_get_size(m_collection);
-        std::array<GstStream*, 3> chosen{}; // picture, sound, captions
-        bool captions = false;
-        for (guint i = 0; i < count; ++i) {
-            GstStream* stream = gst_stream_collection_get_stream(m_collection, i);
-            const GstStreamType type = gst_stream_get_stream_type(stream);
-            const size_t kind = (type & GST_STREAM_TYPE_VIDEO)   ? 0
-                                : (type & GST_STREAM_TYPE_AUDIO) ? 1
-                                : (type & GST_STREAM_TYPE_TEXT)  ? 2
-                                                                 : chosen.size();
-            if (kind == chosen.size())
-                continue;
-            captions = captions || kind == 2;
-            // The one the stream marks as its default, else the first.
-            if (!chosen[kind] || ((gst_stream_get_stream_flags(stream) & GST_STREAM_FLAG_SELECT) &&
-                                  !(gst_stream_get_stream_flags(chosen[kind]) & GST_STREAM_FLAG_SELECT)))
-                chosen[kind] = stream;
-        }
-        if (!m_captionsWanted)
-            chosen[2] = nullptr;
-        if (!captions || (chosen[2] != nullptr) == m_captionsSelected)
-            return;
-        GList* ids = nullptr;
-        for (GstStream* stream : chosen)
-            if (stream)
-                ids = g_list_append(ids, const_cast<gchar*>(gst_stream_get_stream_id(stream)));
-        gst_element_send_event(m_playbin, gst_event_new_select_streams(ids));
-        g_list_free(ids);
     }
 
     static GstFlowReturn onCaptionSample(GstAppSink* sink, gpointer self) {
@@ -853,9 +830,8 @@ private:
             GstStreamCollection* collection = nullptr;
             gst_message_parse_stream_collection(msg, &collection);
             const bool playable = !collection || holdsPictureOrSound(collection);
-            if (m_collection)
-                gst_object_unref(m_collection);
-            m_collection = collection;
+            if (collection)
+                gst_object_unref(collection);
             if (playable)
                 break;
             LOG_WARNING("playback: the stream holds neither picture nor sound");
@@ -863,19 +839,6 @@ private:
             if (m_listener)
                 m_listener->pipelineFailed(PipelineFailure::decode,
                                            QStringLiteral("the stream holds neither picture nor sound"));
-            break;
-        }
-        case GST_MESSAGE_STREAMS_SELECTED: {
-            // The media library heeds a choice of streams only once it has made its own.
-            m_captionsSelected = false;
-            for (guint i = 0; i < gst_message_streams_selected_get_size(msg); ++i) {
-                GstStream* stream = gst_message_streams_selected_get_stream(msg, i);
-                m_captionsSelected =
-                    m_captionsSelected || (gst_stream_get_stream_type(stream) & GST_STREAM_TYPE_TEXT);
-                gst_object_unref(stream);
-            }
-            m_selectionKnown = true;
-            selectStreams();
             break;
         }
         case GST_MESSAGE_EOS:
@@ -975,10 +938,10 @@ private:
     bool m_buffering = false;
     bool m_wantPlaying = false;
     int m_maxKbps = 0;
-    GstStreamCollection* m_collection = nullptr; // the streams last told, the current pipeline's
+    QUrl m_url; // the stream opened last
     bool m_captionsWanted = true;
-    bool m_selectionKnown = false; // the media library has told the streams it chose
-    bool m_captionsSelected = false;
+    /// The stream opens without its captions: a seek was refused while they were not wanted.
+    bool m_captionsLeftOut = false;
 };
 
 } // namespace

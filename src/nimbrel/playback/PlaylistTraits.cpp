@@ -23,4 +23,25 @@ PlaylistTraits readPlaylistTraits(const QByteArray& document) {
     return traits;
 }
 
+bool leaveOutCaptions(char* text, qsizetype size) {
+    bool changed = false;
+    const QByteArray view = QByteArray::fromRawData(text, size);
+    for (qsizetype start = 0; start < size;) {
+        const qsizetype end = view.indexOf('\n', start);
+        if (end < 0)
+            break; // the rest of the line comes with the next piece
+        const QByteArray line = view.mid(start, end - start);
+        if (line.startsWith("#EXT-X-MEDIA:") && line.contains("TYPE=SUBTITLES")) {
+            text[start + 1] = 'X'; // #XXT-X-MEDIA
+            changed = true;
+        } else if (const qsizetype group = line.indexOf(",SUBTITLES=\"");
+                   line.startsWith("#EXT-X-STREAM-INF:") && group >= 0) {
+            text[start + group + 1] = 'X'; // XUBTITLES
+            changed = true;
+        }
+        start = end + 1;
+    }
+    return changed;
+}
+
 } // namespace ostrel

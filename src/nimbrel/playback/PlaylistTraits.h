@@ -14,4 +14,9 @@ struct PlaylistTraits {
 
 /// Reads a playlist document; one that is no HLS playlist says nothing.
 PlaylistTraits readPlaylistTraits(const QByteArray& document);
+
+/// Takes the caption renditions out of a master playlist, in place and at the same length: their
+/// lines, and the variants' references to them, are given names no player reads. Only lines that
+/// lie whole in `text` are changed. Says whether any was.
+bool leaveOutCaptions(char* text, qsizetype size);
 } // namespace ostrel

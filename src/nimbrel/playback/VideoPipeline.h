@@ -44,9 +44,9 @@ public:
     /// A stream is about to be asked for: what every stream needs may be made ready ahead, away
     /// from the GUI thread, while the stream's address is still being authorised.
     virtual void prepare() {}
-    /// Whether the stream's captions are wanted. Unwanted ones are not fetched, so that a caption
-    /// rendition that cannot follow a seek (one shorter than the picture) does not refuse it for
-    /// the picture. Wanted until told.
+    /// Whether the stream's captions are wanted. A caption rendition that cannot follow a seek (one
+    /// that stops short of the picture) refuses it for the picture too: unwanted, it is left out of
+    /// the stream opened again at the place. Wanted until told.
     virtual void setCaptionsWanted(bool) {}
     /// Caps the bit rate the adaptive stream may choose, in kbit/s; 0 lets it choose freely.
     virtual void setMaxBitrate(int kbps) = 0;
