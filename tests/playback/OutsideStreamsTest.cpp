@@ -51,6 +51,61 @@ struct Heard final : PipelineListener {
     std::vector<Cue> cues;
 };
 
+std::string be(uint64_t value, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+/// An ISO media box: its size, its type and what it holds; a full box has a version and flags too.
+std::string box(const char* type, const std::string& payload) {
+    return be(8 + payload.size(), 4) + type + payload;
+}
+std::string fullBox(const char* type, int version, uint32_t flags, const std::string& payload) {
+    return box(type, be((uint32_t(version) << 24) | flags, 4) + payload);
+}
+
+/// A TTML document as a caption rendition in MP4 fragments, as IMSC packagers write it: the
+/// initialisation section (one "stpp" track) and one fragment holding the document for 12 s.
+std::pair<std::string, std::string> ttmlInMp4(const std::string& document) {
+    const std::string matrix =
+        be(0x10000, 4) + std::string(12, '\0') + be(0x10000, 4) + std::string(12, '\0') + be(0x40000000, 4);
+    const std::string mvhd = fullBox("mvhd", 0, 0,
+                                     be(0, 8) + be(1000, 4) + be(0, 4) + be(0x10000, 4) + be(0x100, 2) +
+                                         std::string(10, '\0') + matrix + std::string(24, '\0') + be(2, 4));
+    const std::string tkhd =
+        fullBox("tkhd", 0, 3, be(0, 8) + be(1, 4) + std::string(20, '\0') + be(0, 8) + matrix + be(0, 8));
+    const std::string stpp =
+        box("stpp", std::string(6, '\0') + be(1, 2) + std::string("http://www.w3.org/ns/ttml\0\0\0", 28));
+    const std::string stbl =
+        box("stbl", fullBox("stsd", 0, 0, be(1, 4) + stpp) + fullBox("stts", 0, 0, be(0, 4)) +
+                        fullBox("stsc", 0, 0, be(0, 4)) + fullBox("stsz", 0, 0, be(0, 8)) +
+                        fullBox("stco", 0, 0, be(0, 4)));
+    const std::string minf =
+        box("minf", fullBox("sthd", 0, 0, "") +
+                        box("dinf", fullBox("dref", 0, 0, be(1, 4) + fullBox("url ", 0, 1, ""))) + stbl);
+    const std::string mdia =
+        box("mdia",
+            fullBox("mdhd", 0, 0, be(0, 8) + be(1000, 4) + be(0, 4) + be(0x15c7, 2) + be(0, 2)) +
+                fullBox("hdlr", 0, 0, be(0, 4) + "subt" + std::string(12, '\0') + std::string("sub\0", 4)) +
+                minf);
+    const std::string init =
+        box("ftyp", std::string("iso6") + be(0, 4) + "iso6dash") +
+        box("moov", mvhd + box("trak", tkhd + mdia) +
+                        box("mvex", fullBox("trex", 0, 0, be(1, 4) + be(1, 4) + be(0, 12))));
+    const auto moof = [&](uint32_t dataOffset) {
+        return box("moof",
+                   fullBox("mfhd", 0, 0, be(1, 4)) +
+                       box("traf", fullBox("tfhd", 0, 0x020000, be(1, 4)) + fullBox("tfdt", 1, 0, be(0, 8)) +
+                                       fullBox("trun", 0, 0x000301,
+                                               be(1, 4) + be(dataOffset, 4) + be(12000, 4) +
+                                                   be(document.size(), 4))));
+    };
+    const std::string fragment = moof(static_cast<uint32_t>(moof(0).size() + 8));
+    return {init, fragment + box("mdat", document)};
+}
+
 /// The engine over the GStreamer pipeline, and what it told.
 struct EngineRun {
     EngineRun() {
@@ -238,6 +293,41 @@ TEST_F(OutsideStreams, ASeekPastTheEndOfAnUnusedCaptionRenditionGoesThere) {
     EXPECT_FALSE(run.failure);
     ASSERT_TRUE(run.over(10000));
     EXPECT_TRUE(run.ended);
+}
+
+// Captions of TTML in MP4 fragments (IMSC) are none this media library can show: chosen, they
+// failed the whole stream ("Internal data stream error"). The episode plays without them, and the
+// caption setting turns on and off as it would for a stream without captions, showing none.
+TEST_F(OutsideStreams, AnEpisodeWithTtmlCaptionsPlaysWithoutThem) {
+    ASSERT_TRUE(makeHls("video", 8, 4));
+    const auto [init, fragment] = ttmlInMp4(
+        R"(<?xml version="1.0" encoding="UTF-8"?><tt xmlns="http://www.w3.org/ns/ttml" )"
+        R"(xml:lang="en"><body><div><p begin="00:00:01.000" end="00:00:03.000">hello</p></div></body></tt>)");
+    write("init.mp4", init);
+    write("subs0.m4s", fragment);
+    write("subs.m3u8", "#EXTM3U\n#EXT-X-VERSION:7\n#EXT-X-TARGETDURATION:12\n#EXT-X-PLAYLIST-TYPE:VOD\n"
+                       "#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:12.0,\nsubs0.m4s\n#EXT-X-ENDLIST\n");
+    write("master.m3u8",
+          "#EXTM3U\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",LANGUAGE=\"en\","
+          "DEFAULT=YES,AUTOSELECT=YES,URI=\"subs.m3u8\"\n"
+          "#EXT-X-STREAM-INF:BANDWIDTH=300000,CODECS=\"avc1.42c01e,stpp.ttml.im1t\",SUBTITLES=\"subs\"\n"
+          "video.m3u8\n");
+    EngineRun run;
+    run.engine.setCaptionsEnabled(true);
+    bool shown = false;
+    QObject::connect(&run.engine, &PlaybackEngine::captionChanged,
+                     [&] { shown = shown || !run.engine.caption().isEmpty(); });
+    run.load(server.url("/master.m3u8"));
+    ASSERT_TRUE(waitUntil([&] { return run.engine.contentPosition() > 1 || run.failure; }, 10000));
+    EXPECT_FALSE(run.failure);
+    run.engine.setCaptionsEnabled(false);
+    run.engine.setCaptionsEnabled(true);
+    EXPECT_TRUE(run.engine.captionsEnabled());
+    ASSERT_TRUE(run.over(15000)) << "at " << run.engine.contentPosition() << " s, "
+                                 << run.engine.framesShown() << " pictures";
+    EXPECT_TRUE(run.ended);
+    EXPECT_FALSE(run.failure);
+    EXPECT_FALSE(shown);
 }
 
 } // namespace

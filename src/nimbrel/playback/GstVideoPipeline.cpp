@@ -684,6 +684,16 @@ private:
         return GST_PAD_PROBE_OK;
     }
 
+    static bool bufferNamesUnshowableCaptions(GstBuffer* buffer) {
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+            return false;
+        const bool unshowable = namesUnshowableCaptions(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(map.data), static_cast<qsizetype>(map.size)));
+        gst_buffer_unmap(buffer, &map);
+        return unshowable;
+    }
+
     static void onSourceSetup(GstElement*, GstElement* source, gpointer read) {
         GstPad* pad = gst_element_get_static_pad(source, "src");
         if (!pad)
@@ -697,13 +707,18 @@ private:
         gst_object_unref(pad);
     }
 
-    /// On the source's thread: gathers the playlist as it passes (without its captions, where they
-    /// are left out) and, once it is whole, tells the GUI thread what it holds. The pipeline is torn down,
+    /// On the source's thread: gathers the playlist as it passes (without its captions where they
+    /// are left out, or cannot be shown here) and, once it is whole, tells the GUI thread what it
+    /// holds. The pipeline is torn down,
     /// which stops this thread, before it goes.
     static GstPadProbeReturn onPlaylistData(GstPad*, GstPadProbeInfo* info, gpointer data) {
         auto* read = static_cast<PlaylistRead*>(data);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
             GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            if (!read->withoutCaptions && bufferNamesUnshowableCaptions(buffer)) {
+                LOG_INFO("playback: the stream's captions cannot be shown here; it plays without them");
+                read->withoutCaptions = true;
+            }
             if (read->withoutCaptions) {
                 buffer = gst_buffer_make_writable(buffer);
                 GST_PAD_PROBE_INFO_DATA(info) = buffer;

@@ -23,6 +23,22 @@ PlaylistTraits readPlaylistTraits(const QByteArray& document) {
     return traits;
 }
 
+bool namesUnshowableCaptions(const QByteArray& text) {
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (!line.startsWith("#EXT-X-STREAM-INF:"))
+            continue;
+        const qsizetype at = line.indexOf("CODECS=\"");
+        const qsizetype end = at < 0 ? -1 : line.indexOf('"', at + 8);
+        if (end < 0)
+            continue;
+        for (const QByteArray& codec : line.mid(at + 8, end - at - 8).split(','))
+            if (codec.trimmed().startsWith("stpp"))
+                return true;
+    }
+    return false;
+}
+
 bool leaveOutCaptions(char* text, qsizetype size) {
     bool changed = false;
     const QByteArray view = QByteArray::fromRawData(text, size);

@@ -15,6 +15,11 @@ struct PlaylistTraits {
 /// Reads a playlist document; one that is no HLS playlist says nothing.
 PlaylistTraits readPlaylistTraits(const QByteArray& document);
 
+/// Whether a piece of a master playlist names, among a variant's codecs, captions this media
+/// library cannot show: IMSC (TTML carried in MP4 fragments, "stpp"), on which it fails the whole
+/// stream.
+bool namesUnshowableCaptions(const QByteArray& text);
+
 /// Takes the caption renditions out of a master playlist, in place and at the same length: their
 /// lines, and the variants' references to them, are given names no player reads. Only lines that
 /// lie whole in `text` are changed. Says whether any was.
