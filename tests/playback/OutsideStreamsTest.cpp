@@ -291,7 +291,9 @@ TEST_F(OutsideStreams, ASeekPastTheEndOfAnUnusedCaptionRenditionGoesThere) {
     ASSERT_TRUE(waitUntil([&] { return run.engine.contentPosition() > 27.5 || run.over(0); }, 10000))
         << "at " << run.engine.contentPosition();
     EXPECT_FALSE(run.failure);
-    ASSERT_TRUE(run.over(10000));
+    // Now and then the media library tells no end after a seek this close to it; the picture then
+    // stands still at the end until the stall's 8 s have passed and the engine ends the video.
+    ASSERT_TRUE(run.over(20000)) << "at " << run.engine.contentPosition() << " s";
     EXPECT_TRUE(run.ended);
 }
 
