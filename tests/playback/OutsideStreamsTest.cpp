@@ -325,7 +325,8 @@ TEST_F(OutsideStreams, AnEpisodeWithTtmlCaptionsPlaysWithoutThem) {
     run.engine.setCaptionsEnabled(false);
     run.engine.setCaptionsEnabled(true);
     EXPECT_TRUE(run.engine.captionsEnabled());
-    ASSERT_TRUE(run.over(15000)) << "at " << run.engine.contentPosition() << " s, "
+    // The end may come only after the stall's 8 s, as after the seek above.
+    ASSERT_TRUE(run.over(25000)) << "at " << run.engine.contentPosition() << " s, "
                                  << run.engine.framesShown() << " pictures";
     EXPECT_TRUE(run.ended);
     EXPECT_FALSE(run.failure);
