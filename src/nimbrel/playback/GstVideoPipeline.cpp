@@ -387,6 +387,7 @@ public:
         if (url != m_url)
             m_captionsLeftOut = false;
         m_url = url;
+        m_stillsOnly = std::make_shared<std::atomic<bool>>(false);
         build();
         g_object_set(m_playbin, "uri", url.toString(QUrl::FullyEncoded).toUtf8().constData(), nullptr);
         if (m_maxKbps > 0)
@@ -499,7 +500,7 @@ private:
         g_signal_connect(m_playbin, "deep-element-added", G_CALLBACK(&GstVideoPipeline::onElementAdded),
                          nullptr);
         g_signal_connect_data(m_playbin, "source-setup", G_CALLBACK(&GstVideoPipeline::onSourceSetup),
-                              new PlaylistRead{this, m_generation, m_captionsLeftOut, {}},
+                              new PlaylistRead{this, m_generation, m_captionsLeftOut, m_stillsOnly, {}},
                               &PlaylistRead::forget, GConnectFlags{});
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
@@ -647,6 +648,8 @@ private:
         GstVideoPipeline* pipeline;
         uint64_t generation;
         bool withoutCaptions;
+        /// Set, before the media library reads the playlist, when it holds stills alone.
+        std::shared_ptr<std::atomic<bool>> stillsOnly;
         QByteArray document;
         static void forget(gpointer read, GClosure*) { delete static_cast<PlaylistRead*>(read); }
     };
@@ -738,9 +741,11 @@ private:
         GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
         if (!event || GST_EVENT_TYPE(event) != GST_EVENT_EOS)
             return GST_PAD_PROBE_OK;
+        const PlaylistTraits traits = readPlaylistTraits(read->document);
+        read->stillsOnly->store(traits.stillsOnly);
         QMetaObject::invokeMethod(
             &read->pipeline->m_context,
-            [p = read->pipeline, generation = read->generation, traits = readPlaylistTraits(read->document)] {
+            [p = read->pipeline, generation = read->generation, traits] {
                 if (generation == p->m_generation)
                     p->playlistRead(traits);
             },
@@ -749,13 +754,17 @@ private:
     }
 
     void playlistRead(const PlaylistTraits& traits) {
-        if (!traits.stillsOnly)
-            return;
-        LOG_WARNING("playback: the stream offers only the still pictures of an I-frame playlist");
+        if (traits.stillsOnly)
+            giveUp(PipelineFailure::unplayable,
+                   QStringLiteral("the stream holds only still pictures for seeking"));
+    }
+
+    /// Gives the stream up for what it holds.
+    void giveUp(PipelineFailure kind, const QString& why) {
+        LOG_WARNING("playback: " + why.toStdString());
         teardown();
         if (m_listener)
-            m_listener->pipelineFailed(PipelineFailure::unplayable,
-                                       QStringLiteral("the stream holds only still pictures for seeking"));
+            m_listener->pipelineFailed(kind, why);
     }
 
     static GstFlowReturn onCaptionSample(GstAppSink* sink, gpointer self) {
@@ -847,13 +856,8 @@ private:
             const bool playable = !collection || holdsPictureOrSound(collection);
             if (collection)
                 gst_object_unref(collection);
-            if (playable)
-                break;
-            LOG_WARNING("playback: the stream holds neither picture nor sound");
-            teardown();
-            if (m_listener)
-                m_listener->pipelineFailed(PipelineFailure::decode,
-                                           QStringLiteral("the stream holds neither picture nor sound"));
+            if (!playable)
+                giveUp(PipelineFailure::decode, QStringLiteral("the stream holds neither picture nor sound"));
             break;
         }
         case GST_MESSAGE_EOS:
@@ -871,6 +875,11 @@ private:
                         ")");
             g_error_free(error);
             g_free(debug);
+            // The media library may fail on a playlist of stills before the word on it has come here.
+            if (m_stillsOnly->load()) {
+                playlistRead({true});
+                break;
+            }
             teardown();
             if (m_listener)
                 m_listener->pipelineFailed(kind, message);
@@ -954,6 +963,7 @@ private:
     bool m_wantPlaying = false;
     int m_maxKbps = 0;
     QUrl m_url; // the stream opened last
+    std::shared_ptr<std::atomic<bool>> m_stillsOnly = std::make_shared<std::atomic<bool>>(false);
     bool m_captionsWanted = true;
     /// The stream opens without its captions: a seek was refused while they were not wanted.
     bool m_captionsLeftOut = false;
