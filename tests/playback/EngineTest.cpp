@@ -2,6 +2,7 @@
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "platform/Clock.h"
 #include "playback/MediaSandbox.h"
+#include "support/LocalHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -13,8 +14,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace ostrel {
 namespace {
@@ -800,6 +803,26 @@ TEST_F(EngineTest, AProgrammeReportedAheadOfThePictureIsNotFollowedByTheOneBefor
     // programme list is read again for the picture's time five seconds after it was first read.
     waitExactly([] { return false; }, 8000);
     EXPECT_EQ(recorder->programmes.size(), 1u) << ::testing::PrintToString(recorder->programmes);
+}
+
+// A live stream loaded again while the programme list of the load before was still on its way
+// asks for the list again: the answer to the old load is heard by no one.
+TEST_F(EngineTest, ALiveStreamLoadedAgainAsksForItsProgrammesThoughTheLastLoadsListWasOnItsWay) {
+    testing::LocalHttpServer lists;
+    std::atomic<int> asked = 0;
+    lists.get("/programmes.json", [&](const httplib::Request&, httplib::Response& response) {
+        if (asked++ == 0)
+            std::this_thread::sleep_for(std::chrono::seconds(3)); // the first answer comes late
+        response.set_content(R"({"programmes": []})", "application/json");
+    });
+    lists.start();
+    scripted(engine, recorder, network, clock);
+    PlaybackRequest r = live(false);
+    r.programmes = lists.url("/programmes.json");
+    engine->load(r);
+    ASSERT_TRUE(waitUntil([&] { return asked == 1; }, 5000));
+    engine->load(r);
+    EXPECT_TRUE(waitUntil([&] { return asked == 2; }, 2000)) << asked << " lists asked for";
 }
 
 TEST(EngineProgressTest, ThePositionIsToldWithTheNextPictureOrAtTheTickAfter) {

@@ -465,6 +465,66 @@ TEST_F(PlayerControllerTest, KeepsNoPlaceGivenInTheStreamsOwnTime) {
     EXPECT_DOUBLE_EQ(watches.recorded.back().share.value_or(-1), 0.25);
 }
 
+// Only a place the picture played at is the viewer's: not the end of a stream that showed no
+// picture, not a place told while none had come, and not the target of a seek that never played.
+TEST_F(PlayerControllerTest, KeepsOnlyAPlaceThePictureReachedAndNothingForAVideoThatShowedNone) {
+    struct Case {
+        const char* name;
+        std::function<void(PlayerControllerTest&)> play;
+        std::optional<double> kept; // the last position recorded, none for nothing recorded
+    };
+    const auto times = [](PlayerControllerTest& t, double position, bool pictures) {
+        NimbrelEventInfo info;
+        info.position = position;
+        info.extra = {{"duration", 120.0}, {"contentTime", true}, {"pictures", pictures}};
+        t.post(ZREventType::StreamTimes, 0, info);
+    };
+    const auto end = [](PlayerControllerTest& t) {
+        t.post(ZREventType::PlaybackProgressObserver,
+               static_cast<unsigned>(ZRPlaybackProgress::ReachedTheEnd));
+    };
+    const Case cases[] = {
+        {"ended with no picture told", [&](PlayerControllerTest& t) { end(t); }, std::nullopt},
+        {"ended after times told without a picture",
+         [&](PlayerControllerTest& t) {
+             times(t, 120, false);
+             end(t);
+         },
+         std::nullopt},
+        {"closed after times told without a picture", [&](PlayerControllerTest& t) { times(t, 40, false); },
+         std::nullopt},
+        {"a seek that never played, then closed",
+         [&](PlayerControllerTest& t) {
+             times(t, 30, true);
+             t.player->seekTo(0.75);
+         },
+         30.0},
+        {"played to the end",
+         [&](PlayerControllerTest& t) {
+             times(t, 119, true);
+             end(t);
+         },
+         120.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        watches.recorded.clear();
+        player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));
+        player->start();
+        modals.dismissAll();
+        post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(ZRPlaybackProgress::Started));
+        c.play(*this);
+        player->close();
+        if (!c.kept) {
+            EXPECT_TRUE(watches.recorded.empty()) << watches.recorded.back().position;
+            continue;
+        }
+        ASSERT_FALSE(watches.recorded.empty());
+        EXPECT_DOUBLE_EQ(watches.recorded.back().position, *c.kept);
+    }
+}
+
 TEST_F(PlayerControllerTest, AFreshStartReportsResumeTimeZero) {
     videos.video->type = "Clip";
     player->configureForVOD("OST12-101-A1", std::nullopt, QStringLiteral("Homepage"));

@@ -250,7 +250,9 @@ void EnginePlayerModule::connectEngine() {
     QObject::connect(e, &PlaybackEngine::progress, scope, [this](double position, double duration) {
         NimbrelEventInfo info;
         info.position = position;
-        info.extra = {{"duration", duration}, {"contentTime", m_service.engine().knowsContentTime()}};
+        info.extra = {{"duration", duration},
+                      {"contentTime", m_service.engine().knowsContentTime()},
+                      {"pictures", m_service.engine().framesShown() > 0}};
         post(ZREventType::StreamTimes, 0, info);
     });
     QObject::connect(e, &PlaybackEngine::liveStreamRefused, scope, [this, e] {

@@ -4,6 +4,8 @@
 #include "nimbrel/playback/VideoPipeline.h"
 
 #include "foundation/Log.h"
+#include "nimbrel/playback/CaptionFile.h"
+#include "nimbrel/playback/PlaylistTraits.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -367,6 +369,11 @@ public:
         m_item = item;
     }
     void setMaxBitrate(int kbps) override { m_maxKbps = kbps; }
+    void setCaptionsWanted(bool wanted) override {
+        m_captionsWanted = wanted;
+        if (wanted)
+            m_captionsLeftOut = false; // the next opening fetches them again
+    }
     void prepare() override { loadStreamPluginsAhead(); }
 
     void load(const QUrl& url, double startSeconds) override {
@@ -377,6 +384,10 @@ public:
         m_phase = Phase::prerolling;
         m_buffering = false;
         m_wantPlaying = false;
+        if (url != m_url)
+            m_captionsLeftOut = false;
+        m_url = url;
+        m_stillsOnly = std::make_shared<std::atomic<bool>>(false);
         build();
         g_object_set(m_playbin, "uri", url.toString(QUrl::FullyEncoded).toUtf8().constData(), nullptr);
         if (m_maxKbps > 0)
@@ -486,6 +497,11 @@ private:
         prepareVideoOutput();
         m_playbin = gst_element_factory_make("playbin3", nullptr);
         g_signal_connect(m_playbin, "element-setup", G_CALLBACK(configureElement), nullptr);
+        g_signal_connect(m_playbin, "deep-element-added", G_CALLBACK(&GstVideoPipeline::onElementAdded),
+                         nullptr);
+        g_signal_connect_data(m_playbin, "source-setup", G_CALLBACK(&GstVideoPipeline::onSourceSetup),
+                              new PlaylistRead{this, m_generation, m_captionsLeftOut, m_stillsOnly, {}},
+                              &PlaylistRead::forget, GConnectFlags{});
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
         if (canDrawPicture(m_item)) {
@@ -550,6 +566,10 @@ private:
     /// place.
     void refuseSeek(double streamSeconds) {
         LOG_WARNING("playback: the stream refused a seek to " + std::to_string(streamSeconds) + " s");
+        // A caption rendition that does not reach the place refuses the seek for the picture too.
+        // Unwanted, it is left out of the stream opened again there.
+        if (!m_captionsWanted)
+            m_captionsLeftOut = true;
         teardown();
         QMetaObject::invokeMethod(
             &m_context,
@@ -621,6 +641,130 @@ private:
                 p->m_height = height;
         }
         return GST_PAD_PROBE_OK;
+    }
+
+    /// The stream's own playlist as its source downloads it, for one pipeline.
+    struct PlaylistRead {
+        GstVideoPipeline* pipeline;
+        uint64_t generation;
+        bool withoutCaptions;
+        /// Set, before the media library reads the playlist, when it holds stills alone.
+        std::shared_ptr<std::atomic<bool>> stillsOnly;
+        QByteArray document;
+        static void forget(gpointer read, GClosure*) { delete static_cast<PlaylistRead*>(read); }
+    };
+    /// A playlist this long is no playlist a player is handed; reading stops there.
+    static constexpr qsizetype kPlaylistReadLimit = 1 << 20;
+
+    /// Each caption parser the stream's captions get reads their files as the demuxer left them.
+    static void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+        GstElementFactory* factory = gst_element_get_factory(element);
+        if (!factory || std::string_view(GST_OBJECT_NAME(factory)) != "subparse")
+            return;
+        if (GstPad* pad = gst_element_get_static_pad(element, "sink")) {
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &GstVideoPipeline::onCaptionFile, nullptr,
+                              nullptr);
+            gst_object_unref(pad);
+        }
+    }
+
+    /// On the demuxer's thread: a caption file whose line ends the demuxer doubled gets single ones
+    /// back before the parser reads it.
+    static GstPadProbeReturn onCaptionFile(GstPad*, GstPadProbeInfo* info, gpointer) {
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+            return GST_PAD_PROBE_OK;
+        const QByteArray file(reinterpret_cast<const char*>(map.data), static_cast<qsizetype>(map.size));
+        gst_buffer_unmap(buffer, &map);
+        const QByteArray mended = withSingleLineEnds(file);
+        if (mended.size() == file.size())
+            return GST_PAD_PROBE_OK;
+        GstBuffer* out = gst_buffer_new_memdup(mended.constData(), static_cast<gsize>(mended.size()));
+        gst_buffer_copy_into(out, buffer, GST_BUFFER_COPY_METADATA, 0, static_cast<gsize>(-1));
+        gst_buffer_unref(buffer);
+        GST_PAD_PROBE_INFO_DATA(info) = out;
+        return GST_PAD_PROBE_OK;
+    }
+
+    static bool bufferNamesUnshowableCaptions(GstBuffer* buffer) {
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+            return false;
+        const bool unshowable = namesUnshowableCaptions(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(map.data), static_cast<qsizetype>(map.size)));
+        gst_buffer_unmap(buffer, &map);
+        return unshowable;
+    }
+
+    static void onSourceSetup(GstElement*, GstElement* source, gpointer read) {
+        GstPad* pad = gst_element_get_static_pad(source, "src");
+        if (!pad)
+            return;
+        const auto* setup = static_cast<PlaylistRead*>(read);
+        gst_pad_add_probe(
+            pad,
+            static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+            &GstVideoPipeline::onPlaylistData, new PlaylistRead{*setup},
+            [](gpointer data) { delete static_cast<PlaylistRead*>(data); });
+        gst_object_unref(pad);
+    }
+
+    /// On the source's thread: gathers the playlist as it passes (without its captions where they
+    /// are left out, or cannot be shown here) and, once it is whole, tells the GUI thread what it
+    /// holds. The pipeline is torn down,
+    /// which stops this thread, before it goes.
+    static GstPadProbeReturn onPlaylistData(GstPad*, GstPadProbeInfo* info, gpointer data) {
+        auto* read = static_cast<PlaylistRead*>(data);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            if (!read->withoutCaptions && bufferNamesUnshowableCaptions(buffer)) {
+                LOG_INFO("playback: the stream's captions cannot be shown here; it plays without them");
+                read->withoutCaptions = true;
+            }
+            if (read->withoutCaptions) {
+                buffer = gst_buffer_make_writable(buffer);
+                GST_PAD_PROBE_INFO_DATA(info) = buffer;
+            }
+            GstMapInfo map;
+            if (gst_buffer_map(buffer, &map, read->withoutCaptions ? GST_MAP_READWRITE : GST_MAP_READ)) {
+                const auto size = static_cast<qsizetype>(map.size);
+                if (read->withoutCaptions)
+                    leaveOutCaptions(reinterpret_cast<char*>(map.data), size);
+                read->document.append(reinterpret_cast<const char*>(map.data), size);
+                gst_buffer_unmap(buffer, &map);
+            }
+            const bool playlist = read->document.size() < 7 || read->document.startsWith("#EXTM3U");
+            return playlist && read->document.size() < kPlaylistReadLimit ? GST_PAD_PROBE_OK
+                                                                          : GST_PAD_PROBE_REMOVE;
+        }
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_EOS)
+            return GST_PAD_PROBE_OK;
+        const PlaylistTraits traits = readPlaylistTraits(read->document);
+        read->stillsOnly->store(traits.stillsOnly);
+        QMetaObject::invokeMethod(
+            &read->pipeline->m_context,
+            [p = read->pipeline, generation = read->generation, traits] {
+                if (generation == p->m_generation)
+                    p->playlistRead(traits);
+            },
+            Qt::QueuedConnection);
+        return GST_PAD_PROBE_REMOVE;
+    }
+
+    void playlistRead(const PlaylistTraits& traits) {
+        if (traits.stillsOnly)
+            giveUp(PipelineFailure::unplayable,
+                   QStringLiteral("the stream holds only still pictures for seeking"));
+    }
+
+    /// Gives the stream up for what it holds.
+    void giveUp(PipelineFailure kind, const QString& why) {
+        LOG_WARNING("playback: " + why.toStdString());
+        teardown();
+        if (m_listener)
+            m_listener->pipelineFailed(kind, why);
     }
 
     static GstFlowReturn onCaptionSample(GstAppSink* sink, gpointer self) {
@@ -712,13 +856,8 @@ private:
             const bool playable = !collection || holdsPictureOrSound(collection);
             if (collection)
                 gst_object_unref(collection);
-            if (playable)
-                break;
-            LOG_WARNING("playback: the stream holds neither picture nor sound");
-            teardown();
-            if (m_listener)
-                m_listener->pipelineFailed(PipelineFailure::decode,
-                                           QStringLiteral("the stream holds neither picture nor sound"));
+            if (!playable)
+                giveUp(PipelineFailure::decode, QStringLiteral("the stream holds neither picture nor sound"));
             break;
         }
         case GST_MESSAGE_EOS:
@@ -736,6 +875,11 @@ private:
                         ")");
             g_error_free(error);
             g_free(debug);
+            // The media library may fail on a playlist of stills before the word on it has come here.
+            if (m_stillsOnly->load()) {
+                playlistRead({true});
+                break;
+            }
             teardown();
             if (m_listener)
                 m_listener->pipelineFailed(kind, message);
@@ -818,6 +962,11 @@ private:
     bool m_buffering = false;
     bool m_wantPlaying = false;
     int m_maxKbps = 0;
+    QUrl m_url; // the stream opened last
+    std::shared_ptr<std::atomic<bool>> m_stillsOnly = std::make_shared<std::atomic<bool>>(false);
+    bool m_captionsWanted = true;
+    /// The stream opens without its captions: a seek was refused while they were not wanted.
+    bool m_captionsLeftOut = false;
 };
 
 } // namespace

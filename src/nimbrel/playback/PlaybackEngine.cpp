@@ -3,12 +3,6 @@
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 
-#include <nlohmann/json.hpp>
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 #include <cmath>
 #include <utility>
 
@@ -45,15 +39,15 @@ public:
             e.m_load.reach = Reach::started;
             e.m_healthySinceMs = e.m_clock.now().toMSecsSinceEpoch();
             emit e.started();
-            e.showRating();
+            e.m_rating.show();
         } else {
-            e.resumeRating();
+            e.m_rating.resume();
         }
     }
     void pipelinePaused() override {
         if (!m_engine.m_wantPlaying) {
             m_engine.setStatus(Status::paused);
-            m_engine.pauseRating();
+            m_engine.m_rating.pause();
         }
     }
     void pipelineBuffering(int percent) override {
@@ -94,7 +88,8 @@ public:
                                                     .arg(*length, 0, 'f', 1));
             return;
         }
-        e.trackAds(e.m_lastStream + 1e6);
+        if (e.hasStarted())
+            e.m_ads.follow(e.m_lastStream + 1e6);
         e.endVideo();
     }
     void pipelineFailed(PipelineFailure kind, const QString& message) override {
@@ -113,11 +108,17 @@ public:
         case PipelineFailure::other:
             failure = PlaybackFailure::undecodable;
             break;
+        case PipelineFailure::unplayable:
+            // Opened again it would hold nothing more to watch.
+            m_engine.fail(PlaybackFailure::undecodable, message);
+            return;
         }
         m_engine.recover(failure, message);
     }
     void pipelineCaption(const QString& text, double at, double length) override {
-        m_engine.takeCaption(text, at, length);
+        PlaybackEngine& e = m_engine;
+        e.m_captions.take(text, at, length, e.m_request.live,
+                          e.m_pipeline->position().value_or(e.m_lastStream));
     }
 
 private:
@@ -131,13 +132,51 @@ PlaybackEngine::PlaybackEngine(std::unique_ptr<VideoPipeline> pipeline, QNetwork
     , m_pipeline(std::move(pipeline))
     , m_listener(std::make_unique<Listener>(*this))
     , m_network(network)
-    , m_clock(clock) {
+    , m_clock(clock)
+    , m_cues(network, m_requests, clock, *this)
+    , m_ads(m_timeline, network, m_requests, adEvents())
+    , m_live(*m_pipeline, network, m_requests, clock, m_timeline,
+             [this](const LiveProgrammes::Programme& p, bool first) { reportProgramme(p, first); })
+    , m_recovery(network, m_requests, clock, *this, recoveryHost())
+    , m_captions(m_timeline, clock, *this, [this] { emit captionChanged(); })
+    , m_rating(clock, *this, [this] { emit ratingChanged(); }) {
     m_pipeline->setListener(m_listener.get());
+    m_pipeline->setCaptionsWanted(m_captionsEnabled);
+    setTuning(m_tuning);
 }
 
 PlaybackEngine::~PlaybackEngine() {
     m_pipeline->setListener(nullptr);
     m_pipeline->stop();
+}
+
+void PlaybackEngine::setTuning(const Tuning& tuning) {
+    m_tuning = tuning;
+    m_recovery.setTuning({tuning.maxRecoveries, tuning.probeMsec, tuning.renewalMsec, tuning.maxRenewals});
+    m_rating.setShowMsec(tuning.ratingMsec);
+}
+
+AdTracker::Events PlaybackEngine::adEvents() {
+    return {[this](int b) {
+                emit adBreakStarted(b);
+                emit adChanged();
+            },
+            [this](int b, int a) { emit adStarted(b, a); }, [this](int b, int a) { emit adEnded(b, a); },
+            [this](int b) {
+                emit adBreakEnded(b);
+                emit adChanged();
+                m_rating.show();
+            }};
+}
+
+StreamRecovery::Host PlaybackEngine::recoveryHost() {
+    return {[this] { m_ticker.reset(); }, [this](PlaybackFailure f, const QString& m) { restart(f, m); },
+            [this] { startPipeline(0); }, [this](PlaybackFailure f, const QString& m) { fail(f, m); },
+            [this] {
+                m_ticker.reset();
+                m_pipeline->stop();
+                emit liveStreamRefused();
+            }};
 }
 
 void PlaybackEngine::setVideoItem(QQuickItem* item) {
@@ -162,31 +201,30 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     m_cuesKnown = false;
     m_wantPlaying = request.autoPlay;
     m_muted = request.muted;
-    m_recoveries = m_renewals = 0;
-    m_breakIndex = m_adIndex = -1;
-    m_programmes.clear();
-    m_programmeId.reset();
+    m_recovery.reset();
+    m_ads.reset();
+    m_rating.setRating(request.rating);
     m_pendingSeekContent = -1;
     m_lastStream = 0;
-    const int generation = ++m_generation;
 
     const QString scheme = request.url.scheme().toLower();
-    if (!request.url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        request.url.host().isEmpty()) {
+    const bool web = request.url.isValid() &&
+                     (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                     !request.url.host().isEmpty();
+    m_live.start(web && request.live ? request.programmes : std::nullopt, m_tuning.liveLatencySeconds);
+    if (!web) {
         QMetaObject::invokeMethod(
             this,
-            [this, generation] {
-                if (generation == m_generation)
+            [this, load = m_requests.load()] {
+                if (load == m_requests.load())
                     fail(PlaybackFailure::unsupportedAddress,
                          QStringLiteral("only http and https streams play"));
             },
             Qt::QueuedConnection);
         return;
     }
-    if (request.live && request.programmes)
-        fetchProgrammes();
     if (!request.live && request.cueList) {
-        fetchCues();
+        readCues();
         // From the beginning the stream starts at its own beginning, whatever breaks the cue list
         // gives (one standing there plays first), so the picture need not wait for it; a resume
         // starts once the cue list says where its content time lies.
@@ -198,60 +236,16 @@ void PlaybackEngine::load(const PlaybackRequest& request) {
     startPipeline(request.live ? 0 : request.resumeFrom);
 }
 
-void PlaybackEngine::answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done) {
-    reply->setParent(&m_requests);
-    const int generation = m_generation;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, done = std::move(done)] {
-        reply->deleteLater();
-        if (generation == m_generation)
-            done(reply);
-    });
-}
-
-void PlaybackEngine::fetchCues(int attempt) {
-    QNetworkRequest req(*m_request.cueList);
-    req.setTransferTimeout(m_tuning.cueListMsec);
-    answerForThisLoad(m_network.get(req), [this, attempt](QNetworkReply* reply) {
-        std::optional<AdTimeline> timeline;
-        QString why;
-        // A list that came but cannot be read is as wrong as an undecodable stream; one that did
-        // not come is the network's failure.
-        PlaybackFailure failure = PlaybackFailure::network;
-        // A stream without ads has no cue list: its host says it has none, with a 404 or, as
-        // storage hosts do for a file that is not there, a 403 or a 410. A client error that may
-        // pass (408, 429) is asked again like any failure to answer.
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 400 && status < 500 && status != 408 && status != 429) {
-            timeline = AdTimeline();
-        } else if (reply->error() != QNetworkReply::NoError) {
-            why = reply->errorString();
-        } else if (auto read =
-                       AdTimeline::fromCueList(Json::parse(reply->readAll().toStdString(), nullptr, false));
-                   read.ok()) {
-            timeline = std::move(read.value());
-        } else {
-            why = QString::fromStdString(read.error().description());
-            failure = PlaybackFailure::undecodable;
-        }
-        if (timeline)
-            takeCues(std::move(*timeline));
-        else
-            cuesUnread(attempt, failure, why);
-    });
-}
-
-void PlaybackEngine::cuesUnread(int attempt, PlaybackFailure failure, const QString& why) {
-    LOG_WARNING("playback: ad cue list unread (attempt " + std::to_string(attempt) +
-                "): " + why.toStdString());
-    if (attempt < m_tuning.cueListAttempts) {
-        m_cueRetry = m_clock.after(m_tuning.cueListRetryMsec * attempt, this,
-                                   [this, attempt] { fetchCues(attempt + 1); });
-        return;
-    }
-    // Without the list the engine cannot tell the episode from its ads: breaks would play untracked,
-    // and position, length and resume point would all count the ads. A failure the viewer can try
-    // again keeps the place they stopped at.
-    fail(failure, QStringLiteral("the ad cue list could not be read: ") + why);
+void PlaybackEngine::readCues() {
+    m_cues.read(
+        *m_request.cueList, {m_tuning.cueListMsec, m_tuning.cueListAttempts, m_tuning.cueListRetryMsec},
+        [this](AdTimeline timeline) { takeCues(std::move(timeline)); },
+        [this](PlaybackFailure failure, const QString& why) {
+            // Without the list the engine cannot tell the episode from its ads: breaks would play
+            // untracked, and position, length and resume point would all count the ads. A failure
+            // the viewer can try again keeps the place they stopped at.
+            fail(failure, QStringLiteral("the ad cue list could not be read: ") + why);
+        });
 }
 
 void PlaybackEngine::takeCues(AdTimeline timeline) {
@@ -274,9 +268,7 @@ void PlaybackEngine::takeCues(AdTimeline timeline) {
 }
 
 void PlaybackEngine::startPipeline(double streamSeconds) {
-    const int epoch = m_liveClock.epoch + 1;
-    m_liveClock = LiveClock{};
-    m_liveClock.epoch = epoch;
+    m_live.restartClock();
     m_pipeline->setVolume(m_volume);
     m_pipeline->setMuted(m_muted);
     m_lastStream = streamSeconds;
@@ -286,11 +278,16 @@ void PlaybackEngine::startPipeline(double streamSeconds) {
     // has shown pictures for a while, not for the picture it prerolled with before failing again.
     m_healthySinceMs = m_lastFrameAtMs;
     m_progressDue = false;
-    restartCaptions(streamSeconds);
+    m_captions.restart(streamSeconds);
     m_pipeline->load(m_request.url, streamSeconds);
     if (m_wantPlaying)
         m_pipeline->play();
     m_ticker = m_clock.every(m_tuning.tickMsec, this, [this] { tick(); });
+}
+
+void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
+    if (m_load.outcome != Outcome::failed)
+        m_recovery.recover(failure, message, m_request.url, m_request.live);
 }
 
 void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
@@ -298,9 +295,9 @@ void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
     // position would seek back into its window, behind the air.
     double from = m_request.live ? 0 : m_lastStream;
     if (!m_request.live && (failure == PlaybackFailure::notFound || failure == PlaybackFailure::undecodable))
-        from += m_tuning.skipSeconds * m_recoveries;
+        from += m_tuning.skipSeconds * m_recovery.recoveries();
     LOG_INFO("playback: recovering (" + std::string(playbackFailureCode(failure)) + ", attempt " +
-             std::to_string(m_recoveries) + ") from " + std::to_string(from) +
+             std::to_string(m_recovery.recoveries()) + ") from " + std::to_string(from) +
              " s: " + message.toStdString());
     // A recovery that would start at or past the end has nothing left to play. Where the picture
     // had already reached the end (the stream then stalled or broke before saying so), the video
@@ -320,6 +317,28 @@ void PlaybackEngine::restart(PlaybackFailure failure, const QString& message) {
     if (!hasStarted() && !m_wantPlaying)
         m_wantPlaying = m_request.autoPlay;
     startPipeline(from);
+}
+
+void PlaybackEngine::renewAddress(const std::optional<QUrl>& url) {
+    if (url && *url != m_request.url) {
+        m_request.url = *url;
+        m_recovery.addressChanged();
+    }
+    m_recovery.addressCame(url.has_value());
+}
+
+void PlaybackEngine::fail(PlaybackFailure failure, const QString& message) {
+    m_load.outcome = Outcome::failed;
+    m_recovery.stopWaiting(false);
+    m_cues.stop();
+    m_ticker.reset();
+    m_pipeline->stop();
+    m_wantPlaying = false;
+    m_captions.clear();
+    LOG_WARNING("playback: failed (" + std::string(playbackFailureCode(failure)) +
+                "): " + message.toStdString());
+    setStatus(Status::stopped);
+    emit failed(failure, message);
 }
 
 void PlaybackEngine::play() {
@@ -364,14 +383,14 @@ void PlaybackEngine::seek(double contentSeconds) {
     m_lastFrameAtMs = m_clock.now().toMSecsSinceEpoch();
     m_lastStream = m_timeline.toStream(contentSeconds);
     // The cue on screen belongs to the place left; the new place's cues come with its stream.
-    restartCaptions(m_lastStream);
-    clearCaption();
+    m_captions.restart(m_lastStream);
+    m_captions.clear();
     m_pipeline->seek(m_lastStream);
 }
 
 void PlaybackEngine::endVideo() {
     // A break closed by the end shows the rating again; nothing is left for it to rate.
-    setRatingShown(false);
+    m_rating.hide();
     m_load.outcome = Outcome::ended;
     m_wantPlaying = false;
     m_ticker.reset();
@@ -382,22 +401,14 @@ void PlaybackEngine::endVideo() {
 }
 
 void PlaybackEngine::stop() {
-    ++m_generation;
-    for (QObject* child : m_requests.children())
-        delete child;
+    m_requests.dropAll();
     m_ticker.reset();
-    m_ratingTimer.reset();
-    m_renewalTimer.reset();
-    m_cueRetry.reset();
-    m_renewalAsked = false;
+    m_recovery.stopWaiting(true);
+    m_cues.stop();
     m_pipeline->stop();
     m_wantPlaying = false;
-    m_captionTrack.placed.clear();
-    clearCaption();
-    if (m_ratingVisible) {
-        m_ratingVisible = false;
-        emit ratingChanged();
-    }
+    m_captions.drop();
+    m_rating.hide();
     if (m_status != Status::unknown)
         setStatus(Status::stopped);
 }
@@ -410,6 +421,31 @@ void PlaybackEngine::setVolume(double volume) {
 void PlaybackEngine::setMuted(bool muted) {
     m_muted = muted;
     m_pipeline->setMuted(muted);
+}
+
+void PlaybackEngine::setCaptionsEnabled(bool enabled) {
+    if (enabled == m_captionsEnabled)
+        return;
+    m_captionsEnabled = enabled;
+    m_pipeline->setCaptionsWanted(enabled);
+    emit captionChanged();
+}
+
+void PlaybackEngine::setRatingShown(bool shown) {
+    if (shown)
+        m_rating.show();
+    else
+        m_rating.hide();
+}
+
+void PlaybackEngine::reportProgramme(const LiveProgrammes::Programme& programme, bool first) {
+    // Each programme shows its own rating as it starts; the first keeps the one shown at start
+    // unless the list names another.
+    if (!programme.rating.isEmpty() && (!first || programme.rating != m_rating.rating())) {
+        m_rating.setRating(programme.rating);
+        m_rating.show();
+    }
+    emit programmeStarted(QString::fromStdString(programme.id));
 }
 
 double PlaybackEngine::contentPosition() const {
@@ -445,33 +481,10 @@ void PlaybackEngine::tick() {
         streamLength(); // kept for a recovery after the pipeline has gone
     if (auto pos = m_pipeline->position(); pos && m_status != Status::seeking)
         m_lastStream = *pos;
-    showPlacedCaptions(m_lastStream);
-    const uint64_t frames = m_pipeline->framesShown();
-    if (frames != m_lastFrames) {
-        m_lastFrames = frames;
-        m_lastFrameAtMs = now;
-        if (now - m_healthySinceMs > 15000)
-            m_recoveries = m_renewals = 0;
-    } else if (m_wantPlaying && m_cuesKnown && now - m_lastFrameAtMs > m_tuning.stallMsec) {
-        recover(PlaybackFailure::stalled, QStringLiteral("no picture for %1 ms").arg(now - m_lastFrameAtMs));
+    m_captions.showPlaced(m_lastStream);
+    if (judgePicture(now))
         return;
-    }
-    if (frames == 0)
-        m_healthySinceMs = now;
-    if (m_request.live) {
-        // A few readings at first, then one now and then: the demuxer's window may have been a
-        // playlist older than the one read beside it, never a newer one, so the earliest date holds.
-        const qint64 every = m_liveClock.samples < 3 ? 1000 : 15000;
-        if (hasStarted() && !m_liveClock.undated && !m_liveClock.pending &&
-            now - m_liveClock.sampledMs >= every)
-            sampleLiveClock();
-        if (const auto onScreen = liveOnScreenSeconds()) {
-            trackAds(*onScreen);
-            followProgrammes(*onScreen);
-        }
-    } else {
-        trackAds(m_lastStream);
-    }
+    followPicture();
     if (m_status == Status::playing && now - m_lastProgressMs >= 1000) {
         m_lastProgressMs = now;
         // Told with the next picture, so that the position's labels change in the frame that
@@ -482,6 +495,35 @@ void PlaybackEngine::tick() {
     } else if (m_progressDue) {
         tellProgress();
     }
+}
+
+bool PlaybackEngine::judgePicture(qint64 now) {
+    const uint64_t frames = m_pipeline->framesShown();
+    if (frames != m_lastFrames) {
+        m_lastFrames = frames;
+        m_lastFrameAtMs = now;
+        if (now - m_healthySinceMs > 15000)
+            m_recovery.forgive();
+    } else if (m_wantPlaying && m_cuesKnown && now - m_lastFrameAtMs > m_tuning.stallMsec) {
+        recover(PlaybackFailure::stalled, QStringLiteral("no picture for %1 ms").arg(now - m_lastFrameAtMs));
+        return true;
+    }
+    if (frames == 0)
+        m_healthySinceMs = now;
+    return false;
+}
+
+void PlaybackEngine::followPicture() {
+    if (!m_request.live) {
+        if (hasStarted())
+            m_ads.follow(m_lastStream);
+        return;
+    }
+    const auto onScreen = m_live.datePicture(m_lastStream, m_request.url, hasStarted());
+    if (!onScreen || !hasStarted())
+        return;
+    m_ads.follow(*onScreen);
+    m_live.followProgrammes(*onScreen);
 }
 
 void PlaybackEngine::callAtNextPicture(QObject* context, std::function<void()> reached) {

@@ -1,6 +1,14 @@
 #pragma once
 
 #include "nimbrel/playback/AdTimeline.h"
+#include "nimbrel/playback/AdTracker.h"
+#include "nimbrel/playback/CaptionOverlay.h"
+#include "nimbrel/playback/CueListReader.h"
+#include "nimbrel/playback/LiveProgrammes.h"
+#include "nimbrel/playback/LoadRequests.h"
+#include "nimbrel/playback/PlaybackFailure.h"
+#include "nimbrel/playback/RatingOverlay.h"
+#include "nimbrel/playback/StreamRecovery.h"
 #include "nimbrel/playback/VideoPipeline.h"
 
 #include <QObject>
@@ -45,14 +53,11 @@ struct PlaybackRequest {
     QString rating;
 };
 
-/// Failures the engine reports after recovery has given up. The code is the player's numeric type
-/// ("-102"), which the library's error carries as "S-" followed by it.
-enum class PlaybackFailure { unsupportedAddress, notFound, refused, network, undecodable, stalled };
-const char* playbackFailureCode(PlaybackFailure failure);
-
-/// The player under both player modules: plays one stream at a time, keeps content time apart
-/// from ad time, follows live programmes, shows captions and the rating over the picture, and
-/// recovers from a missing or broken segment or a stalled server before it gives up with a code.
+/// The player under both player modules: plays one stream at a time and keeps content time apart
+/// from ad time. Its collaborators read the ad cue list (`CueListReader`), follow the ads and send
+/// their beacons (`AdTracker`), follow the live programmes (`LiveProgrammes`), show the captions and
+/// the rating over the picture (`CaptionOverlay`, `RatingOverlay`), and recover from a missing or
+/// broken segment or a stalled server before giving up with a code (`StreamRecovery`).
 class PlaybackEngine : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption NOTIFY captionChanged FINAL)
@@ -96,7 +101,7 @@ public:
                    QObject* parent = nullptr);
     ~PlaybackEngine() override;
 
-    void setTuning(const Tuning& tuning) { m_tuning = tuning; }
+    void setTuning(const Tuning& tuning);
     void setVideoItem(QQuickItem* item);
     void setMaxBitrate(int kbps);
     /// A stream is about to be loaded (its address is being authorised): the pipeline makes ready
@@ -130,9 +135,9 @@ public:
     double streamPosition() const { return m_lastStream; }
     const AdTimeline& timeline() const { return m_timeline; }
     /// The ad break and ad playing now, if any.
-    const AdBreakCue* currentBreak() const;
-    const AdCue* currentAd() const;
-    std::optional<std::string> currentProgrammeId() const { return m_programmeId; }
+    const AdBreakCue* currentBreak() const { return m_ads.currentBreak(); }
+    const AdCue* currentAd() const { return m_ads.currentAd(); }
+    std::optional<std::string> currentProgrammeId() const { return m_live.currentProgrammeId(); }
     uint64_t framesShown() const { return m_pipeline->framesShown(); }
     /// Calls `reached` as the next picture reaches the screen, for a change to be drawn together
     /// with it rather than in a frame of its own between two pictures; dropped with `context`.
@@ -140,11 +145,11 @@ public:
     void callAtNextPicture(QObject* context, std::function<void()> reached);
     int pictureHeight() const { return m_pipeline->pictureHeight(); }
 
-    QString caption() const { return m_captionsEnabled ? m_caption : QString(); }
+    QString caption() const { return m_captionsEnabled ? m_captions.text() : QString(); }
     bool captionsEnabled() const { return m_captionsEnabled; }
     void setCaptionsEnabled(bool enabled);
-    QString rating() const { return m_request.rating; }
-    bool ratingVisible() const { return m_ratingVisible; }
+    QString rating() const { return m_rating.rating(); }
+    bool ratingVisible() const { return m_rating.visible(); }
     /// Shows the rating for its full time from now, or hides it at once.
     void setRatingShown(bool shown);
     bool inAd() const { return currentBreak() != nullptr; }
@@ -180,48 +185,26 @@ private:
     void startPipeline(double streamSeconds);
     void setStatus(Status status);
     void tick();
+    /// Tells stalls apart from a picture that moves, and forgives past failures after a while of it.
+    /// Says whether the stream stalled (and is being recovered).
+    bool judgePicture(qint64 now);
     /// Emits `progress` from the position now, if one is due.
     void tellProgress();
-    void trackAds(double stream);
+    /// The ad breaks and the live programmes follow the picture.
+    void followPicture();
     /// The video has ended: the rating goes, the end is told in content time, then `ended`.
     void endVideo();
     /// A seek this close to the content's end, or past it, is taken as the end.
     static constexpr double kEndOfVideoMarginSeconds = 0.25;
-    void fire(const AdCue& ad, const std::string& event);
-    void followProgrammes(double onScreen);
-    /// Adds the ad breaks a live programme list gives (in Unix seconds) after those known.
-    void takeLiveBreaks(const Json& doc);
-    /// The moment (Unix seconds) the live picture shows now, by its playlist's programme dates;
-    /// none until the first reading of the playlist.
-    std::optional<double> liveOnScreenSeconds() const;
-    /// Reads the live media playlist beside the demuxer: the date of its first segment, less the
-    /// stream time at which the demuxer's own window starts, dates stream time.
-    void sampleLiveClock();
-    /// The programme list from the one on screen at `onScreen` (Unix seconds), or from the one on air.
-    void fetchProgrammes(std::optional<double> onScreen = std::nullopt);
-    /// Reads the ad cue list; one unread (not a 404, which means a stream without ads) is asked
-    /// again a few times before the stream fails.
-    void fetchCues(int attempt = 1);
-    void cuesUnread(int attempt, PlaybackFailure failure, const QString& why);
+    void readCues();
     void takeCues(AdTimeline timeline);
-    /// Keeps a request with the current load: `done` hears its answer unless a new load came since.
-    void answerForThisLoad(QNetworkReply* reply, std::function<void(QNetworkReply*)> done);
     void recover(PlaybackFailure failure, const QString& message);
+    /// Opens the stream again past the bad spot, or ends or fails it where nothing is left past it.
     void restart(PlaybackFailure failure, const QString& message);
     void fail(PlaybackFailure failure, const QString& message);
-    /// A refusal: a live stream first asks once for a fresh address, anything else fails.
-    void refuse(const QString& message);
-    void showRating();
-    void pauseRating();
-    void resumeRating();
-    /// A cue from the pipeline: shown now, or placed in the stream when it came at its content time.
-    void takeCaption(const QString& text, double at, double length);
-    /// Shows the placed cues the picture has reached at `stream`.
-    void showPlacedCaptions(double stream);
-    void showCaption(const QString& text, double at, double length);
-    /// Forgets the cues of the picture before a new start or a seek to `stream`.
-    void restartCaptions(double stream);
-    void clearCaption();
+    void reportProgramme(const LiveProgrammes::Programme& programme, bool first);
+    StreamRecovery::Host recoveryHost();
+    AdTracker::Events adEvents();
 
     std::unique_ptr<VideoPipeline> m_pipeline;
     std::unique_ptr<Listener> m_listener;
@@ -230,6 +213,13 @@ private:
     Tuning m_tuning;
     PlaybackRequest m_request;
     AdTimeline m_timeline;
+    LoadRequests m_requests;
+    CueListReader m_cues;
+    AdTracker m_ads;
+    LiveProgrammes m_live;
+    StreamRecovery m_recovery;
+    CaptionOverlay m_captions;
+    RatingOverlay m_rating;
     Status m_status = Status::unknown;
     /// How far the current load got: opening until its first picture is decoded, then loaded, and
     /// started once a picture has played. It never goes back within a load.
@@ -258,72 +248,14 @@ private:
     double m_lastStream = 0;
     double m_volume = 1.0;
     bool m_muted = false;
-    int m_recoveries = 0;
     uint64_t m_lastFrames = 0;
     qint64 m_lastFrameAtMs = 0;
     qint64 m_healthySinceMs = 0;
-    int m_breakIndex = -1;
-    int m_adIndex = -1;
-    std::vector<std::string> m_firedQuartiles;
     qint64 m_lastProgressMs = 0;
     bool m_progressDue = false; // waits for the next picture, or the next tick
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_atPicture;
-    struct Programme {
-        std::string id;
-        qint64 start = 0;
-        qint64 end = 0;
-        QString rating;
-    };
-    std::vector<Programme> m_programmes;
-    std::optional<std::string> m_programmeId;
-    qint64 m_programmeStart = 0; // the reported programme's
-    bool m_programmesPending = false;
-    qint64 m_programmesFetchedMs = 0;
-    struct LiveClock {
-        /// The Unix second at stream time 0 of the current pipeline.
-        std::optional<double> anchor;
-        /// The stream gives no programme dates: the picture is dated by the wall clock.
-        bool undated = false;
-        std::optional<QUrl> mediaPlaylist;
-        int samples = 0;
-        qint64 sampledMs = 0;
-        bool pending = false;
-        int epoch = 0; // bumped by every pipeline start; stream time starts over with it
-    };
-    LiveClock m_liveClock;
-    QString m_caption;
-    double m_captionEnd = 0;
-    /// How the cues coming from the pipeline stand against the stream. The demuxer gives a caption
-    /// segment's cues the picture's time in its stretch of the stream when it knows that stretch's
-    /// time; a segment fetched before it does (ahead of the picture across an ad break's splice, or
-    /// at the start) keeps its cues at their own time, the content's.
-    struct CaptionTrack {
-        struct Cue {
-            QString text;
-            double at = 0;
-            double length = 0;
-        };
-        std::vector<Cue> placed; // cues left at their content time, placed in the stream, to come
-        /// Where the content the picture started or was sought at begins in the stream: no cue at
-        /// its own stream time ends before it.
-        double contentFrom = 0;
-        double lastStart = -1; // where the last cue starts in the stream, -1 before any
-    };
-    CaptionTrack m_captionTrack;
     bool m_captionsEnabled = false;
-    bool m_ratingVisible = false;
-    int m_ratingRemainingMsec = 0;
     std::unique_ptr<TimerHandle> m_ticker;
-    std::unique_ptr<TimerHandle> m_ratingTimer;
-    std::unique_ptr<TimerHandle> m_captionTimer;
-    std::unique_ptr<TimerHandle> m_renewalTimer; // set while a refused live stream waits
-    std::unique_ptr<TimerHandle> m_cueRetry;
-    bool m_renewalAsked = false;
-    int m_renewals = 0; // fresh addresses asked for since the stream last played for a while
-    QString m_refusal;
-    qint64 m_ratingShownAtMs = 0;
-    QObject m_requests; // parent of in-flight requests of the current load
-    int m_generation = 0;
 };
 
 } // namespace ostrel

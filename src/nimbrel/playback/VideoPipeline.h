@@ -13,8 +13,9 @@ class QQuickItem;
 
 namespace ostrel {
 
-/// Why the media pipeline stopped.
-enum class PipelineFailure { notFound, forbidden, network, decode, other };
+/// Why the media pipeline stopped. An unplayable stream holds nothing to watch, however often it is
+/// opened again.
+enum class PipelineFailure { notFound, forbidden, network, decode, unplayable, other };
 
 /// What the pipeline reports, always on the GUI thread.
 class PipelineListener {
@@ -43,6 +44,10 @@ public:
     /// A stream is about to be asked for: what every stream needs may be made ready ahead, away
     /// from the GUI thread, while the stream's address is still being authorised.
     virtual void prepare() {}
+    /// Whether the stream's captions are wanted. A caption rendition that cannot follow a seek (one
+    /// that stops short of the picture) refuses it for the picture too: unwanted, it is left out of
+    /// the stream opened again at the place. Wanted until told.
+    virtual void setCaptionsWanted(bool) {}
     /// Caps the bit rate the adaptive stream may choose, in kbit/s; 0 lets it choose freely.
     virtual void setMaxBitrate(int kbps) = 0;
     /// Loads the stream paused at `startSeconds` of stream time; `pipelinePrerolled` follows.

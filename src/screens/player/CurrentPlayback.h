@@ -22,7 +22,12 @@ struct CurrentPlayback {
     bool resumeInStreamTime = false;
     /// The library's playback status, as its number.
     unsigned status = 0;
+    /// Where the scrubber stands: the last place told, or the place a seek asked for.
     double position = 0;
+    /// The last place the picture is known to have played at, told by the player while it showed
+    /// pictures or by the receiver that played it; none while nothing has played. Only such a
+    /// place is kept as the viewer's progress: a seek's target is none until it plays.
+    std::optional<double> playedPosition;
     double duration = 0;
     /// The position and duration are the content's own time. Without the ad cue list the stream's
     /// own time stands in for it, ads and all: no place in the content to keep.

@@ -380,6 +380,7 @@ bool PlayerController::takeUpCasting() {
     m_playback.status = static_cast<unsigned>(receiver->status);
     // The receiver's own times count its ads, which nothing here knows.
     m_playback.position = receiver->position;
+    m_playback.playedPosition = receiver->position;
     m_playback.duration = receiver->duration.value_or(0);
     m_playback.contentTimed = false;
     m_playback.started = true;
@@ -597,6 +598,11 @@ void PlayerController::onStreamTimes(const NimbrelEvent& event) {
         return;
     m_playback.position = *event.info->position;
     const Json& extra = event.info->extra;
+    // A place told while no picture has come (a stream opened again, or one that shows none) was
+    // not seen; a teller that does not say played it.
+    const auto pictures = extra.is_object() ? extra.find("pictures") : extra.end();
+    if (pictures == extra.end() || !pictures->is_boolean() || pictures->get<bool>())
+        m_playback.playedPosition = m_playback.position;
     if (extra.is_object() && extra.contains("duration") && extra["duration"].is_number())
         m_playback.duration = extra["duration"].get<double>();
     m_playback.contentTimed =
@@ -618,6 +624,7 @@ void PlayerController::playNextVideo(const VideoDTO& next, std::optional<EndCard
     m_resumeFrom = 0;
     m_playback.started = false;
     m_playback.position = 0;
+    m_playback.playedPosition.reset();
     m_playback.duration = 0;
     m_playback.contentTimed = true;
     // The next video is loaded for the receiver like any other.

@@ -31,11 +31,13 @@ void ProgressRecorder::streamTimesArrived() {
 
 void ProgressRecorder::record(std::optional<double> share) {
     const CurrentPlayback& p = m_playback;
-    if (p.live || !p.video || !m_watches)
+    // A video that never showed a picture was not watched, however it ended; and a place asked
+    // for (a seek the stream refused) is none the viewer saw.
+    if (p.live || !p.video || !m_watches || !p.playedPosition)
         return;
     // A video watched to its end is recorded at its end, wherever the last stream times were.
     WatchReport report = share ? watchReport(*p.video, p.showTitle, p.duration, p.duration, share)
-                               : watchReport(*p.video, p.showTitle, p.position, p.duration);
+                               : watchReport(*p.video, p.showTitle, *p.playedPosition, p.duration);
     // A place in the stream's own time is none in the content: its share of a length with the ads
     // in it is less than the viewer watched, and resuming there would skip what they have not seen.
     if (!share && !p.contentTimed)

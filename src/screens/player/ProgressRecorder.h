@@ -12,8 +12,9 @@ class WatchRecorder;
 struct CurrentPlayback;
 
 /// Keeps the viewer's place in an on-demand video: where it resumes, and the progress recorded
-/// every five seconds of playing and when the player closes or the video ends. The live stream
-/// has no progress.
+/// every five seconds of playing and when the player closes or the video ends. Only a place the
+/// picture played at is kept, and nothing for a video that showed none. The live stream has no
+/// progress.
 class ProgressRecorder : public QObject {
     Q_OBJECT
 
@@ -28,7 +29,7 @@ public:
     double resumeTime(const std::string& guid, std::optional<double> from) const;
     /// New stream times: records when five seconds have passed since the last record.
     void streamTimesArrived();
-    /// Records the current position; a given share (1 for a video watched to its end) stands in
+    /// Records the place last played; a given share (1 for a video watched to its end) stands in
     /// for the one the position gives.
     void record(std::optional<double> share = std::nullopt);
 

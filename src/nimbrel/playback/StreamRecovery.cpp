@@ -1,13 +1,14 @@
-// What the engine does when a stream goes wrong: reload past the bad spot, ask for a fresh
-// address, or give up with a code.
-#include "nimbrel/playback/PlaybackEngine.h"
+#include "nimbrel/playback/StreamRecovery.h"
 
 #include "foundation/Log.h"
+#include "nimbrel/playback/LoadRequests.h"
 #include "platform/Clock.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <utility>
 
 namespace ostrel {
 
@@ -32,83 +33,81 @@ const char* playbackFailureCode(PlaybackFailure failure) {
     return "-100";
 }
 
-void PlaybackEngine::recover(PlaybackFailure failure, const QString& message) {
-    if (m_load.outcome == Outcome::failed)
-        return;
+StreamRecovery::StreamRecovery(QNetworkAccessManager& network, LoadRequests& requests, Clock& clock,
+                               QObject& context, Host host)
+    : m_network(network)
+    , m_requests(requests)
+    , m_clock(clock)
+    , m_context(context)
+    , m_host(std::move(host)) {}
+
+StreamRecovery::~StreamRecovery() = default;
+
+void StreamRecovery::reset() {
+    stopWaiting(true);
+    m_recoveries = m_renewals = 0;
+}
+
+void StreamRecovery::stopWaiting(bool forgetAsked) {
+    m_renewalTimer.reset();
+    if (forgetAsked)
+        m_renewalAsked = false;
+}
+
+void StreamRecovery::recover(PlaybackFailure failure, const QString& message, const QUrl& url, bool live) {
     if (failure == PlaybackFailure::refused)
-        return refuse(message);
+        return refuse(message, live);
     if (failure == PlaybackFailure::unsupportedAddress || ++m_recoveries > m_tuning.maxRecoveries) {
-        fail(failure, message);
+        m_host.fail(failure, message);
         return;
     }
     // The demuxer does not say why a download failed; ask the media service, which refuses a stream
     // whose token ran out on every request.
-    m_ticker.reset();
-    QNetworkRequest probe(m_request.url);
+    m_host.hold();
+    QNetworkRequest probe(url);
     probe.setTransferTimeout(m_tuning.probeMsec);
-    answerForThisLoad(m_network.head(probe), [this, failure, message](QNetworkReply* reply) {
+    m_requests.answer(m_network.head(probe), [this, failure, message, live](QNetworkReply* reply) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status == 401 || status == 403)
-            refuse(QStringLiteral("the media service refused the stream (%1)").arg(status));
+            refuse(QStringLiteral("the media service refused the stream (%1)").arg(status), live);
         else
-            restart(failure, message);
+            m_host.reopen(failure, message);
     });
 }
 
-void PlaybackEngine::refuse(const QString& message) {
-    if (!m_request.live || m_renewalAsked || m_renewals >= m_tuning.maxRenewals) {
-        fail(PlaybackFailure::refused, message);
+void StreamRecovery::refuse(const QString& message, bool live) {
+    if (!live || m_renewalAsked || m_renewals >= m_tuning.maxRenewals) {
+        m_host.fail(PlaybackFailure::refused, message);
         return;
     }
     LOG_INFO("playback: the live stream was refused; asking for a fresh authorisation");
     m_renewalAsked = true;
     ++m_renewals;
     m_refusal = message;
-    m_ticker.reset();
-    m_pipeline->stop();
-    const int generation = m_generation;
-    m_renewalTimer = m_clock.after(m_tuning.renewalMsec, this, [this, generation] {
+    m_renewalTimer = m_clock.after(m_tuning.renewalMsec, &m_context, [this, load = m_requests.load()] {
         // Out of the timer's own call, which giving up deletes.
         QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation == m_generation)
-                    renewAddress(std::nullopt);
+            &m_context,
+            [this, load] {
+                if (load == m_requests.load())
+                    addressCame(false);
             },
             Qt::QueuedConnection);
     });
-    emit liveStreamRefused();
+    m_host.awaitAddress();
 }
 
-void PlaybackEngine::renewAddress(const std::optional<QUrl>& url) {
-    if (url && *url != m_request.url) {
-        m_request.url = *url;
-        m_renewalAsked = false; // the new address may be refused once more before the stream fails
-    }
+void StreamRecovery::addressCame(bool fresh) {
     if (!m_renewalTimer)
         return;
     m_renewalTimer.reset();
-    if (!url) {
+    if (!fresh) {
         m_renewalAsked = true;
-        fail(PlaybackFailure::refused, m_refusal);
+        m_host.fail(PlaybackFailure::refused, m_refusal);
         return;
     }
     m_recoveries = 0;
-    startPipeline(0);
-}
-
-void PlaybackEngine::fail(PlaybackFailure failure, const QString& message) {
-    m_load.outcome = Outcome::failed;
-    m_renewalTimer.reset();
-    m_cueRetry.reset();
-    m_ticker.reset();
-    m_pipeline->stop();
-    m_wantPlaying = false;
-    clearCaption();
-    LOG_WARNING("playback: failed (" + std::string(playbackFailureCode(failure)) +
-                "): " + message.toStdString());
-    setStatus(Status::stopped);
-    emit failed(failure, message);
+    m_host.reopenAtLiveEdge();
 }
 
 } // namespace ostrel

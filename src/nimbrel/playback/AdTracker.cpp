@@ -1,49 +1,59 @@
-// Ads in the stream: which break and ad play now, and their tracking beacons.
-#include "nimbrel/playback/PlaybackEngine.h"
+#include "nimbrel/playback/AdTracker.h"
+
+#include "nimbrel/playback/AdTimeline.h"
+#include "nimbrel/playback/LoadRequests.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include <algorithm>
+#include <utility>
 
 namespace ostrel {
 
-const AdBreakCue* PlaybackEngine::currentBreak() const {
+AdTracker::AdTracker(const AdTimeline& timeline, QNetworkAccessManager& network, LoadRequests& requests,
+                     Events events)
+    : m_timeline(timeline)
+    , m_network(network)
+    , m_requests(requests)
+    , m_events(std::move(events)) {}
+
+const AdBreakCue* AdTracker::currentBreak() const {
     return m_breakIndex >= 0 ? &m_timeline.breaks()[static_cast<size_t>(m_breakIndex)] : nullptr;
 }
 
-const AdCue* PlaybackEngine::currentAd() const {
+const AdCue* AdTracker::currentAd() const {
     const AdBreakCue* b = currentBreak();
     return b && m_adIndex >= 0 ? &b->ads[static_cast<size_t>(m_adIndex)] : nullptr;
 }
 
-void PlaybackEngine::trackAds(double stream) {
-    if (m_timeline.breaks().empty() || !hasStarted())
+void AdTracker::reset() {
+    m_breakIndex = m_adIndex = -1;
+}
+
+void AdTracker::leaveAd(double stream) {
+    if (const AdCue* ad = currentAd()) {
+        if (stream >= ad->streamStart + ad->duration - 0.5)
+            fire(*ad, "complete");
+        m_events.adEnded(m_breakIndex, m_adIndex);
+    }
+    m_adIndex = -1;
+}
+
+void AdTracker::follow(double stream) {
+    if (m_timeline.breaks().empty())
         return;
     const AdBreakCue* current = m_timeline.breakAt(stream);
     const int index = current ? static_cast<int>(current - m_timeline.breaks().data()) : -1;
-    auto leaveAd = [&] {
-        if (const AdCue* ad = currentAd()) {
-            if (stream >= ad->streamStart + ad->duration - 0.5)
-                fire(*ad, "complete");
-            emit adEnded(m_breakIndex, m_adIndex);
-        }
-        m_adIndex = -1;
-    };
     if (index != m_breakIndex) {
         if (m_breakIndex >= 0) {
-            leaveAd();
-            const int ended = m_breakIndex;
-            m_breakIndex = -1;
-            emit adBreakEnded(ended);
-            emit adChanged();
-            showRating();
+            leaveAd(stream);
+            m_events.breakEnded(std::exchange(m_breakIndex, -1));
         }
         if (index >= 0) {
             m_breakIndex = index;
-            emit adBreakStarted(index);
-            emit adChanged();
+            m_events.breakStarted(index);
         }
     }
     if (!current)
@@ -51,12 +61,12 @@ void PlaybackEngine::trackAds(double stream) {
     const auto ad = m_timeline.adAt(*current, stream);
     const int adIndex = ad ? static_cast<int>(*ad) : -1;
     if (adIndex != m_adIndex) {
-        leaveAd();
+        leaveAd(stream);
         if (adIndex >= 0) {
             m_adIndex = adIndex;
             m_firedQuartiles.clear();
             fire(current->ads[*ad], "impression");
-            emit adStarted(index, adIndex);
+            m_events.adStarted(index, adIndex);
         }
     }
     if (const AdCue* playing = currentAd(); playing && playing->duration > 0) {
@@ -72,16 +82,14 @@ void PlaybackEngine::trackAds(double stream) {
     }
 }
 
-void PlaybackEngine::fire(const AdCue& ad, const std::string& event) {
+void AdTracker::fire(const AdCue& ad, const std::string& event) {
     const auto it = ad.tracking.find(event);
     if (it == ad.tracking.end())
         return;
     const QUrl url(QString::fromStdString(it->second));
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
         return;
-    QNetworkReply* reply = m_network.get(QNetworkRequest(url));
-    reply->setParent(&m_requests);
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    m_requests.send(m_network.get(QNetworkRequest(url)));
 }
 
 } // namespace ostrel
