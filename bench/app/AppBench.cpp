@@ -36,8 +36,8 @@ int main(int argc, char* argv[]) {
         return runSignInChild(arguments[2], arguments[3]);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--rounds-child"))
         return runRoundsChild({arguments[2], arguments[3], {}});
-    if (arguments.size() == 2 && arguments[1] == QLatin1String("--scroll-child"))
-        return runScrollChild();
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--scroll-child"))
+        return runScrollChild(arguments[2].toInt());
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--favorites-child"))
         return runFavoritesChild();
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--schedule-child"))

@@ -127,6 +127,10 @@ qint64 ownResidentBytes() {
     return statusBytes(QStringLiteral("/proc/self/status"), "VmRSS");
 }
 
+qint64 ownAnonymousBytes() {
+    return statusBytes(QStringLiteral("/proc/self/status"), "RssAnon");
+}
+
 HeapUse ownHeapUse() {
     HeapUse use;
     use.inUseMB = static_cast<double>(mallinfo2().uordblks) / 1e6;

@@ -45,6 +45,8 @@ private:
 void idle(int msec);
 /// Resident memory of this process, in bytes.
 qint64 ownResidentBytes();
+/// The anonymous part of it, in bytes.
+qint64 ownAnonymousBytes();
 
 /// What the allocator holds for this process: the blocks in use, and the number of its arenas.
 /// Beside resident memory it tells a live heap that grows from memory freed but kept.
