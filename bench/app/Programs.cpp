@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QThread>
 
 #include <cstdio>
@@ -28,7 +29,32 @@ qint64 statusBytes(const QString& path, const QByteArray& field) {
     return 0;
 }
 
+/// The fields of /proc/<pid>/smaps_rollup, in kB, by name.
+QHash<QByteArray, qint64> rollup(qint64 pid) {
+    QHash<QByteArray, qint64> fields;
+    QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return fields;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.endsWith(" kB"))
+            fields.insert(line.left(colon), line.mid(colon + 1).trimmed().split(' ').value(0).toLongLong());
+    }
+    return fields;
+}
+
 } // namespace
+
+std::optional<Memory> memoryOf(qint64 pid) {
+    const QHash<QByteArray, qint64> kB = rollup(pid);
+    const qint64 anonymous = statusBytes(QStringLiteral("/proc/%1/status").arg(pid), "RssAnon");
+    if (pid <= 0 || !kB.contains("Rss") || anonymous <= 0)
+        return std::nullopt;
+    // In MB of 10^6 bytes, as every other memory figure of the bench.
+    auto mb = [](qint64 kilobytes) { return static_cast<double>(kilobytes) * 1024 / 1e6; };
+    return Memory{mb(kB.value("Rss")), static_cast<double>(anonymous) / 1e6,
+                  mb(kB.value("Private_Clean") + kB.value("Private_Dirty")), mb(kB.value("Pss"))};
+}
 
 Program::Program(const QString& program, const QStringList& arguments, const QString& marksFile,
                  const QString& outputFile, const QStringList& environment)

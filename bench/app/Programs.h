@@ -9,6 +9,19 @@
 
 namespace bench {
 
+/// What a process holds, in MB: resident; anonymous (heaps, stacks, buffers, and the pages of
+/// libraries written to as they were loaded); private (resident pages no other process maps,
+/// clean or written); proportional (each page shared by n processes counted 1/n, so that it
+/// depends on what else runs: it is printed, not held).
+struct Memory {
+    double residentMB = 0;
+    double anonymousMB = 0;
+    double privateMB = 0;
+    double proportionalMB = 0;
+};
+/// That process's memory now; none once it has ended.
+std::optional<Memory> memoryOf(qint64 pid);
+
 /// A program started for one measurement, with its own timing-marks file. Ends it when it goes.
 class Program {
 public:
@@ -32,6 +45,8 @@ public:
     qint64 anonymousBytes() const;
     /// Processor time spent so far, user and system, in seconds.
     double processorSeconds() const;
+    qint64 pid() const { return m_process.processId(); }
+    std::optional<Memory> memory() const { return running() ? memoryOf(pid()) : std::nullopt; }
 
 private:
     std::optional<qint64> markIn(const QString& mark) const;
