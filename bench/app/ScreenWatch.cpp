@@ -29,11 +29,10 @@ constexpr int kLookMsec = 8;
 /// Windows smaller than this are a player's helpers, not its picture.
 constexpr int kSmallestWindow = 100;
 
-// The damage extension's requests, as its protocol numbers them.
-constexpr uint8_t kDamageQueryVersion = 0;
-constexpr uint8_t kDamageCreate = 1;
-constexpr uint8_t kDamageSubtract = 3;
-constexpr uint8_t kReportNonEmpty = 3;
+/// The damage extension's requests, as its protocol numbers them.
+enum DamageRequest : uint8_t { kDamageQueryVersion = 0, kDamageCreate = 1, kDamageSubtract = 3 };
+/// The level of report that sends one event as damage appears, until it is taken away.
+constexpr uint32_t kReportNonEmpty = 3;
 
 struct Colour {
     bool red, green, blue;
@@ -108,7 +107,7 @@ struct ScreenWatch::Connection {
 
     /// Sends one of the damage extension's requests, laid out as `words` after its header;
     /// its sequence number.
-    unsigned damageRequest(uint8_t request, std::vector<uint32_t> words, bool reply) {
+    unsigned damageRequest(DamageRequest request, std::vector<uint32_t> words, bool reply) {
         words.insert(words.begin(), 0);
         auto* header = reinterpret_cast<uint8_t*>(words.data());
         header[1] = request; // the server's opcode and the length are xcb's to fill in

@@ -231,7 +231,7 @@ void scrollOnce(int listed, int run, int runs, ScrollRuns& into) {
 
 /// The show list at three lengths, alternating so that the machine's load falls on each alike:
 /// the 5,000 held to the fixed floor, the 20,000 to the 500's p99, and each one's anonymous
-/// memory printed with what a listed show adds to it.
+/// memory printed with what a listed show adds to it past the 5,000.
 void measureShowsScroll() {
     ScrollRuns lists[3];
     const ScrollSize sizes[3] = {kShortList, kFloorList, kLongList};
@@ -251,11 +251,12 @@ void measureShowsScroll() {
                      .arg(mb, 0, 'f', 1)
                      .arg(mb * 1000 / shows, 0, 'f', 1);
     }
-    // What each show listed past the short list's adds: the process's own part drops out.
-    const double added = (median(lists[2].anonymousMB) - median(lists[0].anonymousMB)) * 1e3 /
-                         (median(lists[2].listed) - median(lists[0].listed));
-    std::printf("  (the show list scrolled: %s; each show listed past the short list's adds %.2f KB of "
-                "anonymous memory)\n",
+    // What each show listed past the 5,000 adds: the process's own part drops out, and so do the
+    // decoded pictures, whose cache (96 MB) the first few thousand shows' tiles fill.
+    const double added = (median(lists[2].anonymousMB) - median(lists[1].anonymousMB)) * 1e3 /
+                         (median(lists[2].listed) - median(lists[1].listed));
+    std::printf("  (the show list scrolled: %s; each show listed past the 5,000 adds %.2f KB of anonymous "
+                "memory)\n",
                 qPrintable(lines.join(QStringLiteral("; "))), added);
     report({kScrollRow, medianOfRuns(lists[1].p99s, kFloorList.runs), 8, "ms",
             QStringLiteral("fixed; runs %1, the median frame %2 ms%3%4")
