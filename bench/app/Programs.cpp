@@ -117,14 +117,6 @@ std::optional<qint64> Program::waitForMark(const QString& mark, int msec) {
     return markIn(mark);
 }
 
-qint64 Program::residentBytes() const {
-    return statusBytes(QStringLiteral("/proc/%1/status").arg(m_process.processId()), "VmRSS");
-}
-
-qint64 Program::anonymousBytes() const {
-    return statusBytes(QStringLiteral("/proc/%1/status").arg(m_process.processId()), "RssAnon");
-}
-
 double Program::processorSeconds() const {
     QFile file(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
     if (!file.open(QIODevice::ReadOnly))

@@ -38,11 +38,6 @@ public:
     /// Every time the program has written that mark so far, in order.
     std::vector<qint64> marks(const QString& mark) const;
     bool running() const { return m_process.state() != QProcess::NotRunning; }
-    /// Resident memory now, in bytes.
-    qint64 residentBytes() const;
-    /// The part of it the kernel counts as anonymous: heaps, stacks, buffers, and the pages of
-    /// libraries written to as they were loaded. The rest is files' pages as they lie on disk.
-    qint64 anonymousBytes() const;
     /// Processor time spent so far, user and system, in seconds.
     double processorSeconds() const;
     qint64 pid() const { return m_process.processId(); }
