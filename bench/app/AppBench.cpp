@@ -30,14 +30,16 @@ int main(int argc, char* argv[]) {
         return runPlayerChild(arguments[2], arguments[3], kShowLink, arguments[4].toDouble());
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--cast-child"))
         return runPlayerChild(arguments[2], arguments[3], kShowLink, -1, arguments[4]);
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("--watched-child"))
+        return runWatchedChild(arguments[2], arguments[3], arguments[4]);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--idle-child"))
         return runIdleChild(arguments[2], arguments[3], kShowLink);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--sign-in-child"))
         return runSignInChild(arguments[2], arguments[3]);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--rounds-child"))
         return runRoundsChild({arguments[2], arguments[3], {}});
-    if (arguments.size() == 2 && arguments[1] == QLatin1String("--scroll-child"))
-        return runScrollChild();
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--scroll-child"))
+        return runScrollChild(arguments[2].toInt());
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--favorites-child"))
         return runFavoritesChild();
     if (arguments.size() == 2 && arguments[1] == QLatin1String("--schedule-child"))

@@ -46,18 +46,4 @@ QStringList appArguments(const Paths& paths, const QString& link) {
     return args;
 }
 
-std::optional<double> residentMB(const Program& program) {
-    const qint64 bytes = program.residentBytes();
-    if (!program.running() || bytes <= 0)
-        return std::nullopt;
-    return static_cast<double>(bytes) / 1e6;
-}
-
-std::optional<double> anonymousMB(const Program& program) {
-    const qint64 bytes = program.anonymousBytes();
-    if (!program.running() || bytes <= 0)
-        return std::nullopt;
-    return static_cast<double>(bytes) / 1e6;
-}
-
 } // namespace bench

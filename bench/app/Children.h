@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace bench {
 
 /// A program built beside this one.
@@ -28,10 +26,5 @@ struct Paths {
 
 /// The app's own arguments for those paths, opening `link` where one is given.
 QStringList appArguments(const Paths& paths, const QString& link = {});
-
-/// Resident memory of a program still running, in MB: a program that has ended has none to read.
-std::optional<double> residentMB(const Program& program);
-/// The anonymous part of it, in MB; none once the program has ended.
-std::optional<double> anonymousMB(const Program& program);
 
 } // namespace bench

@@ -25,7 +25,8 @@ void measureLaunch(const Paths& paths) {
         app.waitForMark(QStringLiteral("home-drawn"), 60'000);
         idle(3000);
     }
-    std::vector<double> emptyLaunch, appLaunch, home, emptyMemory, appMemory;
+    std::vector<double> emptyLaunch, appLaunch, home;
+    std::vector<Memory> emptyMemory, appMemory;
     int notDrawn = 0;
     for (int i = 0; i < kLaunchRuns; ++i) {
         {
@@ -33,8 +34,8 @@ void measureLaunch(const Paths& paths) {
             if (auto at = empty.waitForMark(QStringLiteral("first-frame"))) {
                 emptyLaunch.push_back(msBetween(empty.startedAt(), *at));
                 idle(1500);
-                if (auto mb = residentMB(empty))
-                    emptyMemory.push_back(*mb);
+                if (auto memory = empty.memory())
+                    emptyMemory.push_back(*memory);
             }
         }
         Program app(binary("ostrel"), appArguments(paths), paths.marks);
@@ -49,8 +50,8 @@ void measureLaunch(const Paths& paths) {
         // Memory on home is read only where home was drawn with its pictures.
         if (drawn) {
             idle(1500);
-            if (auto mb = residentMB(app))
-                appMemory.push_back(*mb);
+            if (auto memory = app.memory())
+                appMemory.push_back(*memory);
         }
     }
     const double empty = medianOfRuns(emptyLaunch, kLaunchRuns);
@@ -63,13 +64,30 @@ void measureLaunch(const Paths& paths) {
         notDrawn ? QStringLiteral("; home not drawn with its pictures in %1").arg(notDrawn) : QString();
     report({kHomeRow, medianOfRuns(home, kLaunchRuns), 100, "ms",
             QStringLiteral("fixed%1%2").arg(runsShort(home, kLaunchRuns), notHome)});
-    const double emptyMb = medianOfRuns(emptyMemory, kLaunchRuns);
-    const double appMb = medianOfRuns(appMemory, kLaunchRuns);
-    report({kMemoryRow, appMb - emptyMb, 70, "MB",
-            QStringLiteral("empty window %1 MB, app %2 MB%3")
-                .arg(emptyMb, 0, 'f', 1)
-                .arg(appMb, 0, 'f', 1)
-                .arg(runsShort(appMemory, kLaunchRuns) + runsShort(emptyMemory, kLaunchRuns) + notHome)});
+    // Anonymous memory is what the app holds of its own. Resident memory also counts the pages of
+    // the libraries it maps, which stay cached and shared whatever the app does, and moved
+    // between two levels from one whole run to the next: it is printed, not held.
+    auto of = [](const std::vector<Memory>& readings, double Memory::*part) {
+        std::vector<double> values;
+        values.reserve(readings.size());
+        for (const Memory& reading : readings)
+            values.push_back(reading.*part);
+        return medianOfRuns(values, kLaunchRuns);
+    };
+    const double emptyAnonymous = of(emptyMemory, &Memory::anonymousMB);
+    const double appAnonymous = of(appMemory, &Memory::anonymousMB);
+    report(
+        {kMemoryRow, appAnonymous - emptyAnonymous, 25, "MB",
+         QStringLiteral("fixed; anonymous: empty window %1 MB, app %2 MB; resident %3 and %4 MB, private %5 "
+                        "and %6 MB (printed, not held)%7")
+             .arg(emptyAnonymous, 0, 'f', 1)
+             .arg(appAnonymous, 0, 'f', 1)
+             .arg(of(emptyMemory, &Memory::residentMB), 0, 'f', 1)
+             .arg(of(appMemory, &Memory::residentMB), 0, 'f', 1)
+             .arg(of(emptyMemory, &Memory::privateMB), 0, 'f', 1)
+             .arg(of(appMemory, &Memory::privateMB), 0, 'f', 1)
+             .arg(runsShort(std::vector<double>(appMemory.size()), kLaunchRuns) +
+                  runsShort(std::vector<double>(emptyMemory.size()), kLaunchRuns) + notHome)});
 }
 
 /// The app left on a show page: its processor use over ten seconds, once the page has settled.

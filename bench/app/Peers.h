@@ -1,7 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "Programs.h"
 
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 #include <optional>
 
 namespace bench {
@@ -11,18 +16,34 @@ enum class Peer { mpv, gstPlay, vlc };
 
 const char* peerName(Peer peer);
 
-/// One cold run of a peer: from its start to its first picture as its own log tells it, and its
-/// resident memory ten seconds after that picture (when asked for), and the anonymous part of it.
-/// A peer that is not installed, did not show a picture or ended early gives none of them.
-struct PeerRun {
-    std::optional<double> startMsec;
-    std::optional<double> residentMB;
-    std::optional<double> anonymousMB;
-};
-
 /// Whether the peer's program is on the path: tools/bench.sh installs them, ./test needs none.
 bool peerInstalled(Peer peer);
 
-PeerRun runPeer(Peer peer, const QString& stream, bool readMemory);
+/// The app's window on an upright phone, which each peer plays in, the picture letterboxed.
+constexpr int kWindowWidth = 390;
+constexpr int kWindowHeight = 844;
+
+/// One peer playing the stream in a window of the app's size, with its scaling pinned and its
+/// sound going nowhere on a clock, as the app's without a sound card; ended when it goes. Its log
+/// is read as it comes for the line it prints at its first picture.
+class PeerRun {
+public:
+    PeerRun(Peer peer, const QString& stream);
+    bool started() const { return m_program != nullptr; }
+    Program& program() { return *m_program; }
+    /// Reads what the log has printed so far; the first-picture line's time, from the peer's
+    /// start as far as its log tells it, once printed: mpv's and GStreamer's own clocks (which
+    /// start inside the process, after its exec), or for vlc, which prints no time, when the bench
+    /// read its line from the start.
+    std::optional<double> logMsec();
+
+private:
+    QTemporaryDir m_scratch;
+    std::unique_ptr<Program> m_program;
+    QRegularExpression m_firstPicture;
+    QFile m_log;
+    QByteArray m_pending;
+    std::optional<double> m_logMsec;
+};
 
 } // namespace bench

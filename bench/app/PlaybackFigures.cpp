@@ -5,6 +5,7 @@
 #include "Figures.h"
 #include "Peers.h"
 #include "Programs.h"
+#include "ScreenWatch.h"
 #include "support/SandboxProcess.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 
@@ -93,100 +95,110 @@ bool signIn(const Paths& paths) {
 
 struct PlayTimes {
     std::vector<double> start, seek;
+    /// How far the program's own mark of its first picture lies before the screen's.
+    std::vector<double> ownMarkLead;
 };
 
-/// Tap to first frame and, where the run seeks, the seek: a seek counts once the program has found
-/// its picture at the point sought (`seek-landed`), not merely a picture after it.
-void timePlayback(Program& program, PlayTimes& times) {
+/// Tap to the first picture on the screen and, where the run seeks, the seek: a seek counts once
+/// the program has found its picture at the point sought (`seek-landed`), not merely a picture
+/// after it.
+void timePlayback(Program& program, ScreenWatch& screen, PlayTimes& times) {
     const auto tap = program.waitForMark(QStringLiteral("tap"), 60'000);
-    const auto first = program.waitForMark(QStringLiteral("first-video-frame"), 60'000);
-    if (tap && first)
+    const auto first = screen.waitForPicture(60'000);
+    const auto own = program.waitForMark(QStringLiteral("first-video-frame"), 5'000);
+    if (tap && first && *first > *tap)
         times.start.push_back(msBetween(*tap, *first));
+    if (own && first)
+        times.ownMarkLead.push_back(msBetween(*own, *first));
     const auto seek = program.waitForMark(QStringLiteral("seek"), 20'000);
     const auto drawn = program.waitForMark(QStringLiteral("seek-drawn"), 20'000);
     if (seek && drawn && program.waitForMark(QStringLiteral("seek-landed"), 10'000))
         times.seek.push_back(msBetween(*seek, *drawn));
 }
 
-/// Ten seconds of playing: the processor share of one core, and the frames drawn a second, for
-/// the app apart while its controls show (or fade) and while they are hidden.
+/// A stream's pictures come 25 a second: ten seconds of playing show four in five of them at least.
+constexpr int kPlayingPictures = 10 * 25 * 4 / 5;
+
+/// Ten seconds of playing, two seconds after the first picture on the screen: the processor share
+/// of one core, the pictures the screen showed a second, and the memory eight seconds in (ten
+/// after the first picture).
 struct Playing {
     double share = 0;
-    double frames = 0;
-    std::optional<double> residentMB;  ///< ten seconds after the first picture
-    std::optional<double> anonymousMB; ///< the anonymous part of it
-    std::optional<double> framesShown, framesHidden;
+    double pictures = 0;
+    Memory memory;
 };
 
-/// The frames a second drawn from `from` to `to`, and apart in the stretches where the app's
-/// controls showed and where they were hidden (from its `controls-shown` and `controls-hidden`
-/// marks).
-void countFrames(const Program& program, qint64 from, qint64 to, Playing& playing) {
-    const std::vector<qint64> frames = program.marks(QStringLiteral("frame"));
-    auto framesIn = [&](qint64 a, qint64 b) {
-        return static_cast<double>(
-            std::count_if(frames.begin(), frames.end(), [&](qint64 at) { return at >= a && at < b; }));
-    };
-    playing.frames = framesIn(from, to) / (static_cast<double>(to - from) / 1e9);
-    std::vector<std::pair<qint64, bool>> changes; // when, and whether the controls show from then
-    for (const qint64 at : program.marks(QStringLiteral("controls-shown")))
-        changes.emplace_back(at, true);
-    for (const qint64 at : program.marks(QStringLiteral("controls-hidden")))
-        changes.emplace_back(at, false);
-    if (changes.empty())
-        return;
-    std::sort(changes.begin(), changes.end());
-    double counted[2] = {0, 0}, seconds[2] = {0, 0};
-    for (size_t i = 0; i < changes.size(); ++i) {
-        const qint64 a = std::max(from, changes[i].first);
-        const qint64 b = std::min(to, i + 1 < changes.size() ? changes[i + 1].first : to);
-        if (b <= a)
-            continue;
-        counted[changes[i].second] += framesIn(a, b);
-        seconds[changes[i].second] += static_cast<double>(b - a) / 1e9;
-    }
-    // A stretch under a second says little of a rate.
-    if (seconds[1] >= 1)
-        playing.framesShown = counted[1] / seconds[1];
-    if (seconds[0] >= 1)
-        playing.framesHidden = counted[0] / seconds[0];
-}
-
-/// Ten seconds of playing, two seconds after the first frame. They count only when the program
-/// kept playing through them (`kept-playing`: four in five of twelve seconds' pictures drawn within
-/// about that time) and is still running: a stalled or failed stream would read as cheap.
-std::optional<Playing> measurePlaying(Program& program) {
-    const auto first = program.waitForMark(QStringLiteral("first-video-frame"), 60'000);
-    if (!first)
+/// They count only when the screen showed four in five of the ten seconds' pictures and the
+/// program is still running: a stalled or failed stream would read as cheap. A run that does not
+/// count says why in `why`.
+std::optional<Playing> measurePlaying(Program& program, ScreenWatch& screen, QString& why) {
+    const auto first = screen.waitForPicture(60'000);
+    if (!first) {
+        why = program.running() ? QStringLiteral("no picture") : QStringLiteral("ended before its picture");
         return std::nullopt;
+    }
     idle(2000);
     const qint64 from = nowNanoseconds();
     const double before = program.processorSeconds();
     idle(8000);
-    const std::optional<double> resident = residentMB(program);
-    const std::optional<double> anonymous = anonymousMB(program);
+    const std::optional<Memory> memory = program.memory();
     idle(2000);
     const double after = program.processorSeconds();
     const qint64 to = nowNanoseconds();
-    const auto kept = program.waitForMark(QStringLiteral("kept-playing"), 2000);
-    if (!kept || msBetween(*first, *kept) > 13'000 || !program.running())
+    const int pictures = screen.picturesBetween(from, to);
+    if (!memory || !program.running()) {
+        why = QStringLiteral("ended while playing");
         return std::nullopt;
-    Playing playing;
-    playing.share = (after - before) / 10.0 * 100.0;
-    playing.residentMB = resident;
-    playing.anonymousMB = anonymous;
-    countFrames(program, from, to, playing);
-    return playing;
+    }
+    if (pictures < kPlayingPictures) {
+        why = QStringLiteral("%1 pictures").arg(pictures);
+        return std::nullopt;
+    }
+    return Playing{(after - before) / 10.0 * 100.0, pictures / (static_cast<double>(to - from) / 1e9),
+                   *memory};
 }
 
-/// The median of those runs' frames a second, "-" when none had such a stretch.
-template <typename Which> QString medianFrames(const std::vector<Playing>& runs, Which which) {
-    std::vector<double> values;
-    for (const Playing& run : runs)
-        if (const std::optional<double> value = which(run))
-            values.push_back(*value);
-    return values.empty() ? QStringLiteral("-") : QString::number(median(values), 'f', 1);
-}
+/// One player's runs of ten seconds of playing.
+struct PlayingRuns {
+    QString name;
+    std::vector<double> share, pictures, resident, anonymous, privately, proportional;
+    /// Why the runs that did not count did not.
+    QStringList stalled;
+
+    void add(Program& program, ScreenWatch& screen) {
+        QString why;
+        add(measurePlaying(program, screen, why), why);
+    }
+    void add(const std::optional<Playing>& playing, const QString& why) {
+        if (!playing) {
+            stalled << why;
+            return;
+        }
+        share.push_back(playing->share);
+        pictures.push_back(playing->pictures);
+        resident.push_back(playing->memory.residentMB);
+        anonymous.push_back(playing->memory.anonymousMB);
+        privately.push_back(playing->memory.privateMB);
+        proportional.push_back(playing->memory.proportionalMB);
+    }
+    /// "mpv 17.2 % (16.1-18.0), 24.9 pictures a second": what the line of shares prints.
+    QString shareLine(int asked) const {
+        return QStringLiteral("%1 %2 % (%3%4), %5 pictures a second")
+            .arg(name)
+            .arg(medianOfRuns(share, asked), 0, 'f', 1)
+            .arg(spread(share), runsShort(share, asked))
+            .arg(median(pictures), 0, 'f', 1);
+    }
+    QString memoryLine(int asked) const {
+        return QStringLiteral("%1 %2, %3, %4 and %5 MB%6")
+            .arg(name)
+            .arg(medianOfRuns(resident, asked), 0, 'f', 1)
+            .arg(medianOfRuns(anonymous, asked), 0, 'f', 1)
+            .arg(medianOfRuns(privately, asked), 0, 'f', 1)
+            .arg(medianOfRuns(proportional, asked), 0, 'f', 1)
+            .arg(runsShort(anonymous, asked));
+    }
+};
 
 /// The name of the receiver the cast runs start beside the sandbox's services.
 constexpr const char* kCastReceiver = "Bench Screen";
@@ -208,46 +220,184 @@ nlohmann::json receiverState(const ostrel::testing::SandboxProcess& sandbox, con
     return state.is_discarded() ? nlohmann::json() : state;
 }
 
-/// The peers on the stream the app played: their starts to picture as one line, and mpv's and
-/// vlc's resident memory ten seconds into it, the median of runs (mpv's anonymous part beside it).
-struct Peers {
-    QString starts;
-    double mpvMB = kNotMeasured;
-    double mpvAnonymousMB = kNotMeasured;
-    double vlcMB = kNotMeasured;
-};
+/// gst-play-1.0 and vlc open their windows at the stream's size, whatever they are told: the
+/// screen watch gives them the app's as it finds them.
+std::optional<ScreenWatch::Size> peerWindow(Peer peer) {
+    if (peer == Peer::mpv)
+        return std::nullopt;
+    return ScreenWatch::Size{kWindowWidth, kWindowHeight};
+}
 
-Peers measurePeers(const QString& stream) {
-    Peers peers;
+/// The guid of an entitled stream's address ("/media/vod/<guid>/master.m3u8?token=...").
+QString streamGuid(const QString& stream) {
+    return QUrl(stream).path().section(QLatin1Char('/'), 3, 3);
+}
+
+/// Records the episode as watched to its end, in a process of its own (nothing of it is left in the
+/// app's own program that plays it next).
+void recordWatched(const Paths& paths, const QString& guid) {
+    QProcess child;
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(binary("bench_app"), {QStringLiteral("--watched-child"), paths.origin, paths.warmData, guid});
+    child.waitForFinished(60'000);
+}
+
+/// The peers' starts on the stream the app played: from each one's exec to its first picture on
+/// the screen, with its own log's figure beside it and how far that lies from the screen.
+QString measurePeerStarts(const QString& stream) {
     QStringList starts;
     for (const Peer peer : {Peer::mpv, Peer::gstPlay, Peer::vlc}) {
         if (!peerInstalled(peer)) {
             starts << QStringLiteral("%1 not installed").arg(QLatin1String(peerName(peer)));
             continue;
         }
-        std::vector<double> startMsec, resident, anonymous;
+        std::vector<double> screenMsec, logMsec, logLead;
         for (int i = 0; i < kPlayRuns; ++i) {
-            const PeerRun run = runPeer(peer, stream, peer != Peer::gstPlay);
-            if (run.startMsec)
-                startMsec.push_back(*run.startMsec);
-            if (run.residentMB)
-                resident.push_back(*run.residentMB);
-            if (run.anonymousMB)
-                anonymous.push_back(*run.anonymousMB);
+            ScreenWatch screen(ScreenWatch::Placement::centred, peerWindow(peer));
+            PeerRun run(peer, stream);
+            std::optional<double> log;
+            std::optional<qint64> first;
+            const qint64 until = nowNanoseconds() + 60'000'000'000LL;
+            while (run.started() && run.program().running() && (!first || !log) && nowNanoseconds() < until) {
+                idle(2);
+                log = run.logMsec();
+                first = screen.firstPictureAt();
+            }
+            if (!first)
+                continue;
+            const double fromExec = msBetween(run.program().startedAt(), *first);
+            screenMsec.push_back(fromExec);
+            if (log) {
+                logMsec.push_back(*log);
+                logLead.push_back(fromExec - *log);
+            }
         }
-        starts << QStringLiteral("%1 %2 ms (runs %3%4)")
+        starts << QStringLiteral("%1 %2 ms (runs %3%4; its log %5 ms, %6 ms before the screen)")
                       .arg(QLatin1String(peerName(peer)))
-                      .arg(medianOfRuns(startMsec, kPlayRuns), 0, 'f', 1)
-                      .arg(spread(startMsec), runsShort(startMsec, kPlayRuns));
-        if (peer == Peer::mpv) {
-            peers.mpvMB = medianOfRuns(resident, kPlayRuns);
-            peers.mpvAnonymousMB = medianOfRuns(anonymous, kPlayRuns);
-        }
-        if (peer == Peer::vlc)
-            peers.vlcMB = medianOfRuns(resident, kPlayRuns);
+                      .arg(medianOfRuns(screenMsec, kPlayRuns), 0, 'f', 1)
+                      .arg(spread(screenMsec), runsShort(screenMsec, kPlayRuns))
+                      .arg(median(logMsec), 0, 'f', 1)
+                      .arg(median(logLead), 0, 'f', 1);
     }
-    peers.starts = starts.join(QStringLiteral(", "));
-    return peers;
+    return starts.join(QStringLiteral("; "));
+}
+
+/// The rows of ten seconds of playing: processor time against the bare player and mpv, and memory
+/// against mpv, with every player's figures printed beside them.
+void reportPlaying(const PlayingRuns& appPlaying, const PlayingRuns& barePlaying,
+                   const std::vector<std::pair<Peer, PlayingRuns>>& peers, int unauthorised) {
+    QStringList shares{appPlaying.shareLine(kPlayingRuns), barePlaying.shareLine(kPlayingRuns)};
+    QStringList memories{appPlaying.memoryLine(kPlayingRuns), barePlaying.memoryLine(kPlayingRuns)};
+    QStringList stalled;
+    for (const PlayingRuns* runs : {&appPlaying, &barePlaying})
+        if (!runs->stalled.isEmpty())
+            stalled << QStringLiteral("%1 (%2)").arg(runs->name, runs->stalled.join(QStringLiteral(", ")));
+    const PlayingRuns* mpv = nullptr;
+    for (const auto& [peer, runs] : peers) {
+        shares << runs.shareLine(kPlayingRuns);
+        memories << runs.memoryLine(kPlayingRuns);
+        if (!runs.stalled.isEmpty())
+            stalled << QStringLiteral("%1 (%2)").arg(runs.name, runs.stalled.join(QStringLiteral(", ")));
+        if (peer == Peer::mpv)
+            mpv = &runs;
+    }
+    const QString stalls = stalled.isEmpty()
+                               ? QString()
+                               : QStringLiteral("; runs that stalled, ended or were not seen playing: %1")
+                                     .arg(stalled.join(QStringLiteral(", ")));
+    std::printf("  (ten seconds of playing in windows of %dx%d, processor time as a share of one core, the "
+                "medians of %d: %s%s)\n",
+                kWindowWidth, kWindowHeight, kPlayingRuns, qPrintable(shares.join(QStringLiteral("; "))),
+                qPrintable(stalls));
+    // Resident memory counts the pages of every library and file mapped, shared with every other
+    // process that maps them, and proportional memory depends on what else runs: both are printed,
+    // not held. What a process holds of its own is its anonymous and its private memory.
+    std::printf(
+        "  (memory ten seconds after the first picture, resident, anonymous, private and proportional, "
+        "medians: %s)\n",
+        qPrintable(memories.join(QStringLiteral("; "))));
+    std::fflush(stdout);
+    const double appShare = medianOfRuns(appPlaying.share, kPlayingRuns);
+    const double bareShare = medianOfRuns(barePlaying.share, kPlayingRuns);
+    report(
+        {kPlayingRow, appShare, 1.15 * bareShare, "%",
+         QStringLiteral("1.15 x bare player, %1% of a core; runs: app %2, bare %3%4%5")
+             .arg(bareShare, 0, 'f', 1)
+             .arg(spread(appPlaying.share), spread(barePlaying.share),
+                  runsShort(appPlaying.share, kPlayingRuns) + runsShort(barePlaying.share, kPlayingRuns),
+                  unauthorised
+                      ? QStringLiteral("; %1 of the app's runs played no authorised stream").arg(unauthorised)
+                      : QString())});
+    const QString noMpv = QStringLiteral("mpv is not installed");
+    if (!mpv) {
+        reportNotMeasured(kPlayingPeerRow, "%", noMpv);
+        reportNotMeasured(kEpisodeAnonymousRow, "MB", noMpv);
+        reportNotMeasured(kEpisodePrivateRow, "MB", noMpv);
+        return;
+    }
+    const double mpvShare = medianOfRuns(mpv->share, kPlayingRuns);
+    report({kPlayingPeerRow, appShare, mpvShare, "%",
+            QStringLiteral("1.0 x mpv in the same window, %1% of a core; runs: mpv %2%3")
+                .arg(mpvShare, 0, 'f', 1)
+                .arg(spread(mpv->share), runsShort(mpv->share, kPlayingRuns))});
+    const double mpvAnonymous = medianOfRuns(mpv->anonymous, kPlayingRuns);
+    report(
+        {kEpisodeAnonymousRow, medianOfRuns(appPlaying.anonymous, kPlayingRuns), mpvAnonymous, "MB",
+         QStringLiteral("mpv's on the same stream, %1 MB; runs: app %2, mpv %3%4")
+             .arg(mpvAnonymous, 0, 'f', 1)
+             .arg(spread(appPlaying.anonymous), spread(mpv->anonymous),
+                  runsShort(appPlaying.anonymous, kPlayingRuns) + runsShort(mpv->anonymous, kPlayingRuns))});
+    const double mpvPrivate = medianOfRuns(mpv->privately, kPlayingRuns);
+    report({kEpisodePrivateRow, medianOfRuns(appPlaying.privately, kPlayingRuns), mpvPrivate, "MB",
+            QStringLiteral("mpv's on the same stream, %1 MB; runs: app %2, mpv %3")
+                .arg(mpvPrivate, 0, 'f', 1)
+                .arg(spread(appPlaying.privately), spread(mpv->privately))});
+}
+
+/// Ten seconds of playing, each player in turn in each round: the app's own program opened on the
+/// episode's link, the bare player, and the peers, in windows of the same size.
+void measurePlayingRounds(const Paths& paths, const ostrel::testing::SandboxProcess& sandbox,
+                          const QString& stream) {
+    const QString episode = QStringLiteral("ostreltve://video/") + streamGuid(stream);
+    PlayingRuns appPlaying{QStringLiteral("app")}, barePlaying{QStringLiteral("bare player")};
+    std::vector<std::pair<Peer, PlayingRuns>> peers;
+    for (const Peer peer : {Peer::mpv, Peer::vlc, Peer::gstPlay})
+        if (peerInstalled(peer))
+            peers.emplace_back(peer, PlayingRuns{QLatin1String(peerName(peer))});
+    qint64 journalRead = 0;
+    sandbox.journalSince(journalRead);
+    int unauthorised = 0;
+    for (int i = 0; i < kPlayingRuns; ++i) {
+        {
+            ScreenWatch screen(ScreenWatch::Placement::centred);
+            Program player(binary("bench_bare_player"), {lastEntitledStream(sandbox)}, paths.marks);
+            barePlaying.add(player, screen);
+        }
+        {
+            // From the beginning, as the other players start: the run before left its progress.
+            recordWatched(paths, streamGuid(stream));
+            sandbox.journalSince(journalRead); // the other players' own requests
+            ScreenWatch screen(ScreenWatch::Placement::top);
+            Program own(binary("ostrel"), appArguments(paths, episode), paths.marks);
+            QString why;
+            const std::optional<Playing> playing = measurePlaying(own, screen, why);
+            // Counted only when it was authorised for the stream it played.
+            if (entitledStreams(sandbox, sandbox.journalSince(journalRead)).empty())
+                ++unauthorised;
+            else
+                appPlaying.add(playing, why);
+        }
+        for (auto& [peer, runs] : peers) {
+            ScreenWatch screen(ScreenWatch::Placement::centred, peerWindow(peer));
+            PeerRun run(peer, lastEntitledStream(sandbox));
+            if (run.started())
+                runs.add(run.program(), screen);
+            else
+                runs.add(std::nullopt, QStringLiteral("did not start"));
+        }
+    }
+    reportPlaying(appPlaying, barePlaying, peers, unauthorised);
 }
 
 } // namespace
@@ -275,8 +425,9 @@ void measureCast(const Paths& paths, const ostrel::testing::SandboxProcess& sand
     std::vector<double> cast;
     for (int i = 0; i < kCastRuns; ++i) {
         {
+            ScreenWatch screen(ScreenWatch::Placement::top);
             Program child(binary("bench_app"), playerChild(paths, false), paths.marks);
-            timePlayback(child, local);
+            timePlayback(child, screen, local);
         }
         {
             Program child(binary("bench_app"),
@@ -305,16 +456,18 @@ void measureCast(const Paths& paths, const ostrel::testing::SandboxProcess& sand
                 .arg(runsShort(cast, kCastRuns) + runsShort(local.start, kCastRuns))});
 }
 
-/// Tap to first frame, a seek and processor time while playing, against the bare player. Each of
-/// the app's runs counts only when it played an entitled stream with a media token the sandbox
+/// Tap to the first picture on the screen and a seek, against the bare player; then ten seconds of
+/// playing for the app's own program, the bare player and each peer in turn, in windows of the
+/// same size: processor time against the bare player and mpv, and memory against mpv. Each of the
+/// app's runs counts only when it played an entitled stream with a media token the sandbox
 /// accepted, asked for in that run.
 void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& sandbox) {
     auto notMeasured = [](const QString& why) {
         std::printf("  (%s)\n", qPrintable(why));
-        reportNotMeasured(kStartRow, "ms", why);
-        reportNotMeasured(kSeekRow, "ms", why);
-        reportNotMeasured(kPlayingRow, "%", why);
-        reportNotMeasured(kEpisodeMemoryRow, "MB", why);
+        for (const char* row : {kStartRow, kSeekRow, kPlayingRow, kPlayingPeerRow})
+            reportNotMeasured(row, row == kStartRow || row == kSeekRow ? "ms" : "%", why);
+        reportNotMeasured(kEpisodeAnonymousRow, "MB", why);
+        reportNotMeasured(kEpisodePrivateRow, "MB", why);
     };
     if (!signIn(paths))
         return notMeasured(QStringLiteral("the provider sign-in did not finish"));
@@ -329,9 +482,8 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     sandbox.journalSince(journalRead);
     int unauthorised = 0;
     // An app's run: its figures are kept only when it was authorised for the stream it played.
-    auto appRun = [&](bool seek, auto&& measure) {
-        sandbox.journalSince(journalRead); // the bare player's own requests
-        Program child(binary("bench_app"), playerChild(paths, seek), paths.marks);
+    auto appRun = [&](Program& child, auto&& measure) {
+        sandbox.journalSince(journalRead); // the other players' own requests
         measure(child);
         if (entitledStreams(sandbox, sandbox.journalSince(journalRead)).empty()) {
             ++unauthorised;
@@ -343,14 +495,18 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     for (int i = 0; i < kPlayRuns; ++i) {
         {
             // The address the app played last, its token fresh (a media token lasts two hours).
+            ScreenWatch screen(ScreenWatch::Placement::centred);
             Program player(binary("bench_bare_player"),
                            {lastEntitledStream(sandbox), QString::number(kSeekToStream)}, paths.marks);
-            timePlayback(player, bare);
+            timePlayback(player, screen, bare);
         }
         PlayTimes run;
-        if (appRun(true, [&](Program& child) { timePlayback(child, run); })) {
+        ScreenWatch screen(ScreenWatch::Placement::top);
+        Program child(binary("bench_app"), playerChild(paths, true), paths.marks);
+        if (appRun(child, [&](Program& program) { timePlayback(program, screen, run); })) {
             app.start.insert(app.start.end(), run.start.begin(), run.start.end());
             app.seek.insert(app.seek.end(), run.seek.begin(), run.seek.end());
+            app.ownMarkLead.insert(app.ownMarkLead.end(), run.ownMarkLead.begin(), run.ownMarkLead.end());
         }
     }
     auto refused = [&] {
@@ -361,67 +517,23 @@ void measurePlayback(const Paths& paths, const ostrel::testing::SandboxProcess& 
     const double bareStart = medianOfRuns(bare.start, kPlayRuns),
                  bareSeek = medianOfRuns(bare.seek, kPlayRuns);
     report({kStartRow, medianOfRuns(app.start, kPlayRuns), bareStart, "ms",
-            QStringLiteral("1.0 x bare playbin3, %1 ms%2%3")
+            QStringLiteral("1.0 x bare playbin3, %1 ms, both from the tap to the screen; their own marks "
+                           "%2 and %3 ms before the screen%4%5")
                 .arg(bareStart, 0, 'f', 1)
+                .arg(median(app.ownMarkLead), 0, 'f', 1)
+                .arg(median(bare.ownMarkLead), 0, 'f', 1)
                 .arg(runsShort(app.start, kPlayRuns) + runsShort(bare.start, kPlayRuns), refused())});
     report({kSeekRow, medianOfRuns(app.seek, kPlayRuns), 1.2 * bareSeek, "ms",
             QStringLiteral("1.2 x bare playbin3, %1 ms%2")
                 .arg(bareSeek, 0, 'f', 1)
                 .arg(runsShort(app.seek, kPlayRuns) + runsShort(bare.seek, kPlayRuns))});
-    const Peers peers = measurePeers(lastEntitledStream(sandbox));
-    std::printf("  (the same stream, each peer from its start to its first picture, medians of %d: %s; "
-                "the bare player's tap to picture %.1f ms)\n",
-                kPlayRuns, qPrintable(peers.starts), bareStart);
-    std::vector<double> bareShares, appShares, appResident, appAnonymous, bareResident, bareAnonymous;
-    std::vector<Playing> barePlaying, appPlaying;
-    unauthorised = 0;
-    for (int i = 0; i < kPlayingRuns; ++i) {
-        {
-            Program player(binary("bench_bare_player"), {lastEntitledStream(sandbox)}, paths.marks);
-            if (auto playing = measurePlaying(player)) {
-                bareShares.push_back(playing->share);
-                barePlaying.push_back(*playing);
-                if (playing->residentMB)
-                    bareResident.push_back(*playing->residentMB);
-                if (playing->anonymousMB)
-                    bareAnonymous.push_back(*playing->anonymousMB);
-            }
-        }
-        std::optional<Playing> playing;
-        if (appRun(false, [&](Program& child) { playing = measurePlaying(child); }) && playing) {
-            appShares.push_back(playing->share);
-            appPlaying.push_back(*playing);
-            if (playing->residentMB)
-                appResident.push_back(*playing->residentMB);
-            if (playing->anonymousMB)
-                appAnonymous.push_back(*playing->anonymousMB);
-        }
-    }
-    auto all = [](const Playing& p) { return std::optional<double>(p.frames); };
-    // The frames drawn say where the processor time goes: the bare player draws one a picture.
-    std::printf("  (frames a second while playing, medians: bare player %s; app %s, with the controls "
-                "showing or fading %s, hidden %s)\n",
-                qPrintable(medianFrames(barePlaying, all)), qPrintable(medianFrames(appPlaying, all)),
-                qPrintable(medianFrames(appPlaying, [](const Playing& p) { return p.framesShown; })),
-                qPrintable(medianFrames(appPlaying, [](const Playing& p) { return p.framesHidden; })));
-    const double bareShare = medianOfRuns(bareShares, kPlayingRuns);
-    report({kPlayingRow, medianOfRuns(appShares, kPlayingRuns), 1.15 * bareShare, "%",
-            QStringLiteral("1.15 x bare player, %1% of a core; runs: app %2, bare %3%4%5")
-                .arg(bareShare, 0, 'f', 1)
-                .arg(spread(appShares), spread(bareShares),
-                     runsShort(appShares, kPlayingRuns) + runsShort(bareShares, kPlayingRuns), refused())});
-    // The anonymous parts say what the processes hold apart from the pages of the libraries and
-    // programs they map; the bare player says what the video stack alone holds in such a window.
-    report({kEpisodeMemoryRow, medianOfRuns(appResident, kPlayingRuns), peers.mpvMB, "MB",
-            QStringLiteral("mpv's on the same stream, %1 MB; vlc's %2 MB; the bare player's %3 MB; "
-                           "anonymous: app %4 MB, mpv %5 MB, bare player %6 MB; runs: app %7%8")
-                .arg(peers.mpvMB, 0, 'f', 1)
-                .arg(peers.vlcMB, 0, 'f', 1)
-                .arg(medianOfRuns(bareResident, kPlayingRuns), 0, 'f', 1)
-                .arg(medianOfRuns(appAnonymous, kPlayingRuns), 0, 'f', 1)
-                .arg(peers.mpvAnonymousMB, 0, 'f', 1)
-                .arg(medianOfRuns(bareAnonymous, kPlayingRuns), 0, 'f', 1)
-                .arg(spread(appResident), runsShort(appResident, kPlayingRuns))});
+    const QString stream = lastEntitledStream(sandbox);
+    std::printf(
+        "  (the same stream, each peer from its exec to its first picture on the screen, medians of %d, "
+        "printed beside the app's tap, not held against it: %s)\n",
+        kPlayRuns, qPrintable(measurePeerStarts(stream)));
+    std::fflush(stdout);
+    measurePlayingRounds(paths, sandbox, stream);
 }
 
 } // namespace bench

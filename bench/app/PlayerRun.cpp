@@ -128,6 +128,13 @@ bool connectToReceiver(InProcessApp& app, const std::string& name) {
 
 } // namespace
 
+int runWatchedChild(const QString& origin, const QString& dataDir, const QString& guid) {
+    InProcessApp app(origin, dataDir);
+    if (!app.ok() || !app.waitFor([&] { return app.shell().navigation().isReadyToNavigateToRoutes(); }))
+        return 1;
+    return markWatchedToEnd(app, guid.toStdString()) ? 0 : 1;
+}
+
 int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,
                    double seekToStream, const QString& castTo) {
     InProcessApp app(origin, dataDir, showLink);

@@ -16,6 +16,11 @@ namespace bench {
 /// With `castTo`, the episode is cast instead: once the receiver of that name is found the app
 /// connects to it, and then the episode is tapped, as a viewer with a session open does. Only
 /// `tap` is written; the receiver itself tells when its first picture reached its screen.
+/// Records the episode of that guid as watched to its end in the data folder, through the app's
+/// own watch history, so that the app's own program opened on it next starts it from the
+/// beginning, as the bench's player does.
+int runWatchedChild(const QString& origin, const QString& dataDir, const QString& guid);
+
 int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,
                    double seekToStream, const QString& castTo = {});
 

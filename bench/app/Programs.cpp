@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QThread>
 
 #include <cstdio>
@@ -28,7 +29,32 @@ qint64 statusBytes(const QString& path, const QByteArray& field) {
     return 0;
 }
 
+/// The fields of /proc/<pid>/smaps_rollup, in kB, by name.
+QHash<QByteArray, qint64> rollup(qint64 pid) {
+    QHash<QByteArray, qint64> fields;
+    QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return fields;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.endsWith(" kB"))
+            fields.insert(line.left(colon), line.mid(colon + 1).trimmed().split(' ').value(0).toLongLong());
+    }
+    return fields;
+}
+
 } // namespace
+
+std::optional<Memory> memoryOf(qint64 pid) {
+    const QHash<QByteArray, qint64> kB = rollup(pid);
+    const qint64 anonymous = statusBytes(QStringLiteral("/proc/%1/status").arg(pid), "RssAnon");
+    if (pid <= 0 || !kB.contains("Rss") || anonymous <= 0)
+        return std::nullopt;
+    // In MB of 10^6 bytes, as every other memory figure of the bench.
+    auto mb = [](qint64 kilobytes) { return static_cast<double>(kilobytes) * 1024 / 1e6; };
+    return Memory{mb(kB.value("Rss")), static_cast<double>(anonymous) / 1e6,
+                  mb(kB.value("Private_Clean") + kB.value("Private_Dirty")), mb(kB.value("Pss"))};
+}
 
 Program::Program(const QString& program, const QStringList& arguments, const QString& marksFile,
                  const QString& outputFile, const QStringList& environment)
@@ -91,14 +117,6 @@ std::optional<qint64> Program::waitForMark(const QString& mark, int msec) {
     return markIn(mark);
 }
 
-qint64 Program::residentBytes() const {
-    return statusBytes(QStringLiteral("/proc/%1/status").arg(m_process.processId()), "VmRSS");
-}
-
-qint64 Program::anonymousBytes() const {
-    return statusBytes(QStringLiteral("/proc/%1/status").arg(m_process.processId()), "RssAnon");
-}
-
 double Program::processorSeconds() const {
     QFile file(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
     if (!file.open(QIODevice::ReadOnly))
@@ -125,6 +143,10 @@ void idle(int msec) {
 
 qint64 ownResidentBytes() {
     return statusBytes(QStringLiteral("/proc/self/status"), "VmRSS");
+}
+
+qint64 ownAnonymousBytes() {
+    return statusBytes(QStringLiteral("/proc/self/status"), "RssAnon");
 }
 
 HeapUse ownHeapUse() {

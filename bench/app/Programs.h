@@ -9,6 +9,19 @@
 
 namespace bench {
 
+/// What a process holds, in MB: resident; anonymous (heaps, stacks, buffers, and the pages of
+/// libraries written to as they were loaded); private (resident pages no other process maps,
+/// clean or written); proportional (each page shared by n processes counted 1/n, so that it
+/// depends on what else runs: it is printed, not held).
+struct Memory {
+    double residentMB = 0;
+    double anonymousMB = 0;
+    double privateMB = 0;
+    double proportionalMB = 0;
+};
+/// That process's memory now; none once it has ended.
+std::optional<Memory> memoryOf(qint64 pid);
+
 /// A program started for one measurement, with its own timing-marks file. Ends it when it goes.
 class Program {
 public:
@@ -25,13 +38,10 @@ public:
     /// Every time the program has written that mark so far, in order.
     std::vector<qint64> marks(const QString& mark) const;
     bool running() const { return m_process.state() != QProcess::NotRunning; }
-    /// Resident memory now, in bytes.
-    qint64 residentBytes() const;
-    /// The part of it the kernel counts as anonymous: heaps, stacks, buffers, and the pages of
-    /// libraries written to as they were loaded. The rest is files' pages as they lie on disk.
-    qint64 anonymousBytes() const;
     /// Processor time spent so far, user and system, in seconds.
     double processorSeconds() const;
+    qint64 pid() const { return m_process.processId(); }
+    std::optional<Memory> memory() const { return running() ? memoryOf(pid()) : std::nullopt; }
 
 private:
     std::optional<qint64> markIn(const QString& mark) const;
@@ -45,6 +55,8 @@ private:
 void idle(int msec);
 /// Resident memory of this process, in bytes.
 qint64 ownResidentBytes();
+/// The anonymous part of it, in bytes.
+qint64 ownAnonymousBytes();
 
 /// What the allocator holds for this process: the blocks in use, and the number of its arenas.
 /// Beside resident memory it tells a live heap that grows from memory freed but kept.

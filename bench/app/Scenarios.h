@@ -21,8 +21,8 @@ void measureLaunch(const Paths& paths);
 /// The app left on a show page: its processor use over ten seconds, once the page has settled.
 void measureIdleShowPage(const Paths& paths);
 
-/// The list of all shows scrolled from its top to its end.
-int runScrollChild();
+/// The list of all shows, at least `listed` of them, scrolled from its top to its end.
+int runScrollChild(int listed);
 void measureShowsScroll();
 /// The favourites opened from home and scrolled, and their memory over four more passes.
 int runFavoritesChild();

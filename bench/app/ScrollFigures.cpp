@@ -32,10 +32,25 @@ namespace {
 // of runs, each a fresh process with a sandbox of its own.
 constexpr int kScrollRuns = 5;
 
-/// The list holds a tile for every active show, and the sandbox's catalogue leaves one show in 23
-/// inactive: 5,600 shows make 5,357 tiles, 5,000 only 4,783.
-constexpr int kCatalogue = 5600;
-constexpr int kListed = 5000;
+/// The lists the show list is scrolled at: a short one, the one held to the fixed floor, and a
+/// long one held against the short. The list holds a tile for every active show, and the
+/// sandbox's catalogue leaves one show in 23 inactive, so a catalogue of 23/22 of the tiles wanted
+/// (and a few more) lists at least that many: 5,600 shows make 5,357 tiles, 5,000 only 4,783.
+struct ScrollSize {
+    int listed;
+    int runs;
+};
+constexpr ScrollSize kShortList{500, 3};
+constexpr ScrollSize kFloorList{5000, kScrollRuns};
+constexpr ScrollSize kLongList{20'000, 3};
+constexpr int catalogueFor(int listed) {
+    return listed * 23 / 22 + 20;
+}
+/// A list four times as long scrolls four times as far.
+constexpr int kScrollMsecPer5000 = 300'000;
+/// The long list's p99 at most this many times the short one's: taking a page in costs the page,
+/// not every show listed before it.
+constexpr double kScaleRatio = 1.5;
 
 constexpr char kScrollResult[] = "scroll-result ";
 constexpr char kFavoritesResult[] = "favorites-result ";
@@ -60,9 +75,8 @@ QQuickItem* showList(InProcessApp& app) {
 }
 
 /// The 99th percentile of a child's frames, the median of runs that each went the whole way:
-/// the show list's scroll (`--scroll-child`) or the favourites' (`--favorites-child`).
-/// A child that also gives the memory once settled and after four more passes (`memoryRow`) has
-/// those two figures before its reason.
+/// the favourites' scroll (`--favorites-child`). A child that also gives the memory once settled and after
+/// four more passes (`memoryRow`) has those two figures before its reason.
 void measureFrames(const char* row, const char* child, const char* result, const char* name,
                    const char* memoryRow = nullptr) {
     std::vector<double> p99s, medians, growths;
@@ -128,18 +142,21 @@ QString slowestFrames(const std::vector<double>& perFrame, size_t count = 6) {
 
 } // namespace
 
-/// One run of the scroll, in a child program: the list of all shows, 5,000 or more of them,
+/// One run of the scroll, in a child program: the list of all shows, at least `listed` of them,
 /// scrolled at a steady fast flick from its top to its end with every show listed; the GUI
 /// thread's processor time in each frame, taken where each frame's animations advance. The list
 /// fills page by page as it scrolls; where the scroll reaches the end of what is listed so far it
 /// waits there for the next page, as a finger would, and goes on once the list has grown; the
-/// frames drawn meanwhile count, and the work of taking the page in counts in the frame after it. Its last
-/// line gives the 99th percentile, the median and the frames counted, then why the run gave no figure, if it
-/// did not.
-int runScrollChild() {
-    ostrel::testing::SandboxProcess sandbox(kCatalogue);
+/// frames drawn meanwhile count, and the work of taking the page in counts in the frame after it.
+/// Its last line gives the 99th percentile, the median, the frames counted, the process's
+/// anonymous memory a second after the end and the shows listed, then why the run gave no figure,
+/// if it did not.
+int runScrollChild(int listed) {
+    ostrel::testing::SandboxProcess sandbox(catalogueFor(listed));
     QTemporaryDir data;
     std::vector<double> perFrame;
+    double anonymousMB = kNotMeasured;
+    int shows = 0;
     QString why = sandbox.ok() ? QStringLiteral("the list of all shows did not show")
                                : QStringLiteral("the sandbox did not start");
     if (sandbox.ok()) {
@@ -149,28 +166,111 @@ int runScrollChild() {
         if (grid) {
             idle(1000);
             // 90 points a frame: a quick flick at sixty frames a second.
+            const int msec = static_cast<int>(std::max(1.0, listed / 5000.0) * kScrollMsecPer5000);
             const ScrollRun run = scrollThrough(
-                app, grid, 90, [&] { return listedShows(grid) >= kListed; }, perFrame);
+                app, grid, 90, [&] { return listedShows(grid) >= listed; }, perFrame, msec);
+            shows = listedShows(grid);
             std::printf("  (scrolled %d frames to %.0f of %.0f points (origin %.0f, content %.0f), %zu "
                         "frames counted, %d shows listed, %d waits for a page at the end)\n",
                         run.frames, grid->property("contentY").toDouble(), listEnd(grid),
                         grid->property("originY").toDouble(), grid->property("contentHeight").toDouble(),
-                        perFrame.size(), listedShows(grid), run.waits);
+                        perFrame.size(), shows, run.waits);
             why = run.done ? QString()
                            : QStringLiteral("the scroll did not reach the end of %1 shows (%2 listed)")
-                                 .arg(kListed)
-                                 .arg(listedShows(grid));
+                                 .arg(listed)
+                                 .arg(shows);
+            idle(1000);
+            anonymousMB = static_cast<double>(ownAnonymousBytes()) / 1e6;
         }
     }
     const bool counted = why.isEmpty() && !perFrame.empty();
-    std::printf("%s%.4f %.4f %zu %s\n", kScrollResult, counted ? percentile(perFrame, 0.99) : kNotMeasured,
-                median(perFrame), perFrame.size(), qPrintable(why));
+    std::printf("%s%.4f %.4f %zu %.2f %d %s\n", kScrollResult,
+                counted ? percentile(perFrame, 0.99) : kNotMeasured, median(perFrame), perFrame.size(),
+                anonymousMB, shows, qPrintable(why));
     std::fflush(stdout);
     return 0;
 }
 
+namespace {
+
+/// The runs of one length of list: their 99th percentiles, medians, and the anonymous memory and
+/// shows listed at their ends.
+struct ScrollRuns {
+    std::vector<double> p99s, medians, anonymousMB, listed;
+    QString why;
+};
+
+void scrollOnce(int listed, int run, int runs, ScrollRuns& into) {
+    const QStringList answer =
+        runChild({QStringLiteral("--scroll-child"), QString::number(listed)}, kScrollResult)
+            .split(QLatin1Char(' '));
+    constexpr qsizetype kFigures = 5;
+    const double p99 = answer.size() >= kFigures ? figureOf(answer[0]) : kNotMeasured;
+    const QString runWhy = answer.size() > kFigures    ? answer.mid(kFigures).join(QLatin1Char(' '))
+                           : answer.size() >= kFigures ? QString()
+                                                       : QStringLiteral("the run ended without a figure");
+    std::printf("  (scroll of %d shows, run %d of %d: p99 %.2f ms, median %.2f ms over %s frames; %s MB "
+                "anonymous after it, %s shows listed%s)\n",
+                listed, run, runs, p99, answer.size() >= 3 ? figureOf(answer[1]) : kNotMeasured,
+                qPrintable(answer.value(2, QStringLiteral("no"))),
+                qPrintable(answer.value(3, QStringLiteral("no"))),
+                qPrintable(answer.value(4, QStringLiteral("no"))),
+                runWhy.isEmpty() ? "" : qPrintable(QStringLiteral("; ") + runWhy));
+    std::fflush(stdout);
+    if (std::isnan(p99)) {
+        into.why = QStringLiteral("; ") + runWhy;
+        return;
+    }
+    into.p99s.push_back(p99);
+    into.medians.push_back(figureOf(answer[1]));
+    into.anonymousMB.push_back(figureOf(answer[3]));
+    into.listed.push_back(figureOf(answer[4]));
+}
+
+} // namespace
+
+/// The show list at three lengths, alternating so that the machine's load falls on each alike:
+/// the 5,000 held to the fixed floor, the 20,000 to the 500's p99, and each one's anonymous
+/// memory printed with what a listed show adds to it past the 5,000.
 void measureShowsScroll() {
-    measureFrames(kScrollRow, "--scroll-child", kScrollResult, "scroll");
+    ScrollRuns lists[3];
+    const ScrollSize sizes[3] = {kShortList, kFloorList, kLongList};
+    for (int run = 1; run <= kScrollRuns; ++run)
+        for (int i = 0; i < 3; ++i)
+            if (run <= sizes[i].runs)
+                scrollOnce(sizes[i].listed, run, sizes[i].runs, lists[i]);
+    QStringList lines;
+    for (int i = 0; i < 3; ++i) {
+        const double mb = median(lists[i].anonymousMB), shows = median(lists[i].listed);
+        lines << QStringLiteral("%1 shows: p99 %2 ms (runs %3), the median frame %4 ms, %5 MB anonymous, "
+                                "%6 KB a listed show")
+                     .arg(sizes[i].listed)
+                     .arg(medianOfRuns(lists[i].p99s, sizes[i].runs), 0, 'f', 2)
+                     .arg(spread(lists[i].p99s, 2))
+                     .arg(median(lists[i].medians), 0, 'f', 2)
+                     .arg(mb, 0, 'f', 1)
+                     .arg(mb * 1000 / shows, 0, 'f', 1);
+    }
+    // What each show listed past the 5,000 adds: the process's own part drops out, and so do the
+    // decoded pictures, whose cache (96 MB) the first few thousand shows' tiles fill.
+    const double added = (median(lists[2].anonymousMB) - median(lists[1].anonymousMB)) * 1e3 /
+                         (median(lists[2].listed) - median(lists[1].listed));
+    std::printf("  (the show list scrolled: %s; each show listed past the 5,000 adds %.2f KB of anonymous "
+                "memory)\n",
+                qPrintable(lines.join(QStringLiteral("; "))), added);
+    report({kScrollRow, medianOfRuns(lists[1].p99s, kFloorList.runs), 8, "ms",
+            QStringLiteral("fixed; runs %1, the median frame %2 ms%3%4")
+                .arg(spread(lists[1].p99s, 2), QString::number(median(lists[1].medians), 'f', 2),
+                     runsShort(lists[1].p99s, kFloorList.runs), lists[1].why)});
+    const double shortP99 = medianOfRuns(lists[0].p99s, kShortList.runs);
+    report({kScrollScaleRow, medianOfRuns(lists[2].p99s, kLongList.runs), kScaleRatio * shortP99, "ms",
+            QStringLiteral("%1 x the p99 at %2 shows, %3 ms; runs %4%5%6%7")
+                .arg(kScaleRatio, 0, 'f', 2)
+                .arg(kShortList.listed)
+                .arg(shortP99, 0, 'f', 2)
+                .arg(spread(lists[2].p99s, 2))
+                .arg(runsShort(lists[2].p99s, kLongList.runs) + runsShort(lists[0].p99s, kShortList.runs),
+                     lists[2].why, lists[0].why)});
 }
 
 /// One run of the favourites, in a child program: a viewer with 200 favourite shows and 100

@@ -41,7 +41,7 @@ AvailableShowsPage page(std::vector<ShowDTO> shows, bool complete) {
     return p;
 }
 
-std::vector<std::string> names(const std::vector<ShowTile>& tiles) {
+std::vector<std::string> names(const ShowTileList& tiles) {
     std::vector<std::string> out;
     for (const auto& t : tiles)
         out.push_back(t.name);
@@ -62,6 +62,8 @@ TEST(ShowListingTest, FilesByExactCategory) {
     EXPECT_EQ(names(model.classicShowCellModels()), (Names{"C"}));
     EXPECT_EQ(names(model.novelasCellModels()), (Names{"E"}));
     EXPECT_EQ(&model.list(ShowFilter::upcoming), &model.allShowCellModels());
+    // A show in two lists is one tile.
+    EXPECT_EQ(&model.allShowCellModels()[2], &model.classicShowCellModels()[0]);
 }
 
 TEST(ShowListingTest, ACategoryChangeRefilesAndShowsGoneLeaveOnTheLastPage) {
@@ -150,23 +152,31 @@ struct PageFetches {
     }
 };
 
+/// Listed shows of those aliases, each a tile of its own.
+std::vector<SharedShowTile> listed(const Names& aliases) {
+    std::vector<SharedShowTile> shows;
+    for (const auto& alias : aliases)
+        shows.push_back(std::make_shared<const ShowTile>(ShowTile{.urlAlias = alias}));
+    return shows;
+}
+
 TEST(ShowPagePrefetchTest, AFewAtATimeAndNoShowTwiceWhileFresh) {
     PageFetches fetches;
     ShowPagePrefetch prefetch(fetches.source(), 2);
-    prefetch.enqueue({"a", "b", "c", "a", ""});
+    prefetch.enqueue(listed({"a", "b", "c", "a", ""}));
     EXPECT_EQ(fetches.asked, (Names{"a", "b"}));
     EXPECT_EQ(prefetch.waiting(), 1) << "a name listed twice waits once";
-    prefetch.enqueue({"b", "d"});
+    prefetch.enqueue(listed({"b", "d"}));
     fetches.answerOne();
     fetches.answerOne();
     EXPECT_EQ(fetches.asked, (Names{"a", "b", "c", "d"}));
     fetches.answerOne();
     fetches.answerOne();
     // Listed again within the refresh age, nothing is asked; past it, each is asked once more.
-    prefetch.enqueue({"a", "b", "c", "d"});
+    prefetch.enqueue(listed({"a", "b", "c", "d"}));
     EXPECT_EQ(fetches.asked.size(), 4u);
     fetches.now += 600;
-    prefetch.enqueue({"c", "a"});
+    prefetch.enqueue(listed({"c", "a"}));
     EXPECT_EQ(fetches.asked, (Names{"a", "b", "c", "d", "c", "a"}));
 }
 
@@ -286,6 +296,7 @@ TEST_F(ShowsPageViewTest, TheOpeningPageViewNamesTheLinksFilterOrTheFirstConfigu
         actions.tracker = &tracker;
         ShowsController controller(model, c.filters, false, std::move(actions), c.requested);
         std::vector<QString> pageViews;
+        pageViews.reserve(mixpanel->events.size());
         for (const auto& sent : mixpanel->events)
             pageViews.push_back(sent.event);
         EXPECT_EQ(pageViews, c.pageViews) << (c.requested ? c.requested->toStdString() : "menu");

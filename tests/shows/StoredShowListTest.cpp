@@ -42,7 +42,7 @@ ShowDTO show(const std::string& name, const std::string& category) {
     return dto;
 }
 
-std::vector<std::string> names(const std::vector<ShowTile>& tiles) {
+std::vector<std::string> names(const ShowTileList& tiles) {
     std::vector<std::string> out;
     for (const auto& t : tiles)
         out.push_back(t.name);

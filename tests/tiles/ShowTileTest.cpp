@@ -88,5 +88,88 @@ TEST(ShowTileListModelTest, TheLiveTileComesAndGoesAsTheFirstRowAndShowsUpdateBy
     EXPECT_EQ(reset.count(), 0);
 }
 
+SharedShowTile shared(const char* name) {
+    return std::make_shared<const ShowTile>(*makeShowTile(fields(name)));
+}
+
+std::vector<std::string> rowNames(const ShowTileListModel& model) {
+    std::vector<std::string> out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (const ShowTile* tile = model.tileAt(row))
+            out.push_back(tile->name);
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ShowTileListTest, RemembersHowFarItStayedAsItWas) {
+    ShowTileList list;
+    for (const char* name : {"A", "B", "C", "D"})
+        list.append(shared(name));
+    const auto seen = list.revision();
+    EXPECT_EQ(list.unchangedSince(seen), SIZE_MAX) << "nothing changed";
+    list.append(shared("E"));
+    EXPECT_EQ(list.unchangedSince(seen), SIZE_MAX) << "an append leaves every earlier tile in place";
+    list.eraseIf([](const ShowTile& t) { return t.name == "C" || t.name == "E"; });
+    EXPECT_EQ(list.unchangedSince(seen), 2u);
+    const auto later = list.revision();
+    list.eraseIf([](const ShowTile& t) { return t.name == "none"; });
+    EXPECT_EQ(list.revision(), later) << "an erase that found nothing is no change";
+    list.eraseIf([](const ShowTile& t) { return t.name == "A"; });
+    EXPECT_EQ(list.unchangedSince(later), 0u);
+    EXPECT_EQ(list.unchangedSince(seen), 0u) << "the earliest change since counts";
+    EXPECT_EQ(list.unchangedSince(list.revision() + 1), 0u) << "a revision it never had tells nothing";
+    // Past what it remembers, it tells nothing either.
+    const auto old = list.revision();
+    for (int i = 0; i < 100; ++i) {
+        list.append(shared("X"));
+        list.eraseIf([](const ShowTile& t) { return t.name == "X"; });
+    }
+    EXPECT_EQ(list.unchangedSince(old), 0u);
+    EXPECT_NE(ShowTileList().identity(), list.identity());
+}
+
+// The grid follows the view model's lists: the shows it shows are the lists' own tiles, a list
+// that grew adds rows without refreshing those before, and one that changed inside refreshes
+// from there, whichever list the grid followed in between.
+TEST(ShowTileListModelTest, FollowsAListSharingItsTilesAndRefreshingOnlyWhatItChanged) {
+    ShowTileList all, other;
+    for (const char* name : {"A", "B", "C"})
+        all.append(shared(name));
+    ShowTileListModel model;
+    model.setTiles(all);
+    EXPECT_EQ(model.tileAt(1), all.entries()[1].get());
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    all.append(shared("D"));
+    model.setTiles(all);
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 3);
+    // B is delivered again: it moves to the end, and the rows from its old place on refresh.
+    all.eraseIf([](const ShowTile& t) { return t.name == "B"; });
+    all.append(shared("B"));
+    model.setTiles(all, true);
+    EXPECT_EQ(rowNames(model), (Names{"A", "C", "D", "B"}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 2) << "the live tile stands first";
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 4);
+    // Another list of the same length, then the first again after it changed at its top.
+    for (const char* name : {"P", "Q", "R", "S"})
+        other.append(shared(name));
+    model.setTiles(other, true);
+    EXPECT_EQ(rowNames(model), (Names{"P", "Q", "R", "S"}));
+    all.eraseIf([](const ShowTile& t) { return t.name == "A"; });
+    all.append(shared("A"));
+    model.setTiles(all, true);
+    EXPECT_EQ(rowNames(model), (Names{"C", "D", "B", "A"}));
+    for (int row = 1; row < model.rowCount(); ++row)
+        EXPECT_EQ(model.tileAt(row), all.entries()[row - 1].get());
+    // Plain tiles leave nothing to follow: the list's next change is compared whole.
+    model.setTiles(std::vector<ShowTile>{*makeShowTile(fields("C"))});
+    model.setTiles(all);
+    EXPECT_EQ(rowNames(model), (Names{"C", "D", "B", "A"}));
+}
+
 } // namespace
 } // namespace ostrel

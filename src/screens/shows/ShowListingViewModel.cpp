@@ -4,9 +4,6 @@
 #include "ui/tiles/ContentItems.h"
 
 #include <algorithm>
-#include <set>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace ostrel {
 
@@ -18,7 +15,7 @@ ShowListingViewModel::ShowListingViewModel(ShowListSource source, QObject* paren
     : QObject(parent)
     , m_source(std::move(source)) {}
 
-const std::vector<ShowTile>& ShowListingViewModel::list(ShowFilter filter) const {
+const ShowTileList& ShowListingViewModel::list(ShowFilter filter) const {
     switch (filter) {
     case ShowFilter::shows:
         return m_shows;
@@ -35,7 +32,7 @@ const std::vector<ShowTile>& ShowListingViewModel::list(ShowFilter filter) const
     return m_all;
 }
 
-std::vector<ShowTile>* ShowListingViewModel::categoryList(const std::optional<std::string>& category) {
+ShowTileList* ShowListingViewModel::categoryList(const std::optional<std::string>& category) {
     if (!category)
         return nullptr;
     if (*category == "Current" || *category == "Upcoming")
@@ -53,7 +50,7 @@ void ShowListingViewModel::loadAllShows() {
     m_requestSent = true;
     // The answers still coming for an earlier load are dropped.
     m_load.supersede();
-    m_delivered.clear();
+    ++m_generation;
     auto fail = m_load.bind([this](const AppError& error) {
         m_finished = true;
         m_failed = true;
@@ -86,56 +83,58 @@ void ShowListingViewModel::loadAllShows() {
 }
 
 void ShowListingViewModel::updateCellModels(const std::vector<ShowFields>& shows, bool last) {
-    std::vector<ShowTile> newModels;
+    std::vector<SharedShowTile> newModels;
+    newModels.reserve(shows.size());
     for (const auto& show : shows)
         if (auto tile = makeShowTile(show))
-            newModels.push_back(std::move(*tile));
+            newModels.push_back(std::make_shared<const ShowTile>(std::move(*tile)));
     // A delivered show moves to the end of the lists it belongs in and leaves the others (its
     // category may have changed). One pass per list and page: catalogues run to thousands.
-    std::unordered_map<std::string, const ShowTile*> delivered;
+    std::unordered_map<std::string_view, const ShowTile*> delivered;
     bool listedBefore = false;
     for (const auto& tile : newModels) {
-        delivered[tile.key()] = &tile; // the last copy of a show counts
-        listedBefore = listedBefore || m_listed.count(tile.key()) > 0;
+        delivered[tile->key()] = tile.get(); // the last copy of a show counts
+        listedBefore = listedBefore || m_listed.count(tile->key()) > 0;
     }
     // While a first load grows the lists, no page names a show already listed, and the lists
     // are left as they stand.
     if (listedBefore)
-        for (auto* list : {&m_all, &m_current, &m_classic, &m_shows, &m_novelas})
-            std::erase_if(*list, [&](const ShowTile& t) { return delivered.count(t.key()) > 0; });
+        for (ShowTileList* list : lists())
+            list->eraseIf([&](const ShowTile& t) { return delivered.count(t.key()) > 0; });
     for (const auto& tile : newModels) {
-        if (delivered.at(tile.key()) != &tile)
+        if (delivered.at(tile->key()) != tile.get())
             continue;
-        m_listed.insert(tile.key());
-        m_all.push_back(tile);
-        if (auto* list = categoryList(tile.category))
-            list->push_back(tile);
-        m_delivered.push_back(tile.key());
+        // The entry of an earlier tile of the show views that tile's key: it goes first.
+        m_listed.erase(tile->key());
+        m_listed.emplace(tile->key(), Listed{tile, m_generation});
+        m_all.append(tile);
+        if (auto* list = categoryList(tile->category))
+            list->append(tile);
     }
     if (last) {
-        // Shows no longer offered leave every list.
-        const std::set<std::string> offered(m_delivered.begin(), m_delivered.end());
-        for (auto* list : {&m_all, &m_current, &m_classic, &m_shows, &m_novelas})
-            std::erase_if(*list, [&](const ShowTile& t) { return !offered.count(t.key()); });
-        std::erase_if(m_listed, [&](const std::string& key) { return !offered.count(key); });
+        // Shows no longer offered leave every list: those this load did not deliver.
+        auto gone = [this](const ShowTile& t) {
+            const auto it = m_listed.find(t.key());
+            return it == m_listed.end() || it->second.generation != m_generation;
+        };
+        for (ShowTileList* list : lists())
+            list->eraseIf(gone);
+        std::erase_if(m_listed,
+                      [this](const auto& entry) { return entry.second.generation != m_generation; });
     }
     prefetch(newModels);
     emit modelDidUpdate(newModels);
 }
 
-void ShowListingViewModel::prefetch(const std::vector<ShowTile>& tiles) {
+void ShowListingViewModel::prefetch(const std::vector<SharedShowTile>& tiles) {
     if (!m_prefetch || m_screens == 0)
         return;
-    std::vector<std::string> aliases;
-    aliases.reserve(tiles.size());
-    for (const auto& tile : tiles)
-        aliases.push_back(tile.urlAlias);
-    m_prefetch->enqueue(aliases);
+    m_prefetch->enqueue(tiles);
 }
 
 void ShowListingViewModel::screenOpened() {
     ++m_screens;
-    prefetch(m_all);
+    prefetch(m_all.entries());
 }
 
 void ShowListingViewModel::screenClosed() {

@@ -8,7 +8,9 @@
 
 #include <QObject>
 
-#include <unordered_set>
+#include <array>
+#include <string_view>
+#include <unordered_map>
 
 namespace ostrel {
 
@@ -33,12 +35,13 @@ public:
     bool finishedDataLoad() const { return m_finished; }
     bool failed() const { return m_failed; }
 
-    const std::vector<ShowTile>& currentShowCellModels() const { return m_current; }
-    const std::vector<ShowTile>& classicShowCellModels() const { return m_classic; }
-    const std::vector<ShowTile>& allShowCellModels() const { return m_all; }
-    const std::vector<ShowTile>& showsCellModels() const { return m_shows; }
-    const std::vector<ShowTile>& novelasCellModels() const { return m_novelas; }
-    const std::vector<ShowTile>& list(ShowFilter filter) const;
+    // A show in two lists is one tile, shared with the grids that show it.
+    const ShowTileList& currentShowCellModels() const { return m_current; }
+    const ShowTileList& classicShowCellModels() const { return m_classic; }
+    const ShowTileList& allShowCellModels() const { return m_all; }
+    const ShowTileList& showsCellModels() const { return m_shows; }
+    const ShowTileList& novelasCellModels() const { return m_novelas; }
+    const ShowTileList& list(ShowFilter filter) const;
 
     /// Asks for every available show again; results come page by page.
     void loadAllShows();
@@ -53,13 +56,14 @@ public:
     void screenClosed();
 
 signals:
-    void modelDidUpdate(const std::vector<ostrel::ShowTile>& newModels);
+    void modelDidUpdate(const std::vector<ostrel::SharedShowTile>& newModels);
     void modelDidFailToLoad(const ostrel::AppError& error);
 
 private:
-    std::vector<ShowTile>* categoryList(const std::optional<std::string>& category);
+    ShowTileList* categoryList(const std::optional<std::string>& category);
+    std::array<ShowTileList*, 5> lists() { return {&m_all, &m_current, &m_classic, &m_shows, &m_novelas}; }
 
-    void prefetch(const std::vector<ShowTile>& tiles);
+    void prefetch(const std::vector<SharedShowTile>& tiles);
 
     ShowsService* m_service = nullptr; ///< the content API, when there is no source
     ShowPagePrefetch* m_prefetch = nullptr;
@@ -68,9 +72,16 @@ private:
     bool m_requestSent = false;
     bool m_finished = false;
     bool m_failed = false;
-    std::vector<std::string> m_delivered;
-    std::unordered_set<std::string> m_listed; ///< the keys of the listed shows
-    std::vector<ShowTile> m_current, m_classic, m_all, m_shows, m_novelas;
+    /// The number of the latest load, which each listed show keeps from the load that delivered it.
+    int m_generation = 0;
+    /// A listed show and the load that last delivered it.
+    struct Listed {
+        SharedShowTile tile;
+        int generation = 0;
+    };
+    /// Every listed show by its key, which views the key of the tile held beside it.
+    std::unordered_map<std::string_view, Listed> m_listed;
+    ShowTileList m_current, m_classic, m_all, m_shows, m_novelas;
     /// Superseded by each load.
     LifetimeGuard m_load;
 };

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "foundation/LifetimeGuard.h"
+#include "ui/tiles/ShowTileList.h"
 
 #include <QObject>
 
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -28,8 +30,9 @@ public:
     };
     explicit ShowPagePrefetch(Source source, int atOnce = 3, QObject* parent = nullptr);
 
-    /// Adds the shows that are neither waiting nor fresh, in their order.
-    void enqueue(const std::vector<std::string>& urlAliases);
+    /// Adds the shows that are neither waiting nor fresh, in their order. The queue shares the
+    /// listed tiles rather than copying their names.
+    void enqueue(const std::vector<SharedShowTile>& shows);
     void stop();
 
     int waiting() const { return static_cast<int>(m_queue.size()); }
@@ -38,14 +41,20 @@ public:
     int started() const { return m_started; }
 
 private:
-    bool isFresh(const std::string& urlAlias) const;
+    bool isFresh(std::string_view urlAlias) const;
     void pump();
 
     Source m_source;
     int m_atOnce;
-    std::deque<std::string> m_queue;
-    std::unordered_set<std::string> m_waiting;
-    std::unordered_map<std::string, double> m_fetchedAt;
+    std::deque<SharedShowTile> m_queue;
+    /// The aliases waiting, each a view of a tile in the queue.
+    std::unordered_set<std::string_view> m_waiting;
+    /// When each show was last fetched; the key views the alias of the tile held beside it.
+    struct Fetched {
+        SharedShowTile show;
+        double at = 0;
+    };
+    std::unordered_map<std::string_view, Fetched> m_fetchedAt;
     int m_running = 0;
     int m_started = 0;
     LifetimeGuard m_lifetime;

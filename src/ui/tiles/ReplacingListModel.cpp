@@ -14,7 +14,7 @@ void ReplacingListModel::replaceRows(const Replacement& r) {
         endRemoveRows();
     }
     int firstChanged = -1, lastChanged = -1;
-    for (int i = 0; i < std::min(r.oldCount, r.newCount); ++i) {
+    for (int i = r.unchanged; i < std::min(r.oldCount, r.newCount); ++i) {
         if (!r.replace(i))
             continue;
         if (firstChanged < 0)

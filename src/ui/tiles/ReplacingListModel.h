@@ -30,6 +30,8 @@ protected:
         std::function<bool(int i)> replace;
         /// Adds the new entries from `oldCount` on.
         std::function<void()> append;
+        /// The leading entries known to be the same in both lists, which are not compared.
+        int unchanged = 0;
     };
     void replaceRows(const Replacement& replacement);
 };

@@ -1,43 +1,41 @@
 #include "ui/tiles/ShowTileModel.h"
 
-#include "foundation/Log.h"
+#include <algorithm>
 
 namespace ostrel {
-
-std::optional<ShowTile> makeShowTile(const ShowFields& show) {
-    if (!show.id || !show.name)
-        return std::nullopt;
-    if (!show.sortTitle) {
-        LOG_ERROR("Show '" + *show.name + "' had empty required fields");
-        return std::nullopt;
-    }
-    ShowTile tile;
-    tile.id = *show.id;
-    tile.name = *show.name;
-    tile.sortTitle = *show.sortTitle;
-    tile.appTuneIn = show.appTuneIn.value_or("");
-    tile.urlAlias = show.urlAlias.value_or("");
-    tile.applyHighlight = show.applyHighlight && *show.applyHighlight == 1;
-    if (show.hasImage && show.wideImageText) {
-        const QUrl url(QString::fromStdString(*show.wideImageText), QUrl::StrictMode);
-        if (url.isValid() && !url.isRelative())
-            tile.thumbnailUrl = url;
-    } else {
-        LOG_ERROR("Show Listing show had no thumbnail: " + *show.name);
-    }
-    tile.category = show.category;
-    return tile;
-}
 
 ShowTileListModel::ShowTileListModel(QObject* parent)
     : ReplacingListModel(parent) {}
 
-static bool sameTile(const ShowTile& a, const ShowTile& b) {
+namespace {
+
+bool sameTile(const ShowTile& a, const ShowTile& b) {
     return a.id == b.id && a.name == b.name && a.appTuneIn == b.appTuneIn &&
            a.thumbnailUrl == b.thumbnailUrl && a.applyHighlight == b.applyHighlight;
 }
 
+} // namespace
+
 void ShowTileListModel::setTiles(const std::vector<ShowTile>& tiles, bool liveTile) {
+    std::vector<SharedShowTile> shared;
+    shared.reserve(tiles.size());
+    for (const ShowTile& tile : tiles)
+        shared.push_back(std::make_shared<const ShowTile>(tile));
+    m_list = 0;
+    replaceTiles(shared, 0, liveTile);
+}
+
+void ShowTileListModel::setTiles(const ShowTileList& list, bool liveTile) {
+    // The rows taken from this list at its last look, and not touched by it since, are the same.
+    const std::size_t unchanged =
+        list.identity() == m_list ? std::min(m_tiles.size(), list.unchangedSince(m_listRevision)) : 0;
+    m_list = list.identity();
+    m_listRevision = list.revision();
+    replaceTiles(list.entries(), unchanged, liveTile);
+}
+
+void ShowTileListModel::replaceTiles(const std::vector<SharedShowTile>& tiles, std::size_t unchanged,
+                                     bool liveTile) {
     const int rowsBefore = rowCount();
     // The live tile comes and goes as the first row; the shows' rows and the view's place stay.
     if (liveTile && !m_live) {
@@ -53,12 +51,16 @@ void ShowTileListModel::setTiles(const std::vector<ShowTile>& tiles, bool liveTi
     replaceRows(
         {m_live ? 1 : 0, oldCount, static_cast<int>(tiles.size()), [this](int n) { m_tiles.resize(n); },
          [this, &tiles](int i) {
-             if (sameTile(m_tiles[i], tiles[i]))
+             SharedShowTile& shown = m_tiles[i];
+             if (shown == tiles[i])
                  return false;
-             m_tiles[i] = tiles[i];
-             return true;
+             // An equal tile is taken all the same, so that the lists share one copy.
+             const bool changed = !sameTile(*shown, *tiles[i]);
+             shown = tiles[i];
+             return changed;
          },
-         [this, &tiles, oldCount] { m_tiles.insert(m_tiles.end(), tiles.begin() + oldCount, tiles.end()); }});
+         [this, &tiles, oldCount] { m_tiles.insert(m_tiles.end(), tiles.begin() + oldCount, tiles.end()); },
+         static_cast<int>(unchanged)});
     if (rowCount() != rowsBefore)
         emit countChanged();
     emit tilesChanged();
@@ -68,25 +70,14 @@ QStringList ShowTileListModel::tuneIns() const {
     // Only the drawn font tells widths, so every line goes to the room that measures them.
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(m_tiles.size()));
-    for (const ShowTile& tile : m_tiles)
-        lines.append(QString::fromStdString(tile.appTuneIn));
+    for (const SharedShowTile& tile : m_tiles)
+        lines.append(QString::fromStdString(tile->appTuneIn));
     return lines;
-}
-
-void ShowTileListModel::appendTiles(std::vector<ShowTile> tiles) {
-    if (tiles.empty())
-        return;
-    const int start = rowCount();
-    beginInsertRows({}, start, start + static_cast<int>(tiles.size()) - 1);
-    m_tiles.insert(m_tiles.end(), tiles.begin(), tiles.end());
-    endInsertRows();
-    emit countChanged();
-    emit tilesChanged();
 }
 
 const ShowTile* ShowTileListModel::tileAt(int row) const {
     const int i = row - (m_live ? 1 : 0);
-    return i >= 0 && i < static_cast<int>(m_tiles.size()) ? &m_tiles[i] : nullptr;
+    return i >= 0 && i < static_cast<int>(m_tiles.size()) ? m_tiles[i].get() : nullptr;
 }
 
 int ShowTileListModel::rowCount(const QModelIndex& parent) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/tiles/ReplacingListModel.h"
+#include "ui/tiles/ShowTileList.h"
 
 #include <QAbstractListModel>
 #include <QStringList>
@@ -12,38 +13,6 @@
 #include <vector>
 
 namespace ostrel {
-
-/// One show as a show tile draws it. Tiles are equal when they stand for the same show; they
-/// order by sort title.
-struct ShowTile {
-    std::string id;
-    std::string appTuneIn;
-    std::string sortTitle;
-    std::string name;
-    std::string urlAlias;
-    std::optional<QUrl> thumbnailUrl;
-    std::optional<std::string> category;
-    bool applyHighlight = false;
-
-    /// The show a tile stands for: its address alias, by which the show page loads it (its
-    /// name only where it has none). Two shows may share a title, never an alias.
-    const std::string& key() const { return urlAlias.empty() ? name : urlAlias; }
-
-    bool operator==(const ShowTile& other) const { return key() == other.key(); }
-    bool operator<(const ShowTile& other) const { return sortTitle < other.sortTitle; }
-};
-
-/// The values a show record offers a tile, before they are checked.
-struct ShowFields {
-    std::optional<std::string> id, name, sortTitle, appTuneIn, category, urlAlias;
-    std::optional<std::int64_t> applyHighlight;
-    bool hasImage = false;
-    std::optional<std::string> wideImageText;
-};
-
-/// No tile without an id and a name (silently) or without a sort title (logged). A show
-/// without a usable picture is logged and still gets a tile.
-std::optional<ShowTile> makeShowTile(const ShowFields& show);
 
 /// A grid or row of show tiles, updated by row. An optional live tile stands first.
 class ShowTileListModel : public ostrel::ReplacingListModel {
@@ -60,11 +29,11 @@ public:
     explicit ShowTileListModel(QObject* parent = nullptr);
 
     /// Replaces the tiles; rows that stay keep their delegates.
-    /// Copies only the rows that differ, so a long list that grew at its end costs its new rows.
     void setTiles(const std::vector<ShowTile>& tiles, bool liveTile = false);
-    /// Adds tiles at the end.
-    void appendTiles(std::vector<ShowTile> tiles);
-    const std::vector<ShowTile>& tiles() const { return m_tiles; }
+    /// Follows a list, sharing its tiles: only the rows that differ are copied, and of a list
+    /// followed before only the rows it may have changed since are compared, so a long list that
+    /// grew at its end costs its new rows.
+    void setTiles(const ShowTileList& list, bool liveTile = false);
     bool hasLiveTile() const { return m_live; }
     /// The tile at a grid row; none for the live tile.
     const ShowTile* tileAt(int row) const;
@@ -80,8 +49,14 @@ signals:
     void tilesChanged();
 
 private:
-    std::vector<ShowTile> m_tiles;
+    /// Takes the tiles, of which the first `unchanged` are known to be the rows already shown.
+    void replaceTiles(const std::vector<SharedShowTile>& tiles, std::size_t unchanged, bool liveTile);
+
+    std::vector<SharedShowTile> m_tiles;
     bool m_live = false;
+    /// The list last followed, and its revision then; none after plain tiles.
+    std::uint64_t m_list = 0;
+    std::uint64_t m_listRevision = 0;
 };
 
 } // namespace ostrel
