@@ -237,6 +237,7 @@ struct AppShell::Parts {
             return;
         context = std::make_unique<AppContext>(
             AppContext::Parts{platform, *config, userSettings, options.brand, options.environment});
+        ui.setImages(context->imageDownloader());
         wireServices(*context, options, ui.modals());
         crashReports = std::make_unique<CrashReportUploader>(
             QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/crashes/reports")));
