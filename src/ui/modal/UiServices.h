@@ -60,6 +60,11 @@ public:
         return object;
     }
 
+signals:
+    /// An item of the engine named its screen style or changed the name, which may change what
+    /// every other item there inherits.
+    void styleNamesChanged();
+
 private:
     mutable std::mutex m_themeMutex;
     Brand m_brand = Brand::Ostrel;
