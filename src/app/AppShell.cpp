@@ -240,6 +240,7 @@ struct AppShell::Parts {
             return;
         context = std::make_unique<AppContext>(
             AppContext::Parts{platform, *config, userSettings, options.brand, options.environment});
+        ui.setImages(context->imageDownloader());
         // The analytics session is made after the services: the station found before it goes untold.
         wireServices(*context, options, ui.modals(), [this](const std::string& callSign) {
             if (analytics)

@@ -1,6 +1,5 @@
 #include "app/ProfileDestinations.h"
 
-#include "ProfileScreens.h"
 #include "account/AuthenticationManager.h"
 #include "account/HttpFacebookFacility.h"
 #include "account/IdentityService.h"
@@ -12,6 +11,7 @@
 #include "context/AppContext.h"
 #include "foundation/Log.h"
 #include "platform/Platform.h"
+#include "screens/profile/ProfileScreens.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/text/Strings.h"

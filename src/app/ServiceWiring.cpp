@@ -202,9 +202,8 @@ void showLowDiskSpaceAlert(ModalStack& modals, UrlOpener& opener, const QString&
 
 /// Pictures named by stored records are downloaded ahead into the disk cache, on the GUI thread
 /// whichever thread the records were written on.
-void prefetchImages(std::vector<QUrl> urls) {
-    ImageDownloader* downloader = ImageDownloader::shared();
-    if (!downloader || urls.empty())
+void prefetchImages(ImageDownloader* downloader, std::vector<QUrl> urls) {
+    if (urls.empty())
         return;
     QMetaObject::invokeMethod(downloader, [downloader, urls = std::move(urls)] {
         for (const QUrl& url : urls)
@@ -247,7 +246,10 @@ void wireContent(AppContext& context, AppServices& s, ModalStack& modals) {
         std::move(store), platform.clock(), services,
         [&config, channel] { return contentSettings(config, channel->cachedChannelId().toStdString()); },
         report);
-    s.content->environment().prefetchImages = prefetchImages;
+    s.content->environment().prefetchImages = [downloader =
+                                                   &context.imageDownloader()](std::vector<QUrl> urls) {
+        prefetchImages(downloader, std::move(urls));
+    };
 }
 
 } // namespace

@@ -22,12 +22,10 @@ AppContext::AppContext(Parts parts)
     ImageDownloader::Options images;
     images.diskCacheDir = QDir(parts.platform.folder().cache()).filePath(QStringLiteral("images"));
     m_imageDownloader = std::make_unique<ImageDownloader>(images);
-    ImageDownloader::setShared(m_imageDownloader.get());
 }
 
 AppContext::~AppContext() {
     m_services.reset();
-    ImageDownloader::setShared(nullptr);
     m_connectionService->stopService();
 }
 

@@ -32,6 +32,7 @@ AppServices::~AppServices() {
     affiliateProvider.reset();
     locationService.reset();
     // The library's player module drives the playback engine, which goes before the library.
+    // The library, going after this, leaves the shared slot itself when it is the one there.
     if (nimbrel)
         nimbrel->setVideoPlayer(nullptr);
 }

@@ -50,8 +50,8 @@ TEST(ControlImages, AMissingImageAnswersWithTheCloseIconOnlyForItsOwnRequests) {
     EXPECT_EQ(images.imageName(N::CC, S::medium, St::normal), "CloseIconLarge");
     EXPECT_EQ(images.imageName(N::CC, S::small, St::selected), "CCIconSmallSelected");
     EXPECT_EQ(images.imageName(N::CC, S::large, St::normal), "CCIconLarge");
-    // The shared set is untouched by another instance.
-    EXPECT_EQ(ControlImages::shared().imageName(N::CC, S::small, St::normal), "CCIconSmall");
+    // Another set is untouched.
+    EXPECT_EQ(ControlImages().imageName(N::CC, S::small, St::normal), "CCIconSmall");
 }
 
 TEST(ControlImages, RawValuesMatchExactly) {

@@ -44,13 +44,12 @@ protected:
             res.set_content(bytes.toStdString(), "image/png");
         });
         server.start();
-        ImageDownloader::setShared(&images);
+        ui().setImages(images);
     }
 
     void TearDown() override {
         ui().modals().dismissAll();
         ui().device().setKind(DeviceKind::phone);
-        ImageDownloader::setShared(nullptr);
     }
 
     testing::LocalHttpServer server;

@@ -174,9 +174,8 @@ protected:
         server.get("/wide.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(png(400, 200), "image/png");
         });
-        ImageDownloader::setShared(&images);
+        ui().setImages(images);
     }
-    ~RemoteImageViewTest() override { ImageDownloader::setShared(nullptr); }
 
     testing::LocalHttpServer server;
     ImageDownloader images{ImageDownloader::Options{}};

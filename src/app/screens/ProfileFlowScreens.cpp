@@ -2,9 +2,9 @@
 #include "app/ScreenServices.h"
 #include "app/screens/Screens.h"
 
-#include "ProfileFlow.h"
-#include "ProfileScreens.h"
 #include "account/AuthenticationManager.h"
+#include "screens/profile/ProfileFlow.h"
+#include "screens/profile/ProfileScreens.h"
 
 namespace ostrel {
 namespace {

@@ -26,8 +26,6 @@ const ErrorDefinition& imageError() {
     return definition;
 }
 
-ImageDownloader* g_shared = nullptr;
-
 bool loadsOverHttp(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() &&
@@ -265,15 +263,6 @@ ImageDownloader::ImageDownloader(Options options, QObject* parent)
 
 ImageDownloader::~ImageDownloader() {
     m_loads->ownerGone();
-    if (g_shared == this)
-        g_shared = nullptr;
-}
-
-ImageDownloader* ImageDownloader::shared() {
-    return g_shared;
-}
-void ImageDownloader::setShared(ImageDownloader* downloader) {
-    g_shared = downloader;
 }
 
 QString ImageDownloader::memoryKey(const QUrl& url, QSize size) {

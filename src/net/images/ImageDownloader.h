@@ -53,10 +53,6 @@ public:
     int networkRequestsStarted() const;
     void clearMemoryCache() { m_memory.clear(); }
 
-    /// The process's shared downloader, when the app has made one.
-    static ImageDownloader* shared();
-    static void setShared(ImageDownloader* downloader);
-
 private:
     struct Fetch;
     class Loads;

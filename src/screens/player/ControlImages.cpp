@@ -145,11 +145,6 @@ ControlImageSize playerImageSize(ControlImageName name, SizeClass sizeClass) {
     return transport ? transportImageSize(sizeClass) : controlImageSize(sizeClass);
 }
 
-ControlImages& ControlImages::shared() {
-    static ControlImages images;
-    return images;
-}
-
 ControlImages::ControlImages() {
     for (size_t i = 0; i < kSlotNames.size(); ++i)
         m_slots[i] = Slot{kSlotNames[i], imageAssetFromName(kSlotNames[i])};

@@ -49,9 +49,6 @@ ControlImageSize playerImageSize(ControlImageName name, SizeClass sizeClass);
 /// one. An image that is missing answers with the close icon, so a request never fails.
 class ControlImages {
 public:
-    /// The one set of the app, made on first use.
-    static ControlImages& shared();
-
     ControlImages();
 
     ImageAsset image(ControlImageName name, ControlImageSize size, ControlImageState state) const;

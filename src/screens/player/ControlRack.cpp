@@ -3,7 +3,6 @@
 #include "nimbrel/NimbrelEvents.h"
 #include "platform/Clock.h"
 #include "platform/FreedMemory.h"
-#include "screens/player/ControlImages.h"
 #include "ui/kit/CastVolumeSlider.h"
 
 #include <algorithm>
@@ -133,7 +132,7 @@ QString ControlRack::image(const QString& name, int sizeClass, bool selected) co
     if (!control)
         return QStringLiteral("CloseIconLarge");
     const auto size = playerImageSize(*control, static_cast<SizeClass>(std::clamp(sizeClass, 0, 3)));
-    const auto chosen = ControlImages::shared().imageName(
+    const auto chosen = m_images.imageName(
         *control, size, selected ? ControlImageState::selected : ControlImageState::normal);
     return QString::fromUtf8(chosen.data(), qsizetype(chosen.size()));
 }

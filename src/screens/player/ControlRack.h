@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Event.h"
+#include "screens/player/ControlImages.h"
 #include "screens/player/PacedFade.h"
 #include "ui/kit/CastVolumeSlider.h"
 
@@ -97,6 +98,8 @@ private:
     std::unique_ptr<TimerHandle> m_timer;
     CastVolumeSlider* m_castVolume;
     PacedFade* m_fade;
+    // The controls' images, the rack's own: a small table read from the app's images.
+    ControlImages m_images;
     Disposable m_volumeObserver;
     bool m_visible = true;
     bool m_fullscreen = false;

@@ -1,11 +1,12 @@
 #include "ui/images/RemoteImageView.h"
 
 #include "net/images/ImageDownloader.h"
+#include "ui/modal/UiServices.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGImageNode>
-#include <QStandardPaths>
 
 namespace ostrel {
 
@@ -18,12 +19,13 @@ RemoteImageView::~RemoteImageView() {
     cancel();
 }
 
-ImageDownloader& RemoteImageView::downloader() {
-    if (ImageDownloader* shared = ImageDownloader::shared())
-        return *shared;
-    static ImageDownloader* fallback = new ImageDownloader(
-        {QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images")});
-    return *fallback;
+ImageDownloader* RemoteImageView::downloader() const {
+    // A view made in C++ takes the engine of the item it is placed in.
+    for (const QQuickItem* item = this; item; item = item->parentItem()) {
+        if (QQmlEngine* engine = qmlEngine(item))
+            return &UiServices::of(*engine).images();
+    }
+    return nullptr;
 }
 
 void RemoteImageView::setUrl(const QUrl& url) {
@@ -84,7 +86,12 @@ void RemoteImageView::load() {
         setStatus(Loading);
         return;
     }
-    ImageDownloader& images = downloader();
+    ImageDownloader* downloads = downloader();
+    if (!downloads) {
+        setStatus(Error);
+        return;
+    }
+    ImageDownloader& images = *downloads;
     m_fromCache = images.isCached(m_url, m_requestedSize);
     setStatus(Loading);
     QPointer<RemoteImageView> self(this);

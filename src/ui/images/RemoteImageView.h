@@ -45,9 +45,9 @@ public:
     /// Stops the running download, if any; the placeholder stays.
     Q_INVOKABLE void cancel();
 
-    /// The downloader pictures come from: the app's shared one, else a default with a disk
-    /// cache in the user's cache folder.
-    static ImageDownloader& downloader();
+    /// The downloader pictures come from: the one of the engine that made this view, or the item
+    /// it lies in; none outside every engine.
+    ImageDownloader* downloader() const;
 
 signals:
     void urlChanged();

@@ -1,5 +1,6 @@
 #include "ui/modal/UiServices.h"
 
+#include "net/images/ImageDownloader.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/ParentalGate.h"
 #include "ui/modal/Sharing.h"
@@ -41,6 +42,14 @@ std::shared_ptr<const Theme> UiServices::theme() const {
         m_theme = loaded.value();
     }
     return m_theme;
+}
+
+ImageDownloader& UiServices::images() {
+    if (!m_images) {
+        m_ownImages = std::make_unique<ImageDownloader>(ImageDownloader::Options{});
+        m_images = m_ownImages.get();
+    }
+    return *m_images;
 }
 
 Brand UiServices::brand() const {

@@ -11,6 +11,7 @@
 namespace ostrel {
 
 class DeviceProfile;
+class ImageDownloader;
 class MessageBanner;
 class ModalStack;
 class ParentalGate;
@@ -20,10 +21,12 @@ class Theme;
 
 /// The presenters of one app: the modal stack and what presents on it (the parental gate, the
 /// share sheet, the permission prompts and the app's settings page), the message banners, the
-/// device the app runs as, and the brand's theme. The composition root owns one and attaches it to its QML
-/// engine, whose singletons (`Modals`, `ParentalGate`, ...) are its members; a test makes its own, or gets
-/// the one an engine made for itself. Outlives the engine it is attached to.
+/// device the app runs as, the brand's theme and the downloader its pictures come from. The composition root
+/// owns one and attaches it to its QML engine, whose singletons (`Modals`, `ParentalGate`, ...) are its
+/// members; a test makes its own, or gets the one an engine made for itself. Outlives the engine it is
+/// attached to.
 class UiServices : public QObject {
+    Q_OBJECT
 public:
     explicit UiServices(QObject* parent = nullptr);
     ~UiServices() override;
@@ -34,6 +37,11 @@ public:
     Sharing& sharing() { return *m_sharing; }
     MessageBanner& banners() { return *m_banners; }
     DeviceProfile& device() { return *m_device; }
+    /// The downloader the engine's remote images use: the one set, else one of its own that keeps
+    /// pictures in memory only. GUI thread.
+    ImageDownloader& images();
+    /// Hands in the app's downloader, which outlives the engine's pictures.
+    void setImages(ImageDownloader& images) { m_images = &images; }
     /// The brand the app runs as and its theme: the packaged Ostrel theme until another is set.
     /// Read from any thread (pictures are tinted on the image provider's).
     std::shared_ptr<const Theme> theme() const;
@@ -52,6 +60,11 @@ public:
         return object;
     }
 
+signals:
+    /// An item of the engine named its screen style or changed the name, which may change what
+    /// every other item there inherits.
+    void styleNamesChanged();
+
 private:
     mutable std::mutex m_themeMutex;
     Brand m_brand = Brand::Ostrel;
@@ -62,6 +75,8 @@ private:
     std::unique_ptr<Sharing> m_sharing;
     std::unique_ptr<MessageBanner> m_banners;
     std::unique_ptr<DeviceProfile> m_device;
+    ImageDownloader* m_images = nullptr;
+    std::unique_ptr<ImageDownloader> m_ownImages;
 };
 
 } // namespace ostrel

@@ -11,18 +11,6 @@
 namespace ostrel {
 namespace {
 
-// Any change of a style name may change what every other item inherits.
-class StyleHub : public QObject {
-    Q_OBJECT
-public:
-    static StyleHub& instance() {
-        static StyleHub* hub = new StyleHub;
-        return *hub;
-    }
-signals:
-    void namesChanged();
-};
-
 // The next object up the tree an item's style comes from. A popup's content is reparented to
 // the window's overlay, so it continues from the item the popup belongs to.
 QObject* up(QObject* object) {
@@ -42,8 +30,17 @@ QObject* up(QObject* object) {
     return object->parent();
 }
 
+// The engine that made the object, or the one that made the nearest object above it.
+QQmlEngine* engineOf(QObject* object) {
+    for (QObject* o = object; o; o = up(o)) {
+        if (QQmlEngine* engine = qmlEngine(o))
+            return engine;
+    }
+    return nullptr;
+}
+
 ThemeObject* themeOf(QObject* object) {
-    QQmlEngine* engine = qmlEngine(object);
+    QQmlEngine* engine = engineOf(object);
     if (!engine)
         return nullptr;
     return engine->singletonInstance<ThemeObject*>(qmlTypeId("Ostrel.Ui", 1, 0, "Theme"));
@@ -54,10 +51,11 @@ ThemeObject* themeOf(QObject* object) {
 StyleAttached::StyleAttached(QObject* owner)
     : QObject(owner)
     , m_owner(owner) {
-    connect(&StyleHub::instance(), &StyleHub::namesChanged, this, &StyleAttached::resolve);
-    // The device is the one of the engine that made the owner.
-    if (QQmlEngine* engine = qmlEngine(owner)) {
-        m_device = &UiServices::of(*engine).device();
+    // The device, and the names other items give their styles, are those of the owner's engine.
+    if (QQmlEngine* engine = engineOf(owner)) {
+        m_ui = &UiServices::of(*engine);
+        m_device = &m_ui->device();
+        connect(m_ui, &UiServices::styleNamesChanged, this, &StyleAttached::resolve);
         connect(m_device, &DeviceProfile::changed, this, &StyleAttached::metricsChanged);
     }
     if (auto* item = qobject_cast<QQuickItem*>(owner)) {
@@ -88,14 +86,15 @@ void StyleAttached::setName(const QString& name) {
         return;
     m_own = type;
     emit nameChanged();
-    emit StyleHub::instance().namesChanged();
+    if (m_ui)
+        emit m_ui->styleNamesChanged();
 }
 
 ScreenStyleObject* StyleAttached::style() const {
     if (m_style)
         return m_style;
     ThemeObject* theme = themeOf(m_owner);
-    return (theme ? theme : &ThemeObject::detached())->common();
+    return theme ? theme->common() : nullptr;
 }
 
 void StyleAttached::resolve() {
@@ -108,12 +107,10 @@ void StyleAttached::resolve() {
             connect(m_parent, &StyleAttached::styleChanged, this, &StyleAttached::resolve);
     }
     ThemeObject* theme = themeOf(m_owner);
-    if (!theme)
-        theme = &ThemeObject::detached();
     ScreenStyleObject* style = nullptr;
     const StyleAttached* definedBy = nullptr;
     if (m_own) {
-        style = theme->style(*m_own);
+        style = theme ? theme->style(*m_own) : nullptr;
         definedBy = this;
     } else if (m_parent) {
         style = m_parent->style();
@@ -170,5 +167,3 @@ bool StyleAttached::tablet() const {
 }
 
 } // namespace ostrel
-
-#include "Style.moc"

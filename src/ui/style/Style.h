@@ -16,6 +16,7 @@ class QQuickWindow;
 namespace ostrel {
 
 class DeviceProfile;
+class UiServices;
 
 /// The inherited style of an item: the nearest container up the item tree that names a
 /// screen style (`Style.name: "home"`) gives it. Containers without a name, or with a name that
@@ -39,7 +40,7 @@ public:
     /// The raw name of this container's own style; empty when none or not a style name.
     QString name() const;
     void setName(const QString& name);
-    /// Never null.
+    /// Never null for an object of an engine (or under one); null for one outside every engine.
     ScreenStyleObject* style() const;
     /// True when a container up the tree names the style (not the common fallback).
     bool defined() const { return m_definedBy != nullptr; }
@@ -62,6 +63,7 @@ private:
     QSizeF windowSize() const;
 
     QObject* m_owner;
+    UiServices* m_ui = nullptr;
     DeviceProfile* m_device = nullptr;
     std::optional<ScreenStyleType> m_own;
     QPointer<StyleAttached> m_parent;

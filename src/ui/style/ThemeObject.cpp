@@ -22,13 +22,6 @@ ThemeObject* ThemeObject::create(QQmlEngine* engine, QJSEngine*) {
     return new ThemeObject(ui);
 }
 
-ThemeObject& ThemeObject::detached() {
-    // An object that no engine made has no app of its own; it is drawn in the packaged theme.
-    static auto* ui = new UiServices;
-    static auto* theme = new ThemeObject(*ui);
-    return *theme;
-}
-
 const Theme& ThemeObject::theme() const {
     // The theme is held for as long as this object answers from it.
     m_heldTheme = m_ui.theme();

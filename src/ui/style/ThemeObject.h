@@ -33,8 +33,6 @@ class ThemeObject : public QObject {
 public:
     /// Called by QML for the singleton of each engine; also installs the image providers there.
     static ThemeObject* create(QQmlEngine* engine, QJSEngine*);
-    /// The theme for objects outside any engine.
-    static ThemeObject& detached();
 
     QString brand() const;
     QString brandDisplayName() const;
