@@ -119,10 +119,12 @@ function(ostrel_add_test name)
 endfunction()
 
 # ostrel_qml_folder(var)
-# The QML files of the current folder's qml/, found anew when one is added, each served under its
-# own name at the top of its module (qrc:/Ostrel/X/Name.qml rather than .../qml/Name.qml).
+# The QML and JavaScript files of the current folder's qml/ and its subfolders, found anew when one
+# is added, each served under its own name at the top of its module (qrc:/Ostrel/X/Name.qml rather
+# than .../qml/forms/Name.qml), so that a subfolder sorts files by topic without changing a type name
+# or an address.
 function(ostrel_qml_folder var)
-  file(GLOB files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS qml/*.qml)
+  file(GLOB_RECURSE files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS qml/*.qml qml/*.js)
   foreach(file IN LISTS files)
     get_filename_component(name ${file} NAME)
     set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})

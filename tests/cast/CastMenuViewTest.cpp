@@ -1,8 +1,8 @@
 // The cast menu's page: where a touch leads, and the colours its footer takes on each screen.
 #include "../ui/QmlFixture.h"
 
-#include "nimbrel/Nimbrel.h"
 #include "screens/cast/CastMenuController.h"
+#include "screens/cast/CastSession.h"
 #include "ui/style/Style.h"
 #include "ui/theme/Theme.h"
 
@@ -20,13 +20,27 @@ Q_IMPORT_QML_PLUGIN(Ostrel_CastPlugin)
 namespace ostrel {
 namespace {
 
-struct Session final : NimbrelCastManager {
+struct Session final : CastSession {
     unsigned state = 2;
-    std::vector<NimbrelChromecastDevice> devices{{"Living Room TV", "Ostrel Screen 55"}};
-    unsigned status() const override { return state; }
-    std::vector<NimbrelChromecastDevice> availableDevices() const override { return devices; }
-    std::optional<std::string> selectedDeviceName() const override {
+    std::vector<NimbrelChromecastDevice> available{{"Living Room TV", "Ostrel Screen 55"}};
+    std::vector<std::function<void(unsigned)>> castEvents;
+    bool enabled() const override { return true; }
+    std::vector<NimbrelChromecastDevice> devices() const override { return available; }
+    bool connected() const override { return state >= 2; }
+    std::optional<std::string> receiverName() const override {
         return state >= 2 ? std::optional<std::string>("Living Room TV") : std::nullopt;
+    }
+    std::optional<NimbrelCastPlayback> playback() const override { return std::nullopt; }
+    void connect(const std::string&) override {}
+    void disconnect() override {}
+    double volume() const override { return 1; }
+    void setVolume(double) override {}
+    void observe(QObject*, std::function<void(unsigned)> castEvent, std::function<void()>) override {
+        castEvents.push_back(std::move(castEvent));
+    }
+    void post(ZRChromecast subtype) {
+        for (const auto& told : castEvents)
+            told(static_cast<unsigned>(subtype));
     }
 };
 
@@ -34,25 +48,21 @@ struct CastMenuViewTest : testing::QmlFixture {
     // The page goes before the controller it binds to.
     ~CastMenuViewTest() override { delete std::exchange(root, nullptr); }
 
-    Nimbrel nim{NimbrelDependencies{}};
-    Session* session = nullptr;
+    std::unique_ptr<Session> session;
     bool playerOpen = false;
     std::unique_ptr<CastMenuController> menu;
 
-    /// Opens the page over a cast manager in that state (2: a session, nothing cast).
+    /// Opens the page over a cast session in that state (2: a session, nothing cast).
     void open(unsigned state = 2, QSize size = QSize(390, 844)) {
-        auto made = std::make_unique<Session>();
-        made->state = state;
-        session = made.get();
-        nim.setCastManager(std::move(made));
-        nim.state().settings.chromecastEnabled = true;
+        session = std::make_unique<Session>();
+        session->state = state;
         menu = std::make_unique<CastMenuController>(
-            nim, CastMenuController::PlayerScreen{[this] { return playerOpen; },
-                                                  [] { return QStringLiteral("The Long Night"); },
-                                                  [] { return QStringLiteral("S4 E7"); },
-                                                  [] { return false; },
-                                                  {},
-                                                  {}});
+            *session, CastMenuController::PlayerScreen{[this] { return playerOpen; },
+                                                       [] { return QStringLiteral("The Long Night"); },
+                                                       [] { return QStringLiteral("S4 E7"); },
+                                                       [] { return false; },
+                                                       {},
+                                                       {}});
         window = std::make_unique<QQuickWindow>();
         window->resize(size);
         QQmlComponent page(&engine, QUrl(QStringLiteral("qrc:/Ostrel/Cast/CastMenu.qml")));
@@ -133,8 +143,8 @@ TEST_F(CastMenuViewTest, OnlyATapBesideTheCardClosesTheMenu) {
 
 TEST_F(CastMenuViewTest, OnlyARowThatCanBeChosenIsAButtonToAScreenReader) {
     open(0);
-    session->devices = {{"Living Room TV", "Ostrel Screen 55"}, {std::nullopt, "Ostrel Stick"}};
-    nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DeviceListUpdated));
+    session->available = {{"Living Room TV", "Ostrel Screen 55"}, {std::nullopt, "Ostrel Stick"}};
+    session->post(ZRChromecast::DeviceListUpdated);
     processEvents();
     ASSERT_EQ(menu->screen(), CastMenuController::Menu);
     // What a screen reader is told of a row: its role and its name.
@@ -151,8 +161,8 @@ TEST_F(CastMenuViewTest, OnlyARowThatCanBeChosenIsAButtonToAScreenReader) {
     EXPECT_EQ(accessible("castDeviceRow1"),
               std::pair(int(QAccessible::StaticText), QStringLiteral("UNNAMED RECEIVER")));
 
-    session->devices.clear();
-    nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DeviceWentOffline));
+    session->available.clear();
+    session->post(ZRChromecast::DeviceWentOffline);
     processEvents();
     EXPECT_EQ(accessible("castDeviceRow0"),
               std::pair(int(QAccessible::StaticText), QStringLiteral("NO DEVICES AVAILABLE")))
@@ -167,7 +177,7 @@ TEST_F(CastMenuViewTest, StopCastingTakesTheColourOfTheScreenItEnds) {
     EXPECT_EQ(titleColor(stop), styleOf(page())->tintColor());
     playerOpen = true;
     session->state = 3;
-    nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(ZRChromecast::DidConnectToDevice));
+    session->post(ZRChromecast::DidConnectToDevice);
     processEvents();
     ASSERT_EQ(menu->screen(), CastMenuController::Casting);
     EXPECT_EQ(titleColor(stop), styleColor(page(), "googlecast_casting_stop_color"));

@@ -1,9 +1,9 @@
-// The cast menu, its rows and the mini controller over the library's cast state and events.
-#include "nimbrel/Nimbrel.h"
+// The cast menu, its rows and the mini controller over a cast session and its events.
 #include "platform/Clock.h"
 #include "screens/cast/CastDeviceListModel.h"
 #include "screens/cast/CastMenuController.h"
 #include "screens/cast/CastMiniController.h"
+#include "screens/cast/CastSession.h"
 
 #include <QCoreApplication>
 
@@ -13,52 +13,48 @@ using namespace ostrel;
 
 namespace {
 
-struct FakeCast final : NimbrelCastManager {
-    std::vector<NimbrelChromecastDevice> devices;
+struct FakeCast final : CastSession {
+    std::vector<NimbrelChromecastDevice> available;
     std::vector<std::string> connects;
     unsigned state = 0;
     double level = 0.6;
     std::optional<NimbrelCastPlayback> now;
-    int disconnects = 0, plays = 0, pauses = 0;
-    std::vector<NimbrelChromecastDevice> availableDevices() const override { return devices; }
-    void connect(const std::string& name, std::optional<NimbrelCastMedia>) override {
-        connects.push_back(name);
-    }
-    void disconnect() override { ++disconnects; }
-    unsigned status() const override { return state; }
-    double receiverVolume() const override { return level; }
-    void setReceiverVolume(double v) override { level = v; }
-    std::optional<std::string> selectedDeviceName() const override {
+    int disconnects = 0;
+    std::vector<std::function<void(unsigned)>> castEvents;
+    bool enabled() const override { return true; }
+    std::vector<NimbrelChromecastDevice> devices() const override { return available; }
+    bool connected() const override { return state >= 2; }
+    std::optional<std::string> receiverName() const override {
         return state >= 2 ? std::optional<std::string>("Living Room TV") : std::nullopt;
     }
-    void play() override { ++plays; }
-    void pause() override { ++pauses; }
     std::optional<NimbrelCastPlayback> playback() const override { return now; }
+    void connect(const std::string& name) override { connects.push_back(name); }
+    void disconnect() override { ++disconnects; }
+    double volume() const override { return level; }
+    void setVolume(double v) override { level = v; }
+    void observe(QObject*, std::function<void(unsigned)> castEvent, std::function<void()>) override {
+        castEvents.push_back(std::move(castEvent));
+    }
 };
 
 struct CastScreens : ::testing::Test {
-    Nimbrel nim{NimbrelDependencies{}};
-    FakeCast* cast = nullptr;
+    FakeCast session;
+    FakeCast* cast = &session;
     bool playerOpen = false;
     int toggles = 0; // the player screen's play/pause, which asks whether video may play here
-    void SetUp() override {
-        auto c = std::make_unique<FakeCast>();
-        cast = c.get();
-        nim.setCastManager(std::move(c));
-        nim.state().settings.chromecastEnabled = true;
-    }
     CastMenuController::PlayerScreen player() {
         return {[this] { return playerOpen; }, {}, {}, {}, {}, {}, [this] { ++toggles; }};
     }
     void post(ZRChromecast subtype) {
-        nim.events().postEvent(ZREventType::Chromecast, static_cast<unsigned>(subtype));
+        for (const auto& told : session.castEvents)
+            told(static_cast<unsigned>(subtype));
     }
 };
 
 } // namespace
 
 TEST_F(CastScreens, TheMenuListsReceiversInOrderAndOnlyNamedOnesCanBeChosen) {
-    CastMenuController empty(nim, player());
+    CastMenuController empty(session, player());
     CastDeviceListModel& none = *empty.devices();
     ASSERT_EQ(none.rowCount(), 1) << "one row says there are none";
     EXPECT_EQ(none.data(none.index(0), CastDeviceListModel::SelectableRole), false);
@@ -68,10 +64,10 @@ TEST_F(CastScreens, TheMenuListsReceiversInOrderAndOnlyNamedOnesCanBeChosen) {
     EXPECT_TRUE(cast->connects.empty());
     EXPECT_EQ(closed, 0);
 
-    cast->devices = {{"Living Room TV", "Ostrel Screen 55"},
-                     {std::nullopt, "Ostrel Stick"},
-                     {"<b>Den</b>", std::nullopt},
-                     {"", std::nullopt}};
+    cast->available = {{"Living Room TV", "Ostrel Screen 55"},
+                       {std::nullopt, "Ostrel Stick"},
+                       {"<b>Den</b>", std::nullopt},
+                       {"", std::nullopt}};
     post(ZRChromecast::DeviceListUpdated);
     ASSERT_EQ(none.rowCount(), 4);
     EXPECT_EQ(none.data(none.index(0), CastDeviceListModel::TitleRole), "LIVING ROOM TV");
@@ -97,7 +93,7 @@ TEST_F(CastScreens, TheMenuListsReceiversInOrderAndOnlyNamedOnesCanBeChosen) {
 }
 
 TEST_F(CastScreens, TheMenuFollowsTheSessionAndControlsTheReceiver) {
-    CastMenuController menu(nim, player());
+    CastMenuController menu(session, player());
     EXPECT_EQ(menu.screen(), CastMenuController::Menu);
     // Table of events: what the menu shows after each, with and without a player screen.
     struct Step {
@@ -137,27 +133,26 @@ TEST_F(CastScreens, TheMenuFollowsTheSessionAndControlsTheReceiver) {
     playerOpen = false;
     menu.togglePlayPause();
     EXPECT_EQ(toggles, 1) << "no player, nothing to toggle";
-    EXPECT_EQ(cast->plays + cast->pauses, 0);
     playerOpen = true;
     menu.stopCasting();
     EXPECT_EQ(cast->disconnects, 1);
 
     // Opened with a session open, the menu starts on it.
-    CastMenuController again(nim, player());
+    CastMenuController again(session, player());
     EXPECT_EQ(again.screen(), CastMenuController::Casting);
 }
 
 TEST_F(CastScreens, TheMiniControllerGoesWithTheSessionAndTakesAHiddenPlayer) {
     bool hidden = true;
     int closes = 0, shows = 0;
-    CastMiniController bar(nim, CastMiniController::PlayerScreen{[this] { return playerOpen; },
-                                                                 [&] { return hidden; },
-                                                                 {},
-                                                                 {},
-                                                                 [&] { ++shows; },
-                                                                 [&] { ++closes; },
-                                                                 {},
-                                                                 [this] { ++toggles; }});
+    CastMiniController bar(session, CastMiniController::PlayerScreen{[this] { return playerOpen; },
+                                                                     [&] { return hidden; },
+                                                                     {},
+                                                                     {},
+                                                                     [&] { ++shows; },
+                                                                     [&] { ++closes; },
+                                                                     {},
+                                                                     [this] { ++toggles; }});
     bar.updateView();
     EXPECT_FALSE(bar.shown()) << "nothing to stand in for";
     playerOpen = true;
@@ -169,7 +164,6 @@ TEST_F(CastScreens, TheMiniControllerGoesWithTheSessionAndTakesAHiddenPlayer) {
     EXPECT_TRUE(bar.showsPause()) << "seeking shows pause";
     bar.togglePlayPause();
     EXPECT_EQ(toggles, 1);
-    EXPECT_EQ(cast->plays + cast->pauses, 0) << "the player's play/pause, not a bare command";
     post(ZRChromecast::DidConnectToDevice);
     EXPECT_TRUE(bar.shown());
 
@@ -195,7 +189,7 @@ TEST_F(CastScreens, TheMiniControllerFollowsTheReceiverEverySecondAndHidesItsCon
     playerOpen = true;
     cast->state = 3;
     cast->now = NimbrelCastPlayback{ZRPlaybackStatus::Playing, 60, 600, false, "The Quiet Harbour"};
-    CastMiniController bar(nim,
+    CastMiniController bar(session,
                            CastMiniController::PlayerScreen{
                                [this] { return playerOpen; }, [] { return true; }, {}, {}, {}, {}, {}, {}},
                            &clock);

@@ -1,6 +1,7 @@
 // The debug menu and its smaller tools, each on fakes of what it reads.
 
 #include "screens/debug/CacheViewer.h"
+#include "screens/debug/DebugController.h"
 #include "screens/debug/DebugMenu.h"
 #include "screens/debug/EndpointExplorer.h"
 #include "screens/debug/MenuTools.h"
@@ -28,12 +29,16 @@ TEST(DebugMenu, FactsAreReadEachTimeTheMenuComesBack) {
     DebugMenuSources sources;
     sources.providerTtl = [&] { return ttl; };
     sources.version = "2.9";
-    sources.makeTool = [&](const QString& segue) -> std::unique_ptr<DebugTool> {
+    DebugActions actions;
+    QObject* receiver = nullptr;
+    actions.makeTool = [&](const QString& segue, QObject* from) -> std::unique_ptr<DebugTool> {
         opened.push_back(segue);
+        receiver = from;
         return segue == "LiveDebugSegue" ? std::make_unique<DebugTool>("Live") : nullptr;
     };
-    DebugMenu menu([] {});
-    menu.push(std::make_unique<DebugMenuTool>(sources));
+    int dismissed = 0;
+    actions.dismiss = [&] { ++dismissed; };
+    DebugController menu(sources, actions);
     DebugTool& root = *menu.current();
     const auto rows = titles(root);
     ASSERT_EQ(rows.size(), 17u);
@@ -51,6 +56,7 @@ TEST(DebugMenu, FactsAreReadEachTimeTheMenuComesBack) {
     root.choose(0); // no tool for it: nothing opens
     EXPECT_EQ(menu.depth(), 2);
     EXPECT_EQ(opened, (std::vector<QString>{"LiveDebugSegue", "VornAPISegue"}));
+    EXPECT_EQ(receiver, &menu) << "a tool's late answers go with the screen";
 
     ttl = "7200";
     menu.back();
@@ -58,6 +64,9 @@ TEST(DebugMenu, FactsAreReadEachTimeTheMenuComesBack) {
     EXPECT_EQ(menu.current()->rows()->row(11)->value, "7200");
     menu.back(); // the menu itself stays
     EXPECT_EQ(menu.depth(), 1);
+    EXPECT_EQ(dismissed, 0);
+    menu.close();
+    EXPECT_EQ(dismissed, 1);
 }
 
 TEST(DebugMenu, AConfigurationStillLoadingIsNamedOnceItHasLoaded) {
@@ -66,8 +75,7 @@ TEST(DebugMenu, AConfigurationStillLoadingIsNamedOnceItHasLoaded) {
     DebugMenuSources sources;
     sources.libraryEnvironment = [&] { return environment; };
     sources.whenLibraryLoaded = [&](std::function<void()> task) { waiting.push_back(std::move(task)); };
-    DebugMenu menu([] {});
-    menu.push(std::make_unique<DebugMenuTool>(sources));
+    DebugController menu(sources, DebugActions{});
     EXPECT_EQ(titles(*menu.current())[5], "ZRK Conf: none");
     ASSERT_EQ(waiting.size(), 1u);
 

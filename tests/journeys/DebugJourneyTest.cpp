@@ -6,7 +6,7 @@
 #include "config/AppConfiguration.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
-#include "screens/debug/DebugMenu.h"
+#include "screens/debug/DebugController.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "station/DebugLocationService.h"
 #include "station/LiveVideoAvailabilityManager.h"
@@ -60,9 +60,10 @@ protected:
         ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("debugMenu")));
         ASSERT_TRUE(menu());
     }
-    DebugMenu* menu() const {
+    DebugController* menu() const {
         QQuickItem* page = journey->find(QStringLiteral("debugMenu"));
-        return page ? qobject_cast<DebugMenu*>(page->property("controller").value<QObject*>()) : nullptr;
+        return page ? qobject_cast<DebugController*>(page->property("controller").value<QObject*>())
+                    : nullptr;
     }
     /// Brings the tool's row with that title into view.
     void showRow(const QString& title) {

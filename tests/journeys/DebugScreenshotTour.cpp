@@ -5,7 +5,7 @@
 // build/screenshots/debug-<brand>-<device>-<orientation>-<state>.png.
 
 #include "config/Brand.h"
-#include "screens/debug/DebugMenu.h"
+#include "screens/debug/DebugController.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/Journey.h"
 #include "support/ScreenshotTour.h"
@@ -32,8 +32,8 @@ TEST(DebugTour, DISABLED_ScreenshotTour) {
         // Brings a row of the tool on top into view; a short window shows few.
         const auto showRow = [&](const QString& title) {
             QQuickItem* page = journey.find(QStringLiteral("debugMenu"));
-            auto* menu =
-                page ? qobject_cast<DebugMenu*>(page->property("controller").value<QObject*>()) : nullptr;
+            auto* menu = page ? qobject_cast<DebugController*>(page->property("controller").value<QObject*>())
+                              : nullptr;
             if (!menu)
                 return;
             const auto& rows = menu->current()->rows()->rows();
@@ -89,7 +89,7 @@ TEST(DebugTour, DISABLED_ScreenshotTour) {
         picture("profile");
         back();
         QQuickItem* menuPage = journey.find(QStringLiteral("debugMenu"));
-        auto* menu = qobject_cast<DebugMenu*>(menuPage->property("controller").value<QObject*>());
+        auto* menu = qobject_cast<DebugController*>(menuPage->property("controller").value<QObject*>());
         ASSERT_TRUE(menu);
         const QString configurations = menu->current()->rows()->row(5)->title;
         showRow(configurations);

@@ -23,6 +23,7 @@
 #include "platform/Platform.h"
 #include "screens/debug/CacheViewer.h"
 #include "screens/debug/ConfigEditor.h"
+#include "screens/debug/DebugController.h"
 #include "screens/debug/DebugMenu.h"
 #include "screens/debug/EndpointExplorer.h"
 #include "screens/debug/LocationOverride.h"
@@ -354,13 +355,12 @@ std::optional<Screen> debugScreen(const DebugRequest&, ScreenServices& s) {
     sources.version = qs(Bundle::main().shortVersion());
     sources.build = qs(Bundle::main().buildNumber());
     sources.forceCrash = [] { std::abort(); };
-    auto menu =
-        std::make_unique<DebugMenu>([navigation = &s.navigation] { navigation->dismissPresented(true); });
-    QObject* receiver = menu.get();
-    sources.makeTool = [&s, receiver](const QString& segue) { return makeTool(segue, s, receiver); };
-    menu->push(std::make_unique<DebugMenuTool>(std::move(sources)));
+    DebugActions actions;
+    actions.dismiss = [navigation = &s.navigation] { navigation->dismissPresented(true); };
+    actions.makeTool = [&s](const QString& segue, QObject* receiver) { return makeTool(segue, s, receiver); };
+    auto controller = std::make_unique<DebugController>(std::move(sources), std::move(actions));
     return Screen{Destination::debug, QUrl(QStringLiteral("qrc:/Ostrel/Debug/DebugPage.qml")),
-                  std::move(menu)};
+                  std::move(controller)};
 }
 
 } // namespace ostrel

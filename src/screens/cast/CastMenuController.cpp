@@ -1,26 +1,22 @@
 #include "screens/cast/CastMenuController.h"
 
 #include "foundation/Log.h"
-#include "nimbrel/Nimbrel.h"
+#include "screens/cast/CastSession.h"
 #include "ui/text/Strings.h"
 
 namespace ostrel {
 
-CastMenuController::CastMenuController(Nimbrel& nimbrel, PlayerScreen player, QObject* parent)
+CastMenuController::CastMenuController(CastSession& session, PlayerScreen player, QObject* parent)
     : QObject(parent)
-    , m_nimbrel(nimbrel)
+    , m_session(session)
     , m_player(std::move(player)) {
-    nimbrel.events().subscribe(ZREventType::Chromecast, this, [this](const NimbrelEvent& event) {
-        if (event.subtype)
-            googleCastStatusDidChange(*event.subtype);
-    });
     // The play/pause button follows the receiver.
-    nimbrel.events().subscribe(ZREventType::PlaybackStatus, this,
-                               [this](const NimbrelEvent&) { emit changed(); });
-    m_volume.onMoved = [this](double value) { m_nimbrel.setVolume(value); };
-    if (nimbrel.chromecastEnabled())
-        m_devices.setDevices(nimbrel.chromecastAvailableDevices());
-    showScreen(nimbrel.chromecastIsConnected() ? connectedScreen() : Menu);
+    session.observe(
+        this, [this](unsigned subtype) { googleCastStatusDidChange(subtype); }, [this] { emit changed(); });
+    m_volume.onMoved = [this](double value) { m_session.setVolume(value); };
+    if (session.enabled())
+        m_devices.setDevices(session.devices());
+    showScreen(session.connected() ? connectedScreen() : Menu);
 }
 
 CastMenuController::Screen CastMenuController::connectedScreen() const {
@@ -30,21 +26,21 @@ CastMenuController::Screen CastMenuController::connectedScreen() const {
 void CastMenuController::showScreen(Screen screen) {
     m_screen = screen;
     if (screen != Menu)
-        m_volume.setValue(m_nimbrel.volume(), false);
+        m_volume.setValue(m_session.volume(), false);
     emit changed();
 }
 
 QString CastMenuController::title() const {
     if (m_screen == Menu)
         return Strings::text(QStringLiteral("Googlecast-Menu-Header-Title"));
-    const auto name = m_nimbrel.chromecastSelectedDeviceName();
+    const auto name = m_session.receiverName();
     return name ? QString::fromStdString(*name) : QString();
 }
 
 QString CastMenuController::videoTitle() const {
     if (m_player.title)
         return m_player.title();
-    const auto playback = m_nimbrel.chromecastPlayback();
+    const auto playback = m_session.playback();
     return playback ? QString::fromStdString(playback->title) : QString();
 }
 
@@ -55,7 +51,7 @@ QString CastMenuController::videoEpisodeInfo() const {
 bool CastMenuController::live() const {
     if (m_player.live)
         return m_player.live();
-    const auto playback = m_nimbrel.chromecastPlayback();
+    const auto playback = m_session.playback();
     return playback && playback->live;
 }
 
@@ -66,7 +62,7 @@ QUrl CastMenuController::videoImage() const {
 }
 
 bool CastMenuController::showsPause() const {
-    const auto playback = m_nimbrel.chromecastPlayback();
+    const auto playback = m_session.playback();
     const auto status = playback ? playback->status : ZRPlaybackStatus::Stopped;
     return status == ZRPlaybackStatus::Unknown || status == ZRPlaybackStatus::Playing ||
            status == ZRPlaybackStatus::Seeking;
@@ -77,7 +73,7 @@ void CastMenuController::select(int row) {
     const auto name = m_devices.nameAt(row);
     if (!name)
         return;
-    m_nimbrel.chromecastConnect(*name);
+    m_session.connect(*name);
     m_devices.setConnecting(row);
     if (willConnect)
         willConnect();
@@ -85,7 +81,7 @@ void CastMenuController::select(int row) {
 }
 
 void CastMenuController::stopCasting() {
-    m_nimbrel.chromecastDisconnect();
+    m_session.disconnect();
     emit closeRequested();
 }
 
@@ -112,7 +108,7 @@ void CastMenuController::googleCastStatusDidChange(unsigned subtype) {
     case ZRChromecast::DeviceCameOnline:
     case ZRChromecast::DeviceWentOffline:
     case ZRChromecast::DeviceListUpdated:
-        m_devices.setDevices(m_nimbrel.chromecastAvailableDevices());
+        m_devices.setDevices(m_session.devices());
         break;
     case ZRChromecast::DidConnectToDevice:
     case ZRChromecast::DidResumeSession:
@@ -122,7 +118,7 @@ void CastMenuController::googleCastStatusDidChange(unsigned subtype) {
     case ZRChromecast::DidResumeWhileCasting:
         break;
     default:
-        m_devices.setDevices(m_nimbrel.chromecastAvailableDevices());
+        m_devices.setDevices(m_session.devices());
         showScreen(Menu);
         break;
     }

@@ -11,7 +11,7 @@
 
 namespace ostrel {
 
-class Nimbrel;
+class CastSession;
 
 /// The cast menu: the receivers to choose from, or, with a session open, the receiver's name, what
 /// it plays with play/pause and the volume, and Stop Casting. It follows the library's cast events
@@ -52,7 +52,7 @@ public:
         std::function<void()> togglePlayPause;
     };
 
-    CastMenuController(Nimbrel& nimbrel, PlayerScreen player, QObject* parent = nullptr);
+    CastMenuController(CastSession& session, PlayerScreen player, QObject* parent = nullptr);
 
     int screen() const { return m_screen; }
     QString title() const;
@@ -88,7 +88,7 @@ private:
     void showScreen(Screen screen);
     Screen connectedScreen() const;
 
-    Nimbrel& m_nimbrel;
+    CastSession& m_session;
     PlayerScreen m_player;
     CastDeviceListModel m_devices;
     CastVolumeSlider m_volume;

@@ -1,33 +1,32 @@
 #include "screens/cast/CastMiniController.h"
 
 #include "foundation/Log.h"
-#include "nimbrel/Nimbrel.h"
 #include "platform/Clock.h"
+#include "screens/cast/CastSession.h"
 
 #include <algorithm>
 
 namespace ostrel {
 
-CastMiniController::CastMiniController(Nimbrel& nimbrel, PlayerScreen player, Clock* clock, QObject* parent)
+CastMiniController::CastMiniController(CastSession& session, PlayerScreen player, Clock* clock,
+                                       QObject* parent)
     : QObject(parent)
-    , m_nimbrel(nimbrel)
+    , m_session(session)
     , m_player(std::move(player))
     , m_clock(clock) {
-    nimbrel.events().subscribe(ZREventType::Chromecast, this, [this](const NimbrelEvent& event) {
-        if (event.subtype)
-            googleCastStatusDidChange(*event.subtype);
-    });
     // Progress and play/pause follow the receiver's status, once a second.
-    nimbrel.events().subscribe(ZREventType::PlaybackStatus, this, [this](const NimbrelEvent&) {
-        if (m_shown)
-            emit changed();
-    });
+    session.observe(
+        this, [this](unsigned subtype) { googleCastStatusDidChange(subtype); },
+        [this] {
+            if (m_shown)
+                emit changed();
+        });
 }
 
 QString CastMiniController::title() const {
     if (m_player.title)
         return m_player.title();
-    const auto playback = m_nimbrel.chromecastPlayback();
+    const auto playback = m_session.playback();
     return playback ? QString::fromStdString(playback->title) : QString();
 }
 
@@ -36,7 +35,7 @@ QString CastMiniController::episodeInfo() const {
 }
 
 bool CastMiniController::live() const {
-    const auto playback = m_nimbrel.chromecastPlayback();
+    const auto playback = m_session.playback();
     return playback && playback->live;
 }
 
@@ -47,14 +46,14 @@ QUrl CastMiniController::imageUrl() const {
 }
 
 double CastMiniController::progress() const {
-    const auto playback = m_nimbrel.chromecastPlayback();
+    const auto playback = m_session.playback();
     if (!playback || !playback->duration || *playback->duration <= 0)
         return 0;
     return std::clamp(playback->position / *playback->duration, 0.0, 1.0);
 }
 
 bool CastMiniController::showsPause() const {
-    const auto playback = m_nimbrel.chromecastPlayback();
+    const auto playback = m_session.playback();
     const auto status = playback ? playback->status : ZRPlaybackStatus::Stopped;
     return status == ZRPlaybackStatus::Unknown || status == ZRPlaybackStatus::Playing ||
            status == ZRPlaybackStatus::Seeking;

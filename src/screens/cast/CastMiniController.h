@@ -11,7 +11,7 @@
 namespace ostrel {
 
 class Clock;
-class Nimbrel;
+class CastSession;
 class TimerHandle;
 
 /// The bar that stands in for a minimised player while its video plays on a receiver: what is
@@ -48,7 +48,7 @@ public:
 
     /// While shown, the bar reads the receiver's progress once a second on `clock`; without one
     /// it follows the receiver's status changes only.
-    CastMiniController(Nimbrel& nimbrel, PlayerScreen player, Clock* clock = nullptr,
+    CastMiniController(CastSession& session, PlayerScreen player, Clock* clock = nullptr,
                        QObject* parent = nullptr);
     ~CastMiniController() override;
 
@@ -78,7 +78,7 @@ private:
     void closeBar();
     void closePlayerIfHidden();
 
-    Nimbrel& m_nimbrel;
+    CastSession& m_session;
     PlayerScreen m_player;
     Clock* m_clock;
     std::unique_ptr<TimerHandle> m_ticker;

@@ -4,7 +4,6 @@
 #include "screens/debug/DebugText.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace ostrel {
 
@@ -82,43 +81,6 @@ void DebugMenuTool::choose(int row) {
     }
     if (entry.action)
         entry.action();
-}
-
-DebugMenu::DebugMenu(std::function<void()> dismiss, QObject* parent)
-    : QObject(parent)
-    , m_dismiss(std::move(dismiss)) {}
-
-DebugMenu::~DebugMenu() = default;
-
-void DebugMenu::adopt(DebugTool* tool) {
-    connect(tool, &DebugTool::open, this,
-            [this](DebugTool* next) { push(std::unique_ptr<DebugTool>(next)); });
-}
-
-void DebugMenu::push(std::unique_ptr<DebugTool> tool) {
-    tool->setParent(nullptr);
-    // The page reads the tool; it stays the menu's.
-    QQmlEngine::setObjectOwnership(tool.get(), QQmlEngine::CppOwnership);
-    adopt(tool.get());
-    tool->appear();
-    m_stack.push_back(std::move(tool));
-    emit currentChanged();
-}
-
-void DebugMenu::back() {
-    if (m_stack.size() < 2)
-        return;
-    // The page shows the tool beneath before the top one goes.
-    std::unique_ptr<DebugTool> top = std::move(m_stack.back());
-    m_stack.pop_back();
-    m_stack.back()->appear();
-    emit currentChanged();
-    top.release()->deleteLater();
-}
-
-void DebugMenu::close() {
-    if (m_dismiss)
-        m_dismiss();
 }
 
 } // namespace ostrel

@@ -54,34 +54,4 @@ private:
     DebugMenuSources m_sources;
 };
 
-/// The debug menu's screen: a stack of tools, the menu at its foot. Back takes the top tool away;
-/// Close dismisses the whole stack.
-class DebugMenu : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the debug screen's factory")
-    Q_PROPERTY(ostrel::DebugTool* current READ current NOTIFY currentChanged FINAL)
-    Q_PROPERTY(int depth READ depth NOTIFY currentChanged FINAL)
-
-public:
-    /// `dismiss` closes the menu's screen; `push` the menu itself before the page shows it.
-    explicit DebugMenu(std::function<void()> dismiss, QObject* parent = nullptr);
-    ~DebugMenu() override;
-
-    DebugTool* current() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
-    int depth() const { return static_cast<int>(m_stack.size()); }
-    void push(std::unique_ptr<DebugTool> tool);
-
-    Q_INVOKABLE void back();
-    Q_INVOKABLE void close();
-
-signals:
-    void currentChanged();
-
-private:
-    void adopt(DebugTool* tool);
-    std::vector<std::unique_ptr<DebugTool>> m_stack;
-    std::function<void()> m_dismiss;
-};
-
 } // namespace ostrel

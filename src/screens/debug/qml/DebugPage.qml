@@ -6,7 +6,7 @@ import Ostrel.Debug
 // tool on top of the menu's stack beneath it.
 OstrelScreen {
     id: page
-    required property DebugMenu controller
+    required property DebugController controller
     property int modalId: -1
 
     styleName: "settings"
