@@ -285,6 +285,7 @@ struct AppShell::Parts {
         screens.reset(new ScreenServices{
             *context,
             *navigation,
+            *navigation,
             *signIn,
             authentication,
             tracker,

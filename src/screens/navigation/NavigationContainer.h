@@ -2,6 +2,7 @@
 
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/GlobalMessageBar.h"
+#include "ui/navigation/ChromeControl.h"
 #include "ui/navigation/GlobalNavigation.h"
 #include "ui/navigation/NavigationHeader.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
@@ -26,7 +27,7 @@ class ScreenTransitionAnimator;
 /// The root container: turns menu items and destinations into the stack of screens of its
 /// child area, presents modal screens, and owns the state of the chrome (title, back button,
 /// menu). RootContainer.qml draws it and hands it its StackView.
-class NavigationContainer : public QObject, public GlobalNavigation {
+class NavigationContainer : public QObject, public GlobalNavigation, public ChromeControl {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app")
@@ -230,7 +231,7 @@ public:
     /// The controller of the top screen of the stack, if any.
     QObject* topController() const;
 
-    // GlobalNavigation
+    // GlobalNavigation and ChromeControl
     bool isAvailable(Destination destination) const override;
     bool open(ScreenRequest request, bool animated = true) override;
     std::optional<Screen> makeScreen(ScreenRequest request) const override {
