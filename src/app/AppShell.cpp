@@ -250,7 +250,7 @@ struct AppShell::Parts {
             QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/crashes/reports")));
         crashReports->send(std::move(earlierCrashReports));
         banner = std::make_unique<ConnectionBanner>(context->connectionService(), *clock);
-        navigation->setConnectionBanner(banner.get());
+        navigation->chrome().setConnectionBanner(banner.get());
         forcedUpdate = std::make_unique<ForcedUpdateAlert>(ui.modals(), platform.urlOpener());
         ratings = makeRatingsManager();
         signIn = std::make_unique<SignInServices>(SignInServices::Parts{
@@ -266,13 +266,13 @@ struct AppShell::Parts {
                 container->navigateToMenuItem(MenuItem::shows, std::nullopt, true);
             });
         });
-        navigation->setGlobalMessageBar(messageBar.get(), config->globalMessageBarEnabled());
+        navigation->chrome().setGlobalMessageBar(messageBar.get(), config->globalMessageBarEnabled());
         header = makeNavigationHeader();
-        navigation->setNavigationHeader(header.get());
+        navigation->chrome().setNavigationHeader(header.get());
         castControls = ostrel::castControls(*screens);
         CastMiniController* bar = castControls.get();
-        navigation->setCastControls(QUrl(QString::fromLatin1(castControlsPage)), bar,
-                                    [bar] { bar->updateView(); });
+        navigation->chrome().setCastControls(QUrl(QString::fromLatin1(castControlsPage)), bar,
+                                             [bar] { bar->updateView(); });
 
         router = std::make_unique<Router>(platform.errorReporter(), navigation.get());
         registerRoutes(*router, options.brand, routeServices());
@@ -293,6 +293,7 @@ struct AppShell::Parts {
         screens.reset(new ScreenServices{
             *context,
             *navigation,
+            navigation->chrome(),
             *signIn,
             authentication,
             tracker,

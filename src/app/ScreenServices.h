@@ -16,6 +16,7 @@ namespace ostrel {
 class AppContext;
 class AuthenticationManager;
 class BrowseModels;
+class ChromeControl;
 class GlobalNavigation;
 class MessageBanner;
 class ModalStack;
@@ -66,6 +67,8 @@ private:
 struct ScreenServices {
     AppContext& context;
     GlobalNavigation& navigation;
+    /// The chrome that list screens fade as they scroll.
+    ChromeControl& chrome;
     SignInServices& signIn;
     AuthenticationManager& authentication;
     analytics::AnalyticsTracker& tracker;

@@ -62,7 +62,6 @@ struct RecordingNavigation : GlobalNavigation {
         calls.push_back("home+" + std::string(destinationName(screen.destination)));
     }
     bool presentInitialScreenIfNeeded() override { return false; }
-    MenuPosition currentMenuPosition() const override { return MenuPosition::bottomHorizontal; }
     bool showPlayer(ScreenRequest player, PlayerReturn, bool) override {
         lastPlayer = player;
         if (const auto* video = player.as<VideoPlayerRequest>()) {
@@ -78,17 +77,6 @@ struct RecordingNavigation : GlobalNavigation {
         return true;
     }
     void showCastControls(bool) override {}
-    void setStatusBarVisible(bool) override {}
-    void setMenuAlpha(qreal, qreal) override {}
-    void setHomeAndBackButtonsAlpha(qreal, qreal) override {}
-    void setHeaderSecondaryButtonsAlpha(qreal) override {}
-    qreal homeButtonVisibleBottomY() const override { return 0; }
-    qreal headerBottomY() const override { return 0; }
-    qreal leftVerticalMenuBottomY() const override { return 0; }
-    qreal leftVerticalMenuTrailingX() const override { return 0; }
-    qreal bottomHorizontalMenuTopY() const override { return 0; }
-    qreal bottomHorizontalMenuHeight() const override { return 0; }
-    qreal leftVerticalMenuTopY() const override { return 0; }
 };
 
 } // namespace ostrel

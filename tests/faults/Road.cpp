@@ -275,7 +275,7 @@ std::vector<QString> Road::turningSpinners() const {
 bool Road::settle(const std::function<bool()>& settled, int msec) {
     auto done = [&] {
         return settled() && turningSpinners().empty() &&
-               !m_journey.app().navigation().transitionAnimationRunning();
+               !m_journey.app().navigation().chrome().transitionAnimationRunning();
     };
     // Waits that outlast a few seconds are the app's own time-outs' business: let the app's
     // clock run past them once, then give what follows the rest of the time.
@@ -303,9 +303,11 @@ void Road::clearOverlays() {
         if (!m_journey.find(QStringLiteral("playerPage")) && !m_journey.find(QStringLiteral("signInPage")))
             break;
         m_journey.app().navigation().dismissPresented(false);
-        m_journey.waitFor([&] { return !m_journey.app().navigation().transitionAnimationRunning(); }, 3000);
+        m_journey.waitFor([&] { return !m_journey.app().navigation().chrome().transitionAnimationRunning(); },
+                          3000);
     }
-    m_journey.waitFor([&] { return !m_journey.app().navigation().transitionAnimationRunning(); }, 3000);
+    m_journey.waitFor([&] { return !m_journey.app().navigation().chrome().transitionAnimationRunning(); },
+                      3000);
 }
 
 std::string Road::scene() const {
@@ -366,7 +368,8 @@ std::string Road::show(int index) {
     // A show that cannot be loaded sends the link back to its handler, which stays home.
     auto leftHome = [&] {
         return !controllerOf("showPage") && m_journey.find(QStringLiteral("homePage")) &&
-               turningSpinners().empty() && !m_journey.app().navigation().transitionAnimationRunning();
+               turningSpinners().empty() &&
+               !m_journey.app().navigation().chrome().transitionAnimationRunning();
     };
     if (!settle(shown, kPatienceMsec) && !leftHome() && !settle(shown, kSettleMsec))
         return "the page of " + alias + " did not settle: " + scene();

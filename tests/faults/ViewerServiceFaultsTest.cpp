@@ -201,7 +201,7 @@ private:
         for (int round = 0; round < 3 && m_journey.modals().depth() > 0; ++round) {
             m_journey.modals().dismissAll();
             navigation.dismissPresented(false);
-            m_journey.waitFor([&] { return !navigation.transitionAnimationRunning(); }, 3000);
+            m_journey.waitFor([&] { return !navigation.chrome().transitionAnimationRunning(); }, 3000);
         }
     }
     std::string open(const char* link, const char* pageName) {

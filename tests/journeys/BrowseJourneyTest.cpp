@@ -545,8 +545,9 @@ TEST(BrowseJourney, ALinkToAnUnknownShowReturnsHomeWithHomesHeader) {
         if (fromShowPage) {
             journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows/harbour-lights")));
             ASSERT_TRUE(journey.waitUntilVisible("showPage"));
-            ASSERT_TRUE(journey.waitFor(
-                [&] { return navigation.secondLevel() && !navigation.transitionAnimationRunning(); }));
+            ASSERT_TRUE(journey.waitFor([&] {
+                return navigation.chrome().secondLevel() && !navigation.chrome().transitionAnimationRunning();
+            }));
         }
         journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows/no-such-show-anywhere")));
         ASSERT_TRUE(journey.waitFor(
@@ -558,13 +559,14 @@ TEST(BrowseJourney, ALinkToAnUnknownShowReturnsHomeWithHomesHeader) {
         EXPECT_TRUE(journey.waitUntilVisible("homeShelves"));
         EXPECT_TRUE(journey.waitFor(
             [&] {
-                return !navigation.transitionAnimationRunning() && !navigation.secondLevel() &&
-                       !navigation.backButtonShown() && navigation.homeButtonShift() == 0.0 &&
-                       navigation.depth() == 1;
+                return !navigation.chrome().transitionAnimationRunning() &&
+                       !navigation.chrome().secondLevel() && !navigation.chrome().backButtonShown() &&
+                       navigation.chrome().homeButtonShift() == 0.0 && navigation.depth() == 1;
             },
             5000))
-            << "second level " << navigation.secondLevel() << ", back " << navigation.backButtonShown()
-            << ", shift " << navigation.homeButtonShift() << ", depth " << navigation.depth();
+            << "second level " << navigation.chrome().secondLevel() << ", back "
+            << navigation.chrome().backButtonShown() << ", shift " << navigation.chrome().homeButtonShift()
+            << ", depth " << navigation.depth();
         auto* back = journey.find(QStringLiteral("navigationBackButton"));
         ASSERT_TRUE(back);
         EXPECT_FALSE(back->isVisible());
@@ -637,8 +639,9 @@ TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShows
     ASSERT_TRUE(journey.waitUntilVisible("videoTile_0"));
     ASSERT_TRUE(journey.waitUntilAtRest(QStringLiteral("videoTile_0")));
     NavigationContainer& navigation = journey.app().navigation();
-    ASSERT_TRUE(journey.waitFor(
-        [&] { return navigation.backButtonShown() && !navigation.transitionAnimationRunning(); }));
+    ASSERT_TRUE(journey.waitFor([&] {
+        return navigation.chrome().backButtonShown() && !navigation.chrome().transitionAnimationRunning();
+    }));
     const int depth = navigation.depth();
     QQuickItem* scroll = journey.find(QStringLiteral("showScroll"));
     QQuickItem* header = journey.find(QStringLiteral("navigationHeader"));
@@ -666,8 +669,8 @@ TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShows
         }
     };
     turnWheel(6, -120);
-    ASSERT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 0.0; }, 5000))
-        << "the bottom bar fades as the page moves on: " << navigation.menuAlpha();
+    ASSERT_TRUE(journey.waitFor([&] { return navigation.chrome().menuAlpha() == 0.0; }, 5000))
+        << "the bottom bar fades as the page moves on: " << navigation.chrome().menuAlpha();
     EXPECT_LT(keyArt->mapToScene(QPointF(0, keyArt->height())).y(), headerBottom)
         << "the key art has scrolled on under the header";
     EXPECT_TRUE(backdrop->isVisible() && backdrop->opacity() == 1.0 &&
@@ -684,9 +687,9 @@ TEST(BrowseJourney, APageScrollsUnderTheBarsAndItsBackButtonTakesATapOnceItShows
     EXPECT_FALSE(settings->isEnabled()) << "a faded bar leaves taps to the page behind it";
 
     turnWheel(30, 120);
-    ASSERT_TRUE(
-        journey.waitFor([&] { return navigation.menuAlpha() == 1.0 && back->opacity() == 1.0; }, 5000))
-        << "menu " << navigation.menuAlpha() << ", back " << back->opacity();
+    ASSERT_TRUE(journey.waitFor(
+        [&] { return navigation.chrome().menuAlpha() == 1.0 && back->opacity() == 1.0; }, 5000))
+        << "menu " << navigation.chrome().menuAlpha() << ", back " << back->opacity();
     EXPECT_NEAR(keyArt->mapToScene(QPointF(0, 0)).y(), headerBottom, 1) << "back at rest below the header";
     EXPECT_TRUE(settings->isEnabled());
     ASSERT_TRUE(journey.tap(QStringLiteral("navigationBackButton")));
@@ -720,7 +723,7 @@ TEST(BrowseJourney, ATabletsSideMenuStaysWholeDownToTheShowPagesEnd) {
     }
     ASSERT_TRUE(journey.waitFor(atEnd)) << "the page reached its end";
     QTest::qWait(300);
-    EXPECT_EQ(navigation.menuAlpha(), 1.0);
+    EXPECT_EQ(navigation.chrome().menuAlpha(), 1.0);
     EXPECT_TRUE(settings->isEnabled());
     EXPECT_TRUE(settings->isVisible());
 }

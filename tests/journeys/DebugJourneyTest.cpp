@@ -45,7 +45,7 @@ protected:
         bool tapped = false;
         for (int attempt = 0; attempt < 5 && (!tapped || !visible(page)); ++attempt) {
             tapped = true;
-            ASSERT_TRUE(journey->waitFor([&] { return !navigation.transitionAnimationRunning(); }));
+            ASSERT_TRUE(journey->waitFor([&] { return !navigation.chrome().transitionAnimationRunning(); }));
             ASSERT_TRUE(journey->tap(button));
             journey->waitUntilVisible(page, 2000);
         }

@@ -228,7 +228,7 @@ public:
         NavigationContainer& navigation = journey.app().navigation();
         return navigation.selectedMenuItem() == item && navigation.depth() == depth &&
                navigation.topDestination() == QString::fromLatin1(destinationName(top).data()) &&
-               !navigation.transitionAnimationRunning();
+               !navigation.chrome().transitionAnimationRunning();
     }
     bool listing(const char* filter) {
         if (!at(MenuItem::shows, Destination::shows))
@@ -424,7 +424,7 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
                                                       : app.at(*menuItem, destinationFor(*menuItem));
             };
             for (int tap = 0; tap < 5 && !reached(); ++tap) {
-                app.journey.waitFor([&] { return !navigation.transitionAnimationRunning(); });
+                app.journey.waitFor([&] { return !navigation.chrome().transitionAnimationRunning(); });
                 app.journey.tap(button);
                 app.journey.waitFor(reached, 2'000);
             }
@@ -456,7 +456,7 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
             // its settings.
             app.journey.modals().dismissAll();
             if (navigation.depth() > 1 &&
-                app.journey.waitFor([&] { return !navigation.transitionAnimationRunning(); }))
+                app.journey.waitFor([&] { return !navigation.chrome().transitionAnimationRunning(); }))
                 app.journey.tap(QStringLiteral("navigationBackButton"));
             if (!app.journey.waitFor([&] { return app.at(MenuItem::settings, Destination::settings); },
                                      5'000))

@@ -46,14 +46,16 @@ protected:
     void openSchedule() {
         NavigationContainer& navigation = journey->app().navigation();
         ASSERT_TRUE(journey->waitUntilVisible("homeShelves"));
-        ASSERT_TRUE(journey->waitFor(
-            [&] { return navigation.menuAlpha() == 1.0 && !navigation.transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey->waitFor([&] {
+            return navigation.chrome().menuAlpha() == 1.0 &&
+                   !navigation.chrome().transitionAnimationRunning();
+        }));
         ASSERT_TRUE(journey->waitUntilVisible("menuButton_schedule"));
         ASSERT_TRUE(journey->tap("menuButton_schedule"));
         ASSERT_TRUE(journey->waitUntilVisible("schedulePage"));
         ASSERT_TRUE(journey->waitFor([&] { return schedule() && schedule()->table()->shown(); }, 20'000));
         ASSERT_TRUE(journey->waitFor([&] { return schedule()->table()->rowCount() > 3; }));
-        ASSERT_TRUE(journey->waitFor([&] { return !navigation.transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey->waitFor([&] { return !navigation.chrome().transitionAnimationRunning(); }));
     }
     /// The listing at the top of the schedule table.
     const ScheduleRow* topRow() {
@@ -329,9 +331,10 @@ bool openFromMenu(Journey& journey, const char* item) {
     NavigationContainer& navigation = journey.app().navigation();
     const QString button = QStringLiteral("menuButton_") + QLatin1String(item);
     // A tap during the chrome's entrance can go unheard: the entry is tapped until it answers.
-    return journey.waitFor(
-               [&] { return navigation.menuAlpha() == 1.0 && !navigation.transitionAnimationRunning(); }) &&
-           journey.waitUntilVisible(button) && journey.tap(button);
+    return journey.waitFor([&] {
+        return navigation.chrome().menuAlpha() == 1.0 && !navigation.chrome().transitionAnimationRunning();
+    }) && journey.waitUntilVisible(button) &&
+           journey.tap(button);
 }
 
 TEST(ScheduleLinkJourney, ALinkOpensTheScheduleWhichLoadsOnItsOwnAndShowsAChange) {

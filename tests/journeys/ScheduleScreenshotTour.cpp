@@ -35,8 +35,10 @@ TEST(ScheduleJourney, DISABLED_ScreenshotTour) {
         const QString prefix = stop.prefix(journey);
         NavigationContainer& navigation = journey.app().navigation();
         ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("homeShelves")));
-        ASSERT_TRUE(journey.waitFor(
-            [&] { return navigation.menuAlpha() == 1.0 && !navigation.transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey.waitFor([&] {
+            return navigation.chrome().menuAlpha() == 1.0 &&
+                   !navigation.chrome().transitionAnimationRunning();
+        }));
         ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_schedule")));
         const bool ownScreen = journey.waitUntilVisible(QStringLiteral("schedulePage"), 5000);
         if (ownScreen) {

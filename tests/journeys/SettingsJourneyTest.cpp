@@ -49,7 +49,7 @@ protected:
     /// Back from a pushed page once its transition has played.
     void back() {
         NavigationContainer& navigation = journey->app().navigation();
-        ASSERT_TRUE(journey->waitFor([&] { return !navigation.transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey->waitFor([&] { return !navigation.chrome().transitionAnimationRunning(); }));
         ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("navigationBackButton")));
         ASSERT_TRUE(journey->tap(QStringLiteral("navigationBackButton")));
         ASSERT_TRUE(journey->waitUntilVisible(QStringLiteral("settingsPage")));

@@ -63,8 +63,8 @@ TEST(SettingsTour, DISABLED_ScreenshotTour) {
         }
         ASSERT_TRUE(pageReady());
         picture("faq", 1500);
-        ASSERT_TRUE(
-            journey.waitFor([&] { return !journey.app().navigation().transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey.waitFor(
+            [&] { return !journey.app().navigation().chrome().transitionAnimationRunning(); }));
         ASSERT_TRUE(journey.tap(QStringLiteral("navigationBackButton")));
         QTest::qWait(1500);
 

@@ -32,10 +32,11 @@ TEST(ShellJourney, PhoneLaunchesThroughTheSplashAndShowsTheNoConnectionNotice) {
     EXPECT_TRUE(journey.find(QStringLiteral("navigationHomeButton"))->isVisible());
     EXPECT_TRUE(journey.tap(QStringLiteral("navigationHomeButton")));
     journey.screenshot(QStringLiteral("journey-phone-frame"));
-    EXPECT_EQ(journey.app().navigation().currentMenuPosition(), MenuPosition::bottomHorizontal);
+    EXPECT_EQ(journey.app().navigation().chrome().currentMenuPosition(), MenuPosition::bottomHorizontal);
     journey.resize(QSize(844, 390));
-    EXPECT_TRUE(journey.waitFor(
-        [&] { return journey.app().navigation().currentMenuPosition() == MenuPosition::leftVertical; }));
+    EXPECT_TRUE(journey.waitFor([&] {
+        return journey.app().navigation().chrome().currentMenuPosition() == MenuPosition::leftVertical;
+    }));
     journey.screenshot(QStringLiteral("journey-phone-landscape"));
     journey.resize(QSize(390, 844));
 
@@ -92,21 +93,21 @@ TEST(ShellJourney, PushAndBackPlayTheTransitionEvenWhileTheWindowTurns) {
         const bool liveOffered = journey.find(QStringLiteral("liveTile")) != nullptr;
         return journey.tap(liveOffered ? QStringLiteral("showTile_1") : QStringLiteral("showTile_0"));
     }));
-    EXPECT_TRUE(navigation.transitionAnimationRunning());
+    EXPECT_TRUE(navigation.chrome().transitionAnimationRunning());
     QTest::qWait(500);
     journey.resize(QSize(844, 390)); // turned mid-transition
     journey.screenshot(QStringLiteral("journey-phone-landscape-show"));
-    EXPECT_FALSE(navigation.transitionAnimationRunning());
-    EXPECT_TRUE(navigation.secondLevel());
-    EXPECT_TRUE(journey.waitFor([&] { return navigation.homeButtonShift() == 1.0; }, 3000));
+    EXPECT_FALSE(navigation.chrome().transitionAnimationRunning());
+    EXPECT_TRUE(navigation.chrome().secondLevel());
+    EXPECT_TRUE(journey.waitFor([&] { return navigation.chrome().homeButtonShift() == 1.0; }, 3000));
     auto* back = journey.find(QStringLiteral("navigationBackButton"));
     ASSERT_TRUE(back && back->isVisible());
     journey.resize(QSize(390, 844));
     ASSERT_TRUE(journey.tap(QStringLiteral("navigationBackButton")));
     journey.screenshot(QStringLiteral("journey-phone-back-to-shows"));
     EXPECT_EQ(navigation.depth(), 1);
-    EXPECT_FALSE(navigation.secondLevel());
-    EXPECT_EQ(navigation.headerAlpha(), 1.0);
+    EXPECT_FALSE(navigation.chrome().secondLevel());
+    EXPECT_EQ(navigation.chrome().headerAlpha(), 1.0);
     EXPECT_FALSE(back->isVisible());
 }
 
@@ -122,27 +123,27 @@ TEST(ShellJourney, ScrollingHomeTheShowListOrAShowPageFadesTheChromeAndScrolling
             ASSERT_TRUE(journey.tap(QStringLiteral("menuButton_shows")));
         } else if (name == QLatin1String("showScroll")) {
             journey.find(QStringLiteral("showsGrid"))->setProperty("contentY", 0);
-            ASSERT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000));
+            ASSERT_TRUE(journey.waitFor([&] { return navigation.chrome().menuAlpha() == 1.0; }, 2000));
             ASSERT_TRUE(journey.tap(QStringLiteral("showTile_1")));
         }
         ASSERT_TRUE(journey.waitFor([&] {
             auto* list = journey.find(name);
             return list && list->isVisible() &&
                    list->property("contentHeight").toReal() > list->height() + 200 &&
-                   !navigation.transitionAnimationRunning();
+                   !navigation.chrome().transitionAnimationRunning();
         }));
         QQuickItem* list = journey.find(name);
         const qreal top = list->property("contentY").toReal();
         // The motion rule starts a run, then fades the bar as the list moves on.
         for (qreal step : {10.0, 20.0, 120.0})
             list->setProperty("contentY", top + step);
-        EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() < 0.5; }, 2000))
-            << navigation.menuAlpha();
+        EXPECT_TRUE(journey.waitFor([&] { return navigation.chrome().menuAlpha() < 0.5; }, 2000))
+            << navigation.chrome().menuAlpha();
         journey.screenshot(QStringLiteral("journey-phone-%1-scrolled").arg(name));
         for (qreal step : {110.0, 100.0, 0.0})
             list->setProperty("contentY", top + step);
-        EXPECT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() == 1.0; }, 2000))
-            << navigation.menuAlpha();
+        EXPECT_TRUE(journey.waitFor([&] { return navigation.chrome().menuAlpha() == 1.0; }, 2000))
+            << navigation.chrome().menuAlpha();
     }
 }
 
@@ -156,16 +157,17 @@ TEST(ShellJourney, TheMenuKeepsItsButtonsWhenAPhoneTurnsOnItsSideOverAScrolledHo
     ASSERT_TRUE(journey.waitFor([&] {
         auto* list = journey.find(QStringLiteral("homeShelves"));
         return list && list->isVisible() && list->property("contentHeight").toReal() > list->height() + 200 &&
-               !navigation.transitionAnimationRunning();
+               !navigation.chrome().transitionAnimationRunning();
     }));
     QQuickItem* list = journey.find(QStringLiteral("homeShelves"));
     const qreal top = list->property("contentY").toReal();
     for (qreal step : {10.0, 20.0, 120.0})
         list->setProperty("contentY", top + step);
-    ASSERT_TRUE(journey.waitFor([&] { return navigation.menuAlpha() < 0.5; }, 2000));
+    ASSERT_TRUE(journey.waitFor([&] { return navigation.chrome().menuAlpha() < 0.5; }, 2000));
     journey.resize(QSize(844, 390));
-    ASSERT_TRUE(journey.waitFor(
-        [&] { return journey.app().navigation().currentMenuPosition() == MenuPosition::leftVertical; }));
+    ASSERT_TRUE(journey.waitFor([&] {
+        return journey.app().navigation().chrome().currentMenuPosition() == MenuPosition::leftVertical;
+    }));
     QQuickItem* shows = journey.find(QStringLiteral("menuButton_shows"));
     ASSERT_TRUE(shows);
     EXPECT_TRUE(journey.waitFor([&] { return shows->opacity() > 0.5 && shows->isEnabled(); }, 2000))
@@ -189,15 +191,16 @@ TEST(ShellJourney, EscapeAndAltLeftGoBackWhereBackWould) {
     for (const Case c : {Case{Qt::Key_Escape, Qt::NoModifier}, Case{Qt::Key_Left, Qt::AltModifier}}) {
         SCOPED_TRACE(c.key);
         ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showTile_1")));
-        ASSERT_TRUE(journey.waitFor([&] { return !navigation.transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey.waitFor([&] { return !navigation.chrome().transitionAnimationRunning(); }));
         ASSERT_TRUE(journey.tap(QStringLiteral("showTile_1")));
         ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("showPage")));
-        ASSERT_TRUE(journey.waitFor(
-            [&] { return navigation.backButtonShown() && !navigation.transitionAnimationRunning(); }));
+        ASSERT_TRUE(journey.waitFor([&] {
+            return navigation.chrome().backButtonShown() && !navigation.chrome().transitionAnimationRunning();
+        }));
         QTest::keyClick(journey.window(), c.key, c.modifiers);
         EXPECT_TRUE(journey.waitFor([&] {
             QQuickItem* page = journey.find(QStringLiteral("showPage"));
-            return (!page || !page->isVisible()) && !navigation.backButtonShown();
+            return (!page || !page->isVisible()) && !navigation.chrome().backButtonShown();
         }));
         EXPECT_TRUE(journey.waitUntilVisible(QStringLiteral("showsGrid")));
     }
@@ -210,7 +213,8 @@ TEST(ShellJourney, ALinkThatLeavesAScreenClosesTheShareSheetItLeftOpen) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("shareButton")));
-    ASSERT_TRUE(journey.waitFor([&] { return !journey.app().navigation().transitionAnimationRunning(); }));
+    ASSERT_TRUE(
+        journey.waitFor([&] { return !journey.app().navigation().chrome().transitionAnimationRunning(); }));
     ASSERT_TRUE(journey.tap(QStringLiteral("shareButton")));
     ASSERT_TRUE(journey.waitUntilVisible(QStringLiteral("shareSheetTarget")));
     journey.app().links().enqueueOrRoute(QUrl(QStringLiteral("ostreltve://shows-all")));

@@ -120,7 +120,7 @@ void tourOnce(const TourStop& stop) {
     if (journey.waitFor(
             [&] {
                 return player() && player()->isWaiting() &&
-                       !journey.app().navigation().transitionAnimationRunning();
+                       !journey.app().navigation().chrome().transitionAnimationRunning();
             },
             10'000))
         journey.grab(prefix + QStringLiteral("live-wait"));

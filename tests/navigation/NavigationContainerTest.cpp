@@ -77,6 +77,7 @@ protected:
     ScreenRegistry registry;
     QQmlEngine engine;
     NavigationContainer container{registry, UiServices::of(engine).modals(), &clock};
+    NavigationChrome& chrome = container.chrome();
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 };
@@ -114,13 +115,13 @@ TEST_F(NavigationContainerTest, InitialScreenIsHomeOnceAndPushesShowBackButton) 
     EXPECT_TRUE(container.presentInitialScreenIfNeeded());
     EXPECT_FALSE(container.presentInitialScreenIfNeeded());
     EXPECT_EQ(container.title(), "Home");
-    EXPECT_FALSE(container.secondLevel());
+    EXPECT_FALSE(chrome.secondLevel());
     EXPECT_NE(find("page_home"), nullptr);
 
     EXPECT_TRUE(container.open(Destination::showDetail, false));
     EXPECT_EQ(container.depth(), 2);
     EXPECT_EQ(container.title(), "A Show");
-    EXPECT_TRUE(container.secondLevel());
+    EXPECT_TRUE(chrome.secondLevel());
     container.pop(false);
     container.pop(false); // never the last screen
     EXPECT_EQ(container.depth(), 1);
@@ -206,55 +207,55 @@ TEST_F(NavigationContainerTest, PushPlaysTheTransitionAndPopHomeGathersTheMenu) 
     registry.registerScreen(Destination::showDetail,
                             pageFactory("detail", QStringLiteral("A Show"), Destination::showDetail));
     container.presentInitialScreenIfNeeded();
-    container.reportChromeGeometry(false, 44, 64, 64, 200, 72, 0, 0, 64, 64); // menu at the left
+    chrome.reportChromeGeometry(false, 44, 64, 64, 200, 72, 0, 0, 64, 64); // menu at the left
     QQuickItem* home = find("page_home");
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(container.headerTitle(), "Home");
+    EXPECT_EQ(chrome.headerTitle(), "Home");
 
     container.open(Destination::showDetail);
     QQuickItem* detail = find("page_detail");
     ASSERT_NE(detail, nullptr);
-    EXPECT_TRUE(container.transitionAnimationRunning());
+    EXPECT_TRUE(chrome.transitionAnimationRunning());
     EXPECT_TRUE(detail->isVisible());
     EXPECT_EQ(detail->opacity(), 0);
     // A tap during the entrance is the new screen's, never the old one's beneath it.
     EXPECT_TRUE(detail->isEnabled());
     EXPECT_FALSE(home->isEnabled());
     play(350);
-    EXPECT_EQ(container.headerAlpha(), 0); // old screen and header faded out
+    EXPECT_EQ(chrome.headerAlpha(), 0); // old screen and header faded out
     EXPECT_EQ(home->opacity(), 0);
-    EXPECT_TRUE(container.secondLevel()); // the level changes when the step is added
-    EXPECT_FALSE(container.backButtonShown());
-    EXPECT_EQ(container.menuAlpha(), 1); // not towards home: the menu stays
-    play(500);                           // header collapsed at 0.7 s, now expanding to the second level
-    EXPECT_TRUE(container.backButtonShown());
+    EXPECT_TRUE(chrome.secondLevel()); // the level changes when the step is added
+    EXPECT_FALSE(chrome.backButtonShown());
+    EXPECT_EQ(chrome.menuAlpha(), 1); // not towards home: the menu stays
+    play(500);                        // header collapsed at 0.7 s, now expanding to the second level
+    EXPECT_TRUE(chrome.backButtonShown());
     play(400);
-    EXPECT_FALSE(container.transitionAnimationRunning()); // 1.2 s
+    EXPECT_FALSE(chrome.transitionAnimationRunning()); // 1.2 s
     EXPECT_EQ(detail->opacity(), 1);
-    EXPECT_EQ(container.headerAlpha(), 1);
+    EXPECT_EQ(chrome.headerAlpha(), 1);
     EXPECT_FALSE(home->isVisible());
     play(300); // the header's expansion outlasts the transition
-    EXPECT_EQ(container.homeButtonShift(), 1);
-    EXPECT_EQ(container.titleExpansion(), 0);
+    EXPECT_EQ(chrome.homeButtonShift(), 1);
+    EXPECT_EQ(chrome.titleExpansion(), 0);
 
     // Back to home: the menu fades and gathers, then returns; 1.6 s in all.
     container.pop(true);
     EXPECT_TRUE(home->isEnabled());
     EXPECT_FALSE(detail->isEnabled()) << "the screen going, over the one coming, takes no taps";
     play(400);
-    EXPECT_EQ(container.menuAlpha(), 0);
-    EXPECT_EQ(container.otherIconsAlpha(), 0);
+    EXPECT_EQ(chrome.menuAlpha(), 0);
+    EXPECT_EQ(chrome.otherIconsAlpha(), 0);
     play(600);
-    EXPECT_FALSE(container.secondLevel());
-    EXPECT_EQ(container.menuCollapse(), 1);
-    EXPECT_TRUE(container.transitionAnimationRunning());
+    EXPECT_FALSE(chrome.secondLevel());
+    EXPECT_EQ(chrome.menuCollapse(), 1);
+    EXPECT_TRUE(chrome.transitionAnimationRunning());
     play(900);
-    EXPECT_FALSE(container.transitionAnimationRunning());
-    EXPECT_EQ(container.menuAlpha(), 1);
-    EXPECT_EQ(container.menuCollapse(), 0);
-    EXPECT_EQ(container.headerTitle(), "Home");
-    EXPECT_EQ(container.titleExpansion(), 1);
-    EXPECT_FALSE(container.backButtonShown());
+    EXPECT_FALSE(chrome.transitionAnimationRunning());
+    EXPECT_EQ(chrome.menuAlpha(), 1);
+    EXPECT_EQ(chrome.menuCollapse(), 0);
+    EXPECT_EQ(chrome.headerTitle(), "Home");
+    EXPECT_EQ(chrome.titleExpansion(), 1);
+    EXPECT_FALSE(chrome.backButtonShown());
     EXPECT_TRUE(home->isVisible());
     EXPECT_EQ(home->opacity(), 1);
 }
@@ -265,16 +266,16 @@ TEST_F(NavigationContainerTest, ChromeFadedByTheLastScreenIsWholeAgainOneSecondI
                             pageFactory("detail", QStringLiteral("A Show"), Destination::showDetail));
     container.presentInitialScreenIfNeeded();
     // As a screen that fades the chrome while it scrolls leaves it.
-    container.setMenuAlpha(0, 0);
-    container.setHeaderSecondaryButtonsAlpha(0);
+    chrome.setMenuAlpha(0, 0);
+    chrome.setHeaderSecondaryButtonsAlpha(0);
 
     container.open(Destination::showDetail);
     play(1050);
     // The fade-in is put at its end by the animation clock, not left to the frame timer.
-    ASSERT_TRUE(container.transitionAnimationRunning());
-    EXPECT_EQ(container.menuAlpha(), 1);
-    EXPECT_EQ(container.otherIconsAlpha(), 1);
-    EXPECT_EQ(container.headerSecondaryButtonsAlpha(), 1);
+    ASSERT_TRUE(chrome.transitionAnimationRunning());
+    EXPECT_EQ(chrome.menuAlpha(), 1);
+    EXPECT_EQ(chrome.otherIconsAlpha(), 1);
+    EXPECT_EQ(chrome.headerSecondaryButtonsAlpha(), 1);
 }
 
 TEST_F(NavigationContainerTest, NavigationDuringATransitionFinishesItAndShowsTheLatestScreen) {
@@ -291,26 +292,50 @@ TEST_F(NavigationContainerTest, NavigationDuringATransitionFinishesItAndShowsThe
     QQuickItem* shows = find("page_shows");
     ASSERT_NE(shows, nullptr);
     play(1300);
-    EXPECT_FALSE(container.transitionAnimationRunning());
+    EXPECT_FALSE(chrome.transitionAnimationRunning());
     EXPECT_TRUE(shows->isVisible());
     EXPECT_EQ(shows->opacity(), 1);
     EXPECT_EQ(find("page_detail"), nullptr); // the screen that left is gone
-    EXPECT_EQ(container.headerTitle(), "Shows");
-    EXPECT_FALSE(container.secondLevel());
+    EXPECT_EQ(chrome.headerTitle(), "Shows");
+    EXPECT_FALSE(chrome.secondLevel());
 }
 
 TEST_F(NavigationContainerTest, LaunchAnimationBringsTheChromeInAndHoldsTheFader) {
-    container.reportChromeGeometry(false, 44, 64, 64, 200, 72, 0, 0, 64, 64);
+    chrome.reportChromeGeometry(false, 44, 64, 64, 200, 72, 0, 0, 64, 64);
     container.performInitialAppLaunchAnimation();
-    EXPECT_TRUE(container.transitionAnimationRunning());
+    EXPECT_TRUE(chrome.transitionAnimationRunning());
     play(50);
-    EXPECT_EQ(container.menuCollapse(), 1);
-    EXPECT_EQ(container.homeButtonAlpha(), 0);
+    EXPECT_EQ(chrome.menuCollapse(), 1);
+    EXPECT_EQ(chrome.homeButtonAlpha(), 0);
     play(1600);
-    EXPECT_FALSE(container.transitionAnimationRunning());
-    EXPECT_EQ(container.homeButtonAlpha(), 1);
-    EXPECT_EQ(container.menuAlpha(), 1);
-    EXPECT_EQ(container.menuCollapse(), 0);
+    EXPECT_FALSE(chrome.transitionAnimationRunning());
+    EXPECT_EQ(chrome.homeButtonAlpha(), 1);
+    EXPECT_EQ(chrome.menuAlpha(), 1);
+    EXPECT_EQ(chrome.menuCollapse(), 0);
+}
+
+/// A screen that asks the bottom menu for a gradient of its own.
+class GradientController : public QObject, public NavigationScreenDelegate {
+public:
+    std::optional<GradientColor> bottomMenuGradient() const override {
+        return GradientColor{0.5F, {QColor(Qt::black), QColor(Qt::white)}};
+    }
+};
+
+// Only the bottom menu draws the top screen's gradient: a menu that moves there from the left
+// takes it then.
+TEST_F(NavigationContainerTest, AMenuThatMovesToTheBottomTakesTheTopScreensGradient) {
+    registry.registerScreen(Destination::home, [](const ScreenRequest&) -> std::optional<Screen> {
+        auto controller = std::make_unique<GradientController>();
+        controller->setObjectName(QStringLiteral("home"));
+        return Screen{Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/TestPage.qml")),
+                      std::move(controller)};
+    });
+    chrome.reportChromeGeometry(false, 44, 64, 64, 200, 72, 0, 0, 64, 64);
+    container.presentInitialScreenIfNeeded();
+    EXPECT_FALSE(chrome.bottomMenuGradient().isValid());
+    chrome.reportChromeGeometry(true, 44, 64, 0, 0, 0, 772, 72, 0, 0);
+    EXPECT_EQ(chrome.bottomMenuGradient().toMap().value("opacity").toFloat(), 0.5F);
 }
 
 /// A screen that opens another as soon as its page shows, as a settings row that a link names.
@@ -350,8 +375,8 @@ TEST_F(NavigationContainerTest, APageThatOpensAnotherAsItShowsIsFollowedByThatSc
     EXPECT_TRUE(detail->isVisible());
     EXPECT_EQ(detail->opacity(), 1);
     EXPECT_FALSE(settings->isVisible());
-    EXPECT_FALSE(container.transitionAnimationRunning());
-    EXPECT_TRUE(container.backButtonShown());
+    EXPECT_FALSE(chrome.transitionAnimationRunning());
+    EXPECT_TRUE(chrome.backButtonShown());
     EXPECT_EQ(container.selectedMenuItem(), MenuItem::settings);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/ChromeControl.h"
 #include "ui/navigation/NavigationScrollFader.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@ using namespace ostrel;
 namespace {
 
 /// The chrome as the fader sees it: a phone's header and home button, the menu icons' bottoms.
-struct Chrome : GlobalNavigation {
+struct Chrome : ChromeControl {
     qreal menu = 1, others = 1, home = 1, back = 1, secondary = 1;
     int changes = 0;
     bool transitioning = false;
@@ -34,23 +34,7 @@ struct Chrome : GlobalNavigation {
     qreal menuIconAlpha() const override { return menu; }
     bool transitionAnimationRunning() const override { return transitioning; }
 
-    bool isAvailable(Destination) const override { return false; }
-    bool open(ScreenRequest, bool) override { return false; }
-    std::optional<Screen> makeScreen(ScreenRequest) const override { return std::nullopt; }
-    void push(Screen, bool) override {}
-    void pop(bool) override {}
-    void present(Screen, bool, std::function<void()>) override {}
-    void dismissPresented(bool, std::function<void()>) override {}
-    void navigateToMenuItem(MenuItem, std::optional<NavigationOptions>, bool) override {}
-    void navigateToMenuItem(MenuItem, std::optional<Screen>, std::optional<NavigationOptions>,
-                            bool) override {}
-    void navigateToShowsMenuItem(Screen, std::optional<NavigationOptions>, bool) override {}
-    void navigateToSettings(const QString&) override {}
-    void resetUIStateToHomeAndPresent(Screen, bool, std::function<void()>) override {}
-    bool presentInitialScreenIfNeeded() override { return false; }
     MenuPosition currentMenuPosition() const override { return MenuPosition::bottomHorizontal; }
-    bool showPlayer(ScreenRequest, PlayerReturn, bool) override { return false; }
-    void showCastControls(bool) override {}
     void setStatusBarVisible(bool) override {}
     qreal leftVerticalMenuBottomY() const override { return 0; }
     qreal leftVerticalMenuTrailingX() const override { return 0; }

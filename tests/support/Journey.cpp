@@ -178,7 +178,7 @@ bool Journey::waitUntilVisible(const QString& objectName, int msec) {
 
 bool Journey::openFromMenu(const QString& button, const QString& screen) {
     for (int attempt = 0; attempt < 5 && !waitUntilVisible(screen, 10); ++attempt) {
-        if (!waitFor([&] { return !app().navigation().transitionAnimationRunning(); }) ||
+        if (!waitFor([&] { return !app().navigation().chrome().transitionAnimationRunning(); }) ||
             !QTest::qWaitForWindowExposed(window()) || !tap(button))
             return false;
         waitUntilVisible(screen, 2000);
@@ -319,7 +319,7 @@ void Journey::advance(int msec) {
 
 QString Journey::screenshot(const QString& name) {
     // A screen change plays for up to 1.6 s; the frame shows where it ends.
-    waitFor([this] { return !m_shell->navigation().transitionAnimationRunning(); }, 3000);
+    waitFor([this] { return !m_shell->navigation().chrome().transitionAnimationRunning(); }, 3000);
     // Rows appear one after another, each waiting its step before it fades in.
     waitFor([] { return ViewAnimator::runsInProgress() == 0 && ViewAnimation::animatedProperties() == 0; },
             3000);

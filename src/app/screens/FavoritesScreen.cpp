@@ -73,7 +73,7 @@ std::optional<Screen> favoritesScreen(const FavoritesRequest&, ScreenServices& s
     GlobalNavigation& navigation = s.navigation;
     ContentRuntime& content = context.content();
     FavoritesActions actions;
-    actions.navigation = &navigation;
+    actions.chrome = &s.chrome;
     actions.clock = &context.platform().clock();
     actions.currentUser = [&content] { return content.userIds().currentUserIDState(); };
     actions.playbackAllowed = [&s] {

@@ -21,7 +21,7 @@ std::optional<Screen> homeScreen(const HomeRequest&, ScreenServices& s) {
     GlobalNavigation& navigation = s.navigation;
     AppContext& context = s.context;
     HomeActions actions;
-    actions.navigation = &navigation;
+    actions.chrome = &s.chrome;
     actions.appearanceClock = &context.platform().clock();
     actions.tracker = &s.tracker;
     actions.play = [&navigation](const std::string& guid, const analytics::ContentOrigin& where) {

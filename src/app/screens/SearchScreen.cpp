@@ -121,7 +121,7 @@ std::optional<Screen> searchScreen(const SearchRequest&, ScreenServices& s) {
     SearchModels& models =
         s.models.get<SearchModels>([&context] { return std::make_unique<SearchModels>(context); });
     SearchActions actions;
-    actions.navigation = &s.navigation;
+    actions.chrome = &s.chrome;
     actions.appearance = &models.m_appearance;
     actions.analytics = searchAnalytics(s.tracker);
     actions.openShow = showOpener(s.navigation);

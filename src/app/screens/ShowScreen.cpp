@@ -58,7 +58,7 @@ std::optional<Screen> showDetailScreen(const ShowDetailRequest& request, ScreenS
     // from it and from the stream's first picture.
     context.playback().engine().prepare();
     ShowActions actions;
-    actions.navigation = &navigation;
+    actions.chrome = &s.chrome;
     actions.appearanceClock = &context.platform().clock();
     actions.tracker = &s.tracker;
     actions.linkFailed = request.linkFailed;

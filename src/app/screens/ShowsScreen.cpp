@@ -19,7 +19,7 @@ std::optional<Screen> showsScreen(const ShowsRequest& request, ScreenServices& s
     GlobalNavigation& navigation = s.navigation;
     AppContext& context = s.context;
     ShowsActions actions;
-    actions.navigation = &navigation;
+    actions.chrome = &s.chrome;
     actions.appearance = s.browse.showsAppearance.get();
     actions.tracker = &s.tracker;
     actions.openShow = [open = showOpener(navigation)](const QString& alias, const QString&) { open(alias); };

@@ -14,12 +14,12 @@ FavoritesController::FavoritesController(FavoritesViewModel& model, FavoritesAct
     : QObject(parent)
     , m_model(model)
     , m_actions(std::move(actions)) {
-    if (m_actions.navigation) {
+    if (m_actions.chrome) {
         FaderConfiguration configuration;
         configuration.fadeHome = false;
         configuration.fadeSecondaryButton = false;
         configuration.fadeNavOnlyOnCxR = true;
-        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
+        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.chrome);
         m_fader->applyConfiguration(configuration);
     }
     connect(&m_model, &FavoritesViewModel::didUpdateViewModel, this,

@@ -19,7 +19,7 @@ class TimerHandle;
 /// What the favourites screen asks of the rest of the app.
 struct FavoritesActions {
     /// The chrome that fades while the list scrolls; none fades nothing.
-    GlobalNavigation* navigation = nullptr;
+    ChromeControl* chrome = nullptr;
     /// Times how long a show's removal is shown before the next may start.
     Clock* clock = nullptr;
     std::function<std::optional<UserIdState>()> currentUser = [] { return std::nullopt; };

@@ -22,8 +22,8 @@ HomeController::HomeController(HomeViewModel& model, VideoService& videos, HomeA
     , m_model(model)
     , m_videos(videos)
     , m_actions(std::move(actions)) {
-    if (m_actions.navigation)
-        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
+    if (m_actions.chrome)
+        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.chrome);
     if (m_actions.appearanceClock)
         m_appearance = std::make_unique<ViewAnimator>(*m_actions.appearanceClock);
     connect(&m_model, &HomeViewModel::loadingChanged, this, &HomeController::stateChanged);

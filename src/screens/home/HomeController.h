@@ -20,7 +20,7 @@ class AnalyticsTracker;
 
 struct HomeActions {
     /// The chrome that the page fades while it scrolls; none fades nothing.
-    GlobalNavigation* navigation = nullptr;
+    ChromeControl* chrome = nullptr;
     /// Times the shelves' appearance one after another; none shows them at once.
     Clock* appearanceClock = nullptr;
     /// Plays a video picked on the page, saying where it was picked.

@@ -1,4 +1,4 @@
-#include "screens/navigation/NavigationContainer.h"
+#include "screens/navigation/NavigationChrome.h"
 
 #include "platform/Clock.h"
 #include "ui/navigation/AnimationPipeline.h"
@@ -7,12 +7,13 @@
 
 #include <QPointer>
 
-// The chrome's state: the header's level, title and gradients, the animated alphas, the
-// message bar and the geometry the root view reports.
-
 namespace ostrel {
 
-void NavigationContainer::showCastControls(bool show) {
+NavigationChrome::NavigationChrome(Clock& animationClock, QObject* parent)
+    : QObject(parent)
+    , m_animationClock(animationClock) {}
+
+void NavigationChrome::showCastControls(bool show) {
     // Without mini-controls there is nothing to show.
     m_castControlsShown = show && m_castControls;
     if (m_castControlsShown && m_castControlsRefresh)
@@ -20,74 +21,37 @@ void NavigationContainer::showCastControls(bool show) {
     emit alphasChanged();
 }
 
-void NavigationContainer::setStatusBarVisible(bool visible) {
+void NavigationChrome::setStatusBarVisible(bool visible) {
     m_statusBarHidden = !visible;
     emit alphasChanged();
 }
 
-void NavigationContainer::setMenuAlpha(qreal menuAlpha, qreal otherIconsAlpha) {
+void NavigationChrome::setMenuAlpha(qreal menuAlpha, qreal otherIconsAlpha) {
     ViewAnimation::set(this, "menuAlpha", menuAlpha);
     ViewAnimation::set(this, "otherIconsAlpha", otherIconsAlpha);
 }
 
-void NavigationContainer::setHomeAndBackButtonsAlpha(qreal homeAlpha, qreal backAlpha) {
+void NavigationChrome::setHomeAndBackButtonsAlpha(qreal homeAlpha, qreal backAlpha) {
     ViewAnimation::set(this, "homeButtonAlpha", homeAlpha);
     ViewAnimation::set(this, "backButtonAlpha", backAlpha);
 }
 
-void NavigationContainer::setHeaderSecondaryButtonsAlpha(qreal alpha) {
+void NavigationChrome::setHeaderSecondaryButtonsAlpha(qreal alpha) {
     ViewAnimation::set(this, "headerSecondaryButtonsAlpha", alpha);
 }
 
-void NavigationContainer::setHeaderAlpha(qreal alpha) {
+void NavigationChrome::setHeaderAlpha(qreal alpha) {
     ViewAnimation::set(this, "headerAlpha", alpha);
 }
 
-namespace {
-void write(NavigationContainer* container, qreal& field, qreal value) {
+void NavigationChrome::write(qreal& field, qreal value) {
     if (qFuzzyCompare(field + 1, value + 1))
         return;
     field = value;
-    emit container->alphasChanged();
-}
-} // namespace
-
-void NavigationContainer::writeHeaderAlpha(qreal value) {
-    write(this, m_headerAlpha, value);
-}
-void NavigationContainer::writeMenuAlpha(qreal value) {
-    write(this, m_menuAlpha, value);
-}
-void NavigationContainer::writeOtherIconsAlpha(qreal value) {
-    write(this, m_otherIconsAlpha, value);
-}
-void NavigationContainer::writeHomeButtonAlpha(qreal value) {
-    write(this, m_homeAlpha, value);
-}
-void NavigationContainer::writeBackButtonAlpha(qreal value) {
-    write(this, m_backAlpha, value);
-}
-void NavigationContainer::writeHeaderSecondaryButtonsAlpha(qreal value) {
-    write(this, m_headerSecondaryAlpha, value);
-}
-void NavigationContainer::writeTitleAlpha(qreal value) {
-    write(this, m_titleAlpha, value);
-}
-void NavigationContainer::writeTitleExpansion(qreal value) {
-    write(this, m_titleExpansion, value);
-}
-void NavigationContainer::writeHomeButtonShift(qreal value) {
-    write(this, m_homeShift, value);
-}
-void NavigationContainer::writeMenuCollapse(qreal value) {
-    write(this, m_menuCollapse, value);
+    emit alphasChanged();
 }
 
-void NavigationContainer::writeMessageBarAlpha(qreal value) {
-    write(this, m_messageBarAlpha, value);
-}
-
-void NavigationContainer::setGlobalMessageBar(bool visible, bool animated) {
+void NavigationChrome::setGlobalMessageBar(bool visible, bool animated) {
     if (m_messageBarShown == visible)
         return;
     if (m_messageBar)
@@ -98,21 +62,21 @@ void NavigationContainer::setGlobalMessageBar(bool visible, bool animated) {
                        [this, visible] { ViewAnimation::set(this, "messageBarAlpha", visible ? 1.0 : 0.0); });
 }
 
-void NavigationContainer::setBackButtonShown(bool shown) {
+void NavigationChrome::setBackButtonShown(bool shown) {
     if (m_backShown == shown)
         return;
     m_backShown = shown;
     emit headerChanged();
 }
 
-void NavigationContainer::setTransitionAnimationRunning(bool running) {
+void NavigationChrome::setTransitionAnimationRunning(bool running) {
     if (m_transitionRunning == running)
         return;
     m_transitionRunning = running;
     emit transitionChanged();
 }
 
-void NavigationContainer::setHeaderToInitialDisplayState() {
+void NavigationChrome::setHeaderToInitialDisplayState() {
     m_headerState = HeaderDisplayState::firstLevel;
     // What a transition still has to play of the header is for a layout no longer wanted; the
     // changes go through the animator, which stops any animation of them still running.
@@ -127,10 +91,10 @@ void NavigationContainer::setHeaderToInitialDisplayState() {
     emit headerChanged();
 }
 
-void NavigationContainer::setHeaderToSecondLevel() {
+void NavigationChrome::setHeaderToSecondLevel() {
     ++m_headerGeneration;
     auto pipeline =
-        AnimationPipeline::make(QStringLiteral("header second level without animation"), *m_animationClock);
+        AnimationPipeline::make(QStringLiteral("header second level without animation"), m_animationClock);
     addHeaderSecondLevelAnimation(*pipeline, 0);
     pipeline->start();
     // The level is drawn now, not a turn later.
@@ -142,17 +106,17 @@ void NavigationContainer::setHeaderToSecondLevel() {
     });
 }
 
-void NavigationContainer::collapseHeaderTitle() {
+void NavigationChrome::collapseHeaderTitle() {
     ViewAnimation::set(this, "titleExpansion", 0.0);
     ViewAnimation::set(this, "titleAlpha", 0.0);
 }
 
-void NavigationContainer::expandHeaderTitle() {
+void NavigationChrome::expandHeaderTitle() {
     ViewAnimation::set(this, "titleExpansion", 1.0);
     ViewAnimation::set(this, "titleAlpha", 1.0);
 }
 
-void NavigationContainer::setHeaderTitle(const std::optional<QString>& title) {
+void NavigationChrome::setHeaderTitle(const std::optional<QString>& title) {
     const QString text = title.value_or(QString());
     if (text == m_headerTitle)
         return;
@@ -160,12 +124,12 @@ void NavigationContainer::setHeaderTitle(const std::optional<QString>& title) {
     emit headerChanged();
 }
 
-void NavigationContainer::setHeaderGradient(const std::optional<GradientColor>& gradient) {
+void NavigationChrome::setHeaderGradient(const std::optional<GradientColor>& gradient) {
     m_headerGradient = ScreenStyleObject::gradientValue(gradient);
     emit headerChanged();
 }
 
-void NavigationContainer::setBottomMenuGradient(const std::optional<GradientColor>& gradient) {
+void NavigationChrome::setBottomMenuGradient(const std::optional<GradientColor>& gradient) {
     // Only the bottom menu draws one; at the left the setting waits for the next change.
     if (m_menuPosition != MenuPosition::bottomHorizontal)
         return;
@@ -173,10 +137,10 @@ void NavigationContainer::setBottomMenuGradient(const std::optional<GradientColo
     emit headerChanged();
 }
 
-void NavigationContainer::addHeaderFirstLevelAnimation(AnimationPipeline& pipeline, double duration) {
+void NavigationChrome::addHeaderFirstLevelAnimation(AnimationPipeline& pipeline, double duration) {
     m_headerState = HeaderDisplayState::firstLevel;
     emit headerChanged();
-    QPointer<NavigationContainer> self(this);
+    QPointer<NavigationChrome> self(this);
     const int generation = m_headerGeneration;
     pipeline.addAnimation(
         [self, generation] {
@@ -192,10 +156,10 @@ void NavigationContainer::addHeaderFirstLevelAnimation(AnimationPipeline& pipeli
         });
 }
 
-void NavigationContainer::addHeaderSecondLevelAnimation(AnimationPipeline& pipeline, double duration) {
+void NavigationChrome::addHeaderSecondLevelAnimation(AnimationPipeline& pipeline, double duration) {
     m_headerState = HeaderDisplayState::secondLevel;
     emit headerChanged();
-    QPointer<NavigationContainer> self(this);
+    QPointer<NavigationChrome> self(this);
     const int generation = m_headerGeneration;
     pipeline.addBlock([self, generation] {
         if (!self || self->m_headerGeneration != generation)
@@ -213,9 +177,9 @@ void NavigationContainer::addHeaderSecondLevelAnimation(AnimationPipeline& pipel
         duration);
 }
 
-void NavigationContainer::addHeaderTitleExpand(AnimationPipeline& pipeline,
-                                               const std::optional<QString>& title, double duration) {
-    QPointer<NavigationContainer> self(this);
+void NavigationChrome::addHeaderTitleExpand(AnimationPipeline& pipeline, const std::optional<QString>& title,
+                                            double duration) {
+    QPointer<NavigationChrome> self(this);
     const int generation = m_headerGeneration;
     pipeline.addBlock([self, generation, title] {
         if (self && self->m_headerGeneration == generation)
@@ -229,52 +193,41 @@ void NavigationContainer::addHeaderTitleExpand(AnimationPipeline& pipeline,
         duration);
 }
 
-void NavigationContainer::addMenuCollapseStep(AnimationPipeline& pipeline, double duration) {
-    QPointer<NavigationContainer> self(this);
+void NavigationChrome::addMenuCollapseStep(AnimationPipeline& pipeline, double duration) {
+    QPointer<NavigationChrome> self(this);
     pipeline.addAnimation([self] { ViewAnimation::set(self, "menuCollapse", 1.0); }, duration);
 }
 
-void NavigationContainer::addMenuExpandStep(AnimationPipeline& pipeline, double duration) {
-    QPointer<NavigationContainer> self(this);
+void NavigationChrome::addMenuExpandStep(AnimationPipeline& pipeline, double duration) {
+    QPointer<NavigationChrome> self(this);
     pipeline.addAnimation([self] { ViewAnimation::set(self, "menuCollapse", 0.0); }, duration);
 }
 
-void NavigationContainer::reportChromeGeometry(bool bottomMenu, qreal homeBottom, qreal headerBottom,
-                                               qreal menuTop, qreal menuBottom, qreal menuTrailing,
-                                               qreal bottomMenuTop, qreal bottomMenuHeight,
-                                               qreal settingsIconBottom, qreal searchIconBottom) {
+void NavigationChrome::reportChromeGeometry(bool bottomMenu, qreal homeBottom, qreal headerBottom,
+                                            qreal menuTop, qreal menuBottom, qreal menuTrailing,
+                                            qreal bottomMenuTop, qreal bottomMenuHeight,
+                                            qreal settingsIconBottom, qreal searchIconBottom) {
     const MenuPosition position = bottomMenu ? MenuPosition::bottomHorizontal : MenuPosition::leftVertical;
     const bool moved = position != m_menuPosition;
     m_menuPosition = position;
     m_geometry = {homeBottom,       headerBottom,       menuTop,
                   menuBottom,       menuTrailing,       bottomMenuTop,
                   bottomMenuHeight, settingsIconBottom, searchIconBottom};
-    if (moved && !m_entries.empty()) {
-        auto* last = screenDelegate(m_entries.back()->screen.controller.get());
-        setBottomMenuGradient(last ? last->bottomMenuGradient() : std::nullopt);
-    }
+    if (moved)
+        emit menuPositionChanged();
 }
 
-qreal NavigationContainer::homeButtonVisibleBottomY() const {
-    return m_geometry.homeButtonVisibleBottomY;
-}
-qreal NavigationContainer::headerBottomY() const {
-    return m_geometry.headerBottomY;
-}
-qreal NavigationContainer::leftVerticalMenuBottomY() const {
+qreal NavigationChrome::leftVerticalMenuBottomY() const {
     return m_menuPosition == MenuPosition::bottomHorizontal ? 0 : m_geometry.leftVerticalMenuBottomY;
 }
-qreal NavigationContainer::leftVerticalMenuTrailingX() const {
+qreal NavigationChrome::leftVerticalMenuTrailingX() const {
     return m_menuPosition == MenuPosition::bottomHorizontal ? 0 : m_geometry.leftVerticalMenuTrailingX;
 }
-qreal NavigationContainer::bottomHorizontalMenuTopY() const {
+qreal NavigationChrome::bottomHorizontalMenuTopY() const {
     return m_menuPosition == MenuPosition::leftVertical ? 0 : m_geometry.bottomHorizontalMenuTopY;
 }
-qreal NavigationContainer::bottomHorizontalMenuHeight() const {
+qreal NavigationChrome::bottomHorizontalMenuHeight() const {
     return m_menuPosition == MenuPosition::leftVertical ? 0 : m_geometry.bottomHorizontalMenuHeight;
-}
-qreal NavigationContainer::leftVerticalMenuTopY() const {
-    return m_geometry.leftVerticalMenuTopY;
 }
 
 } // namespace ostrel

@@ -9,6 +9,7 @@ OstrelScreen {
     screenController: container
 
     required property NavigationContainer container
+    readonly property NavigationChrome chrome: container.chrome
 
     readonly property bool bottomMenu: Style.sizeClass === 1
     readonly property real headerHeight: Theme.space(8)
@@ -38,22 +39,22 @@ OstrelScreen {
 
         GradientView {
             anchors.fill: parent
-            gradient: root.container.headerGradient ?? Style.style.navigationGradient
+            gradient: root.chrome.headerGradient ?? Style.style.navigationGradient
         }
         // Home, back and title; faded as one while the screens change.
         Item {
             id: headerContent
             objectName: "navigationHeaderContent"
             anchors.fill: parent
-            opacity: root.container.headerAlpha
+            opacity: root.chrome.headerAlpha
 
             OstrelButton {
                 id: backButton
                 objectName: "navigationBackButton"
                 x: root.homeLeading
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.container.backButtonShown
-                opacity: root.container.backButtonAlpha
+                visible: root.chrome.backButtonShown
+                opacity: root.chrome.backButtonAlpha
                 enabled: visible && opacity > 0
                 iconName: "BackIcon"
                 colorKey: "navigation_button"
@@ -63,11 +64,11 @@ OstrelScreen {
             OstrelButton {
                 id: homeButton
                 objectName: "navigationHomeButton"
-                x: root.homeLeading + root.container.homeButtonShift
+                x: root.homeLeading + root.chrome.homeButtonShift
                    * (backButton.width + root.homeAfterBack)
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: root.sizeClass === 2 ? "LogoLarge" : "LogoSmall"
-                opacity: root.container.homeButtonAlpha
+                opacity: root.chrome.homeButtonAlpha
                 enabled: opacity > 0
                 colorKey: "navigation_button"
                 Accessible.name: Strings.get("Navigation-Home-Button-Accessibility-Label")
@@ -84,9 +85,9 @@ OstrelScreen {
                     objectName: "navigationTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, titleArea.width - root.titleGap)
-                    x: -width + root.container.titleExpansion * (width + root.titleGap)
-                    opacity: root.container.titleAlpha
-                    text: root.container.headerTitle
+                    x: -width + root.chrome.titleExpansion * (width + root.titleGap)
+                    opacity: root.chrome.titleAlpha
+                    text: root.chrome.headerTitle
                     textFormat: Text.PlainText
                     fontKey: "title2_"
                     elide: Text.ElideRight
@@ -98,11 +99,11 @@ OstrelScreen {
             id: secondary
             objectName: "navigationHeaderSecondary"
             anchors { right: parent.right; rightMargin: Theme.space(1); verticalCenter: parent.verticalCenter }
-            opacity: root.container.headerSecondaryButtonsAlpha
+            opacity: root.chrome.headerSecondaryButtonsAlpha
             enabled: opacity > 0
             Loader {
-                active: root.container.header !== null
-                sourceComponent: NavigationHeaderBar { header: root.container.header }
+                active: root.chrome.header !== null
+                sourceComponent: NavigationHeaderBar { header: root.chrome.header }
             }
         }
     }
@@ -115,28 +116,28 @@ OstrelScreen {
         anchors { left: stack.left; right: parent.right; top: header.bottom }
         height: Theme.space(6)
         color: Style.style.backgroundColor
-        opacity: root.container.messageBarAlpha
-        visible: root.container.messageBar !== null && opacity > 0 && root.chromeShown
-        enabled: root.container.messageBarShown
+        opacity: root.chrome.messageBarAlpha
+        visible: root.chrome.messageBar !== null && opacity > 0 && root.chromeShown
+        enabled: root.chrome.messageBarShown
 
         Row {
             anchors { left: parent.left; leftMargin: Theme.space(2); verticalCenter: parent.verticalCenter }
             spacing: 0
             OstrelLabel {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.container.messageBar ? root.container.messageBar.titleBefore : ""
+                text: root.chrome.messageBar ? root.chrome.messageBar.titleBefore : ""
                 textFormat: Text.PlainText
                 fontKey: "body1_"
             }
             OstrelLabel {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.container.messageBar ? root.container.messageBar.countPhrase : ""
+                text: root.chrome.messageBar ? root.chrome.messageBar.countPhrase : ""
                 textFormat: Text.PlainText
                 fontKey: "caption3_"
             }
             OstrelLabel {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.container.messageBar ? root.container.messageBar.titleAfter : ""
+                text: root.chrome.messageBar ? root.chrome.messageBar.titleAfter : ""
                 textFormat: Text.PlainText
                 fontKey: "body1_"
             }
@@ -144,12 +145,12 @@ OstrelScreen {
         OstrelButton {
             objectName: "globalMessageBarButton"
             anchors { right: parent.right; rightMargin: Theme.space(2); verticalCenter: parent.verticalCenter }
-            text: root.container.messageBar ? root.container.messageBar.buttonText : ""
+            text: root.chrome.messageBar ? root.chrome.messageBar.buttonText : ""
             sizeToFitTitle: true
             Accessible.name: text
-            onClicked: root.container.messageBar.barTapped()
+            onClicked: root.chrome.messageBar.barTapped()
         }
-        TapHandler { onTapped: root.container.messageBar.barTapped() }
+        TapHandler { onTapped: root.chrome.messageBar.barTapped() }
     }
 
     Item {
@@ -182,14 +183,14 @@ OstrelScreen {
         id: castControls
         objectName: "castControlsContainer"
         z: 2
-        readonly property bool shown: root.container.castControlsShown && root.chromeShown && item !== null
+        readonly property bool shown: root.chrome.castControlsShown && root.chromeShown && item !== null
         anchors { left: stack.left; right: parent.right; bottom: parent.bottom }
         height: Theme.space(8)
         visible: shown
         enabled: shown
         Component.onCompleted: {
-            if (root.container.castControls !== null)
-                setSource(root.container.castControlsPage, { controller: root.container.castControls })
+            if (root.chrome.castControls !== null)
+                setSource(root.chrome.castControlsPage, { controller: root.chrome.castControls })
         }
     }
 
@@ -198,16 +199,16 @@ OstrelScreen {
     // cast mini-controls stand in for is not shown.
     Shortcut {
         sequences: ["Escape", "Alt+Left"]
-        enabled: root.container.backButtonShown && Modals.depth === (root.container.castControlsShown ? 1 : 0)
+        enabled: root.chrome.backButtonShown && Modals.depth === (root.chrome.castControlsShown ? 1 : 0)
         onActivated: root.container.backButtonTapped()
     }
 
     // The bottom bar's band fades with its icons, so that a faded bar shows what scrolls under it.
     GradientView {
         visible: root.bottomMenu && root.chromeShown && opacity > 0
-        opacity: Math.max(root.container.menuAlpha, root.container.otherIconsAlpha)
+        opacity: Math.max(root.chrome.menuAlpha, root.chrome.otherIconsAlpha)
         anchors.fill: menu
-        gradient: root.container.bottomMenuGradient ?? Style.style.bottomMenuGradient
+        gradient: root.chrome.bottomMenuGradient ?? Style.style.bottomMenuGradient
     }
 
     Grid {
@@ -237,10 +238,10 @@ OstrelScreen {
                 height: root.bottomMenu ? root.menuExtent
                                         : Math.min(root.menuExtent, (root.height - header.height) / Math.max(1, repeater.count))
                 // Settings fades on its own; the other icons together.
-                opacity: modelData.slot === 4 ? root.container.menuAlpha : root.container.otherIconsAlpha
+                opacity: modelData.slot === 4 ? root.chrome.menuAlpha : root.chrome.otherIconsAlpha
                 enabled: opacity > 0
                 // Gathered up out of the menu, and back.
-                transform: Translate { y: -root.container.menuCollapse * (menuButton.y + menuButton.height) }
+                transform: Translate { y: -root.chrome.menuCollapse * (menuButton.y + menuButton.height) }
                 colorKey: "navigation_button"
                 iconName: modelData.name.charAt(0).toUpperCase() + modelData.name.slice(1) + "Icon"
                           + (selected ? "Selected" : "")
@@ -267,7 +268,7 @@ OstrelScreen {
     function reportGeometry() {
         if (!root.container)
             return
-        root.container.reportChromeGeometry(bottomMenu, homeButton.mapToItem(root, 0, homeButton.height).y,
+        root.chrome.reportChromeGeometry(bottomMenu, homeButton.mapToItem(root, 0, homeButton.height).y,
                                        header.y + header.height, menu.y, menu.y + menu.height,
                                        menu.x + menu.width, menu.y, menu.height,
                                        iconBottom("settings"), iconBottom("search"))
@@ -330,7 +331,7 @@ OstrelScreen {
         z: 1800
         anchors.fill: parent
         color: Theme.color("codGray")
-        readonly property bool shown: root.container.connectionBanner !== null && root.container.connectionBanner.shown
+        readonly property bool shown: root.chrome.connectionBanner !== null && root.chrome.connectionBanner.shown
         opacity: shown ? 1 : 0
         visible: opacity > 0
         enabled: shown

@@ -2,7 +2,7 @@
 
 #include "foundation/Log.h"
 #include "platform/Clock.h"
-#include "screens/navigation/NavigationContainer.h"
+#include "screens/navigation/NavigationChrome.h"
 #include "ui/navigation/AnimationPipeline.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/navigation/ViewAnimation.h"
@@ -13,16 +13,17 @@ namespace ostrel {
 
 using Concurrency = AnimationPipeline::Concurrency;
 
-ScreenTransitionAnimator::ScreenTransitionAnimator(NavigationContainer& container, QQuickItem* from,
+ScreenTransitionAnimator::ScreenTransitionAnimator(NavigationChrome& chrome, Clock& clock, QQuickItem* from,
                                                    QQuickItem* to,
                                                    const NavigationScreenDelegate* destination,
-                                                   bool isNavigatingHome)
-    : m_container(&container)
+                                                   bool isNavigatingHome, int depth)
+    : m_chrome(&chrome)
+    , m_clock(clock)
     , m_from(from)
     , m_to(to)
     , m_destination(destination)
-    , m_isNavigatingHome(isNavigatingHome) {
-    Clock& clock = container.animationClock();
+    , m_isNavigatingHome(isNavigatingHome)
+    , m_depth(depth) {
     m_main = AnimationPipeline::make(QStringLiteral("mainAnimatorPipeline"), clock);
     m_headerCollapse = AnimationPipeline::make(QStringLiteral("headerCollapsePipeline"), clock);
     m_headerExpand = AnimationPipeline::make(QStringLiteral("headerExpandPipeline"), clock);
@@ -40,10 +41,9 @@ void ScreenTransitionAnimator::hurry() {
 }
 
 void ScreenTransitionAnimator::animateTransition(std::function<void()> completed) {
-    if (!m_container || !m_to)
+    if (!m_chrome || !m_to)
         return;
-    NavigationContainer* container = m_container;
-    container->setTransitionAnimationRunning(true);
+    m_chrome->setTransitionAnimationRunning(true);
     m_to->setOpacity(0);
     m_to->setVisible(true);
     // The screen going takes no more taps, faded or not: a tap during the entrance is the new
@@ -51,11 +51,24 @@ void ScreenTransitionAnimator::animateTransition(std::function<void()> completed
     m_to->setEnabled(true);
     if (m_from && m_from != m_to)
         m_from->setEnabled(false);
-    const bool verticalMenu = container->currentMenuPosition() == MenuPosition::leftVertical;
-    QPointer<NavigationContainer> weak(container);
-    QPointer<QQuickItem> from(m_from);
-    QPointer<QQuickItem> to(m_to);
+    const bool verticalMenu = m_chrome->currentMenuPosition() == MenuPosition::leftVertical;
 
+    addFadeOut();
+    if (m_isNavigatingHome)
+        addMenuRoundTrip(verticalMenu);
+    else if (!m_destination || !m_destination->supportsFadeOnScroll())
+        restoreChromeAlongside();
+    addFadeIn(std::move(completed));
+
+    m_main->start();
+    m_headerCollapse->start();
+    if (m_isNavigatingHome)
+        m_menuCollapse->start();
+}
+
+void ScreenTransitionAnimator::addFadeOut() {
+    QPointer<NavigationChrome> weak(m_chrome);
+    QPointer<QQuickItem> from(m_from);
     m_main->addAnimation(
         [weak, from] {
             if (weak)
@@ -65,46 +78,54 @@ void ScreenTransitionAnimator::animateTransition(std::function<void()> completed
         fromViewFadeOutDuration);
     addHeaderCollapse(*m_headerCollapse, headerCollapseFadeOutDuration);
     m_main->join(m_headerCollapse);
+}
 
-    if (m_isNavigatingHome) {
-        m_menuCollapse->addAnimation(Concurrency::doNotBlockPipeline, navMenuFadeOutDuration, 0, [weak] {
-            if (!weak)
-                return;
-            weak->setMenuAlpha(0, 0);
-            weak->setHeaderSecondaryButtonsAlpha(0);
-        });
-        if (verticalMenu)
-            container->addMenuCollapseStep(*m_menuCollapse, navMenuCollapseDuration);
-        m_main->join(m_menuCollapse);
-        m_main->addAnimation(
-            [weak] {
-                if (weak)
-                    weak->setHomeAndBackButtonsAlpha(1, weak->backButtonAlpha());
-            },
-            headerFadeInDuration);
-        m_menuExpand->addAnimation(Concurrency::doNotBlockPipeline, navMenuFadeInDuration, 0, [weak] {
-            if (!weak)
-                return;
-            weak->setMenuAlpha(1, 1);
-            weak->setHeaderSecondaryButtonsAlpha(1);
-        });
-        if (verticalMenu)
-            container->addMenuExpandStep(*m_menuExpand, navMenuExpandDuration);
-    } else if (!m_destination || !m_destination->supportsFadeOnScroll()) {
-        // Outside the pipelines: the chrome comes back while the rest plays.
-        m_opacityRestore =
-            ViewAnimation::run(static_cast<int>(navAndHeaderOpacityFadeInDuration * 1000), [container] {
-                container->setMenuAlpha(1, 1);
-                container->setHomeAndBackButtonsAlpha(1, 1);
-                container->setHeaderSecondaryButtonsAlpha(1);
-            });
-        // The handle is kept: dropping it would cancel the timer at once.
-        auto restore = m_opacityRestore;
-        m_opacityRestoreTimer =
-            container->animationClock().after(static_cast<int>(navAndHeaderOpacityFadeInDuration * 1000),
-                                              container, [restore] { restore->finish(); });
-    }
+void ScreenTransitionAnimator::addMenuRoundTrip(bool verticalMenu) {
+    QPointer<NavigationChrome> weak(m_chrome);
+    m_menuCollapse->addAnimation(Concurrency::doNotBlockPipeline, navMenuFadeOutDuration, 0, [weak] {
+        if (!weak)
+            return;
+        weak->setMenuAlpha(0, 0);
+        weak->setHeaderSecondaryButtonsAlpha(0);
+    });
+    if (verticalMenu)
+        m_chrome->addMenuCollapseStep(*m_menuCollapse, navMenuCollapseDuration);
+    m_main->join(m_menuCollapse);
+    m_main->addAnimation(
+        [weak] {
+            if (weak)
+                weak->setHomeAndBackButtonsAlpha(1, weak->backButtonAlpha());
+        },
+        headerFadeInDuration);
+    m_menuExpand->addAnimation(Concurrency::doNotBlockPipeline, navMenuFadeInDuration, 0, [weak] {
+        if (!weak)
+            return;
+        weak->setMenuAlpha(1, 1);
+        weak->setHeaderSecondaryButtonsAlpha(1);
+    });
+    if (verticalMenu)
+        m_chrome->addMenuExpandStep(*m_menuExpand, navMenuExpandDuration);
+}
 
+void ScreenTransitionAnimator::restoreChromeAlongside() {
+    NavigationChrome* chrome = m_chrome;
+    // Outside the pipelines: the chrome comes back while the rest plays.
+    m_opacityRestore =
+        ViewAnimation::run(static_cast<int>(navAndHeaderOpacityFadeInDuration * 1000), [chrome] {
+            chrome->setMenuAlpha(1, 1);
+            chrome->setHomeAndBackButtonsAlpha(1, 1);
+            chrome->setHeaderSecondaryButtonsAlpha(1);
+        });
+    // The handle is kept: dropping it would cancel the timer at once.
+    auto restore = m_opacityRestore;
+    m_opacityRestoreTimer = m_clock.after(static_cast<int>(navAndHeaderOpacityFadeInDuration * 1000), chrome,
+                                          [restore] { restore->finish(); });
+}
+
+void ScreenTransitionAnimator::addFadeIn(std::function<void()> completed) {
+    QPointer<NavigationChrome> weak(m_chrome);
+    QPointer<QQuickItem> from(m_from);
+    QPointer<QQuickItem> to(m_to);
     addHeaderExpand(*m_headerExpand, m_destination ? m_destination->screenTitle() : std::nullopt,
                     headerExpandDuration);
     auto expand = m_headerExpand;
@@ -139,25 +160,20 @@ void ScreenTransitionAnimator::animateTransition(std::function<void()> completed
         if (completed)
             completed();
     });
-
-    m_main->start();
-    m_headerCollapse->start();
-    if (m_isNavigatingHome)
-        m_menuCollapse->start();
 }
 
 void ScreenTransitionAnimator::addHeaderCollapse(AnimationPipeline& pipeline, double duration) {
-    NavigationContainer* container = m_container;
-    if (container->headerDisplayState() == NavigationContainer::HeaderDisplayState::secondLevel) {
-        container->addHeaderFirstLevelAnimation(pipeline, duration);
+    NavigationChrome* chrome = m_chrome;
+    if (chrome->headerDisplayState() == NavigationChrome::HeaderDisplayState::secondLevel) {
+        chrome->addHeaderFirstLevelAnimation(pipeline, duration);
         return;
     }
-    QPointer<NavigationContainer> weak(container);
+    QPointer<NavigationChrome> weak(chrome);
     auto collapse = [weak] {
         if (weak)
             weak->collapseHeaderTitle();
     };
-    if (!container->headerTitle().isEmpty())
+    if (!chrome->headerTitle().isEmpty())
         pipeline.addAnimation(collapse, duration);
     else
         pipeline.addBlock(collapse);
@@ -165,13 +181,11 @@ void ScreenTransitionAnimator::addHeaderCollapse(AnimationPipeline& pipeline, do
 
 void ScreenTransitionAnimator::addHeaderExpand(AnimationPipeline& pipeline,
                                                const std::optional<QString>& title, double duration) {
-    NavigationContainer* container = m_container;
-    const int depth = container->depth();
-    if (depth == 1)
-        container->addHeaderTitleExpand(pipeline, title, duration);
-    else if (depth >= 2 &&
-             container->headerDisplayState() == NavigationContainer::HeaderDisplayState::firstLevel)
-        container->addHeaderSecondLevelAnimation(pipeline, duration);
+    NavigationChrome* chrome = m_chrome;
+    if (m_depth == 1)
+        chrome->addHeaderTitleExpand(pipeline, title, duration);
+    else if (m_depth >= 2 && chrome->headerDisplayState() == NavigationChrome::HeaderDisplayState::firstLevel)
+        chrome->addHeaderSecondLevelAnimation(pipeline, duration);
 }
 
 } // namespace ostrel

@@ -9,7 +9,8 @@
 namespace ostrel {
 
 class AnimationPipeline;
-class NavigationContainer;
+class Clock;
+class NavigationChrome;
 class NavigationScreenDelegate;
 class TimerHandle;
 
@@ -31,9 +32,10 @@ public:
     static constexpr double navMenuFadeInDuration = 0.3;
     static constexpr double navMenuExpandDuration = 0.7;
 
-    /// `destination` is the incoming screen's controller as the chrome sees it, if it is one.
-    ScreenTransitionAnimator(NavigationContainer& container, QQuickItem* from, QQuickItem* to,
-                             const NavigationScreenDelegate* destination, bool isNavigatingHome);
+    /// `destination` is the incoming screen's controller as the chrome sees it, if it is one;
+    /// `depth` is the stack's depth with the incoming screen on top.
+    ScreenTransitionAnimator(NavigationChrome& chrome, Clock& clock, QQuickItem* from, QQuickItem* to,
+                             const NavigationScreenDelegate* destination, bool isNavigatingHome, int depth);
     ~ScreenTransitionAnimator();
 
     /// What the stack's owner is told the transition takes, in seconds.
@@ -44,14 +46,24 @@ public:
     void hurry();
 
 private:
+    /// The old screen and the header fade out while the header collapses.
+    void addFadeOut();
+    /// Towards home the menu fades and gathers, then comes back with the header.
+    void addMenuRoundTrip(bool verticalMenu);
+    /// Elsewhere the chrome comes back while the rest plays, unless the new screen fades it.
+    void restoreChromeAlongside();
+    /// The header expands into the new level, then the new screen fades in and `completed` runs.
+    void addFadeIn(std::function<void()> completed);
     void addHeaderCollapse(AnimationPipeline& pipeline, double duration);
     void addHeaderExpand(AnimationPipeline& pipeline, const std::optional<QString>& title, double duration);
 
-    QPointer<NavigationContainer> m_container;
+    QPointer<NavigationChrome> m_chrome;
+    Clock& m_clock;
     QPointer<QQuickItem> m_from;
     QPointer<QQuickItem> m_to;
     const NavigationScreenDelegate* m_destination;
     bool m_isNavigatingHome;
+    int m_depth;
     std::shared_ptr<AnimationPipeline> m_main;
     std::shared_ptr<AnimationPipeline> m_headerCollapse;
     std::shared_ptr<AnimationPipeline> m_headerExpand;

@@ -1,7 +1,7 @@
 #include "screens/search/SearchController.h"
 
 #include "foundation/Log.h"
-#include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/ChromeControl.h"
 #include "ui/text/Strings.h"
 
 namespace ostrel {
@@ -18,8 +18,8 @@ SearchController::SearchController(SearchViewModel& model, SearchActions actions
     : QObject(parent)
     , m_model(model)
     , m_actions(std::move(actions)) {
-    if (m_actions.navigation) {
-        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
+    if (m_actions.chrome) {
+        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.chrome);
         FaderConfiguration configuration;
         configuration.fadeHome = false;
         configuration.fadeSecondaryButton = false;

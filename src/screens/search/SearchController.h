@@ -17,7 +17,7 @@
 
 namespace ostrel {
 
-class GlobalNavigation;
+class ChromeControl;
 
 /// The search events the screen reports.
 struct SearchAnalytics {
@@ -38,7 +38,7 @@ struct SearchActions {
     std::function<std::optional<QString>()> placeholderTweak;
     SearchAnalytics analytics;
     /// The container whose chrome fades while the results scroll; none leaves it alone.
-    GlobalNavigation* navigation = nullptr;
+    ChromeControl* chrome = nullptr;
     /// Brings the tiles in one after another; shared by every search screen of the run.
     ViewAnimator* appearance = nullptr;
 };

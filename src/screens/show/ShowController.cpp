@@ -36,14 +36,14 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
     , m_favorite(m_actions, m_alias.toStdString()) {
     connect(&m_favorite, &ShowFavorite::changed, this, &ShowController::favoriteChanged);
     connect(&m_favorite, &ShowFavorite::confirmed, this, &ShowController::favoriteConfirmed);
-    if (m_actions.navigation) {
+    if (m_actions.chrome) {
         FaderConfiguration configuration;
         configuration.fadeHomeInCxC = true;
         // Beside the page, the side menu of a regular width stays whole: once the season's first
         // shelf had passed, its icons faded for the rest of the page, its end included, and took
         // no taps there.
         configuration.fadeNavOnlyOnCxR = true;
-        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
+        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.chrome);
         m_fader->applyConfiguration(configuration);
     }
     if (m_actions.appearanceClock)

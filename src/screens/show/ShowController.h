@@ -61,7 +61,7 @@ struct ShowActions {
     /// The common error alert.
     std::function<void(const QString& message)> alert = [](const QString&) {};
     /// The container whose chrome fades while the page scrolls; none leaves it alone.
-    GlobalNavigation* navigation = nullptr;
+    ChromeControl* chrome = nullptr;
     /// Where the page's views and taps are reported; none reports nothing.
     analytics::AnalyticsTracker* tracker = nullptr;
     /// Drives the page's own appearance animator; none shows the shelves at once.

@@ -17,13 +17,13 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     , m_hideFilters(hideFilters)
     , m_actions(std::move(actions))
     , m_selection(hideFilters ? ShowFilter::all : initialFilter(m_filters)) {
-    if (m_actions.navigation) {
+    if (m_actions.chrome) {
         // The grid passes under the menu only where it is a bar at the bottom.
         FaderConfiguration configuration;
         configuration.fadeHome = false;
         configuration.fadeSecondaryButton = false;
         configuration.fadeNavOnlyOnCxR = true;
-        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.navigation);
+        m_fader = std::make_unique<NavigationScrollFader>(*m_actions.chrome);
         m_fader->applyConfiguration(configuration);
     }
     if (!hideFilters && requestedFilter) {

@@ -36,7 +36,7 @@ struct ShowsActions {
     /// Asks whether the station found without a location carries the stream.
     std::function<void(std::function<void(bool)>)> checkAvailabilityWithoutLocation;
     /// The container whose chrome fades while the grid scrolls; none leaves it alone.
-    GlobalNavigation* navigation = nullptr;
+    ChromeControl* chrome = nullptr;
     /// Where the page's views and taps are reported; none reports nothing.
     analytics::AnalyticsTracker* tracker = nullptr;
     /// Brings the first tiles in one after another; shared by every show listing of the run.

@@ -25,10 +25,11 @@ enum class PlayerReturn {
     toShowPage,
 };
 
-/// How the rest of the app drives the root container. Screen families hold a reference to
-/// it (handed to their factories) and never include one another: they open destinations by
-/// their requests (`DestinationRequests.h`). All operations run on the GUI thread; a screen
-/// that cannot be made is logged and leaves the container as it was.
+/// How the rest of the app opens, presents and dismisses screens in the root container. Screen
+/// families hold a reference to it (handed to their factories) and never include one another:
+/// they open destinations by their requests (`DestinationRequests.h`). The chrome's fades and
+/// geometry are `ChromeControl`'s. All operations run on the GUI thread; a screen that cannot
+/// be made is logged and leaves the container as it was.
 class GlobalNavigation {
 public:
     virtual ~GlobalNavigation() = default;
@@ -71,7 +72,6 @@ public:
                                               std::function<void()> completion) = 0;
     /// Shows home once after launch; answers whether it did.
     virtual bool presentInitialScreenIfNeeded() = 0;
-    virtual MenuPosition currentMenuPosition() const = 0;
 
     // Player. `origin` is the play-mode origin's tracking name ("Deeplink", "Menu").
 
@@ -103,28 +103,6 @@ public:
         (void)controller;
         dismissPresented(true);
     }
-
-    // Chrome
-
-    virtual void setStatusBarVisible(bool visible) = 0;
-    virtual void setMenuAlpha(qreal menuAlpha, qreal otherIconsAlpha) = 0;
-    virtual void setHomeAndBackButtonsAlpha(qreal homeAlpha, qreal backAlpha) = 0;
-    virtual void setHeaderSecondaryButtonsAlpha(qreal alpha) = 0;
-    /// Chrome geometry in the window's logical pixels.
-    virtual qreal homeButtonVisibleBottomY() const = 0;
-    virtual qreal headerBottomY() const = 0;
-    virtual qreal leftVerticalMenuBottomY() const = 0;
-    virtual qreal leftVerticalMenuTrailingX() const = 0;
-    virtual qreal bottomHorizontalMenuTopY() const = 0;
-    virtual qreal bottomHorizontalMenuHeight() const = 0;
-    virtual qreal leftVerticalMenuTopY() const = 0;
-    /// Visible bottoms of the settings and search icons of the menu, in window coordinates.
-    virtual qreal settingsIconVisibleBottomY() const { return 0; }
-    virtual qreal searchIconVisibleBottomY() const { return 0; }
-    /// The settings icon's alpha (the menu's own alpha).
-    virtual qreal menuIconAlpha() const { return 1; }
-    /// A screen transition or the launch animation plays; faders leave the chrome alone.
-    virtual bool transitionAnimationRunning() const { return false; }
 
 protected:
     /// Shows a player's screen (`VideoPlayerRequest` or `LivePlayerRequest`) as `exit` says.

@@ -1,16 +1,16 @@
 #include "ui/navigation/NavigationScrollFader.h"
 
 #include "foundation/Log.h"
-#include "ui/navigation/GlobalNavigation.h"
+#include "ui/navigation/ChromeControl.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ostrel {
 
-NavigationScrollFader::NavigationScrollFader(GlobalNavigation& navigation, QObject* parent)
+NavigationScrollFader::NavigationScrollFader(ChromeControl& chrome, QObject* parent)
     : QObject(parent)
-    , m_navigation(navigation) {}
+    , m_chrome(chrome) {}
 
 void NavigationScrollFader::setEnabled(bool enabled) {
     if (m_enabled == enabled)
@@ -47,7 +47,7 @@ void NavigationScrollFader::update(int sizeClass, bool sectionVisible, const QVa
 }
 
 void NavigationScrollFader::updateFade(std::optional<SizeClass> sizeClass, const ScrollSnapshot& scroll) {
-    if (!m_enabled || m_navigation.transitionAnimationRunning())
+    if (!m_enabled || m_chrome.transitionAnimationRunning())
         return;
     if (!scroll.isList || !scroll.sectionVisible) {
         restoreFullOpacity();
@@ -81,42 +81,42 @@ void NavigationScrollFader::resetTracking(std::optional<SizeClass> sizeClass, qr
     m_tracked = true;
     m_lastSizeClass = sizeClass;
     m_direction.reset();
-    m_alphaAtScrollStart = m_navigation.menuIconAlpha();
+    m_alphaAtScrollStart = m_chrome.menuIconAlpha();
     m_directionStartOffset = offsetY;
     m_lastOffset = offsetY;
 }
 
 void NavigationScrollFader::restoreFullOpacity() {
-    m_navigation.setMenuAlpha(1, 1);
-    m_navigation.setHomeAndBackButtonsAlpha(1, 1);
-    m_navigation.setHeaderSecondaryButtonsAlpha(1);
+    m_chrome.setMenuAlpha(1, 1);
+    m_chrome.setHomeAndBackButtonsAlpha(1, 1);
+    m_chrome.setHeaderSecondaryButtonsAlpha(1);
 }
 
 void NavigationScrollFader::regularWidthRule(qreal y) {
-    const qreal settingsBottom = m_navigation.settingsIconVisibleBottomY();
+    const qreal settingsBottom = m_chrome.settingsIconVisibleBottomY();
     const qreal distance = m_lastSizeClass == SizeClass::RxC
                                ? m_configuration.settingsIconBeginFadeDistanceToFirstCellRxC
                                : m_configuration.settingsIconBeginFadeDistanceToFirstCell;
     const qreal start = settingsBottom + distance;
     // The other icons fade over the longer stretch up to the search icon, so settings goes first.
-    m_navigation.setMenuAlpha(ramp(y, start, settingsBottom),
-                              ramp(y, start, m_navigation.searchIconVisibleBottomY()));
+    m_chrome.setMenuAlpha(ramp(y, start, settingsBottom),
+                          ramp(y, start, m_chrome.searchIconVisibleBottomY()));
 }
 
 void NavigationScrollFader::scrollMotionRule(const ScrollSnapshot& scroll) {
     const qreal c = scroll.offsetY;
     const qreal fadeDistance = scroll.firstItemHeight ? *scroll.firstItemHeight / 2 : 100;
     if (scroll.contentHeight <= scroll.boundsHeight) {
-        m_navigation.setMenuAlpha(1, 1);
+        m_chrome.setMenuAlpha(1, 1);
         return;
     }
     if (scroll.contentHeight <= c + scroll.boundsHeight) {
-        m_navigation.setMenuAlpha(0, 0);
+        m_chrome.setMenuAlpha(0, 0);
         m_bounceReset = true;
         return;
     }
     if (c < 0) {
-        m_navigation.setMenuAlpha(1, 1);
+        m_chrome.setMenuAlpha(1, 1);
         m_bounceReset = true;
         return;
     }
@@ -124,7 +124,7 @@ void NavigationScrollFader::scrollMotionRule(const ScrollSnapshot& scroll) {
         // Back inside the content: the next run starts from here.
         m_bounceReset = false;
         m_direction.reset();
-        m_alphaAtScrollStart = m_navigation.menuIconAlpha();
+        m_alphaAtScrollStart = m_chrome.menuIconAlpha();
         m_directionStartOffset = c;
         m_lastOffset = c;
         return;
@@ -137,28 +137,28 @@ void NavigationScrollFader::scrollMotionRule(const ScrollSnapshot& scroll) {
                   (direction == ScrollDirection::down ? "down" : "up"));
         m_direction = direction;
         m_directionStartOffset = c;
-        m_alphaAtScrollStart = m_navigation.menuIconAlpha();
+        m_alphaAtScrollStart = m_chrome.menuIconAlpha();
     }
     const qreal a0 = m_alphaAtScrollStart;
     const qreal travelled = std::abs(c - m_directionStartOffset);
     const qreal u = direction == ScrollDirection::down ? 1 - a0 : a0;
     const qreal w = std::clamp((travelled + travelled * std::abs(u)) / fadeDistance, 0.0, 1.0);
     const qreal alpha = direction == ScrollDirection::down ? std::max(a0 - w, 0.0) : std::min(a0 + w, 1.0);
-    m_navigation.setMenuAlpha(alpha, alpha);
+    m_chrome.setMenuAlpha(alpha, alpha);
     m_lastOffset = c;
 }
 
 void NavigationScrollFader::headerAndHomeFade(qreal y) {
     const FaderConfiguration& f = m_configuration;
-    const qreal headerStart = m_navigation.headerBottomY() + f.headerSecondaryButtonFadeDistanceToFirstCell;
-    m_navigation.setHeaderSecondaryButtonsAlpha(
+    const qreal headerStart = m_chrome.headerBottomY() + f.headerSecondaryButtonFadeDistanceToFirstCell;
+    m_chrome.setHeaderSecondaryButtonsAlpha(
         f.fadeSecondaryButton ? ramp(y, headerStart, headerStart - f.headerSecondaryButtonFadeRange) : 1);
-    const qreal homeStart = m_navigation.homeButtonVisibleBottomY() + f.homeButtonFadeDistanceToFirstCell;
+    const qreal homeStart = m_chrome.homeButtonVisibleBottomY() + f.homeButtonFadeDistanceToFirstCell;
     const qreal r = ramp(y, homeStart, homeStart - f.homeButtonFadeRange);
     const bool compact = m_lastSizeClass == SizeClass::CxC;
     const qreal home = compact ? (f.fadeHomeInCxC && f.fadeHome ? r : 1) : (f.fadeHome ? r : 1);
     const qreal back = compact ? (f.fadeBackButtonInCxC ? r : 1) : r;
-    m_navigation.setHomeAndBackButtonsAlpha(home, back);
+    m_chrome.setHomeAndBackButtonsAlpha(home, back);
 }
 
 } // namespace ostrel

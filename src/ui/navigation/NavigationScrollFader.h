@@ -10,7 +10,7 @@
 
 namespace ostrel {
 
-class GlobalNavigation;
+class ChromeControl;
 
 /// Where the fading starts and what fades; a screen changes a few flags once at load.
 struct FaderConfiguration {
@@ -59,7 +59,7 @@ class NavigationScrollFader : public QObject {
 public:
     enum class ScrollDirection { up, down };
 
-    explicit NavigationScrollFader(GlobalNavigation& navigation, QObject* parent = nullptr);
+    explicit NavigationScrollFader(ChromeControl& chrome, QObject* parent = nullptr);
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
@@ -90,7 +90,7 @@ private:
     void scrollMotionRule(const ScrollSnapshot& scroll);
     void headerAndHomeFade(qreal y);
 
-    GlobalNavigation& m_navigation;
+    ChromeControl& m_chrome;
     bool m_enabled = true;
     FaderConfiguration m_configuration;
     std::optional<SizeClass> m_lastSizeClass;

@@ -1,6 +1,7 @@
 # The navigation interfaces that screen families use; part of the ui library.
 list(APPEND UI_SOURCES
   navigation/AnimationPipeline.cpp navigation/AnimationPipeline.h
+  navigation/ChromeControl.h
   navigation/Destination.cpp navigation/Destination.h
   navigation/DestinationRequests.cpp navigation/DestinationRequests.h
   navigation/GlobalNavigation.cpp navigation/GlobalNavigation.h

@@ -1,14 +1,21 @@
-#include "screens/navigation/NavigationContainer.h"
+#include "screens/navigation/PlayerPresentation.h"
 
 #include "foundation/Log.h"
+#include "screens/navigation/PresentedScreens.h"
+#include "ui/navigation/NavigationScreenDelegate.h"
 
 #include <QPointer>
 
-// Opening the on-demand and live players, and where closing one leads.
-
 namespace ostrel {
 
-bool NavigationContainer::showPlayer(ScreenRequest player, PlayerReturn exit, bool animated) {
+PlayerPresentation::PlayerPresentation(ScreenRegistry& registry, GlobalNavigation& navigation,
+                                       PresentedScreens& presented, QObject* parent)
+    : QObject(parent)
+    , m_registry(registry)
+    , m_navigation(navigation)
+    , m_presented(presented) {}
+
+bool PlayerPresentation::show(ScreenRequest player, PlayerReturn exit, bool animated) {
     auto screen = m_registry.make(player);
     // The app holds one player: the one it holds closes before the new one opens, which opens
     // over home unless it opens over its opener. There the held one is a player minimised while
@@ -16,24 +23,28 @@ bool NavigationContainer::showPlayer(ScreenRequest player, PlayerReturn exit, bo
     if (exit != PlayerReturn::toOpener)
         goHomeClosingPlayer();
     else if (screen)
-        applyPlayerOptions(NavigationOptions::closePlayer());
+        m_presented.applyPlayerOptions(NavigationOptions::closePlayer());
     if (!screen) {
         LOG_ERROR("Failed to init PlayerViewController");
         return false;
     }
     if (auto* delegate = dynamic_cast<PlayerScreenDelegate*>(screen->controller.get());
         delegate && exit == PlayerReturn::toShowPage) {
-        QPointer<NavigationContainer> self(this);
+        QPointer<PlayerPresentation> self(this);
         delegate->willClose = [self, animated](const PlayerExit& closed) {
             if (self)
                 self->playerWillClose(closed, animated);
         };
     }
-    present(std::move(*screen), animated);
+    m_navigation.present(std::move(*screen), animated);
     return true;
 }
 
-void NavigationContainer::playerWillClose(const PlayerExit& exit, bool animated) {
+void PlayerPresentation::goHomeClosingPlayer() {
+    m_navigation.navigateToMenuItem(MenuItem::home, NavigationOptions::closePlayer(), false);
+}
+
+void PlayerPresentation::playerWillClose(const PlayerExit& exit, bool animated) {
     if (!exit.success) {
         goHomeClosingPlayer();
         return;
@@ -47,7 +58,7 @@ void NavigationContainer::playerWillClose(const PlayerExit& exit, bool animated)
         goHomeClosingPlayer();
         return;
     }
-    navigateToShowsMenuItem(std::move(*page), std::nullopt, animated);
+    m_navigation.navigateToShowsMenuItem(std::move(*page), std::nullopt, animated);
 }
 
 } // namespace ostrel

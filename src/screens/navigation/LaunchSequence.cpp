@@ -1,40 +1,39 @@
-#include "screens/navigation/NavigationContainer.h"
+#include "screens/navigation/LaunchSequence.h"
 
 #include "platform/Clock.h"
+#include "screens/navigation/NavigationChrome.h"
+#include "screens/navigation/ScreenStack.h"
 #include "screens/navigation/ScreenTransitionAnimator.h"
 #include "ui/navigation/AnimationPipeline.h"
+#include "ui/navigation/GlobalNavigation.h"
 
 #include <QPointer>
 
-// The splash, the first screen beneath it and the chrome's entrance once it has gone.
-
 namespace ostrel {
 
-void NavigationContainer::resetUIStateToHomeAndPresent(Screen screen, bool animated,
-                                                       std::function<void()> completion) {
-    if (!m_hasPerformedInitialDisplay)
-        navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, false);
-    else
-        goHomeClosingPlayer();
-    m_hasPerformedInitialDisplay = true;
-    present(std::move(screen), animated, std::move(completion));
-}
+LaunchSequence::LaunchSequence(GlobalNavigation& navigation, const ScreenStack& stack,
+                               NavigationChrome& chrome, Clock& animationClock, QObject* parent)
+    : QObject(parent)
+    , m_navigation(navigation)
+    , m_stack(stack)
+    , m_chrome(chrome)
+    , m_animationClock(animationClock) {}
 
-bool NavigationContainer::presentInitialScreenIfNeeded() {
+bool LaunchSequence::presentInitialScreenIfNeeded() {
     if (m_hasPerformedInitialDisplay)
         return false;
-    navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, false);
+    m_navigation.navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, false);
     return m_hasPerformedInitialDisplay;
 }
 
-void NavigationContainer::splashPresented() {
+void LaunchSequence::splashPresented() {
     if (m_didPresentSplash)
         return;
     m_didPresentSplash = true;
     emit splashChanged();
 }
 
-void NavigationContainer::splashScreenCompleted() {
+void LaunchSequence::splashScreenCompleted() {
     if (m_didDismissSplash)
         return;
     m_didDismissSplash = true;
@@ -45,11 +44,11 @@ void NavigationContainer::splashScreenCompleted() {
     if (queued && m_hooks.serviceQueuedLink) {
         m_hooks.serviceQueuedLink();
         // A link whose endpoint installed no screen must not leave the frame empty.
-        if (m_entries.empty())
+        if (m_stack.empty())
             presentInitialScreenIfNeeded();
     } else if (!m_hasPerformedInitialDisplay || m_initialScreenBeneathSplash) {
         if (!m_initialScreenBeneathSplash)
-            navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
+            m_navigation.navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, true);
         m_hasPerformedInitialDisplay = true;
         performInitialAppLaunchAnimation();
         emit initialLaunchAnimationRequested();
@@ -59,18 +58,18 @@ void NavigationContainer::splashScreenCompleted() {
     emit splashChanged();
 }
 
-void NavigationContainer::prepareInitialScreenBeneathSplash() {
-    if (m_hasPerformedInitialDisplay || m_didDismissSplash || !m_entries.empty())
+void LaunchSequence::prepareInitialScreenBeneathSplash() {
+    if (m_hasPerformedInitialDisplay || m_didDismissSplash || !m_stack.empty())
         return;
-    navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, false);
-    m_initialScreenBeneathSplash = !m_entries.empty();
+    m_navigation.navigateToMenuItem(MenuItem::home, std::nullopt, std::nullopt, false);
+    m_initialScreenBeneathSplash = !m_stack.empty();
 }
 
-void NavigationContainer::performInitialAppLaunchAnimation() {
-    auto pipeline = AnimationPipeline::make(QStringLiteral("Initial Load Animation"), *m_animationClock);
-    setTransitionAnimationRunning(true);
-    QPointer<NavigationContainer> self(this);
-    const bool vertical = m_menuPosition == MenuPosition::leftVertical;
+void LaunchSequence::performInitialAppLaunchAnimation() {
+    auto pipeline = AnimationPipeline::make(QStringLiteral("Initial Load Animation"), m_animationClock);
+    m_chrome.setTransitionAnimationRunning(true);
+    QPointer<NavigationChrome> self(&m_chrome);
+    const bool vertical = m_chrome.currentMenuPosition() == MenuPosition::leftVertical;
     pipeline->addBlock([self] {
         if (!self)
             return;
@@ -80,7 +79,7 @@ void NavigationContainer::performInitialAppLaunchAnimation() {
         self->setStatusBarVisible(false);
     });
     if (vertical)
-        addMenuCollapseStep(*pipeline, 0);
+        m_chrome.addMenuCollapseStep(*pipeline, 0);
     pipeline->addAnimation(
         [self] {
             if (!self)
@@ -96,7 +95,7 @@ void NavigationContainer::performInitialAppLaunchAnimation() {
                                    self->setMenuAlpha(1, 1);
                            });
     if (vertical)
-        addMenuExpandStep(*pipeline, ScreenTransitionAnimator::navMenuExpandDuration);
+        m_chrome.addMenuExpandStep(*pipeline, ScreenTransitionAnimator::navMenuExpandDuration);
     pipeline->addBlock([self] {
         if (self)
             self->setTransitionAnimationRunning(false);
