@@ -12,6 +12,7 @@
 #include "nimbrel/Nimbrel.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/ProviderPage.h"
+#include "ui/kit/ContentState.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/DestinationRequests.h"
 
@@ -21,6 +22,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -69,13 +71,20 @@ public:
     std::string search() {
         if (std::string problem = open("ostreltve://search", "searchPage"); !problem.empty())
             return problem;
-        QObject* controller = controllerOf("searchPage");
-        QMetaObject::invokeMethod(controller, "clear");
-        QMetaObject::invokeMethod(controller, "textEdited", Q_ARG(QString, QStringLiteral("harb")));
-        // A link may make the page anew: each look finds the one on screen.
+        // A link may make the page anew after the one it replaces was found: each look finds the
+        // one on screen, and types the text again into a page that has not had it.
+        QPointer<QObject> typed;
         auto answered = [&] {
             QObject* page = controllerOf("searchPage");
-            return page && !page->property("searching").toBool() && !page->property("loading").toBool();
+            if (!page)
+                return false;
+            if (page != typed) {
+                typed = page;
+                QMetaObject::invokeMethod(page, "clear");
+                QMetaObject::invokeMethod(page, "textEdited", Q_ARG(QString, QStringLiteral("harb")));
+                return false;
+            }
+            return page->property("state").toInt() != ContentState::Loading;
         };
         if (!m_road.settle(answered, Road::kSettleMsec))
             return "the search did not settle";
