@@ -1,5 +1,6 @@
 #include "net/NetworkThread.h"
 
+#include "foundation/Handover.h"
 #include "net/Inflate.h"
 
 #include <QCoreApplication>
@@ -28,9 +29,7 @@ public:
         m_thread.wait();
     }
 
-    void post(std::function<void()> task) {
-        QMetaObject::invokeMethod(&m_context, std::move(task), Qt::QueuedConnection);
-    }
+    void post(std::function<void()> task) { handover::post(&m_context, std::move(task)); }
 
     QNetworkAccessManager& nam() {
         if (!m_nam) {
