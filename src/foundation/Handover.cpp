@@ -10,10 +10,11 @@ namespace ostrel::handover {
 namespace {
 
 // Recursive, as the copies Qt makes of a task while it is posted go on the sender's thread,
-// with the lock still held.
+// with the lock still held. Never destroyed: Qt may drop tasks still waiting as the process
+// exits, after the statics made later than its own have gone.
 std::recursive_mutex& handoverLock() {
-    static std::recursive_mutex lock;
-    return lock;
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
 }
 
 /// A task that takes the lock before it runs, and before it is dropped unrun.
