@@ -1,5 +1,7 @@
 #include "net/CallbackQueue.h"
 
+#include "foundation/Handover.h"
+
 #include <QCoreApplication>
 #include <QThreadPool>
 
@@ -15,9 +17,9 @@ CallbackQueue CallbackQueue::threadPool(QThreadPool* pool) {
 
 void CallbackQueue::post(std::function<void()> task) const {
     if (m_pool)
-        m_pool->start(std::move(task));
+        handover::start(*m_pool, std::move(task));
     else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+        handover::post(QCoreApplication::instance(), std::move(task));
 }
 
 } // namespace ostrel

@@ -1,5 +1,6 @@
 #include "net/NetworkThread.h"
 
+#include "foundation/Handover.h"
 #include "net/Inflate.h"
 
 #include <QCoreApplication>
@@ -19,18 +20,25 @@ public:
     explicit NetworkThread(const QString& name) {
         m_thread.setObjectName(name);
         m_context.moveToThread(&m_thread);
+        // The manager goes on its own thread as the thread ends. The lock, taken there after it
+        // and here after `wait()`, shows the sanitizer that it went before the rest of the
+        // teardown, which a blocking queued call would hand back behind Qt's own locks.
+        QObject::connect(
+            &m_thread, &QThread::finished, &m_context,
+            [this] {
+                m_nam.reset();
+                std::lock_guard ended(m_ended);
+            },
+            Qt::DirectConnection);
         m_thread.start();
     }
     ~NetworkThread() {
-        QMetaObject::invokeMethod(
-            &m_context, [this] { m_nam.reset(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
+        std::lock_guard ended(m_ended);
     }
 
-    void post(std::function<void()> task) {
-        QMetaObject::invokeMethod(&m_context, std::move(task), Qt::QueuedConnection);
-    }
+    void post(std::function<void()> task) { handover::post(&m_context, std::move(task)); }
 
     QNetworkAccessManager& nam() {
         if (!m_nam) {
@@ -44,6 +52,7 @@ private:
     QThread m_thread;
     QObject m_context;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::mutex m_ended;
 };
 
 template <NetworkLane lane> NetworkThread& laneThread() {

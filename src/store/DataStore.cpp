@@ -1,6 +1,7 @@
 #include "store/DataStore.h"
 
 #include "foundation/ErrorDefinitions.h"
+#include "foundation/Handover.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,25 +144,7 @@ void DataStore::enqueue(std::function<void()> job) {
 }
 
 void DataStore::answer(std::function<void()> delivery) {
-    bool first = false;
-    {
-        std::lock_guard lock(m_answersMutex);
-        first = m_answers.empty();
-        m_answers.push_back(std::move(delivery));
-    }
-    // One call delivers every answer queued until it runs.
-    if (first)
-        QMetaObject::invokeMethod(this, "deliverAnswers", Qt::QueuedConnection);
-}
-
-void DataStore::deliverAnswers() {
-    std::deque<std::function<void()>> answers;
-    {
-        std::lock_guard lock(m_answersMutex);
-        answers.swap(m_answers);
-    }
-    for (auto& delivery : answers)
-        delivery();
+    handover::post(this, std::move(delivery));
 }
 
 void DataStore::runWriter() {

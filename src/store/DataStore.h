@@ -96,9 +96,9 @@ private:
     static AppError failure(const std::string& what);
     void enqueue(std::function<void()> job);
     void runWriter();
-    /// From the writer: `delivery` runs on the GUI thread, after the answers queued before it.
+    /// From the writer: `delivery` runs on the GUI thread, after the answers queued before it,
+    /// handed over where the thread sanitizer sees it.
     void answer(std::function<void()> delivery);
-    Q_INVOKABLE void deliverAnswers();
 
     Kind m_kind;
     QString m_path;
@@ -108,10 +108,6 @@ private:
     std::unique_ptr<Context> m_main;
     std::unique_ptr<Context> m_writer;
 
-    // Answers pass under a lock of their own, which the thread sanitizer sees, rather than in a
-    // posted call alone, whose hand-over happens inside Qt.
-    std::mutex m_answersMutex;
-    std::deque<std::function<void()>> m_answers;
     std::mutex m_queueMutex;
     std::condition_variable m_queueChanged;
     std::deque<std::function<void()>> m_jobs;

@@ -1,5 +1,6 @@
 #include "net/images/ImageDownloader.h"
 
+#include "foundation/Handover.h"
 #include "net/NetworkThread.h"
 #include "net/images/ImageDecoder.h"
 
@@ -119,7 +120,8 @@ public:
     int requestsStarted() const { return m_requests; }
 
     void pruneSoon() {
-        (void)QThreadPool::globalInstance()->start(
+        handover::start(
+            *QThreadPool::globalInstance(),
             [dir = m_options.diskCacheDir, limit = m_options.diskCacheBytes] { pruneDiskCache(dir, limit); });
     }
 
@@ -150,15 +152,13 @@ private:
         session.timeoutMsecs = m_options.timeoutMsec;
         // Handed over from the GUI thread, as every request is, so that none is sent once the
         // app has stopped running events; the request itself is made on the network thread.
-        QMetaObject::invokeMethod(
-            m_owner,
-            [self = shared_from_this(), url, request = std::move(request), session = std::move(session)] {
-                sendOnNetworkThread(
-                    request, session,
-                    [self, url](HttpExchange exchange) { self->downloaded(url, std::move(exchange)); },
-                    NetworkLane::pictures);
-            },
-            Qt::QueuedConnection);
+        handover::post(m_owner, [self = shared_from_this(), url, request = std::move(request),
+                                 session = std::move(session)] {
+            sendOnNetworkThread(
+                request, session,
+                [self, url](HttpExchange exchange) { self->downloaded(url, std::move(exchange)); },
+                NetworkLane::pictures);
+        });
     }
 
     void downloaded(const QUrl& url, HttpExchange exchange) {
@@ -181,9 +181,9 @@ private:
             return;
         }
         // Decoding runs on the pool, not on the network thread.
-        (void)QThreadPool::globalInstance()->start(
-            [self = shared_from_this(), url, waiters = std::move(waiters),
-             bytes = std::move(*exchange.data)] { self->decode(url, waiters, bytes); });
+        handover::start(*QThreadPool::globalInstance(),
+                        [self = shared_from_this(), url, waiters = std::move(waiters),
+                         bytes = std::move(*exchange.data)] { self->decode(url, waiters, bytes); });
     }
 
     /// Decodes for every fetch still waiting, keeps a picture on disk, then answers.
@@ -224,9 +224,8 @@ private:
         std::lock_guard lock(m_mutex);
         // The owner cannot go while the answer is posted; once gone, its posted answers go too.
         if (ImageDownloader* owner = m_owner)
-            QMetaObject::invokeMethod(
-                owner, [owner, fetch, result = std::move(result)] { owner->answer(fetch, result); },
-                Qt::QueuedConnection);
+            handover::post(owner,
+                           [owner, fetch, result = std::move(result)] { owner->answer(fetch, result); });
     }
 
     std::mutex m_mutex;
@@ -245,9 +244,8 @@ void ImageDownloader::Fetch::cancel() {
     cancelled = true;
     ImageDownloader* downloader = owner;
     downloader->m_loads->forget(shared_from_this());
-    QMetaObject::invokeMethod(
-        downloader, [downloader, self = shared_from_this()] { downloader->deliver(self, QImage()); },
-        Qt::QueuedConnection);
+    handover::post(downloader,
+                   [downloader, self = shared_from_this()] { downloader->deliver(self, QImage()); });
 }
 
 ImageDownloader::ImageDownloader(Options options, QObject* parent)
@@ -289,24 +287,22 @@ std::shared_ptr<ImageRequest> ImageDownloader::fetch(const QUrl& url, QSize disp
         const ErrorDefinition refused{ErrorCode::unsupportedURLScheme, "Unsupported image URL", false};
         auto error =
             refused.makeError("Images load over http and https only: " + url.toDisplayString().toStdString());
-        QMetaObject::invokeMethod(
-            this, [this, fetch, error] { deliver(fetch, error); }, Qt::QueuedConnection);
+        handover::post(this, [this, fetch, error] { deliver(fetch, error); });
         return fetch;
     }
     if (QImage* cached = m_memory.object(memoryKey(url, displaySize))) {
         QImage image = *cached;
-        QMetaObject::invokeMethod(
-            this, [this, fetch, image] { deliver(fetch, image); }, Qt::QueuedConnection);
+        handover::post(this, [this, fetch, image] { deliver(fetch, image); });
         return fetch;
     }
-    (void)QThreadPool::globalInstance()->start([loads = m_loads, fetch] { loads->load(fetch); });
+    handover::start(*QThreadPool::globalInstance(), [loads = m_loads, fetch] { loads->load(fetch); });
     return fetch;
 }
 
 void ImageDownloader::prefetch(const QUrl& url) {
     if (m_options.diskCacheDir.isEmpty() || !loadsOverHttp(url))
         return;
-    (void)QThreadPool::globalInstance()->start([loads = m_loads, url] { loads->prefetch(url); });
+    handover::start(*QThreadPool::globalInstance(), [loads = m_loads, url] { loads->prefetch(url); });
 }
 
 void ImageDownloader::answer(const std::shared_ptr<Fetch>& fetch, Result<QImage> result) {
