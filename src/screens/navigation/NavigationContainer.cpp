@@ -6,6 +6,7 @@
 #include "ui/modal/ModalStack.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -455,6 +456,22 @@ void NavigationContainer::dismissScreenPresentations() {
         m_modals.dismiss(*it);
     // A sheet the screen left showing goes with it.
     m_modals.dismissScreenSheets();
+    // So does a popup a page opened over the window (a peek): it would otherwise stay, and answer
+    // taps, over the new screens until the old page is gone. It closes without its fade.
+    for (const auto& entry : m_entries) {
+        if (!entry->item)
+            continue;
+        for (QObject* child : entry->item->findChildren<QObject*>()) {
+            if (!child->inherits("QQuickPopup") || !child->property("visible").toBool())
+                continue;
+            const QMetaObject* type = child->metaObject();
+            if (const int exit = type->indexOfProperty("exit"); exit >= 0) {
+                const QMetaProperty transition = type->property(exit);
+                transition.write(child, QVariant(transition.metaType()));
+            }
+            QMetaObject::invokeMethod(child, "close");
+        }
+    }
 }
 
 void NavigationContainer::applyPlayerOptions(const NavigationOptions& options) {
