@@ -234,9 +234,7 @@ public:
         if (!at(MenuItem::shows, Destination::shows))
             return false;
         QObject* list = journey.app().navigation().topController();
-        // A brand whose theme hides the filters lists its shows without one.
-        if (list->property("filtersHidden").toBool())
-            return true;
+        // A link's filter holds also where the theme hides the control.
         const QStringList names = list->property("filterNames").toStringList();
         // The brand names its filters ("Current", "Classics", "All Shows"): the chosen one begins so.
         return names.value(list->property("selectedSegment").toInt()).startsWith(QLatin1String(filter));
