@@ -194,10 +194,11 @@ public:
             journey.app().ui().gate().setClock(nullptr);
     }
 
-    QString link(bool web, const char* pattern, const QString& guid) const {
-        return linkOf(journey.brand(), web, pattern, guid);
+    QString link(bool web, const char* pattern, const QString& guid, const char* webScheme = "https") const {
+        return linkOf(journey.brand(), web, pattern, guid, webScheme);
     }
-    static QString linkOf(Brand brand, bool web, const char* pattern, const QString& guid) {
+    static QString linkOf(Brand brand, bool web, const char* pattern, const QString& guid,
+                          const char* webScheme = "https") {
         QString path = QString::fromLatin1(pattern);
         path.replace(QStringLiteral(":show-title"), QString::fromLatin1(kShow))
             .replace(QStringLiteral(":season-number"), QStringLiteral("1"))
@@ -205,7 +206,7 @@ public:
             .replace(QStringLiteral(":episode-title"), QStringLiteral("an-episode"))
             .replace(QStringLiteral(":video-id"), guid);
         // An app link carries its first segment where a web link has its host.
-        return web ? QStringLiteral("https://www.example.com") + path
+        return web ? QString::fromLatin1(webScheme) + QStringLiteral("://www.example.com") + path
                    : brandUrlScheme(brand) + QStringLiteral(":/") + path;
     }
 
@@ -234,9 +235,7 @@ public:
         if (!at(MenuItem::shows, Destination::shows))
             return false;
         QObject* list = journey.app().navigation().topController();
-        // A brand whose theme hides the filters lists its shows without one.
-        if (list->property("filtersHidden").toBool())
-            return true;
+        // A link's filter holds also where the theme hides the control.
         const QStringList names = list->property("filterNames").toStringList();
         // The brand names its filters ("Current", "Classics", "All Shows"): the chosen one begins so.
         return names.value(list->property("selectedSegment").toInt()).startsWith(QLatin1String(filter));
@@ -407,10 +406,14 @@ TEST_P(RouteSweep, EveryLinkMenuEntryAndSettingsRowEndsWhereItSays) {
                 continue;
             if (route.landing == Landing::player && guid.isEmpty())
                 guid = freeEpisode(app.journey); // the show's links have stored its episodes
-            const QString url = app.link(route.web, route.pattern, guid);
-            if (const std::string problem = app.open(url, route.landing); !problem.empty())
-                wrong.push_back(url.toStdString() + ": " + problem);
-            app.reset();
+            // A web link answers alike under either web scheme.
+            for (int form = 0; form < (route.web ? 2 : 1); ++form) {
+                const char* webScheme = form == 0 ? "https" : "http";
+                const QString url = app.link(route.web, route.pattern, guid, webScheme);
+                if (const std::string problem = app.open(url, route.landing); !problem.empty())
+                    wrong.push_back(url.toStdString() + ": " + problem);
+                app.reset();
+            }
         }
 
         NavigationContainer& navigation = app.journey.app().navigation();

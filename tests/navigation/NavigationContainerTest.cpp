@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -414,6 +415,32 @@ TEST_F(NavigationContainerTest, ANewStackTakesTheOldScreensGateAndSheetAwayWithW
     QCoreApplication::processEvents();
     EXPECT_EQ(shared, 0);
     gate.setClock(nullptr);
+}
+
+// A peek a page opened over the window is that page's: a new stack closes it at once, before the
+// new screens slide in, rather than leaving it over them until the old page goes.
+TEST_F(NavigationContainerTest, ANewStackClosesThePeekTheOldPageOpened) {
+    registry.registerScreen(Destination::home, [](const ScreenRequest&) -> std::optional<Screen> {
+        auto controller = std::make_unique<QObject>();
+        controller->setObjectName(QStringLiteral("home"));
+        return Screen{Destination::home, QUrl(QStringLiteral("qrc:/Ostrel/NavigationTest/PeekingPage.qml")),
+                      std::move(controller)};
+    });
+    registry.registerScreen(Destination::shows,
+                            pageFactory("shows", QStringLiteral("Shows"), Destination::shows));
+    container.presentInitialScreenIfNeeded();
+    play(1700);
+    QQuickItem* home = find("page_home");
+    ASSERT_TRUE(home);
+    auto* peek = home->findChild<QObject*>(QStringLiteral("peek"));
+    ASSERT_TRUE(peek);
+    QMetaObject::invokeMethod(peek, "open");
+    ASSERT_TRUE(QTest::qWaitFor([peek] { return peek->property("opened").toBool(); }));
+
+    container.navigateToMenuItem(MenuItem::shows, std::nullopt, true);
+    EXPECT_TRUE(container.chrome().transitionAnimationRunning());
+    EXPECT_FALSE(peek->property("visible").toBool()) << "closed without its fade";
+    play(1700);
 }
 
 /// A player as the container sees it: casting or not, minimised or not, and what it was asked.

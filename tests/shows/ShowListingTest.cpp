@@ -223,6 +223,23 @@ TEST(ShowsControllerTest, ScreensShareTheModelAndEachKeepsItsOwnState) {
     EXPECT_EQ(linked.selectedSegment(), 0);
 }
 
+// A theme that hides the filter control still lets a link choose the filter; from the menu the
+// hidden control leaves every show.
+TEST(ShowsControllerTest, ALinksFilterHoldsWhereTheThemeHidesTheFilters) {
+    FakeShows service;
+    ShowListingViewModel model(service);
+    const std::optional<std::vector<QString>> filters = std::vector<QString>{"Current", "Classic", "All"};
+    ShowsController linked(model, filters, true, ShowsActions{}, QString("Classic"));
+    ShowsController menu(model, filters, true, ShowsActions{});
+    service.loads.back()(page({show("A", "Current"), show("C", "Classic")}, true));
+    EXPECT_TRUE(linked.filtersHidden());
+    EXPECT_EQ(linked.selection(), ShowFilter::classic);
+    EXPECT_EQ(linked.selectedSegment(), 1);
+    EXPECT_EQ(linked.tiles()->count(), 1);
+    EXPECT_EQ(menu.selection(), ShowFilter::all);
+    EXPECT_EQ(menu.tiles()->count(), 2);
+}
+
 TEST(ShowsControllerTest, FailureShowsTheMessageAgainOnALaterVisit) {
     FakeShows service;
     ShowListingViewModel model(service);

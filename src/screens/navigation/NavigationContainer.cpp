@@ -240,6 +240,7 @@ void NavigationContainer::installStack(MenuItem item, std::vector<Screen> screen
         m_presented->applyPlayerOptions(*options);
     // Modal screens over the old stack go before the new one shows.
     m_presented->dismissForNewStack();
+    m_stack->closePopups();
     if (item == MenuItem::home)
         m_launch.initialDisplayPerformed();
     m_stack->replace(std::move(entries));

@@ -5,6 +5,7 @@
 #include "screens/navigation/ScreenTransitionAnimator.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -133,6 +134,23 @@ void ScreenStack::replace(Entries entries) {
         m_retired.push_back(std::move(old));
     m_entries = std::move(entries);
     updateTitle();
+}
+
+void ScreenStack::closePopups() {
+    for (const auto& entry : m_entries) {
+        if (!entry->item)
+            continue;
+        for (QObject* child : entry->item->findChildren<QObject*>()) {
+            if (!child->inherits("QQuickPopup") || !child->property("visible").toBool())
+                continue;
+            const QMetaObject* type = child->metaObject();
+            if (const int exit = type->indexOfProperty("exit"); exit >= 0) {
+                const QMetaProperty transition = type->property(exit);
+                transition.write(child, QVariant(transition.metaType()));
+            }
+            QMetaObject::invokeMethod(child, "close");
+        }
+    }
 }
 
 void ScreenStack::updateTitle() {

@@ -48,6 +48,9 @@ public:
     bool pop();
     /// The old screens stay until the new top is drawn.
     void replace(Entries entries);
+    /// Closes, without their fade, the popups the pages opened over the window (a peek): they
+    /// would otherwise stay, and answer taps, over the screens that replace them.
+    void closePopups();
     /// Draws the top screen: at once, or through a transition; one arriving while another plays
     /// hurries that one and follows it.
     void showTop(bool animated);

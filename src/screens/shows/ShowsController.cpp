@@ -26,7 +26,9 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
         m_fader = std::make_unique<NavigationScrollFader>(*m_actions.chrome);
         m_fader->applyConfiguration(configuration);
     }
-    if (!hideFilters && requestedFilter) {
+    // A link's filter holds also where the theme hides the control: the control, hidden or not,
+    // still picks the segment the link names.
+    if (requestedFilter) {
         const ShowFilter requested = requestedShowFilter(*requestedFilter).value_or(ShowFilter::all);
         m_segment = segmentForFilter(m_filters, requested);
         m_selection = filterForSegment(m_filters, m_segment);
