@@ -267,6 +267,19 @@ TEST_F(OutsideStreams, APlaylistOfIFramesAloneIsRefusedAtOnceAndNeverEnds) {
     }
 }
 
+// Beside the streams to watch, the stills are what a master usually lists them with: it plays.
+TEST_F(OutsideStreams, AMasterWithStillsBesideItsVariantsPlays) {
+    ASSERT_TRUE(makeHls("video", 4, 2));
+    ASSERT_TRUE(makeHls("stills", 4, 2, "iframes_only"));
+    write("master.m3u8", "#EXTM3U\n#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=80000,CODECS=\"avc1.42c01e\","
+                         "URI=\"stills.m3u8\"\n#EXT-X-STREAM-INF:BANDWIDTH=300000,CODECS=\"avc1.42c01e\"\n"
+                         "video.m3u8\n");
+    EngineRun run;
+    run.load(server.url("/master.m3u8"));
+    ASSERT_TRUE(waitUntil([&] { return run.engine.framesShown() > 10 || run.failure; }, 10000));
+    EXPECT_FALSE(run.failure);
+}
+
 // A caption rendition of 12-second files that stops short of the picture's end cannot go to a
 // place past its last file, and the media library refuses the whole seek for it. Captions off,
 // the rendition is not fetched at all, and the seek goes where the viewer asked.
