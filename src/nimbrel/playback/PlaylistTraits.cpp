@@ -50,9 +50,10 @@ bool leaveOutCaptions(char* text, qsizetype size) {
         if (line.startsWith("#EXT-X-MEDIA:") && line.contains("TYPE=SUBTITLES")) {
             text[start + 1] = 'X'; // #XXT-X-MEDIA
             changed = true;
-        } else if (const qsizetype group = line.indexOf(",SUBTITLES=\"");
-                   line.startsWith("#EXT-X-STREAM-INF:") && group >= 0) {
-            text[start + group + 1] = 'X'; // XUBTITLES
+        } else if (const qsizetype group = line.indexOf("SUBTITLES=\"");
+                   line.startsWith("#EXT-X-STREAM-INF:") && group > 0 &&
+                   (line[group - 1] == ',' || line[group - 1] == ':')) {
+            text[start + group] = 'X'; // XUBTITLES
             changed = true;
         }
         start = end + 1;
