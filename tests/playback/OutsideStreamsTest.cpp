@@ -267,6 +267,19 @@ TEST_F(OutsideStreams, APlaylistOfIFramesAloneIsRefusedAtOnceAndNeverEnds) {
     }
 }
 
+// Beside the streams to watch, the stills are what a master usually lists them with: it plays.
+TEST_F(OutsideStreams, AMasterWithStillsBesideItsVariantsPlays) {
+    ASSERT_TRUE(makeHls("video", 4, 2));
+    ASSERT_TRUE(makeHls("stills", 4, 2, "iframes_only"));
+    write("master.m3u8", "#EXTM3U\n#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=80000,CODECS=\"avc1.42c01e\","
+                         "URI=\"stills.m3u8\"\n#EXT-X-STREAM-INF:BANDWIDTH=300000,CODECS=\"avc1.42c01e\"\n"
+                         "video.m3u8\n");
+    EngineRun run;
+    run.load(server.url("/master.m3u8"));
+    ASSERT_TRUE(waitUntil([&] { return run.engine.framesShown() > 10 || run.failure; }, 10000));
+    EXPECT_FALSE(run.failure);
+}
+
 // A caption rendition of 12-second files that stops short of the picture's end cannot go to a
 // place past its last file, and the media library refuses the whole seek for it. Captions off,
 // the rendition is not fetched at all, and the seek goes where the viewer asked.
@@ -331,6 +344,32 @@ TEST_F(OutsideStreams, AnEpisodeWithTtmlCaptionsPlaysWithoutThem) {
     EXPECT_TRUE(run.ended);
     EXPECT_FALSE(run.failure);
     EXPECT_FALSE(shown);
+}
+
+// A master of many renditions comes in several pieces: the TTML rendition's lines pass in an
+// earlier one than the variant that names its codec, and lines fall across the pieces' edges.
+TEST_F(OutsideStreams, TtmlCaptionsInALongMasterAreLeftOutWhereverItsPiecesBreak) {
+    ASSERT_TRUE(makeHls("video", 4, 4));
+    const auto [init, fragment] = ttmlInMp4(R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                                            R"(<tt xmlns="http://www.w3.org/ns/ttml"><body/></tt>)");
+    write("init.mp4", init);
+    write("subs0.m4s", fragment);
+    write("subs.m3u8", "#EXTM3U\n#EXT-X-VERSION:7\n#EXT-X-TARGETDURATION:12\n#EXT-X-PLAYLIST-TYPE:VOD\n"
+                       "#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:12.0,\nsubs0.m4s\n#EXT-X-ENDLIST\n");
+    std::string master = "#EXTM3U\n";
+    for (int i = 0; i < 40; ++i)
+        master += "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"Language " + std::to_string(i) +
+                  "\",LANGUAGE=\"x" + std::to_string(i) + "\",DEFAULT=" + (i == 0 ? "YES" : "NO") +
+                  ",AUTOSELECT=YES,URI=\"subs.m3u8\"\n";
+    for (int i = 0; i < 60; ++i)
+        master += "# a comment a packager left, line " + std::to_string(i) + "\n";
+    write("master.m3u8", master + "#EXT-X-STREAM-INF:BANDWIDTH=300000,CODECS=\"avc1.42c01e,stpp.ttml.im1t\","
+                                  "SUBTITLES=\"subs\"\nvideo.m3u8\n");
+    EngineRun run;
+    run.engine.setCaptionsEnabled(true);
+    run.load(server.url("/master.m3u8"));
+    ASSERT_TRUE(waitUntil([&] { return run.engine.framesShown() > 10 || run.failure; }, 10000));
+    EXPECT_FALSE(run.failure);
 }
 
 } // namespace

@@ -499,6 +499,14 @@ TEST_F(PlayerControllerTest, KeepsOnlyAPlaceThePictureReachedAndNothingForAVideo
              t.player->seekTo(0.75);
          },
          30.0},
+        {"a seek the stream reopened for, then played",
+         [&](PlayerControllerTest& t) {
+             times(t, 30, true);
+             t.player->seekTo(0.75);
+             times(t, 90, false);
+             times(t, 90.5, true);
+         },
+         90.5},
         {"played to the end",
          [&](PlayerControllerTest& t) {
              times(t, 119, true);

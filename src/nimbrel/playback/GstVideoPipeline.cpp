@@ -500,7 +500,7 @@ private:
         g_signal_connect(m_playbin, "deep-element-added", G_CALLBACK(&GstVideoPipeline::onElementAdded),
                          nullptr);
         g_signal_connect_data(m_playbin, "source-setup", G_CALLBACK(&GstVideoPipeline::onSourceSetup),
-                              new PlaylistRead{this, m_generation, m_captionsLeftOut, m_stillsOnly, {}},
+                              new PlaylistRead{this, m_generation, m_captionsLeftOut, m_stillsOnly, {}, 0},
                               &PlaylistRead::forget, GConnectFlags{});
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
@@ -651,6 +651,9 @@ private:
         /// Set, before the media library reads the playlist, when it holds stills alone.
         std::shared_ptr<std::atomic<bool>> stillsOnly;
         QByteArray document;
+        /// The playlist's length as its server gave it, while it is held back until whole; -1
+        /// once it has passed, or where no length was given and each piece passes as it comes.
+        gint64 length = 0;
         static void forget(gpointer read, GClosure*) { delete static_cast<PlaylistRead*>(read); }
     };
     /// A playlist this long is no playlist a player is handed; reading stops there.
@@ -687,16 +690,6 @@ private:
         return GST_PAD_PROBE_OK;
     }
 
-    static bool bufferNamesUnshowableCaptions(GstBuffer* buffer) {
-        GstMapInfo map;
-        if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
-            return false;
-        const bool unshowable = namesUnshowableCaptions(QByteArray::fromRawData(
-            reinterpret_cast<const char*>(map.data), static_cast<qsizetype>(map.size)));
-        gst_buffer_unmap(buffer, &map);
-        return unshowable;
-    }
-
     static void onSourceSetup(GstElement*, GstElement* source, gpointer read) {
         GstPad* pad = gst_element_get_static_pad(source, "src");
         if (!pad)
@@ -710,33 +703,61 @@ private:
         gst_object_unref(pad);
     }
 
-    /// On the source's thread: gathers the playlist as it passes (without its captions where they
-    /// are left out, or cannot be shown here) and, once it is whole, tells the GUI thread what it
-    /// holds. The pipeline is torn down,
-    /// which stops this thread, before it goes.
-    static GstPadProbeReturn onPlaylistData(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    /// Leaves the captions out of a piece of the playlist where they are left out, or where the
+    /// piece names captions that cannot be shown here.
+    static void mendPlaylist(PlaylistRead& read, char* text, qsizetype size) {
+        if (!read.withoutCaptions && namesUnshowableCaptions(QByteArray::fromRawData(text, size))) {
+            LOG_INFO("playback: the stream's captions cannot be shown here; it plays without them");
+            read.withoutCaptions = true;
+        }
+        if (read.withoutCaptions)
+            leaveOutCaptions(text, size);
+    }
+
+    /// On the source's thread: gathers the playlist as it passes and, once it is whole, tells the
+    /// GUI thread what it holds. A master of many renditions comes in several pieces, with lines
+    /// across their edges and its captions' codecs named after the captions, so a playlist whose
+    /// length is known is held back and passed on whole, mended (without its captions where they
+    /// are left out, or cannot be shown here). The pipeline is torn down, which stops this
+    /// thread, before it goes.
+    static GstPadProbeReturn onPlaylistData(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
         auto* read = static_cast<PlaylistRead*>(data);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
             GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-            if (!read->withoutCaptions && bufferNamesUnshowableCaptions(buffer)) {
-                LOG_INFO("playback: the stream's captions cannot be shown here; it plays without them");
-                read->withoutCaptions = true;
-            }
-            if (read->withoutCaptions) {
+            if (read->document.isEmpty() && read->length == 0 &&
+                !gst_pad_query_duration(pad, GST_FORMAT_BYTES, &read->length))
+                read->length = -1;
+            if (read->length < 0) {
                 buffer = gst_buffer_make_writable(buffer);
                 GST_PAD_PROBE_INFO_DATA(info) = buffer;
             }
             GstMapInfo map;
-            if (gst_buffer_map(buffer, &map, read->withoutCaptions ? GST_MAP_READWRITE : GST_MAP_READ)) {
+            if (gst_buffer_map(buffer, &map, read->length < 0 ? GST_MAP_READWRITE : GST_MAP_READ)) {
                 const auto size = static_cast<qsizetype>(map.size);
-                if (read->withoutCaptions)
-                    leaveOutCaptions(reinterpret_cast<char*>(map.data), size);
+                if (read->length < 0)
+                    mendPlaylist(*read, reinterpret_cast<char*>(map.data), size);
                 read->document.append(reinterpret_cast<const char*>(map.data), size);
                 gst_buffer_unmap(buffer, &map);
             }
             const bool playlist = read->document.size() < 7 || read->document.startsWith("#EXTM3U");
-            return playlist && read->document.size() < kPlaylistReadLimit ? GST_PAD_PROBE_OK
-                                                                          : GST_PAD_PROBE_REMOVE;
+            const bool readable = playlist && read->document.size() < kPlaylistReadLimit;
+            if (read->length >= 0) {
+                if (readable && read->document.size() < read->length)
+                    return GST_PAD_PROBE_DROP; // passed on with the rest
+                if (playlist && !read->withoutCaptions && namesUnshowableCaptions(read->document)) {
+                    LOG_INFO("playback: the stream's captions cannot be shown here; it plays without them");
+                    read->withoutCaptions = true;
+                }
+                if (playlist && read->withoutCaptions)
+                    read->document = withoutCaptions(read->document);
+                GstBuffer* whole = gst_buffer_new_memdup(read->document.constData(),
+                                                         static_cast<gsize>(read->document.size()));
+                gst_buffer_copy_into(whole, buffer, GST_BUFFER_COPY_FLAGS, 0, static_cast<gsize>(-1));
+                gst_buffer_unref(buffer);
+                GST_PAD_PROBE_INFO_DATA(info) = whole;
+                read->length = -1;
+            }
+            return readable ? GST_PAD_PROBE_OK : GST_PAD_PROBE_REMOVE;
         }
         GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
         if (!event || GST_EVENT_TYPE(event) != GST_EVENT_EOS)

@@ -50,14 +50,40 @@ bool leaveOutCaptions(char* text, qsizetype size) {
         if (line.startsWith("#EXT-X-MEDIA:") && line.contains("TYPE=SUBTITLES")) {
             text[start + 1] = 'X'; // #XXT-X-MEDIA
             changed = true;
-        } else if (const qsizetype group = line.indexOf(",SUBTITLES=\"");
-                   line.startsWith("#EXT-X-STREAM-INF:") && group >= 0) {
-            text[start + group + 1] = 'X'; // XUBTITLES
+        } else if (const qsizetype group = line.indexOf("SUBTITLES=\"");
+                   line.startsWith("#EXT-X-STREAM-INF:") && group > 0 &&
+                   (line[group - 1] == ',' || line[group - 1] == ':')) {
+            text[start + group] = 'X'; // XUBTITLES
             changed = true;
         }
         start = end + 1;
     }
     return changed;
+}
+
+QByteArray withoutCaptions(const QByteArray& master) {
+    QByteArray out;
+    out.reserve(master.size());
+    for (const QByteArray& line : master.split('\n')) {
+        if (line.startsWith("#EXT-X-MEDIA:") && line.contains("TYPE=SUBTITLES"))
+            continue;
+        QByteArray kept = line;
+        if (const qsizetype at = kept.indexOf("SUBTITLES=\"");
+            kept.startsWith("#EXT-X-STREAM-INF:") && at >= 0) {
+            const qsizetype end = kept.indexOf('"', at + 11);
+            qsizetype from = at;
+            qsizetype to = end < 0 ? kept.size() : end + 1;
+            if (from > 0 && kept[from - 1] == ',')
+                --from; // the comma before it
+            else if (to < kept.size() && kept[to] == ',')
+                ++to; // the first attribute: the comma after it
+            kept.remove(from, to - from);
+        }
+        out += kept;
+        out += '\n';
+    }
+    out.chop(1); // the split gave one line more than the ends
+    return out;
 }
 
 } // namespace ostrel

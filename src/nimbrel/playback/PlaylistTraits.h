@@ -24,4 +24,8 @@ bool namesUnshowableCaptions(const QByteArray& text);
 /// lines, and the variants' references to them, are given names no player reads. Only lines that
 /// lie whole in `text` are changed. Says whether any was.
 bool leaveOutCaptions(char* text, qsizetype size);
+
+/// A whole master playlist without its caption renditions: their lines go, and so do the
+/// variants' references to them.
+QByteArray withoutCaptions(const QByteArray& master);
 } // namespace ostrel
