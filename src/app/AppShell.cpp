@@ -29,6 +29,7 @@
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
+#include "net/SessionConfiguration.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelEvents.h"
 #include "platform/DataFolder.h"
@@ -235,8 +236,8 @@ struct AppShell::Parts {
     void makeServices(QQuickWindow* window) {
         if (context)
             return;
-        context = std::make_unique<AppContext>(
-            AppContext::Parts{platform, *config, userSettings, options.brand, options.environment});
+        context = std::make_unique<AppContext>(AppContext::Parts{
+            platform, *config, userSettings, options.brand, options.environment, options.requests});
         wireServices(*context, options, ui.modals());
         crashReports = std::make_unique<CrashReportUploader>(
             QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/crashes/reports")));
@@ -478,7 +479,10 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
 
     auto config = makeAppConfiguration(options,
                                        {p.platform.userDefaults(), p.platform.errorReporter(), *p.clock,
-                                        [] { return std::make_unique<RemoteConfigurationService>(); }},
+                                        [limits = options.requests] {
+                                            return std::make_unique<RemoteConfigurationService>(
+                                                limits.of(SessionConfiguration::kDefaultTimeoutMsecs));
+                                        }},
                                        p.tweaks);
     if (!config) {
         error = QString::fromStdString(config.error().details());
