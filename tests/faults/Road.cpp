@@ -704,8 +704,9 @@ Catalogue catalogueOf(Journey& journey, bool providerAccount) {
 
 } // namespace
 
-RoadStart::RoadStart(DeviceIdiom device, bool providerAccount, int receivers)
-    : journey({device, Brand::Ostrel, {}, receivers})
+RoadStart::RoadStart(DeviceIdiom device, bool providerAccount, int receivers,
+                     std::optional<int> requestTimeoutMsec)
+    : journey({device, Brand::Ostrel, {}, receivers, nullptr, requestTimeoutMsec})
     , catalogue(catalogueOf(journey, providerAccount))
     , road(journey, catalogue) {
     if (!journey.ok())
