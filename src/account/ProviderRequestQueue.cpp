@@ -25,10 +25,12 @@ PlatformError stationError(const std::string& why) {
 
 } // namespace
 
-ProviderRequestQueue::ProviderRequestQueue(ProviderLibrary& library, Clock& clock, QObject* parent)
+ProviderRequestQueue::ProviderRequestQueue(ProviderLibrary& library, Clock& clock, int timeoutMsecs,
+                                           QObject* parent)
     : QObject(parent)
     , m_library(library)
-    , m_clock(clock) {}
+    , m_clock(clock)
+    , m_timeoutMsecs(timeoutMsecs) {}
 
 ProviderRequestQueue::~ProviderRequestQueue() = default;
 
@@ -175,7 +177,7 @@ void ProviderRequestQueue::runNext() {
     };
     auto fail = request.fail;
     const std::string name = request.name;
-    m_timeout = m_clock.after(kTimeoutMsecs, this, [this, generation, fail, name] {
+    m_timeout = m_clock.after(m_timeoutMsecs, this, [this, generation, fail, name] {
         if (generation != m_generation || !m_busy)
             return;
         LOG_DEBUG("#### got a timeout waiting on " + name);

@@ -23,7 +23,8 @@ class ProviderRequestQueue : public QObject {
 public:
     static constexpr int kTimeoutMsecs = 30'000;
 
-    ProviderRequestQueue(ProviderLibrary& library, Clock& clock, QObject* parent = nullptr);
+    ProviderRequestQueue(ProviderLibrary& library, Clock& clock, int timeoutMsecs = kTimeoutMsecs,
+                         QObject* parent = nullptr);
     ~ProviderRequestQueue() override;
 
     void queuedCheckAuthentication(NimbrelAuthenticationCompletion callback);
@@ -59,6 +60,7 @@ private:
 
     ProviderLibrary& m_library;
     Clock& m_clock;
+    int m_timeoutMsecs;
     State m_state = State::suspended;
     std::deque<Request> m_waiting;
     bool m_busy = false;

@@ -74,6 +74,7 @@ AnalyticsServices::AnalyticsServices(Inputs in) {
     AnalyticsSender::Options sending;
     if (auto seconds = config.mixpanelFlushIntervalSeconds(); seconds && *seconds > 0)
         sending.flushIntervalMsecs = int(std::min<qint64>(*seconds, 3600) * 1000);
+    sending.timeoutMsecs = in.requests.of(sending.timeoutMsecs);
     m_sender = std::make_unique<AnalyticsSender>(server->base, in.clock, sending);
 
     AnalyticsBackends backends;

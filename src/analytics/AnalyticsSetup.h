@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsTracker.h"
 #include "config/Brand.h"
+#include "config/RequestLimits.h"
 
 #include <QString>
 
@@ -37,6 +38,8 @@ public:
         /// Whether the profile signed in at launch is still being read: the identity then starts
         /// with `startIdentity`, once it is known.
         bool userBeingRead = false;
+        /// How long a delivery waits for the collection server's answer.
+        RequestLimits requests;
     };
 
     /// Never fails: a backend whose configuration is absent is left out, and without a

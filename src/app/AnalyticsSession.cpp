@@ -34,7 +34,8 @@ analytics::AnalyticsServices::Inputs inputs(AppContext& context, const LaunchOpt
             document ? *document : QString(),
             options.services.toString(QUrl::StripTrailingSlash),
             authentication && !restoring ? analyticsUser(authentication->idmUser()) : std::nullopt,
-            restoring};
+            restoring,
+            context.requestLimits()};
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "config/UserDefaultsManager.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
+#include "net/SessionConfiguration.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelEvents.h"
 #include "platform/DataFolder.h"
@@ -238,8 +239,8 @@ struct AppShell::Parts {
     void makeServices(QQuickWindow* window) {
         if (context)
             return;
-        context = std::make_unique<AppContext>(
-            AppContext::Parts{platform, *config, userSettings, options.brand, options.environment});
+        context = std::make_unique<AppContext>(AppContext::Parts{
+            platform, *config, userSettings, options.brand, options.environment, options.requests});
         ui.setImages(context->imageDownloader());
         // The analytics session is made after the services: the station found before it goes untold.
         wireServices(*context, options, ui.modals(), [this](const std::string& callSign) {
@@ -487,7 +488,10 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
 
     auto config = makeAppConfiguration(options,
                                        {p.platform.userDefaults(), p.platform.errorReporter(), *p.clock,
-                                        [] { return std::make_unique<RemoteConfigurationService>(); }},
+                                        [limits = options.requests] {
+                                            return std::make_unique<RemoteConfigurationService>(
+                                                limits.of(SessionConfiguration::kDefaultTimeoutMsecs));
+                                        }},
                                        p.tweaks);
     if (!config) {
         error = QString::fromStdString(config.error().details());

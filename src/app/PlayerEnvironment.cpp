@@ -88,7 +88,7 @@ PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager&
     , m_providers(providers)
     , m_clock(clock)
     , m_api(
-          contentApiCredentials(context.configuration()),
+          contentApiCredentials(context.configuration(), context.requestLimits()),
           [&context] { return contentApiSettings(context.configuration(), context.brand()); },
           context.platform().clock())
     , m_watches(StoreWatchRecorder::Parts{

@@ -78,7 +78,8 @@ void wireLocation(AppContext& context, const LaunchOptions& options, AppServices
     // The device's geocoder is an outside service, found beside the others.
     s.deviceLocation = std::make_unique<DeviceLocationSource>(
         context.platform().device(), &context.network(),
-        QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/geocode/reverse")));
+        QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/geocode/reverse")),
+        context.requestLimits().of(DeviceLocationSource::kGeocodeTimeoutMsec));
     s.sharedLocation = std::make_unique<SharedLocationSource>(*s.deviceLocation);
     s.locationOverride = std::make_unique<DebugLocationOverride>(context.platform().userDefaults());
     s.libraryLocation =
@@ -90,7 +91,7 @@ void wireLocation(AppContext& context, const LaunchOptions& options, AppServices
 
 void wireLibrary(AppContext& context, const LaunchOptions& options, AppServices& s) {
     Platform& platform = context.platform();
-    s.libraryHttp = std::make_unique<QtNimbrelHttp>(&context.network());
+    s.libraryHttp = std::make_unique<QtNimbrelHttp>(&context.network(), context.requestLimits().capMsec);
     NimbrelDependencies deps;
     deps.http = s.libraryHttp.get();
     deps.location = s.libraryLocation.get();
@@ -171,7 +172,8 @@ void wireStation(AppContext& context, AppServices& s,
     NimbrelLoadQueue* queue = s.nimbrelLoadQueue.get();
     s.affiliateProvider = std::make_unique<NimbrelAffiliateProvider>(
         *s.nimbrel, platform.userDefaults(), platform.clock(),
-        [queue](std::function<void()> task) { queue->performWhenLoaded(std::move(task)); });
+        [queue](std::function<void()> task) { queue->performWhenLoaded(std::move(task)); }, std::nullopt,
+        context.requestLimits().of(NimbrelAffiliateProvider::kAnswerTimeoutMsec));
     s.localAffiliateService = std::make_unique<LocalAffiliateService>();
     s.localAffiliateManager = std::make_unique<LocalAffiliateManager>(
         *s.affiliateProvider, *s.localAffiliateService, std::move(localStationFound));
@@ -218,8 +220,8 @@ void wireContent(AppContext& context, AppServices& s, ModalStack& modals) {
     auto report = [&reporter](const AppError& error) { reporter.report(error); };
     const Brand brand = context.brand();
     s.contentApi = std::make_unique<ContentApiAdapter>(
-        contentApiCredentials(config), [&config, brand] { return contentApiSettings(config, brand); },
-        platform.clock(), report);
+        contentApiCredentials(config, context.requestLimits()),
+        [&config, brand] { return contentApiSettings(config, brand); }, platform.clock(), report);
 
     Nimbrel* library = s.nimbrel.get();
     s.channelId = std::make_unique<ChannelId>(context.brand(), platform.userDefaults(), [library] {
@@ -270,12 +272,14 @@ ContentApiSettings contentApiSettings(AppConfiguration& configuration, Brand bra
     return settings;
 }
 
-ContentApiCredentials contentApiCredentials(AppConfiguration& configuration) {
+ContentApiCredentials contentApiCredentials(AppConfiguration& configuration, const RequestLimits& limits) {
     const auto key = configuration.vornApiKey();
     // Every content request of the run carries the analytics session's id.
-    return {key ? std::optional<std::string>(key->toStdString()) : std::nullopt,
-            configuration.vornApiRequestor().toStdString(),
-            analytics::AnalyticsTracker::processSessionId().toStdString()};
+    ContentApiCredentials credentials{key ? std::optional<std::string>(key->toStdString()) : std::nullopt,
+                                      configuration.vornApiRequestor().toStdString(),
+                                      analytics::AnalyticsTracker::processSessionId().toStdString()};
+    credentials.timeoutMsecs = limits.of(credentials.timeoutMsecs);
+    return credentials;
 }
 
 void wireServices(AppContext& context, const LaunchOptions& options, ModalStack& modals,

@@ -13,11 +13,13 @@ class AppContext;
 struct ContentApiCredentials;
 class ModalStack;
 struct LaunchOptions;
+struct RequestLimits;
 
 /// The content API's settings as the configuration gives them, for every adapter of the app.
 ContentApiSettings contentApiSettings(AppConfiguration& configuration, Brand brand);
-/// The content API's key, requestor and session id: the analytics session's, for every request.
-ContentApiCredentials contentApiCredentials(AppConfiguration& configuration);
+/// The content API's key, requestor and session id (the analytics session's, for every request),
+/// and how long a request waits for its answer.
+ContentApiCredentials contentApiCredentials(AppConfiguration& configuration, const RequestLimits& limits);
 
 /// Makes the app's long-lived services in dependency order and hands them to `context`. Call once,
 /// right after the context is made and before any QML loads: the video output is prepared here.

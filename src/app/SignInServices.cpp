@@ -70,7 +70,8 @@ SignInServices::SignInServices(Parts parts)
     const QString libraryAccount = data.filePath(QStringLiteral("device/granted-provider-account.json"));
     m_nimbrel = &context.nimbrel();
     m_library = std::make_unique<NimbrelProviderLibrary>(*m_nimbrel);
-    m_queue = std::make_unique<ProviderRequestQueue>(*m_library, parts.clock);
+    m_queue = std::make_unique<ProviderRequestQueue>(
+        *m_library, parts.clock, context.requestLimits().of(ProviderRequestQueue::kTimeoutMsecs));
     // The station checks wait in the same queue as the provider checks.
     context.affiliateProvider().routeChecksThrough(
         [queue = QPointer<ProviderRequestQueue>(m_queue.get())](const std::string& channelId,

@@ -63,7 +63,12 @@ LaunchParse parseLaunchOptions(const QStringList& arguments, const Bundle& bundl
                                       QStringLiteral("The origin of the app's services (default: %1).")
                                           .arg(QLatin1String(kDefaultServicesOrigin)),
                                       QStringLiteral("URL"));
-    parser.addOptions({help, brand, environment, device, dataDir, services});
+    const QCommandLineOption requestTimeOut(
+        QStringLiteral("request-time-out"),
+        QStringLiteral("Give up on any service's answer after MSEC milliseconds at most (default: each "
+                       "service's own limit, up to a minute)."),
+        QStringLiteral("MSEC"));
+    parser.addOptions({help, brand, environment, device, dataDir, services, requestTimeOut});
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A link to open."),
                                  QStringLiteral("[link]"));
 
@@ -129,6 +134,18 @@ LaunchParse parseLaunchOptions(const QStringList& arguments, const Bundle& bundl
         options.services.host().isEmpty() || options.services.hasQuery() || options.services.hasFragment()) {
         result.error = QStringLiteral("--services needs an http or https origin, not \"%1\"").arg(origin);
         return result;
+    }
+
+    if (parser.isSet(requestTimeOut)) {
+        bool number = false;
+        const int msec = parser.value(requestTimeOut).toInt(&number);
+        if (!number || msec <= 0) {
+            result.error =
+                QStringLiteral("--request-time-out needs a number of milliseconds above 0, not \"%1\"")
+                    .arg(parser.value(requestTimeOut));
+            return result;
+        }
+        options.requests.capMsec = msec;
     }
 
     const QStringList positional = parser.positionalArguments();

@@ -2,6 +2,7 @@
 
 #include "config/Brand.h"
 #include "config/Environment.h"
+#include "config/RequestLimits.h"
 #include "platform/Device.h"
 
 #include <QString>
@@ -25,6 +26,8 @@ struct LaunchOptions {
     QUrl services;
     /// A link to open once the app is up.
     QString link;
+    /// The packaged waits on the services, unless --request-time-out caps them.
+    RequestLimits requests;
 };
 
 /// The outcome of reading the command line: options, the help text, or one line that says

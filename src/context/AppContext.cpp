@@ -21,6 +21,7 @@ AppContext::AppContext(Parts parts)
     m_connectionService->startService();
     ImageDownloader::Options images;
     images.diskCacheDir = QDir(parts.platform.folder().cache()).filePath(QStringLiteral("images"));
+    images.timeoutMsec = parts.requests.of(images.timeoutMsec);
     m_imageDownloader = std::make_unique<ImageDownloader>(images);
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/Brand.h"
 #include "config/Environment.h"
+#include "config/RequestLimits.h"
 
 #include <memory>
 
@@ -43,6 +44,8 @@ public:
         UserDefaultsManager& userSettings;
         Brand brand;
         Environment environment;
+        /// How long the services wait for their answers: their own limits, or a run's cap.
+        RequestLimits requests;
     };
     explicit AppContext(Parts parts);
     ~AppContext();
@@ -54,6 +57,7 @@ public:
     UserDefaultsManager& userSettings() { return m_parts.userSettings; }
     Brand brand() const { return m_parts.brand; }
     Environment environment() const { return m_parts.environment; }
+    const RequestLimits& requestLimits() const { return m_parts.requests; }
 
     /// Listening from creation, so the first report is heard.
     ConnectionService& connectionService() { return *m_connectionService; }

@@ -2,7 +2,17 @@
 
 namespace ostrel {
 
-RemoteDocumentFetcher::RemoteDocumentFetcher()
-    : m_connector(std::make_shared<ApiConnector>(noCachingSessionConfiguration())) {}
+namespace {
+
+SessionConfiguration fetcherSession(int timeoutMsecs) {
+    SessionConfiguration session = noCachingSessionConfiguration();
+    session.timeoutMsecs = timeoutMsecs;
+    return session;
+}
+
+} // namespace
+
+RemoteDocumentFetcher::RemoteDocumentFetcher(int timeoutMsecs)
+    : m_connector(std::make_shared<ApiConnector>(fetcherSession(timeoutMsecs))) {}
 
 } // namespace ostrel

@@ -13,7 +13,8 @@ namespace ostrel {
 /// Callbacks run on the GUI thread; keep the fetcher alive until one has run.
 class RemoteDocumentFetcher {
 public:
-    RemoteDocumentFetcher();
+    /// `timeoutMsecs`: how long the download waits for its answer.
+    explicit RemoteDocumentFetcher(int timeoutMsecs = SessionConfiguration::kDefaultTimeoutMsecs);
 
     template <typename Document>
     void fetch(const QUrl& url, std::function<Result<Document>(const QByteArray&)> build,

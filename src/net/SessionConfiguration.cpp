@@ -14,6 +14,7 @@ SessionConfiguration contentApiSessionConfiguration(const ContentApiCredentials&
     headers.set("x-vorn-requestor", credentials.requestor);
     configuration.disableAllCachingAndCookies();
     configuration.additionalHeaders = std::move(headers);
+    configuration.timeoutMsecs = credentials.timeoutMsecs;
     return configuration;
 }
 

@@ -13,7 +13,8 @@ struct SessionConfiguration {
     HttpHeaders additionalHeaders;
     /// Off: every request goes to the network, and no cookie is sent or stored.
     bool cachingAndCookies = true;
-    int timeoutMsecs = 60'000;
+    static constexpr int kDefaultTimeoutMsecs = 60'000;
+    int timeoutMsecs = kDefaultTimeoutMsecs;
     /// Answers larger than this (after inflating) fail instead of filling memory.
     qint64 maxBodyBytes = 64ll * 1024 * 1024;
 
@@ -28,6 +29,8 @@ struct ContentApiCredentials {
     std::optional<std::string> apiKey; // "vorn_api_key"; absent sends no header
     std::string requestor;             // "vorn_api_requestor"
     std::string sessionId;             // the analytics session id of this moment
+    /// How long a request waits for its answer.
+    int timeoutMsecs = SessionConfiguration::kDefaultTimeoutMsecs;
 };
 
 /// The media type the content API answers with, carrying its derivatives extension.

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ostrel {
 
 QByteArray NimbrelHttpResponse::header(const QByteArray& lowerName) const {
@@ -13,9 +15,10 @@ QByteArray NimbrelHttpResponse::header(const QByteArray& lowerName) const {
     return it == headers.end() ? QByteArray() : it->second;
 }
 
-QtNimbrelHttp::QtNimbrelHttp(QNetworkAccessManager* manager)
+QtNimbrelHttp::QtNimbrelHttp(QNetworkAccessManager* manager, std::optional<int> longestWaitMsec)
     : m_manager(manager ? manager : new QNetworkAccessManager)
-    , m_ownsManager(manager == nullptr) {}
+    , m_ownsManager(manager == nullptr)
+    , m_longestWaitMsec(longestWaitMsec) {}
 
 QtNimbrelHttp::~QtNimbrelHttp() {
     if (m_ownsManager)
@@ -39,7 +42,8 @@ void QtNimbrelHttp::send(NimbrelHttpRequest request, QObject* context,
     QNetworkRequest req(request.url);
     for (const auto& [name, value] : request.headers)
         req.setRawHeader(name, value);
-    req.setTransferTimeout(request.timeoutMsec);
+    req.setTransferTimeout(m_longestWaitMsec ? std::min(request.timeoutMsec, *m_longestWaitMsec)
+                                             : request.timeoutMsec);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, request.followRedirects
                                                                    ? QNetworkRequest::NoLessSafeRedirectPolicy
                                                                    : QNetworkRequest::ManualRedirectPolicy);

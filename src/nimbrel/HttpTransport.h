@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,9 +50,11 @@ public:
 };
 
 /// The client on Qt Network. Only http and https are sent; other schemes fail as transport errors.
+/// With `longestWaitMsec`, no request waits longer than that for its answer, whatever its own limit.
 class QtNimbrelHttp final : public NimbrelHttp {
 public:
-    explicit QtNimbrelHttp(QNetworkAccessManager* manager = nullptr);
+    explicit QtNimbrelHttp(QNetworkAccessManager* manager = nullptr,
+                           std::optional<int> longestWaitMsec = std::nullopt);
     ~QtNimbrelHttp() override;
     void send(NimbrelHttpRequest request, QObject* context,
               std::function<void(NimbrelHttpResponse)> done) override;
@@ -59,6 +62,7 @@ public:
 private:
     QNetworkAccessManager* m_manager;
     bool m_ownsManager;
+    std::optional<int> m_longestWaitMsec;
 };
 
 /// Reason phrase of a status code ("not found"), as the platform's text for a status.

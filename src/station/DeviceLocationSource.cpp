@@ -14,11 +14,12 @@
 namespace ostrel {
 
 DeviceLocationSource::DeviceLocationSource(Device& device, QNetworkAccessManager* network, QUrl geocoder,
-                                           QObject* parent)
+                                           int geocodeTimeoutMsec, QObject* parent)
     : QObject(parent)
     , m_device(device)
     , m_network(network)
-    , m_geocoder(std::move(geocoder)) {
+    , m_geocoder(std::move(geocoder))
+    , m_geocodeTimeoutMsec(geocodeTimeoutMsec) {
     connect(&device, &Device::positionChanged, this, [this] { reportPosition(); });
     connect(&device, &Device::locationPermissionChanged, this, [this] {
         if (m_listener)
@@ -77,7 +78,7 @@ void DeviceLocationSource::reverseGeocode(GeoPosition position, QObject* context
     query.addQueryItem(QStringLiteral("lon"), QString::number(position.longitude, 'f', 6));
     url.setQuery(query);
     QNetworkRequest request(url);
-    request.setTransferTimeout(10000);
+    request.setTransferTimeout(m_geocodeTimeoutMsec);
     QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this, [reply, receiver, done = std::move(done)] {
         reply->deleteLater();

@@ -17,8 +17,12 @@ class Device;
 /// ("<geocoder>?lat=&lon=" answering {"postalCode", "isoCountryCode"}); without one it answers none.
 class DeviceLocationSource final : public QObject, public LocationSource {
 public:
+    /// How long a reverse geocoding waits for the geocoder's answer, unless told otherwise.
+    static constexpr int kGeocodeTimeoutMsec = 10'000;
+
     explicit DeviceLocationSource(Device& device, QNetworkAccessManager* network = nullptr,
-                                  QUrl geocoder = {}, QObject* parent = nullptr);
+                                  QUrl geocoder = {}, int geocodeTimeoutMsec = kGeocodeTimeoutMsec,
+                                  QObject* parent = nullptr);
 
     bool servicesEnabled() const override { return true; }
     LocationAuthorization authorization() const override;
@@ -35,6 +39,7 @@ private:
     Device& m_device;
     QNetworkAccessManager* m_network;
     QUrl m_geocoder;
+    int m_geocodeTimeoutMsec;
     Listener* m_listener = nullptr;
     bool m_updating = false;
 };

@@ -22,12 +22,15 @@ class UserDefaults;
 /// with a time-out error when the library does not answer in time or never loads.
 class NimbrelAffiliateProvider : public QObject, public AffiliateMetadataProvider {
 public:
+    /// How long the check waits for the library's answer, unless told otherwise.
+    static constexpr int kAnswerTimeoutMsec = 30'000;
+
     /// `whenLoaded` runs its argument once the library's configuration has loaded (the app's queue
     /// of library work); it may never run it.
     NimbrelAffiliateProvider(Nimbrel& library, UserDefaults& defaults, Clock& clock,
                              std::function<void(std::function<void()>)> whenLoaded,
                              std::optional<std::string> brandChannelId = std::nullopt,
-                             int timeoutMsec = 30000, QObject* parent = nullptr);
+                             int timeoutMsec = kAnswerTimeoutMsec, QObject* parent = nullptr);
     ~NimbrelAffiliateProvider() override;
 
     /// How a station check reaches the library in its turn (the app's queue of provider checks,

@@ -28,6 +28,8 @@ TEST(LaunchOptions, PackagedValuesUnlessChosen) {
     EXPECT_EQ(plain.options->device, DeviceIdiom::phone);
     EXPECT_EQ(plain.options->services, QUrl(kDefaultServicesOrigin));
     EXPECT_TRUE(plain.options->dataDir.isEmpty());
+    EXPECT_FALSE(plain.options->requests.capMsec);
+    EXPECT_EQ(plain.options->requests.of(60'000), 60'000);
 
     // A folder not made yet is one the app can make; a fixed path could be taken by a file.
     const QTemporaryDir scratch;
@@ -42,6 +44,13 @@ TEST(LaunchOptions, PackagedValuesUnlessChosen) {
     EXPECT_EQ(chosen.options->dataDir, folder);
     EXPECT_EQ(chosen.options->services, QUrl("http://127.0.0.1:9/"));
     EXPECT_EQ(chosen.options->link, "ostreltve://show/x");
+    EXPECT_FALSE(chosen.options->requests.capMsec);
+
+    // A cap shortens the longer limits and leaves the shorter ones as they are.
+    auto capped = parse({"--request-time-out", "5000"});
+    ASSERT_TRUE(capped.options) << capped.error.toStdString();
+    EXPECT_EQ(capped.options->requests.of(60'000), 5000);
+    EXPECT_EQ(capped.options->requests.of(4000), 4000);
     EXPECT_TRUE(parse({"--help"}).help);
 }
 
@@ -60,6 +69,8 @@ TEST(LaunchOptions, BadInputSaysWhatIsWrong) {
         {{"--services", "http://127.0.0.1:80/?x=1"}, "--services"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"a", "b"}, "one link"},
+        {{"--request-time-out", "0"}, "--request-time-out"},
+        {{"--request-time-out", "soon"}, "--request-time-out"},
     };
     for (const auto& c : cases) {
         auto result = parse(c.arguments);

@@ -15,11 +15,13 @@ namespace ostrel::testing {
 ChildApp::ChildApp(Journey& journey, const QStringList& links)
     : m_journey(journey) {
     m_process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/ostrel"));
-    m_process.setArguments(QStringList{QStringLiteral("--data-dir"), journey.dataDir(),
-                                       QStringLiteral("--services"),
-                                       QString::fromStdString(journey.sandbox().origin()),
-                                       QStringLiteral("--device"), QStringLiteral("phone")} +
-                           links);
+    QStringList arguments{QStringLiteral("--data-dir"), journey.dataDir(),
+                          QStringLiteral("--services"), QString::fromStdString(journey.sandbox().origin()),
+                          QStringLiteral("--device"),   QStringLiteral("phone")};
+    // The journey's cap on the app's waits for its services, as the app in this process has it.
+    if (const std::optional<int> cap = journey.requestTimeoutMsec())
+        arguments << QStringLiteral("--request-time-out") << QString::number(*cap);
+    m_process.setArguments(arguments + links);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     m_process.waitForStarted(10'000);

@@ -41,9 +41,9 @@ constexpr int kFailed = 3;
 constexpr int kSignInChecking = 0;
 constexpr int kSignInSingleSignOn = 1;
 constexpr int kSignInVerifying = 5;
-// The test media's programmes last 20 s. The stream runs behind the clock, 6 to 16 s on a loaded
-// machine, so the programme it shows first may be the one the player checked as it opened; the
-// next one then begins up to a programme and that lag later.
+// The test media's programmes last 20 s (10 s on the service walks). The stream runs behind the
+// clock, 6 to 16 s on a loaded machine, so the programme it shows first may be the one the player
+// checked as it opened; the next one then begins up to a programme and that lag later.
 constexpr int kProgrammeMsec = 50'000;
 
 QJsonObject contentApi(const SandboxProcess& sandbox, const std::string& pathAndQuery) {
@@ -707,8 +707,9 @@ Catalogue catalogueOf(Journey& journey, bool providerAccount) {
 
 } // namespace
 
-RoadStart::RoadStart(DeviceIdiom device, bool providerAccount, int receivers)
-    : journey({device, Brand::Ostrel, {}, receivers})
+RoadStart::RoadStart(DeviceIdiom device, bool providerAccount, int receivers,
+                     std::optional<int> requestTimeoutMsec)
+    : journey({device, Brand::Ostrel, {}, receivers, nullptr, requestTimeoutMsec})
     , catalogue(catalogueOf(journey, providerAccount))
     , road(journey, catalogue) {
     if (!journey.ok())

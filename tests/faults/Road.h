@@ -134,6 +134,10 @@ public:
     void clearOverlays();
 
     static constexpr int kSettleMsec = 20'000;
+    /// The longest the app waits for any service's answer on a walk of faults: the walks test that
+    /// a hang is given up on and settles, not after how long, so the app's own limits (up to a
+    /// minute) are capped at this, well above what a healthy or a slow service takes.
+    static constexpr int kRequestTimeoutMsec = 5'000;
     /// How long a step waits in real time before the app's clock is moved past its time-outs.
     static constexpr int kPatienceMsec = 6'000;
     /// The longest time-out of the app's own waits on its clock (the station lookup, a location).
@@ -167,8 +171,10 @@ private:
 /// told not to), the catalogue read and the launch over: where every test of the road begins.
 /// Standard output and error are captured from the start, for the secret check.
 struct RoadStart {
-    /// With `receivers`, the sandbox starts that many cast receivers.
-    explicit RoadStart(DeviceIdiom device, bool providerAccount = true, int receivers = 0);
+    /// With `receivers`, the sandbox starts that many cast receivers; with `requestTimeoutMsec`, the
+    /// app waits no longer for any service's answer (Road::kRequestTimeoutMsec for a walk of hangs).
+    explicit RoadStart(DeviceIdiom device, bool providerAccount = true, int receivers = 0,
+                       std::optional<int> requestTimeoutMsec = std::nullopt);
     /// Empty when the road can begin, else why it cannot.
     std::string error;
     OutputCapture output;

@@ -37,7 +37,7 @@ struct Service {
     /// What the service answers when it fails on its own side.
     ServerError error;
     /// The longest time-out the app sets on the service's requests, which a hang outlasts. They
-    /// run by the wall clock.
+    /// run by the wall clock; the walk caps them (Road::kRequestTimeoutMsec).
     int timeoutMsec;
     Launch launch = Launch::notRead;
     /// Met only when the live stream goes on into a programme open to everyone.
@@ -190,7 +190,7 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
     const Group& group = GetParam();
     std::mt19937 random(seed());
     std::cout << "fault seed " << seed() << " (OSTREL_FAULT_SEED)" << std::endl;
-    RoadStart start(DeviceIdiom::phone);
+    RoadStart start(DeviceIdiom::phone, true, 0, Road::kRequestTimeoutMsec);
     ASSERT_EQ(start.error, "");
     auto& [error, output, journey, catalogue, road] = start;
     ASSERT_EQ(road.home(), "");
@@ -235,7 +235,8 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
                 down || service.launch == Launch::readOnly ||
                 (fault != Fault::slow && service.launch == Launch::readAsTheRoadMovesOn) ||
                 (fault != Fault::slow && fault != Fault::failing && service.launch == Launch::read);
-            road.allowFor(fault == Fault::hang ? service.timeoutMsec : service.recoveryMsec);
+            road.allowFor(fault == Fault::hang ? std::min(service.timeoutMsec, Road::kRequestTimeoutMsec)
+                                               : service.recoveryMsec);
             road.watchLiveIntoTheNextProgramme(service.intoNextProgramme);
             EXPECT_THAT(road.walk(showIndex++, relaunch), IsEmpty());
             const std::vector<JournalEntry> met = journey.sandbox().journalSince(journalRead);

@@ -245,7 +245,7 @@ TEST(ViewerServiceFaults, EachScreenSettlesWhateverItsServiceAnswers) {
     const WebEngineNotesPass notes;
     std::mt19937 random(seed());
     std::cout << "fault seed " << seed() << " (OSTREL_FAULT_SEED)" << std::endl;
-    RoadStart start(DeviceIdiom::phone);
+    RoadStart start(DeviceIdiom::phone, true, 0, Road::kRequestTimeoutMsec);
     ASSERT_EQ(start.error, "");
     auto& [error, output, journey, catalogue, road] = start;
     // The preview pass signs with the device's clock: it must tell the real time.
@@ -305,7 +305,7 @@ std::string receiverState(const SandboxProcess& sandbox) {
 /// that went hands the episode back to play here). One that only answers late keeps its session, and
 /// once the receiver behaves it casts again.
 TEST(ViewerServiceFaults, CastingSettlesWhateverTheReceiverDoes) {
-    RoadStart start(DeviceIdiom::phone, false, 1);
+    RoadStart start(DeviceIdiom::phone, false, 1, Road::kRequestTimeoutMsec);
     ASSERT_EQ(start.error, "");
     auto& [error, output, journey, catalogue, road] = start;
     // The video library of the app now running: a relaunch makes it anew.

@@ -122,6 +122,7 @@ bool Journey::launch() {
     launch.dataDir = m_dataDir.path();
     launch.services = QUrl(QString::fromStdString(m_sandbox->origin()));
     launch.link = m_options.link;
+    launch.requests.capMsec = m_options.requestTimeoutMsec;
     const QString resources =
         QDir(qEnvironmentVariable("OSTREL_BINARY_DIR")).filePath(QStringLiteral("share/ostrel"));
     AppShell::Overrides overrides;

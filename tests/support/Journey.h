@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ostrel {
@@ -32,6 +33,10 @@ public:
         int receivers = 0;
         /// A sandbox that serves several apps in turn; without one the journey starts its own.
         SandboxProcess* sandbox = nullptr;
+        /// The longest the app waits for any service's answer (its --request-time-out); none keeps
+        /// each service's own limit. A case that makes services hang without testing how long the
+        /// app waits for them sets it, so that each hang costs seconds rather than a minute.
+        std::optional<int> requestTimeoutMsec;
     };
     explicit Journey(Options options);
     ~Journey();
@@ -42,6 +47,7 @@ public:
     AppShell& app() { return *m_shell; }
     SandboxProcess& sandbox() { return *m_sandbox; }
     Brand brand() const { return m_options.brand; }
+    std::optional<int> requestTimeoutMsec() const { return m_options.requestTimeoutMsec; }
     /// The app's data folder, kept across relaunches.
     QString dataDir() const { return m_dataDir.path(); }
     /// Ends the app as a quit does and starts it again on the same data folder and sandbox.

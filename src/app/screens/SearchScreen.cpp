@@ -49,7 +49,7 @@ class SearchModels {
 public:
     explicit SearchModels(AppContext& context)
         : m_remote(
-              contentApiCredentials(context.configuration()),
+              contentApiCredentials(context.configuration(), context.requestLimits()),
               VersionedContentApi::Settings{
                   context.configuration().vornApiUrl().toString().toStdString(),
                   static_cast<double>(context.configuration().cacheExpireTimeSeconds()),
