@@ -146,7 +146,7 @@ void ShowController::apply(const ShowDetail& detail) {
     if (!m_loadReported) {
         m_loadReported = true;
         if (m_actions.tracker)
-            m_actions.tracker->trackShowDetailLoad(m_title);
+            m_actions.tracker->browse().trackShowDetailLoad(m_title);
         reportPage();
     }
     m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
@@ -246,8 +246,8 @@ void ShowController::openEditorialVideo(int shelf, int tile) {
     const auto properties =
         shelfProperties(tile, row->title(), editorialShelfPosition(shelf, m_episodes, m_clips), where);
     if (m_actions.tracker)
-        m_actions.tracker->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
-                                                        properties);
+        m_actions.tracker->browse().trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
+                                                                 properties);
     playPicked(*video, where);
 }
 
@@ -260,7 +260,7 @@ void ShowController::openEditorialShow(int shelf, int tile) {
     const auto properties =
         shelfProperties(tile, row->title(), editorialShelfPosition(shelf, m_episodes, m_clips), where);
     if (m_actions.tracker)
-        m_actions.tracker->trackShowHomePageItemClicked(
+        m_actions.tracker->browse().trackShowHomePageItemClicked(
             std::nullopt, analytics::AnalyticsShow{show->id, show->name, std::nullopt}, properties);
     // A show without a name has no page to open.
     if (m_actions.openShow && !show->urlAlias.empty())
@@ -291,7 +291,7 @@ void ShowController::reportPage() {
     if (m_selectedSeason >= 0 && m_selectedSeason < static_cast<int>(m_seasonNumbers.size()))
         season = static_cast<int>(m_seasonNumbers[m_selectedSeason]);
     if (m_actions.tracker)
-        m_actions.tracker->trackShowHomePage(
+        m_actions.tracker->browse().trackShowHomePage(
             m_title,
             m_segment == VideoSegmentType::episodes ? QStringLiteral("Episodes") : QStringLiteral("Clips"),
             season);
@@ -482,8 +482,8 @@ void ShowController::playVideo(VideoKind kind, int row) {
     const auto properties =
         shelfProperties(row, (kind == Clips ? m_clipShelf : m_episodeShelf).title(), shelfPosition, where);
     if (m_actions.tracker)
-        m_actions.tracker->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
-                                                        properties);
+        m_actions.tracker->browse().trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
+                                                                 properties);
     playPicked(*video, where);
 }
 
@@ -514,7 +514,7 @@ void ShowController::peekOpened(VideoKind kind, int row) {
     if (auto video = videoAt(kind, row))
         m_peek = PeekedVideo::of(*video, kind == Clips ? "clips" : "episodes");
     if (m_actions.tracker)
-        m_actions.tracker->trackForceTouch();
+        m_actions.tracker->browse().trackForceTouch();
 }
 
 std::shared_ptr<VideoViewModel> ShowController::takePeekedVideo() {

@@ -49,7 +49,7 @@ void ShowFavorite::toggle(const analytics::AnalyticsShow& show) {
         return;
     }
     if (m_actions.tracker)
-        m_actions.tracker->trackFavorite(show, wasFavorite);
+        m_actions.tracker->browse().trackFavorite(show, wasFavorite);
     if (m_favorite == wasFavorite) {
         m_favorite = !wasFavorite;
         emit changed();

@@ -65,9 +65,9 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     if (!m_actions.tracker)
         return;
     if (requestedFilter)
-        m_actions.tracker->trackShowListing(rawValue(m_selection));
+        m_actions.tracker->browse().trackShowListing(rawValue(m_selection));
     else if (m_filters && !m_filters->empty())
-        m_actions.tracker->trackShowListing(m_filters->front());
+        m_actions.tracker->browse().trackShowListing(m_filters->front());
 }
 
 ShowsController::~ShowsController() {
@@ -90,7 +90,7 @@ void ShowsController::selectSegment(int index) {
     refresh();
     emit filterChosen();
     if (m_actions.tracker)
-        m_actions.tracker->trackShowListing(rawValue(m_selection));
+        m_actions.tracker->browse().trackShowListing(rawValue(m_selection));
 }
 
 bool ShowsController::hasLiveTile() const {

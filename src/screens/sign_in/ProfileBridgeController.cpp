@@ -15,14 +15,14 @@ void ProfileBridgeController::appear() {
         return;
     m_appeared = true;
     if (m_tracker)
-        m_tracker->trackLoginBridgePage(QString::fromLatin1(kPageName), m_referral.show, m_referral.season,
-                                        m_referral.origin);
+        m_tracker->profile().trackLoginBridgePage(QString::fromLatin1(kPageName), m_referral.show,
+                                                  m_referral.season, m_referral.origin);
 }
 
 void ProfileBridgeController::answer(const QString& navOption, Answer answer) {
     if (m_tracker)
-        m_tracker->trackLoginBridgeNavOption(QString::fromLatin1(kPageName), m_referral.show,
-                                             m_referral.season, navOption);
+        m_tracker->profile().trackLoginBridgeNavOption(QString::fromLatin1(kPageName), m_referral.show,
+                                                       m_referral.season, navOption);
     if (m_answered)
         m_answered(answer);
 }

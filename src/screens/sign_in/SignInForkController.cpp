@@ -68,7 +68,7 @@ void SignInForkController::chooseProvider() {
     if (m_busy)
         return;
     if (m_tracker)
-        m_tracker->trackAuthStart(m_dma ? m_dma() : QString());
+        m_tracker->providerSignIn().trackAuthStart(m_dma ? m_dma() : QString());
     m_busy = true;
     emit busyChanged();
     QPointer<SignInForkController> self(this);
