@@ -89,8 +89,9 @@ void HomeController::openVideo(int row, int tile) {
     if (m_actions.playbackAllowed && !m_actions.playbackAllowed())
         return;
     if (m_actions.tracker)
-        m_actions.tracker->trackHomepageItemClicked(analyticsVideo(video->video()), std::nullopt,
-                                                    shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
+        m_actions.tracker->browse().trackHomepageItemClicked(
+            analyticsVideo(video->video()), std::nullopt,
+            shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
     if (!m_actions.play)
         return;
     analytics::ContentOrigin where;
@@ -106,7 +107,7 @@ void HomeController::openShow(int row, int tile) {
     if (!show)
         return;
     if (m_actions.tracker)
-        m_actions.tracker->trackHomepageItemClicked(
+        m_actions.tracker->browse().trackHomepageItemClicked(
             std::nullopt, analytics::AnalyticsShow{show->id, show->name, {}}, shelfPlace(*shelf, row, tile));
     if (m_actions.openShow)
         m_actions.openShow(QString::fromStdString(show->urlAlias));
@@ -145,7 +146,7 @@ void HomeController::playSlideVideo(const HomeSlide& slide, int index) {
             self->m_actions.play(video->video.guid, where);
         }
         if (a::AnalyticsTracker* tracker = self->m_actions.tracker)
-            tracker->trackHomepageItemClicked(
+            tracker->browse().trackHomepageItemClicked(
                 analyticsVideo(videoItem(video->video, video->images, video->shows)), std::nullopt,
                 a::Properties{
                     {a::key(a::MixpanelProperty::CarouselPosition), index + 1},
@@ -259,7 +260,7 @@ void HomeController::peekOpened(int row, int tile) {
     if (auto video = videoAt(row, tile))
         m_peek = PeekedVideo::of(*video, m_model.rows()->shelfAt(row)->key());
     if (m_actions.tracker)
-        m_actions.tracker->trackForceTouch();
+        m_actions.tracker->browse().trackForceTouch();
 }
 
 void HomeController::performPeekAction(const QString& action) {
