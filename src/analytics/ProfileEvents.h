@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/AuthenticationManager.h"
+#include "account/AuthenticationType.h"
 #include "analytics/Backends.h"
 #include "analytics/MixpanelVocabulary.h"
 #include "analytics/SignInVocabulary.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/AuthenticationManager.h"
+#include "account/AuthenticationType.h"
 #include "analytics/MixpanelVocabulary.h"
 
 #include <QString>
