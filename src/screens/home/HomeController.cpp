@@ -10,7 +10,6 @@
 #include "ui/tiles/VideoItemAnalytics.h"
 #include "ui/tiles/VideoPreview.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -127,31 +126,28 @@ void HomeController::slideFailed(const HomeSlide& slide, const char* alertKey, c
 }
 
 void HomeController::playSlideVideo(const HomeSlide& slide, int index) {
-    QPointer<HomeController> self(this);
-    m_videos.getVideoByPermalink(slide.link, [self, slide, index](Result<VideoWithIncludes> video) {
-        if (!self)
-            return;
+    m_videos.getVideoByPermalink(slide.link, m_lifetime.bind([this, slide,
+                                                              index](Result<VideoWithIncludes> video) {
         if (!video || video->video.guid.empty()) {
-            self->slideFailed(slide, "Home-Carousel-Video-Error",
-                              "Unable to open video for dynamic lead slide");
+            slideFailed(slide, "Home-Carousel-Video-Error", "Unable to open video for dynamic lead slide");
             return;
         }
         namespace a = analytics;
         const std::string dynamicLead(a::kDynamicLead);
-        if (self->m_actions.play) {
+        if (m_actions.play) {
             a::ContentOrigin where;
             where.carouselPosition = index + 1;
             where.contentPosition = index + 1;
             where.shelfName = dynamicLead;
-            self->m_actions.play(video->video.guid, where);
+            m_actions.play(video->video.guid, where);
         }
-        if (a::AnalyticsTracker* tracker = self->m_actions.tracker)
+        if (a::AnalyticsTracker* tracker = m_actions.tracker)
             tracker->browse().trackHomepageItemClicked(
                 analyticsVideo(videoItem(video->video, video->images, video->shows)), std::nullopt,
                 a::Properties{
                     {a::key(a::MixpanelProperty::CarouselPosition), index + 1},
                     {a::key(a::MixpanelProperty::CustomShelfTitle), QString::fromStdString(dynamicLead)}});
-    });
+    }));
 }
 
 /// The host as written: QUrl lower-cases it.
@@ -219,13 +215,10 @@ void HomeController::openSlide(int index) {
         if (!m_actions.startTrialSignIn)
             return;
         // The page may be gone by the time the viewer has signed in.
-        QPointer<HomeController> self(this);
-        m_actions.startTrialSignIn([self] {
-            if (!self)
-                return;
-            self->reload();
-            self->m_model.updateSlides();
-        });
+        m_actions.startTrialSignIn(m_lifetime.bind([this] {
+            reload();
+            m_model.updateSlides();
+        }));
         return;
     }
     case CallToActionDestinationType::Page:
